@@ -1,0 +1,1 @@
+// An empty library until its folder has sources of its own.

@@ -1,0 +1,38 @@
+#pragma once
+// The program folder: every file of the system is found from here, never from the current folder.
+#include <QString>
+
+namespace tavro {
+
+// The folder of the running executable unless set (tests and tavro-setup point it elsewhere).
+QString appFolder();
+void setAppFolder(const QString& folder);
+
+// Absolute path of a file or folder in the program folder ("Tavro.mdb", "DATA", "TEMP").
+// The name must be relative and must not climb out of the folder ("..", absolute paths):
+// such a name gives an empty path.
+QString appFile(const QString& name);
+
+// File and folder names the system keeps in the program folder.
+namespace files {
+inline constexpr const char* MainDb = "Tavro.mdb";
+inline constexpr const char* MasterDb = "TavroMst.mdb";
+inline constexpr const char* ZaikoDb = "Zaiko.mdb";
+inline constexpr const char* MirudaDb = "Miruda.mdb";
+inline constexpr const char* Ini = "Tavro.ini";
+inline constexpr const char* ErrLog = "TavroErr.log";
+inline constexpr const char* DebugLog = "TAVRO.LOG";
+inline constexpr const char* UserDat = "USER.DAT";
+inline constexpr const char* TempDat = "TEMP.DAT";
+inline constexpr const char* TitlDat = "TITL.DAT";
+inline constexpr const char* HyouVsg = "hyou.vsg";
+inline constexpr const char* SyakenVsg = "Syaken.vsg";
+inline constexpr const char* JibaiVsg = "Jibai.vsg";
+inline constexpr const char* Help = "TavroH.html";
+inline constexpr const char* Components = "components.manifest";
+inline constexpr const char* DataDir = "DATA";
+inline constexpr const char* TempDir = "TEMP";
+inline constexpr const char* UserDir = "USER";
+}  // namespace files
+
+}  // namespace tavro

@@ -1,0 +1,120 @@
+#pragma once
+// The record-set layer over SQLite: a connection to one database file, SQL with bound values,
+// record sets that walk rows, and add, edit and delete rows of one table.
+//
+// Failures throw DbError; the procedure that starts a database step catches it and reports
+// with its own message, exactly where the classic code had its error handler.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace tavro {
+
+class DbError : public std::runtime_error {
+public:
+    DbError(const QString& description, int number = 3000)
+        : std::runtime_error(description.toStdString()), m_description(description), m_number(number) {}
+    const QString& description() const { return m_description; }
+    int number() const { return m_number; }
+
+private:
+    QString m_description;
+    int m_number;
+};
+
+class Recordset;
+
+class Database {
+public:
+    // Opens a database file by path. A missing file is an error (nothing is created) unless
+    // create is true. Throws DbError.
+    static std::unique_ptr<Database> open(const QString& path, bool readOnly = false, bool create = false);
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    QString path() const;
+    bool isReadOnly() const;
+    QSqlDatabase& sql();
+
+    // Runs one statement with bound values (positional "?"). Returns rows affected. Throws DbError.
+    int execute(const QString& statement, const QVariantList& binds = {});
+    // First column of the first row, or an invalid QVariant when there is no row. Throws DbError.
+    QVariant scalar(const QString& statement, const QVariantList& binds = {});
+
+    // A record set over any SELECT (read only) ...
+    Recordset query(const QString& select, const QVariantList& binds = {});
+    // ... or over one table, whose rows can be added, edited and deleted. where is the text after
+    // WHERE (may be empty), orderBy the text after ORDER BY (empty: stored order, i.e. rowid).
+    Recordset table(const QString& table, const QString& where = {}, const QVariantList& binds = {},
+                    const QString& orderBy = {});
+
+    // Runs body in one transaction: commits when it returns normally, rolls back and rethrows
+    // when it throws. Nested calls join the outer transaction.
+    void transaction(const std::function<void()>& body);
+
+    bool tableExists(const QString& table);
+    QStringList columns(const QString& table);  // stored names, in order
+
+private:
+    Database() = default;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Recordset;
+};
+
+// Turns a user's search text into a LIKE pattern: %, _ and the escape character are taken
+// literally, "*" means any text. Use with "LIKE ? ESCAPE '\\'".
+QString likePattern(const QString& userText);
+inline constexpr const char* LikeEscape = " ESCAPE '\\'";
+
+// A snapshot of rows, walked like a classic record set. Field names are matched exactly as stored.
+class Recordset {
+public:
+    Recordset();
+    Recordset(Recordset&&) noexcept;
+    Recordset& operator=(Recordset&&) noexcept;
+    ~Recordset();
+
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const;
+    void moveFirst();
+    void moveNext();
+    void movePrevious();
+    void moveLast();
+
+    // Value of a field of the current row; a Null is an invalid (null) QVariant. Throws DbError
+    // for an unknown field or when there is no current row.
+    QVariant operator[](const QString& field) const;
+    QVariant value(const QString& field) const { return (*this)[field]; }
+    bool isNull(const QString& field) const;
+    QStringList fieldNames() const;
+
+    // Editing (table record sets only). addNew/edit start a row; setValue sets a field; update
+    // writes it (INSERT or UPDATE of the changed fields) and keeps the row current;
+    // cancelUpdate drops it. remove deletes the current row. All throw DbError.
+    void addNew();
+    void edit();
+    void setValue(const QString& field, const QVariant& value);
+    void update();
+    void cancelUpdate();
+    void remove();
+    // rowid of the row the last update wrote (for reading back an added key).
+    qint64 lastRowId() const;
+
+    void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Database;
+};
+
+}  // namespace tavro

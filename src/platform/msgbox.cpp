@@ -1,0 +1,81 @@
+#include "platform/msgbox.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace tavro {
+
+namespace {
+MsgBoxHandler& handler() {
+    static MsgBoxHandler h;
+    return h;
+}
+bool& pendingBeep() {
+    static bool b = false;
+    return b;
+}
+}  // namespace
+
+QString appTitle() { return QStringLiteral("ミルダPRO　整備顧客管理"); }
+
+void setMsgBoxHandler(MsgBoxHandler h) { handler() = std::move(h); }
+bool hasMsgBoxHandler() { return static_cast<bool>(handler()); }
+
+void Beep() {
+    if (handler()) {
+        pendingBeep() = true;
+        return;
+    }
+    QApplication::beep();
+}
+
+int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* parent) {
+    const QString caption = title.isEmpty() ? appTitle() : title;
+    if (handler()) {
+        MsgBoxCall call{prompt, buttons, caption, pendingBeep()};
+        pendingBeep() = false;
+        return handler()(call);
+    }
+
+    QMessageBox box(parent ? parent : QApplication::activeWindow());
+    box.setWindowTitle(caption);
+    box.setText(prompt);
+    switch (buttons & 0x70) {
+        case vbCritical: box.setIcon(QMessageBox::Critical); break;
+        case vbQuestion: box.setIcon(QMessageBox::Question); break;
+        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+        case vbInformation: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+
+    struct Choice { QMessageBox::StandardButton button; int result; };
+    std::vector<Choice> choices;
+    switch (buttons & 0x7) {
+        case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
+        case vbAbortRetryIgnore:
+            choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+            break;
+        case vbYesNoCancel:
+            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+            break;
+        case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
+        case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
+        default: choices = {{QMessageBox::Ok, vbOK}}; break;
+    }
+    QMessageBox::StandardButtons set;
+    for (const auto& c : choices) set |= c.button;
+    box.setStandardButtons(set);
+    const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
+    if (def < int(choices.size())) box.setDefaultButton(choices[def].button);
+
+    const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const auto& c : choices)
+        if (c.button == pressed) return c.result;
+    // Closed without a button.
+    for (const auto& c : choices)
+        if (c.result == vbCancel) return vbCancel;
+    return choices.size() == 1 ? vbOK : vbNo;
+}
+
+}  // namespace tavro

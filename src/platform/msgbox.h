@@ -1,0 +1,59 @@
+#pragma once
+// Message boxes with the classic button and icon codes and results.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace tavro {
+
+// Buttons (add one icon).
+inline constexpr int vbOKOnly = 0;
+inline constexpr int vbOKCancel = 1;
+inline constexpr int vbAbortRetryIgnore = 2;
+inline constexpr int vbYesNoCancel = 3;
+inline constexpr int vbYesNo = 4;
+inline constexpr int vbRetryCancel = 5;
+// Icons.
+inline constexpr int vbCritical = 16;
+inline constexpr int vbQuestion = 32;
+inline constexpr int vbExclamation = 48;
+inline constexpr int vbInformation = 64;
+// Default button.
+inline constexpr int vbDefaultButton2 = 256;
+inline constexpr int vbDefaultButton3 = 512;
+// Results.
+inline constexpr int vbOK = 1;
+inline constexpr int vbCancel = 2;
+inline constexpr int vbAbort = 3;
+inline constexpr int vbRetry = 4;
+inline constexpr int vbIgnore = 5;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
+
+// The caption every box carries unless told otherwise.
+QString appTitle();
+
+// One message box as it was asked for.
+struct MsgBoxCall {
+    QString prompt;
+    int buttons = 0;
+    QString title;
+    bool beep = false;
+};
+
+// Shows a message box and returns the pressed button's result code. An empty title means the
+// application title. Closing the box with Escape/close gives Cancel (or No, or OK where that is
+// the only answer the buttons allow).
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {},
+           QWidget* parent = nullptr);
+
+// A short audible beep (nothing when no display can sound it).
+void Beep();
+
+// Tests install a handler that answers instead of the screen. The handler sees every box.
+using MsgBoxHandler = std::function<int(const MsgBoxCall&)>;
+void setMsgBoxHandler(MsgBoxHandler handler);  // empty handler: real boxes again
+bool hasMsgBoxHandler();
+
+}  // namespace tavro

@@ -15,7 +15,16 @@ std::vector<Table> buildTables() {
 #include "setup/schema_shell.inc"
     });
     add({
-#include "setup/schema_common.inc"
+#include "setup/schema_era.inc"
+    });
+    add({
+#include "setup/schema_postal.inc"
+    });
+    add({
+#include "setup/schema_vehicle.inc"
+    });
+    add({
+#include "setup/schema_stock.inc"
     });
     add({
 #include "setup/schema_customers.inc"

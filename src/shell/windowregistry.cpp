@@ -1,0 +1,59 @@
+#include "shell/windowregistry.h"
+
+#include <QDialog>
+#include <QEventLoop>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+namespace tavro {
+
+namespace {
+QHash<QString, WindowEntry>& table() {
+    static QHash<QString, WindowEntry> t;
+    return t;
+}
+
+// Ends a local event loop once the watched window is hidden or destroyed.
+class HideWatcher : public QObject {
+public:
+    HideWatcher(QWidget* w, QEventLoop* loop) : m_loop(loop) { w->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* obj, QEvent* ev) override {
+        if (ev->type() == QEvent::Hide) m_loop->quit();
+        return QObject::eventFilter(obj, ev);
+    }
+
+private:
+    QEventLoop* m_loop;
+};
+}  // namespace
+
+void registerWindow(const QString& name, WindowEntry entry) { table().insert(name, std::move(entry)); }
+
+const WindowEntry* findWindow(const QString& name) {
+    auto it = table().constFind(name);
+    return it == table().constEnd() ? nullptr : &it.value();
+}
+
+void showModal(QWidget* window, QWidget* owner) {
+    if (!window) return;
+    if (owner && window->parentWidget() != owner && !window->parentWidget()) {
+        window->setParent(owner, window->windowFlags() | Qt::Dialog);
+    }
+    if (auto* dlg = qobject_cast<QDialog*>(window)) {
+        dlg->exec();
+        return;
+    }
+    QPointer<QWidget> guard(window);
+    window->setWindowModality(Qt::ApplicationModal);
+    QEventLoop loop;
+    HideWatcher watcher(window, &loop);
+    QObject::connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
+    window->show();
+    if (guard && guard->isVisible()) loop.exec();
+    if (guard) guard->setWindowModality(Qt::NonModal);
+}
+
+}  // namespace tavro

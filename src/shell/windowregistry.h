@@ -1,0 +1,43 @@
+#pragma once
+// Windows of higher layers that the main window opens by name. Each layer registers its own
+// windows at start-up (registerWindow), so the frame never includes their headers.
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+class QWidget;
+
+namespace tavro {
+
+struct WindowEntry {
+    std::function<QWidget*()> instance;   // the one instance, created on first use
+    std::function<bool()> isLoaded;
+    std::function<void()> unload;
+    // Sets a public value of the window before it is shown (e.g. "fMode"); may be empty.
+    std::function<void(const QString& field, const QVariant& value)> set;
+    bool mdiChild = false;                // a working screen of the main window
+};
+
+void registerWindow(const QString& name, WindowEntry entry);
+const WindowEntry* findWindow(const QString& name);
+
+// Registers a window class T kept in the form registry; T must have a default constructor.
+template <class T>
+WindowEntry formEntry(bool mdiChild = false);
+
+// Shows a window modally over its owner and returns when it is hidden or destroyed.
+void showModal(QWidget* window, QWidget* owner);
+
+}  // namespace tavro
+
+#include "platform/formregistry.h"
+
+template <class T>
+tavro::WindowEntry tavro::formEntry(bool mdiChild) {
+    WindowEntry e;
+    e.instance = [] { return static_cast<QWidget*>(&form<T>()); };
+    e.isLoaded = [] { return isLoaded<T>(); };
+    e.unload = [] { unload<T>(); };
+    e.mdiChild = mdiChild;
+    return e;
+}

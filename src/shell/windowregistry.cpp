@@ -1,6 +1,7 @@
 #include "shell/windowregistry.h"
 
 #include <QDialog>
+#include <QEvent>
 #include <QEventLoop>
 #include <QHash>
 #include <QPointer>

@@ -61,6 +61,7 @@ public:
 
     bool tableExists(const QString& table);
     QStringList columns(const QString& table);  // stored names, in order
+    bool inTransaction() const;
 
 private:
     Database() = default;
@@ -73,6 +74,24 @@ private:
 // literally, "*" means any text. Use with "LIKE ? ESCAPE '\\'".
 QString likePattern(const QString& userText);
 inline constexpr const char* LikeEscape = " ESCAPE '\\'";
+
+// A table or column name quoted for SQL ("name", inner quotes doubled). Only for names from the
+// program's own fixed lists; values always go in as bound parameters.
+QString quoteName(const QString& name);
+
+// Error numbers carried by DbError (the classic engine's numbers where callers test them).
+namespace dberr {
+inline constexpr int Generic = 3000;
+inline constexpr int NoCurrentRecord = 3021;
+inline constexpr int DuplicateKey = 3022;
+inline constexpr int FileNotFound = 3024;
+inline constexpr int ReadOnly = 3027;
+inline constexpr int NotInEditMode = 3020;
+inline constexpr int RecordDeleted = 3167;
+inline constexpr int Locked = 3260;
+inline constexpr int ItemNotFound = 3265;
+inline constexpr int BadFormat = 3343;
+}  // namespace dberr
 
 // A snapshot of rows, walked like a classic record set. Field names are matched exactly as stored.
 class Recordset {

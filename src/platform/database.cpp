@@ -1,0 +1,517 @@
+#include "platform/database.h"
+
+#include <QAtomicInteger>
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <vector>
+
+namespace tavro {
+
+// ---------------------------------------------------------------------------------------------
+// The connection, shared with the record sets made from it so that a record set outliving its
+// database fails cleanly instead of touching a closed connection.
+
+namespace {
+
+struct Connection {
+    QString name;  // Qt connection name, unique per Database
+    QString path;
+    bool readOnly = false;
+    QSqlDatabase db;
+    int depth = 0;  // transaction nesting level
+};
+
+int numberFor(const QSqlError& e) {
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (!ok) return dberr::Generic;
+    switch (code & 0xff) {
+        case 19: return dberr::DuplicateKey;  // constraint
+        case 5:                               // busy
+        case 6: return dberr::Locked;         // locked
+        case 8: return dberr::ReadOnly;       // read-only database
+        case 11:                              // corrupt
+        case 26: return dberr::BadFormat;     // not a database
+        case 14: return dberr::FileNotFound;  // cannot open
+        default: return dberr::Generic;
+    }
+}
+
+[[noreturn]] void fail(const QSqlError& e, const QString& what = {}) {
+    QString text = e.databaseText();
+    if (text.isEmpty()) text = e.driverText();
+    if (text.isEmpty()) text = what;
+    throw DbError(text, numberFor(e));
+}
+
+// A value as it goes to the database: booleans as -1/0 (the stored True), a text that is empty
+// but "null" in Qt's sense as an empty text (only an invalid/null QVariant means Null).
+QVariant toStored(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QVariant();
+    switch (v.typeId()) {
+        case QMetaType::Bool: return v.toBool() ? -1 : 0;
+        case QMetaType::QString: {
+            const QString s = v.toString();
+            if (s.isNull()) return QVariant(QString(QLatin1StringView("")));
+            return v;
+        }
+        default: return v;
+    }
+}
+
+QVariant fromStored(const QSqlQuery& q, int i) {
+    if (q.isNull(i)) return QVariant();
+    return q.value(i);
+}
+
+void bindAll(QSqlQuery& q, const QVariantList& binds) {
+    for (const auto& v : binds) q.addBindValue(toStored(v));
+}
+
+QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& binds) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(statement)) fail(q.lastError(), statement);
+    bindAll(q, binds);
+    if (!q.exec()) fail(q.lastError(), statement);
+    return q;
+}
+
+std::shared_ptr<Connection> live(const std::weak_ptr<Connection>& w) {
+    auto c = w.lock();
+    if (!c || !c->db.isOpen()) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
+    return c;
+}
+
+QAtomicInteger<quint64> g_connectionCounter;
+
+}  // namespace
+
+QString quoteName(const QString& name) {
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QString likePattern(const QString& userText) {
+    QString out;
+    out.reserve(userText.size() + 8);
+    for (const QChar ch : userText) {
+        if (ch == u'\\' || ch == u'%' || ch == u'_') {
+            out += u'\\';
+            out += ch;
+        } else if (ch == u'*') {
+            out += u'%';
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+struct Database::Impl {
+    std::shared_ptr<Connection> c;
+};
+
+std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, bool create) {
+    const QFileInfo fi(path);
+    const QString full = fi.absoluteFilePath();
+    if (path.isEmpty() || fi.isDir())
+        throw DbError(QStringLiteral("ファイル '%1' が見つかりません。").arg(path), dberr::FileNotFound);
+    const bool existed = fi.exists();
+    if (!existed && (!create || readOnly))
+        throw DbError(QStringLiteral("ファイル '%1' が見つかりません。").arg(full), dberr::FileNotFound);
+    if (existed && fi.size() == 0 && !create)
+        throw DbError(QStringLiteral("'%1' は認識できないデータベース形式です。").arg(full), dberr::BadFormat);
+
+    auto c = std::make_shared<Connection>();
+    c->name = QStringLiteral("tavro-db-%1").arg(++g_connectionCounter);
+    c->path = full;
+    c->readOnly = readOnly;
+    c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name);
+    c->db.setDatabaseName(full);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    c->db.setConnectOptions(options);
+
+    auto cleanup = [&c]() {
+        const QString name = c->name;
+        c->db.close();
+        c->db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(name);
+    };
+
+    if (!c->db.open()) {
+        const QSqlError e = c->db.lastError();
+        cleanup();
+        QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        throw DbError(QStringLiteral("'%1' を開けません: %2").arg(full, text), numberFor(e));
+    }
+    // SQLite reads the file only when asked: a probe makes a damaged or foreign file fail here.
+    try {
+        QSqlQuery probe = run(c->db, QStringLiteral("PRAGMA schema_version"), {});
+        probe.next();
+        probe.finish();
+        if (!readOnly) run(c->db, QStringLiteral("PRAGMA foreign_keys = OFF"), {}).finish();
+    } catch (const DbError& e) {
+        cleanup();
+        throw DbError(QStringLiteral("'%1' は認識できないデータベース形式です: %2").arg(full, e.description()),
+                      dberr::BadFormat);
+    }
+
+    std::unique_ptr<Database> out(new Database());
+    out->d = std::make_unique<Impl>();
+    out->d->c = std::move(c);
+    return out;
+}
+
+Database::~Database() {
+    if (!d || !d->c) return;
+    auto& c = *d->c;
+    if (c.depth > 0) {
+        QSqlQuery(c.db).exec(QStringLiteral("ROLLBACK"));
+        c.depth = 0;
+    }
+    const QString name = c.name;
+    c.db.close();
+    c.db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+QString Database::path() const { return d->c->path; }
+bool Database::isReadOnly() const { return d->c->readOnly; }
+QSqlDatabase& Database::sql() { return d->c->db; }
+bool Database::inTransaction() const { return d->c->depth > 0; }
+
+int Database::execute(const QString& statement, const QVariantList& binds) {
+    QSqlQuery q = run(d->c->db, statement, binds);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n < 0 ? 0 : n;
+}
+
+QVariant Database::scalar(const QString& statement, const QVariantList& binds) {
+    QSqlQuery q = run(d->c->db, statement, binds);
+    QVariant out;
+    if (q.next()) {
+        out = fromStored(q, 0);
+        if (!out.isValid()) out = QVariant();
+    }
+    q.finish();
+    return out;
+}
+
+void Database::transaction(const std::function<void()>& body) {
+    auto& c = *d->c;
+    const bool outer = c.depth == 0;
+    // Nested calls join the outer transaction; a savepoint lets a nested failure undo only its
+    // own part when the caller catches it and goes on (the outer commit or rollback decides).
+    const QString savepoint = QStringLiteral("tavro_sp%1").arg(c.depth);
+    if (outer)
+        run(c.db, QStringLiteral("BEGIN"), {}).finish();
+    else
+        run(c.db, QStringLiteral("SAVEPOINT ") + savepoint, {}).finish();
+    auto undo = [&c, outer, &savepoint]() {
+        QSqlQuery q(c.db);
+        if (outer) {
+            q.exec(QStringLiteral("ROLLBACK"));
+        } else {
+            q.exec(QStringLiteral("ROLLBACK TO ") + savepoint);
+            q.exec(QStringLiteral("RELEASE ") + savepoint);
+        }
+    };
+    ++c.depth;
+    try {
+        body();
+    } catch (...) {
+        --c.depth;
+        undo();
+        throw;
+    }
+    --c.depth;
+    try {
+        run(c.db, (outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint), {}).finish();
+    } catch (...) {
+        undo();
+        throw;
+    }
+}
+
+bool Database::tableExists(const QString& table) {
+    return scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {table})
+               .toInt() > 0;
+}
+
+QStringList Database::columns(const QString& table) {
+    QStringList out;
+    QSqlQuery q = run(d->c->db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    while (q.next()) out << q.value(0).toString();
+    q.finish();
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Recordset
+
+struct Recordset::Impl {
+    std::weak_ptr<Connection> conn;
+    QString table;  // empty: read-only record set over a query
+    QStringList fields;
+    QHash<QString, int> index;  // exact name → column
+    std::vector<QVariantList> rows;
+    std::vector<qint64> rowids;  // table record sets only
+    int pos = 0;                 // -1 = BOF, rows.size() = EOF
+    bool onDeleted = false;      // current row was just deleted
+
+    enum class Mode { None, Add, Edit } mode = Mode::None;
+    QHash<int, QVariant> pending;  // column → new value
+    QList<int> pendingOrder;
+    qint64 lastRowId = 0;
+
+    int column(const QString& field) const {
+        auto it = index.constFind(field);
+        if (it != index.constEnd()) return *it;
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields[i].compare(field, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    }
+    int columnOrThrow(const QString& field) const {
+        const int i = column(field);
+        if (i < 0)
+            throw DbError(QStringLiteral("この コレクションには項目 '%1' がありません。").arg(field), dberr::ItemNotFound);
+        return i;
+    }
+    bool hasCurrent() const { return !onDeleted && pos >= 0 && pos < static_cast<int>(rows.size()); }
+    void requireTable() const {
+        if (table.isEmpty())
+            throw DbError(QStringLiteral("更新できません。データベースまたはオブジェクトは読み取り専用です。"),
+                          dberr::ReadOnly);
+    }
+};
+
+Recordset::Recordset() : d(std::make_unique<Impl>()) {}
+Recordset::Recordset(Recordset&&) noexcept = default;
+Recordset& Recordset::operator=(Recordset&&) noexcept = default;
+Recordset::~Recordset() = default;
+
+namespace {
+// Fills a record set from an executed query; with withRowId, column 0 is the rowid.
+template <class R>
+void fill(R& r, QSqlQuery& q, bool withRowId) {
+    const QSqlRecord rec = q.record();
+    const int first = withRowId ? 1 : 0;
+    for (int i = first; i < rec.count(); ++i) {
+        const QString name = rec.fieldName(i);
+        if (!r.index.contains(name)) r.index.insert(name, r.fields.size());
+        r.fields << name;
+    }
+    while (q.next()) {
+        QVariantList row;
+        row.reserve(rec.count() - first);
+        for (int i = first; i < rec.count(); ++i) row << fromStored(q, i);
+        r.rows.push_back(std::move(row));
+        if (withRowId) r.rowids.push_back(q.value(0).toLongLong());
+    }
+    q.finish();
+    r.pos = 0;
+}
+}  // namespace
+
+Recordset Database::query(const QString& select, const QVariantList& binds) {
+    Recordset rs;
+    rs.d->conn = d->c;
+    QSqlQuery q = run(d->c->db, select, binds);
+    fill(*rs.d, q, false);
+    return rs;
+}
+
+Recordset Database::table(const QString& table, const QString& where, const QVariantList& binds,
+                          const QString& orderBy) {
+    QString sql = QStringLiteral("SELECT rowid AS \"__tavro_rowid\", * FROM ") + quoteName(table);
+    if (!where.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + where;
+    sql += QStringLiteral(" ORDER BY ") + (orderBy.trimmed().isEmpty() ? QStringLiteral("rowid") : orderBy);
+    Recordset rs;
+    rs.d->conn = d->c;
+    rs.d->table = table;
+    QSqlQuery q = run(d->c->db, sql, binds);
+    fill(*rs.d, q, true);
+    return rs;
+}
+
+bool Recordset::eof() const { return d->rows.empty() || d->pos >= static_cast<int>(d->rows.size()); }
+bool Recordset::bof() const { return d->rows.empty() || d->pos < 0; }
+int Recordset::recordCount() const { return static_cast<int>(d->rows.size()); }
+
+void Recordset::moveFirst() {
+    cancelUpdate();
+    d->onDeleted = false;
+    d->pos = 0;
+}
+void Recordset::moveLast() {
+    cancelUpdate();
+    d->onDeleted = false;
+    d->pos = static_cast<int>(d->rows.size()) - 1;
+    if (d->rows.empty()) d->pos = 0;
+}
+void Recordset::moveNext() {
+    cancelUpdate();
+    const int n = static_cast<int>(d->rows.size());
+    if (d->onDeleted) {
+        // After a delete the row that followed already sits at pos.
+        d->onDeleted = false;
+        return;
+    }
+    if (d->pos < n) ++d->pos;
+}
+void Recordset::movePrevious() {
+    cancelUpdate();
+    d->onDeleted = false;
+    if (d->pos >= 0) --d->pos;
+    if (d->rows.empty()) d->pos = -1;
+}
+
+QVariant Recordset::operator[](const QString& field) const {
+    const int i = d->columnOrThrow(field);
+    if (d->onDeleted) throw DbError(QStringLiteral("レコードは削除されています。"), dberr::RecordDeleted);
+    if (!d->hasCurrent()) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
+    if (d->mode != Impl::Mode::None && d->pending.contains(i)) return d->pending.value(i);
+    return d->rows[d->pos][i];
+}
+
+bool Recordset::isNull(const QString& field) const { return (*this)[field].isNull(); }
+QStringList Recordset::fieldNames() const { return d->fields; }
+
+void Recordset::addNew() {
+    d->requireTable();
+    live(d->conn);
+    d->mode = Impl::Mode::Add;
+    d->pending.clear();
+    d->pendingOrder.clear();
+}
+
+void Recordset::edit() {
+    d->requireTable();
+    live(d->conn);
+    if (d->onDeleted) throw DbError(QStringLiteral("レコードは削除されています。"), dberr::RecordDeleted);
+    if (!d->hasCurrent()) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
+    d->mode = Impl::Mode::Edit;
+    d->pending.clear();
+    d->pendingOrder.clear();
+}
+
+void Recordset::setValue(const QString& field, const QVariant& value) {
+    if (d->mode == Impl::Mode::None)
+        throw DbError(QStringLiteral("AddNew または Edit を使わずに値を設定しようとしました。"), dberr::NotInEditMode);
+    const int i = d->columnOrThrow(field);
+    if (!d->pending.contains(i)) d->pendingOrder << i;
+    d->pending.insert(i, toStored(value));
+}
+
+void Recordset::update() {
+    if (d->mode == Impl::Mode::None)
+        throw DbError(QStringLiteral("AddNew または Edit を使わずに Update を実行しました。"), dberr::NotInEditMode);
+    auto c = live(d->conn);
+    const QString t = quoteName(d->table);
+    QVariantList binds;
+    QStringList names;
+    for (int i : d->pendingOrder) {
+        names << quoteName(d->fields[i]);
+        binds << d->pending.value(i);
+    }
+    qint64 rowid = 0;
+    if (d->mode == Impl::Mode::Add) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t);
+        } else {
+            QStringList marks;
+            for (qsizetype k = 0; k < names.size(); ++k) marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(u", "), marks.join(u", "));
+        }
+        QSqlQuery q = run(c->db, sql, binds);
+        rowid = q.lastInsertId().toLongLong();
+        q.finish();
+    } else {
+        if (!d->hasCurrent()) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
+        rowid = d->rowids[d->pos];
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const auto& n : names) sets << n + QStringLiteral(" = ?");
+            binds << rowid;
+            QSqlQuery q = run(c->db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(u", ")), binds);
+            const int n = q.numRowsAffected();
+            q.finish();
+            if (n == 0) throw DbError(QStringLiteral("レコードは削除されています。"), dberr::RecordDeleted);
+        }
+    }
+
+    // Read the written row back (defaults and conversions included) and keep it current.
+    QVariantList row;
+    {
+        QSqlQuery q = run(c->db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(t), {rowid});
+        if (q.next()) {
+            const int n = q.record().count();
+            for (int i = 0; i < n && i < d->fields.size(); ++i) row << fromStored(q, i);
+        }
+        q.finish();
+    }
+    if (row.size() != d->fields.size()) {
+        // The row is not found under its old rowid (its key column was changed): keep what was set.
+        row = d->mode == Impl::Mode::Add ? QVariantList(d->fields.size()) : d->rows[d->pos];
+        for (int i : d->pendingOrder) row[i] = d->pending.value(i);
+    }
+    if (d->mode == Impl::Mode::Add) {
+        d->rows.push_back(row);
+        d->rowids.push_back(rowid);
+        d->pos = static_cast<int>(d->rows.size()) - 1;
+    } else {
+        d->rows[d->pos] = row;
+    }
+    d->onDeleted = false;
+    d->lastRowId = rowid;
+    d->mode = Impl::Mode::None;
+    d->pending.clear();
+    d->pendingOrder.clear();
+}
+
+void Recordset::cancelUpdate() {
+    d->mode = Impl::Mode::None;
+    d->pending.clear();
+    d->pendingOrder.clear();
+}
+
+void Recordset::remove() {
+    d->requireTable();
+    auto c = live(d->conn);
+    if (d->onDeleted) throw DbError(QStringLiteral("レコードは削除されています。"), dberr::RecordDeleted);
+    if (!d->hasCurrent()) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
+    d->mode = Impl::Mode::None;
+    d->pending.clear();
+    d->pendingOrder.clear();
+    const qint64 rowid = d->rowids[d->pos];
+    run(c->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d->table)), {rowid}).finish();
+    d->rows.erase(d->rows.begin() + d->pos);
+    d->rowids.erase(d->rowids.begin() + d->pos);
+    d->onDeleted = true;
+}
+
+qint64 Recordset::lastRowId() const { return d->lastRowId; }
+
+void Recordset::close() {
+    d->rows.clear();
+    d->rowids.clear();
+    d->pos = 0;
+    d->onDeleted = false;
+    d->mode = Impl::Mode::None;
+    d->pending.clear();
+    d->pendingOrder.clear();
+}
+
+}  // namespace tavro

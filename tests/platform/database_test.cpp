@@ -1,0 +1,268 @@
+#include "platform/database.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using tavro::Database;
+using tavro::DbError;
+using tavro::Recordset;
+
+namespace {
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db = Database::open(dir.filePath("t.mdb"), false, true);
+        db->execute("CREATE TABLE 顧客 (コード INTEGER, 名前 VARCHAR(50), 区分 BOOLEAN, 金額 CURRENCY)");
+    }
+    int count(const QString& where = "1 = 1", const QVariantList& binds = {}) {
+        return db->scalar("SELECT COUNT(*) FROM 顧客 WHERE " + where, binds).toInt();
+    }
+    void add(int code, const QVariant& name) { db->execute("INSERT INTO 顧客 (コード, 名前) VALUES (?, ?)", {code, name}); }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+};
+
+TEST_F(DatabaseTest, NullIsAnInvalidVariantAndEmptyTextIsNotNull) {
+    add(1, QVariant());
+    Recordset rs = db->table("顧客");
+    ASSERT_FALSE(rs.eof());
+    EXPECT_TRUE(rs.isNull("名前"));
+    EXPECT_FALSE(rs["名前"].isValid());
+    EXPECT_FALSE(db->scalar("SELECT 名前 FROM 顧客").isValid());
+    // No row at all is an invalid value too.
+    EXPECT_FALSE(db->scalar("SELECT コード FROM 顧客 WHERE コード = 99").isValid());
+
+    // A Qt null string is an empty text, not Null: only an invalid QVariant writes Null.
+    rs.edit();
+    rs.setValue("名前", QString());
+    rs.update();
+    EXPECT_EQ(count("名前 = ''"), 1);
+    EXPECT_FALSE(rs.isNull("名前"));
+}
+
+TEST_F(DatabaseTest, StoredOrderIsInsertOrderNotKeyOrder) {
+    add(30, "c");
+    add(10, "a");
+    add(20, "b");
+    Recordset rs = db->table("顧客");
+    EXPECT_EQ(rs["コード"].toInt(), 30);
+    EXPECT_EQ(rs.recordCount(), 3);
+    Recordset byCode = db->table("顧客", {}, {}, "コード");
+    EXPECT_EQ(byCode["コード"].toInt(), 10);
+    Recordset filtered = db->table("顧客", "コード < ?", {25});
+    EXPECT_EQ(filtered["コード"].toInt(), 10);
+    EXPECT_EQ(filtered.recordCount(), 2);
+}
+
+TEST_F(DatabaseTest, WalkingMovesBetweenBofAndEof) {
+    Recordset empty = db->table("顧客");
+    EXPECT_TRUE(empty.eof());
+    EXPECT_TRUE(empty.bof());
+    EXPECT_THROW(empty["コード"], DbError);
+
+    add(1, "a");
+    add(2, "b");
+    Recordset rs = db->query("SELECT コード FROM 顧客 ORDER BY コード");
+    QList<int> seen;
+    while (!rs.eof()) {
+        seen << rs["コード"].toInt();
+        rs.moveNext();
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2}));
+    rs.moveLast();
+    EXPECT_EQ(rs["コード"].toInt(), 2);
+    rs.movePrevious();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.bof());
+    rs.moveFirst();
+    EXPECT_EQ(rs["コード"].toInt(), 1);
+    EXPECT_THROW(rs["ありません"], DbError);
+    // A record set over a query cannot be edited.
+    EXPECT_THROW(rs.edit(), DbError);
+}
+
+TEST_F(DatabaseTest, FailedTransactionLeavesNothing) {
+    EXPECT_THROW(db->transaction([&] {
+        add(1, "a");
+        add(2, "b");
+        db->execute("INSERT INTO 無い表 VALUES (1)");
+    }),
+                 DbError);
+    EXPECT_EQ(count(), 0);
+    EXPECT_FALSE(db->inTransaction());
+
+    // An exception of any kind rolls back, nested work included.
+    EXPECT_THROW(db->transaction([&] {
+        add(1, "a");
+        db->transaction([&] { add(2, "b"); });
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(count(), 0);
+
+    // A nested failure that the outer body catches undoes only the nested part.
+    db->transaction([&] {
+        add(1, "a");
+        try {
+            db->transaction([&] {
+                add(2, "b");
+                throw std::runtime_error("inner");
+            });
+        } catch (const std::runtime_error&) {
+        }
+        add(3, "c");
+    });
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(count("コード = 2"), 0);
+}
+
+TEST_F(DatabaseTest, QuotesInValuesAreData) {
+    const QString name = "O'Brien'); DROP TABLE 顧客; --";
+    add(1, name);
+    EXPECT_EQ(db->scalar("SELECT 名前 FROM 顧客 WHERE 名前 = ?", {name}).toString(), name);
+    EXPECT_EQ(count("名前 LIKE ?" + QString(tavro::LikeEscape), {tavro::likePattern("O'B*")}), 1);
+    EXPECT_TRUE(db->tableExists("顧客"));
+}
+
+TEST_F(DatabaseTest, LikePatternTakesPercentUnderscoreAndBackslashLiterally) {
+    add(1, "100%引き");
+    add(2, "100円引き");
+    add(3, "A_B");
+    add(4, "AxB");
+    add(5, "C:\\tmp");
+    add(6, "山田太郎");
+    add(7, "山田");
+    struct Case {
+        QString typed;
+        QList<int> codes;
+    } cases[] = {
+        {"100%*", {1}},
+        {"100*", {1, 2}},
+        {"A_B", {3}},
+        {"C:\\*", {5}},
+        {"山田*", {6, 7}},
+        {"*太郎", {6}},
+        {"山田", {7}},
+        {"*", {1, 2, 3, 4, 5, 6, 7}},
+    };
+    for (const auto& c : cases) {
+        Recordset rs = db->query("SELECT コード FROM 顧客 WHERE 名前 LIKE ?" + QString(tavro::LikeEscape) +
+                                     " ORDER BY コード",
+                                 {tavro::likePattern(c.typed)});
+        QList<int> got;
+        for (; !rs.eof(); rs.moveNext()) got << rs["コード"].toInt();
+        EXPECT_EQ(got, c.codes) << c.typed.toStdString();
+    }
+    EXPECT_EQ(tavro::likePattern("a%b_c\\d*"), QString("a\\%b\\_c\\\\d%"));
+}
+
+TEST_F(DatabaseTest, AddNewEditDeleteHitTheirRows) {
+    add(1, "a");
+    add(2, "b");
+    add(3, "c");
+
+    // Ordered by something other than storage: the edit still hits the row shown.
+    Recordset rs = db->table("顧客", {}, {}, "コード DESC");
+    ASSERT_EQ(rs["コード"].toInt(), 3);
+    rs.edit();
+    rs.setValue("名前", "cc");
+    rs.setValue("区分", true);
+    EXPECT_EQ(rs["名前"].toString(), "cc");  // pending value is visible before update
+    rs.update();
+    EXPECT_EQ(db->scalar("SELECT 名前 FROM 顧客 WHERE コード = 3").toString(), "cc");
+    EXPECT_EQ(db->scalar("SELECT 区分 FROM 顧客 WHERE コード = 3").toInt(), -1);
+    EXPECT_EQ(count("名前 IN ('a', 'b')"), 2);
+
+    // A cancelled edit writes nothing; moving away drops it as well.
+    rs.moveNext();
+    rs.edit();
+    rs.setValue("名前", "zz");
+    rs.cancelUpdate();
+    rs.edit();
+    rs.setValue("名前", "zz");
+    rs.moveNext();
+    EXPECT_EQ(count("名前 = 'zz'"), 0);
+    EXPECT_THROW(rs.setValue("名前", "x"), DbError);
+    EXPECT_THROW(rs.update(), DbError);
+
+    // AddNew: the written row (defaults read back) becomes current.
+    rs.addNew();
+    rs.setValue("コード", 4);
+    rs.setValue("金額", 1500);
+    rs.update();
+    EXPECT_EQ(rs["コード"].toInt(), 4);
+    EXPECT_TRUE(rs.isNull("名前"));
+    EXPECT_EQ(db->scalar("SELECT 金額 FROM 顧客 WHERE rowid = ?", {rs.lastRowId()}).toInt(), 1500);
+    EXPECT_EQ(rs.recordCount(), 4);
+
+    // Deleting while walking: each moveNext after remove() lands on the row that followed.
+    Recordset all = db->table("顧客", "コード <> ?", {2});
+    while (!all.eof()) {
+        all.remove();
+        EXPECT_THROW(all["コード"], DbError);
+        all.moveNext();
+    }
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(db->scalar("SELECT コード FROM 顧客").toInt(), 2);
+}
+
+TEST(DatabaseOpen, MissingDamagedAndReadOnlyFiles) {
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.mdb");
+    try {
+        Database::open(missing);
+        FAIL() << "opened a missing file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), tavro::dberr::FileNotFound);
+    }
+    EXPECT_FALSE(QFile::exists(missing));
+    EXPECT_THROW(Database::open(missing, true, true), DbError);
+    EXPECT_FALSE(QFile::exists(missing));
+
+    for (const QByteArray& content : {QByteArray("Standard Jet DB\0 not really", 27), QByteArray(4096, 'x'),
+                                      QByteArray()}) {
+        const QString damaged = dir.filePath("damaged.mdb");
+        QFile f(damaged);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        try {
+            Database::open(damaged);
+            FAIL() << "opened a damaged file of " << content.size() << " bytes";
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.number(), tavro::dberr::BadFormat);
+        }
+    }
+
+    const QString good = dir.filePath("good.mdb");
+    {
+        auto db = Database::open(good, false, true);
+        db->execute("CREATE TABLE t (a INTEGER)");
+        db->execute("INSERT INTO t VALUES (1)");
+    }
+    auto ro = Database::open(good, true);
+    EXPECT_TRUE(ro->isReadOnly());
+    EXPECT_EQ(ro->scalar("SELECT a FROM t").toInt(), 1);
+    EXPECT_THROW(ro->execute("INSERT INTO t VALUES (2)"), DbError);
+    EXPECT_EQ(ro->columns("t"), QStringList{"a"});
+    // Two connections to the same file live side by side.
+    auto rw = Database::open(good);
+    EXPECT_EQ(rw->scalar("SELECT COUNT(*) FROM t").toInt(), 1);
+}
+
+TEST(DatabaseOpen, RecordSetOutlivingItsDatabaseFailsCleanly) {
+    QTemporaryDir dir;
+    auto db = Database::open(dir.filePath("a.mdb"), false, true);
+    db->execute("CREATE TABLE t (a INTEGER)");
+    db->execute("INSERT INTO t VALUES (7)");
+    Recordset rs = db->table("t");
+    db.reset();
+    EXPECT_EQ(rs["a"].toInt(), 7);  // the snapshot stays readable
+    EXPECT_THROW(rs.edit(), DbError);
+}
+
+}  // namespace

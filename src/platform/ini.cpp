@@ -1,0 +1,145 @@
+#include "platform/ini.h"
+
+#include "platform/sjis.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+namespace tavro {
+
+namespace {
+
+struct Lines {
+    QStringList lines;
+    QString newline = QStringLiteral("\r\n");
+};
+
+bool readLines(const QString& path, Lines& out) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QString text = sjis::decode(file.readAll());
+    if (!text.contains(QLatin1String("\r\n")) && text.contains(u'\n')) out.newline = QStringLiteral("\n");
+    QString normalized = text;
+    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    out.lines = normalized.split(u'\n');
+    if (!out.lines.isEmpty() && out.lines.last().isEmpty()) out.lines.removeLast();  // final line end
+    return true;
+}
+
+// "[name]" → true and name (trimmed).
+bool sectionLine(const QString& line, QString& name) {
+    const QString t = line.trimmed();
+    if (!t.startsWith(u'[')) return false;
+    const qsizetype close = t.indexOf(u']');
+    name = (close < 0 ? t.mid(1) : t.mid(1, close - 1)).trimmed();
+    return true;
+}
+
+bool sameName(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
+
+// For a "key=value" line: true with the key and the raw value.
+bool splitKey(const QString& line, QString& key, QString& value) {
+    const QString t = line.trimmed();
+    if (t.isEmpty() || t.startsWith(u';') || t.startsWith(u'[')) return false;
+    const qsizetype eq = t.indexOf(u'=');
+    if (eq < 0) return false;
+    key = t.left(eq).trimmed();
+    value = t.mid(eq + 1).trimmed();
+    return true;
+}
+
+// Index range [begin, end) of the lines of a section's body; begin = -1 when it is missing.
+void findSection(const QStringList& lines, const QString& section, qsizetype& begin, qsizetype& end) {
+    begin = -1;
+    end = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString name;
+        if (!sectionLine(lines[i], name)) continue;
+        if (begin >= 0) {
+            end = i;
+            return;
+        }
+        if (sameName(name, section)) begin = i + 1;
+    }
+}
+
+}  // namespace
+
+QString IniFile::value(const QString& section, const QString& key, const QString& defaultValue) const {
+    QString fallback = defaultValue;
+    while (fallback.endsWith(u' ') || fallback.endsWith(u'\t')) fallback.chop(1);
+    if (fallback.isNull()) fallback = QLatin1String("");
+
+    Lines file;
+    if (m_path.isEmpty() || !readLines(m_path, file)) return fallback;
+    qsizetype begin, end;
+    findSection(file.lines, section, begin, end);
+    if (begin < 0) return fallback;
+    for (qsizetype i = begin; i < end; ++i) {
+        QString k, v;
+        if (!splitKey(file.lines[i], k, v) || !sameName(k, key)) continue;
+        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
+            v = v.mid(1, v.size() - 2);
+        return v;
+    }
+    return fallback;
+}
+
+bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+    m_error.clear();
+    const QString s = section.trimmed();
+    const QString k = key.trimmed();
+    auto hasBreak = [](const QString& t) { return t.contains(u'\r') || t.contains(u'\n'); };
+    if (m_path.isEmpty()) {
+        m_error = QStringLiteral("no INI file");
+        return false;
+    }
+    if (s.isEmpty() || k.isEmpty() || hasBreak(s) || hasBreak(k) || hasBreak(value) || s.contains(u']') ||
+        k.contains(u'=') || k.startsWith(u'[') || k.startsWith(u';')) {
+        m_error = QStringLiteral("invalid section, key or value");
+        return false;
+    }
+
+    Lines file;
+    if (QFile::exists(m_path) && !readLines(m_path, file)) {
+        m_error = QStringLiteral("cannot read ") + m_path;
+        return false;
+    }
+    QStringList& lines = file.lines;
+    const QString entry = k + u'=' + value;
+
+    qsizetype begin, end;
+    findSection(lines, s, begin, end);
+    if (begin < 0) {
+        lines << u'[' + s + u']' << entry;
+    } else {
+        qsizetype found = -1;
+        qsizetype lastContent = begin - 1;  // the section line itself
+        for (qsizetype i = begin; i < end; ++i) {
+            QString lk, lv;
+            if (found < 0 && splitKey(lines[i], lk, lv) && sameName(lk, k)) found = i;
+            if (!lines[i].trimmed().isEmpty()) lastContent = i;
+        }
+        if (found >= 0)
+            lines[found] = entry;
+        else
+            lines.insert(lastContent + 1, entry);
+    }
+
+    bool encodable = true;
+    const QByteArray bytes = sjis::encode(lines.join(file.newline) + file.newline, &encodable);
+    if (!encodable) {
+        m_error = QStringLiteral("a character has no Shift-JIS form");
+        return false;
+    }
+    QSaveFile out(m_path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        m_error = out.errorString();
+        out.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavro

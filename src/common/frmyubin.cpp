@@ -1,0 +1,346 @@
+#include "common/frmyubin.h"
+
+#include "platform/appfolder.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+using namespace tavro;
+
+namespace {
+
+QPushButton* button(const QString& caption, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* edit(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QListWidget* list(const char* name, QWidget* parent) {
+    auto* l = new QListWidget(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+}  // namespace
+
+frmYUBIN::frmYUBIN(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmYUBIN"));
+    setWindowTitle(QStringLiteral("郵便検索"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    // Top: code, address being built, the two closing buttons.
+    Text2 = edit("Text2", this);
+    Text2->setMaxLength(8);
+    Text5 = edit("Text5", this);
+    Command3 = button(QStringLiteral("ｷｬﾝｾﾙ"), "Command3", this);
+    Command2 = button(QStringLiteral("終了"), "Command2", this);
+
+    // Middle: prefecture, city, kana rows and towns.
+    cmbKen = new QComboBox(this);
+    cmbKen->setObjectName(QStringLiteral("cmbKen"));
+    Text4 = edit("Text4", this);
+    List2 = list("List2", this);
+    List3 = list("List3", this);
+    auto* rows = new QButtonGroup(this);
+    static const char* const rowNames[10] = {"あ行", "か行", "さ行", "た行", "な行", "は行", "ま行", "や行", "ら行", "わ行"};
+    auto* rowGrid = new QGridLayout;
+    for (int i = 0; i < 10; ++i) {
+        Option1[i] = new QRadioButton(QString::fromUtf8(rowNames[i]), this);
+        Option1[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        rows->addButton(Option1[i], i);
+        rowGrid->addWidget(Option1[i], i / 5, i % 5);
+    }
+    Option1[0]->setChecked(true);
+
+    // The button pad.
+    auto* pad = new QHBoxLayout;
+    static const char* const padCaptions[14] = {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "丁目", "番地", "号", "-"};
+    for (int i = 0; i < 14; ++i) {
+        comB[i] = button(QString::fromUtf8(padCaptions[i]), "comB", this);
+        comB[i]->setObjectName(QStringLiteral("comB_%1").arg(i));
+        comB[i]->setFocusPolicy(Qt::NoFocus);
+        pad->addWidget(comB[i]);
+    }
+
+    // Bottom: search by address, the result list, search by old code.
+    Text3 = edit("Text3", this);
+    List1 = list("List1", this);
+    Text1 = edit("Text1", this);
+    Command1 = button(QStringLiteral("検索 =>"), "Command1", this);
+
+    auto* top = new QGridLayout;
+    top->addWidget(new QLabel(QStringLiteral("７桁新郵便番号"), this), 0, 0);
+    top->addWidget(Text2, 1, 0);
+    top->addWidget(Text5, 1, 1);
+    top->addWidget(Command3, 1, 2);
+    top->addWidget(Command2, 1, 3);
+    top->setColumnStretch(1, 1);
+
+    auto* middle = new QGridLayout;
+    middle->addWidget(new QLabel(QStringLiteral("県名"), this), 0, 0);
+    middle->addWidget(cmbKen, 1, 0, Qt::AlignTop);
+    middle->addWidget(new QLabel(QStringLiteral("市・郡名"), this), 0, 1);
+    auto* cityBox = new QVBoxLayout;
+    cityBox->addWidget(Text4);
+    cityBox->addWidget(List2);
+    middle->addLayout(cityBox, 1, 1);
+    middle->addWidget(new QLabel(QStringLiteral("町村丁目番地"), this), 0, 2);
+    auto* townBox = new QVBoxLayout;
+    townBox->addLayout(rowGrid);
+    townBox->addWidget(List3);
+    middle->addLayout(townBox, 1, 2);
+    middle->setColumnStretch(1, 1);
+    middle->setColumnStretch(2, 2);
+
+    auto* bottom = new QGridLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("住所"), this), 0, 0);
+    bottom->addWidget(Text3, 0, 1);
+    bottom->addWidget(new QLabel(QStringLiteral("５桁郵便番号"), this), 0, 2);
+    bottom->addWidget(Text1, 0, 3);
+    bottom->addWidget(Command1, 0, 4);
+    bottom->addWidget(List1, 1, 0, 1, 5);
+    bottom->setColumnStretch(1, 1);
+
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addLayout(middle, 1);
+    all->addLayout(pad);
+    all->addLayout(bottom);
+    setFixedSize(760, 520);
+
+    connect(cmbKen, &QComboBox::activated, this, [this](int) { cmbKen_Click(); });
+    connect(List1, &QListWidget::itemClicked, this, &frmYUBIN::List1_Click);
+    connect(List2, &QListWidget::itemClicked, this, &frmYUBIN::List2_Click);
+    connect(List3, &QListWidget::itemClicked, this, &frmYUBIN::List3_Click);
+    connect(rows, &QButtonGroup::idClicked, this, &frmYUBIN::Option1_Click);
+    for (int i = 0; i < 14; ++i) connect(comB[i], &QPushButton::clicked, this, [this, i] { comB_Click(i); });
+    connect(Text2, &QLineEdit::returnPressed, this, &frmYUBIN::Text2_Enter);
+    connect(Text3, &QLineEdit::returnPressed, this, &frmYUBIN::Text3_Enter);
+    connect(Text5, &QLineEdit::returnPressed, this, &frmYUBIN::Text5_Enter);
+    connect(Command1, &QPushButton::clicked, this, &frmYUBIN::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &frmYUBIN::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &frmYUBIN::Command3_Click);
+}
+
+frmYUBIN::~frmYUBIN() = default;
+
+void frmYUBIN::showEvent(QShowEvent* e) {
+    if (!m_loaded) Form_Load();
+    if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(e);
+    raise();
+    activateWindow();
+}
+
+void frmYUBIN::keyPressEvent(QKeyEvent* e) {
+    // Enter belongs to the box that has the focus (each handles its own) or presses the focused
+    // button; no button is pressed by default.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmYUBIN::Form_Load() {
+    m_loaded = true;
+    try {
+        m_db = Database::open(appFile(QString::fromLatin1(files::MainDb)), true);
+    } catch (const DbError&) {
+        m_db.reset();  // the dialog still opens; every lookup then finds nothing
+    }
+    m_lookup.setDatabase(m_db.get());
+
+    const auto area = m_lookup.defaultArea();
+    m_defaultKen = area.prefecture;
+    m_ken = area.prefecture;
+    m_si = area.city;
+    m_row = 0;
+    Option1[0]->setChecked(true);
+    Text5->setText(m_ken + m_si);
+    yJyu = Text5->text();
+
+    const QStringList prefs = m_lookup.prefectures();
+    if (!prefs.isEmpty()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        cmbKen->clear();
+        cmbKen->addItems(prefs);
+        QApplication::restoreOverrideCursor();
+    }
+    cmbKen->setCurrentIndex(cmbKen->findText(m_ken));
+
+    fillCities();
+    fillTowns();
+    yCansel = true;
+}
+
+void frmYUBIN::done(int r) {
+    m_lookup.setDatabase(nullptr);
+    m_db.reset();
+    m_loaded = false;
+    QDialog::done(r);
+}
+
+void frmYUBIN::fillCities() {
+    List2->clear();
+    const QStringList cities = m_lookup.cities(m_ken);
+    List2->addItems(cities);
+    Text4->setText(cities.value(0));
+}
+
+void frmYUBIN::fillTowns() {
+    List3->clear();
+    for (const auto& e : m_lookup.towns(m_ken, m_si, m_row)) {
+        auto* item = new QListWidgetItem(e.text, List3);
+        item->setData(CodeRole, e.code);
+    }
+}
+
+void frmYUBIN::fillResults(const std::vector<postal::Entry>& rows) {
+    List1->clear();
+    for (const auto& e : rows) {
+        auto* item = new QListWidgetItem(e.text, List1);
+        item->setData(CodeRole, e.code);
+        item->setToolTip(postal::withHyphen(e.code));
+    }
+}
+
+void frmYUBIN::cmbKen_Click() {
+    m_ken = cmbKen->currentText().trimmed();
+    Text5->setText(m_ken);
+    fillCities();
+    m_si = Text4->text().trimmed();
+    fillTowns();
+}
+
+void frmYUBIN::List2_Click(QListWidgetItem* item) {
+    if (!item) return;
+    Text4->setText(item->text());
+    m_si = item->text().trimmed();
+    Text5->setText(m_ken + m_si);
+    fillTowns();
+    yJyu = Text5->text().trimmed();
+}
+
+void frmYUBIN::Option1_Click(int index) {
+    m_row = index;
+    fillTowns();
+}
+
+void frmYUBIN::List3_Click(QListWidgetItem* item) {
+    if (!item) return;
+    const QString code = postal::sevenDigits(item->data(CodeRole));
+    const QString town = item->text().contains(QStringLiteral("以下")) ? QString() : item->text();
+    Text2->setText(postal::withHyphen(code));
+    Text5->setText(m_ken + m_si + town);
+    yYuBin = code;
+    yJyu = Text5->text().trimmed();
+}
+
+void frmYUBIN::comB_Click(int index) {
+    yJyu = Text5->text().trimmed();
+    const QString add = index <= 9 ? QString::number(index) : comB[index]->text().trimmed();
+    Text5->setText(yJyu + add);
+    yJyu = Text5->text().trimmed();
+}
+
+void frmYUBIN::Text5_Enter() { Command2->setFocus(); }
+
+void frmYUBIN::Text2_Enter() {
+    const QString typed = Text2->text().trimmed();
+    if (!typed.isEmpty()) {
+        // The number of digits decides: "123-456" is six digits and looks up every code they begin.
+        const QString code = postal::withoutHyphens(typed);
+        if (code.size() >= 7) {
+            const auto rows = m_lookup.byCode(code, true);
+            Text3->setText(rows.empty() ? QStringLiteral(" ") : rows.front().text);
+        } else {
+            const auto rows = m_lookup.byCode(code, false);
+            if (!rows.empty()) {
+                fillResults(rows);
+                List1->setVisible(true);
+            }
+        }
+    }
+    Text3->setFocus();
+}
+
+void frmYUBIN::Text3_Enter() {
+    const QString typed = Text3->text().trimmed();
+    if (!typed.isEmpty()) Text2->setText(searchAddress(typed));
+    Text1->setFocus();
+}
+
+QString frmYUBIN::searchAddress(const QString& text) {
+    const postal::Address a = postal::parseAddress(text, m_lookup.prefectures(), m_defaultKen,
+                                                   [this](const QString& p) { return m_lookup.cities(p); });
+    const auto rows = m_lookup.byAddress(a);
+    if (!rows.empty()) {
+        fillResults(rows);
+        if (rows.size() == 1) return postal::withHyphen(rows.front().code);
+        List1->setVisible(true);
+        List1->raise();
+        return {};
+    }
+    const QString general = m_lookup.generalCode(a);
+    return general.isEmpty() ? QString() : postal::withHyphen(general);
+}
+
+void frmYUBIN::Command1_Click() {
+    const QString typed = Text1->text().trimmed();
+    if (!typed.isEmpty()) Text2->setText(searchOldCode(typed));
+}
+
+QString frmYUBIN::searchOldCode(const QString& text) {
+    const auto rows = m_lookup.byOldCode(postal::withoutHyphens(text));
+    if (rows.empty()) return QStringLiteral(" ");
+    fillResults(rows);
+    List1->setVisible(true);
+    return rows.size() == 1 ? postal::withHyphen(rows.front().code) : QString();
+}
+
+void frmYUBIN::List1_Click(QListWidgetItem* item) {
+    if (!item) return;
+    const QString text = item->text().trimmed();
+    QString part = text;
+    const int paren = text.indexOf(u'（');
+    const int general = text.indexOf(postal::generalTown());
+    if (paren >= 0) part = text.left(paren);
+    else if (general >= 0) part = text.left(general);
+    if (Text3->text().trimmed().size() < part.size()) Text3->setText(item->text());
+    Text2->setText(postal::withHyphen(postal::sevenDigits(item->data(CodeRole))));
+    Text3->setFocus();
+}
+
+void frmYUBIN::Command2_Click() {
+    // The address box as the user left it, typed changes included.
+    yJyu = Text5->text().trimmed();
+    yCansel = false;
+    done(QDialog::Accepted);
+}
+
+void frmYUBIN::Command3_Click() {
+    yYuBin.clear();
+    yJyu.clear();
+    yCansel = true;
+    done(QDialog::Rejected);
+}

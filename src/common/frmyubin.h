@@ -1,0 +1,87 @@
+#pragma once
+// The postal dialog "郵便検索": pick a prefecture, a city and (by the first kana row of its
+// reading) a town, append house numbers from the button pad, and hand the seven-digit code and
+// the address back through yYuBin, yJyu and yCansel. It also finds addresses by a code, codes by
+// an address and codes by an old five-digit code.
+//
+// The caller shows it modally (exec); showing it loads it: its own read-only connection to
+// Tavro.mdb is opened then and closed when the window closes. The public values outlive the window.
+#include "common/postal.h"
+
+#include <QDialog>
+
+#include <array>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPushButton;
+class QRadioButton;
+
+class frmYUBIN : public QDialog {
+public:
+    explicit frmYUBIN(QWidget* parent = nullptr);
+    ~frmYUBIN() override;
+
+    // Results for the caller.
+    QString yYuBin;        // code of the picked town, seven digits; empty after ｷｬﾝｾﾙ
+    QString yJyu;          // the address built in the dialog; empty after ｷｬﾝｾﾙ
+    bool yCansel = false;  // True once loaded and after ｷｬﾝｾﾙ, False after 終了
+
+    // Controls.
+    QLineEdit* Text1 = nullptr;  // old five-digit code
+    QLineEdit* Text2 = nullptr;  // seven-digit code
+    QLineEdit* Text3 = nullptr;  // address search
+    QLineEdit* Text4 = nullptr;  // city
+    QLineEdit* Text5 = nullptr;  // the address being built
+    QComboBox* cmbKen = nullptr;
+    QListWidget* List1 = nullptr;  // search results
+    QListWidget* List2 = nullptr;  // cities
+    QListWidget* List3 = nullptr;  // towns
+    std::array<QRadioButton*, 10> Option1{};
+    std::array<QPushButton*, 14> comB{};
+    QPushButton* Command1 = nullptr;  // 検索 =>
+    QPushButton* Command2 = nullptr;  // 終了
+    QPushButton* Command3 = nullptr;  // ｷｬﾝｾﾙ
+
+    // Role of a list entry's seven-digit code.
+    static constexpr int CodeRole = Qt::UserRole + 1;
+
+    void done(int r) override;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Form_Load();
+    void cmbKen_Click();
+    void List1_Click(QListWidgetItem* item);
+    void List2_Click(QListWidgetItem* item);
+    void List3_Click(QListWidgetItem* item);
+    void Option1_Click(int index);
+    void comB_Click(int index);
+    void Text2_Enter();
+    void Text3_Enter();
+    void Text5_Enter();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+    void fillCities();
+    void fillTowns();
+    void fillResults(const std::vector<tavro::postal::Entry>& rows);
+    QString searchAddress(const QString& text);
+    QString searchOldCode(const QString& text);
+
+    std::unique_ptr<tavro::Database> m_db;
+    tavro::postal::Lookup m_lookup;
+    QString m_defaultKen;
+    QString m_ken;   // current prefecture
+    QString m_si;    // current city
+    int m_row = 0;   // current kana row
+    bool m_loaded = false;
+};

@@ -1,0 +1,165 @@
+#pragma once
+// The grid control of the windows: a QTableWidget with the classic flex-grid interface.
+//
+// Cells are addressed (row, col) from 0, fixed cells included: row 0 of a grid with one fixed
+// row is its caption row and textMatrix(0, c) its captions. Fixed rows stay in the table as
+// real rows; the captions the user sees are the last fixed row shown in the table's header, so
+// they stay in view while the data rows scroll. Fixed columns are drawn like captions and
+// never take an edit.
+//
+// Column widths are in twips (15 twips to a pixel), as the windows' designs give them; the
+// width set is the width read back and saved, whatever the screen rounds it to.
+//
+// Every grid file (.vsg) is written and read by saveGrid/loadGrid in one format: a UTF-8 JSON
+// document holding rows, cols, fixed rows and columns, every cell text (fixed cells too),
+// column widths, hidden flags and check states.
+#include <QString>
+#include <QTableWidget>
+#include <vector>
+
+namespace tavro {
+
+class Grid : public QTableWidget {
+    Q_OBJECT
+
+public:
+    // Check state of a cell (the classic codes).
+    enum CheckState { NoCheckbox = 0, Checked = 1, Unchecked = 2 };
+    // What a column holds; it decides how the column sorts. A Boolean column shows a check box
+    // in each of its non-fixed cells.
+    enum ColType { Generic = 0, Number = 1, Date = 2, Boolean = 3 };
+    // Sort orders (the classic codes): generic compares cells that read as numbers by value,
+    // and puts them before any other text, which compares without regard to letter case.
+    enum SortOrder { SortNone = 0, SortGenericAscending = 1, SortGenericDescending = 2 };
+
+    static constexpr int kTwipsPerPixel = 15;
+    static constexpr int kDefaultColWidth = 960;  // twips
+
+    // A new grid has the classic defaults: 50 rows, 10 columns, one fixed row and one fixed
+    // column, every column kDefaultColWidth wide.
+    explicit Grid(QWidget* parent = nullptr);
+
+    // Size.
+    int rows() const { return rowCount(); }
+    void setRows(int n);
+    int cols() const { return columnCount(); }
+    void setCols(int n);
+    int fixedRows() const { return m_fixedRows; }
+    void setFixedRows(int n);
+    int fixedCols() const { return m_fixedCols; }
+    void setFixedCols(int n);
+
+    // Cell texts. Reading outside the grid gives an empty text; writing outside does nothing.
+    QString textMatrix(int r, int c) const;
+    void setTextMatrix(int r, int c, const QString& text);
+
+    // Adds a row whose cells are the tab-separated parts of the text, at the end or before
+    // row index; removes a row.
+    void addItem(const QString& tabbedText, int index = -1);
+    void removeItem(int r);
+    // Empties every cell (texts and check marks; Boolean columns come back unchecked); the
+    // shape, widths and column settings stay.
+    void clear();
+
+    // Columns.
+    int colWidth(int c) const;            // twips
+    void setColWidth(int c, int twips);
+    bool colHidden(int c) const;
+    void setColHidden(int c, bool hidden);
+    ColType colDataType(int c) const;
+    void setColDataType(int c, ColType type);
+    // The list offered when a cell of the column is edited: items separated by "|". A list
+    // that begins with "|" also accepts typed text. Items of the form "#key;name" show the name
+    // and put the key into the cell. Empty: a plain text edit.
+    QString colComboList(int c) const;
+    void setColComboList(int c, const QString& list);
+
+    // Check cells.
+    CheckState cellChecked(int r, int c) const;
+    void setCellChecked(int r, int c, CheckState state);
+
+    // The current cell and the selection: the block from (row, col) to (rowSel, colSel).
+    using QTableWidget::row;     // row(item) of the table stays reachable
+    using QTableWidget::column;
+    int row() const;
+    void setRow(int r);
+    int col() const;
+    void setCol(int c);
+    int rowSel() const;
+    void setRowSel(int r);
+    int colSel() const;
+    void setColSel(int c);
+    // Makes (r1, c1) the current cell and selects the block to (r2, c2).
+    void select(int r1, int c1, int r2, int c2);
+
+    // The selected block as text: cells separated by TAB, rows by CR. Setting it fills the
+    // selected block from its top-left cell (rows may also end in CR LF or LF); text beyond
+    // the block is ignored, cells of the block beyond the text keep their value.
+    QString clip() const;
+    void setClip(const QString& text);
+
+    // Sorts the selected rows (row..rowSel) by the selected columns (col..colSel, left to right).
+    void sort(SortOrder order);
+    // Sorts rows r1..r2 by columns c1..c2. Whole rows move, check marks with them. A Number
+    // column compares the values (thousands separators ignored, a text that is no number is
+    // 0); a Date column compares the dates (yyyy/mm/dd, yyyy-mm-dd, yyyy.mm.dd or yyyymmdd),
+    // cells without a date come after every date in ascending order; other columns compare
+    // generically. Equal rows keep their order.
+    void sortRows(int r1, int r2, int c1, int c2, bool ascending);
+
+    // Redraw switch: off while a window fills or sorts the grid.
+    bool redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // Editing by the user (off by default); fixed cells never take an edit.
+    bool editable() const { return m_editable; }
+    void setEditable(bool on);
+    // Column resizing by the user (on by default).
+    void setAllowUserResizing(bool on);
+
+    // Saves the whole grid, replacing the file atomically; loads a saved grid. Both return
+    // false on failure (errorString says why); a failed load leaves the grid as it was.
+    bool saveGrid(const QString& path);
+    bool loadGrid(const QString& path);
+    QString errorString() const { return m_error; }
+
+signals:
+    // The current cell moved (by the user or by code).
+    void rowColChanged(int row, int col);
+    // The selected block changed.
+    void selChanged();
+    // The user finished editing a cell.
+    void afterEdit(int row, int col);
+
+private:
+    friend class GridDelegate;
+    struct ColInfo {
+        int width = kDefaultColWidth;
+        bool hidden = false;
+        ColType type = Generic;
+        QString comboList;
+    };
+
+    bool isFixed(int r, int c) const { return r < m_fixedRows || c < m_fixedCols; }
+    bool wantsItem(int r, int c) const;
+    QTableWidgetItem* ensureItem(int r, int c);
+    void styleItem(QTableWidgetItem* item, int r, int c) const;
+    void restyleAll();
+    void restyleRows(int from, int to);
+    void refreshHeader(int c);
+    void refreshHeaders();
+    void applyColumn(int c);
+    QTableWidgetSelectionRange currentRange() const;
+    void onSectionResized(int c, int oldSize, int newSize);
+    bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < cols(); }
+
+    int m_fixedRows = 0;
+    int m_fixedCols = 0;
+    bool m_redraw = true;
+    bool m_editable = false;
+    bool m_applying = false;  // set while the grid itself sizes columns
+    std::vector<ColInfo> m_cols;
+    QString m_error;
+};
+
+}  // namespace tavro

@@ -1,0 +1,247 @@
+#include "platform/grid.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace tavro;
+
+namespace {
+
+QString u(const char* utf8) { return QString::fromUtf8(utf8); }
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A list grid as the windows lay them out: caption row, a fixed number column, a check column,
+// a hidden column and Japanese texts.
+void fillSample(Grid& g) {
+    g.setRows(4);
+    g.setCols(5);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setColDataType(1, Grid::Boolean);
+    const char* cells[4][5] = {
+        {"NO", "印刷", "顧客名", "住所１", "ID"},
+        {"1", "", "山田　太郎", "東京都港区1-2-3", "101"},
+        {"2", "", "ｶﾌﾞｼｷｶﾞｲｼｬ, \"引用\"", "line1\nline2\tTAB", "102"},
+        {"3", "", "", "髙橋〓", "103"},
+    };
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) g.setTextMatrix(r, c, u(cells[r][c]));
+    const int widths[5] = {500, 480, 1234, 4001, 7};
+    for (int c = 0; c < 5; ++c) g.setColWidth(c, widths[c]);
+    g.setColHidden(4, true);
+    g.setCellChecked(1, 1, Grid::Checked);
+    g.setCellChecked(2, 1, Grid::Unchecked);
+    g.setCellChecked(3, 1, Grid::Checked);
+    g.setCellChecked(2, 3, Grid::Checked);  // a check in an ordinary column
+}
+
+void expectSameGrid(const Grid& a, const Grid& b) {
+    ASSERT_EQ(a.rows(), b.rows());
+    ASSERT_EQ(a.cols(), b.cols());
+    EXPECT_EQ(a.fixedRows(), b.fixedRows());
+    EXPECT_EQ(a.fixedCols(), b.fixedCols());
+    for (int c = 0; c < a.cols(); ++c) {
+        EXPECT_EQ(a.colWidth(c), b.colWidth(c)) << "col " << c;
+        EXPECT_EQ(a.colHidden(c), b.colHidden(c)) << "col " << c;
+    }
+    for (int r = 0; r < a.rows(); ++r)
+        for (int c = 0; c < a.cols(); ++c) {
+            EXPECT_EQ(a.textMatrix(r, c), b.textMatrix(r, c)) << r << "," << c;
+            EXPECT_EQ(a.cellChecked(r, c), b.cellChecked(r, c)) << r << "," << c;
+        }
+}
+
+QStringList column(const Grid& g, int c) {
+    QStringList out;
+    for (int r = 0; r < g.rows(); ++r) out << g.textMatrix(r, c);
+    return out;
+}
+
+}  // namespace
+
+TEST(Grid, SavedGridLoadsBackWhole) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hyou.vsg"));
+    Grid source;
+    fillSample(source);
+    ASSERT_TRUE(source.saveGrid(path)) << source.errorString().toStdString();
+    EXPECT_TRUE(readFile(path).contains(u("山田　太郎").toUtf8()));  // UTF-8 text
+
+    Grid loaded;  // default shape 50 x 10, different from the file
+    loaded.setTextMatrix(10, 3, QStringLiteral("old"));
+    ASSERT_TRUE(loaded.loadGrid(path)) << loaded.errorString().toStdString();
+    expectSameGrid(source, loaded);
+    EXPECT_TRUE(loaded.isColumnHidden(4));
+    // The caption row is what the header shows.
+    EXPECT_EQ(loaded.horizontalHeaderItem(2)->text(), u("顧客名"));
+    EXPECT_TRUE(loaded.isRowHidden(0));
+
+    // Saving again over the file gives the same bytes (stable format, file replaced).
+    const QByteArray first = readFile(path);
+    ASSERT_TRUE(loaded.saveGrid(path));
+    EXPECT_EQ(readFile(path), first);
+}
+
+TEST(Grid, DamagedFileIsRefusedAndGridKept) {
+    QTemporaryDir dir;
+    const QString good = dir.filePath(QStringLiteral("good.vsg"));
+    Grid source;
+    fillSample(source);
+    ASSERT_TRUE(source.saveGrid(good));
+    const QByteArray bytes = readFile(good);
+    const QString goodText = QString::fromUtf8(bytes);
+
+    struct Case {
+        const char* name;
+        QByteArray content;
+    };
+    auto edit = [&](const char* from, const char* to) {
+        QString t = goodText;
+        EXPECT_TRUE(t.contains(QString::fromUtf8(from))) << from;
+        return t.replace(QString::fromUtf8(from), QString::fromUtf8(to)).toUtf8();
+    };
+    const Case cases[] = {
+        {"empty", QByteArray()},
+        {"truncated", bytes.left(bytes.size() / 2)},
+        {"not json", QByteArray("NO,印刷,顧客名\r\n")},
+        {"other json", QByteArray("{\"rows\":1}")},
+        {"more rows than cells", edit("\"rows\":4", "\"rows\":5")},
+        {"fixed rows beyond rows", edit("\"fixedRows\":1", "\"fixedRows\":9")},
+        {"negative cols", edit("\"cols\":5", "\"cols\":-5")},
+        {"fractional width", edit("1234", "12.5")},
+        {"number as cell", edit("\"101\"", "101")},
+        {"check out of range", edit("[2,3,1]", "[2,30,1]")},
+        {"bad check state", edit("[2,3,1]", "[2,3,7]")},
+        {"newer version", edit("\"version\":1", "\"version\":2")},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("bad.vsg"));
+        writeFile(path, c.content);
+        Grid g;
+        fillSample(g);
+        g.setTextMatrix(1, 2, QStringLiteral("kept"));
+        EXPECT_FALSE(g.loadGrid(path)) << c.name;
+        EXPECT_FALSE(g.errorString().isEmpty()) << c.name;
+        EXPECT_EQ(g.rows(), 4) << c.name;
+        EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("kept")) << c.name;
+    }
+
+    Grid g;
+    EXPECT_FALSE(g.loadGrid(dir.filePath(QStringLiteral("missing.vsg"))));
+    // A save that cannot be written fails.
+    EXPECT_FALSE(source.saveGrid(dir.filePath(QStringLiteral("no/such/folder/x.vsg"))));
+    EXPECT_FALSE(source.errorString().isEmpty());
+}
+
+TEST(Grid, SortsRowsByValue) {
+    Grid g;
+    g.setCols(4);
+    g.setFixedCols(0);
+    g.setRows(1);
+    g.setColDataType(1, Grid::Number);
+    g.setColDataType(2, Grid::Date);
+    g.setColDataType(3, Grid::Boolean);
+    g.addItem(u("番号\t金額\t日付\t印刷"), 0);
+    g.removeItem(1);
+    ASSERT_EQ(g.rows(), 1);
+    // generic, number, date
+    const char* data[][3] = {
+        {"10", "1,200", "2003/03/02"}, {"abc", "", ""},       {"9", "300", "2003/3/1"},
+        {"ABD", "12,000", "20021231"}, {"1,100", "x", "2004-01-01"}, {"", "-5", "2003.03.10"},
+    };
+    for (auto& d : data) g.addItem(u(d[0]) + '\t' + u(d[1]) + '\t' + u(d[2]));
+    g.setCellChecked(3, 3, Grid::Checked);  // on the "9" row
+
+    g.sortRows(1, g.rows() - 1, 0, 0, true);
+    EXPECT_EQ(column(g, 0), (QStringList{u("番号"), "9", "10", "1,100", "", "abc", "ABD"}));
+    EXPECT_EQ(g.cellChecked(1, 3), Grid::Checked);  // the check mark moved with its row
+    EXPECT_EQ(g.cellChecked(3, 3), Grid::Unchecked);
+    g.sortRows(1, g.rows() - 1, 0, 0, false);
+    EXPECT_EQ(column(g, 0), (QStringList{u("番号"), "ABD", "abc", "", "1,100", "10", "9"}));
+
+    g.sortRows(1, g.rows() - 1, 1, 1, true);  // number column: text without a number is 0
+    EXPECT_EQ(column(g, 1), (QStringList{u("金額"), "-5", "", "x", "300", "1,200", "12,000"}));
+
+    g.sortRows(1, g.rows() - 1, 2, 2, true);  // date column: no date goes last either way
+    EXPECT_EQ(column(g, 2), (QStringList{u("日付"), "20021231", "2003/3/1", "2003/03/02", "2003.03.10",
+                                         "2004-01-01", ""}));
+    g.sortRows(1, g.rows() - 1, 2, 2, false);
+    EXPECT_EQ(column(g, 2), (QStringList{u("日付"), "2004-01-01", "2003.03.10", "2003/03/02", "2003/3/1",
+                                         "20021231", ""}));
+
+    // sort() takes the selected rows and the current column, as the list windows do.
+    g.select(1, 0, g.rows() - 1, 0);
+    g.sort(Grid::SortGenericAscending);
+    EXPECT_EQ(column(g, 0).mid(0, 3), (QStringList{u("番号"), "9", "10"}));
+    EXPECT_EQ(g.horizontalHeaderItem(0)->text(), u("番号"));
+}
+
+TEST(Grid, ClipReadsAndFillsTheSelectedBlock) {
+    Grid g;
+    g.setRows(4);
+    g.setCols(3);
+    g.setFixedCols(0);
+    g.addItem(QStringLiteral("x"));
+    for (int r = 1; r < 4; ++r)
+        for (int c = 0; c < 3; ++c) g.setTextMatrix(r, c, QStringLiteral("%1%2").arg(r).arg(c));
+    g.select(1, 1, 2, 2);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_EQ(g.rowSel(), 2);
+    EXPECT_EQ(g.colSel(), 2);
+    EXPECT_EQ(g.clip(), QStringLiteral("11\t12\r21\t22"));
+
+    g.select(2, 0, 3, 1);
+    g.setClip(QStringLiteral("a\tb\tignored\r\nc\r\nignored too\r\n"));
+    EXPECT_EQ(column(g, 0), (QStringList{"", "10", "a", "c", "x"}));
+    EXPECT_EQ(column(g, 1), (QStringList{"", "11", "b", "31", ""}));
+    EXPECT_EQ(g.textMatrix(2, 2), QStringLiteral("22"));
+}
+
+TEST(Grid, ShapeWidthsAndComboEditing) {
+    Grid g;
+    EXPECT_EQ(g.rows(), 50);
+    EXPECT_EQ(g.cols(), 10);
+    g.setColWidth(2, 1500);
+    EXPECT_EQ(g.colWidth(2), 1500);
+    EXPECT_EQ(g.columnWidth(2), 100);  // 15 twips to a pixel
+    g.setRows(0);
+    EXPECT_EQ(g.fixedRows(), 0);
+    EXPECT_TRUE(g.horizontalHeader()->isHidden());
+
+    g.setRows(3);
+    g.setFixedRows(1);
+    g.setCols(3);
+    g.setColComboList(2, u("#0; |#1;外税|#2;内税|#3;非課税"));
+    g.setEditable(true);
+    g.setTextMatrix(1, 2, QStringLiteral("1"));
+    g.show();
+    QSignalSpy edits(&g, &Grid::afterEdit);
+    g.editItem(g.item(1, 2));
+    auto* box = g.viewport()->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), u("外税"));
+    box->setCurrentIndex(2);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the delegate commits once the key is handled
+    EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("2"));  // the key goes into the cell
+    ASSERT_EQ(edits.count(), 1);
+    EXPECT_EQ(edits.at(0).at(0).toInt(), 1);
+    // Fixed cells never edit.
+    EXPECT_FALSE(g.item(0, 2)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g.item(1, 0)->flags() & Qt::ItemIsEditable);
+}

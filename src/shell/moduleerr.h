@@ -1,0 +1,10 @@
+#pragma once
+// The error log TavroErr.log in the program folder.
+#include <QString>
+#include <QVariant>
+
+// Appends one line to TavroErr.log (created when missing):
+//   #yyyy-mm-dd#,":","procedure",":",number,":","description"
+// Number and description are written by their kind (a number bare, a text quoted). When the log
+// cannot be written, the box "MODULE SAVELOG ERR！" is the only report and the caller goes on.
+void pus_SaveLog(const QString& procedure, const QVariant& number, const QVariant& description);

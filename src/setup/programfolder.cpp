@@ -80,8 +80,34 @@ bool containsName(const QStringList& names, const QString& name) {
                        [&](const QString& n) { return n.compare(name, Qt::CaseInsensitive) == 0; });
 }
 
-// The changes an existing file needs; applies them when apply is true (inside a transaction).
-DatabaseChanges plan(Database& db, const std::vector<const schema::Table*>& tables, bool apply) {
+QString freeBackupName(const QString& path, const QDateTime& when) {
+    const QString base = path + QStringLiteral(".bak-") + when.toString(QStringLiteral("yyyyMMddhhmmss"));
+    QString name = base;
+    for (int n = 2; QFileInfo::exists(name); ++n) name = base + QStringLiteral("-%1").arg(n);
+    return name;
+}
+
+QString describe(const DatabaseChanges& ch) {
+    QStringList parts;
+    if (!ch.addedTables.isEmpty()) parts << QStringLiteral("表を追加: %1").arg(ch.addedTables.join(u", "));
+    if (!ch.addedColumns.isEmpty()) parts << QStringLiteral("列を追加: %1").arg(ch.addedColumns.join(u", "));
+    if (!ch.addedIndexes.isEmpty()) parts << QStringLiteral("索引を追加: %1").arg(ch.addedIndexes.join(u", "));
+    return parts.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+QString findDataDir(const QString& exeDir) {
+    QStringList candidates{exeDir + QStringLiteral("/data")};
+    const QString source = qEnvironmentVariable("TAVRO_SOURCE_DIR");
+    if (!source.isEmpty()) candidates << source + QStringLiteral("/data");
+    candidates << exeDir + QStringLiteral("/../../data");
+    for (const auto& c : candidates)
+        if (QFileInfo(c).isDir()) return QDir::cleanPath(QFileInfo(c).absoluteFilePath());
+    return {};
+}
+
+DatabaseChanges addMissing(Database& db, const std::vector<const schema::Table*>& tables, bool apply) {
     DatabaseChanges ch;
     for (const schema::Table* t : tables) {
         if (!db.tableExists(t->name)) {
@@ -113,33 +139,6 @@ DatabaseChanges plan(Database& db, const std::vector<const schema::Table*>& tabl
     return ch;
 }
 
-QString freeBackupName(const QString& path, const QDateTime& when) {
-    const QString base = path + QStringLiteral(".bak-") + when.toString(QStringLiteral("yyyyMMddhhmmss"));
-    QString name = base;
-    for (int n = 2; QFileInfo::exists(name); ++n) name = base + QStringLiteral("-%1").arg(n);
-    return name;
-}
-
-QString describe(const DatabaseChanges& ch) {
-    QStringList parts;
-    if (!ch.addedTables.isEmpty()) parts << QStringLiteral("表を追加: %1").arg(ch.addedTables.join(u", "));
-    if (!ch.addedColumns.isEmpty()) parts << QStringLiteral("列を追加: %1").arg(ch.addedColumns.join(u", "));
-    if (!ch.addedIndexes.isEmpty()) parts << QStringLiteral("索引を追加: %1").arg(ch.addedIndexes.join(u", "));
-    return parts.join(QStringLiteral("; "));
-}
-
-}  // namespace
-
-QString findDataDir(const QString& exeDir) {
-    QStringList candidates{exeDir + QStringLiteral("/data")};
-    const QString source = qEnvironmentVariable("TAVRO_SOURCE_DIR");
-    if (!source.isEmpty()) candidates << source + QStringLiteral("/data");
-    candidates << exeDir + QStringLiteral("/../../data");
-    for (const auto& c : candidates)
-        if (QFileInfo(c).isDir()) return QDir::cleanPath(QFileInfo(c).absoluteFilePath());
-    return {};
-}
-
 QStringList schemaDatabases() {
     QStringList out;
     for (const auto& t : schema::tables())
@@ -153,7 +152,7 @@ DatabaseChanges upgradeDatabase(const QString& path, const std::vector<const sch
         auto db = Database::open(path, false, true);
         DatabaseChanges ch;
         try {
-            db->transaction([&] { ch = plan(*db, tables, true); });
+            db->transaction([&] { ch = addMissing(*db, tables, true); });
         } catch (...) {
             db.reset();
             QFile::remove(path);  // a half-made new file would pass for a good one next time
@@ -165,7 +164,7 @@ DatabaseChanges upgradeDatabase(const QString& path, const std::vector<const sch
     DatabaseChanges needed;
     {
         auto db = Database::open(path);
-        needed = plan(*db, tables, false);
+        needed = addMissing(*db, tables, false);
     }
     if (!needed.changed()) return needed;
 
@@ -175,7 +174,7 @@ DatabaseChanges upgradeDatabase(const QString& path, const std::vector<const sch
         throw DbError(QStringLiteral("%1 のバックアップを作成できません").arg(path), dberr::Generic);
     auto db = Database::open(path);
     DatabaseChanges done;
-    db->transaction([&] { done = plan(*db, tables, true); });
+    db->transaction([&] { done = addMissing(*db, tables, true); });
     done.backup = backup;
     return done;
 }
@@ -267,12 +266,11 @@ SetupResult makeProgramFolder(const SetupContext& ctxIn, const FolderOptions& op
 
     // Database files: create the missing ones, bring the others up to the schema.
     const QStringList databases = schemaDatabases();
-    QStringList usable;
+    QStringList failed;
     for (const auto& name : databases) {
         const QString path = folder + u'/' + name;
         try {
             const DatabaseChanges ch = upgradeDatabase(path, schema::tablesOf(name), now());
-            usable << name;
             if (ch.created) {
                 say(QStringLiteral("%1 を作成しました (表 %2 個)").arg(name).arg(ch.addedTables.size()));
             } else if (ch.changed()) {
@@ -283,6 +281,7 @@ SetupResult makeProgramFolder(const SetupContext& ctxIn, const FolderOptions& op
                 say(QStringLiteral("%1 は最新です").arg(name));
             }
         } catch (const DbError& e) {
+            failed << name;
             error(QStringLiteral("%1: %2").arg(name, e.description()));
         }
     }
@@ -293,7 +292,8 @@ SetupResult makeProgramFolder(const SetupContext& ctxIn, const FolderOptions& op
         for (const auto& s : seeds())
             if (!containsName(seeded, s.database)) seeded << s.database;
         for (const auto& name : seeded) {
-            if (!containsName(usable, name) && !QFileInfo::exists(folder + u'/' + name)) {
+            if (containsName(failed, name)) continue;  // already reported
+            if (!QFileInfo::exists(folder + u'/' + name)) {
                 error(QStringLiteral("%1 がないため初期データを登録できません").arg(name));
                 continue;
             }

@@ -57,6 +57,11 @@ struct DatabaseChanges {
 DatabaseChanges upgradeDatabase(const QString& path, const std::vector<const schema::Table*>& tables,
                                 const QDateTime& when);
 
+// On an open database: the tables, columns and indexes of the list that it lacks; with apply,
+// adds them too (the caller decides about the transaction). A column added to a table that
+// already has rows loses NOT NULL when it has no default. Throws DbError.
+DatabaseChanges addMissing(Database& db, const std::vector<const schema::Table*>& tables, bool apply = true);
+
 // The database files of the schema, in order of first appearance.
 QStringList schemaDatabases();
 

@@ -243,7 +243,14 @@ TEST(SetupProgram, InstallsTheProgramAndReportsFailuresInItsExitCode) {
     };
     EXPECT_EQ(run({}).first, 2);
 
+    // The folder is made in-process first and given one postal row, so that the program does
+    // not go out to fetch the national postal data during the test.
     const QString folder = dir.filePath("shop");
+    ASSERT_TRUE(make(folder).ok);
+    {
+        auto db = Database::open(folder + "/" + files::MainDb);
+        if (db->tableExists("D_YUBIN")) db->execute("INSERT INTO D_YUBIN DEFAULT VALUES");
+    }
     const auto [code, out] = run({folder});
     EXPECT_EQ(code, 0) << out.toStdString();
     EXPECT_TRUE(out.contains(files::MainDb));

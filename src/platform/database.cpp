@@ -162,8 +162,10 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
         if (!readOnly) run(c->db, QStringLiteral("PRAGMA foreign_keys = OFF"), {}).finish();
     } catch (const DbError& e) {
         cleanup();
-        throw DbError(QStringLiteral("'%1' は認識できないデータベース形式です: %2").arg(full, e.description()),
-                      dberr::BadFormat);
+        if (e.number() == dberr::BadFormat || e.number() == dberr::Generic)
+            throw DbError(QStringLiteral("'%1' は認識できないデータベース形式です: %2").arg(full, e.description()),
+                          dberr::BadFormat);
+        throw DbError(QStringLiteral("'%1' を開けません: %2").arg(full, e.description()), e.number());
     }
 
     std::unique_ptr<Database> out(new Database());

@@ -252,6 +252,18 @@ TEST(DatabaseOpen, MissingDamagedAndReadOnlyFiles) {
     // Two connections to the same file live side by side.
     auto rw = Database::open(good);
     EXPECT_EQ(rw->scalar("SELECT COUNT(*) FROM t").toInt(), 1);
+
+    // A file another connection holds exclusively is reported as locked, not as damaged.
+    ro.reset();
+    rw->execute("BEGIN EXCLUSIVE");
+    rw->execute("INSERT INTO t VALUES (3)");
+    try {
+        Database::open(good);
+        FAIL() << "opened a locked file";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.number(), tavro::dberr::Locked);
+    }
+    rw->execute("ROLLBACK");
 }
 
 TEST(DatabaseOpen, RecordSetOutlivingItsDatabaseFailsCleanly) {

@@ -3,7 +3,7 @@
 //
 // Paths may use "\" or "/"; a relative path names a file in the program folder. Patterns take
 // the wildcards "*" and "?" and match names without regard to letter case; "*.*" matches every
-// name, with or without an extension.
+// name, with or without an extension. A name without wildcards is taken as it is spelt.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>

@@ -1,0 +1,36 @@
+#pragma once
+// A fresh program folder whose postal tables were filled by setup from the small national file
+// of the fixtures (a few cities of 北海道, 東京都, 三重県, 京都府 and 宮崎県).
+#include "platform/appfolder.h"
+#include "setup/programfolder.h"
+#include "support/programfolder_fixture.h"
+
+#include <QString>
+
+namespace tavro::test {
+
+inline QString postalFixture(const char* name) {
+    return QStringLiteral(TAVRO_TEST_FIXTURES) + QStringLiteral("/postal/") + QString::fromLatin1(name);
+}
+
+// Runs the setup steps of Tavro.mdb again with the national file given to tavro-setup.
+inline bool runPostalSetup(Database& db, const QString& file, QStringList* messages) {
+    setup::SetupContext ctx;
+    ctx.folder = appFolder();
+    ctx.options << QStringLiteral("--postal=") + file;
+    ctx.log = [messages](const QString& m) { *messages << m; };
+    return setup::runSeeds(db, QStringLiteral("Tavro.mdb"), ctx, messages);
+}
+
+class PostalFolderTest : public ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        if (HasFatalFailure()) return;
+        QStringList messages;
+        ASSERT_TRUE(runPostalSetup(folder->db(), postalFixture("KEN_ALL.CSV"), &messages))
+            << messages.join(u'\n').toStdString();
+    }
+};
+
+}  // namespace tavro::test

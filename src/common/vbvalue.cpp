@@ -1,0 +1,333 @@
+#include "common/vbvalue.h"
+
+#include <QMetaType>
+
+#include <cmath>
+#include <limits>
+
+namespace tavro {
+
+namespace {
+
+// A number read from text: the sign, its significant digits and a power of ten.
+struct Scanned {
+    bool negative = false;
+    QString digits;  // digits of the mantissa, without the point
+    int exponent = 0;
+    int end = 0;     // index after the last character taken
+    bool hasDigit = false;
+};
+
+bool hasNonZero(const QString& digits) {
+    for (QChar c : digits)
+        if (c >= u'1' && c <= u'9') return true;
+    return false;
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
+
+// Reads a number from text at the start. skipBlanks: blanks anywhere are passed over (as the
+// classic Val did); otherwise a blank ends the number.
+Scanned scanNumber(const QString& text, bool skipBlanks) {
+    Scanned s;
+    int i = 0;
+    const int n = text.size();
+    auto skip = [&] {
+        while (skipBlanks && i < n && isBlank(text[i])) ++i;
+    };
+    skip();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        s.negative = text[i] == u'-';
+        ++i;
+        skip();
+    }
+    bool point = false;
+    while (i < n) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            s.digits += c;
+            s.hasDigit = true;
+            if (point) --s.exponent;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else if (!(skipBlanks && isBlank(c))) {
+            break;
+        }
+        ++i;
+    }
+    s.end = i;
+    if (s.hasDigit && i < n && QStringLiteral("EeDd").contains(text[i])) {
+        int j = i + 1;
+        bool negExp = false;
+        if (j < n && (text[j] == u'+' || text[j] == u'-')) {
+            negExp = text[j] == u'-';
+            ++j;
+        }
+        int e = 0;
+        bool any = false;
+        while (j < n && text[j] >= u'0' && text[j] <= u'9') {
+            if (e < 100000) e = e * 10 + (text[j].unicode() - u'0');
+            any = true;
+            ++j;
+        }
+        if (any) {
+            s.exponent += negExp ? -e : e;
+            s.end = j;
+        }
+    }
+    return s;
+}
+
+double scannedToDouble(const Scanned& s) {
+    if (!s.hasDigit) return 0.0;
+    const QString text = (s.negative ? QStringLiteral("-") : QString()) + s.digits + u'e' +
+                         QString::number(s.exponent);
+    bool ok = false;
+    const double d = text.toDouble(&ok);
+    return ok ? d : (s.negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
+}
+
+Currency scannedToCurrency(const Scanned& s) {
+    if (!s.hasDigit) return {};
+    QString digits = s.digits;
+    int shift = s.exponent + 4;  // power of ten of the last digit in units of 1/10000
+    qint64 value = 0;
+    bool roundUp = false;
+    if (shift < 0) {
+        const int drop = -shift;
+        QString kept = drop >= digits.size() ? QString() : digits.left(digits.size() - drop);
+        QString dropped = drop >= digits.size() ? QString(drop - digits.size(), u'0') + digits
+                                                : digits.right(drop);
+        // Halves go to the even neighbour.
+        const QChar first = dropped.isEmpty() ? u'0' : dropped[0];
+        const bool rest = hasNonZero(dropped.mid(1));
+        const int lastKept = kept.isEmpty() ? 0 : kept.back().unicode() - u'0';
+        roundUp = first > u'5' || (first == u'5' && (rest || lastKept % 2 == 1));
+        digits = kept;
+        shift = 0;
+    }
+    for (QChar c : digits) {
+        if (value > (std::numeric_limits<qint64>::max() - 9) / 10) return Currency{s.negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()};
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    for (int k = 0; k < shift; ++k) {
+        if (value > std::numeric_limits<qint64>::max() / 10) return Currency{s.negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()};
+        value *= 10;
+    }
+    if (roundUp) ++value;
+    return Currency{s.negative ? -value : value};
+}
+
+// Whole-text numeric form (blanks around it allowed).
+bool isNumericText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    const Scanned s = scanNumber(t, false);
+    return s.hasDigit && s.end == t.size();
+}
+
+const int registerCurrency = [] {
+    QMetaType::registerConverter<Currency, double>(&Currency::toDouble);
+    QMetaType::registerConverter<Currency, QString>(&Currency::toString);
+    QMetaType::registerConverter<Currency, qlonglong>([](const Currency& c) { return qlonglong(c.toYenRounded()); });
+    QMetaType::registerConverter<Currency, int>([](const Currency& c) { return int(c.toYenRounded()); });
+    return 0;
+}();
+
+}  // namespace
+
+qint64 Currency::toYenRounded() const {
+    qint64 q = scaled / Scale;
+    const qint64 r = scaled % Scale;  // same sign as scaled
+    const qint64 half = Scale / 2;
+    if (r > half || (r == half && (q % 2 != 0))) ++q;
+    else if (r < -half || (r == -half && (q % 2 != 0))) --q;
+    return q;
+}
+
+QString Currency::toString() const {
+    const bool negative = scaled < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(scaled) : quint64(scaled);
+    QString text = QString::number(magnitude / quint64(Scale));
+    QString frac = QString::number(magnitude % quint64(Scale)).rightJustified(4, u'0');
+    while (frac.endsWith(u'0')) frac.chop(1);
+    if (!frac.isEmpty()) text += u'.' + frac;
+    return negative ? u'-' + text : text;
+}
+
+QVariant varNull() { return QVariant::fromValue(nullptr); }
+
+bool isVarNull(const QVariant& v) { return v.isValid() && v.isNull(); }
+
+bool isVarEmpty(const QVariant& v) { return !v.isValid(); }
+
+bool isVarText(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+bool isVarNumber(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Int: case QMetaType::UInt:
+    case QMetaType::Long: case QMetaType::ULong: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::SChar: case QMetaType::UChar:
+        return true;
+    default:
+        return v.typeId() == qMetaTypeId<Currency>();
+    }
+}
+
+QString varText(const QVariant& v, bool* ok) {
+    if (ok) *ok = true;
+    if (!v.isValid() || isVarNull(v)) return QStringLiteral("");
+    if (isVarText(v)) return v.toString();
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>().toString();
+    if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float)
+        return QString::number(v.toDouble(), 'g', 15);
+    if (isVarNumber(v) || v.canConvert<QString>()) {
+        if (v.typeId() == QMetaType::QStringList || v.typeId() == QMetaType::QVariantList ||
+            v.typeId() == QMetaType::QVariantMap) {
+            if (ok) *ok = false;
+            return {};
+        }
+        return v.toString();
+    }
+    if (ok) *ok = false;
+    return {};
+}
+
+bool isNumeric(const QVariant& v) {
+    if (!v.isValid()) return true;
+    if (isVarNull(v)) return false;
+    if (isVarNumber(v) || v.typeId() == QMetaType::Bool) return true;
+    if (isVarText(v)) return isNumericText(v.toString());
+    return false;
+}
+
+double varNumber(const QVariant& v) {
+    if (!isNumeric(v) || !v.isValid()) return 0.0;
+    if (v.typeId() == QMetaType::Bool) return v.toBool() ? -1.0 : 0.0;
+    if (v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>().toDouble();
+    if (isVarText(v)) return scannedToDouble(scanNumber(v.toString().trimmed(), false));
+    return v.toDouble();
+}
+
+double valPrefix(const QString& text) { return scannedToDouble(scanNumber(text, true)); }
+
+Currency valCurrency(const QString& text) { return scannedToCurrency(scanNumber(text, true)); }
+
+namespace {
+template <typename Int>
+Int roundToInt(double value, bool* ok) {
+    if (ok) *ok = true;
+    if (std::isnan(value)) {
+        if (ok) *ok = false;
+        return 0;
+    }
+    const double r = std::nearbyint(value);  // default rounding mode: halves to even
+    if (r < double(std::numeric_limits<Int>::min()) || r > double(std::numeric_limits<Int>::max())) {
+        if (ok) *ok = false;
+        return 0;
+    }
+    return Int(r);
+}
+}  // namespace
+
+qint16 toInt16(double value, bool* ok) { return roundToInt<qint16>(value, ok); }
+qint32 toInt32(double value, bool* ok) { return roundToInt<qint32>(value, ok); }
+
+qint32 varToInt32(const QVariant& v, bool* ok) {
+    if (!isNumeric(v)) {
+        if (ok) *ok = false;
+        return 0;
+    }
+    if (v.typeId() == qMetaTypeId<Currency>()) {
+        const qint64 yen = v.value<Currency>().toYenRounded();
+        const bool fits = yen >= std::numeric_limits<qint32>::min() && yen <= std::numeric_limits<qint32>::max();
+        if (ok) *ok = fits;
+        return fits ? qint32(yen) : 0;
+    }
+    return toInt32(varNumber(v), ok);
+}
+
+namespace {
+
+// Lays out an unsigned decimal (integer digits and decimal digits) by a pattern.
+QString layOut(bool negative, QString intDigits, QString decDigits, const QString& pattern) {
+    int firstPh = -1, lastPh = -1;
+    for (int i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'0' || c == u'#' || c == u',' || c == u'.') {
+            if (firstPh < 0) firstPh = i;
+            lastPh = i;
+        }
+    }
+    if (firstPh < 0) return pattern;
+    const QString prefix = pattern.left(firstPh);
+    const QString suffix = pattern.mid(lastPh + 1);
+    const QString body = pattern.mid(firstPh, lastPh - firstPh + 1);
+    const int point = body.indexOf(u'.');
+    const QString intPart = point < 0 ? body : body.left(point);
+    const QString decPart = point < 0 ? QString() : body.mid(point + 1);
+    const int minInt = int(intPart.count(u'0'));
+    const bool group = intPart.contains(u',');
+    const int minDec = int(decPart.count(u'0'));
+
+    while (intDigits.size() > 1 && intDigits.startsWith(u'0')) intDigits.remove(0, 1);
+    if (intDigits == QStringLiteral("0")) intDigits.clear();
+    if (intDigits.size() < minInt) intDigits = QString(minInt - intDigits.size(), u'0') + intDigits;
+    while (decDigits.size() > minDec && decDigits.endsWith(u'0')) decDigits.chop(1);
+
+    QString out;
+    if (group) {
+        for (int i = 0; i < intDigits.size(); ++i) {
+            if (i > 0 && (intDigits.size() - i) % 3 == 0) out += u',';
+            out += intDigits[i];
+        }
+    } else {
+        out = intDigits;
+    }
+    if (point >= 0) out += u'.' + decDigits;
+    const bool zero = !hasNonZero(intDigits) &&
+                      !hasNonZero(decDigits);
+    return prefix + ((negative && !zero) ? QStringLiteral("-") : QString()) + out + suffix;
+}
+
+int decimalPlaces(const QString& pattern) {
+    const int point = pattern.indexOf(u'.');
+    if (point < 0) return 0;
+    int n = 0;
+    for (int i = point + 1; i < pattern.size(); ++i)
+        if (pattern[i] == u'0' || pattern[i] == u'#') ++n;
+    return n;
+}
+
+}  // namespace
+
+QString formatNumber(qint64 value, const QString& pattern) {
+    return formatNumber(Currency{value * Currency::Scale}, pattern);
+}
+
+QString formatNumber(const Currency& value, const QString& pattern) {
+    const bool negative = value.scaled < 0;
+    quint64 magnitude = negative ? quint64(0) - quint64(value.scaled) : quint64(value.scaled);
+    int places = qMin(decimalPlaces(pattern), 4);
+    // Round to the pattern's places, halves away from zero.
+    quint64 unit = 1;
+    for (int k = places; k < 4; ++k) unit *= 10;
+    magnitude = (magnitude + unit / 2) / unit * unit;
+    const QString intDigits = QString::number(magnitude / quint64(Currency::Scale));
+    QString dec = QString::number(magnitude % quint64(Currency::Scale)).rightJustified(4, u'0').left(places);
+    dec += QString(decimalPlaces(pattern) - places, u'0');
+    return layOut(negative, intDigits, dec, pattern);
+}
+
+qint64 amountFromText(const QString& text) {
+    QString t = text;
+    t.remove(u',');
+    return valCurrency(t).toYenRounded();
+}
+
+QString formatAmount(qint64 yen, bool zeroAsEmpty) {
+    return formatNumber(yen, zeroAsEmpty ? QStringLiteral("###,###,###") : QStringLiteral("###,###,##0"));
+}
+
+}  // namespace tavro

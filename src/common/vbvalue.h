@@ -1,0 +1,84 @@
+#pragma once
+// Values of any kind, numbers read from texts, and number formats.
+//
+// Values of any kind (the helpers whose names end in _var take and return them as QVariant):
+//  - Empty: the value of a variable never set, and the result of a helper that failed. It is an
+//    invalid QVariant (QVariant()). Callers treat it as an empty text or as 0.
+//  - Null: the database's "no value". It is a valid QVariant that holds std::nullptr_t
+//    (varNull()); QVariant::isNull() is true for it and the record-set layer binds it as NULL.
+//    The record-set layer hands a NULL it reads over as QVariant(), which these helpers see as
+//    Empty; for the live callers (widths, fitting, splitting) both give the same result.
+//  - Texts (QString), numbers (any integer kind, double, Currency) and True/False (bool).
+//
+// Money is never held in binary floating point: whole yen are qint64, amounts with decimals are
+// Currency (fixed point, four decimal places).
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+namespace tavro {
+
+// Fixed-point amount with four decimal places (value × 10000 in an integer).
+struct Currency {
+    static constexpr qint64 Scale = 10000;
+    qint64 scaled = 0;
+
+    static Currency fromYen(qint64 yen) { return Currency{yen * Scale}; }
+    bool operator==(const Currency&) const = default;
+    // Whole yen, halves to the even neighbour.
+    qint64 toYenRounded() const;
+    // Decimal text without trailing zeros ("12", "-1.5").
+    QString toString() const;
+    double toDouble() const { return double(scaled) / double(Scale); }
+};
+
+QVariant varNull();
+bool isVarNull(const QVariant& v);   // Null (see above)
+bool isVarEmpty(const QVariant& v);  // Empty (see above)
+bool isVarText(const QVariant& v);
+bool isVarNumber(const QVariant& v);  // integer kinds, double, Currency
+
+// The text form of a value: a text as it is, a number in its shortest decimal form, True/False
+// as "True"/"False", Null and Empty as the empty text. ok is false for a value that has no text
+// form (a list, a map, ...).
+QString varText(const QVariant& v, bool* ok = nullptr);
+
+// True when the value is a number, True/False, Empty, or a text that is a whole number in
+// decimal form once blanks around it are trimmed (sign, digits, one ".", exponent).
+bool isNumeric(const QVariant& v);
+// The number of a numeric value (see isNumeric); 0 for anything else.
+double varNumber(const QVariant& v);
+
+// The number a text starts with (blanks are skipped, then sign, digits, ".", exponent); a text
+// that starts with no number gives 0.
+double valPrefix(const QString& text);
+// The same, exact to four decimal places (halves to even), for amounts.
+Currency valCurrency(const QString& text);
+
+// A 16-bit or 32-bit whole number from a number: nearest whole number, halves to the even
+// neighbour. ok is false when the result does not fit.
+qint16 toInt16(double value, bool* ok = nullptr);
+qint32 toInt32(double value, bool* ok = nullptr);
+// A whole number from a value of any kind (numbers, numeric texts, Empty → 0); ok is false for
+// Null, non-numeric texts and numbers out of range.
+qint32 varToInt32(const QVariant& v, bool* ok = nullptr);
+
+// Number formats with the placeholders "0" (digit, always written), "#" (digit when there is
+// one), "," (thousands separators when it stands among the integer placeholders) and "."
+// (decimal point): formatNumber(1234567, "###,###,##0") is "1,234,567", formatNumber(0,
+// "###,###,###") is "", formatNumber(5, "00") is "05". Other characters of the pattern are
+// written where they stand. Decimals beyond the pattern are rounded half away from zero.
+QString formatNumber(qint64 value, const QString& pattern);
+QString formatNumber(const Currency& value, const QString& pattern);
+
+// An amount typed with separators ("1,234,567", "1234567円") as whole yen: "," removed, then
+// the number the text starts with, halves to even.
+qint64 amountFromText(const QString& text);
+// The amount format of the entry fields and lists: whole yen with thousands separators,
+// "###,###,##0", or "###,###,###" when zeroAsEmpty (0 written as the empty text).
+QString formatAmount(qint64 yen, bool zeroAsEmpty = false);
+
+}  // namespace tavro
+
+Q_DECLARE_METATYPE(tavro::Currency)

@@ -179,7 +179,9 @@ DatabaseChanges upgradeDatabase(const QString& path, const std::vector<const sch
     return done;
 }
 
-bool runSeeds(Database& db, const QString& database, const SetupContext& ctx, QStringList* messages) {
+bool runSeeds(Database& db, const QString& database, const SetupContext& ctxIn, QStringList* messages) {
+    SetupContext ctx = ctxIn;
+    if (ctx.dataDir.isEmpty()) ctx.dataDir = findDataDir(QCoreApplication::applicationDirPath());
     std::vector<const Seed*> list;
     for (const auto& s : seeds())
         if (s.database.compare(database, Qt::CaseInsensitive) == 0) list.push_back(&s);
@@ -224,6 +226,7 @@ SetupResult makeProgramFolder(const SetupContext& ctxIn, const FolderOptions& op
     }
     const QString folder = QDir::cleanPath(QFileInfo(ctx.folder).absoluteFilePath());
     ctx.folder = folder;
+    if (ctx.dataDir.isEmpty()) ctx.dataDir = findDataDir(QCoreApplication::applicationDirPath());
     if (!QDir().mkpath(folder)) {
         error(QStringLiteral("フォルダ %1 を作成できません").arg(folder));
         return result;

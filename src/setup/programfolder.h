@@ -33,7 +33,7 @@ struct SetupResult {
 
 // Makes ctx.folder a program folder (creating it when missing). Every step is reported through
 // ctx.log and in the result; a failed step makes ok false and the other steps still run where
-// they can. Never throws.
+// they can. An empty ctx.dataDir means findDataDir() of this program's folder. Never throws.
 SetupResult makeProgramFolder(const SetupContext& ctx, const FolderOptions& options = {});
 
 // The shipped data folder for a program run from exeDir: exeDir/data, else $TAVRO_SOURCE_DIR/data,
@@ -67,7 +67,7 @@ QStringList schemaDatabases();
 
 // Runs the registered seeds of one database (by its file name) on db, in ascending order, each in
 // a transaction of its own. A failing seed is reported and rolled back; the others still run.
-// Returns false when a seed failed.
+// Returns false when a seed failed. An empty ctx.dataDir means findDataDir() of this program's folder.
 bool runSeeds(Database& db, const QString& database, const SetupContext& ctx, QStringList* messages = nullptr);
 
 }  // namespace tavro::setup

@@ -1,0 +1,248 @@
+#include "print/printer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QPageLayout>
+#include <QPrinterInfo>
+#include <QTransform>
+
+#include "platform/appfolder.h"
+
+double g_PageOffsetX = 0;
+double g_PageOffsetY = 0;
+
+namespace tavro {
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440.0 / 25.4;
+
+struct PaperCode {
+    int code;
+    QPageSize size;
+};
+
+const std::vector<PaperCode>& paperCodes() {
+    static const std::vector<PaperCode> codes = {
+        {9, QPageSize(QPageSize::A4)},
+        {11, QPageSize(QPageSize::A5)},
+        {13, QPageSize(QPageSize::JisB5)},
+        {43, QPageSize(QSizeF(100, 148), QPageSize::Millimeter, QStringLiteral("Hagaki"),
+                       QPageSize::ExactMatch)},
+        {1, QPageSize(QPageSize::Letter)},
+        {5, QPageSize(QPageSize::Legal)},
+        {8, QPageSize(QPageSize::A3)},
+        {12, QPageSize(QPageSize::JisB4)},
+        {70, QPageSize(QPageSize::A6)},
+    };
+    return codes;
+}
+
+bool sameSize(const QPageSize& a, const QPageSize& b) {
+    const QSizeF sa = a.size(QPageSize::Millimeter), sb = b.size(QPageSize::Millimeter);
+    return std::abs(sa.width() - sb.width()) < 0.6 && std::abs(sa.height() - sb.height()) < 0.6;
+}
+
+}  // namespace
+
+QPageSize pageSizeForCode(int code) {
+    if (code == 257) code = 43;  // the postcard number of one printer model
+    for (const PaperCode& p : paperCodes())
+        if (p.code == code) return p.size;
+    return {};
+}
+
+PrinterObject::PrinterObject() {
+    const QPrinterInfo def = QPrinterInfo::defaultPrinter();
+    QString name = def.isNull() ? QString() : def.printerName();
+    if (name.isEmpty()) {
+        const QStringList all = installedPrinters();
+        if (!all.isEmpty()) name = all.first();
+    }
+    makePrinter(name);
+    setBackend(std::make_unique<PainterBackend>([this] { return painter(); },
+                                                [this] { return toDevice(); }));
+}
+
+PrinterObject::~PrinterObject() {
+    if (m_painter.isActive()) m_painter.end();
+}
+
+QStringList PrinterObject::installedPrinters() { return QPrinterInfo::availablePrinterNames(); }
+
+void PrinterObject::makePrinter(const QString& deviceName) {
+    if (m_painter.isActive()) m_painter.end();
+    QPageLayout layout;
+    const bool keep = static_cast<bool>(m_printer);
+    if (keep) layout = m_printer->pageLayout();
+    if (deviceName.isEmpty()) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setPageSize(QPageSize(QPageSize::A4));
+    } else {
+        m_printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(deviceName),
+                                               QPrinter::HighResolution);
+    }
+    m_printer->setFullPage(true);
+    m_printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    if (keep) {
+        m_printer->setPageSize(layout.pageSize());
+        m_printer->setPageOrientation(layout.orientation());
+    }
+}
+
+bool PrinterObject::selectPrinter(const QString& deviceName) {
+    if (deviceName.isEmpty() || !installedPrinters().contains(deviceName, Qt::CaseSensitive))
+        return false;
+    makePrinter(deviceName);
+    m_pdfFile.clear();
+    return true;
+}
+
+void PrinterObject::usePdf(const QString& fileName) {
+    if (!isPdf()) makePrinter({});
+    if (m_painter.isActive()) m_painter.end();
+    m_pdfFile = fileName;
+}
+
+bool PrinterObject::isPdf() const { return m_printer->outputFormat() == QPrinter::PdfFormat; }
+
+QString PrinterObject::DeviceName() const {
+    return isPdf() ? QStringLiteral("PDF") : m_printer->printerName();
+}
+
+int PrinterObject::PaperSize() const {
+    const QPageSize size = m_printer->pageLayout().pageSize();
+    for (const PaperCode& p : paperCodes())
+        if (sameSize(p.size, size)) return p.code;
+    return 256;
+}
+
+void PrinterObject::setPaperSize(int code) {
+    const QPageSize size = pageSizeForCode(code);
+    if (!size.isValid())
+        throw PrintError(QStringLiteral("用紙番号 %1 はこのプリンターで使えません").arg(code), 380);
+    if (!m_printer->setPageSize(size) || !sameSize(m_printer->pageLayout().pageSize(), size))
+        throw PrintError(QStringLiteral("プリンター %1 は用紙番号 %2 を受け付けません")
+                             .arg(DeviceName())
+                             .arg(code),
+                         380);
+}
+
+int PrinterObject::Orientation() const {
+    return m_printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+}
+
+void PrinterObject::setOrientation(int orientation) {
+    if (orientation != 1 && orientation != 2)
+        throw PrintError(QStringLiteral("用紙方向 %1 は使えません").arg(orientation), 380);
+    const auto o = orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+    if (!m_printer->setPageOrientation(o) || m_printer->pageLayout().orientation() != o)
+        throw PrintError(QStringLiteral("プリンター %1 は用紙方向 %2 を受け付けません")
+                             .arg(DeviceName())
+                             .arg(orientation),
+                         380);
+}
+
+int PrinterObject::Copies() const { return m_printer->copyCount(); }
+
+void PrinterObject::setCopies(int copies) { m_printer->setCopyCount(std::max(copies, 1)); }
+
+int PrinterObject::PaperBin() const {
+    switch (m_printer->paperSource()) {
+    case QPrinter::OnlyOne: return 1;
+    case QPrinter::Lower: return 2;
+    case QPrinter::Middle: return 3;
+    case QPrinter::Manual: return 4;
+    case QPrinter::Envelope: return 5;
+    case QPrinter::EnvelopeManual: return 6;
+    case QPrinter::Tractor: return 8;
+    case QPrinter::SmallFormat: return 9;
+    case QPrinter::LargeFormat: return 10;
+    case QPrinter::LargeCapacity: return 11;
+    case QPrinter::Cassette: return 14;
+    case QPrinter::FormSource: return 15;
+    default: return 7;  // automatic
+    }
+}
+
+int PrinterObject::ColorMode() const {
+    return m_printer->colorMode() == QPrinter::Color ? 2 : 1;
+}
+
+int PrinterObject::Duplex() const {
+    switch (m_printer->duplex()) {
+    case QPrinter::DuplexLongSide: return 2;
+    case QPrinter::DuplexShortSide: return 3;
+    default: return 1;
+    }
+}
+
+int PrinterObject::PrintQuality() const { return m_printer->resolution(); }
+
+double PrinterObject::ScaleWidth() const {
+    return m_printer->pageLayout().fullRect(QPageLayout::Millimeter).width() * kTwipsPerMm;
+}
+
+double PrinterObject::ScaleHeight() const {
+    return m_printer->pageLayout().fullRect(QPageLayout::Millimeter).height() * kTwipsPerMm;
+}
+
+QPainter* PrinterObject::painter() {
+    if (m_painter.isActive()) return &m_painter;
+    if (isPdf()) {
+        QString file = m_pdfFile;
+        if (file.isEmpty()) {
+            const QString dir = appFile(QString::fromLatin1(files::TempDir));
+            QDir().mkpath(dir);
+            file = QDir(dir).filePath(QStringLiteral("print_%1.pdf")
+                                          .arg(QDateTime::currentDateTime().toString(
+                                              QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+        }
+        m_printer->setOutputFileName(file);
+        m_lastFile = file;
+    } else {
+        m_lastFile.clear();
+    }
+    if (!m_painter.begin(m_printer.get()))
+        throw PrintError(QStringLiteral("プリンター %1 に印刷できません").arg(DeviceName()), 482);
+    return &m_painter;
+}
+
+QTransform PrinterObject::toDevice() const {
+    const double sx = m_printer->resolution() / 1440.0;
+    QTransform t = QTransform::fromScale(sx, sx);
+    t.translate(g_PageOffsetX * 567 / 10, g_PageOffsetY * 567 / 10);
+    return t;
+}
+
+void PrinterObject::beforeDraw() {}
+
+void PrinterObject::NewPage() {
+    painter();
+    m_printer->newPage();
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+void PrinterObject::EndDoc() {
+    if (m_painter.isActive()) m_painter.end();
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+void PrinterObject::KillDoc() {
+    if (m_painter.isActive()) {
+        m_printer->abort();
+        m_painter.end();
+    }
+    CurrentX = 0;
+    CurrentY = 0;
+}
+
+PrinterObject& printer() {
+    static PrinterObject p;
+    return p;
+}
+
+}  // namespace tavro

@@ -1,0 +1,84 @@
+#pragma once
+// The printer of the process: the current printer chosen by device name among the installed CUPS
+// queues, or PDF output when no printer is installed (start-up never fails for want of one).
+// The paper corner is the origin of every position; units are twips. The page offsets move
+// everything put on paper.
+#include <QPainter>
+#include <QPrinter>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "print/printtarget.h"
+
+// Process-wide page offsets in millimetres added to every position printed on paper (right and
+// down). Nothing in the program sets them: they stay 0 unless a shop's set-up needs them.
+extern double g_PageOffsetX;
+extern double g_PageOffsetY;
+
+namespace tavro {
+
+class PrinterObject : public PrintTarget {
+public:
+    PrinterObject();
+    ~PrinterObject() override;
+
+    // Device names of the installed printers (CUPS queues), in the system's order.
+    static QStringList installedPrinters();
+
+    // Makes the installed printer with exactly this device name (case and blanks as given) the
+    // current printer. False, and nothing changed, when there is no such printer.
+    bool selectPrinter(const QString& deviceName);
+    // Prints into a PDF file from now on. With an empty name each document goes to a new file in
+    // the program folder's TEMP folder.
+    void usePdf(const QString& fileName = {});
+    bool isPdf() const;
+    QString DeviceName() const;  // "PDF" for PDF output
+    // The PDF file of the current or last document (empty when printing to a printer).
+    QString outputFile() const { return m_lastFile; }
+
+    // Settings, with the classic codes. The setters throw PrintError when the printer refuses.
+    int PaperSize() const;                // 9 A4, 11 A5, 13 JIS B5, 43 postcard, 256 other
+    void setPaperSize(int code);
+    int Orientation() const;              // 1 portrait, 2 landscape
+    void setOrientation(int orientation);
+    int Copies() const;
+    void setCopies(int copies);
+    int PaperBin() const;
+    int ColorMode() const;                // 1 monochrome, 2 colour
+    int Duplex() const;                   // 1 simplex, 2 long edge, 3 short edge
+    int PrintQuality() const;             // dots per inch
+    int Zoom() const { return m_zoom; }
+
+    // The page (the whole paper) in twips at the current orientation.
+    double ScaleWidth() const override;
+    double ScaleHeight() const override;
+
+    void NewPage();
+    void EndDoc();   // finishes the document and hands it to the printer (or closes the PDF)
+    void KillDoc();  // drops the document
+    bool hasDocument() const { return m_painter.isActive(); }
+
+    QPrinter& qprinter() { return *m_printer; }
+
+private:
+    void beforeDraw() override;
+    void makePrinter(const QString& deviceName);
+    QPainter* painter();
+    QTransform toDevice() const;
+
+    std::unique_ptr<QPrinter> m_printer;
+    QPainter m_painter;
+    QString m_pdfFile;   // chosen PDF file (empty: a new file per document)
+    QString m_lastFile;  // PDF file of the current or last document
+    int m_zoom = 100;
+};
+
+// The current printer of the process.
+PrinterObject& printer();
+
+// The page size of a paper code; an invalid size for codes the layer does not know.
+QPageSize pageSizeForCode(int code);
+
+}  // namespace tavro

@@ -1,11 +1,17 @@
+#include "shell/moduletavro2.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ミルダPRO　整備顧客管理"));
-    w.resize(1024, 768);
-    w.show();
+    app.setApplicationName(QStringLiteral("Tavro"));
+
+    tavro::StartupHooks hooks;
+    hooks.registerWindows = [] {};
+    hooks.preparePrinter = [] {};
+
+    bool running = false;
+    const int rc = Main(hooks, &running);
+    if (!running) return rc;
     return app.exec();
 }

@@ -1,0 +1,325 @@
+#include "shell/frmmdi.h"
+
+#include "platform/appfolder.h"
+#include "platform/msgbox.h"
+#include "shell/inicontrol.h"
+#include "shell/moduledebug.h"
+#include "shell/moduletavro2.h"
+#include "shell/windowregistry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPointer>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace tavro;
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+struct ToolEntry {
+    const char* key;   // empty: a gap
+    const char* glyph; // what the picture shows
+    const char* tip;
+    unsigned colour;
+    bool separator;
+};
+
+// The 21 entries of the bar, in order.
+const ToolEntry kEntries[] = {
+    {"bSETTEI", "諸", "メンテナンス　各諸費設定", 0x5b7bd5, false},
+    {"bJISYA", "自", "自社情報", 0x4a9a6a, false},
+    {"bSETAI", "顧", "顧客新規登録", 0xd0703a, false},
+    {"bSETAIITIRAN", "覧", "顧客データ一覧", 0xc25a8a, false},
+    {"bNYUKIN", "入", "入金処理", 0x2f8f9d, false},
+    {"bSYAYOTEI", "検", "車検該当予定一覧", 0x7a6ad0, false},
+    {"bRIEKI", "利", "利益計算書", 0x3b8d3b, false},
+    {"bKYAKUZAN", "残", "顧客別売上げ残", 0xb5832a, false},
+    {"bHOKEN", "保", "任意保険登録", 0x2a6fb5, false},
+    {"bHOKENGAITOU", "満", "任意保険満了該当者一覧検索", 0x8a4ab5, false},
+    {"bJIBAI", "賠", "自賠責保険該当者一覧", 0xb54a4a, false},
+    {"", "", "", 0, true},
+    {"bDENPYOU", "伝", "伝票作成", 0xd05050, false},
+    {"", "", "", 0, true},
+    {"bKENSAKU", "", "検索", 0, true},
+    {"bKOUTIN", "工", "工賃マスター編集", 0x5a7a9a, false},
+    {"bBUHIN", "部", "部品マスター編集", 0x7a7a3a, false},
+    {"bGAZOU", "画", "整備画像管理", 0x909090, false},
+    {"bTENSUU", "点", "整備点数表編集", 0x909090, false},
+    {"bEND", "終", "終了", 0x606060, false},
+    {"bHelp", "？", "", 0x3a7ad0, false},
+};
+
+QIcon drawIcon(const QString& glyph, unsigned rgb) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor::fromRgb(rgb));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    QFont f(QStringLiteral("IPAGothic"));
+    f.setPixelSize(20);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 32, 32), Qt::AlignCenter, glyph);
+    return QIcon(pm);
+}
+
+enum class How { Modeless, Modal, Nothing };
+
+struct Dispatch {
+    const char* key;
+    const char* window;
+    How how;
+};
+
+// Which window each key shows; keys with extra steps are handled before the table.
+const Dispatch kDispatch[] = {
+    {"bSETTEI", "frmメンテ諸費", How::Modeless},
+    {"bJISYA", "frmUser", How::Modal},
+    {"bNYUKIN", "Nyukin", How::Modal},
+    {"bSYAYOTEI", "frm車検該当一覧", How::Modeless},
+    {"bRIEKI", "frm粗利計算", How::Modal},
+    {"bKYAKUZAN", "Toiawase", How::Modal},
+    {"bKENSAKU", "Toiawase", How::Modal},
+    {"bHOKEN", "frm任意保険顧客", How::Modal},
+    {"bHOKENGAITOU", "frm任意保険該当一覧", How::Modal},
+    {"bJIBAI", "frm任意保険該当一覧", How::Modal},
+    {"bGAZOU", "", How::Nothing},
+    {"bTENSUU", "", How::Nothing},
+};
+
+}  // namespace
+
+frmMDI::frmMDI() {
+    setObjectName(QStringLiteral("frmMDI"));
+    setWindowTitle(appTitle());
+    setGeometry(60 / kTwipsPerPixel, 255 / kTwipsPerPixel, 15195 / kTwipsPerPixel, 10980 / kTwipsPerPixel);
+    endProcess = [] {
+        pus_EndProcess();
+        QCoreApplication::exit(0);
+    };
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(QColor(0xC0, 0xC0, 0xFF));  // &H00FFC0C0& is BGR
+    setCentralWidget(mdiArea);
+
+    TlbMain = addToolBar(QStringLiteral("TlbMain"));
+    TlbMain->setObjectName(QStringLiteral("TlbMain"));
+    TlbMain->setMovable(false);
+    TlbMain->setIconSize(QSize(32, 32));
+    TlbMain->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (const auto& e : kEntries) {
+        if (e.separator) {
+            TlbMain->addSeparator();
+            continue;
+        }
+        const QString key = QString::fromUtf8(e.key);
+        QAction* a = TlbMain->addAction(drawIcon(QString::fromUtf8(e.glyph), e.colour), QString());
+        a->setObjectName(key);
+        a->setData(key);
+        if (key == QLatin1String("bHelp")) {
+            a->setText(QStringLiteral("ヘルプ"));
+            if (auto* b = qobject_cast<QToolButton*>(TlbMain->widgetForAction(a)))
+                b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            a->setToolTip(QString());
+        } else {
+            a->setText(QString::fromUtf8(e.tip));
+            a->setToolTip(QString::fromUtf8(e.tip));
+        }
+        connect(a, &QAction::triggered, this, [this, key] { TlbMain_ButtonClick(key); });
+    }
+
+    StbMain = statusBar();
+    StbMain->setObjectName(QStringLiteral("StbMain"));
+    PnlHint = new QLabel(this);
+    PnlHint->setObjectName(QStringLiteral("PnlHint"));
+    PnlStatus = new QLabel(this);
+    PnlStatus->setObjectName(QStringLiteral("PnlStatus"));
+    StbMain->addWidget(PnlHint, 1);
+    StbMain->addWidget(PnlStatus, 1);
+}
+
+QAction* frmMDI::toolbarAction(const QString& key) const {
+    for (QAction* a : TlbMain->actions())
+        if (a->data().toString() == key) return a;
+    return nullptr;
+}
+
+void frmMDI::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (!m_loaded) {
+        m_loaded = true;
+        Form_Load();
+    }
+}
+
+void frmMDI::Form_Load() { showWindow(QStringLiteral("frmJin001"), false); }
+
+int frmMDI::ScaleWidth() const { return mdiArea->viewport()->width() * kTwipsPerPixel; }
+int frmMDI::ScaleHeight() const { return mdiArea->viewport()->height() * kTwipsPerPixel; }
+
+QString frmMDI::activeChildName() const {
+    QMdiSubWindow* sub = mdiArea->activeSubWindow();
+    if (!sub) {
+        // Offscreen or while the frame is inactive there may be no active child: take the only one.
+        const auto list = mdiArea->subWindowList();
+        if (list.size() != 1) return {};
+        sub = list.first();
+    }
+    return sub->widget() ? sub->widget()->objectName() : QString();
+}
+
+void frmMDI::showWindow(const QString& name, bool modal) {
+    const WindowEntry* entry = findWindow(name);
+    if (!entry || !entry->instance) return;  // not part of this build yet
+    QWidget* w = entry->instance();
+    if (!w) return;
+    if (modal) {
+        showModal(w, this);
+        return;
+    }
+    if (entry->mdiChild) {
+        QMdiSubWindow* sub = nullptr;
+        for (QMdiSubWindow* s : mdiArea->subWindowList())
+            if (s->widget() == w) sub = s;
+        if (!sub) {
+            sub = mdiArea->addSubWindow(w);
+            sub->setAttribute(Qt::WA_DeleteOnClose);
+            QPointer<QMdiSubWindow> guard(sub);
+            // Unloading the screen takes its frame with it.
+            connect(w, &QObject::destroyed, mdiArea, [guard] {
+                if (guard) guard->deleteLater();
+            });
+        }
+        sub->show();
+        w->show();
+        mdiArea->setActiveSubWindow(sub);
+        return;
+    }
+    if (!w->parentWidget()) w->setParent(this, w->windowFlags() | Qt::Window);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void frmMDI::TlbMain_ButtonClick(const QString& key) {
+    const QString active = activeChildName();
+    const QString list = QStringLiteral("frmJin001");
+    const QString console = QStringLiteral("frm整備顧客");
+    auto unloadNamed = [](const QString& name) {
+        if (const WindowEntry* e = findWindow(name); e && e->unload) e->unload();
+    };
+
+    if (key == QLatin1String("bSETAI")) {
+        if (active == console) return;
+        if (active == list) unloadNamed(list);
+        showWindow(console, false);
+        return;
+    }
+    if (key == QLatin1String("bSETAIITIRAN")) {
+        if (active == list) return;
+        if (active == console) unloadNamed(console);
+        showWindow(list, false);
+        return;
+    }
+    if (key == QLatin1String("bDENPYOU")) {
+        if (active == list) unloadNamed(list);
+        else if (active == console) unloadNamed(console);
+        showWindow(QStringLiteral("frm整備伝票"), true);
+        return;
+    }
+    if (key == QLatin1String("bKOUTIN") || key == QLatin1String("bBUHIN")) {
+        const QString name = key == QLatin1String("bKOUTIN") ? QStringLiteral("frm工賃参照")
+                                                             : QStringLiteral("frm部品参照");
+        const WindowEntry* e = findWindow(name);
+        if (!e) return;
+        if (e->set) e->set(QStringLiteral("fMode"), 1);
+        showWindow(name, true);
+        return;
+    }
+    if (key == QLatin1String("bEND")) {
+        close();
+        return;
+    }
+    if (key == QLatin1String("bHelp")) {
+        // The help is a page of our own in the program folder, opened by the desktop's viewer.
+        const QString path = appFile(QString::fromUtf8(files::Help));
+        if (!path.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return;
+    }
+    for (const auto& d : kDispatch) {
+        if (key != QLatin1String(d.key)) continue;
+        if (d.how == How::Nothing) return;
+        showWindow(QString::fromUtf8(d.window), d.how == How::Modal);
+        return;
+    }
+}
+
+void frmMDI::closeEvent(QCloseEvent* e) {
+    // The working screens close first, each with its own close handling.
+    mdiArea->closeAllSubWindows();
+    const int answer = puf_MsgBox(true, QStringLiteral("終了します。\r\nよろしいですか？"), 36);
+    if (answer == vbNo) {
+        e->ignore();
+        return;
+    }
+    pf_SaveWinPos();
+    e->accept();
+    if (endProcess) endProcess();
+}
+
+bool frmMDI::pf_SaveWinPos() {
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    bool ok = true;
+    if (state == 0) {
+        const QRect g = geometry();
+        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinLeft"), QString::number(g.x() * kTwipsPerPixel));
+        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinTop"), QString::number(g.y() * kTwipsPerPixel));
+        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinWidth"),
+                         QString::number(g.width() * kTwipsPerPixel));
+        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinHeight"),
+                         QString::number(g.height() * kTwipsPerPixel));
+    }
+    ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinState"), QString::number(state));
+    return ok;
+}
+
+bool frmMDI::pf_LoadWinPos() {
+    struct Key { const char* name; const char* def; };
+    const Key keys[] = {{"WinLeft", "160"}, {"WinTop", "160"}, {"WinWidth", "6000"}, {"WinHeight", "6000"},
+                        {"WinState", "0"}};
+    int values[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        QString v;
+        if (!puf_GetIni(QStringLiteral("Setting"), QString::fromUtf8(keys[i].name), QString::fromUtf8(keys[i].def), v) ||
+            v.isEmpty())
+            v = QString::fromUtf8(keys[i].def);
+        bool ok = false;
+        const int n = v.trimmed().toInt(&ok);
+        if (!ok || n < -32768 || n > 32767) {
+            if (i == 4) setGeometry(values[0] / kTwipsPerPixel, values[1] / kTwipsPerPixel,
+                                    values[2] / kTwipsPerPixel, values[3] / kTwipsPerPixel);
+            return false;
+        }
+        values[i] = n;
+    }
+    setGeometry(values[0] / kTwipsPerPixel, values[1] / kTwipsPerPixel, values[2] / kTwipsPerPixel,
+                values[3] / kTwipsPerPixel);
+    if (values[4] == 2) showMaximized();
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The main window: a multiple-document frame with the toolbar that opens every window.
+#include <QMainWindow>
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QToolBar;
+class QStatusBar;
+class QLabel;
+class QCloseEvent;
+class QAction;
+
+class frmMDI : public QMainWindow {
+public:
+    frmMDI();
+
+    QMdiArea* mdiArea = nullptr;
+    QToolBar* TlbMain = nullptr;
+    QStatusBar* StbMain = nullptr;
+    QLabel* PnlHint = nullptr;
+    QLabel* PnlStatus = nullptr;
+
+    // Dispatches a toolbar entry by its key, as a click on it does.
+    void TlbMain_ButtonClick(const QString& key);
+    // The toolbar action of a key (separators have none).
+    QAction* toolbarAction(const QString& key) const;
+
+    // Shows a registered window: as the frame's working screen, modeless or modal.
+    void showWindow(const QString& name, bool modal);
+    // Name of the active working screen ("" when none).
+    QString activeChildName() const;
+    // Inner size of the working area in twips (children size themselves from it).
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+
+    bool pf_SaveWinPos();
+    bool pf_LoadWinPos();
+
+    // What ends the process after a confirmed close (tests replace it).
+    std::function<void()> endProcess;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Form_Load();
+    bool m_loaded = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The own-shop dialog: the shop's name, address, tax rate, office and bank account.
+#include <QDialog>
+
+class QLineEdit;
+class QComboBox;
+class QPushButton;
+
+class frmUser : public QDialog {
+public:
+    explicit frmUser(QWidget* parent = nullptr);
+
+    QLineEdit* JitenMei;
+    QLineEdit* Daihyo;
+    QLineEdit* Mail;
+    QLineEdit* Add1;
+    QLineEdit* Add2;
+    QLineEdit* Tel;
+    QLineEdit* Fax;
+    QComboBox* Rikuun;
+    QLineEdit* TextZei;
+    QLineEdit* Bank;
+    QLineEdit* SitenMei;
+    QComboBox* Kouza;
+    QLineEdit* Num;
+    QLineEdit* KouzaMei;
+    QPushButton* cmdOK;
+    QPushButton* cmdCancel;
+
+    void cmdOK_Click();
+
+    // The tax box as a percent: half- or full-width digits with at most one decimal point,
+    // from 0 to 100. False for an empty or malformed box.
+    static bool parseTaxRate(const QString& text, double& percent);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void Form_Load();
+    void ps_SettingToForm();
+    void ps_FormToSetting(double rate);
+    bool ps_SaveSetting(double rate);
+    bool writeUserDat();
+    bool m_loaded = false;
+};

@@ -1,0 +1,126 @@
+// The own-shop dialog: what OK stores, and the tax box.
+#include "platform/formregistry.h"
+#include "platform/sjis.h"
+#include "shell/frmuser.h"
+#include "shell/globals.h"
+#include "shell/moduleuser.h"
+#include "shell/offices.h"
+#include "support/programfolder_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace tavro;
+
+namespace {
+
+class FrmUserTest : public test::ProgramFolderTest {
+protected:
+    void TearDown() override {
+        unloadAllForms();
+        ProgramFolderTest::TearDown();
+    }
+    frmUser& open() {
+        frmUser& f = form<frmUser>();
+        f.show();  // load runs on the first show
+        return f;
+    }
+    void type(QLineEdit* box, const QString& text) {
+        box->clear();
+        QTest::keyClicks(box, text);
+    }
+    int rows(const char* table) {
+        return folder->db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(table)).toInt();
+    }
+    QByteArray userDat() {
+        QFile f(folder->file("USER.DAT"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(FrmUserTest, OkStoresBothTablesOnceAndTheRateAppliesAtOnce) {
+    frmUser& f = open();
+    EXPECT_EQ(f.TextZei->text(), QStringLiteral("10"));
+    type(f.JitenMei, QStringLiteral("山田\"モータース\""));
+    type(f.Tel, QStringLiteral("03-1234-5678"));
+    type(f.TextZei, QStringLiteral("８"));
+    f.Rikuun->setCurrentIndex(27);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+
+    EXPECT_TRUE(folder->msgBoxes().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    EXPECT_EQ(rows("T_基本設定"), 1);
+    EXPECT_EQ(rows("自店マスター"), 1);
+    for (const char* c : {"中古車消費税", "新車消費税", "付属品税率", "特別仕様税率"})
+        EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT %1 FROM T_基本設定").arg(QString::fromUtf8(c))).toDouble(), 8.0) << c;
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 陸運支局 FROM 自店マスター")).toInt(), 27);
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).toString(),
+              QStringLiteral("山田\"モータース\""));
+    EXPECT_EQ(g_TaxRate, 8);
+    EXPECT_EQ(g_Setting.拠点名, officeNames().at(27));
+
+    // One line of six quoted fields, CP932, an inner quote as ”.
+    const QByteArray expected = sjis::encode(QStringLiteral("\"山田”モータース”\",\"\",\"\",\"\",\"\",\"03-1234-5678\"\r\n"));
+    EXPECT_EQ(userDat(), expected);
+
+    // A second save edits the same rows; the office comes back by its position.
+    unloadAllForms();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmUser& again = open();
+    EXPECT_EQ(again.Rikuun->currentIndex(), 27);
+    EXPECT_EQ(again.JitenMei->text(), QStringLiteral("山田\"モータース\""));
+    type(again.Daihyo, QStringLiteral("山田太郎"));
+    QTest::mouseClick(again.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(rows("T_基本設定"), 1);
+    EXPECT_EQ(rows("自店マスター"), 1);
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 陸運支局 FROM 自店マスター")).toInt(), 27);
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 代表者名 FROM 自店マスター")).toString(), QStringLiteral("山田太郎"));
+}
+
+TEST_F(FrmUserTest, BadTaxBoxKeepsTheDialogOpenAndStoresNothing) {
+    frmUser& f = open();
+    for (const QString& bad : {QString(), QStringLiteral("abc"), QStringLiteral("1.2.3"), QStringLiteral("101"),
+                               QStringLiteral("-5")}) {
+        folder->clearMsgBoxes();
+        type(f.TextZei, bad);
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(folder->msgBoxes().size(), 1) << bad.toStdString();
+        EXPECT_TRUE(f.isVisible());
+    }
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 中古車消費税 FROM T_基本設定")).toDouble(), 10.0);
+    EXPECT_FALSE(QFile::exists(folder->file("USER.DAT")));
+}
+
+TEST(FrmUserTaxBox, AcceptsHalfAndFullWidthNumbersFromZeroToHundred) {
+    struct Case { QString text; bool ok; double value; };
+    const Case cases[] = {
+        {QStringLiteral("10"), true, 10}, {QStringLiteral("０"), true, 0}, {QStringLiteral("0"), true, 0},
+        {QStringLiteral("８．５"), true, 8.5}, {QStringLiteral(" 5.5 "), true, 5.5}, {QStringLiteral("100"), true, 100},
+        {QStringLiteral("100.1"), false, 0}, {QStringLiteral(""), false, 0}, {QStringLiteral("5%"), false, 0},
+        {QStringLiteral("1..2"), false, 0}, {QStringLiteral("."), false, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(frmUser::parseTaxRate(c.text, v), c.ok) << c.text.toStdString();
+        if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text.toStdString();
+    }
+}
+
+TEST(TaxRate, RoundsHalvesToEven) {
+    EXPECT_EQ(taxRateFromPercent(5.5), 6);
+    EXPECT_EQ(taxRateFromPercent(4.5), 4);
+    EXPECT_EQ(taxRateFromPercent(10.0), 10);
+    EXPECT_EQ(taxRateFromPercent(8.4), 8);
+}
+
+TEST_F(FrmUserTest, CancelWritesNothing) {
+    frmUser& f = open();
+    type(f.JitenMei, QStringLiteral("変更"));
+    QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(rows("自店マスター"), 0);
+    EXPECT_FALSE(QFile::exists(folder->file("USER.DAT")));
+}
+
+}  // namespace

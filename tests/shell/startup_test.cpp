@@ -1,0 +1,266 @@
+// Start-up, the main window's toolbar and shut-down, driven offscreen.
+#include "platform/appfolder.h"
+#include "platform/ini.h"
+#include "shell/frmmdi.h"
+#include "shell/globals.h"
+#include "shell/moduletavro2.h"
+#include "shell/moduleuser.h"
+#include "shell/windowregistry.h"
+#include "support/programfolder_fixture.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolBar>
+
+using namespace tavro;
+using tavro::test::ProgramFolder;
+
+namespace {
+
+// A stand-in for the working screens and dialogs of other subsystems.
+struct Screen : QWidget {
+    Screen() { setObjectName(name()); }
+    static QString& name() {
+        static QString n;
+        return n;
+    }
+};
+struct ListScreen : QWidget {
+    ListScreen() { setObjectName(QStringLiteral("frmJin001")); }
+};
+struct ConsoleScreen : QWidget {
+    ConsoleScreen() { setObjectName(QStringLiteral("frm整備顧客")); }
+};
+struct SlipDialog : QWidget {
+    SlipDialog() { setObjectName(QStringLiteral("frm整備伝票")); }
+    void showEvent(QShowEvent*) override {
+        ++shown;
+        QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+    }
+    static inline int shown = 0;
+};
+struct LabourMaster : QWidget {
+    LabourMaster() { setObjectName(QStringLiteral("frm工賃参照")); }
+    void showEvent(QShowEvent*) override {
+        seenMode = fMode;
+        QMetaObject::invokeMethod(this, [this] { hide(); }, Qt::QueuedConnection);
+    }
+    int fMode = 0;
+    static inline int seenMode = -1;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pf = std::make_unique<ProgramFolder>();
+        ASSERT_TRUE(pf->ok());
+        pf->closeDb();
+        hooks.registerWindows = [] {
+            registerWindow(QStringLiteral("frmJin001"), formEntry<ListScreen>(true));
+            registerWindow(QStringLiteral("frm整備顧客"), formEntry<ConsoleScreen>(true));
+            registerWindow(QStringLiteral("frm整備伝票"), formEntry<SlipDialog>());
+            WindowEntry labour = formEntry<LabourMaster>();
+            labour.set = [](const QString& field, const QVariant& v) {
+                if (field == QLatin1String("fMode")) form<LabourMaster>().fMode = v.toInt();
+            };
+            registerWindow(QStringLiteral("frm工賃参照"), labour);
+        };
+    }
+    void TearDown() override {
+        if (frmMDI* w = mainWindow()) delete w;
+        unloadAllForms();
+        pus_EndProcess();
+        pf.reset();
+    }
+    frmMDI* start() {
+        bool running = false;
+        EXPECT_EQ(Main(hooks, &running), 0);
+        EXPECT_TRUE(running);
+        frmMDI* w = mainWindow();
+        if (w) {
+            w->endProcess = [this] { ended = true; };
+            QCoreApplication::processEvents();
+        }
+        return w;
+    }
+    QStringList subWindowNames(frmMDI* w) const {
+        QStringList names;
+        for (QMdiSubWindow* s : w->mdiArea->subWindowList())
+            if (s->widget()) names << s->widget()->objectName();
+        return names;
+    }
+
+    std::unique_ptr<ProgramFolder> pf;
+    StartupHooks hooks;
+    bool ended = false;
+};
+
+TEST_F(StartupTest, MissingDatabaseEndsWithAMessageAndCreatesOnlyTheFolders) {
+    QDir dir(pf->path());
+    ASSERT_TRUE(QFile::remove(pf->file("Tavro.mdb")));
+    QDir(pf->file("TEMP")).removeRecursively();
+    const QStringList before = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    bool running = true;
+    EXPECT_EQ(Main(hooks, &running), 1);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(mainWindow(), nullptr);
+    ASSERT_EQ(pf->msgBoxes().size(), 1);
+    EXPECT_TRUE(pf->msgBoxes()[0].prompt.contains(QStringLiteral("Tavro.mdb")));
+
+    QStringList after = dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList added;
+    for (const QString& n : after)
+        if (!before.contains(n)) added << n;
+    EXPECT_EQ(added, QStringList{QStringLiteral("TEMP")});
+}
+
+TEST_F(StartupTest, DamagedDatabaseEndsWithAMessage) {
+    QFile f(pf->file("Tavro.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("this is not a database file at all, just some text........................");
+    f.close();
+    bool running = true;
+    EXPECT_EQ(Main(hooks, &running), 1);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(pf->msgBoxes().size(), 1);
+}
+
+TEST_F(StartupTest, SecondCopyEndsSilently) {
+    QLockFile other(pf->file("Tavro.lock"));
+    ASSERT_TRUE(other.tryLock(0));
+    bool running = true;
+    EXPECT_EQ(Main(hooks, &running), 0);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_TRUE(pf->msgBoxes().isEmpty());
+}
+
+TEST_F(StartupTest, StartsWithSettingsTaxRateAndTheCustomerList) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ミルダPRO　整備顧客管理"));
+    EXPECT_EQ(g_TaxRate, 10);
+    EXPECT_EQ(g_VerUpFlag, 0);
+    EXPECT_TRUE(QDir(pf->file("DATA")).exists());
+    EXPECT_FALSE(QDir(pf->file("USER")).exists());
+    EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")});
+}
+
+TEST_F(StartupTest, ToolbarHasItsEntriesInOrder) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    QStringList keys;
+    int separators = 0;
+    for (QAction* a : w->TlbMain->actions()) {
+        if (a->isSeparator()) ++separators;
+        else keys << a->data().toString();
+    }
+    EXPECT_EQ(keys, (QStringList{"bSETTEI", "bJISYA", "bSETAI", "bSETAIITIRAN", "bNYUKIN", "bSYAYOTEI",
+                                 "bRIEKI", "bKYAKUZAN", "bHOKEN", "bHOKENGAITOU", "bJIBAI", "bDENPYOU",
+                                 "bKOUTIN", "bBUHIN", "bGAZOU", "bTENSUU", "bEND", "bHelp"}));
+    EXPECT_EQ(separators, 3);  // two gaps and the search entry, which cannot be clicked
+    EXPECT_EQ(w->toolbarAction("bSETAI")->toolTip(), QStringLiteral("顧客新規登録"));
+    EXPECT_EQ(w->toolbarAction("bHelp")->text(), QStringLiteral("ヘルプ"));
+    EXPECT_TRUE(w->toolbarAction("bHelp")->toolTip().isEmpty() ||
+                w->toolbarAction("bHelp")->toolTip() == QStringLiteral("ヘルプ"));
+}
+
+TEST_F(StartupTest, WorkingScreensReplaceEachOther) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    w->TlbMain_ButtonClick("bSETAI");  // list active: it closes, the console opens
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<ListScreen>());
+    EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frm整備顧客")});
+
+    w->TlbMain_ButtonClick("bSETAI");  // console active: nothing at all
+    EXPECT_TRUE(isLoaded<ConsoleScreen>());
+
+    w->TlbMain_ButtonClick("bSETAIITIRAN");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<ConsoleScreen>());
+    EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")});
+
+    // The slip editor closes the active screen and leaves the working area empty.
+    SlipDialog::shown = 0;
+    w->TlbMain_ButtonClick("bDENPYOU");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(SlipDialog::shown, 1);
+    EXPECT_FALSE(isLoaded<ListScreen>());
+    EXPECT_TRUE(subWindowNames(w).isEmpty());
+}
+
+TEST_F(StartupTest, MastersOpenInMasterModeAndIdleKeysDoNothing) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    LabourMaster::seenMode = -1;
+    w->TlbMain_ButtonClick("bKOUTIN");
+    EXPECT_EQ(LabourMaster::seenMode, 1);
+    w->TlbMain_ButtonClick("bGAZOU");
+    w->TlbMain_ButtonClick("bTENSUU");
+    w->TlbMain_ButtonClick("bNOSUCH");
+    EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")});
+    EXPECT_TRUE(pf->msgBoxes().isEmpty());
+}
+
+TEST_F(StartupTest, ExitQuestionNoKeepsRunningWithAnEmptyWorkingArea) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    pf->answer(vbNo);
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(pf->msgBoxes().size(), 1);
+    EXPECT_EQ(pf->msgBoxes()[0].prompt, QStringLiteral("終了します。\r\nよろしいですか？"));
+    EXPECT_EQ(pf->msgBoxes()[0].buttons, 36);
+    EXPECT_TRUE(pf->msgBoxes()[0].beep);
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty());
+    EXPECT_FALSE(QFile::exists(pf->file("Tavro.ini")));
+}
+
+TEST_F(StartupTest, ExitQuestionYesStoresThePlacement) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    w->setGeometry(20, 30, 800, 600);
+    pf->answer(vbYes);
+    w->TlbMain_ButtonClick("bEND");
+    EXPECT_TRUE(ended);
+    IniFile ini(pf->file("Tavro.ini"));
+    EXPECT_EQ(ini.value("Setting", "WinLeft", ""), QString::number(20 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinTop", ""), QString::number(30 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinWidth", ""), QString::number(800 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinHeight", ""), QString::number(600 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinState", ""), QStringLiteral("0"));
+}
+
+TEST_F(StartupTest, MaximisedWindowStoresOnlyItsState) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    w->showMaximized();
+    QCoreApplication::processEvents();
+    if (!w->isMaximized()) GTEST_SKIP() << "this platform cannot maximise";
+    pf->answer(vbYes);
+    w->close();
+    IniFile ini(pf->file("Tavro.ini"));
+    EXPECT_EQ(ini.value("Setting", "WinState", ""), QStringLiteral("2"));
+    EXPECT_EQ(ini.value("Setting", "WinLeft", "none"), QStringLiteral("none"));
+}
+
+TEST_F(StartupTest, PlacementReadsBackWithDefaults) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->pf_LoadWinPos());  // nothing stored: the defaults
+    EXPECT_EQ(w->geometry(), QRect(160 / 15, 160 / 15, 6000 / 15, 6000 / 15));
+    IniFile ini(pf->file("Tavro.ini"));
+    ASSERT_TRUE(ini.setValue("Setting", "WinLeft", "abc"));
+    EXPECT_FALSE(w->pf_LoadWinPos());
+}
+
+}  // namespace

@@ -381,9 +381,11 @@ void Recordset::movePrevious() {
 
 QVariant Recordset::operator[](const QString& field) const {
     const int i = d->columnOrThrow(field);
+    // While a row is being added, it is the current row: fields not set yet are Null.
+    if (d->mode == Impl::Mode::Add) return d->pending.value(i);
     if (d->onDeleted) throw DbError(QStringLiteral("レコードは削除されています。"), dberr::RecordDeleted);
     if (!d->hasCurrent()) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
-    if (d->mode != Impl::Mode::None && d->pending.contains(i)) return d->pending.value(i);
+    if (d->mode == Impl::Mode::Edit && d->pending.contains(i)) return d->pending.value(i);
     return d->rows[d->pos][i];
 }
 

@@ -189,8 +189,10 @@ TEST_F(DatabaseTest, AddNewEditDeleteHitTheirRows) {
     EXPECT_THROW(rs.setValue("名前", "x"), DbError);
     EXPECT_THROW(rs.update(), DbError);
 
-    // AddNew: the written row (defaults read back) becomes current.
+    // AddNew: the new row is current at once (unset fields Null); once written (defaults read
+    // back) it stays current.
     rs.addNew();
+    EXPECT_TRUE(rs.isNull("名前"));
     rs.setValue("コード", 4);
     rs.setValue("金額", 1500);
     rs.update();

@@ -135,7 +135,11 @@ qint16 puf_StrReplaceN(QString& text, const QString& find, const QString& replac
 
 qint16 puf_StrCount(const QString& text, const QString& find) {
     if (find.isEmpty()) return 0;
-    return qint16(qMin<qsizetype>(text.count(find), std::numeric_limits<qint16>::max()));
+    qint16 n = 0;
+    for (qsizetype p = text.indexOf(find); p >= 0 && n < std::numeric_limits<qint16>::max();
+         p = text.indexOf(find, p + find.size()))
+        ++n;
+    return n;
 }
 
 QString puf_TrimNull(const QString& text) {

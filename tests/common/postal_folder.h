@@ -7,6 +7,11 @@
 
 #include <QString>
 
+#include <ostream>
+
+// Texts in failure messages as text.
+static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace tavro::test {
 
 inline QString postalFixture(const char* name) {
@@ -20,6 +25,14 @@ inline bool runPostalSetup(Database& db, const QString& file, QStringList* messa
     ctx.options << QStringLiteral("--postal=") + file;
     ctx.log = [messages](const QString& m) { *messages << m; };
     return setup::runSeeds(db, QStringLiteral("Tavro.mdb"), ctx, messages);
+}
+
+// The shop's own address in the basic settings (the dialog's default area).
+inline void setShopAddress(Database& db, const QString& address) {
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM T_基本設定")).toInt() == 0)
+        db.execute(QStringLiteral("INSERT INTO T_基本設定 (住所1) VALUES (?)"), {address});
+    else
+        db.execute(QStringLiteral("UPDATE T_基本設定 SET 住所1 = ?"), {address});
 }
 
 class PostalFolderTest : public ProgramFolderTest {

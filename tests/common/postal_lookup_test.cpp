@@ -161,7 +161,7 @@ TEST_F(PostalLookupTest, TheDefaultAreaIsTheShopsOwnAddress) {
     EXPECT_EQ(lookup.defaultArea().prefecture, "北海道");  // no shop address: the first listed
     EXPECT_EQ(lookup.defaultArea().city, "札幌市中央区");
     auto rw = Database::open(folder->file("Tavro.mdb"));
-    rw->execute("UPDATE T_基本設定 SET 住所1 = '東京都府中市宮西町1-1'");
+    test::setShopAddress(*rw, "東京都府中市宮西町1-1");
     rw.reset();
     EXPECT_EQ(lookup.defaultArea().prefecture, "東京都");
     EXPECT_EQ(lookup.defaultArea().city, "府中市");

@@ -4,9 +4,9 @@
 #include "shell/moduledebug.h"
 #include "shell/moduleerr.h"
 
-using Logs = BareFolderTest;
+using LogAndIni = BareFolderTest;
 
-TEST_F(Logs, ErrorLogLinesAreAppendedByteExact) {
+TEST_F(LogAndIni, ErrorLogLinesAreAppendedByteExact) {
     pus_SaveLog("pus_GetFontMode", 5, QStringLiteral("フォント"));
     pus_SaveLog(QStringLiteral("p\"q"), QStringLiteral("E1"), QVariant());
     EXPECT_EQ(contents("TavroErr.log"),
@@ -15,7 +15,7 @@ TEST_F(Logs, ErrorLogLinesAreAppendedByteExact) {
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(Logs, ErrorLogFailureShowsOneBox) {
+TEST_F(LogAndIni, ErrorLogFailureShowsOneBox) {
     makeDir("TavroErr.log");  // cannot be opened as a file
     pus_SaveLog("p", 1, "d");
     ASSERT_EQ(boxes.size(), 1);
@@ -23,7 +23,7 @@ TEST_F(Logs, ErrorLogFailureShowsOneBox) {
     EXPECT_EQ(boxes[0].buttons, tavro::vbExclamation);
 }
 
-TEST_F(Logs, DebugLogAndShowErr) {
+TEST_F(LogAndIni, DebugLogAndShowErr) {
     pus_WriteLog(QStringLiteral("start 😀"));
     pus_ShowErr(53);
     const QByteArray expected = "\"[2003/03/02 9:05:07]\",\"start \x81\xac\"\r\n"
@@ -36,7 +36,7 @@ TEST_F(Logs, DebugLogAndShowErr) {
     EXPECT_TRUE(boxes[0].beep);
 }
 
-TEST_F(Logs, MsgBoxBeepsWhenAskedAndGivesTheAnswer) {
+TEST_F(LogAndIni, MsgBoxBeepsWhenAskedAndGivesTheAnswer) {
     answer = tavro::vbNo;
     EXPECT_EQ(puf_MsgBox(true, QStringLiteral("終了します。\r\nよろしいですか？"), 36), tavro::vbNo);
     EXPECT_EQ(puf_MsgBox(), tavro::vbNo);
@@ -48,7 +48,7 @@ TEST_F(Logs, MsgBoxBeepsWhenAskedAndGivesTheAnswer) {
     EXPECT_EQ(boxes[1].buttons, 0);
 }
 
-TEST_F(Logs, IniThroughTheProgramsFile) {
+TEST_F(LogAndIni, IniThroughTheProgramsFile) {
     QString value = "stale";
     EXPECT_TRUE(puf_GetIni("Setting", "WinTop", "120", value));
     EXPECT_EQ(value, "120");
@@ -63,7 +63,7 @@ TEST_F(Logs, IniThroughTheProgramsFile) {
     EXPECT_TRUE(boxes.isEmpty());
 }
 
-TEST_F(Logs, FailedIniWriteIsReported) {
+TEST_F(LogAndIni, FailedIniWriteIsReported) {
     makeDir("Tavro.ini");  // the INI path is a folder: nothing can be written
     EXPECT_FALSE(puf_SetIni("Setting", "WinTop", "300"));
     ASSERT_EQ(boxes.size(), 1);

@@ -1,0 +1,107 @@
+#include "platform/keychain.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QWidget>
+
+namespace tavro {
+
+KeyChain::KeyChain(QList<QWidget*> order, QObject* parent) : QObject(parent) { setOrder(std::move(order)); }
+
+void KeyChain::setOrder(QList<QWidget*> order) {
+    for (auto& w : m_order)
+        if (w) w->removeEventFilter(this);
+    m_order.clear();
+    for (QWidget* w : order) {
+        if (!w) continue;
+        m_order << QPointer<QWidget>(w);
+        w->installEventFilter(this);
+    }
+}
+
+int KeyChain::indexOf(QWidget* w) const {
+    for (int i = 0; i < m_order.size(); ++i)
+        if (m_order[i] == w) return i;
+    return -1;
+}
+
+void KeyChain::focus(int index) {
+    // Skip fields that cannot take the focus now.
+    const int n = int(m_order.size());
+    for (int step = 0; step < n; ++step) {
+        if (index < 0 || index >= n) return;
+        QWidget* w = m_order[index];
+        if (w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::TabFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+            return;
+        }
+        ++index;
+    }
+}
+
+void KeyChain::next(QWidget* from) {
+    int i = indexOf(from);
+    if (i < 0) return;
+    if (i + 1 >= m_order.size()) {
+        if (m_wrap) focus(0);
+        return;
+    }
+    focus(i + 1);
+}
+
+void KeyChain::previous(QWidget* from) {
+    int i = indexOf(from);
+    if (i <= 0) return;
+    // Walk back over fields that cannot take the focus.
+    for (int j = i - 1; j >= 0; --j) {
+        QWidget* w = m_order[j];
+        if (w && w->isEnabled() && w->isVisible() && w->focusPolicy() != Qt::NoFocus) {
+            w->setFocus(Qt::BacktabFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+            return;
+        }
+    }
+}
+
+bool KeyChain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return QObject::eventFilter(watched, event);
+    const int key = ke->key();
+    const bool forward = key == Qt::Key_Return || key == Qt::Key_Enter || (m_arrows && key == Qt::Key_Down);
+    const bool back = m_arrows && key == Qt::Key_Up;
+    if (!forward && !back) return QObject::eventFilter(watched, event);
+    // An open combo list keeps its arrows.
+    if (auto* cb = qobject_cast<QComboBox*>(w); cb && cb->view() && cb->view()->isVisible())
+        return QObject::eventFilter(watched, event);
+    if (beforeMove && !beforeMove(w, key)) return true;
+    if (forward) next(w);
+    else previous(w);
+    return true;
+}
+
+FunctionKeyBar::FunctionKeyBar(QWidget* window, QList<QAbstractButton*> buttons)
+    : QObject(window), m_window(window) {
+    for (QAbstractButton* b : buttons) m_buttons << QPointer<QAbstractButton>(b);
+    qApp->installEventFilter(this);
+}
+
+bool FunctionKeyBar::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !m_window) return QObject::eventFilter(watched, event);
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || (w != m_window && !m_window->isAncestorOf(w))) return QObject::eventFilter(watched, event);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    const int index = ke->key() - Qt::Key_F1;
+    if (index < 0 || index > 9) return QObject::eventFilter(watched, event);
+    if (index < m_buttons.size() && m_buttons[index] && m_buttons[index]->isEnabled()) m_buttons[index]->click();
+    return true;
+}
+
+}  // namespace tavro

@@ -49,7 +49,6 @@ frmYUBIN::frmYUBIN(QWidget* parent) : QDialog(parent) {
 
     // Top: code, address being built, the two closing buttons.
     Text2 = edit("Text2", this);
-    Text2->setMaxLength(8);
     Text5 = edit("Text5", this);
     Command3 = button(QStringLiteral("ｷｬﾝｾﾙ"), "Command3", this);
     Command2 = button(QStringLiteral("終了"), "Command2", this);
@@ -133,9 +132,7 @@ frmYUBIN::frmYUBIN(QWidget* parent) : QDialog(parent) {
     connect(List3, &QListWidget::itemClicked, this, &frmYUBIN::List3_Click);
     connect(rows, &QButtonGroup::idClicked, this, &frmYUBIN::Option1_Click);
     for (int i = 0; i < 14; ++i) connect(comB[i], &QPushButton::clicked, this, [this, i] { comB_Click(i); });
-    connect(Text2, &QLineEdit::returnPressed, this, &frmYUBIN::Text2_Enter);
-    connect(Text3, &QLineEdit::returnPressed, this, &frmYUBIN::Text3_Enter);
-    connect(Text5, &QLineEdit::returnPressed, this, &frmYUBIN::Text5_Enter);
+    for (QLineEdit* box : {Text2, Text3, Text5}) box->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, &frmYUBIN::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmYUBIN::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmYUBIN::Command3_Click);
@@ -149,6 +146,22 @@ void frmYUBIN::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     raise();
     activateWindow();
+}
+
+bool frmYUBIN::eventFilter(QObject* watched, QEvent* e) {
+    // Enter in the code, address and search boxes is theirs alone: it must not reach the dialog,
+    // where it would press the button the handler just gave the focus.
+    if (e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == Text2) Text2_Enter();
+            else if (watched == Text3) Text3_Enter();
+            else if (watched == Text5) Text5_Enter();
+            else return QDialog::eventFilter(watched, e);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, e);
 }
 
 void frmYUBIN::keyPressEvent(QKeyEvent* e) {

@@ -96,6 +96,7 @@ TEST_F(PostalDialogTest, LoadsOnTheShopsAreaAndPicksATownByKanaRowThenAddsHouseN
     typeText(dlg->Text5, "3号");
     QTest::keyClick(dlg->Text5, Qt::Key_Return);
     EXPECT_EQ(dlg->focusWidget(), dlg->Command2);
+    EXPECT_TRUE(dlg->isVisible());  // Enter only moved the focus
     QTest::keyClick(dlg->Command2, Qt::Key_Return);  // Enter on the focused 終了 presses it
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_FALSE(dlg->yCansel);

@@ -1,3 +1,4 @@
+#include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
 
 #include <QApplication>
@@ -8,7 +9,13 @@ int main(int argc, char** argv) {
 
     tavro::StartupHooks hooks;
     hooks.registerWindows = [] {};
-    hooks.preparePrinter = [] {};
+    hooks.preparePrinter = [] {
+        // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.
+        puf_GetPrnSetting(g_PrnSave);
+        g_PrnPaper.PaperSize = 9;
+        g_PrnPaper.Orientation = 1;
+        pus_SetPrnPaper(g_PrnPaper);
+    };
 
     bool running = false;
     const int rc = Main(hooks, &running);

@@ -1,0 +1,237 @@
+#include "common/eradate.h"
+
+#include "platform/clock.h"
+#include "setup/seed.h"
+#include "shell/globals.h"
+#include "support/programfolder_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// A program folder made by setup: M_年号 holds the shipped eras.
+class EraTable : public tavro::test::ProgramFolderTest {
+protected:
+    tavro::test::ProgramFolder::Options options() const override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyData = false;
+        return o;
+    }
+};
+
+TEST_F(EraTable, DatesAcrossTheChangeOversShowTheirOwnEra) {
+    struct Case {
+        const char* date;
+        const char* text;
+    } cases[] = {
+        {"1912/07/29", "明治 45年 07月 29日"},
+        {"1912/07/30", "大正 1年 07月 30日"},
+        {"1989/01/07", "昭和 64年 01月 07日"},
+        {"1989/01/08", "平成 1年 01月 08日"},
+        {"2019/04/30", "平成 31年 04月 30日"},
+        {"2019/05/01", "令和 1年 05月 01日"},
+        {"2021/4/1", "令和 3年 04月 01日"},
+        {"65/3/9", "昭和 40年 03月 09日"},  // a short year gets "19"
+        {"1867/12/31", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(puf_DateToEraText(q(c.date)), q(c.text)) << c.date;
+}
+
+TEST_F(EraTable, EraOfAYearTakesTheFirstStoredRowThatHoldsIt) {
+    QStringList names{q("前"), q("値")};
+    pus_GetEraYear(1850, names);  // before the first era: the running era must not match
+    EXPECT_EQ(names, (QStringList{q("前"), q("値")}));
+    pus_GetEraYear(1950, names);
+    EXPECT_EQ(names, (QStringList{q("昭和"), q("25")}));
+    pus_GetEraYear(2020, names);
+    EXPECT_EQ(names, (QStringList{q("令和"), q("2")}));
+    pus_GetEraYear(1989, names);  // change-over year: the first row in stored order
+    EXPECT_EQ(names, (QStringList{q("昭和"), q("64")}));
+
+    // A closed era is found even when the table lists the running era first.
+    g_DB->execute(q("DELETE FROM M_年号 WHERE 年号 <> '令和'"));
+    g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('平成', 1989, 2019, 1988)"));
+    pus_GetEraYear(2003, names);
+    EXPECT_EQ(names, (QStringList{q("平成"), q("15")}));
+}
+
+TEST_F(EraTable, EraNameLookupTakesTheNameAsAValue) {
+    EXPECT_EQ(puf_EraNameToYear(q("平成"), 15), 2003);
+    EXPECT_EQ(puf_EraNameToYear(q("令和"), 1), 2019);
+    EXPECT_EQ(puf_EraNameToYear(q("慶応"), 3), 0);
+    EXPECT_EQ(puf_EraNameToYear(q("平成' OR '1'='1"), 1), 0);
+    EXPECT_EQ(g_DB->scalar(q("SELECT COUNT(*) FROM M_年号")).toInt(), 5);
+}
+
+TEST_F(EraTable, SeedFillsOnlyWhatIsMissing) {
+    // An older table: 平成 still running, no 令和, no days.
+    g_DB->execute(q("DELETE FROM M_年号"));
+    g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('昭和', 1926, 1989, 1925)"));
+    g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('平成', 1989, 0, 1988)"));
+    const tavro::setup::Seed* era = nullptr;
+    for (const auto& s : tavro::setup::seeds())
+        if (s.name == q("era table")) era = &s;
+    ASSERT_NE(era, nullptr);
+    tavro::setup::SetupContext ctx;
+    era->fn(*g_DB, ctx);
+    era->fn(*g_DB, ctx);  // a second run adds nothing
+    EXPECT_EQ(g_DB->scalar(q("SELECT COUNT(*) FROM M_年号")).toInt(), 5);
+    EXPECT_EQ(g_DB->scalar(q("SELECT 終了 FROM M_年号 WHERE 年号 = '平成'")).toInt(), 2019);
+    EXPECT_EQ(g_DB->scalar(q("SELECT 終了日 FROM M_年号 WHERE 年号 = '平成'")).toInt(), 20190430);
+    QStringList names;
+    pus_GetEraYear(2024, names);
+    EXPECT_EQ(names, (QStringList{q("令和"), q("6")}));
+    EXPECT_EQ(puf_DateToEraText(q("2019/05/01")), q("令和 1年 05月 01日"));
+}
+
+TEST(EraFixed, OffsetsLettersAndYearsKnowReiwa) {
+    EXPECT_EQ(puf_EraToYear(q("平成"), 15), 2003);
+    EXPECT_EQ(puf_EraToYear(q("令和"), 1), 2019);  // 令和元年
+    EXPECT_EQ(puf_EraToYear(q("明治"), 1), 1868);
+    EXPECT_EQ(puf_EraToYear(q("慶応"), 3), 0);
+
+    struct Case {
+        const char* text;
+        const char* ymd;
+    } dates[] = {
+        {"H15-04-01", "20030401"}, {"H15-04-", "20030401"}, {"R03-04-01", "20210401"},
+        {"R01-05-01", "20190501"}, {"S64-01-07", "19890107"}, {"T01-07-30", "19120730"},
+        {"X15-04-01", ""},  // unknown letter: no date
+        {"", ""},           {"H-04-01", ""}, {"H15", ""},
+    };
+    for (const auto& c : dates) EXPECT_EQ(puf_EraDateToYMD(q(c.text)), q(c.ymd)) << c.text;
+
+    struct Year {
+        int year;
+        const char* abbr;
+        const char* text;
+    } years[] = {
+        {1850, "", " "},           {1868, "M.1", "明治1年"},   {1912, "T.1", "大正1年"},
+        {1988, "S.63", "昭和63年"}, {1989, "H.1", "平成1年"},  {2018, "H.30", "平成30年"},
+        {2019, "R.1", "令和1年"},   {2026, "R.8", "令和8年"},
+    };
+    for (const auto& y : years) {
+        EXPECT_EQ(puf_YearToEraAbbr(QString::number(y.year)), q(y.abbr)) << y.year;
+        EXPECT_EQ(puf_YearToEraText(qint16(y.year)), q(y.text)) << y.year;
+    }
+    EXPECT_EQ(puf_YearToEraAbbr(q(" 2003 ")), q("H.15"));
+    EXPECT_EQ(puf_YearToEraAbbr(q("abc")), q(""));
+    EXPECT_EQ(puf_YearToEraAbbr(q("99999")), q(""));
+}
+
+TEST(Dates, CheckAndShift) {
+    struct Check {
+        const char* date;
+        int result;
+    } checks[] = {
+        {"2004/02/29", 0}, {"2003/02/29", 1}, {"2100/02/29", 0}, {"2003/13/01", 2},
+        {"2003/04/31", 1}, {"2003/04/00", 1}, {"2003/00/40", 2}, {"2003/12/31", 0},
+    };
+    for (const auto& c : checks) EXPECT_EQ(puf_DateCheck(q(c.date)), c.result) << c.date;
+
+    struct Shift {
+        const char* unit;
+        int amount;
+        const char* date;
+        const char* result;
+    } shifts[] = {
+        {"Y", 1, "2004/02/29", "2005/03/01"},
+        {"y", 4, "2004/02/29", "2008/02/29"},
+        {"M", 1, "2003/01/31", "2003/03/03"},
+        {"M", 1, "2003/03/31", "2003/05/01"},   // no 31 April
+        {"M", 1, "2004/01/30", "2004/03/01"},   // no 30 February in a leap year either
+        {"M", 13, "2003/12/15", "2005/01/15"},
+        {"M", -1, "2003/01/15", "2002/12/15"},  // borrow from the year before
+        {"M", -14, "2003/03/31", "2002/01/31"},
+        {"D", 1, "2003/12/31", "2004/01/01"},
+        {"D", -1, "2004/03/01", "2004/02/29"},
+        {"D", -365, "2004/01/01", "2003/01/01"},
+        {"D", 60, "2003/01/31", "2003/04/01"},
+        {"X", 5, "2003/4/1", "2003/04/01"},
+    };
+    for (const auto& s : shifts) {
+        const QString got = puf_DateShift(q(s.unit), qint16(s.amount), q(s.date));
+        EXPECT_EQ(got, q(s.result)) << s.unit << s.amount << " " << s.date;
+        EXPECT_EQ(puf_DateCheck(got), 0) << got.toStdString();
+    }
+
+    EXPECT_EQ(puf_MonthsBetween(q("2003/01/31"), q("2003/02/01")).toInt(), 1);
+    EXPECT_EQ(puf_MonthsBetween(q("2003/01/01"), q("2003/01/31")).toInt(), 0);
+    EXPECT_EQ(puf_MonthsBetween(QDate(2004, 3, 1), q("2003-12-31")).toInt(), -3);
+    EXPECT_FALSE(puf_MonthsBetween(q("x"), q("2003/01/01")).isValid());
+}
+
+class FixedClock : public ::testing::Test {
+protected:
+    void SetUp() override { tavro::setFixedNow(QDateTime(QDate(2026, 4, 15), QTime(9, 0))); }
+    void TearDown() override { tavro::setFixedNow({}); }
+};
+
+TEST_F(FixedClock, TodayAndAges) {
+    pus_SetToday();
+    EXPECT_EQ(g_Today.Year, 2026);
+    EXPECT_EQ(g_Today.Month, 4);
+    EXPECT_EQ(g_Today.Day, 15);
+    EXPECT_EQ(puf_DayToYMD(g_Today), q("20260415"));
+    EXPECT_EQ(puf_DayToYMD(typDay{987, 1, 2}), q("09870102"));
+
+    struct Age {
+        int year, month, day;
+        const char* full;
+        const char* counting;
+    } ages[] = {
+        {1980, 4, 15, "46", "47"},  // birthday today
+        {1980, 4, 16, "45", "47"},  // tomorrow
+        {1980, 3, 31, "46", "47"},
+        {1980, 12, 1, "45", "47"},
+    };
+    for (const auto& a : ages) {
+        QStringList out;
+        pus_AgeToBirthYear(qint16(a.year), qint16(a.month), qint16(a.day), 0, out);
+        EXPECT_EQ(out, (QStringList{q(a.full), q(a.counting)})) << a.month << "/" << a.day;
+        EXPECT_EQ(puf_AgeOf(qint16(a.year), qint16(a.month), qint16(a.day), 0), q(a.full).toInt());
+    }
+    EXPECT_EQ(puf_AgeOf(1980, 12, 1, 1), 46);  // year difference only
+
+    EXPECT_EQ(puf_BabyAge(2026, 1, 20), q(" 3ヶ月"));
+    EXPECT_EQ(puf_BabyAge(2026, 4, 10), q(" 5ヶ日"));
+    EXPECT_EQ(puf_BabyAge(2026, 4, 15), q(""));
+    EXPECT_EQ(puf_BabyAge(2025, 9, 1), q(" 7ヶ月"));
+    EXPECT_EQ(puf_BabyAge(2025, 3, 1), q("1"));
+    EXPECT_EQ(puf_BabyAge(2020, 3, 1), q(""));
+}
+
+TEST(TraditionalLists, CycleBuddhaStarsAndReigns) {
+    EXPECT_EQ(puf_EtoName(2004, 1, 1, 0), q("きのえ申"));
+    EXPECT_EQ(puf_EtoName(1984, 1, 1, 1), q("きのえ子"));
+    EXPECT_EQ(puf_EtoName(-1, 1, 1, 0), q(""));
+    EXPECT_EQ(puf_MamoriHonzon(2008, 1, 1, 0), q("千手観音"));
+    EXPECT_EQ(puf_MamoriHonzon(2015, 1, 1, 0), q("大日如来"));
+
+    QStringList stars;
+    pus_KuyouSei(1980, 5, 5, 1980, 0, stars);
+    EXPECT_EQ(stars, (QStringList{q("羅喉星"), q("陰運"), q("1")}));
+    pus_KuyouSei(1980, 5, 5, 1983, 2, stars);
+    EXPECT_EQ(stars, (QStringList{q("月曜星"), q("進運"), q("0")}));
+    QStringList untouched{q("a")};
+    pus_KuyouSei(1980, 5, 5, 1979, 0, untouched);
+    EXPECT_EQ(untouched, QStringList{q("a")});
+
+    QStringList names{q(""), q("")};
+    pus_GetPeriodOfYear(1600, names);
+    EXPECT_EQ(names, (QStringList{q("後陽成天皇"), q("桃山時代")}));
+    names = QStringList{q(""), q("")};
+    pus_GetPeriodOfYear(1990, names);
+    EXPECT_EQ(names, (QStringList{q("平成天皇"), q("")}));
+    pus_GetPeriodOfYear(1779, names);
+    EXPECT_EQ(names, (QStringList{q("桃園天皇"), q("江戸時代")}));
+    pus_GetPeriodOfYear(1926, names);
+    EXPECT_EQ(names[0], q("昭和天皇"));
+    names = QStringList{q("x"), q("y")};
+    pus_GetPeriodOfYear(500, names);
+    EXPECT_EQ(names, (QStringList{q("x"), q("y")}));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "common/frmyubin.h"
 
 #include "platform/appfolder.h"
+#include "platform/formregistry.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -357,3 +358,29 @@ void frmYUBIN::Command3_Click() {
     yCansel = true;
     done(QDialog::Rejected);
 }
+
+namespace tavro::postal {
+
+namespace {
+void showModal(frmYUBIN& dlg, QWidget* owner) {
+    if (dlg.parentWidget() != owner) dlg.setParent(owner, dlg.windowFlags());
+    dlg.exec();
+}
+}  // namespace
+
+Picked pickFromButton(QWidget* owner) {
+    frmYUBIN& dlg = form<frmYUBIN>();
+    showModal(dlg, owner);
+    Picked p{dlg.yYuBin.left(3), dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString(), dlg.yJyu};
+    dlg.yCansel = true;
+    return p;
+}
+
+std::optional<QString> pickOnEmptyFocus(QWidget* owner) {
+    frmYUBIN& dlg = form<frmYUBIN>();
+    if (dlg.yCansel) return std::nullopt;
+    showModal(dlg, owner);
+    return dlg.yJyu;
+}
+
+}  // namespace tavro::postal

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QComboBox;
 class QLabel;
@@ -86,3 +87,23 @@ private:
     int m_row = 0;   // current kana row
     bool m_loaded = false;
 };
+
+namespace tavro::postal {
+
+// The two ways the customer and vehicle forms use the one shared dialog.
+//
+// From a button: shows it modally and hands back the code's first three and last four digits and
+// the address (all empty after ｷｬﾝｾﾙ); afterwards yCansel is True, so focusing an empty address
+// box no longer opens it.
+struct Picked {
+    QString code3;
+    QString code4;
+    QString address;
+};
+Picked pickFromButton(QWidget* owner = nullptr);
+
+// When an empty address box gets the focus: only while yCansel is False, shows it modally and
+// returns yJyu; otherwise returns nothing and the dialog is not shown.
+std::optional<QString> pickOnEmptyFocus(QWidget* owner = nullptr);
+
+}  // namespace tavro::postal

@@ -1,5 +1,6 @@
 #include "common/frmyubin.h"
 #include "platform/appfolder.h"
+#include "platform/formregistry.h"
 #include "postal_folder.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -188,6 +190,46 @@ TEST_F(PostalDialogTest, CancelEmptiesTheResultsAndTheCloseBoxKeepsThem) {
     EXPECT_TRUE(dlg->yCansel);
     EXPECT_TRUE(dlg->yYuBin.isEmpty());
     EXPECT_TRUE(dlg->yJyu.isEmpty());
+}
+
+// Presses a button of the shared dialog once it is showing modally.
+void whenShown(const std::function<void(frmYUBIN&)>& act) {
+    QTimer::singleShot(0, [act] {
+        frmYUBIN& dlg = form<frmYUBIN>();
+        if (!dlg.isVisible()) return whenShown(act);
+        act(dlg);
+    });
+}
+
+TEST_F(PostalDialogTest, CallersOpenTheSharedDialogFromAButtonOrOnAnEmptyAddressBox) {
+    unloadAllForms();
+    // On focus, while no lookup was cancelled: 終了 keeps the automatic opening on.
+    whenShown([](frmYUBIN& d) {
+        clickItem(d.List3, "飯田橋");
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
+    });
+    EXPECT_EQ(postal::pickOnEmptyFocus(), std::optional<QString>("東京都千代田区飯田橋"));
+    EXPECT_FALSE(form<frmYUBIN>().yCansel);
+
+    // From a button: the code split three and four, and the automatic opening is off afterwards.
+    whenShown([](frmYUBIN& d) {
+        d.cmbKen->setFocus();
+        QTest::keyClick(d.cmbKen, Qt::Key_Home);
+        QTest::mouseClick(d.Option1[1], Qt::LeftButton);
+        clickItem(d.List3, "北一条西");
+        QTest::mouseClick(d.Command2, Qt::LeftButton);
+    });
+    const postal::Picked picked = postal::pickFromButton();
+    EXPECT_EQ(picked.code3, "060");
+    EXPECT_EQ(picked.code4, "0001");
+    EXPECT_EQ(picked.address, "北海道札幌市中央区北一条西");
+    EXPECT_EQ(postal::pickOnEmptyFocus(), std::nullopt);
+
+    // ｷｬﾝｾﾙ from a button: all empty.
+    whenShown([](frmYUBIN& d) { QTest::mouseClick(d.Command3, Qt::LeftButton); });
+    const postal::Picked none = postal::pickFromButton();
+    EXPECT_TRUE(none.code3.isEmpty() && none.code4.isEmpty() && none.address.isEmpty());
+    unloadAllForms();
 }
 
 TEST(PostalDialogWithoutDatabase, OpensAndFindsNothing) {

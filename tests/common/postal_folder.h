@@ -7,11 +7,6 @@
 
 #include <QString>
 
-#include <ostream>
-
-// Texts in failure messages as text.
-static inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace tavro::test {
 
 inline QString postalFixture(const char* name) {

@@ -1,0 +1,195 @@
+#include "components/reading/furigana.h"
+
+#include "components/reading/kanareading.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+int px(int twips) { return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel; }
+
+// Classic key codes of a key event: letters and digits as their upper-case characters.
+qint16 keyCode(const QKeyEvent* e) {
+    const int k = e->key();
+    if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9) || k == Qt::Key_Space)
+        return static_cast<qint16>(k);
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<qint16>(112 + (k - Qt::Key_F1));
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Pause: return 19;
+    case Qt::Key_CapsLock: return 20;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return static_cast<qint16>(e->nativeVirtualKey() & 0xFF);
+    }
+}
+
+qint16 shiftState(Qt::KeyboardModifiers m) {
+    return static_cast<qint16>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) |
+                               (m & Qt::AltModifier ? 4 : 0));
+}
+
+QLineEdit* makeBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    QFont f(QStringLiteral("IPAPGothic"));
+    f.setPointSizeF(9.75);
+    box->setFont(f);
+    return box;
+}
+
+}  // namespace
+
+FuriGana::FuriGana(QWidget* parent)
+    : tavro::IFuriGana(parent),
+      Text1(makeBox(this, "Text1")),
+      Text2(makeBox(this, "Text2")) {
+    setObjectName(QStringLiteral("FuriGana"));
+    m_ambientFont = parent ? parent->font() : QApplication::font();
+    m_Font = m_ambientFont;
+    setTabOrder(Text1, Text2);
+    setFocusProxy(Text1);
+    m_yomi.clear();
+
+    Text1->installEventFilter(this);
+    Text2->installEventFilter(this);
+    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { Text1_Change(t); });
+    // A reading corrected by hand becomes the reading of the name as it stands.
+    connect(Text2, &QLineEdit::textEdited, this, [this] { rederive(); });
+    resize(sizeHint());
+}
+
+QSize FuriGana::sizeHint() const { return {px(3060), px(780)}; }
+
+void FuriGana::resizeEvent(QResizeEvent* event) {
+    IFuriGana::resizeEvent(event);
+    const int boxTwips = (height() * kTwipsPerPixel - 20) / 2;
+    Text2->setGeometry(0, px(15), width(), px(boxTwips));
+    Text1->setGeometry(0, px(boxTwips + 20), width(), px(boxTwips));
+}
+
+QVariant FuriGana::mText() const { return Text1->text(); }
+
+void FuriGana::setMText(const QVariant& vNewValue) {
+    m_settingName = true;
+    Text1->setText(vNewValue.toString());
+    m_settingName = false;
+    m_lastName = Text1->text();
+    m_composing.clear();
+    rederive();
+}
+
+QVariant FuriGana::fText() const { return Text2->text(); }
+
+void FuriGana::setFText(const QVariant& vNewValue) {
+    Text2->setText(vNewValue.toString());
+    rederive();
+}
+
+// The name or the reading was set as a whole: the reading box's text is divided over the name.
+void FuriGana::rederive() {
+    m_yomi.assignReading(static_cast<int>(Text1->text().size()), Text2->text());
+    m_yomi.YomiCaret = static_cast<qint16>(Text1->cursorPosition());
+}
+
+// Every change of the name box, whatever made it: typing, a commit of the input method, deleting,
+// replacing a selection, pasting, undo.
+void FuriGana::Text1_Change(const QString& text) {
+    if (m_settingName) return;
+    QString reading = m_yomi.YomiCapture.trimmed().isEmpty() ? QStringLiteral(" ") : m_yomi.YomiCapture;
+    const bool show = m_yomi.followEdit(m_lastName, text, Text1->cursorPosition(), reading);
+    m_lastName = text;
+    if (show) Text2->setText(m_yomi.join());
+}
+
+bool FuriGana::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Text1) {
+        switch (event->type()) {
+        case QEvent::InputMethod: {
+            // The last all-kana pre-edit before a commit is the reading of what is committed; the
+            // pre-edit also passes through romaji letters and, after conversion, the kanji.
+            const auto* ime = static_cast<QInputMethodEvent*>(event);
+            const QString preedit = ime->preeditString();
+            if (!ime->commitString().isEmpty()) {
+                m_yomi.YomiCapture = m_composing.isEmpty() ? QStringLiteral(" ") : m_composing;
+                m_composing = lumiroc::isAllKana(preedit) ? lumiroc::toHalfWidthKatakana(preedit) : QString();
+            } else if (preedit.isEmpty()) {
+                m_composing.clear();  // composition ended without a commit
+            } else if (lumiroc::isAllKana(preedit)) {
+                m_composing = lumiroc::toHalfWidthKatakana(preedit);
+            }
+            break;
+        }
+        case QEvent::FocusIn:
+            if (Text1->text().isEmpty()) m_yomi.clear();
+            break;
+        case QEvent::KeyPress: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                m_yomi.YomiCaret = static_cast<qint16>(Text1->cursorPosition());
+                Text2->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (watched == Text2 && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        qint16 code = keyCode(key);
+        qint16 shift = shiftState(key->modifiers());
+        Q_EMIT KeyDown(code, shift);
+        if (code == 0) return true;
+    }
+    return IFuriGana::eventFilter(watched, event);
+}
+
+// A stored property: keep the value and report the change to the container.
+template <class T>
+void FuriGana::store(T& field, const T& value, const char* name) {
+    field = value;
+    Q_EMIT PropertyChanged(QString::fromLatin1(name));
+}
+
+void FuriGana::setBackColor(qint32 New_BackColor) { store(m_BackColor, New_BackColor, "BackColor"); }
+void FuriGana::setFontProperty(const QFont& New_Font) { store(m_Font, New_Font, "Font"); }
+void FuriGana::setFontName(const QString& New_FontName) { store(m_FontName, New_FontName, "FontName"); }
+void FuriGana::setFontSize(float New_FontSize) { store(m_FontSize, New_FontSize, "FontSize"); }
+void FuriGana::setToolTipText(const QString& New_ToolTipText) { store(m_ToolTipText, New_ToolTipText, "ToolTipText"); }
+
+void FuriGana::ReadProperties(const QVariantMap& bag) {
+    m_BackColor = bag.value(QStringLiteral("BackColor"), 0).toInt();
+    const QVariant font = bag.value(QStringLiteral("Font"));
+    m_Font = font.canConvert<QFont>() && font.isValid() ? font.value<QFont>() : m_ambientFont;
+    m_FontName = bag.value(QStringLiteral("FontName")).toString();
+    m_FontSize = bag.value(QStringLiteral("FontSize"), 0.0f).toFloat();
+    m_ToolTipText = bag.value(QStringLiteral("ToolTipText")).toString();
+}
+
+QVariantMap FuriGana::WriteProperties() const {
+    QVariantMap bag;
+    if (m_BackColor != 0) bag.insert(QStringLiteral("BackColor"), m_BackColor);
+    if (m_Font != m_ambientFont) bag.insert(QStringLiteral("Font"), m_Font);
+    if (!m_FontName.isEmpty()) bag.insert(QStringLiteral("FontName"), m_FontName);
+    if (m_FontSize != 0) bag.insert(QStringLiteral("FontSize"), m_FontSize);
+    if (!m_ToolTipText.isEmpty()) bag.insert(QStringLiteral("ToolTipText"), m_ToolTipText);
+    return bag;
+}

@@ -67,8 +67,9 @@ qint32 varToInt32(const QVariant& v, bool* ok = nullptr);
 // Number formats with the placeholders "0" (digit, always written), "#" (digit when there is
 // one), "," (thousands separators when it stands among the integer placeholders) and "."
 // (decimal point): formatNumber(1234567, "###,###,##0") is "1,234,567", formatNumber(0,
-// "###,###,###") is "", formatNumber(5, "00") is "05". Other characters of the pattern are
-// written where they stand. Decimals beyond the pattern are rounded half away from zero.
+// "###,###,###") is "", formatNumber(5, "00") is "05". Other characters before and after the
+// placeholders are written as they stand. Decimals beyond the pattern are rounded half away
+// from zero.
 QString formatNumber(qint64 value, const QString& pattern);
 QString formatNumber(const Currency& value, const QString& pattern);
 

@@ -65,6 +65,15 @@ TEST_F(EraTable, EraNameLookupTakesTheNameAsAValue) {
     EXPECT_EQ(g_DB->scalar(q("SELECT COUNT(*) FROM M_年号")).toInt(), 5);
 }
 
+TEST_F(EraTable, LunarNewYearByYear) {
+    g_DB->execute(q("INSERT INTO M_KYUSYOUGATU (年, Tuki, Hi) VALUES (2004, 1, 22)"));
+    QList<qint16> monthDay{9, 9};
+    pus_GetKyuSyougatu(2005, monthDay);  // no row: untouched
+    EXPECT_EQ(monthDay, (QList<qint16>{9, 9}));
+    pus_GetKyuSyougatu(2004, monthDay);
+    EXPECT_EQ(monthDay, (QList<qint16>{1, 22}));
+}
+
 TEST_F(EraTable, SeedFillsOnlyWhatIsMissing) {
     // An older table: 平成 still running, no 令和, no days.
     g_DB->execute(q("DELETE FROM M_年号"));

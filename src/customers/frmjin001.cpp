@@ -1,0 +1,795 @@
+#include "customers/frmjin001.h"
+
+#include "common/textnum.h"
+#include "customers/kokyaku.h"
+#include "customers/webmap.h"
+#include "platform/appfolder.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "shell/frmmdi.h"
+#include "shell/globals.h"
+#include "shell/moduletavro2.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QDate>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+using tavro::Grid;
+
+constexpr int kTwips = Grid::kTwipsPerPixel;
+
+// ---- list layouts ----
+
+struct ListCol {
+    const char* caption;
+    int width;
+    bool hidden;
+    const char* column;  // nullptr: not taken from the table
+    Grid::ColType type;
+};
+
+// Customer list FGrid: 19 columns, the key in column 18.
+constexpr ListCol kCustomerCols[] = {
+    {"NO", 480, false, nullptr, Grid::Number},
+    {"顧客名１", 2000, false, "顧客名", Grid::Generic},
+    {"顧客名２", 1800, false, "氏名", Grid::Generic},
+    {"ヨミ仮名", 1800, true, "カナ呼び名", Grid::Generic},
+    {"区分", 10, true, "KBN", Grid::Number},
+    {"郵便", 1200, false, "郵便番号", Grid::Generic},
+    {"住所", 3600, false, "住所1", Grid::Generic},
+    {"住所２", 2000, true, "住所2", Grid::Generic},
+    {"電話", 1500, false, "電話番号", Grid::Generic},
+    {"FAX", 1500, false, "FAX番号", Grid::Generic},
+    {"携帯", 1500, false, "携帯番号", Grid::Generic},
+    {"", 10, true, nullptr, Grid::Generic},
+    {"請求先氏名", 1500, false, "請求先氏名", Grid::Generic},
+    {"請求先〒", 1200, false, "請求先郵便番号", Grid::Generic},
+    {"請求先住所", 2200, false, "請求先住所", Grid::Generic},
+    {"請求先電話", 1200, false, "請求先電話", Grid::Generic},
+    {"締め日", 800, false, "締め日", Grid::Number},
+    {"メール", 2200, false, "メール", Grid::Generic},
+    {"ID", 1200, true, "顧客コード", Grid::Number},
+};
+constexpr int kColName = 1, kColName2 = 2, kColPostal = 5, kColAddr1 = 6, kColAddr2 = 7, kColId = 18;
+
+// Vehicle list vsF: 12 columns, the vehicle ID in column 11.
+constexpr ListCol kVehicleCols[] = {
+    {"NO", 480, false, nullptr, Grid::Number},
+    {"車検満了日", 1500, false, "車検満了日", Grid::Generic},
+    {"登録番号", 1500, false, "登録番号", Grid::Generic},
+    {"メーカー名", 1000, false, "車名", Grid::Generic},
+    {"愛称", 2000, false, "愛称グレード", Grid::Generic},
+    {"グレード", 1200, false, "車両登録番号", Grid::Generic},
+    {"排気量", 1000, false, "排気量", Grid::Number},
+    {"M/T", 800, false, "ミッション", Grid::Number},
+    {"ドア", 800, false, "ドア数", Grid::Number},
+    {"色", 1500, true, "色", Grid::Number},
+    {"初年度", 1500, false, "初年度登録日", Grid::Generic},
+    {"車両ID", 10, true, "ID", Grid::Number},
+};
+constexpr int kColVehicleId = 11;
+
+template <size_t N>
+void layOut(Grid* g, const ListCol (&cols)[N]) {
+    g->setRedraw(false);
+    g->setRows(1);
+    g->setCols(static_cast<int>(N));
+    g->setFixedRows(1);
+    g->setFixedCols(0);
+    for (int c = 0; c < static_cast<int>(N); ++c) {
+        g->setTextMatrix(0, c, QString::fromUtf8(cols[c].caption));
+        g->setColWidth(c, cols[c].width);
+        g->setColHidden(c, cols[c].hidden);
+        g->setColDataType(c, cols[c].type);
+    }
+    g->setRedraw(true);
+}
+
+QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+// The leading number of a cell ("12" → 12, "" or text → 0).
+qint32 cellNumber(const QString& text) {
+    bool ok = false;
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    return ok ? static_cast<qint32>(n) : 0;
+}
+
+QString trimmedText(const QVariant& v) { return puf_TrimSpace(cellText(v), 2); }
+
+// A date yyyymmdd as the era initial, two-digit era year, month and (when asked) day:
+// 20030405 → "H15/04/05". A day 00 counts as the first of the month.
+QString eraShort(qint64 ymd, bool withDay) {
+    const int y = static_cast<int>(ymd / 10000), m = static_cast<int>(ymd / 100 % 100), d = static_cast<int>(ymd % 100);
+    const QDate date(y, m, d == 0 ? 1 : d);
+    if (!date.isValid()) return QString::number(ymd);
+    struct Era {
+        QDate start;
+        char letter;
+        int offset;
+    };
+    static const Era eras[] = {
+        {QDate(2019, 5, 1), 'R', 2018}, {QDate(1989, 1, 8), 'H', 1988}, {QDate(1926, 12, 25), 'S', 1925},
+        {QDate(1912, 7, 30), 'T', 1911}, {QDate(1868, 9, 8), 'M', 1867},
+    };
+    for (const Era& e : eras) {
+        if (date < e.start) continue;
+        QString s = QChar::fromLatin1(e.letter) + QStringLiteral("%1/%2").arg(y - e.offset, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0'));
+        if (withDay) s += QStringLiteral("/%1").arg(d, 2, 10, QChar(u'0'));
+        return s;
+    }
+    return date.toString(withDay ? QStringLiteral("yyyy/MM/dd") : QStringLiteral("yyyy/MM"));
+}
+
+// ---- windows of other parts of the system, by name ----
+
+QWidget* registeredWindow(const QString& name) {
+    const tavro::WindowEntry* e = tavro::findWindow(name);
+    return e && e->instance ? e->instance() : nullptr;
+}
+
+// Sets a public value of a window before it is shown: its own setter, else a property.
+void setPublic(const QString& name, QWidget* w, const char* field, const QVariant& value) {
+    if (!w) return;
+    w->setProperty(field, value);
+    if (const tavro::WindowEntry* e = tavro::findWindow(name); e && e->set) e->set(QString::fromUtf8(field), value);
+}
+
+bool publicFlag(QWidget* w, const char* field) { return w && w->property(field).toBool(); }
+
+// Shows a window without waiting: through the main window when there is one.
+void showModeless(const QString& name, QWidget* owner) {
+    if (frmMDI* frame = mainWindow()) {
+        frame->showWindow(name, false);
+        return;
+    }
+    QWidget* w = registeredWindow(name);
+    if (!w) return;
+    if (!w->parentWidget()) w->setParent(owner ? owner->window() : nullptr, w->windowFlags() | Qt::Window);
+    w->show();
+    w->raise();
+}
+
+// The hourglass over a window while something opens.
+class WaitCursor {
+public:
+    explicit WaitCursor(QWidget* w) : m_w(w) { m_w->setCursor(Qt::WaitCursor); }
+    ~WaitCursor() {
+        if (m_w) m_w->unsetCursor();
+    }
+
+private:
+    QPointer<QWidget> m_w;
+};
+
+const QString kNoCustomer = QStringLiteral("顧客が選択されていません！");
+const QString kOrder = QStringLiteral(" ORDER BY カナ呼び名 ASC, 顧客名 ASC");
+
+QLabel* blueLabel(const QString& text, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setAlignment(Qt::AlignCenter);
+    l->setFrameShape(QFrame::Box);
+    l->setStyleSheet(QStringLiteral("background:#0000c0;color:white;"));
+    return l;
+}
+
+}  // namespace
+
+// ---- kana letters ----
+
+QString frmJin001::kanaCaption(int index) {
+    static const QString captions = QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわ");
+    if (index >= 0 && index < captions.size()) return captions.mid(index, 1);
+    return index == 44 ? QStringLiteral("全て対象") : QString();
+}
+
+QString frmJin001::kanaLetter(int index) {
+    static const QString letters = QStringLiteral("ｱｲｳｴｵｶｷｸｹｺｻｼｽｾｿﾀﾁﾂﾃﾄﾅﾆﾇﾈﾉﾊﾋﾌﾍﾎﾏﾐﾑﾒﾓﾔﾕﾖﾗﾘﾙﾚﾛﾜ");
+    if (index >= 0 && index < letters.size()) return letters.mid(index, 1);
+    return {};
+}
+
+// ---- construction and load ----
+
+frmJin001::frmJin001(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmJin001"));
+    setWindowTitle(QStringLiteral("　登録一覧"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    cmDialog3 = saveFileDialog(this);
+    buildUi();
+
+    // Load: no selection, every customer with a name in reading order, no vehicles.
+    g_KokyakuCode = 0;
+    g_SyaryoID = 0;
+    m_selSyaryo = 0;
+    ps_SetItiran();
+    ps_InitSyaryoItiran();
+}
+
+frmJin001::~frmJin001() {
+    g_Kokyaku.顧客名.clear();
+    g_KokyakuCode = 0;
+    g_SyaryoID = 0;
+}
+
+void frmJin001::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_placed) return;
+    m_placed = true;
+    // The frame's inner size less 100 twips across and 50 down, at its top left corner.
+    QWidget* box = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+    if (frmMDI* frame = mainWindow()) {
+        const int w = std::max(0, frame->ScaleWidth() - 100) / kTwips;
+        const int h = std::max(0, frame->ScaleHeight() - 50) / kTwips;
+        if (w > 0 && h > 0) box->setGeometry(0, 0, w, h);
+    } else if (box == this && !parentWidget()) {
+        resize(15000 / kTwips, 9405 / kTwips);
+    }
+}
+
+void frmJin001::buildUi() {
+    auto button = [this](const QString& text, const QString& name, const QString& tip = {}) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        if (!tip.isEmpty()) b->setToolTip(tip);
+        return b;
+    };
+    auto edit = [this](const QString& name) {
+        auto* t = new QLineEdit(this);
+        t->setObjectName(name);
+        return t;
+    };
+
+    // Tab pages: kana letters, search fields, birth months.
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+
+    auto* kanaPage = new QWidget(SSTab1);
+    auto* kana = new QGridLayout(kanaPage);
+    kana->setSpacing(1);
+    auto* kanaGroup = new QButtonGroup(this);
+    for (int i = 0; i < 45; ++i) {
+        auto* b = new QPushButton(kanaCaption(i), kanaPage);
+        b->setObjectName(QStringLiteral("Opt_%1").arg(i));
+        b->setCheckable(true);
+        b->setAutoDefault(false);
+        kanaGroup->addButton(b, i);
+        Opt[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { Opt_Click(i); });
+    }
+    // Left block あ..の, right block は..ほ, ま..も, や ゆ よ, ら..ろ, わ and 全て対象.
+    for (int i = 0; i < 25; ++i) kana->addWidget(Opt[i], i / 5, i % 5);
+    for (int i = 25; i < 35; ++i) kana->addWidget(Opt[i], (i - 25) / 5, 6 + (i - 25) % 5);
+    kana->addWidget(Opt[35], 2, 6);
+    kana->addWidget(Opt[36], 2, 8);
+    kana->addWidget(Opt[37], 2, 10);
+    for (int i = 38; i < 43; ++i) kana->addWidget(Opt[i], 3, 6 + (i - 38));
+    kana->addWidget(Opt[43], 4, 6);
+    kana->addWidget(Opt[44], 4, 7, 1, 4);
+    kana->setColumnMinimumWidth(5, 8);
+    Opt[44]->setChecked(true);
+    SSTab1->addTab(kanaPage, QStringLiteral("五十音区分"));
+
+    auto* searchPage = new QWidget(SSTab1);
+    auto* search = new QGridLayout(searchPage);
+    txt氏名1 = edit(QStringLiteral("txt氏名1"));
+    txt氏名1->setToolTip(QStringLiteral("氏名項目内容と同じ又は含むものを検索"));
+    txt氏名2 = edit(QStringLiteral("txt氏名2"));
+    for (int i = 0; i < 4; ++i) Text1[i] = edit(QStringLiteral("Text1_%1").arg(i));
+    txt住所 = edit(QStringLiteral("txt住所"));
+    const std::pair<QString, QLineEdit*> fields[] = {
+        {QStringLiteral("顧客名１"), txt氏名1}, {QStringLiteral("顧客名２"), txt氏名2}, {QStringLiteral("ヨミ仮名"), Text1[0]},
+        {QStringLiteral("郵便番号"), Text1[1]}, {QStringLiteral("住所"), txt住所},     {QStringLiteral("電話番号"), Text1[2]},
+        {QStringLiteral("携帯番号"), Text1[3]},
+    };
+    for (int i = 0; i < 7; ++i) {
+        search->addWidget(blueLabel(fields[i].first, searchPage), i % 4, (i / 4) * 2);
+        search->addWidget(fields[i].second, i % 4, (i / 4) * 2 + 1);
+    }
+    search->addWidget(new QLabel(QStringLiteral("1文字以上を含む検索項目（複合式）"), searchPage), 3, 2, 1, 2);
+    Command2 = button(QStringLiteral("再検索"), QStringLiteral("Command2"));
+    Command7 = button(QStringLiteral("検索項目ｸﾘｱ"), QStringLiteral("Command7"));
+    Command2->setParent(searchPage);
+    Command7->setParent(searchPage);
+    search->addWidget(Command2, 0, 4);
+    search->addWidget(Command7, 1, 4);
+    SSTab1->addTab(searchPage, QStringLiteral("特定者検索"));
+
+    auto* birthPage = new QWidget(SSTab1);
+    auto* birth = new QGridLayout(birthPage);
+    const QStringList months = {QStringLiteral("来月誕生日"), QStringLiteral("１月生れ"), QStringLiteral("２月生れ"),
+                                QStringLiteral("３月生れ"), QStringLiteral("４月生れ"), QStringLiteral("５月生れ"),
+                                QStringLiteral("６月生れ"), QStringLiteral("７月生れ"), QStringLiteral("８月生れ"),
+                                QStringLiteral("９月生れ"), QStringLiteral("10月生れ"), QStringLiteral("11月生れ"),
+                                QStringLiteral("12月生れ")};
+    for (int i = 0; i < 13; ++i) {
+        auto* b = new QPushButton(months[i], birthPage);
+        b->setObjectName(QStringLiteral("Command8_%1").arg(i));
+        b->setAutoDefault(false);
+        Command8[i] = b;
+        connect(b, &QPushButton::clicked, this, [this, i] { Command8_Click(i); });
+    }
+    birth->addWidget(Command8[0], 0, 0, 1, 2);
+    for (int i = 1; i <= 12; ++i) birth->addWidget(Command8[i], 1 + (i - 1) / 4, (i - 1) % 4);
+    birth->addWidget(new QLabel(QStringLiteral("抽出該当誕生月"), birthPage), 0, 4);
+    Label3 = new QLabel(birthPage);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setFrameShape(QFrame::Box);
+    birth->addWidget(Label3, 1, 4);
+    birth->addWidget(new QLabel(QStringLiteral("該当者数"), birthPage), 2, 4);
+    Label9 = new QLabel(birthPage);
+    Label9->setObjectName(QStringLiteral("Label9"));
+    Label9->setFrameShape(QFrame::Box);
+    birth->addWidget(Label9, 3, 4);
+    SSTab1->addTab(birthPage, QStringLiteral("誕生日検索"));
+    SSTab1->setCurrentIndex(0);
+
+    // Outputs, map, delete, sorting.
+    Command10 = button(QStringLiteral("ハガキ印刷"), QStringLiteral("Command10"));
+    Command11 = button(QStringLiteral("ﾀｯｸｼｰﾙ印刷"), QStringLiteral("Command11"));
+    Command12 = button(QStringLiteral("表印刷"), QStringLiteral("Command12"));
+    Command13 = button(QStringLiteral("ﾌｧｲﾙ書出"), QStringLiteral("Command13"));
+    Command16 = button(QStringLiteral("ｲﾝﾀｰﾈｯﾄ地図表示"), QStringLiteral("Command16"),
+                       QStringLiteral("この機能をご使用する場合、ｲﾝﾀｰﾈｯﾄに接続可能であることが必要です。"));
+    Command6 = button(QStringLiteral("削除"), QStringLiteral("Command6"));
+    Text4 = edit(QStringLiteral("Text4"));
+    Command14 = button(QStringLiteral("降順並替"), QStringLiteral("Command14"), QStringLiteral("んー＞あに並べ替えします"));
+    Command15 = button(QStringLiteral("昇順並替"), QStringLiteral("Command15"), QStringLiteral("あー＞ん　に並べ替えします"));
+    auto* sortCaption = new QLabel(QStringLiteral("並替列名"), this);
+    sortCaption->setToolTip(QStringLiteral(
+        "下の表（一覧）の並べ替えをしたい列の先頭をクリックしたら、対象の列名が右に表示されます。"));
+    sortCaption->setStyleSheet(QStringLiteral("background:#ffffc0;"));
+    Label4 = new QLabel(this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setFrameShape(QFrame::Box);
+    Label4->setToolTip(QStringLiteral("下の表をクリックした表題が表示jされます。表示表題の行を昇順・降順に並べ替えします"));
+
+    auto* middle = new QGridLayout;
+    middle->addWidget(Command10, 0, 0);
+    middle->addWidget(Command11, 0, 1);
+    middle->addWidget(Command12, 1, 0);
+    middle->addWidget(Command13, 1, 1);
+    middle->addWidget(Command16, 2, 0);
+    middle->addWidget(Command6, 2, 1);
+    middle->addWidget(new QLabel(QStringLiteral("表示対象郵便番号"), this), 3, 0);
+    middle->addWidget(Text4, 3, 1);
+    middle->addWidget(Command14, 4, 0);
+    middle->addWidget(Command15, 4, 1);
+    middle->addWidget(sortCaption, 5, 0);
+    middle->addWidget(Label4, 5, 1);
+
+    // The customer list.
+    FGrid = new Grid(this);
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    FGrid->setToolTip(QStringLiteral("編集の場合指定の行をﾏｳｽﾀﾞﾌﾞﾙｸﾘｯｸしてください"));
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectItems);
+    FGrid->horizontalHeader()->setSectionsClickable(true);
+
+    // The command column.
+    Command5 = button(QStringLiteral("顧客新規登録"), QStringLiteral("Command5"), QStringLiteral("新しく追加"));
+    Command4 = button(QStringLiteral("顧客編集"), QStringLiteral("Command4"), QStringLiteral("選択された人の内容を修正"));
+    Command20 = button(QStringLiteral("見積一覧確認"), QStringLiteral("Command20"));
+    Command17 = button(QStringLiteral("請求残確認"), QStringLiteral("Command17"));
+    Command9 = button(QStringLiteral("入金処理"), QStringLiteral("Command9"));
+    Command21 = button(QStringLiteral("伝票作成"), QStringLiteral("Command21"));
+    Command3 = button(QStringLiteral("終了"), QStringLiteral("Command3"), QStringLiteral("メニューに戻ります"));
+    auto* commands = new QVBoxLayout;
+    for (QPushButton* b : {Command5, Command4, Command20, Command17, Command9, Command21}) {
+        QFont f = b->font();
+        f.setPointSize(12);
+        b->setFont(f);
+        b->setMinimumHeight(465 / kTwips);
+        commands->addWidget(b);
+    }
+    commands->addStretch(1);
+    commands->addWidget(Command3);
+
+    // Vehicles.
+    vsF = new Grid(this);
+    vsF->setObjectName(QStringLiteral("vsF"));
+    vsF->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Command18 = button(QStringLiteral("車両新規登録"), QStringLiteral("Command18"));
+    Command19 = button(QStringLiteral("車両編集"), QStringLiteral("Command19"));
+    auto* vehicleBox = new QVBoxLayout;
+    vehicleBox->addWidget(blueLabel(QStringLiteral("保有車両"), this));
+    vehicleBox->addWidget(vsF, 1);
+    auto* vehicleCommands = new QVBoxLayout;
+    vehicleCommands->addWidget(blueLabel(QStringLiteral("車両関係処理"), this));
+    vehicleCommands->addWidget(Command18);
+    vehicleCommands->addWidget(Command19);
+    vehicleCommands->addStretch(1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(SSTab1, 3);
+    top->addLayout(middle, 2);
+    auto* left = new QVBoxLayout;
+    left->addLayout(top);
+    left->addWidget(FGrid, 2);
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(vehicleBox, 3);
+    bottom->addLayout(vehicleCommands, 1);
+    left->addLayout(bottom, 1);
+    auto* outer = new QHBoxLayout(this);
+    outer->addLayout(left, 1);
+    outer->addLayout(commands);
+
+    // Events.
+    connect(Command2, &QPushButton::clicked, this, [this] { ps_SetItiran(); });
+    connect(Command7, &QPushButton::clicked, this, [this] {
+        txt氏名1->clear();
+        txt氏名2->clear();
+        txt住所->clear();
+        for (QLineEdit* t : Text1) t->clear();
+    });
+    connect(FGrid, &Grid::rowColChanged, this, [this] { FGrid_SelectRow(); });
+    connect(FGrid, &QTableWidget::cellClicked, this, [this] { FGrid_SelectRow(); });
+    connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this] { FGrid_DblClick(); });
+    connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+        if (FGrid->rows() > 1) {
+            FGrid->setCol(c);
+        }
+        setColumnCaption(c);
+    });
+    connect(vsF, &Grid::rowColChanged, this, [this] { vsF_SelectRow(); });
+    connect(vsF, &QTableWidget::cellClicked, this, [this] { vsF_SelectRow(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command18, &QPushButton::clicked, this, [this] { Command18_Click(); });
+    connect(Command19, &QPushButton::clicked, this, [this] { Command19_Click(); });
+    connect(Command20, &QPushButton::clicked, this, [this] { Command20_Click(); });
+    connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+    connect(Command21, &QPushButton::clicked, this, [this] { Command21_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
+    connect(Command15, &QPushButton::clicked, this, [this] { sortList(true); });
+    connect(Command14, &QPushButton::clicked, this, [this] { sortList(false); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+}
+
+// ---- filling the lists ----
+
+void frmJin001::ps_InitItiran() {
+    const bool was = m_filling;
+    m_filling = true;
+    layOut(FGrid, kCustomerCols);
+    m_filling = was;
+}
+
+void frmJin001::ps_InitSyaryoItiran() {
+    const bool was = m_fillingVehicles;
+    m_fillingVehicles = true;
+    layOut(vsF, kVehicleCols);
+    m_fillingVehicles = was;
+}
+
+void frmJin001::fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty) {
+    m_filling = true;
+    ps_InitItiran();
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        tavro::Recordset rs =
+            g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder, binds);
+        if (rs.eof()) {
+            m_filling = false;
+            if (sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
+            return;
+        }
+        FGrid->setRedraw(false);
+        FGrid->setRows(1 + rs.recordCount());
+        int r = 1;
+        for (; !rs.eof(); rs.moveNext(), ++r) {
+            FGrid->setTextMatrix(r, 0, QString::number(r));
+            for (int c = 1; c < static_cast<int>(std::size(kCustomerCols)); ++c)
+                if (const char* column = kCustomerCols[c].column)
+                    FGrid->setTextMatrix(r, c, cellText(rs[QString::fromUtf8(column)]));
+        }
+        FGrid->setRedraw(true);
+    } catch (const tavro::DbError&) {
+        FGrid->setRedraw(true);
+        m_filling = false;
+        tavro::MsgBox(errorText, tavro::vbExclamation, {}, this);
+        return;
+    }
+    m_filling = false;
+}
+
+void frmJin001::ps_SetItiran() {
+    QString where;
+    QVariantList binds;
+    auto condition = [&](const QString& column, QLineEdit* box, bool whenUntrimmed) {
+        const QString text = box->text().trimmed();
+        if (whenUntrimmed ? box->text().isEmpty() : text.isEmpty()) return;
+        where += QStringLiteral(" AND (%1 LIKE ?").arg(column) + QLatin1String(tavro::LikeEscape) + u')';
+        binds << u'%' + tavro::likePattern(text) + u'%';
+    };
+    condition(QStringLiteral("顧客名"), txt氏名1, true);
+    condition(QStringLiteral("氏名"), txt氏名2, true);
+    condition(QStringLiteral("住所1"), txt住所, false);
+    condition(QStringLiteral("カナ呼び名"), Text1[0], false);
+    condition(QStringLiteral("郵便番号"), Text1[1], false);
+    condition(QStringLiteral("電話番号"), Text1[2], false);
+    condition(QStringLiteral("携帯番号"), Text1[3], false);
+    fillList(where, binds, QStringLiteral("JIN001 PS-SETITIRAN ERR！"), false);
+}
+
+void frmJin001::ps_SetItiran2(const QString& letter) {
+    QString where;
+    QVariantList binds;
+    if (!letter.isEmpty()) {
+        where = QStringLiteral(" AND (カナ呼び名 LIKE ?") + QLatin1String(tavro::LikeEscape) + u')';
+        binds << tavro::likePattern(letter) + u'%';
+    }
+    fillList(where, binds, QStringLiteral("JIN001 PS-SETITIRAN2 ERR！"), true);
+}
+
+void frmJin001::ps_SetItiran3(int month) {
+    if (month == 0) month = tavro::today().month() % 12 + 1;
+    const QString where = QStringLiteral(" AND (誕生日 LIKE ?") + QLatin1String(tavro::LikeEscape) + u')';
+    fillList(where, {QStringLiteral("%/%1/%").arg(month, 2, 10, QChar(u'0'))}, QStringLiteral("JIN001 PS-SETITIRAN3 ERR！"),
+             true);
+}
+
+void frmJin001::ps_SetSyaryoItiran(qint32 code) {
+    m_fillingVehicles = true;
+    ps_InitSyaryoItiran();
+    m_fillingVehicles = true;
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        tavro::Recordset rs =
+            g_DB->query(QStringLiteral("SELECT * FROM 車両マスター WHERE 顧客コード = ? ORDER BY 車両番号, rowid"), {code});
+        vsF->setRedraw(false);
+        vsF->setRows(1 + rs.recordCount());
+        int r = 1;
+        for (; !rs.eof(); rs.moveNext(), ++r) {
+            vsF->setTextMatrix(r, 0, QString::number(r));
+            const QVariant expiry = rs[QStringLiteral("車検満了日")];
+            if (!expiry.isNull() && QString::number(expiry.toLongLong()).size() > 4)
+                vsF->setTextMatrix(r, 1, eraShort(expiry.toLongLong(), true));
+            vsF->setTextMatrix(r, 2, trimmedText(rs[QStringLiteral("登録番号")]));
+            vsF->setTextMatrix(r, 3, trimmedText(rs[QStringLiteral("車名")]));
+            vsF->setTextMatrix(r, 4, trimmedText(rs[QStringLiteral("愛称グレード")]));
+            vsF->setTextMatrix(r, 5, trimmedText(rs[QStringLiteral("車両登録番号")]));
+            vsF->setTextMatrix(r, 6, cellText(rs[QStringLiteral("排気量")]));
+            vsF->setTextMatrix(r, 7, cellText(rs[QStringLiteral("ミッション")]));
+            vsF->setTextMatrix(r, 8, cellText(rs[QStringLiteral("ドア数")]));
+            vsF->setTextMatrix(r, 9, cellText(rs[QStringLiteral("色")]));
+            const QVariant first = rs[QStringLiteral("初年度登録日")];
+            if (!first.isNull() && first.toLongLong() > 9999999) vsF->setTextMatrix(r, 10, eraShort(first.toLongLong(), false));
+            vsF->setTextMatrix(r, 11, cellText(rs[QStringLiteral("ID")]));
+        }
+        vsF->setRedraw(true);
+    } catch (const tavro::DbError& e) {
+        vsF->setRedraw(true);
+        ps_InitSyaryoItiran();
+        tavro::MsgBox(QStringLiteral("JIN001 PS-SETSYARYOITIRAN ERR！\r\n") + e.description(), tavro::vbExclamation, {}, this);
+    }
+    if (vsF->rows() > 1) {
+        vsF->setRow(1);
+        m_selSyaryo = g_SyaryoID = cellNumber(vsF->textMatrix(1, kColVehicleId));
+    } else {
+        m_selSyaryo = g_SyaryoID = 0;
+    }
+    m_fillingVehicles = false;
+}
+
+// ---- selection ----
+
+void frmJin001::setColumnCaption(int col) { Label4->setText(FGrid->textMatrix(0, col)); }
+
+void frmJin001::FGrid_SelectRow() {
+    if (m_filling) return;
+    setColumnCaption(FGrid->col());
+    if (FGrid->rows() <= 1) return;
+    const int r = FGrid->row();
+    if (r < 1) return;
+    m_selRow = r;
+    const qint32 code = cellNumber(FGrid->textMatrix(r, kColId));
+    m_selKokyaku = code;
+    g_KokyakuCode = code;
+    g_Kokyaku.顧客名 = FGrid->textMatrix(r, kColName);
+    g_Kokyaku.住所1 = FGrid->textMatrix(r, kColAddr1);
+    Text4->setText(FGrid->textMatrix(r, kColPostal));
+    ps_SetSyaryoItiran(g_KokyakuCode);
+}
+
+void frmJin001::vsF_SelectRow() {
+    if (m_fillingVehicles || vsF->rows() <= 1 || vsF->row() < 1) return;
+    m_selSyaryo = g_SyaryoID = cellNumber(vsF->textMatrix(vsF->row(), kColVehicleId));
+}
+
+void frmJin001::FGrid_DblClick() {
+    setColumnCaption(FGrid->col());
+    if (FGrid->rows() <= 1 || FGrid->row() < 1) return;
+    m_selRow = FGrid->row();
+    const qint32 code = cellNumber(FGrid->textMatrix(m_selRow, kColId));
+    m_selKokyaku = code;
+    if (code > 0) {
+        g_KokyakuCode = code;
+        openCustomerEditor();
+    }
+    Text4->setText(FGrid->textMatrix(m_selRow, kColPostal));
+}
+
+// ---- customer commands ----
+
+void frmJin001::openCustomerEditor() {
+    const QString name = QStringLiteral("frm顧客のみ");
+    QPointer<QWidget> editor = registeredWindow(name);
+    if (!editor) return;
+    tavro::showModal(editor, this);
+    raise();
+    if (publicFlag(editor, "Cyancel")) {
+        ps_SetItiran();
+        setPublic(name, editor, "Cyancel", false);
+    }
+}
+
+void frmJin001::Command5_Click() {
+    if (!tavro::findWindow(QStringLiteral("frm顧客のみ"))) return;
+    // The next code, read over a connection of its own.
+    try {
+        std::unique_ptr<tavro::Database> db =
+            tavro::Database::open(tavro::appFile(QString::fromUtf8(tavro::files::MainDb)), true);
+        const qint32 highest = tavro::customers::highestCode(*db);
+        g_MaxKokyakuCode = highest;
+        g_KokyakuCode = highest + 1;
+    } catch (const tavro::DbError&) {
+        tavro::MsgBox(QStringLiteral("JIN001 PS-顧客GETNEWNO ERR！"), tavro::vbExclamation, {}, this);
+        return;
+    }
+    openCustomerEditor();
+}
+
+void frmJin001::Command4_Click() { openCustomerEditor(); }
+
+void frmJin001::Command6_Click() {
+    if (m_selKokyaku <= 0) {
+        tavro::MsgBox(QStringLiteral("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい"), tavro::vbOKOnly,
+                      tavro::customers::deleteTitle(), this);
+        return;
+    }
+    if (!pf_KokyakuDelete(m_selKokyaku)) return;
+    ps_SetItiran();
+    ps_InitSyaryoItiran();
+    m_selKokyaku = 0;
+    g_KokyakuCode = 0;
+    m_selSyaryo = 0;
+    g_SyaryoID = 0;
+}
+
+// ---- vehicle commands ----
+
+void frmJin001::openVehicleForm(qint32 carNo) {
+    const QString name = QStringLiteral("Syaryo");
+    QPointer<QWidget> form = registeredWindow(name);
+    if (!form) return;
+    setPublic(name, form, "CarNo", carNo);
+    tavro::showModal(form, this);
+    if (publicFlag(form, "OKF")) {
+        ps_SetSyaryoItiran(g_KokyakuCode);
+        setPublic(name, form, "OKF", false);
+    }
+}
+
+void frmJin001::Command18_Click() { openVehicleForm(0); }
+
+void frmJin001::Command19_Click() {
+    if (m_selSyaryo <= 0) {
+        tavro::MsgBox(QStringLiteral("車両が選択されていません！"), tavro::vbInformation, {}, this);
+        return;
+    }
+    openVehicleForm(m_selSyaryo);
+}
+
+// ---- slips, balances, payments ----
+
+void frmJin001::Command20_Click() {
+    if (g_KokyakuCode <= 0) {
+        tavro::MsgBox(kNoCustomer, tavro::vbInformation, {}, this);
+        return;
+    }
+    WaitCursor wait(this);
+    showModeless(QStringLiteral("frm一覧"), this);
+}
+
+void frmJin001::Command17_Click() {
+    if (g_KokyakuCode <= 0) {
+        tavro::MsgBox(kNoCustomer, tavro::vbInformation, {}, this);
+        return;
+    }
+    WaitCursor wait(this);
+    if (QWidget* w = registeredWindow(QStringLiteral("frm一覧請求"))) tavro::showModal(w, this);
+}
+
+void frmJin001::Command21_Click() { showModeless(QStringLiteral("frm整備伝票"), this); }
+
+void frmJin001::Command9_Click() {
+    QWidget* w = registeredWindow(QStringLiteral("Nyukin"));
+    if (!w) return;
+    g_KokyakuActive = 1;
+    tavro::showModal(w, this);
+    g_KokyakuActive = 0;
+    raise();
+}
+
+void frmJin001::Command16_Click() { tavro::customers::openMap(Text4->text(), this); }
+
+// ---- sorting ----
+
+void frmJin001::sortList(bool ascending) {
+    const int last = FGrid->rows() - 1;
+    if (last < 1) return;
+    const int c = std::max(FGrid->col(), 0);
+    m_filling = true;
+    FGrid->setRedraw(false);
+    FGrid->select(1, c, last, c);
+    FGrid->sortRows(1, last, c, c, ascending);
+    FGrid->setRedraw(true);
+    m_filling = false;
+    FGrid->setFocus();
+}
+
+// ---- outputs ----
+
+std::vector<tavro::handoff::AddressRecord> frmJin001::listedAddresses(bool postcard) const {
+    std::vector<tavro::handoff::AddressRecord> records;
+    for (int r = 1; r < FGrid->rows(); ++r) {
+        const auto make = postcard ? tavro::handoff::postcardRecord : tavro::handoff::labelRecord;
+        records.push_back(make(FGrid->textMatrix(r, kColPostal), FGrid->textMatrix(r, kColAddr1),
+                               FGrid->textMatrix(r, kColAddr2), FGrid->textMatrix(r, kColName2),
+                               FGrid->textMatrix(r, kColName)));
+    }
+    return records;
+}
+
+void frmJin001::printAddresses(bool postcard) {
+    bool ok = false;
+    {
+        WaitCursor wait(this);
+        ok = tavro::handoff::writeTempDatForPrinter(listedAddresses(postcard));
+    }
+    if (!ok) return;
+    if (QWidget* w = registeredWindow(postcard ? QStringLiteral("FHAGAKI") : QStringLiteral("FTACK"))) tavro::showModal(w, this);
+}
+
+void frmJin001::Command10_Click() { printAddresses(true); }
+void frmJin001::Command11_Click() { printAddresses(false); }
+
+void frmJin001::Command12_Click() {
+    if (FGrid->rows() <= 1) return;
+    if (!tavro::handoff::writeListForPrint(QString(), *FGrid)) return;
+    if (QWidget* w = registeredWindow(QStringLiteral("PrintAll"))) tavro::showModal(w, this);
+}
+
+void frmJin001::Command13_Click() {
+    if (FGrid->rows() <= 1) return;
+    puf_SaveGridCSV(cmDialog3, *FGrid, static_cast<qint16>(FGrid->cols()), FGrid->rows());
+    update();
+    FGrid->viewport()->update();
+}

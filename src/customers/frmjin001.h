@@ -1,0 +1,125 @@
+#pragma once
+// The customer list "　登録一覧": the home screen inside the main window. It lists the customers
+// filtered by the first kana letter of the reading, by seven search fields or by birth month,
+// shows the vehicles of the selected customer, and makes the selected customer and vehicle the
+// current selection (g_KokyakuCode, g_SyaryoID, 顧客名 and 住所1 of g_Kokyaku) that the windows
+// it opens work on. Its outputs write the hand-off files for the printing windows.
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "customers/handoff.h"
+#include "shell/modulecsv.h"
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QShowEvent;
+
+namespace tavro {
+class Grid;
+}
+
+class frmJin001 : public QWidget {
+public:
+    explicit frmJin001(QWidget* parent = nullptr);
+    ~frmJin001() override;
+
+    // ---- controls ----
+    QTabWidget* SSTab1 = nullptr;
+    std::array<QPushButton*, 45> Opt{};  // kana letters; Opt[44] 全て対象
+    QLineEdit* txt氏名1 = nullptr;
+    QLineEdit* txt氏名2 = nullptr;
+    std::array<QLineEdit*, 4> Text1{};  // ヨミ仮名, 郵便番号, 電話番号, 携帯番号
+    QLineEdit* txt住所 = nullptr;
+    QPushButton* Command2 = nullptr;  // 再検索
+    QPushButton* Command7 = nullptr;  // 検索項目ｸﾘｱ
+    std::array<QPushButton*, 13> Command8{};  // 0 来月誕生日, 1..12 months
+    QLabel* Label3 = nullptr;  // month searched
+    QLabel* Label9 = nullptr;  // number found
+    QPushButton* Command10 = nullptr;  // ハガキ印刷
+    QPushButton* Command11 = nullptr;  // ﾀｯｸｼｰﾙ印刷
+    QPushButton* Command12 = nullptr;  // 表印刷
+    QPushButton* Command13 = nullptr;  // ﾌｧｲﾙ書出
+    QPushButton* Command16 = nullptr;  // ｲﾝﾀｰﾈｯﾄ地図表示
+    QPushButton* Command6 = nullptr;   // 削除
+    QLineEdit* Text4 = nullptr;        // postal code to map
+    QPushButton* Command14 = nullptr;  // 降順並替
+    QPushButton* Command15 = nullptr;  // 昇順並替
+    QLabel* Label4 = nullptr;          // caption of the column last clicked
+    tavro::Grid* FGrid = nullptr;      // customers
+    QPushButton* Command5 = nullptr;   // 顧客新規登録
+    QPushButton* Command4 = nullptr;   // 顧客編集
+    QPushButton* Command20 = nullptr;  // 見積一覧確認
+    QPushButton* Command17 = nullptr;  // 請求残確認
+    QPushButton* Command9 = nullptr;   // 入金処理
+    QPushButton* Command21 = nullptr;  // 伝票作成
+    QPushButton* Command3 = nullptr;   // 終了
+    tavro::Grid* vsF = nullptr;        // vehicles of the selected customer
+    QPushButton* Command18 = nullptr;  // 車両新規登録
+    QPushButton* Command19 = nullptr;  // 車両編集
+    // The file dialog of the export (tests replace it).
+    SaveFileDialog cmDialog3;
+
+    // ---- list procedures ----
+    void ps_SetItiran();                        // by the search boxes
+    void ps_SetItiran2(const QString& letter);  // by the first kana letter ("" every customer)
+    void ps_SetItiran3(int month);              // by birth month (0: next month)
+    void ps_InitItiran();
+    void ps_InitSyaryoItiran();
+    void ps_SetSyaryoItiran(qint32 code);
+
+    // ---- events ----
+    void Opt_Click(int index);
+    void Command8_Click(int index);
+    void FGrid_SelectRow();
+    void FGrid_DblClick();
+    void vsF_SelectRow();
+    void Command5_Click();   // 顧客新規登録
+    void Command4_Click();   // 顧客編集
+    void Command6_Click();   // 削除
+    void Command18_Click();  // 車両新規登録
+    void Command19_Click();  // 車両編集
+    void Command20_Click();  // 見積一覧確認
+    void Command17_Click();  // 請求残確認
+    void Command21_Click();  // 伝票作成
+    void Command9_Click();   // 入金処理
+    void Command16_Click();  // 地図
+    void sortList(bool ascending);
+    void Command10_Click();  // ハガキ印刷
+    void Command11_Click();  // ﾀｯｸｼｰﾙ印刷
+    void Command12_Click();  // 表印刷
+    void Command13_Click();  // ﾌｧｲﾙ書出
+
+    // The window's own selection.
+    qint32 selectedKokyaku() const { return m_selKokyaku; }
+    qint32 selectedSyaryo() const { return m_selSyaryo; }
+
+    // The half-width letter of a kana button ("" for 全て対象), and the kana buttons' captions.
+    static QString kanaLetter(int index);
+    static QString kanaCaption(int index);
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void buildUi();
+    void fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty);
+    void setColumnCaption(int col);
+    void openCustomerEditor();
+    void openVehicleForm(qint32 carNo);
+    std::vector<tavro::handoff::AddressRecord> listedAddresses(bool postcard) const;
+    void printAddresses(bool postcard);
+
+    int m_selRow = 0;
+    qint32 m_selKokyaku = 0;
+    qint32 m_selSyaryo = 0;
+    bool m_filling = false;
+    bool m_fillingVehicles = false;
+    bool m_placed = false;
+};

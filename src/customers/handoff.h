@@ -1,0 +1,71 @@
+#pragma once
+// The hand-off files between the lists and the printing windows, in the program folder:
+//
+//   TEMP.DAT  address records for postcards and label sheets: one line per addressee with five
+//             quoted texts (postal code, address 1, address 2, second name line, name), CP932,
+//             CR LF;
+//   TITL.DAT  the title of a list to print: one quoted text;
+//   hyou.vsg  the list to print: a grid saved whole (captions, hidden columns and widths kept).
+//
+// Every window that writes or reads them does it here. Writers replace the file only once it is
+// written whole; a field cannot carry a line break (dropped) or a double quote (written as ”);
+// a character Shift-JIS cannot hold is written as 〓 and named in a warning.
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace tavro {
+class Grid;
+}
+
+namespace tavro::handoff {
+
+struct AddressRecord {
+    QString postal;    // "123-4567" or "1234567"
+    QString address1;
+    QString address2;
+    QString samakata;  // second name line (様方)
+    QString name;
+    bool operator==(const AddressRecord&) const = default;
+};
+
+// The title the list print editor uses when TITL.DAT does not exist.
+QString defaultListTitle();  // 一覧表印刷
+
+// A name with its company form abbreviated for a postcard: the first （有） or (有) becomes ㈲
+// where it stands; without one, the first （株） or (株) becomes ㈱.
+QString companyAbbreviation(const QString& name);
+
+// A postcard record: every field trimmed, the name's company form abbreviated, the address lines
+// in kanji digits. A label record: every field trimmed, as listed.
+AddressRecord postcardRecord(const QString& postal, const QString& address1, const QString& address2,
+                             const QString& samakata, const QString& name);
+AddressRecord labelRecord(const QString& postal, const QString& address1, const QString& address2,
+                          const QString& samakata, const QString& name);
+// A record is written only when its name and its first address line are not empty.
+bool isAddressable(const AddressRecord& r);
+
+// Writes TEMP.DAT with the addressable records and returns how many were written (-1 on a
+// failure). Replaced characters are named in a warning box; a failure is reported in a box and
+// leaves any earlier file as it was.
+int writeTempDat(const std::vector<AddressRecord>& records);
+// Writes TEMP.DAT like writeTempDat; when no record was written it says "データがありません！".
+// True when the printer window may be opened (at least one record, file written whole).
+bool writeTempDatForPrinter(const std::vector<AddressRecord>& records);
+// The records of TEMP.DAT in file order; nullopt when the file does not exist or cannot be read.
+std::optional<std::vector<AddressRecord>> readTempDat();
+
+// TITL.DAT: written with one title (reported on failure); read back (nullopt when missing).
+bool writeTitlDat(const QString& title);
+std::optional<QString> readTitlDat();
+
+// hyou.vsg: the grid saved whole (reported on failure) and loaded back.
+bool saveHyouVsg(Grid& grid);
+bool loadHyouVsg(Grid& grid);
+
+// Writes TITL.DAT and hyou.vsg for the list print editor; true when both were written whole.
+bool writeListForPrint(const QString& title, Grid& grid);
+
+}  // namespace tavro::handoff

@@ -1,0 +1,242 @@
+#include "customers/kokyaku.h"
+
+#include "common/textnum.h"
+#include "platform/appfolder.h"
+#include "platform/database.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+
+#include <functional>
+#include <limits>
+#include <type_traits>
+#include <memory>
+
+typKokyaku g_Kokyaku;
+
+namespace tavro::customers {
+
+namespace {
+
+const QString kTable = QStringLiteral("顧客マスター");
+const QString kMarkTable = QStringLiteral("S_顧客コード");
+const QString kMarkColumn = QStringLiteral("最終コード");
+
+// Tables that keep a customer's code after the customer is gone, with the column holding it.
+struct CodeRef {
+    const char* table;
+    const char* column;
+};
+constexpr CodeRef kRefs[] = {
+    {"顧客マスター", "顧客コード"},   {"車両マスター", "顧客コード"},     {"請求合計マスター", "顧客コード"},
+    {"請求明細マスター", "顧客コード"}, {"入金マスター", "顧客コード"},     {"D_任意保険", "顧客ID"},
+    {"S_顧客コード", "最終コード"},
+};
+
+}  // namespace
+
+qint32 highestCode(Database& db) {
+    qint64 highest = 0;
+    for (const CodeRef& ref : kRefs) {
+        const QString table = QString::fromUtf8(ref.table);
+        const QString column = QString::fromUtf8(ref.column);
+        if (!db.tableExists(table) || !db.columns(table).contains(column)) continue;
+        const QVariant v = db.scalar(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2")
+                                         .arg(quoteName(column), quoteName(table)));
+        if (v.isValid() && !v.isNull()) highest = std::max(highest, v.toLongLong());
+    }
+    if (highest > std::numeric_limits<qint32>::max() - 1)
+        throw DbError(QStringLiteral("顧客コードが上限に達しました"));
+    return static_cast<qint32>(highest);
+}
+
+void deleteCustomer(Database& db, qint32 code) {
+    db.transaction([&] {
+        db.execute(QStringLiteral("DELETE FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+        db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE 顧客コード = ?"), {code});
+        if (db.tableExists(kMarkTable)) {
+            const QVariant mark = db.scalar(QStringLiteral("SELECT MAX(最終コード) FROM S_顧客コード"));
+            if (!mark.isValid() || mark.isNull())
+                db.execute(QStringLiteral("INSERT INTO S_顧客コード (最終コード) VALUES (?)"), {code});
+            else if (mark.toLongLong() < code)
+                db.execute(QStringLiteral("UPDATE S_顧客コード SET 最終コード = ?"), {code});
+        }
+    });
+}
+
+QString deletePrompt() { return QStringLiteral("顧客と顧客保有車輌全部を削除しますか？"); }
+QString deleteTitle() { return QStringLiteral("削除確認"); }
+
+}  // namespace tavro::customers
+
+namespace {
+
+using tavro::Database;
+using tavro::DbError;
+using tavro::Recordset;
+
+// Blanks (U+0020) off both ends, as the table's texts are stored.
+QString trimmed(const QString& s) { return puf_TrimSpace(s, 2); }
+
+// The text fields of the record with their columns, in the order pf_DataAdd writes them.
+struct TextField {
+    const char* column;
+    QString typKokyaku::*field;
+};
+const TextField kTextFields[] = {
+    {"顧客名", &typKokyaku::顧客名},         {"氏名", &typKokyaku::氏名},
+    {"カナ呼び名", &typKokyaku::カナ呼び名}, {"電話番号", &typKokyaku::電話番号},
+    {"FAX番号", &typKokyaku::FAX番号},       {"携帯番号", &typKokyaku::携帯番号},
+    {"郵便番号", &typKokyaku::郵便番号},     {"住所1", &typKokyaku::住所1},
+    {"住所2", &typKokyaku::住所2},           {"性別", &typKokyaku::性別},
+    {"勤務先名", &typKokyaku::勤務先名},     {"勤務先電話", &typKokyaku::勤務先電話},
+    {"Memo", &typKokyaku::Memo},             {"勤務先住所", &typKokyaku::勤務先住所},
+    {"請求先氏名", &typKokyaku::請求先氏名}, {"請求先郵便番号", &typKokyaku::請求先郵便番号},
+    {"請求先電話", &typKokyaku::請求先電話}, {"請求先住所", &typKokyaku::請求先住所},
+};
+
+// Runs body on g_DB, or on a connection of its own to Tavro.mdb while g_VerUpFlag is 1.
+void onCustomerDb(bool ownWhenVerUp, const std::function<void(Database&)>& body) {
+    if (ownWhenVerUp && g_VerUpFlag == 1) {
+        std::unique_ptr<Database> own = Database::open(tavro::appFile(QString::fromUtf8(tavro::files::MainDb)));
+        body(*own);
+        return;
+    }
+    if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+    body(*g_DB);
+}
+
+// yyyymmdd as "yyyy/mm/dd" (the "0000/00/00" picture: longer numbers widen the year).
+QString birthdayText(qint64 number) {
+    QString digits = QString::number(number).rightJustified(8, u'0');
+    const qsizetype n = digits.size();
+    return digits.left(n - 4) + u'/' + digits.mid(n - 4, 2) + u'/' + digits.right(2);
+}
+
+// Fields of the record from the current row; a Null column leaves its field as it was.
+void readRow(const Recordset& rs) {
+    auto text = [&](const char* column, QString& field) {
+        const QVariant v = rs[QString::fromUtf8(column)];
+        if (!v.isNull()) field = trimmed(v.toString());
+    };
+    auto whole = [&](const char* column, auto& field) {
+        const QVariant v = rs[QString::fromUtf8(column)];
+        if (!v.isNull()) field = static_cast<std::remove_reference_t<decltype(field)>>(v.toLongLong());
+    };
+    typKokyaku& k = g_Kokyaku;
+    for (const TextField& f : kTextFields) text(f.column, k.*f.field);
+    whole("請求残高", k.請求残高);
+    whole("請求開始日", k.請求開始日);
+    whole("工賃単価", k.工賃単価);
+    whole("締め日", k.締め日);
+    if (const QVariant v = rs[QStringLiteral("部品割引率")]; !v.isNull()) k.部品割引率 = v.toDouble();
+    if (const QVariant v = rs[QStringLiteral("生年月日")]; !v.isNull() && v.toLongLong() > 0)
+        k.誕生日 = birthdayText(v.toLongLong());
+}
+
+}  // namespace
+
+void pus_ClearKokyaku() { g_Kokyaku = typKokyaku{}; }
+
+bool pf_DataGet(qint32 code) {
+    try {
+        bool found = false;
+        onCustomerDb(true, [&](Database& db) {
+            Recordset rs = db.query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+            if (rs.eof()) return;
+            readRow(rs);
+            found = true;
+        });
+        return found;
+    } catch (const DbError&) {
+        tavro::MsgBox(QStringLiteral("pf_DataGet_Err:データ読み込みができません"));
+        return false;
+    }
+}
+
+bool pf_DataAdd(qint32 code) {
+    try {
+        onCustomerDb(true, [&](Database& db) {
+            Recordset rs = db.table(QStringLiteral("顧客マスター"), QStringLiteral("顧客コード = ?"), {code});
+            if (rs.eof()) {
+                rs.addNew();
+                rs.setValue(QStringLiteral("顧客コード"), code);
+            } else {
+                rs.edit();
+            }
+            const typKokyaku& k = g_Kokyaku;
+            auto text = [&](const char* column, const QString& value) {
+                const QString t = trimmed(value);
+                rs.setValue(QString::fromUtf8(column), t.isEmpty() ? QStringLiteral(" ") : t);
+            };
+            auto set = [&](const char* column, const QVariant& value) { rs.setValue(QString::fromUtf8(column), value); };
+            set("KBN", 0);
+            for (const TextField& f : kTextFields) text(f.column, k.*f.field);
+            if (!k.誕生日.isEmpty()) {
+                set("誕生日", trimmed(k.誕生日));
+                QString digits = k.誕生日;
+                digits.remove(u'/');
+                set("生年月日", trimmed(digits).toLongLong());
+            }
+            set("請求残高", k.請求残高);
+            set("請求開始日", k.請求開始日);
+            set("工賃単価", k.工賃単価);
+            set("部品割引率", k.部品割引率);
+            text("紹介者氏名", {});
+            text("受付担当者", {});
+            text("整備担当者", {});
+            set("締め日", k.締め日);
+            text("敬称", {});
+            text("住所CD", {});
+            text("メール", {});
+            set("請求終了日", 0);
+            rs.update();
+        });
+        return true;
+    } catch (const DbError&) {
+        tavro::MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));
+        return false;
+    }
+}
+
+bool pf_CheckData(const QString& name, qint16 mode) {
+    try {
+        if (mode != 0) throw DbError(QStringLiteral("unknown mode"));
+        if (!g_DB) throw DbError(QStringLiteral("no connection"));
+        Recordset rs = g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客名 = ? ORDER BY rowid"), {name});
+        if (rs.eof()) return false;
+        g_KokyakuCode = static_cast<qint32>(rs[QStringLiteral("顧客コード")].toLongLong());
+        readRow(rs);
+        return true;
+    } catch (const DbError&) {
+        tavro::MsgBox(QStringLiteral("pf_CheckData_Err:データ読み込みができません"));
+        return false;
+    }
+}
+
+bool ps_NewKokyakuCode() {
+    try {
+        qint32 highest = 0;
+        onCustomerDb(true, [&](Database& db) { highest = tavro::customers::highestCode(db); });
+        g_MaxKokyakuCode = highest;
+        g_KokyakuCode = highest + 1;
+        return true;
+    } catch (const DbError& e) {
+        tavro::MsgBox(QStringLiteral("ps_NewKokyakuCode_Err:顧客コードを取得できません\r\n") + e.description(),
+                      tavro::vbExclamation);
+        return false;
+    }
+}
+
+bool pf_KokyakuDelete(qint32 code) {
+    using namespace tavro::customers;
+    if (tavro::MsgBox(deletePrompt(), tavro::vbYesNo, deleteTitle()) != tavro::vbYes) return false;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        deleteCustomer(*g_DB, code);
+        return true;
+    } catch (const DbError& e) {
+        tavro::MsgBox(QStringLiteral("pf_KokyakuDelete_Err:顧客を削除できません\r\n") + e.description(),
+                      tavro::vbExclamation, deleteTitle());
+        return false;
+    }
+}

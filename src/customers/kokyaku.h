@@ -1,0 +1,81 @@
+#pragma once
+// The customer table 顧客マスター and the process-wide customer record g_Kokyaku, with the five
+// operations every customer form uses to move a row into the record and back.
+#include <QString>
+#include <QtGlobal>
+
+namespace tavro {
+class Database;
+}
+
+// One customer, field by field as the table holds it. The code is not part of the record: the
+// customer in the record is g_KokyakuCode.
+struct typKokyaku {
+    QString カナ呼び名;
+    QString 顧客名;
+    QString 氏名;
+    QString 郵便番号;  // three digits, "-", four digits
+    QString 住所1;
+    QString 住所2;
+    QString 電話番号;
+    QString 携帯番号;
+    QString FAX番号;
+    QString 勤務先名;
+    QString 勤務先電話;
+    QString 勤務先住所;
+    qint32 請求残高 = 0;    // yen
+    qint32 請求開始日 = 0;  // yyyymmdd, 0 none
+    qint32 請求終了日 = 0;  // never written back (the column gets 0)
+    QString 請求先氏名;
+    QString 請求先郵便番号;
+    QString 請求先住所;
+    QString 請求先電話;
+    qint32 工賃単価 = 0;     // yen
+    double 部品割引率 = 0;   // percent
+    qint16 締め日 = 0;       // day of month
+    QString 性別;
+    QString 誕生日;  // "yyyy/mm/dd", "" for none
+    QString Memo;
+};
+
+extern typKokyaku g_Kokyaku;
+
+// Empties the record (texts "", numbers 0).
+void pus_ClearKokyaku();
+
+// Reads the row of the code into g_Kokyaku (fields whose column is Null stay as they were).
+// False when there is no such row or the read failed (reported).
+bool pf_DataGet(qint32 code);
+
+// Writes g_Kokyaku into the row of the code, adding the row when it is missing. False when the
+// write failed (reported; the row keeps what it had).
+bool pf_DataAdd(qint32 code);
+
+// Mode 0: looks a customer up by its exact 顧客名; on a match sets g_KokyakuCode and fills
+// g_Kokyaku. False when there is none, or the mode is not 0 or the read failed (reported).
+bool pf_CheckData(const QString& name, qint16 mode);
+
+// Sets g_MaxKokyakuCode to the highest code in use and g_KokyakuCode to the next one. A code
+// that was ever deleted, or that slips, payments or contracts still carry, counts as in use.
+// On a failure it reports and returns false, leaving both values as they were.
+bool ps_NewKokyakuCode();
+
+// Asks the user, then deletes the customer and all its vehicles in one transaction. True when
+// deleted; false when the user declined or the delete failed (reported, nothing changed).
+bool pf_KokyakuDelete(qint32 code);
+
+namespace tavro::customers {
+
+// The highest customer code in use in the database: the stored customers, the codes other
+// tables still refer to, and the mark of deleted codes. Throws DbError.
+qint32 highestCode(Database& db);
+
+// Deletes the customer row and its vehicles in one transaction and records the code as used.
+// Throws DbError (nothing is changed then).
+void deleteCustomer(Database& db, qint32 code);
+
+// The question asked before a customer is deleted, and its title.
+QString deletePrompt();
+QString deleteTitle();
+
+}  // namespace tavro::customers

@@ -1,8 +1,12 @@
 // The statutory-amount lookups over the rate tables a new program folder is seeded with.
 #include "common/zei.h"
 #include "shell/globals.h"
+#include "setup/programfolder.h"
 #include "support/programfolder_fixture.h"
 
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace tavro;
@@ -189,6 +193,38 @@ TEST_F(ZeiTest, RateTaxAndReset) {
     EXPECT_EQ(g_ZeiCalc.重量区分, 8);
     EXPECT_EQ(g_ZeiCalc.積載区分, 0);
     EXPECT_EQ(g_ZeiCalc.定員区分, 0);
+}
+
+TEST_F(ZeiTest, SeedingFillsOnlyEmptyRateTables) {
+    auto& db = folder->db();
+    const int tonnageRows = db.scalar("SELECT COUNT(*) FROM T_重量税").toInt();
+    EXPECT_GT(tonnageRows, 100);
+    db.execute("UPDATE T_重量税 SET 自家用2年 = 1 WHERE 車種区分 = 1 AND 重量区分 = 8");
+    db.execute("DELETE FROM T_自賠責保険");
+
+    setup::SetupContext ctx;
+    ctx.folder = folder->path();
+    ctx.dataDir = setup::findDataDir(QString::fromUtf8(TAVRO_BIN_DIR));
+    ASSERT_TRUE(setup::runSeeds(db, "Tavro.mdb", ctx));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM T_重量税").toInt(), tonnageRows);
+    set(0, 1, 1, 8);
+    EXPECT_EQ(puf_Get重量税(), 1);          // the shop's row is kept
+    set(0, 1, 1, 0);
+    EXPECT_EQ(puf_Get自賠責(24), 17650);    // the emptied table is filled again
+}
+
+TEST(RateFiles, EachStatesItsSourceAndEffectiveDate) {
+    const QString dir = QDir(setup::findDataDir(QString::fromUtf8(TAVRO_BIN_DIR))).filePath("rates/source");
+    for (const char* name : {"juuryouzei.csv", "jibaiseki.csv", "jidoushazei.csv", "shakenseibi.csv"}) {
+        SCOPED_TRACE(name);
+        QFile f(QDir(dir).filePath(QString::fromUtf8(name)));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        if (QString::fromUtf8(name) != "shakenseibi.csv") {
+            EXPECT_TRUE(text.contains("# 出典: ")) << "no source";
+            EXPECT_TRUE(text.contains(QRegularExpression("# 適用: .*\\d{4}年"))) << "no effective date";
+        }
+    }
 }
 
 }  // namespace

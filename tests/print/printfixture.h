@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "platform/appfolder.h"
 #include "platform/msgbox.h"
 #include "print/commondialog.h"
@@ -17,6 +19,11 @@ class PrintFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
+        // To look at the pages after a run: TAVRO_KEEP_PRINT_OUTPUT=1 keeps the folder.
+        if (qEnvironmentVariableIsSet("TAVRO_KEEP_PRINT_OUTPUT")) {
+            dir.setAutoRemove(false);
+            std::fprintf(stderr, "print output in %s\n", qPrintable(dir.path()));
+        }
         tavro::setAppFolder(dir.path());
         tavro::setMsgBoxHandler([this](const tavro::MsgBoxCall& call) {
             prompts << call.prompt;

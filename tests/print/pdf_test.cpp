@@ -1,0 +1,167 @@
+// Real output: pages printed to PDF and read back with poppler-utils.
+#include <QFile>
+#include <QImage>
+
+#include "print/drawmm.h"
+#include "printfixture.h"
+
+using tavro::printer;
+
+namespace {
+
+struct Word {
+    QString text;
+    double xMinMm, yMinMm, xMaxMm, yMaxMm;
+};
+
+std::vector<Word> pdfWords(const QString& pdf) {
+    std::vector<Word> out;
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf,
+                                                               QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(5), m.captured(1).toDouble() * kMmPerPt,
+                       m.captured(2).toDouble() * kMmPerPt, m.captured(3).toDouble() * kMmPerPt,
+                       m.captured(4).toDouble() * kMmPerPt});
+    }
+    return out;
+}
+
+const Word* findWord(const std::vector<Word>& words, const QString& text) {
+    for (const Word& w : words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+class Pdf : public PrintFixture {
+protected:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    }
+};
+
+}  // namespace
+
+// One page of every primitive: texts land where they were asked for (cell top at the box top).
+TEST_F(Pdf, EveryPrimitiveLandsWhereAsked) {
+    pus_SetPaperA4(QStringLiteral("tate"));
+    tavro::PrinterObject& p = printer();
+    p.setFontName(QStringLiteral("ＭＳ 明朝"));
+    pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("Invoice"), 1);
+    pus_PrnText(p, {20, 45, 60, 8}, QStringLiteral("請求書"), 1);
+    p.setFontName(QStringLiteral("ＭＳ ゴシック"));
+    pus_PrnTextBox(p, {120, 30, 4, 4}, QStringLiteral("Box"));
+    p.setFontSize(12);
+    pus_PrnTextAt(p, {120, 45}, QStringLiteral("Point"));
+    pus_PrnTextTate(p, {180, 30, 6, 20}, QStringLiteral("東京都"));
+    const double lineMm = puf_TwipToMm(p.TextHeight(QStringLiteral("東京都")));
+    pus_PrnTextTateFit(p, {190, 30, 6, 60}, QStringLiteral("ＡＢＣ"));
+    pus_PrnNumData(p, {60, 80, 40, 5}, QStringLiteral("1,234,567,890"), 1, 1, 10);
+    const double cellMm = puf_TwipToMm(p.TextWidth(QStringLiteral("9")));
+    pus_PrnLineBox(p, {20, 120, 190, 120}, 3, 0, 0, 0);
+    pus_PrnLineBox(p, {20, 130, 90, 160}, 6, 0, 12, 1);
+    pus_PrnLineBox(p, {100, 130, 130, 160}, 6, 0, 4, 2);
+    QImage img(60, 30, QImage::Format_RGB32);
+    img.fill(QColor(0, 0, 255));
+    pus_PrnPicture(img, p, {140, 130, 30, 15}, QStringLiteral("MM"));
+    p.EndDoc();
+
+    const auto words = pdfWords(pdfPath());
+    struct Expect {
+        QString text;
+        double x, y;
+    } expects[] = {
+        {"Invoice", 20, 30}, {"請求書", 20, 45}, {"Box", 120, 30}, {"Point", 120, 45},
+    };
+    for (const Expect& e : expects) {
+        const Word* w = findWord(words, e.text);
+        ASSERT_TRUE(w) << e.text.toStdString();
+        EXPECT_NEAR(w->xMinMm, e.x, 0.3) << e.text.toStdString();
+        EXPECT_NEAR(w->yMinMm, e.y, 0.3) << e.text.toStdString();
+    }
+    // Vertical text: one upright character under the other, a line apart; the fitted column
+    // ends at the box bottom.
+    const Word* t1 = findWord(words, QStringLiteral("東"));
+    const Word* t3 = findWord(words, QStringLiteral("都"));
+    ASSERT_TRUE(t1 && t3);
+    EXPECT_NEAR(t1->xMinMm, 180, 0.3);
+    EXPECT_NEAR(t1->yMinMm, 30, 0.3);
+    EXPECT_NEAR(t3->yMinMm - t1->yMinMm, 2 * lineMm, 0.3);
+    EXPECT_NEAR(t3->xMinMm, 180, 0.3);
+    const Word* fc = findWord(words, QStringLiteral("Ｃ"));
+    ASSERT_TRUE(fc);
+    EXPECT_NEAR(fc->yMinMm, 90 - lineMm, 0.3);
+    // Digits in cells: all thirteen characters printed, the last ending with cell 10 and the
+    // first three cells to the left of cell 1.
+    QString digits;
+    double left = 1e9, right = 0;
+    for (const Word& w : words) {
+        if (std::abs(w.yMinMm - 80) < 0.3) {
+            digits += w.text;
+            left = std::min(left, w.xMinMm);
+            right = std::max(right, w.xMaxMm);
+        }
+    }
+    EXPECT_EQ(digits, QStringLiteral("1,234,567,890"));
+    EXPECT_NEAR(right, 60 + 10 * cellMm, 0.3);
+    EXPECT_NEAR(left, 60 - 3 * cellMm, 0.3);
+
+    EXPECT_NEAR(pdfPageSize(pdfPath()).width(), 595.28, 0.5);
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdfPath()});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("IPAMincho"))) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QStringLiteral("IPAGothic"))) << fonts.toStdString();
+    for (const QString& line : fonts.split(u'\n'))
+        if (line.contains(QStringLiteral("IPA")))
+            EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("\\byes\\s+yes\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"))) ||
+                        line.contains(QStringLiteral(" yes ")))
+                << line.toStdString();
+}
+
+TEST_F(Pdf, PaperSizesAndOrientation) {
+    struct Case {
+        std::function<void()> request;
+        double wPt, hPt;
+    } cases[] = {
+        {[] { pus_SetPaperA4(QStringLiteral("tate")); }, 595.28, 841.89},
+        {[] { pus_SetPaperA4(QStringLiteral("yoko")); }, 841.89, 595.28},
+        {[] { pus_SetPaperB5(QStringLiteral("tate")); }, 515.91, 728.5},  // JIS B5 182 x 257
+        {[] { pus_SetPaperHagaki(QStringLiteral("tate")); }, 283.46, 419.53},  // 100 x 148
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString file = pdfPath(QStringLiteral("paper%1.pdf").arg(++n));
+        printer().usePdf(file);
+        c.request();
+        pus_PrnText(printer(), {10, 10, 30, 5}, QStringLiteral("Mark"), 1);
+        printer().EndDoc();
+        const QSizeF s = pdfPageSize(file);
+        // The PDF writer gives the page in whole points: within 0.6 pt (0.21 mm).
+        EXPECT_NEAR(s.width(), c.wPt, 0.6) << n;
+        EXPECT_NEAR(s.height(), c.hPt, 0.6) << n;
+        const Word* w = findWord(pdfWords(file), QStringLiteral("Mark"));
+        ASSERT_TRUE(w);
+        EXPECT_NEAR(w->xMinMm, 10, 0.3);
+        EXPECT_NEAR(w->yMinMm, 10, 0.3);
+    }
+    EXPECT_TRUE(prompts.isEmpty());
+}
+
+TEST_F(Pdf, PageOffsetsShiftEverythingOnPaper) {
+    g_PageOffsetX = 5;
+    g_PageOffsetY = -2;
+    pus_PrnText(printer(), {20, 30, 60, 5}, QStringLiteral("Shifted"), 1);
+    printer().NewPage();
+    pus_PrnTextAt(printer(), {40, 50}, QStringLiteral("Second"));
+    printer().EndDoc();
+    EXPECT_EQ(pdfPages(pdfPath()), 2);
+    const auto words = pdfWords(pdfPath());
+    const Word* a = findWord(words, QStringLiteral("Shifted"));
+    const Word* b = findWord(words, QStringLiteral("Second"));
+    ASSERT_TRUE(a && b);
+    EXPECT_NEAR(a->xMinMm, 25, 0.3);
+    EXPECT_NEAR(a->yMinMm, 28, 0.3);
+    EXPECT_NEAR(b->xMinMm, 45, 0.3);
+}

@@ -285,18 +285,16 @@ void frmMDI::closeEvent(QCloseEvent* e) {
 
 bool frmMDI::pf_SaveWinPos() {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
-    bool ok = true;
+    const QString section = QStringLiteral("Setting");
     if (state == 0) {
         const QRect g = geometry();
-        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinLeft"), QString::number(g.x() * kTwipsPerPixel));
-        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinTop"), QString::number(g.y() * kTwipsPerPixel));
-        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinWidth"),
-                         QString::number(g.width() * kTwipsPerPixel));
-        ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinHeight"),
-                         QString::number(g.height() * kTwipsPerPixel));
+        // A failed write has shown its message: stop there rather than repeat it.
+        const std::pair<const char*, int> keys[] = {{"WinLeft", g.x()}, {"WinTop", g.y()},
+                                                    {"WinWidth", g.width()}, {"WinHeight", g.height()}};
+        for (const auto& [key, pixels] : keys)
+            if (!puf_SetIni(section, QString::fromUtf8(key), QString::number(pixels * kTwipsPerPixel))) return false;
     }
-    ok &= puf_SetIni(QStringLiteral("Setting"), QStringLiteral("WinState"), QString::number(state));
-    return ok;
+    return puf_SetIni(section, QStringLiteral("WinState"), QString::number(state));
 }
 
 bool frmMDI::pf_LoadWinPos() {

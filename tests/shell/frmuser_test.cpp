@@ -6,6 +6,7 @@
 #include "shell/moduleuser.h"
 #include "shell/offices.h"
 #include "support/programfolder_fixture.h"
+#include "support/typing.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,7 +31,7 @@ protected:
     }
     void type(QLineEdit* box, const QString& text) {
         box->clear();
-        QTest::keyClicks(box, text);
+        test::typeText(box, text);
     }
     int rows(const char* table) {
         return folder->db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QString::fromUtf8(table)).toInt();

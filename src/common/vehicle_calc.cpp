@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace tavro {

@@ -7,6 +7,7 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <stdexcept>
 
 typZeiCalc g_ZeiCalc;

@@ -156,6 +156,7 @@ TEST_F(ZeiTest, MaintenanceFeeByClassKeys) {
     db.execute(insert, {1, 1, 2, 0, 0, 0, 30000, 3000});
     db.execute(insert, {0, 14, 0, 0, 0, 9, 40000, 4000});
     db.execute(insert, {0, 3, 0, 33, 0, 0, 20000, 2000});
+    db.execute(insert, {1, 2, 17, 33, 0, 0, 45000, 4500});
     struct Case { int cls, use, displacement, load, weight, kind; qint32 fee; int loadAfter; };
     const Case cases[] = {
         {1, 1, 2, 5, 0, 0, 30000, 0},  // load class cleared for a car
@@ -163,11 +164,14 @@ TEST_F(ZeiTest, MaintenanceFeeByClassKeys) {
         {14, 1, 0, 0, 9, 0, 40000, 0},
         {3, 1, 0, 4, 0, 7, 2000, 33},
         {17, 1, 0, 0, 0, 0, 0, 0},     // no keys for class 17: no other class's row
+        {2, 1, 5, 4, 0, 0, 45000, 33}, // truck with its displacement applied: 5 -> 17, load 4 -> 33
+        {2, 1, 5, 1, 0, 0, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "class " << c.cls << " kind " << c.kind);
         set(0, c.cls, c.use, c.weight, c.load);
         g_ZeiCalc.排気区分 = static_cast<qint16>(c.displacement);
+        g_ZeiCalc.排気適用 = c.cls == 2 ? 1 : 0;
         EXPECT_EQ(puf_Get車検整備(static_cast<qint16>(c.kind)), c.fee);
         EXPECT_EQ(g_ZeiCalc.積載区分, c.loadAfter);
     }

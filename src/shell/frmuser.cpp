@@ -135,6 +135,7 @@ void frmUser::Form_Load() {
     pus_CenterForm(this);
     Kouza->clear();
     Kouza->addItems({QStringLiteral("普通預金"), QStringLiteral("口座預金")});
+    Kouza->setCurrentIndex(-1);  // nothing chosen until the shop picks or types one
     Rikuun->clear();
     Rikuun->addItems(officeNames());
     Rikuun->setCurrentIndex(Rikuun->findText(defaultOffice()));

@@ -1,0 +1,146 @@
+// A page through a real CUPS queue: a cups-pdf queue set up by scripts/test, chosen by its device
+// name. The queue's PDF carries its text as Type 3 glyphs, so marks are found on a rendering.
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QThread>
+
+#include "print/drawmm.h"
+#include "printfixture.h"
+
+using tavro::printer;
+
+namespace {
+
+QString queueName() {
+    const QString q = qEnvironmentVariable("TAVRO_CUPS_QUEUE");
+    return q.isEmpty() ? QStringLiteral("TavroPDF") : q;
+}
+
+// Where the cups-pdf queue writes: the environment, else the queue's configuration.
+QString queueOutputFolder() {
+    const QString env = qEnvironmentVariable("TAVRO_CUPS_PDF_OUT");
+    if (!env.isEmpty()) return env;
+    QFile conf(QStringLiteral("/etc/cups/cups-pdf.conf"));
+    if (conf.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : conf.readAll().split('\n'))
+            if (line.startsWith("Out ")) return QString::fromUtf8(line.mid(4).trimmed());
+    }
+    return {};
+}
+
+QStringList pdfsIn(const QString& folder) {
+    QStringList out;
+    for (const QFileInfo& fi : QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files))
+        out << fi.absoluteFilePath();
+    return out;
+}
+
+// The new PDF once the queue has finished writing it.
+QString waitForNewPdf(const QString& folder, const QStringList& before) {
+    QDeadlineTimer deadline(90000);
+    QString found;
+    qint64 lastSize = -1;
+    while (!deadline.hasExpired()) {
+        for (const QString& f : pdfsIn(folder))
+            if (!before.contains(f)) found = f;
+        if (!found.isEmpty()) {
+            const qint64 size = QFileInfo(found).size();
+            if (size > 0 && size == lastSize && pdfPages(found) > 0) return found;
+            lastSize = size;
+        }
+        QThread::msleep(300);
+    }
+    return {};
+}
+
+// Bounding box in millimetres of the pixels darker than the threshold inside a search area.
+QRectF darkArea(const QImage& page, double dpi, QRectF searchMm) {
+    const double pxPerMm = dpi / 25.4;
+    const QRect area = QRectF(searchMm.x() * pxPerMm, searchMm.y() * pxPerMm,
+                              searchMm.width() * pxPerMm, searchMm.height() * pxPerMm)
+                           .toAlignedRect()
+                           .intersected(page.rect());
+    int x0 = INT_MAX, y0 = INT_MAX, x1 = -1, y1 = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(page.pixel(x, y)) < 128) {
+                x0 = std::min(x0, x), y0 = std::min(y0, y);
+                x1 = std::max(x1, x), y1 = std::max(y1, y);
+            }
+    if (x1 < 0) return {};
+    return QRectF(x0 / pxPerMm, y0 / pxPerMm, (x1 + 1 - x0) / pxPerMm, (y1 + 1 - y0) / pxPerMm);
+}
+
+}  // namespace
+
+using Cups = PrintFixture;
+
+TEST_F(Cups, PageThroughTheQueueKeepsPaperAndPositions) {
+    const QString queue = queueName();
+    if (!tavro::PrinterObject::installedPrinters().contains(queue)) {
+        if (qEnvironmentVariableIsSet("TAVRO_CUPS_QUEUE"))
+            FAIL() << "the test set-up made queue " << queue.toStdString() << " but it is missing";
+        GTEST_SKIP() << "no CUPS queue " << queue.toStdString() << " here";
+    }
+    const QString folder = queueOutputFolder();
+    ASSERT_FALSE(folder.isEmpty());
+    const QStringList before = pdfsIn(folder);
+
+    // Device names are compared exactly.
+    EXPECT_FALSE(printer().selectPrinter(queue.toLower()));
+    ASSERT_TRUE(printer().selectPrinter(queue));
+    EXPECT_EQ(printer().DeviceName(), queue);
+    EXPECT_FALSE(printer().isPdf());
+
+    pus_SetPaperA4(QStringLiteral("tate"));
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'\n').toStdString();
+    pus_PrnLineBox(printer(), {30, 40, 50, 50}, 1, 0, 0, 2);
+    pus_PrnLineBox(printer(), {150, 250, 160, 270}, 1, 0, 0, 2);
+    pus_PrnText(printer(), {30, 60, 50, 10}, QStringLiteral("請求書"), 1);
+    printer().NewPage();
+    pus_PrnLineBox(printer(), {100, 100, 120, 110}, 1, 0, 0, 2);
+    printer().EndDoc();
+
+    const QString pdf = waitForNewPdf(folder, before);
+    ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 2);
+    const QSizeF size = pdfPageSize(pdf);
+    EXPECT_NEAR(size.width(), 595.28, 1.0);
+    EXPECT_NEAR(size.height(), 841.89, 1.0);
+
+    const double dpi = 150;
+    const QString png = dir.filePath(QStringLiteral("page"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
+                                         QStringLiteral("-png"), pdf, png});
+    const QImage page1(png + QStringLiteral("-1.png"));
+    const QImage page2(png + QStringLiteral("-2.png"));
+    ASSERT_FALSE(page1.isNull());
+    ASSERT_FALSE(page2.isNull());
+
+    // Marks at their millimetres: no scaling, no shift (one pixel is 0.17 mm).
+    struct Mark {
+        const QImage* page;
+        QRectF mm;
+    } marks[] = {
+        {&page1, {30, 40, 20, 10}},
+        {&page1, {150, 250, 10, 20}},
+        {&page2, {100, 100, 20, 10}},
+    };
+    for (const Mark& m : marks) {
+        const QRectF found = darkArea(*m.page, dpi, m.mm.adjusted(-5, -5, 5, 5));
+        EXPECT_NEAR(found.left(), m.mm.left(), 0.4);
+        EXPECT_NEAR(found.top(), m.mm.top(), 0.4);
+        EXPECT_NEAR(found.right(), m.mm.right(), 0.4);
+        EXPECT_NEAR(found.bottom(), m.mm.bottom(), 0.4);
+    }
+    // The text's ink starts just below the top of its cell.
+    const QRectF text = darkArea(page1, dpi, {28, 58, 60, 14});
+    ASSERT_FALSE(text.isEmpty());
+    EXPECT_NEAR(text.left(), 30, 1.0);
+    EXPECT_GE(text.top(), 60 - 0.2);
+    EXPECT_LT(text.top(), 61.5);
+    if (qEnvironmentVariableIsSet("TAVRO_KEEP_PRINT_OUTPUT")) QFile::copy(pdf, dir.filePath("queue.pdf"));
+}

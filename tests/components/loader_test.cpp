@@ -1,8 +1,12 @@
 #include "componentfolder.h"
 
+#include "setup/seed.h"
+
 #include <QLibrary>
 #include <QTemporaryDir>
 #include <QTextStream>
+
+#include <algorithm>
 
 using components_test::ComponentTest;
 using components_test::registeredFolder;
@@ -80,4 +84,23 @@ TEST_F(ComponentTest, MissingOrForeignLibraryFailsWithOneMessage) {
         EXPECT_EQ(prompts.size(), 1) << c.manifest;
         EXPECT_TRUE(form.children().isEmpty());
     }
+}
+
+TEST_F(ComponentTest, SetupRegistersTheInstalledLibraries) {
+    const auto& all = tavro::setup::seeds();
+    const auto seed = std::find_if(all.begin(), all.end(), [](const auto& s) { return s.name == "component libraries"; });
+    ASSERT_NE(seed, all.end());
+    QTemporaryDir folder;
+    auto db = tavro::Database::open(folder.filePath("Tavro.mdb"), false, true);
+    tavro::setup::SetupContext ctx;
+    ctx.folder = folder.path();
+    seed->fn(*db, ctx);  // nothing installed: nothing to register, no failure
+    EXPECT_TRUE(tavro::readComponentManifest(folder.path()).isEmpty());
+
+    for (const QString& lib : {tavro::lumirocLibrary(), tavro::pendrelLibrary()})
+        QFile::copy(registeredFolder() + u'/' + lib, folder.filePath(lib));
+    seed->fn(*db, ctx);
+    const auto manifest = tavro::readComponentManifest(folder.path());
+    EXPECT_EQ(manifest.value("Lumiroc.FuriGana"), "Lumiroc.so");
+    EXPECT_EQ(manifest.value("Pendrel.clsIME"), "Pendrel.so");
 }

@@ -598,6 +598,14 @@ void frmJin001::ps_SetSyaryoItiran(qint32 code) {
     m_fillingVehicles = false;
 }
 
+void frmJin001::Opt_Click(int index) { ps_SetItiran2(kanaLetter(index)); }
+
+void frmJin001::Command8_Click(int index) {
+    ps_SetItiran3(index);
+    Label3->setText(Command8[index]->text());
+    Label9->setText(QString::number(std::max(0, FGrid->rows() - 1)));
+}
+
 // ---- selection ----
 
 void frmJin001::setColumnCaption(int col) { Label4->setText(FGrid->textMatrix(0, col)); }

@@ -19,7 +19,6 @@ namespace {
 
 const QString kTable = QStringLiteral("顧客マスター");
 const QString kMarkTable = QStringLiteral("S_顧客コード");
-const QString kMarkColumn = QStringLiteral("最終コード");
 
 // Tables that keep a customer's code after the customer is gone, with the column holding it.
 struct CodeRef {
@@ -39,7 +38,8 @@ qint32 highestCode(Database& db) {
     for (const CodeRef& ref : kRefs) {
         const QString table = QString::fromUtf8(ref.table);
         const QString column = QString::fromUtf8(ref.column);
-        if (!db.tableExists(table) || !db.columns(table).contains(column)) continue;
+        // The customer table itself must be there; the others count where this database has them.
+        if (table != kTable && (!db.tableExists(table) || !db.columns(table).contains(column))) continue;
         const QVariant v = db.scalar(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2")
                                          .arg(quoteName(column), quoteName(table)));
         if (v.isValid() && !v.isNull()) highest = std::max(highest, v.toLongLong());

@@ -1,0 +1,149 @@
+#include "customer_fixture.h"
+
+#include "customers/kokyaku.h"
+
+using namespace customers_test;
+using tavro::vbNo;
+using tavro::vbYes;
+
+namespace {
+
+class KokyakuRecord : public CustomerTest {};
+
+TEST_F(KokyakuRecord, AddStoresBlanksAndConstantsAndReadsBack) {
+    pus_ClearKokyaku();
+    g_Kokyaku.顧客名 = u("  新井一郎  ");
+    g_Kokyaku.誕生日 = u("2001/02/03");
+    g_Kokyaku.工賃単価 = 8000;
+    g_Kokyaku.部品割引率 = 5.5;
+    g_Kokyaku.締め日 = 25;
+    ASSERT_TRUE(pf_DataAdd(50));
+
+    tavro::Recordset rs = folder->db().query(u("SELECT * FROM 顧客マスター WHERE 顧客コード = 50"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs[u("顧客名")].toString(), u("新井一郎"));
+    for (const char* col : {"氏名", "カナ呼び名", "住所1", "紹介者氏名", "受付担当者", "整備担当者", "敬称", "住所CD", "メール"})
+        EXPECT_EQ(rs[u(col)].toString(), u(" ")) << col;
+    EXPECT_EQ(rs[u("KBN")].toInt(), 0);
+    EXPECT_EQ(rs[u("請求終了日")].toInt(), 0);
+    EXPECT_EQ(rs[u("誕生日")].toString(), u("2001/02/03"));
+    EXPECT_EQ(rs[u("生年月日")].toInt(), 20010203);
+
+    // An empty birthday over a stored one leaves both columns as they were.
+    g_Kokyaku.誕生日.clear();
+    g_Kokyaku.顧客名 = u("新井二郎");
+    ASSERT_TRUE(pf_DataAdd(50));
+    EXPECT_EQ(count("SELECT 生年月日 FROM 顧客マスター WHERE 顧客コード = 50"), 20010203);
+
+    pus_ClearKokyaku();
+    ASSERT_TRUE(pf_DataGet(50));
+    EXPECT_EQ(g_Kokyaku.顧客名, u("新井二郎"));
+    EXPECT_EQ(g_Kokyaku.氏名, u(""));  // stored as " ", read back trimmed
+    EXPECT_EQ(g_Kokyaku.誕生日, u("2001/02/03"));
+    EXPECT_EQ(g_Kokyaku.工賃単価, 8000);
+    EXPECT_DOUBLE_EQ(g_Kokyaku.部品割引率, 5.5);
+    EXPECT_EQ(g_Kokyaku.締め日, 25);
+
+    // A missing row leaves the record as it was.
+    EXPECT_FALSE(pf_DataGet(999));
+    EXPECT_EQ(g_Kokyaku.顧客名, u("新井二郎"));
+}
+
+TEST_F(KokyakuRecord, NullColumnsAndZeroBirthdayLeaveFieldsAlone) {
+    folder->db().execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, 生年月日) VALUES (60, '短い', 0)"));
+    g_Kokyaku.住所1 = u("前の住所");
+    g_Kokyaku.誕生日 = u("1999/09/09");
+    ASSERT_TRUE(pf_DataGet(60));
+    EXPECT_EQ(g_Kokyaku.顧客名, u("短い"));
+    EXPECT_EQ(g_Kokyaku.住所1, u("前の住所"));
+    EXPECT_EQ(g_Kokyaku.誕生日, u("1999/09/09"));
+}
+
+TEST_F(KokyakuRecord, CheckDataMatchesExactNameEvenWithApostrophe) {
+    EXPECT_TRUE(pf_CheckData(u("O'Brien商事"), 0));
+    EXPECT_EQ(g_KokyakuCode, 5);
+    EXPECT_EQ(g_Kokyaku.郵便番号, u("567-8901"));
+    EXPECT_FALSE(pf_CheckData(u("山田"), 0));  // not a part of a name
+    EXPECT_FALSE(pf_CheckData(u("%"), 0));
+    EXPECT_TRUE(folder->prompts().isEmpty());
+
+    EXPECT_FALSE(pf_CheckData(u("山田太郎"), 1));
+    EXPECT_EQ(folder->prompts(), QStringList{u("pf_CheckData_Err:データ読み込みができません")});
+}
+
+TEST_F(KokyakuRecord, NextCodeIsNeverADeletedOrReferencedCode) {
+    ASSERT_TRUE(ps_NewKokyakuCode());
+    EXPECT_EQ(g_MaxKokyakuCode, 10);
+    EXPECT_EQ(g_KokyakuCode, 11);
+
+    // Deleting the customer with the highest code does not free the code.
+    folder->answer(vbYes);
+    ASSERT_TRUE(pf_KokyakuDelete(10));
+    ASSERT_TRUE(ps_NewKokyakuCode());
+    EXPECT_EQ(g_MaxKokyakuCode, 10);
+    EXPECT_EQ(g_KokyakuCode, 11);
+
+    // A slip left by a customer deleted before the mark existed still holds its code.
+    folder->db().execute(u("CREATE TABLE IF NOT EXISTS 請求合計マスター (伝票番号 INTEGER, 顧客コード INTEGER)"));
+    folder->db().execute(u("INSERT INTO 請求合計マスター VALUES (1, 14)"));
+    ASSERT_TRUE(ps_NewKokyakuCode());
+    EXPECT_EQ(g_KokyakuCode, 15);
+}
+
+TEST_F(KokyakuRecord, NextCodeOfAnEmptyTableIsOne) {
+    folder->db().execute(u("DELETE FROM 顧客マスター"));
+    folder->db().execute(u("DELETE FROM 車両マスター"));
+    ASSERT_TRUE(ps_NewKokyakuCode());
+    EXPECT_EQ(g_MaxKokyakuCode, 0);
+    EXPECT_EQ(g_KokyakuCode, 1);
+}
+
+TEST_F(KokyakuRecord, NextCodeFailureIsReportedAndChangesNothing) {
+    g_KokyakuCode = 7;
+    g_MaxKokyakuCode = 3;
+    folder->db().execute(u("ALTER TABLE 顧客マスター RENAME TO 顧客マスター退避"));
+    EXPECT_FALSE(ps_NewKokyakuCode());
+    EXPECT_EQ(g_KokyakuCode, 7);
+    EXPECT_EQ(g_MaxKokyakuCode, 3);
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_TRUE(folder->msgBoxes()[0].prompt.startsWith(u("ps_NewKokyakuCode_Err")));
+}
+
+TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
+    folder->db().execute(u("CREATE TABLE IF NOT EXISTS 請求合計マスター (伝票番号 INTEGER, 顧客コード INTEGER)"));
+    folder->db().execute(u("INSERT INTO 請求合計マスター VALUES (1, 1)"));
+
+    folder->answer(vbNo);
+    EXPECT_FALSE(pf_KokyakuDelete(1));
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_EQ(folder->msgBoxes()[0].prompt, u("顧客と顧客保有車輌全部を削除しますか？"));
+    EXPECT_EQ(folder->msgBoxes()[0].title, u("削除確認"));
+    EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNo);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
+
+    folder->answer(vbYes);
+    EXPECT_TRUE(pf_KokyakuDelete(1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 2"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 請求合計マスター WHERE 顧客コード = 1"), 1);
+
+    // A code without a row deletes nothing and still succeeds.
+    folder->answer(vbYes);
+    EXPECT_TRUE(pf_KokyakuDelete(404));
+}
+
+TEST_F(KokyakuRecord, FailedDeleteRollsBackAndIsReported) {
+    folder->db().execute(u("CREATE TRIGGER 車両削除禁止 BEFORE DELETE ON 車両マスター BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    folder->answer(vbYes);
+    EXPECT_FALSE(pf_KokyakuDelete(1));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 1"), 2);
+    ASSERT_EQ(folder->msgBoxes().size(), 2);
+    EXPECT_TRUE(folder->msgBoxes()[1].prompt.startsWith(u("pf_KokyakuDelete_Err")));
+    // Nothing was marked either: the next code is as before.
+    ASSERT_TRUE(ps_NewKokyakuCode());
+    EXPECT_EQ(g_KokyakuCode, 11);
+}
+
+}  // namespace

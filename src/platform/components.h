@@ -58,6 +58,9 @@ Q_SIGNALS:
     // Shift 1, Ctrl 2, Alt 4).
     void KeyDown(qint16& KeyCode, qint16& Shift);
     void PropertyChanged(const QString& propertyName);
+    // The focus entered or left the control (either box), as the form sees any control's focus.
+    void GotFocus();
+    void LostFocus();
 };
 
 // The input-method class: opens and closes the input method of one target widget.

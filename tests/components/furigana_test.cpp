@@ -212,6 +212,10 @@ TEST_F(FuriGanaTest, KeysOfTheReadingBoxRaiseKeyDown) {
         raised << std::pair{code, shift};
         if (swallow) code = 0;
     });
+    int got = 0, lost = 0;
+    QObject::connect(control, &tavro::IFuriGana::GotFocus, [&] { ++got; });
+    QObject::connect(control, &tavro::IFuriGana::LostFocus, [&] { ++lost; });
+    auto* other = new QLineEdit(form.get());
     form->show();
     QApplication::setActiveWindow(form.get());
     name->setFocus();
@@ -232,6 +236,11 @@ TEST_F(FuriGanaTest, KeysOfTheReadingBoxRaiseKeyDown) {
     swallow = true;
     QTest::keyClick(reading, Qt::Key_C);
     EXPECT_EQ(reading->text(), typed);
+
+    // Moving between the two boxes stays inside the control.
+    other->setFocus();
+    EXPECT_EQ(got, 1);
+    EXPECT_EQ(lost, 1);
 }
 
 TEST_F(FuriGanaTest, PropertiesAreStoredNotApplied) {

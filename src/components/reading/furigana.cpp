@@ -73,6 +73,12 @@ FuriGana::FuriGana(QWidget* parent)
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { Text1_Change(t); });
     // A reading corrected by hand becomes the reading of the name as it stands.
     connect(Text2, &QLineEdit::textEdited, this, [this] { rederive(); });
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        const bool wasIn = old && isAncestorOf(old);
+        const bool isIn = now && isAncestorOf(now);
+        if (wasIn && !isIn) Q_EMIT LostFocus();
+        if (isIn && !wasIn) Q_EMIT GotFocus();
+    });
     resize(sizeHint());
 }
 

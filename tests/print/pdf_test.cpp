@@ -67,6 +67,11 @@ TEST_F(Pdf, EveryPrimitiveLandsWhereAsked) {
     QImage img(60, 30, QImage::Format_RGB32);
     img.fill(QColor(0, 0, 255));
     pus_PrnPicture(img, p, {140, 130, 30, 15}, QStringLiteral("MM"));
+    pus_RuledTable(p, 180, 20, 8, 100, 3, 2, {30, 60});
+    pus_RoundBox(p, 180, 140, 20, 40, 0);
+    pus_FillRoundBox(p, 210, 140, 20, 40, 0, 0x8080FF);
+    pus_ArcYX(p, 250, 40, 10, 0xFF0000, 0, 90);
+    pus_FillArcYX(p, 250, 80, 10, 0x00A000, 180, 270.99);
     p.EndDoc();
 
     const auto words = pdfWords(pdfPath());

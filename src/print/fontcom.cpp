@@ -3,11 +3,7 @@
 #include "print/commondialog.h"
 #include "print/printtarget.h"
 
-#if __has_include("shell/moduleerr.h")
 #include "shell/moduleerr.h"
-#else
-#include "print/errlog_fallback.h"
-#endif
 
 typFont g_Font;
 typFont g_FontSave;

@@ -261,8 +261,13 @@ void PrintTarget::setBackend(std::unique_ptr<DrawBackend> backend) {
 RecordingBackend& PrintTarget::startRecording() {
     auto rec = std::make_unique<RecordingBackend>();
     RecordingBackend& ref = *rec;
+    if (!m_saved) m_saved = std::move(m_backend);
     m_backend = std::move(rec);
     return ref;
+}
+
+void PrintTarget::stopRecording() {
+    if (m_saved) m_backend = std::move(m_saved);
 }
 
 RecordingTarget::RecordingTarget(double widthTwips, double heightTwips)

@@ -168,8 +168,10 @@ public:
     // The drawing back end. A recording back end may be put in place of the real one.
     DrawBackend& backend() { return *m_backend; }
     void setBackend(std::unique_ptr<DrawBackend> backend);
-    // Puts a recording back end in place and returns it.
+    // Puts a recording back end in place of the current one and returns it; stopRecording puts
+    // the one before back.
     RecordingBackend& startRecording();
+    void stopRecording();
 
 protected:
     // Target units per twip of the font metrics (1 on the printer).
@@ -183,6 +185,7 @@ private:
     double m_fontSize;
     bool m_bold = false, m_italic = false, m_underline = false, m_strikeout = false;
     std::unique_ptr<DrawBackend> m_backend;
+    std::unique_ptr<DrawBackend> m_saved;
 };
 
 // A stand-alone target that records only: a page of the given size in twips (A4 portrait unless

@@ -331,3 +331,22 @@ TEST(PitchAndSpread, CharactersAcrossTheBox) {
     EXPECT_DOUBLE_EQ(rs[0].x, puf_MmToTwip(10));
     EXPECT_NEAR(rs[3].x + t.TextWidth("D"), puf_MmToTwip(90), 1e-6);
 }
+
+TEST_F(PrintFixture, PrinterRecordsWhenAskedAndCharacterGrid) {
+    tavro::PrinterObject& p = tavro::printer();
+    auto& rec = p.startRecording();
+    pus_PrnText(p, {10, 20, 30, 4}, QStringLiteral("A"), 1);
+    ASSERT_EQ(rec.records.size(), 1u);
+    EXPECT_DOUBLE_EQ(rec.records[0].y, 1134);
+    p.stopRecording();
+    EXPECT_FALSE(p.hasDocument());
+
+    p.setFontSize(10);
+    const double charH = p.TextHeight(QStringLiteral("A"));
+    pus_SetCharGrid(80, 66);
+    EXPECT_NEAR(g_PageH, 16838, 1);
+    EXPECT_DOUBLE_EQ(g_CharH, charH);
+    EXPECT_DOUBLE_EQ(g_PitchY, charH + (g_PageH - charH * 66) / 65);
+    EXPECT_EQ(p.FontSize(), std::nearbyint(g_PitchY / 20 - 1));
+    EXPECT_THROW(pus_SetCharGrid(80, 1), tavro::PrintError);
+}

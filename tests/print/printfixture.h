@@ -36,6 +36,7 @@ protected:
         g_PageOffsetX = g_PageOffsetY = 0;
     }
     void TearDown() override {
+        tavro::printer().stopRecording();
         tavro::printer().KillDoc();
         tavro::setMsgBoxHandler({});
         tavro::setPrintDialogs({});

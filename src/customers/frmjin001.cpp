@@ -659,7 +659,8 @@ void frmJin001::openCustomerEditor() {
 }
 
 void frmJin001::Command5_Click() {
-    if (!tavro::findWindow(QStringLiteral("frm顧客のみ"))) return;
+    const tavro::WindowEntry* editor = tavro::findWindow(QStringLiteral("frm顧客のみ"));
+    if (!editor || !editor->instance) return;
     // The next code, read over a connection of its own.
     try {
         std::unique_ptr<tavro::Database> db =

@@ -131,6 +131,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void reject() override;
 
 private:
@@ -145,6 +146,8 @@ private:
     void ps_SetNengo(int firstYear);
     QString pf_YubinToJyu(const QString& code);
     bool save();
+    bool birthdayStorable();
+    bool writeRecord();
 
     void Command1_Click();
     void Command2_Click();
@@ -188,5 +191,6 @@ private:
     bool m_formatting = false;
     bool m_birthdayCleared = false;
     bool m_unloaded = false;
+    QString m_loadedBirthday;  // the birthday shown by the last load ("" for none)
     QString m_plainLoadedName, m_plainLoadedReading;  // the reading kept while the plain box is used
 };

@@ -1,0 +1,398 @@
+#include "customer_fixture.h"
+#include "list_helpers.h"
+
+#include "customers/customerwindows.h"
+#include "customers/frmjin001.h"
+#include "customers/webmap.h"
+#include "platform/appfolder.h"
+#include "platform/clock.h"
+#include "shell/frmmdi.h"
+#include "shell/inicontrol.h"
+#include "shell/windowregistry.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabWidget>
+
+#include <functional>
+
+using namespace customers_test;
+using tavro::vbNo;
+using tavro::vbYes;
+
+namespace {
+
+const QVector<int> kAll = {8, 5, 3, 4, 10, 9, 6, 1, 2};
+
+class CustomerList : public CustomerTest {
+protected:
+    void SetUp() override {
+        CustomerTest::SetUp();
+        list = std::make_unique<frmJin001>();
+        list->show();
+        QTest::qWaitForWindowExposed(list.get());
+    }
+    void TearDown() override {
+        list.reset();
+        tavro::customers::setUrlOpener({});
+        CustomerTest::TearDown();
+    }
+    QVector<int> listed() const { return codesIn(*list->FGrid, 18); }
+
+    std::unique_ptr<frmJin001> list;
+};
+
+// ---- filters ----
+
+struct FilterCase {
+    const char* what;
+    std::function<void(frmJin001&)> act;
+    QVector<int> codes;
+    bool saysNobody = false;
+};
+
+void search(frmJin001& w, QLineEdit* box, const char* text) {
+    type(box, u(text));
+    click(w.Command2);
+}
+
+TEST_F(CustomerList, FiltersListTheMatchingCustomersInReadingOrder) {
+    const FilterCase cases[] = {
+        {"every box empty", [](frmJin001&) {}, kAll},
+        {"顧客名１ 山", [](frmJin001& w) { search(w, w.txt氏名1, "山"); }, {1, 2}},
+        {"顧客名１ 山 and 携帯 090",
+         [](frmJin001& w) {
+             type(w.txt氏名1, u("山"));
+             type(w.Text1[3], u("090"));
+             click(w.Command2);
+         },
+         {1}},
+        {"顧客名１ only blanks", [](frmJin001& w) { search(w, w.txt氏名1, "   "); }, kAll},
+        {"顧客名２ 花子", [](frmJin001& w) { search(w, w.txt氏名2, "花子"); }, {2}},
+        {"ヨミ仮名 ﾀﾞ", [](frmJin001& w) { search(w, w.Text1[0], "ﾀﾞ"); }, {4, 1}},
+        {"郵便番号 123-", [](frmJin001& w) { search(w, w.Text1[1], "123-"); }, {1}},
+        {"住所 東京都", [](frmJin001& w) { search(w, w.txt住所, "東京都"); }, {3, 1}},
+        {"電話番号 06-", [](frmJin001& w) { search(w, w.Text1[2], "06-"); }, {2}},
+        {"an apostrophe is a character", [](frmJin001& w) { search(w, w.txt氏名1, "O'Brien"); }, {5}},
+        {"% is a character", [](frmJin001& w) { search(w, w.txt氏名1, "100%"); }, {6}},
+        {"_ is a character", [](frmJin001& w) { search(w, w.txt氏名1, "_"); }, {}},
+        {"* is any text", [](frmJin001& w) { search(w, w.txt氏名1, "山*会"); }, {2}},
+        {"kana か (voiced readings too)", [](frmJin001& w) { click(w.Opt[5]); }, {3, 4}},
+        {"kana う", [](frmJin001& w) { click(w.Opt[2]); }, {8}},
+        {"kana い finds nobody", [](frmJin001& w) { click(w.Opt[1]); }, {}, true},
+        {"全て対象", [](frmJin001& w) { click(w.Opt[44]); }, kAll},
+        {"５月生れ", [](frmJin001& w) { click(w.Command8[5]); }, {3, 1}},
+        {"来月誕生日 in April", [](frmJin001& w) { click(w.Command8[0]); }, {3, 1}},
+        {"２月生れ finds nobody", [](frmJin001& w) { click(w.Command8[2]); }, {}, true},
+    };
+    for (const FilterCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder->clearMsgBoxes();
+        frmJin001 w;
+        w.show();
+        c.act(w);
+        EXPECT_EQ(codesIn(*w.FGrid, 18), c.codes);
+        EXPECT_EQ(folder->prompts(), c.saysNobody ? QStringList{u("該当者はありません！！")} : QStringList{});
+        // Every row is numbered and the hidden columns hold the reading and the code.
+        for (int r = 1; r < w.FGrid->rows(); ++r) EXPECT_EQ(w.FGrid->textMatrix(r, 0).toInt(), r);
+    }
+}
+
+TEST_F(CustomerList, BirthMonthShowsTheMonthAndTheCountAndNextMonthWrapsInDecember) {
+    click(list->Command8[5]);
+    EXPECT_EQ(list->Label3->text(), u("５月生れ"));
+    EXPECT_EQ(list->Label9->text(), u("2"));
+
+    tavro::setFixedNow(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    click(list->Command8[0]);
+    EXPECT_EQ(listed(), QVector<int>{9});
+    EXPECT_EQ(list->Label3->text(), u("来月誕生日"));
+
+    folder->answer(tavro::vbOK);
+    click(list->Command8[2]);
+    EXPECT_EQ(list->Label9->text(), u("0"));
+}
+
+TEST_F(CustomerList, ClearEmptiesTheBoxesAndLeavesTheList) {
+    search(*list, list->txt氏名1, "山");
+    type(list->Text1[3], u("090"));
+    click(list->Command7);
+    EXPECT_TRUE(list->txt氏名1->text().isEmpty());
+    EXPECT_TRUE(list->Text1[3]->text().isEmpty());
+    EXPECT_EQ(listed(), (QVector<int>{1, 2}));
+}
+
+// ---- selection ----
+
+TEST_F(CustomerList, SelectingARowMakesItsCustomerAndFirstVehicleCurrent) {
+    EXPECT_EQ(g_KokyakuCode, 0);
+    clickCell(list->FGrid, rowOf(*list, 1));
+    EXPECT_EQ(g_KokyakuCode, 1);
+    EXPECT_EQ(g_Kokyaku.顧客名, u("山田太郎"));
+    EXPECT_EQ(g_Kokyaku.住所1, u("東京都港区1-2-3"));
+    EXPECT_EQ(list->Text4->text(), u("123-4567"));
+    EXPECT_EQ(list->Label4->text(), u("顧客名１"));
+
+    // Vehicles by plate number: 1234 (no inspection date) before 5678.
+    tavro::Grid* v = list->vsF;
+    ASSERT_EQ(v->rows(), 3);
+    EXPECT_EQ(g_SyaryoID, 12);
+    EXPECT_EQ(v->textMatrix(1, 2), u("品川300い1234"));
+    EXPECT_EQ(v->textMatrix(1, 1), u(""));
+    EXPECT_EQ(v->textMatrix(1, 10), u(""));
+    EXPECT_EQ(v->textMatrix(2, 1), u("H15/04/05"));
+    EXPECT_EQ(v->textMatrix(2, 10), u("H11/06"));
+    EXPECT_EQ(v->textMatrix(2, 3), u("ﾄﾖﾀ"));
+
+    clickCell(v, 2);
+    EXPECT_EQ(g_SyaryoID, 11);
+    EXPECT_EQ(list->selectedSyaryo(), 11);
+
+    // The new era starts on its first day.
+    clickCell(list->FGrid, rowOf(*list, 2));
+    EXPECT_EQ(list->vsF->textMatrix(1, 1), u("R01/05/01"));
+    EXPECT_EQ(list->vsF->textMatrix(1, 10), u("H31/04"));
+
+    // A customer without vehicles leaves none current.
+    clickCell(list->FGrid, rowOf(*list, 3));
+    EXPECT_EQ(g_KokyakuCode, 3);
+    EXPECT_EQ(g_SyaryoID, 0);
+    EXPECT_EQ(list->vsF->rows(), 1);
+    click(list->Command19);
+    EXPECT_EQ(folder->prompts(), QStringList{u("車両が選択されていません！")});
+}
+
+TEST_F(CustomerList, ClosingClearsTheSelection) {
+    clickCell(list->FGrid, rowOf(*list, 1));
+    ASSERT_EQ(g_SyaryoID, 12);
+    click(list->Command3);
+    list.reset();
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(g_SyaryoID, 0);
+    EXPECT_TRUE(g_Kokyaku.顧客名.isEmpty());
+}
+
+TEST_F(CustomerList, CommandsOnTheCurrentCustomerNeedOne) {
+    for (QPushButton* b : {list->Command20, list->Command17}) {
+        folder->clearMsgBoxes();
+        click(b);
+        ASSERT_EQ(folder->msgBoxes().size(), 1);
+        EXPECT_EQ(folder->msgBoxes()[0].prompt, u("顧客が選択されていません！"));
+        EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbInformation);
+    }
+}
+
+// ---- delete ----
+
+TEST_F(CustomerList, DeleteNeedsASelectedRow) {
+    click(list->Command6);
+    EXPECT_EQ(folder->prompts(), QStringList{u("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), 10);
+}
+
+TEST_F(CustomerList, DeleteAnsweredNoThenYes) {
+    folder->db().execute(u("CREATE TABLE IF NOT EXISTS 入金マスター (顧客コード INTEGER, 金額 INTEGER)"));
+    folder->db().execute(u("INSERT INTO 入金マスター VALUES (1, 5000)"));
+    clickCell(list->FGrid, rowOf(*list, 1));
+
+    folder->answer(vbNo);
+    click(list->Command6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 1"), 1);
+    EXPECT_EQ(rowOf(*list, 1) > 0, true);
+    EXPECT_EQ(g_KokyakuCode, 1);
+
+    folder->answer(vbYes);
+    click(list->Command6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 2"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 入金マスター WHERE 顧客コード = 1"), 1);
+    EXPECT_EQ(rowOf(*list, 1), -1);
+    EXPECT_EQ(list->vsF->rows(), 1);
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(g_SyaryoID, 0);
+
+    folder->clearMsgBoxes();
+    click(list->Command19);
+    EXPECT_EQ(folder->prompts(), QStringList{u("車両が選択されていません！")});
+    click(list->Command6);  // nothing selected any more
+    EXPECT_EQ(folder->prompts().last(), u("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい"));
+}
+
+TEST_F(CustomerList, FailedDeleteChangesNothingAndSaysSo) {
+    folder->db().execute(u("CREATE TRIGGER 車両削除禁止 BEFORE DELETE ON 車両マスター BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    clickCell(list->FGrid, rowOf(*list, 2));
+    folder->answer(vbYes);
+    click(list->Command6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 2"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 2"), 1);
+    ASSERT_EQ(folder->msgBoxes().size(), 2);
+    EXPECT_TRUE(folder->msgBoxes()[1].prompt.startsWith(u("pf_KokyakuDelete_Err")));
+    EXPECT_EQ(g_KokyakuCode, 2);
+    EXPECT_GT(rowOf(*list, 2), 0);
+}
+
+// ---- the customer editor and the vehicle form, as other windows register them ----
+
+// A stand-in editor: stores a customer under g_KokyakuCode and reports a change.
+class FakeEditor : public QDialog {
+public:
+    static inline int shown = 0;
+    static inline qint32 code = 0;
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        ++shown;
+        code = g_KokyakuCode;
+        pus_ClearKokyaku();
+        g_Kokyaku.顧客名 = u("新規花子");
+        g_Kokyaku.カナ呼び名 = u("ｱﾀﾗｼ");
+        pf_DataAdd(g_KokyakuCode);
+        setProperty("Cyancel", true);
+        QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+    }
+};
+
+TEST_F(CustomerList, NewCustomerTakesACodeNeverUsedAndTheListShowsIt) {
+    FakeEditor::shown = 0;
+    tavro::registerWindow(u("frm顧客のみ"), tavro::formEntry<FakeEditor>());
+    folder->answer(vbYes);
+    clickCell(list->FGrid, rowOf(*list, 10));
+    click(list->Command6);  // the top customer goes
+    click(list->Command5);
+    EXPECT_EQ(FakeEditor::shown, 1);
+    EXPECT_EQ(FakeEditor::code, 11);
+    EXPECT_EQ(g_MaxKokyakuCode, 10);
+    EXPECT_EQ(listed().first(), 11);  // ｱﾀﾗｼ reads first
+    EXPECT_FALSE(tavro::form<FakeEditor>().property("Cyancel").toBool());
+    tavro::registerWindow(u("frm顧客のみ"), {});
+}
+
+TEST_F(CustomerList, FailedNextCodeSaysSoAndOpensNoEditor) {
+    FakeEditor::shown = 0;
+    tavro::registerWindow(u("frm顧客のみ"), tavro::formEntry<FakeEditor>());
+    folder->closeDb();
+    ASSERT_TRUE(QFile::rename(folder->file(u("Tavro.mdb")), folder->file(u("Tavro.bak"))));
+    g_KokyakuCode = 0;
+    click(list->Command5);
+    EXPECT_EQ(folder->prompts(), QStringList{u("JIN001 PS-顧客GETNEWNO ERR！")});
+    EXPECT_EQ(FakeEditor::shown, 0);
+    EXPECT_EQ(g_KokyakuCode, 0);
+    ASSERT_TRUE(QFile::rename(folder->file(u("Tavro.bak")), folder->file(u("Tavro.mdb"))));
+    folder->reopenDb();
+    tavro::registerWindow(u("frm顧客のみ"), {});
+}
+
+// A stand-in vehicle form: remembers the CarNo it was given and saves.
+class FakeVehicleForm : public QDialog {
+public:
+    static inline QVariant carNo;
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        carNo = property("CarNo");
+        addVehicle(*g_DB, 13, g_KokyakuCode, 1000, 0, 0, "品川100え1000");
+        setProperty("OKF", true);
+        QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+    }
+};
+
+TEST_F(CustomerList, VehicleFormGetsTheVehicleAndTheListReloads) {
+    tavro::registerWindow(u("Syaryo"), tavro::formEntry<FakeVehicleForm>());
+    clickCell(list->FGrid, rowOf(*list, 1));
+    clickCell(list->vsF, 2);
+    click(list->Command19);
+    EXPECT_EQ(FakeVehicleForm::carNo.toInt(), 11);
+    EXPECT_EQ(list->vsF->rows(), 4);  // 1000, 1234, 5678
+    EXPECT_EQ(g_SyaryoID, 13);
+    EXPECT_FALSE(tavro::form<FakeVehicleForm>().property("OKF").toBool());
+    tavro::registerWindow(u("Syaryo"), {});
+}
+
+TEST_F(CustomerList, ButtonsOfWindowsNotBuiltYetDoNothing) {
+    clickCell(list->FGrid, rowOf(*list, 1));
+    folder->clearMsgBoxes();
+    for (QPushButton* b : {list->Command5, list->Command4, list->Command18, list->Command19, list->Command20,
+                           list->Command17, list->Command9, list->Command21})
+        click(b);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    EXPECT_EQ(g_KokyakuActive, 0);
+    EXPECT_EQ(g_KokyakuCode, 1);
+}
+
+// ---- sorting ----
+
+TEST_F(CustomerList, SortingANumberColumnSortsByValue) {
+    addCustomer(folder->db(), {11, "安達", "", "ｱﾀﾞﾁ", "", "", "", "", "", ""});
+    click(list->Command2);
+    ASSERT_EQ(list->FGrid->rows(), 11);
+    clickHeader(list->FGrid, 0);
+    EXPECT_EQ(list->Label4->text(), u("NO"));
+    click(list->Command14);
+    QStringList numbers;
+    for (int r = 1; r < list->FGrid->rows(); ++r) numbers << list->FGrid->textMatrix(r, 0);
+    EXPECT_EQ(numbers.join(u','), u("10,9,8,7,6,5,4,3,2,1"));
+    EXPECT_EQ(list->FGrid->textMatrix(1, 18), u("2"));  // whole rows move
+    click(list->Command15);
+    EXPECT_EQ(listed(), (QVector<int>{11, 8, 5, 3, 4, 10, 9, 6, 1, 2}));
+}
+
+// ---- web map ----
+
+TEST_F(CustomerList, MapOpensTheConfiguredAddressForSevenDigitsOnly) {
+    QList<QUrl> opened;
+    tavro::customers::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    clickCell(list->FGrid, rowOf(*list, 1));
+    click(list->Command16);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), tavro::customers::defaultMapBase() + u("/index.cgi?POSTAL=1234567"));
+
+    ASSERT_TRUE(puf_SetIni(u("Setting"), u("MapUrl"), u("http://maps.example.jp/")));
+    list->Text4->setText(u(" 1234567 "));
+    click(list->Command16);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[1].toString(), u("http://maps.example.jp/index.cgi?POSTAL=1234567"));
+
+    for (const char* bad : {"", "12345", "1234567&x=1", "123-45678", "１２３４５６７"}) {
+        folder->clearMsgBoxes();
+        list->Text4->setText(u(bad));
+        click(list->Command16);
+        EXPECT_EQ(folder->prompts().size(), 1) << bad;
+        EXPECT_TRUE(folder->prompts().value(0).startsWith(u("表示対象の郵便番号を入力"))) << bad;
+    }
+    ASSERT_TRUE(puf_SetIni(u("Setting"), u("MapUrl"), u("javascript:alert(1)")));
+    folder->clearMsgBoxes();
+    list->Text4->setText(u("123-4567"));
+    click(list->Command16);
+    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(folder->prompts().size(), 1);
+}
+
+// ---- the main window ----
+
+TEST_F(CustomerList, MainWindowOpensOnTheListAndTheToolbarBringsItBack) {
+    list.reset();
+    tavro::registerCustomerWindows();
+    frmMDI frame;
+    frame.resize(1200, 800);
+    frame.show();
+    QTest::qWaitForWindowExposed(&frame);
+    EXPECT_EQ(frame.activeChildName(), u("frmJin001"));
+    ASSERT_TRUE(tavro::isLoaded<frmJin001>());
+    EXPECT_EQ(tavro::form<frmJin001>().windowTitle(), u("　登録一覧"));
+
+    tavro::unload<frmJin001>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<frmJin001>());
+    frame.TlbMain_ButtonClick(u("bSETAIITIRAN"));
+    EXPECT_TRUE(tavro::isLoaded<frmJin001>());
+    EXPECT_EQ(frame.activeChildName(), u("frmJin001"));
+    frame.endProcess = [] {};
+    tavro::unloadAllForms();
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include <QPrintDialog>
 
 #include "print/printer.h"
+#include "print/printtarget.h"
 
 namespace tavro {
 
@@ -49,7 +50,8 @@ bool CommonDialog::ShowFont() {
     QFont f = makePrintFont(FontName, FontSize > 0 ? FontSize : 10, FontBold, FontItalic,
                             FontUnderline, FontStrikethru);
     if (!printDialogs().chooseFont(f, Flags, m_owner)) return false;
-    FontName = f.family();
+    // A Windows name whose font the user kept stays as it was, so layouts keep their names.
+    if (printFontFamily(FontName) != f.family()) FontName = f.family();
     FontSize = f.pointSizeF();
     FontBold = f.bold();
     FontItalic = f.italic();

@@ -1,5 +1,6 @@
 // A page through a real CUPS queue: a cups-pdf queue set up by scripts/test, chosen by its device
 // name. The queue's PDF carries its text as Type 3 glyphs, so marks are found on a rendering.
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -38,14 +39,14 @@ QStringList pdfsIn(const QString& folder) {
     return out;
 }
 
-// The new PDF once the queue has finished writing it.
-QString waitForNewPdf(const QString& folder, const QStringList& before) {
+// The new PDF of the job titled tag, once the queue has finished writing it.
+QString waitForNewPdf(const QString& folder, const QStringList& before, const QString& tag) {
     QDeadlineTimer deadline(90000);
     QString found;
     qint64 lastSize = -1;
     while (!deadline.hasExpired()) {
         for (const QString& f : pdfsIn(folder))
-            if (!before.contains(f)) found = f;
+            if (!before.contains(f) && QFileInfo(f).fileName().contains(tag)) found = f;
         if (!found.isEmpty()) {
             const qint64 size = QFileInfo(found).size();
             if (size > 0 && size == lastSize && pdfPages(found) > 0) return found;
@@ -95,6 +96,10 @@ TEST_F(Cups, PageThroughTheQueueKeepsPaperAndPositions) {
     EXPECT_EQ(printer().DeviceName(), queue);
     EXPECT_FALSE(printer().isPdf());
 
+    // The queue names its files after the job title: other jobs in the folder are not ours.
+    const QString tag = QStringLiteral("TavroCupsTest%1").arg(QCoreApplication::applicationPid());
+    printer().qprinter().setDocName(tag);
+
     pus_SetPaperA4(QStringLiteral("tate"));
     EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'\n').toStdString();
     pus_PrnLineBox(printer(), {30, 40, 50, 50}, 1, 0, 0, 2);
@@ -104,7 +109,7 @@ TEST_F(Cups, PageThroughTheQueueKeepsPaperAndPositions) {
     pus_PrnLineBox(printer(), {100, 100, 120, 110}, 1, 0, 0, 2);
     printer().EndDoc();
 
-    const QString pdf = waitForNewPdf(folder, before);
+    const QString pdf = waitForNewPdf(folder, before, tag);
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     EXPECT_EQ(pdfPages(pdf), 2);
     const QSizeF size = pdfPageSize(pdf);

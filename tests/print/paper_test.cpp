@@ -168,6 +168,15 @@ TEST_F(Paper, FontDialogPresetsFlagsAndApplies) {
     EXPECT_EQ(t.FontName(), QStringLiteral("IPAGothic"));
     EXPECT_EQ(t.FontSize(), 16);
 
+    // Keeping the font of a Windows name keeps the name.
+    t.setFontName(QStringLiteral("ＭＳ ゴシック"));
+    d->size = 9;
+    EXPECT_TRUE(puf_FontDialog(dlg, t));
+    EXPECT_EQ(t.FontName(), QStringLiteral("ＭＳ ゴシック"));
+    EXPECT_EQ(t.FontSize(), 9);
+    t.setFontName(QStringLiteral("IPAGothic"));
+    t.setFontSize(16);
+
     d->accept = false;
     d->family = QStringLiteral("IPAMincho");
     EXPECT_FALSE(puf_FontDialog(dlg, t));

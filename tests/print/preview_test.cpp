@@ -65,3 +65,36 @@ TEST_F(Preview, DrawsThePageAtTheScale) {
     pic.Cls();
     EXPECT_TRUE(darkPixels(pic.image(), pic.image().rect()).isNull());
 }
+
+TEST_F(Preview, PictureBoxSizesAndFittedPictures) {
+    tavro::PictureBox area;
+    area.setBorderPixels(2);
+    pus_SetInnerSize(area, 3000, 1500);  // twips
+    qint16 w = 0, h = 0;
+    pus_GetScaleSize(area, w, h);
+    EXPECT_EQ(w, 3000);
+    EXPECT_EQ(h, 1500);
+    EXPECT_EQ(area.Width(), 3000 + 4 * tavro::twipsPerPixelX());
+
+    tavro::PictureBox source;
+    source.setWidth(1500);
+    source.setHeight(1500);
+    source.Picture = QImage(100, 100, QImage::Format_RGB32);
+    source.Picture.fill(Qt::black);
+    EXPECT_FLOAT_EQ(puf_FitPicture(area, source), 1.0f);  // height ratio 1, width ratio 2
+    EXPECT_EQ(g_PicAreaW, 3000);
+    EXPECT_EQ(g_PicSrcH, 1500);
+    EXPECT_EQ(g_PicW, 1500);
+    EXPECT_EQ(g_PicX, 750);
+    EXPECT_EQ(g_PicY, 0);
+
+    pus_PaintFitted(area, source.Picture);
+    const QRect ink = darkPixels(area.image(), area.image().rect());
+    EXPECT_EQ(ink, QRect(50, 0, 100, 100));  // centred across, full height
+
+    tavro::PictureBox copy;
+    copy.setWidth(1500);
+    copy.setHeight(750);
+    pus_CopyPicture(area, copy);
+    EXPECT_EQ(darkPixels(copy.image(), copy.image().rect()), QRect(25, 0, 50, 50));
+}

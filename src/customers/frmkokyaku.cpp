@@ -1,0 +1,1150 @@
+#include "customers/frmkokyaku.h"
+
+#include "common/eradate.h"
+#include "common/frmyubin.h"
+#include "common/postal.h"
+#include "common/textnum.h"
+#include "common/vbvalue.h"
+#include "customers/handoff.h"
+#include "customers/kokyaku.h"
+#include "customers/kokyakuwindow.h"
+#include "customers/webmap.h"
+#include "platform/appfolder.h"
+#include "platform/clock.h"
+#include "platform/componentloader.h"
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/keychain.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+using namespace tavro;
+
+namespace tavro::customers {
+
+namespace {
+
+bool allDigits(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The text without its last four characters, "-", the last four.
+QString splitLastFour(const QString& s) { return s.left(s.size() - 4) + u'-' + s.right(4); }
+
+// The digits laid into a pattern of "0" places and other characters.
+QString layDigits(const QString& digits, const QString& pattern) {
+    QString out;
+    qsizetype i = 0;
+    for (QChar c : pattern) out += c == u'0' ? digits[i++] : c;
+    return out;
+}
+
+struct EraLetter {
+    char letter;
+    const char* name;
+};
+constexpr EraLetter kEraLetters[] = {{'M', "明治"}, {'T', "大正"}, {'S', "昭和"}, {'H', "平成"}, {'R', "令和"}};
+
+}  // namespace
+
+QString formatPhone(const QString& text, PhoneKind kind) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(u'-')) return t;
+    const qsizetype n = t.size();
+    if (n >= 5 && n <= 9) return splitLastFour(t);
+    if (n == 10) {
+        if (kind == PhoneKind::Mobile) return splitLastFour(t);
+        return allDigits(t) ? layDigits(t, QStringLiteral("000-000-0000")) : t;
+    }
+    if (n == 11 && kind == PhoneKind::Mobile && allDigits(t)) return layDigits(t, QStringLiteral("000-0000-0000"));
+    return t;
+}
+
+QString formatBillingPostal(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(u'-')) return t;
+    if (t.size() == 7) return allDigits(t) ? layDigits(t, QStringLiteral("000-0000")) : t;
+    if (t.size() == 5 || t.size() == 6) return splitLastFour(t);
+    return t;
+}
+
+EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
+    setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+}
+
+void EraDateBox::setValue(qint32 yyyymmdd) {
+    m_value = yyyymmdd > 0 ? yyyymmdd : 0;
+    setText(display(m_value));
+}
+
+qint32 EraDateBox::parse(const QString& text) {
+    QString t = text.trimmed();
+    if (t.isEmpty()) return 0;
+    int offset = 0;  // era year → Gregorian year; 0 for a Gregorian text
+    for (const EraLetter& e : kEraLetters) {
+        const QString name = QString::fromUtf8(e.name);
+        if (t.startsWith(name)) {
+            t = t.mid(name.size());
+        } else if (t[0].toUpper() == QChar::fromLatin1(e.letter)) {
+            t = t.mid(1);
+        } else {
+            continue;
+        }
+        offset = puf_EraToYear(name, 0);
+        break;
+    }
+    t = t.trimmed();
+    int y = 0, m = 0, d = 0;
+    if (allDigits(t) && t.size() == 8 && offset == 0) {
+        y = t.left(4).toInt();
+        m = t.mid(4, 2).toInt();
+        d = t.right(2).toInt();
+    } else {
+        t.replace(u'-', u'/').replace(u'.', u'/');
+        const QStringList parts = t.split(u'/');
+        if (parts.size() != 3) return -1;
+        for (const QString& p : parts)
+            if (!allDigits(p.trimmed())) return -1;
+        y = parts[0].trimmed().toInt() + offset;
+        m = parts[1].trimmed().toInt();
+        d = parts[2].trimmed().toInt();
+        if (offset == 0 && parts[0].trimmed().size() != 4) return -1;
+    }
+    if (!QDate(y, m, d).isValid() || y < 1000) return -1;
+    return y * 10000 + m * 100 + d;
+}
+
+QString EraDateBox::display(qint32 v) {
+    if (v <= 0) return {};
+    const int y = v / 10000, m = v / 100 % 100, d = v % 100;
+    const QString ymd = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+    QString era;
+    try {
+        era = puf_DateToEraText(ymd);  // "令和 8年 04月 01日"
+    } catch (const DbError&) {
+        return ymd;
+    }
+    const qsizetype blank = era.indexOf(u' '), nen = era.indexOf(u'年');
+    if (era.isEmpty() || blank < 0 || nen < blank) return ymd;
+    QString name = era.left(blank);
+    for (const EraLetter& e : kEraLetters)
+        if (name == QString::fromUtf8(e.name)) name = QChar::fromLatin1(e.letter);
+    const int eraYear = era.mid(blank + 1, nen - blank - 1).toInt();
+    return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+}
+
+void EraDateBox::focusOutEvent(QFocusEvent* e) {
+    const qint32 typed = parse(text());
+    if (typed >= 0) m_value = typed;
+    setText(display(m_value));
+    QLineEdit::focusOutEvent(e);
+}
+
+}  // namespace tavro::customers
+
+namespace {
+
+using tavro::customers::EraDateBox;
+using tavro::customers::PhoneKind;
+
+const QString kNoCustomer = QStringLiteral("顧客が選択されていません！");
+const QString kSaveFailed = QStringLiteral("顧客データ登録・修正できませんでした。");
+
+// A thrown marker: the customer row was not written (already reported).
+struct NotWritten {};
+
+QString trimmedText(const QLineEdit* e) { return e->text().trimmed(); }
+
+double numberOf(const QString& text) { return valPrefix(text); }
+
+// Shows a text in a combo box: the entry of that text when there is one, else just the text.
+void setComboText(QComboBox* cb, const QString& text) {
+    const int i = text.isEmpty() ? -1 : cb->findText(text);
+    cb->setCurrentIndex(i);
+    if (i < 0 && cb->isEditable()) cb->setEditText(text);
+}
+
+void imeOff(QWidget* w) { w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin); }
+
+void clearBirthday(Database& db, qint32 code) {
+    db.execute(QStringLiteral("UPDATE 顧客マスター SET 誕生日 = ?, 生年月日 = ? WHERE 顧客コード = ?"),
+               {QStringLiteral(" "), 0, code});
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+frm顧客のみ::frm顧客のみ(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm顧客のみ"));
+    setWindowTitle(QStringLiteral("顧客データ内容"));
+    setModal(true);
+    buildUi();
+    buildChain();
+    Form_Load();
+}
+
+frm顧客のみ::~frm顧客のみ() { Form_Unload(); }
+
+void frm顧客のみ::setCyancel(bool value) {
+    Cyancel = value;
+    setProperty("Cyancel", value);
+}
+
+QString frm顧客のみ::nameText() const {
+    return FuriGana1 ? FuriGana1->mText().toString() : txtNamePlain->text();
+}
+
+QString frm顧客のみ::readingText() const {
+    if (FuriGana1) return FuriGana1->fText().toString();
+    // Without the control the reading cannot follow the name: the stored one is kept while the
+    // name is unchanged.
+    return txtNamePlain->text() == m_plainLoadedName ? m_plainLoadedReading : QString();
+}
+
+QWidget* frm顧客のみ::nameChainField() const {
+    if (FuriGana1)
+        if (auto* reading = FuriGana1->findChild<QLineEdit*>(QStringLiteral("Text2"))) return reading;
+    return FuriGana1 ? static_cast<QWidget*>(FuriGana1) : txtNamePlain;
+}
+
+bool frm顧客のみ::isNewCustomer() const { return g_KokyakuCode > g_MaxKokyakuCode; }
+
+// ---- layout ----
+
+void frm顧客のみ::buildUi() {
+    auto line = [this](const char* name, int maxLength = 0) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromUtf8(name));
+        if (maxLength > 0) e->setMaxLength(maxLength);
+        return e;
+    };
+    auto label = [this](const QString& text) { return new QLabel(text, this); };
+
+    FuriGana1 = tavro::createFuriGana(this);
+    if (FuriGana1) {
+        FuriGana1->setObjectName(QStringLiteral("FuriGana1"));
+    } else {
+        txtNamePlain = line("FuriGana1");
+    }
+    txt氏名2 = line("txt氏名2");
+    TEL1 = line("TEL1");
+    FAX = line("FAX");
+    KEITAI = line("KEITAI");
+    SEX = new QComboBox(this);
+    SEX->setObjectName(QStringLiteral("SEX"));
+    SEX->setEditable(true);
+    YUBIN1 = line("YUBIN1");
+    YUBIN2 = line("YUBIN2", 5);
+    Text4 = line("Text4", 20);
+    Text3 = line("Text3", 20);
+    cbo_NENGO = new QComboBox(this);
+    cbo_NENGO->setObjectName(QStringLiteral("cbo_NENGO"));
+    cbo_NENGO->setEditable(true);
+    txt_NEN = line("txt_NEN", 4);
+    txt_SEIREKI = line("txt_SEIREKI");
+    txt_TUKI = line("txt_TUKI", 2);
+    txt_HI = line("txt_HI", 2);
+    MAN = label({});
+    MAN->setObjectName(QStringLiteral("MAN"));
+    KAZOE = label({});
+    KAZOE->setObjectName(QStringLiteral("KAZOE"));
+    for (QLabel* l : {MAN, KAZOE}) {
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(40);
+        l->installEventFilter(this);
+    }
+    txt_KINMU_MEI = line("txt_KINMU_MEI");
+    txtKIN_TEL = line("txtKIN_TEL", 12);
+    txtKIN_JYU = line("txtKIN_JYU");
+    txt_BUKA = line("txt_BUKA");
+    txtNAI_TEL = line("txtNAI_TEL");
+    txt_BUKA->setText(QStringLiteral("未使用"));
+    txtNAI_TEL->setText(QStringLiteral("未使用"));
+    txt_MEMO = new QPlainTextEdit(this);
+    txt_MEMO->setObjectName(QStringLiteral("txt_MEMO"));
+    txt_MEMO->setPlaceholderText(QStringLiteral("特記入力欄です。趣味・特徴など記入"));
+    txt_MEMO->setTabChangesFocus(true);
+    txt請求残高 = line("txt請求残高");
+    Im請求開始日 = new EraDateBox(this);
+    Im請求開始日->setObjectName(QStringLiteral("Im請求開始日"));
+    txt締日 = line("txt締日");
+    for (int i = 0; i < 4; ++i) txt請求先[i] = line(QStringLiteral("txt請求先_%1").arg(i).toUtf8().constData());
+    txtKouTin = line("txtKouTin");
+    txt割引率 = line("txt割引率");
+
+    for (QWidget* w : {static_cast<QWidget*>(TEL1), static_cast<QWidget*>(FAX), static_cast<QWidget*>(KEITAI),
+                       static_cast<QWidget*>(YUBIN1), static_cast<QWidget*>(YUBIN2), static_cast<QWidget*>(txt_NEN),
+                       static_cast<QWidget*>(txt_SEIREKI), static_cast<QWidget*>(txt_TUKI), static_cast<QWidget*>(txt_HI),
+                       static_cast<QWidget*>(txtKIN_TEL), static_cast<QWidget*>(txt請求残高), static_cast<QWidget*>(txt締日),
+                       static_cast<QWidget*>(txtKouTin), static_cast<QWidget*>(txt割引率)})
+        imeOff(w);
+    txt請求先[2]->setAttribute(Qt::WA_InputMethodEnabled, false);
+    for (QLineEdit* e : {txtKouTin, txt請求残高, txt割引率, txt締日}) e->setAlignment(Qt::AlignRight);
+
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        return b;
+    };
+    Command1 = button("Command1", QStringLiteral("登録更新"));
+    Command3 = button("Command3", QStringLiteral("戻る"));
+    Command2 = button("Command2", QStringLiteral("顧客参照"));
+    CommandButton6 = button("CommandButton6", QStringLiteral("新ｶｰﾄﾞ"));
+    Command6 = button("Command6", QStringLiteral("削除"));
+    Command7 = button("Command7", QStringLiteral("Map"));
+    Command7->setToolTip(QStringLiteral("インターネット地図表示"));
+    SSCommand1 = button("SSCommand1", QStringLiteral("住所入力支援表示"));
+
+    // Layout.
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QGridLayout;
+    int r = 0;
+    top->addWidget(label(QStringLiteral("顧客名")), r, 0);
+    top->addWidget(FuriGana1 ? static_cast<QWidget*>(FuriGana1) : txtNamePlain, r, 1, 1, 3);
+    top->addWidget(label(QStringLiteral("性別")), r, 4);
+    top->addWidget(SEX, r++, 5);
+    top->addWidget(label(QStringLiteral("氏名")), r, 0);
+    top->addWidget(txt氏名2, r++, 1, 1, 3);
+    top->addWidget(label(QStringLiteral("電話番号")), r, 0);
+    top->addWidget(TEL1, r, 1);
+    top->addWidget(label(QStringLiteral("FAX")), r, 2);
+    top->addWidget(FAX, r, 3);
+    top->addWidget(label(QStringLiteral("携帯")), r, 4);
+    top->addWidget(KEITAI, r++, 5);
+    auto* postal = new QHBoxLayout;
+    postal->addWidget(YUBIN1);
+    postal->addWidget(label(QStringLiteral("-")));
+    postal->addWidget(YUBIN2);
+    postal->addWidget(SSCommand1);
+    postal->addWidget(Command7);
+    top->addWidget(label(QStringLiteral("〒")), r, 0);
+    top->addLayout(postal, r++, 1, 1, 5);
+    top->addWidget(label(QStringLiteral("住所1")), r, 0);
+    top->addWidget(Text4, r++, 1, 1, 5);
+    top->addWidget(label(QStringLiteral("住所2")), r, 0);
+    top->addWidget(Text3, r++, 1, 1, 5);
+    auto* birth = new QHBoxLayout;
+    birth->addWidget(cbo_NENGO);
+    birth->addWidget(txt_NEN);
+    birth->addWidget(label(QStringLiteral("年（")));
+    birth->addWidget(txt_SEIREKI);
+    birth->addWidget(label(QStringLiteral("年）")));
+    birth->addWidget(txt_TUKI);
+    birth->addWidget(label(QStringLiteral("月")));
+    birth->addWidget(txt_HI);
+    birth->addWidget(label(QStringLiteral("日")));
+    birth->addWidget(label(QStringLiteral("満年齢")));
+    birth->addWidget(MAN);
+    birth->addWidget(label(QStringLiteral("数年齢")));
+    birth->addWidget(KAZOE);
+    top->addWidget(label(QStringLiteral("生年月日")), r, 0);
+    top->addLayout(birth, r++, 1, 1, 5);
+    outer->addLayout(top);
+
+    auto* work = new QGroupBox(QStringLiteral("勤務情報"), this);
+    auto* wl = new QGridLayout(work);
+    wl->addWidget(label(QStringLiteral("勤務先名")), 0, 0);
+    wl->addWidget(txt_KINMU_MEI, 0, 1);
+    wl->addWidget(label(QStringLiteral("勤務先電話")), 0, 2);
+    wl->addWidget(txtKIN_TEL, 0, 3);
+    wl->addWidget(label(QStringLiteral("勤務先住所")), 1, 0);
+    wl->addWidget(txtKIN_JYU, 1, 1, 1, 3);
+    wl->addWidget(label(QStringLiteral("部所属")), 2, 0);
+    wl->addWidget(txt_BUKA, 2, 1);
+    wl->addWidget(label(QStringLiteral("内線番号")), 2, 2);
+    wl->addWidget(txtNAI_TEL, 2, 3);
+    outer->addWidget(work);
+
+    auto* memo = new QGroupBox(QStringLiteral("特記事項"), this);
+    auto* ml = new QVBoxLayout(memo);
+    ml->addWidget(txt_MEMO);
+    outer->addWidget(memo);
+
+    auto* bill = new QGroupBox(QStringLiteral("請求書関係情報"), this);
+    auto* bl = new QGridLayout(bill);
+    bl->addWidget(label(QStringLiteral("請求残高")), 0, 0);
+    bl->addWidget(txt請求残高, 0, 1);
+    bl->addWidget(label(QStringLiteral("請求開始日")), 0, 2);
+    bl->addWidget(Im請求開始日, 0, 3);
+    bl->addWidget(label(QStringLiteral("締日")), 0, 4);
+    bl->addWidget(txt締日, 0, 5);
+    const QStringList billCaptions = {QStringLiteral("請求先氏名"), QStringLiteral("請求先〒"), QStringLiteral("請求先電話"),
+                                      QStringLiteral("請求先住所")};
+    bl->addWidget(label(billCaptions[0]), 1, 0);
+    bl->addWidget(txt請求先[0], 1, 1, 1, 3);
+    bl->addWidget(label(billCaptions[1]), 2, 0);
+    bl->addWidget(txt請求先[1], 2, 1);
+    bl->addWidget(label(billCaptions[2]), 2, 2);
+    bl->addWidget(txt請求先[2], 2, 3);
+    bl->addWidget(label(billCaptions[3]), 3, 0);
+    bl->addWidget(txt請求先[3], 3, 1, 1, 5);
+    outer->addWidget(bill);
+
+    auto* rate = new QGroupBox(this);
+    auto* rl = new QHBoxLayout(rate);
+    rl->addWidget(label(QStringLiteral("工賃単価")));
+    rl->addWidget(txtKouTin);
+    rl->addWidget(label(QStringLiteral("部品割引率")));
+    rl->addWidget(txt割引率);
+    rl->addWidget(label(QStringLiteral("％引き")));
+    outer->addWidget(rate);
+
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Command1, Command2, CommandButton6, Command6, Command3}) buttons->addWidget(b);
+    outer->addLayout(buttons);
+
+    if (FuriGana1) {
+        FuriGana1->setMinimumHeight(52);
+        if (auto* name = FuriGana1->findChild<QLineEdit*>(QStringLiteral("Text1"))) name->setFocus();
+    } else {
+        txtNamePlain->setFocus();
+    }
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { ps_FuncKey(9); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(CommandButton6, &QPushButton::clicked, this, [this] { CommandButton6_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+    connect(txtKouTin, &QLineEdit::textChanged, this, [this] { formatAmount(txtKouTin); });
+    connect(txt請求残高, &QLineEdit::textChanged, this, [this] { formatAmount(txt請求残高); });
+
+    // The function keys: F1 to F10 as buttons the window does not show.
+    QList<QAbstractButton*> keys;
+    for (int i = 0; i < 10; ++i) {
+        auto* key = new QPushButton(this);
+        key->setObjectName(QStringLiteral("fkey%1").arg(i + 1));
+        key->setAutoDefault(false);
+        key->setVisible(false);
+        connect(key, &QPushButton::clicked, this, [this, i] { ps_FuncKey(i); });
+        keys << key;
+    }
+    m_fkeys = new tavro::FunctionKeyBar(this, keys);
+}
+
+// ---- keys ----
+
+void frm顧客のみ::buildChain() {
+    auto to = [](QWidget* w) { return [w] { return w; }; };
+    m_chain = {
+        {nameChainField(), to(txt氏名2), false, nullptr},
+        {txt氏名2, to(TEL1), false, nullptr},
+        {TEL1, to(FAX), false, nullptr},
+        {FAX, to(KEITAI), false, nullptr},
+        {KEITAI, to(YUBIN1), false, nullptr},
+        {YUBIN1, to(YUBIN2), false, nullptr},
+        {YUBIN2,
+         [this]() -> QWidget* {
+             const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
+             if (!y1.isEmpty() && !y2.isEmpty() && y1.size() + y2.size() > 6) {
+                 QApplication::setOverrideCursor(Qt::WaitCursor);
+                 Text4->setText(pf_YubinToJyu(y1 + y2));
+                 QApplication::restoreOverrideCursor();
+             }
+             return Text4;
+         },
+         false, nullptr},
+        {Text4, to(Text3), false, nullptr},
+        {Text3, to(txt_SEIREKI), false, nullptr},
+        {txt_SEIREKI, [this]() -> QWidget* { return txt_SEIREKI->text().isEmpty() ? static_cast<QWidget*>(cbo_NENGO) : txt_TUKI; },
+         true, Text3},
+        {cbo_NENGO,
+         [this]() -> QWidget* {
+             txt_NEN->clear();
+             return txt_NEN;
+         },
+         false, nullptr},
+        {txt_NEN, to(txt_TUKI), true, cbo_NENGO},
+        {txt_TUKI, to(txt_HI), true, txt_NEN},
+        {txt_HI, to(txt_KINMU_MEI), true, txt_TUKI},
+        {txt_KINMU_MEI, to(txtKIN_TEL), true, txt_HI},
+        {txtKIN_TEL, to(txtKIN_JYU), true, txt_KINMU_MEI},
+        {txtKIN_JYU, to(txt_MEMO), true, txtKIN_TEL},
+        {txt_MEMO, to(txt請求残高), true, txtKIN_JYU},
+        {txt請求残高, to(Im請求開始日), true, txt_MEMO},
+        {txt締日, to(txt請求先[0]), true, nullptr},
+        {txt請求先[0], to(txt請求先[1]), true, txt締日},
+        {txt請求先[1], to(txt請求先[2]), true, txt請求先[0]},
+        {txt請求先[2], to(txt請求先[3]), true, txt請求先[1]},
+        {txt請求先[3], nullptr, false, txt請求先[2]},
+        {SEX, to(TEL1), false, nullptr},
+        {txt_BUKA, to(txtNAI_TEL), false, nullptr},
+    };
+    // Fields that use the arrows walk one chain, the others (combo boxes among them, which keep
+    // their arrows) one that reacts to Enter only; both follow the table above.
+    QList<QWidget*> arrows, enterOnly;
+    for (const ChainStep& s : m_chain) (s.down || s.up ? arrows : enterOnly) << s.field;
+    m_arrowChain = new tavro::KeyChain(arrows, this);
+    m_enterChain = new tavro::KeyChain(enterOnly, this);
+    m_enterChain->setArrows(false);
+    for (tavro::KeyChain* chain : {m_arrowChain, m_enterChain})
+        chain->beforeMove = [this](QWidget* from, int key) {
+            chainKey(from, key);
+            return false;  // the table moved the focus
+        };
+
+    // Change tracking: every text box, combo box and the date box, but not the name. Installed
+    // after the chains, so it sees Enter before the focus moves on.
+    m_tracked = {txt氏名2, TEL1, FAX, KEITAI, SEX, YUBIN1, YUBIN2, Text4, Text3, cbo_NENGO, txt_NEN, txt_SEIREKI,
+                 txt_TUKI, txt_HI, txt_KINMU_MEI, txtKIN_TEL, txtKIN_JYU, txt_BUKA, txtNAI_TEL, txt_MEMO,
+                 txt請求残高, Im請求開始日, txt締日, txt請求先[0], txt請求先[1], txt請求先[2], txt請求先[3],
+                 txtKouTin, txt割引率};
+    for (QWidget* w : m_tracked) w->installEventFilter(this);
+    if (FuriGana1) {
+        for (QLineEdit* e : FuriGana1->findChildren<QLineEdit*>()) e->installEventFilter(this);
+    } else {
+        txtNamePlain->installEventFilter(this);
+    }
+}
+
+void frm顧客のみ::chainKey(QWidget* from, int key) {
+    auto step = std::find_if(m_chain.begin(), m_chain.end(), [from](const ChainStep& s) { return s.field == from; });
+    if (step == m_chain.end()) return;
+    QWidget* target = nullptr;
+    if (key == Qt::Key_Up) {
+        target = step->up;
+    } else if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Down && step->down)) {
+        if (step->enter) target = step->enter();
+    }
+    if (!target) return;
+    target->setFocus(Qt::TabFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
+}
+
+void frm顧客のみ::trackEnter(QWidget* w) {
+    QString value;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) value = e->text();
+    else if (auto* c = qobject_cast<QComboBox*>(w)) value = c->currentText();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) value = p->toPlainText();
+    else return;
+    if (m_tags.value(w) != value) {
+        m_tags[w] = value;
+        m_changed = 1;
+    }
+}
+
+bool frm顧客のみ::eventFilter(QObject* watched, QEvent* event) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w) return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_tracked.contains(w)) trackEnter(w);
+        break;
+    }
+    case QEvent::FocusOut: {
+        // Leaving for another window (a dialog, a message) or a popup list is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        onFocusOut(w);
+        break;
+    }
+    case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+        onFocusIn(w);
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (w == MAN || w == KAZOE) txt_HI->setFocus(Qt::MouseFocusReason);
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frm顧客のみ::keyPressEvent(QKeyEvent* e) {
+    // Enter never presses a button, and Escape does not close the window.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+// ---- leaving and entering boxes ----
+
+void frm顧客のみ::onFocusOut(QWidget* w) {
+    if (w == txtNamePlain || (FuriGana1 && FuriGana1->isAncestorOf(w))) {
+        QWidget* next = QApplication::focusWidget();
+        if (!FuriGana1 || !next || !FuriGana1->isAncestorOf(next)) nameLeft();
+        return;
+    }
+    if (w == TEL1) {
+        TEL1->setText(tavro::customers::formatPhone(TEL1->text(), PhoneKind::Home));
+        if (!TEL1->text().isEmpty()) txt請求先[2]->setText(TEL1->text());
+    } else if (w == FAX || w == txtKIN_TEL || w == txt請求先[2]) {
+        auto* e = static_cast<QLineEdit*>(w);
+        if (!e->text().trimmed().isEmpty()) e->setText(tavro::customers::formatPhone(e->text(), PhoneKind::Home));
+    } else if (w == KEITAI) {
+        if (!KEITAI->text().trimmed().isEmpty())
+            KEITAI->setText(tavro::customers::formatPhone(KEITAI->text(), PhoneKind::Mobile));
+    } else if (w == txt請求先[1]) {
+        if (!txt請求先[1]->text().trimmed().isEmpty())
+            txt請求先[1]->setText(tavro::customers::formatBillingPostal(txt請求先[1]->text()));
+    } else if (w == YUBIN2) {
+        fillBillingPostal();
+    } else if (w == Text4) {
+        if (!Text4->text().trimmed().isEmpty()) {
+            txt請求先[3]->setText(trimmedText(Text4));
+            fillBillingPostal();
+        }
+    } else if (w == txt_SEIREKI) {
+        seirekiLeft();
+    } else if (w == txt_NEN) {
+        nenLeft();
+    } else if (w == txt_TUKI) {
+        tukiLeft();
+    } else if (w == txt_HI) {
+        hiLeft();
+    }
+}
+
+void frm顧客のみ::onFocusIn(QWidget* w) {
+    QLineEdit* address = nullptr;
+    if (w == txtKIN_JYU) address = txtKIN_JYU;
+    else if (std::find(txt請求先.begin(), txt請求先.end(), w) != txt請求先.end()) address = txt請求先[3];
+    if (!address || m_loading || m_postalOpen || !address->text().trimmed().isEmpty()) return;
+    // The dialog takes the focus and gives it back: that return must not open it again.
+    m_postalOpen = true;
+    const std::optional<QString> picked = tavro::postal::pickOnEmptyFocus(this);
+    m_postalOpen = false;
+    if (picked) address->setText(*picked);
+}
+
+void frm顧客のみ::nameLeft() {
+    const QString name = nameText().trimmed();
+    if (!name.isEmpty()) txt請求先[0]->setText(name);
+}
+
+void frm顧客のみ::fillBillingPostal() {
+    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
+    if (y1.isEmpty() && y2.isEmpty()) return;
+    if (y2.isEmpty()) txt請求先[1]->setText(y1);
+    else txt請求先[1]->setText(y1 + u'-' + y2);  // "-" & YUBIN2 when only YUBIN1 is empty
+}
+
+// ---- birthday ----
+
+void frm顧客のみ::seirekiLeft() {
+    if (txt_SEIREKI->text().isEmpty()) return;
+    QStringList names;
+    try {
+        pus_GetEraYear(toInt16(numberOf(txt_SEIREKI->text())), names);
+    } catch (const DbError&) {
+        names.clear();
+    }
+    if (names.size() >= 2) {
+        setComboText(cbo_NENGO, names[0]);
+        txt_NEN->setText(names[1]);
+    } else {
+        setComboText(cbo_NENGO, {});
+        txt_NEN->clear();
+    }
+}
+
+void frm顧客のみ::nenLeft() {
+    if (txt_NEN->text().isEmpty()) return;
+    if (!isNumeric(txt_NEN->text())) {
+        MsgBox(QStringLiteral("数値を入力して下さい。"), vbExclamation, QStringLiteral("Errer"), this);
+        txt_NEN->clear();
+        txt_NEN->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const int i = cbo_NENGO->currentIndex();
+    if (i >= 0 && !cbo_NENGO->currentText().isEmpty()) {
+        const int year = toInt32(numberOf(txt_NEN->text())) + cbo_NENGO->itemData(i).toInt();
+        txt_SEIREKI->setText(QString::number(year));
+    } else {
+        MsgBox(QStringLiteral("年号を選択してください！"), vbExclamation, QStringLiteral("年号未入力ERR"), this);
+        cbo_NENGO->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frm顧客のみ::tukiLeft() {
+    if (txt_TUKI->text().isEmpty()) return;
+    const double v = numberOf(txt_TUKI->text());
+    if (v < 0 || v > 12) {
+        MsgBox(QStringLiteral("月の入力値が不正です！月は１２月までです。"), vbCritical, {}, this);
+        txt_TUKI->clear();
+        txt_TUKI->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void frm顧客のみ::hiLeft() {
+    g_BirthYear = toInt16(numberOf(txt_SEIREKI->text()));
+    if (txt_TUKI->text().isEmpty()) return;
+    g_BirthMonth = toInt16(numberOf(txt_TUKI->text()));
+    if (txt_HI->text().isEmpty()) return;
+    g_BirthDay = toInt16(numberOf(txt_HI->text()));
+    if (checkBirthday(true) == 0) showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
+}
+
+int frm顧客のみ::checkBirthday(bool report) {
+    const int y = toInt32(numberOf(txt_SEIREKI->text())), m = toInt32(numberOf(txt_TUKI->text())),
+              d = toInt32(numberOf(txt_HI->text()));
+    const int result = puf_DateCheck(QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0')));
+    if (!report || result == 0) return result;
+    QLineEdit* box = result == 1 ? txt_HI : txt_TUKI;
+    MsgBox(result == 1 ? QStringLiteral("日の入力値が不正です！") : QStringLiteral("月の入力値が不正です！"), vbCritical, {}, this);
+    box->clear();
+    box->setFocus(Qt::OtherFocusReason);
+    return result;
+}
+
+void frm顧客のみ::showAges(int year, int month, int day) {
+    QStringList ages;
+    pus_AgeToBirthYear(qint16(year), qint16(month), qint16(day), 0, ages);
+    auto shown = [](const QString& age) { return age.toInt() < 0 ? QString() : age; };
+    MAN->setText(ages.size() > 0 ? shown(ages[0]) : QString());
+    KAZOE->setText(ages.size() > 1 ? shown(ages[1]) : QString());
+}
+
+void frm顧客のみ::formatAmount(QLineEdit* box) {
+    if (m_formatting) return;
+    m_formatting = true;
+    const QString formatted = tavro::formatAmount(amountFromText(box->text()), true);
+    if (formatted != box->text()) box->setText(formatted);
+    box->setCursorPosition(int(box->text().size()));
+    m_formatting = false;
+}
+
+// ---- load, screen and record ----
+
+void frm顧客のみ::Form_Load() {
+    m_loading = false;
+    m_changed = 0;
+    setCyancel(false);
+    g_KokyakuActive = 1;
+    SEX->addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("会")});
+    SEX->setCurrentIndex(-1);
+    ps_SetNengo(1900);
+    const QDate t = tavro::today();
+    g_NowYear = qint16(t.year());
+    g_NowMonth = qint16(t.month());
+    g_NowDay = qint16(t.day());
+    ps_ScreenClear();
+    pf_DataGet(g_KokyakuCode);  // a new code has no row: the record stays empty
+    ps_ScreenSet();
+}
+
+void frm顧客のみ::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    g_KokyakuActive = 0;
+    g_KokyakuCode = 0;
+    g_SyaryoID = 0;
+}
+
+void frm顧客のみ::ps_SetNengo(int firstYear) {
+    if (!g_DB) return;
+    try {
+        Recordset rs = g_DB->query(QStringLiteral("SELECT * FROM M_年号 WHERE 開始 >= ? ORDER BY rowid"), {firstYear});
+        for (; !rs.eof(); rs.moveNext())
+            cbo_NENGO->addItem(rs[QStringLiteral("年号")].toString().trimmed(), rs[QStringLiteral("計算")].toInt());
+    } catch (const DbError&) {
+        // the list keeps what was read
+    }
+    cbo_NENGO->setCurrentIndex(-1);
+}
+
+void frm顧客のみ::ps_ScreenClear() {
+    m_loading = true;
+    if (FuriGana1) {
+        FuriGana1->setMText(QString());
+        FuriGana1->setFText(QString());
+    } else {
+        txtNamePlain->clear();
+    }
+    m_plainLoadedName.clear();
+    m_plainLoadedReading.clear();
+    for (QLineEdit* e : {txt氏名2, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3, txt_SEIREKI, txt_NEN, txt_TUKI,
+                         txt_HI, txt_KINMU_MEI, txtKIN_JYU, txtKIN_TEL, txtKouTin, txt割引率, txt請求残高, txt締日})
+        e->clear();
+    txt_MEMO->clear();
+    for (QLineEdit* e : txt請求先) e->clear();
+    setComboText(cbo_NENGO, {});
+    MAN->clear();
+    KAZOE->clear();
+    pus_ClearKokyaku();
+    m_birthdayCleared = false;
+    m_loadedBirthday.clear();
+    m_loading = false;
+}
+
+void frm顧客のみ::ps_ScreenSet() {
+    const typKokyaku& k = g_Kokyaku;
+    if (FuriGana1) {
+        FuriGana1->setMText(k.顧客名.trimmed());
+        txt氏名2->setText(k.氏名.trimmed());
+        FuriGana1->setFText(k.カナ呼び名.trimmed());
+    } else {
+        txtNamePlain->setText(k.顧客名.trimmed());
+        txt氏名2->setText(k.氏名.trimmed());
+        m_plainLoadedName = txtNamePlain->text();
+        m_plainLoadedReading = k.カナ呼び名.trimmed();
+    }
+    TEL1->setText(k.電話番号.trimmed());
+    FAX->setText(k.FAX番号.trimmed());
+    KEITAI->setText(k.携帯番号.trimmed());
+
+    const QString postal = k.郵便番号.trimmed();
+    if (postal.isEmpty()) {
+        YUBIN1->clear();
+        YUBIN2->clear();
+    } else {
+        QStringList parts;
+        qint16 count = 0;
+        pus_StrSplit(postal, QStringLiteral("-"), parts, count);
+        YUBIN1->setText(parts.value(0));
+        YUBIN2->setText(count >= 1 ? parts.value(1) : QString());
+    }
+    Text4->setText(k.住所1.trimmed());
+    Text3->setText(k.住所2.trimmed());
+    setComboText(SEX, k.性別.trimmed());
+
+    const QString birthday = k.誕生日.trimmed();
+    m_loadedBirthday = birthday == QStringLiteral("//") ? QString() : birthday;
+    if (m_loadedBirthday.isEmpty()) {
+        setComboText(cbo_NENGO, {});
+        for (QLineEdit* e : {txt_NEN, txt_SEIREKI, txt_TUKI, txt_HI}) e->clear();
+        MAN->clear();
+        KAZOE->clear();
+    } else {
+        QStringList parts;
+        qint16 count = 0;
+        pus_StrSplit(birthday, QStringLiteral("/"), parts, count);
+        while (parts.size() < 3) parts << QString();
+        QStringList names;
+        try {
+            pus_GetEraYear(toInt16(numberOf(parts[0])), names);
+        } catch (const DbError&) {
+            names.clear();
+        }
+        setComboText(cbo_NENGO, names.value(0));
+        txt_NEN->setText(names.value(1));
+        txt_SEIREKI->setText(parts[0]);
+        txt_TUKI->setText(parts[1]);
+        txt_HI->setText(parts[2]);
+        showAges(toInt32(numberOf(parts[0])), toInt32(numberOf(parts[1])), toInt32(numberOf(parts[2])));
+    }
+
+    txt_KINMU_MEI->setText(k.勤務先名.trimmed());
+    txtKIN_TEL->setText(k.勤務先電話.trimmed());
+    txt_MEMO->setPlainText(k.Memo.trimmed());
+    txtKIN_JYU->setText(k.勤務先住所.trimmed());
+    txt請求残高->setText(QString::number(k.請求残高));
+    Im請求開始日->setValue(k.請求開始日);
+    txt請求先[0]->setText(k.請求先氏名.trimmed());
+    txt請求先[1]->setText(k.請求先郵便番号.trimmed());
+    txt請求先[2]->setText(k.請求先電話.trimmed());
+    txt請求先[3]->setText(k.請求先住所.trimmed());
+    txtKouTin->setText(QString::number(k.工賃単価));
+    txt割引率->setText(QString::number(k.部品割引率));
+    txt締日->setText(QString::number(k.締め日));
+}
+
+bool frm顧客のみ::ps_ScreenGet() {
+    typKokyaku& k = g_Kokyaku;
+    k.顧客名 = nameText().trimmed();
+    k.氏名 = trimmedText(txt氏名2);
+    k.カナ呼び名 = readingText().trimmed();
+    k.電話番号 = trimmedText(TEL1);
+    k.FAX番号 = trimmedText(FAX);
+    k.携帯番号 = trimmedText(KEITAI);
+
+    // The postal code as the two boxes show it: emptied boxes clear it.
+    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
+    if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
+    else if (!y2.isEmpty()) k.郵便番号 = u'-' + y2;
+    else k.郵便番号 = y1;
+
+    k.住所1 = trimmedText(Text4);
+    k.住所2 = trimmedText(Text3);
+    k.性別 = SEX->currentText().trimmed();
+
+    // The birthday: a whole date, or nothing when the three boxes are empty (then a stored one
+    // is cleared). Anything in between is refused by the caller before this runs.
+    const int y = toInt32(numberOf(txt_SEIREKI->text())), m = toInt32(numberOf(txt_TUKI->text())),
+              d = toInt32(numberOf(txt_HI->text()));
+    m_birthdayCleared = false;
+    if (y > 0 && m > 0 && d > 0) {
+        k.誕生日 = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+    } else {
+        k.誕生日.clear();
+        m_birthdayCleared = !m_loadedBirthday.isEmpty();
+    }
+
+    k.勤務先名 = trimmedText(txt_KINMU_MEI);
+    k.勤務先住所 = trimmedText(txtKIN_JYU);
+    k.勤務先電話 = trimmedText(txtKIN_TEL);
+    k.請求残高 = qint32(std::clamp<qint64>(amountFromText(txt請求残高->text()), std::numeric_limits<qint32>::min(),
+                                           std::numeric_limits<qint32>::max()));
+    k.請求開始日 = Im請求開始日->value();
+    k.請求終了日 = 0;
+    k.請求先氏名 = trimmedText(txt請求先[0]);
+    k.請求先郵便番号 = trimmedText(txt請求先[1]);
+    k.請求先住所 = trimmedText(txt請求先[3]);
+    k.請求先電話 = trimmedText(txt請求先[2]);
+    k.工賃単価 = qint32(std::clamp<qint64>(amountFromText(txtKouTin->text()), std::numeric_limits<qint32>::min(),
+                                          std::numeric_limits<qint32>::max()));
+    k.部品割引率 = numberOf(txt割引率->text());
+    k.締め日 = toInt16(std::clamp(numberOf(txt締日->text()), -32768.0, 32767.0));
+    k.Memo = txt_MEMO->toPlainText().trimmed();
+    return true;
+}
+
+QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
+    const QString digits = tavro::postal::withoutHyphens(code);
+    tavro::postal::Lookup lookup(g_DB.get());
+    const std::vector<tavro::postal::Entry> rows = lookup.byCode(digits, true);
+    return rows.empty() ? QStringLiteral(" ") : rows.front().text;
+}
+
+// The birthday boxes before a save: empty, or a whole date that checks. A part of a date is
+// refused with the box to complete focused.
+bool frm顧客のみ::birthdayStorable() {
+    const QList<QLineEdit*> boxes = {txt_SEIREKI, txt_TUKI, txt_HI};
+    if (std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return e->text().trimmed().isEmpty(); })) return true;
+    for (QLineEdit* e : boxes) {
+        if (numberOf(e->text()) > 0) continue;
+        MsgBox(QStringLiteral("生年月日を正しく入力して下さい。"), vbExclamation, {}, this);
+        e->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return checkBirthday(true) == 0;
+}
+
+// Writes the collected record under the current code; a cleared birthday is cleared in the same
+// transaction. False when nothing was written (reported).
+bool frm顧客のみ::writeRecord() {
+    const qint32 code = g_KokyakuCode;
+    bool added = false;
+    try {
+        if (g_VerUpFlag == 1 || !g_DB) {
+            added = pf_DataAdd(code);
+            if (!added) return false;
+            if (m_birthdayCleared) {
+                std::unique_ptr<Database> own = Database::open(tavro::appFile(QString::fromUtf8(tavro::files::MainDb)));
+                clearBirthday(*own, code);
+            }
+        } else {
+            g_DB->transaction([&] {
+                added = pf_DataAdd(code);
+                if (!added) throw NotWritten{};
+                if (m_birthdayCleared) clearBirthday(*g_DB, code);
+            });
+        }
+    } catch (const NotWritten&) {
+        return false;
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));
+        return false;
+    }
+    if (m_birthdayCleared) m_loadedBirthday.clear();
+    m_birthdayCleared = false;
+    if (!FuriGana1) {
+        m_plainLoadedName = txtNamePlain->text();
+        m_plainLoadedReading = g_Kokyaku.カナ呼び名;
+    }
+    return true;
+}
+
+bool frm顧客のみ::save() {
+    ps_ScreenGet();
+    if (g_Kokyaku.顧客名.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
+        return false;
+    }
+    if (!birthdayStorable()) return false;
+    ps_ScreenGet();
+    if (!writeRecord()) {
+        MsgBox(kSaveFailed, vbInformation, {}, this);
+        return false;
+    }
+    MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
+    return true;
+}
+
+// ---- commands ----
+
+void frm顧客のみ::ps_FuncKey(int index) {
+    switch (index) {
+    case 0: {  // save
+        const bool saved = save();
+        g_PickCode = 0;
+        g_PickSyaryoID = 0;
+        if (saved) m_changed = 0;  // a failed save keeps the edits marked as changed
+        break;
+    }
+    case 4: {  // register a new customer
+        if (!isNewCustomer()) return;
+        if (nameText().trimmed().isEmpty()) {
+            MsgBox(kNoCustomer, vbInformation, {}, this);
+            return;
+        }
+        if (MsgBox(QStringLiteral("顧客が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) != vbYes) return;
+        if (!birthdayStorable()) return;
+        ps_ScreenGet();
+        if (!writeRecord()) return;  // still new: g_MaxKokyakuCode stays
+        g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
+        m_changed = 0;
+        break;
+    }
+    case 5:  // balance enquiry
+        if (isNewCustomer()) {
+            MsgBox(kNoCustomer, vbInformation, {}, this);
+            return;
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        openRegistered(QStringLiteral("Toiawase"), false);
+        QApplication::restoreOverrideCursor();
+        break;
+    case 6:  // payments
+        if (isNewCustomer()) {
+            MsgBox(kNoCustomer, vbInformation, {}, this);
+            return;
+        }
+        openRegistered(QStringLiteral("Nyukin"), false);
+        break;
+    case 7:  // work history of the current vehicle
+        openRegistered(QStringLiteral("frm明細一覧"), true);
+        break;
+    case 9:  // close
+        if (m_changed == 1 &&
+            MsgBox(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, {}, this) != vbYes)
+            return;
+        g_PickCode = 0;
+        g_PickSyaryoID = 0;
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void frm顧客のみ::Command1_Click() {
+    ps_FuncKey(0);
+    setCyancel(true);
+}
+
+void frm顧客のみ::Command2_Click() {
+    auto* picker = new KokyakuWindow(this);
+    picker->setAttribute(Qt::WA_DeleteOnClose);
+    tavro::showModal(picker, this);
+    if (g_PickCode <= 0) return;
+    ps_ScreenClear();
+    if (pf_DataGet(g_PickCode)) {
+        g_KokyakuCode = g_PickCode;
+        ps_ScreenSet();
+    }
+}
+
+void frm顧客のみ::CommandButton6_Click() {
+    if (isNewCustomer()) {
+        MsgBox(QStringLiteral("現在は顧客の新規登録状態です！"), vbInformation, {}, this);
+        return;
+    }
+    const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
+    if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) != vbYes) return;
+    ps_ScreenClear();
+    ps_NewKokyakuCode();
+    g_PickCode = 0;
+}
+
+void frm顧客のみ::Command6_Click() {
+    if (!pf_KokyakuDelete(g_KokyakuCode)) return;
+    ps_ScreenClear();
+    ps_NewKokyakuCode();
+    setCyancel(true);
+}
+
+void frm顧客のみ::Command7_Click() {
+    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
+    if (y1.isEmpty() || y2.isEmpty()) return;
+    tavro::customers::openMap(y1 + y2, this);
+}
+
+void frm顧客のみ::SSCommand1_Click() {
+    m_postalOpen = true;
+    const tavro::postal::Picked p = tavro::postal::pickFromButton(this);
+    m_postalOpen = false;
+    YUBIN1->setText(p.code3);
+    YUBIN2->setText(p.code4);
+    Text4->setText(p.address);
+}
+
+void frm顧客のみ::ps_HagakiOut() {
+    tavro::handoff::AddressRecord r;
+    r.postal = trimmedText(YUBIN1) + trimmedText(YUBIN2);
+    r.address1 = puf_KanjiDigits(trimmedText(Text4));
+    r.address2 = puf_KanjiDigits(trimmedText(Text3));
+    r.name = nameText().trimmed();
+    if (tavro::handoff::writeTempDat({r}) < 0) return;
+    openRegistered(QStringLiteral("frmPrnHAGAKI"), false);
+}
+
+void frm顧客のみ::openRegistered(const QString& name, bool modal) {
+    const tavro::WindowEntry* e = tavro::findWindow(name);
+    if (!e || !e->instance) return;
+    QWidget* w = e->instance();
+    if (!w) return;
+    if (modal) {
+        tavro::showModal(w, this);
+        return;
+    }
+    // Shown without waiting: parented to this modal window, or the window could not be used.
+    if (!w->parentWidget()) w->setParent(this, w->windowFlags() | Qt::Window);
+    w->show();
+    w->raise();
+}
+
+// ---- closing ----
+
+void frm顧客のみ::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+    QDialog::done(QDialog::Rejected);
+    if (tavro::isLoaded<frm顧客のみ>() && &tavro::form<frm顧客のみ>() == this) tavro::unload<frm顧客のみ>();
+}
+
+void frm顧客のみ::reject() {
+    // Escape does not close the window; the close box does (closeEvent).
+}
+
+namespace tavro {
+
+void registerCustomerEditor() {
+    WindowEntry e = formEntry<frm顧客のみ>();
+    e.set = [](const QString& field, const QVariant& value) {
+        if (field == u"Cyancel" && isLoaded<frm顧客のみ>()) form<frm顧客のみ>().setCyancel(value.toBool());
+    };
+    registerWindow(QStringLiteral("frm顧客のみ"), std::move(e));
+}
+
+}  // namespace tavro

@@ -1,0 +1,196 @@
+#pragma once
+// The customer record editor "顧客データ内容": one customer entered or changed, opened modally by
+// the customer list for the selected customer or a new one. The name is typed into the reading
+// capture control (created through the component loader), which keeps the kana reading; the
+// address can be found by postal code, the birthday entered in the era calendar with the ages
+// shown, and the billing block is filled from the customer's own data.
+//
+// The caller sets g_KokyakuCode (a stored code, or the next code for a new customer), shows the
+// window modally and reads Cyancel afterwards (also kept as the dynamic property "Cyancel").
+// Closing the window sets g_KokyakuActive, g_KokyakuCode and g_SyaryoID to 0.
+#include <QDialog>
+#include <QHash>
+#include <QLineEdit>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tavro {
+class IFuriGana;
+class KeyChain;
+class FunctionKeyBar;
+
+// Registers the editor with the window registry under "frm顧客のみ" (the name the customer list
+// opens). Its `set` accepts "Cyancel".
+void registerCustomerEditor();
+}  // namespace tavro
+
+namespace tavro::customers {
+
+// A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".
+// Typed as yyyymmdd, yyyy/mm/dd, or an era letter with era year, month and day ("R8/4/1");
+// a text that is no date puts the last value back when the box is left.
+class EraDateBox : public QLineEdit {
+public:
+    explicit EraDateBox(QWidget* parent = nullptr);
+    qint32 value() const { return m_value; }
+    void setValue(qint32 yyyymmdd);
+    // The typed text as yyyymmdd; 0 for an empty text, -1 for a text that is no date.
+    static qint32 parse(const QString& text);
+    // yyyymmdd in the era form; "" for 0.
+    static QString display(qint32 yyyymmdd);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    qint32 m_value = 0;
+};
+
+// Telephone boxes and their layout rules on leaving the box.
+enum class PhoneKind { Home, Mobile };
+// Five to nine characters: a "-" before the last four; ten digits as 000-000-0000 (Home) or split
+// (Mobile); eleven digits as 000-0000-0000 (Mobile only). A text with "-" stays as it is.
+QString formatPhone(const QString& text, PhoneKind kind);
+// The billing postal box: seven digits as 000-0000, five or six characters split before the
+// last four; a text with "-" stays as it is.
+QString formatBillingPostal(const QString& text);
+
+}  // namespace tavro::customers
+
+class frm顧客のみ : public QDialog {
+public:
+    explicit frm顧客のみ(QWidget* parent = nullptr);
+    ~frm顧客のみ() override;
+
+    // Public result: True after 登録更新 and after a confirmed delete.
+    bool Cyancel = false;
+    void setCyancel(bool value);
+
+    // Controls.
+    tavro::IFuriGana* FuriGana1 = nullptr;  // null when the component library is missing
+    QLineEdit* txtNamePlain = nullptr;      // the plain name box used then
+    QLineEdit* txt氏名2 = nullptr;
+    QLineEdit* TEL1 = nullptr;
+    QLineEdit* FAX = nullptr;
+    QLineEdit* KEITAI = nullptr;
+    QComboBox* SEX = nullptr;
+    QLineEdit* YUBIN1 = nullptr;
+    QLineEdit* YUBIN2 = nullptr;
+    QLineEdit* Text4 = nullptr;  // address 1
+    QLineEdit* Text3 = nullptr;  // address 2
+    QComboBox* cbo_NENGO = nullptr;
+    QLineEdit* txt_NEN = nullptr;
+    QLineEdit* txt_SEIREKI = nullptr;
+    QLineEdit* txt_TUKI = nullptr;
+    QLineEdit* txt_HI = nullptr;
+    QLabel* MAN = nullptr;
+    QLabel* KAZOE = nullptr;
+    QLineEdit* txt_KINMU_MEI = nullptr;
+    QLineEdit* txtKIN_TEL = nullptr;
+    QLineEdit* txtKIN_JYU = nullptr;
+    QLineEdit* txt_BUKA = nullptr;
+    QLineEdit* txtNAI_TEL = nullptr;
+    QPlainTextEdit* txt_MEMO = nullptr;
+    QLineEdit* txt請求残高 = nullptr;
+    tavro::customers::EraDateBox* Im請求開始日 = nullptr;
+    QLineEdit* txt締日 = nullptr;
+    std::array<QLineEdit*, 4> txt請求先{};  // name, postal code, telephone, address
+    QLineEdit* txtKouTin = nullptr;
+    QLineEdit* txt割引率 = nullptr;
+
+    QPushButton* Command1 = nullptr;        // 登録更新
+    QPushButton* Command3 = nullptr;        // 戻る
+    QPushButton* Command2 = nullptr;        // 顧客参照
+    QPushButton* CommandButton6 = nullptr;  // 新ｶｰﾄﾞ
+    QPushButton* Command6 = nullptr;        // 削除
+    QPushButton* Command7 = nullptr;        // Map
+    QPushButton* SSCommand1 = nullptr;      // 住所入力支援表示
+
+    // The name and its reading, whichever name box the window has.
+    QString nameText() const;
+    QString readingText() const;
+    // The widget that stands for the name in the Enter chain (the reading box of the control).
+    QWidget* nameChainField() const;
+
+    bool isChanged() const { return m_changed != 0; }
+    bool isNewCustomer() const;
+
+    // Commands by index (F1 = 0 ... F12 = 11).
+    void ps_FuncKey(int index);
+    // Writes TEMP.DAT with this customer's postcard address and shows the postcard printer.
+    void ps_HagakiOut();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void reject() override;
+
+private:
+    void buildUi();
+    void buildChain();
+    void Form_Load();
+    void Form_Unload();
+
+    void ps_ScreenClear();
+    void ps_ScreenSet();
+    bool ps_ScreenGet();
+    void ps_SetNengo(int firstYear);
+    QString pf_YubinToJyu(const QString& code);
+    bool save();
+    bool birthdayStorable();
+    bool writeRecord();
+
+    void Command1_Click();
+    void Command2_Click();
+    void CommandButton6_Click();
+    void Command6_Click();
+    void Command7_Click();
+    void SSCommand1_Click();
+
+    void chainKey(QWidget* from, int key);
+    void trackEnter(QWidget* w);
+    void onFocusOut(QWidget* w);
+    void onFocusIn(QWidget* w);
+    void nameLeft();
+    void fillBillingPostal();
+    void seirekiLeft();
+    void nenLeft();
+    void tukiLeft();
+    void hiLeft();
+    // 0: a date that checks, 1: bad day, 2: bad month (the offending box emptied and focused).
+    int checkBirthday(bool report);
+    void showAges(int year, int month, int day);
+    void formatAmount(QLineEdit* box);
+    void openRegistered(const QString& name, bool modal);
+
+    struct ChainStep {
+        QWidget* field = nullptr;
+        std::function<QWidget*()> enter;  // where Enter goes (after its own step); null: stays
+        bool down = false;                // Down acts like Enter
+        QWidget* up = nullptr;            // where Up goes
+    };
+    std::vector<ChainStep> m_chain;
+    tavro::KeyChain* m_arrowChain = nullptr;
+    tavro::KeyChain* m_enterChain = nullptr;
+    tavro::FunctionKeyBar* m_fkeys = nullptr;
+    QList<QWidget*> m_tracked;
+    QHash<QWidget*, QString> m_tags;
+
+    int m_changed = 0;
+    bool m_loading = false;
+    bool m_postalOpen = false;
+    bool m_formatting = false;
+    bool m_birthdayCleared = false;
+    bool m_unloaded = false;
+    QString m_loadedBirthday;  // the birthday shown by the last load ("" for none)
+    QString m_plainLoadedName, m_plainLoadedReading;  // the reading kept while the plain box is used
+};

@@ -38,7 +38,7 @@ void setPrintDialogs(std::unique_ptr<PrintDialogs> dialogs) { installed() = std:
 bool CommonDialog::ShowPrinter() {
     PrinterObject& prn = printer();
     if (!printDialogs().printerSetup(prn.qprinter(), Flags, m_owner)) return false;
-    prn.qprinter().setFullPage(true);
+    prn.takeDialogChoice();
     Orientation = prn.Orientation();
     Copies = prn.Copies();
     FromPage = prn.qprinter().fromPage();

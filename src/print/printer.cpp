@@ -216,7 +216,10 @@ QTransform PrinterObject::toDevice() const {
     return t;
 }
 
-void PrinterObject::beforeDraw() {}
+void PrinterObject::takeDialogChoice() {
+    m_printer->setFullPage(true);
+    if (isPdf()) m_pdfFile = m_printer->outputFileName();
+}
 
 void PrinterObject::NewPage() {
     painter();

@@ -61,9 +61,10 @@ public:
     bool hasDocument() const { return m_painter.isActive(); }
 
     QPrinter& qprinter() { return *m_printer; }
+    // Takes over what a printer dialog chose on qprinter() (a PDF file named there included).
+    void takeDialogChoice();
 
 private:
-    void beforeDraw() override;
     void makePrinter(const QString& deviceName);
     QPainter* painter();
     QTransform toDevice() const;

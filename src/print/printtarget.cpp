@@ -65,11 +65,10 @@ double twipTextWidth(const QFont& font, const QString& text) {
     return twipMetrics(font).horizontalAdvance(text);
 }
 double twipLineHeight(const QFont& font) { return twipMetrics(font).height(); }
-double twipAscent(const QFont& font) { return twipMetrics(font).ascent(); }
 
 // ---- recording back end ----
 
-void RecordingBackend::text(double x, double y, double, const QString& text, const QFont& font,
+void RecordingBackend::text(double x, double y, const QString& text, const QFont& font,
                             const QString& fontName, const QColor& color) {
     PrimRecord r;
     r.kind = PrimRecord::Text;
@@ -137,7 +136,7 @@ QPainter* PainterBackend::begin(const QColor& color, int width, bool filled) {
     return p;
 }
 
-void PainterBackend::text(double x, double y, double, const QString& text, const QFont& font,
+void PainterBackend::text(double x, double y, const QString& text, const QFont& font,
                           const QString&, const QColor& color) {
     QPainter* p = begin(color, 1, false);
     p->setFont(font);
@@ -207,32 +206,26 @@ double PrintTarget::TextHeight(const QString&) const {
     return twipLineHeight(font()) * unitsPerTwipY();
 }
 
-double PrintTarget::TextAscent() const { return twipAscent(font()) * unitsPerTwipY(); }
-
 void PrintTarget::Print(const QString& text) {
-    beforeDraw();
     const QFont f = font();
-    m_backend->text(CurrentX, CurrentY, TextAscent(), text, f, FontName(), ForeColor);
+    m_backend->text(CurrentX, CurrentY, text, f, FontName(), ForeColor);
     CurrentX = 0;
     CurrentY += TextHeight(text);
 }
 
 void PrintTarget::Line(double x1, double y1, double x2, double y2, const QColor& color) {
-    beforeDraw();
     m_backend->line({x1, y1}, {x2, y2}, color, DrawWidth);
     CurrentX = x2;
     CurrentY = y2;
 }
 
 void PrintTarget::Box(double x1, double y1, double x2, double y2, const QColor& color) {
-    beforeDraw();
     m_backend->box({x1, y1}, {x2, y2}, color, DrawWidth, false);
     CurrentX = x2;
     CurrentY = y2;
 }
 
 void PrintTarget::FillBox(double x1, double y1, double x2, double y2, const QColor& color) {
-    beforeDraw();
     m_backend->box({x1, y1}, {x2, y2}, color, DrawWidth, true);
     CurrentX = x2;
     CurrentY = y2;
@@ -240,13 +233,11 @@ void PrintTarget::FillBox(double x1, double y1, double x2, double y2, const QCol
 
 void PrintTarget::Arc(double cx, double cy, double radius, double startDeg, double endDeg,
                       const QColor& color, bool filled) {
-    beforeDraw();
     m_backend->arc({cx, cy}, radius, startDeg, endDeg, color, DrawWidth, filled);
 }
 
 void PrintTarget::PaintPicture(const QImage& picture, double x, double y, double w, double h) {
     if (picture.isNull()) return;
-    beforeDraw();
     m_backend->picture(picture, QRectF(x, y, w, h));
 }
 

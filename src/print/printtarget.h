@@ -48,7 +48,6 @@ QFont makePrintFont(const QString& name, double points, bool bold = false, bool 
 // Text metrics of a font in twips (1440 per inch), the same for every target and back end.
 double twipTextWidth(const QFont& font, const QString& text);
 double twipLineHeight(const QFont& font);  // ascent + descent
-double twipAscent(const QFont& font);
 
 // One primitive as a back end receives it, in the target's units.
 struct PrimRecord {
@@ -68,8 +67,8 @@ struct PrimRecord {
 class DrawBackend {
 public:
     virtual ~DrawBackend() = default;
-    // (x, y) is the top-left corner of the text's cell; ascent is the font's ascent in target units.
-    virtual void text(double x, double y, double ascent, const QString& text, const QFont& font,
+    // (x, y) is the top-left corner of the text's cell (the baseline lies one ascent lower).
+    virtual void text(double x, double y, const QString& text, const QFont& font,
                       const QString& fontName, const QColor& color) = 0;
     virtual void line(QPointF a, QPointF b, const QColor& color, int width) = 0;
     virtual void box(QPointF a, QPointF b, const QColor& color, int width, bool filled) = 0;
@@ -82,7 +81,7 @@ public:
 // Keeps every primitive; draws nothing.
 class RecordingBackend : public DrawBackend {
 public:
-    void text(double x, double y, double ascent, const QString& text, const QFont& font,
+    void text(double x, double y, const QString& text, const QFont& font,
               const QString& fontName, const QColor& color) override;
     void line(QPointF a, QPointF b, const QColor& color, int width) override;
     void box(QPointF a, QPointF b, const QColor& color, int width, bool filled) override;
@@ -99,7 +98,7 @@ public:
 class PainterBackend : public DrawBackend {
 public:
     PainterBackend(std::function<QPainter*()> painter, std::function<QTransform()> toDevice);
-    void text(double x, double y, double ascent, const QString& text, const QFont& font,
+    void text(double x, double y, const QString& text, const QFont& font,
               const QString& fontName, const QColor& color) override;
     void line(QPointF a, QPointF b, const QColor& color, int width) override;
     void box(QPointF a, QPointF b, const QColor& color, int width, bool filled) override;
@@ -149,7 +148,6 @@ public:
     // Measuring in the target's units.
     double TextWidth(const QString& text) const;
     double TextHeight(const QString& text) const;
-    double TextAscent() const;
 
     // Prints the text with the top of its cell at the current position, then moves the position
     // to the start of the next line (x back to 0, y one line lower).
@@ -177,8 +175,6 @@ protected:
     // Target units per twip of the font metrics (1 on the printer).
     virtual double unitsPerTwipX() const { return 1.0; }
     virtual double unitsPerTwipY() const { return 1.0; }
-    // Called before every primitive (the printer starts its document here).
-    virtual void beforeDraw() {}
 
 private:
     QString m_fontName;

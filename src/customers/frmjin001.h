@@ -26,6 +26,8 @@ class Grid;
 }
 
 class frmJin001 : public QWidget {
+    Q_OBJECT
+
 public:
     explicit frmJin001(QWidget* parent = nullptr);
     ~frmJin001() override;

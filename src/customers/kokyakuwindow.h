@@ -15,6 +15,8 @@ class QPushButton;
 class QScrollBar;
 
 class KokyakuWindow : public QDialog {
+    Q_OBJECT
+
 public:
     explicit KokyakuWindow(QWidget* parent = nullptr);
 

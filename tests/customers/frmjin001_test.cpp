@@ -270,6 +270,16 @@ TEST_F(CustomerList, NewCustomerTakesACodeNeverUsedAndTheListShowsIt) {
     tavro::registerWindow(u("frm顧客のみ"), {});
 }
 
+TEST_F(CustomerList, DoubleClickEditsTheRowsCustomerAndReloadsOnAChange) {
+    FakeEditor::shown = 0;
+    tavro::registerWindow(u("frm顧客のみ"), tavro::formEntry<FakeEditor>());
+    doubleClickCell(list->FGrid, rowOf(*list, 3));
+    EXPECT_EQ(FakeEditor::shown, 1);
+    EXPECT_EQ(FakeEditor::code, 3);
+    EXPECT_EQ(listed().first(), 3);  // saved with the reading ｱﾀﾗｼ
+    tavro::registerWindow(u("frm顧客のみ"), {});
+}
+
 TEST_F(CustomerList, FailedNextCodeSaysSoAndOpensNoEditor) {
     FakeEditor::shown = 0;
     tavro::registerWindow(u("frm顧客のみ"), tavro::formEntry<FakeEditor>());
@@ -384,6 +394,11 @@ TEST_F(CustomerList, MainWindowOpensOnTheListAndTheToolbarBringsItBack) {
     EXPECT_EQ(frame.activeChildName(), u("frmJin001"));
     ASSERT_TRUE(tavro::isLoaded<frmJin001>());
     EXPECT_EQ(tavro::form<frmJin001>().windowTitle(), u("　登録一覧"));
+    // Placed at the frame's top left, 100 by 50 twips short of its inner size.
+    QMdiSubWindow* sub = frame.mdiArea->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    const QSize inner = frame.mdiArea->viewport()->size();
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, (inner.width() * 15 - 100) / 15, (inner.height() * 15 - 50) / 15));
 
     tavro::unload<frmJin001>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

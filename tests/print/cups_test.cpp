@@ -75,41 +75,63 @@ QRectF darkArea(const QImage& page, double dpi, QRectF searchMm) {
     return QRectF(x0 / pxPerMm, y0 / pxPerMm, (x1 + 1 - x0) / pxPerMm, (y1 + 1 - y0) / pxPerMm);
 }
 
+class Cups : public PrintFixture {
+protected:
+    void SetUp() override {
+        PrintFixture::SetUp();
+        queue = queueName();
+        if (!tavro::PrinterObject::installedPrinters().contains(queue)) {
+            if (qEnvironmentVariableIsSet("TAVRO_CUPS_QUEUE"))
+                FAIL() << "the test set-up made queue " << queue.toStdString() << " but it is missing";
+            GTEST_SKIP() << "no CUPS queue " << queue.toStdString() << " here";
+        }
+        folder = queueOutputFolder();
+        ASSERT_FALSE(folder.isEmpty());
+    }
+
+    // Prints one job through the queue and returns the PDF the queue wrote (empty on time-out).
+    QString printJob(const QString& name, const std::function<void()>& draw) {
+        const QStringList before = pdfsIn(folder);
+        // The queue names its files after the job title: other jobs in the folder are not ours.
+        const QString tag = name + QString::number(QCoreApplication::applicationPid());
+        printer().qprinter().setDocName(tag);
+        draw();
+        printer().EndDoc();
+        return waitForNewPdf(folder, before, tag);
+    }
+
+    // Page n of the PDF rendered at dpi.
+    QImage render(const QString& pdf, int n, double dpi) {
+        const QString png = dir.filePath(QStringLiteral("render"));
+        runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
+                                             QStringLiteral("-f"), QString::number(n),
+                                             QStringLiteral("-l"), QString::number(n),
+                                             QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                                             pdf, png});
+        return QImage(png + QStringLiteral(".png"));
+    }
+
+    QString queue, folder;
+};
+
 }  // namespace
 
-using Cups = PrintFixture;
-
 TEST_F(Cups, PageThroughTheQueueKeepsPaperAndPositions) {
-    const QString queue = queueName();
-    if (!tavro::PrinterObject::installedPrinters().contains(queue)) {
-        if (qEnvironmentVariableIsSet("TAVRO_CUPS_QUEUE"))
-            FAIL() << "the test set-up made queue " << queue.toStdString() << " but it is missing";
-        GTEST_SKIP() << "no CUPS queue " << queue.toStdString() << " here";
-    }
-    const QString folder = queueOutputFolder();
-    ASSERT_FALSE(folder.isEmpty());
-    const QStringList before = pdfsIn(folder);
-
     // Device names are compared exactly.
     EXPECT_FALSE(printer().selectPrinter(queue.toLower()));
     ASSERT_TRUE(printer().selectPrinter(queue));
     EXPECT_EQ(printer().DeviceName(), queue);
     EXPECT_FALSE(printer().isPdf());
 
-    // The queue names its files after the job title: other jobs in the folder are not ours.
-    const QString tag = QStringLiteral("TavroCupsTest%1").arg(QCoreApplication::applicationPid());
-    printer().qprinter().setDocName(tag);
-
     pus_SetPaperA4(QStringLiteral("tate"));
     EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'\n').toStdString();
-    pus_PrnLineBox(printer(), {30, 40, 50, 50}, 1, 0, 0, 2);
-    pus_PrnLineBox(printer(), {150, 250, 160, 270}, 1, 0, 0, 2);
-    pus_PrnText(printer(), {30, 60, 50, 10}, QStringLiteral("請求書"), 1);
-    printer().NewPage();
-    pus_PrnLineBox(printer(), {100, 100, 120, 110}, 1, 0, 0, 2);
-    printer().EndDoc();
-
-    const QString pdf = waitForNewPdf(folder, before, tag);
+    const QString pdf = printJob(QStringLiteral("TavroCupsA4"), [] {
+        pus_PrnLineBox(printer(), {30, 40, 50, 50}, 1, 0, 0, 2);
+        pus_PrnLineBox(printer(), {150, 250, 160, 270}, 1, 0, 0, 2);
+        pus_PrnText(printer(), {30, 60, 50, 10}, QStringLiteral("請求書"), 1);
+        printer().NewPage();
+        pus_PrnLineBox(printer(), {100, 100, 120, 110}, 1, 0, 0, 2);
+    });
     ASSERT_FALSE(pdf.isEmpty()) << "the queue wrote no PDF into " << folder.toStdString();
     EXPECT_EQ(pdfPages(pdf), 2);
     const QSizeF size = pdfPageSize(pdf);
@@ -117,11 +139,8 @@ TEST_F(Cups, PageThroughTheQueueKeepsPaperAndPositions) {
     EXPECT_NEAR(size.height(), 841.89, 1.0);
 
     const double dpi = 150;
-    const QString png = dir.filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
-                                         QStringLiteral("-png"), pdf, png});
-    const QImage page1(png + QStringLiteral("-1.png"));
-    const QImage page2(png + QStringLiteral("-2.png"));
+    const QImage page1 = render(pdf, 1, dpi);
+    const QImage page2 = render(pdf, 2, dpi);
     ASSERT_FALSE(page1.isNull());
     ASSERT_FALSE(page2.isNull());
 
@@ -147,5 +166,39 @@ TEST_F(Cups, PageThroughTheQueueKeepsPaperAndPositions) {
     EXPECT_NEAR(text.left(), 30, 1.0);
     EXPECT_GE(text.top(), 60 - 0.2);
     EXPECT_LT(text.top(), 61.5);
-    if (qEnvironmentVariableIsSet("TAVRO_KEEP_PRINT_OUTPUT")) QFile::copy(pdf, dir.filePath("queue.pdf"));
+}
+
+TEST_F(Cups, JisB5AndLandscapePostcardThroughTheQueue) {
+    ASSERT_TRUE(printer().selectPrinter(queue));
+    // A landscape card goes through the printer as fed, 100 x 148 mm, with the page turned a
+    // quarter anticlockwise onto it: the page point (x, y) lands at (y, 148 - x).
+    struct Case {
+        QString name;
+        std::function<void()> paper;
+        QSizeF mediaMm;
+        QRectF markMm;  // where the 20 x 10 mm mark drawn at (10, 10) lands on the sheet
+    } cases[] = {
+        {QStringLiteral("TavroCupsB5"), [] { pus_SetPaperB5(QStringLiteral("tate")); },
+         {182, 257}, {10, 10, 20, 10}},
+        {QStringLiteral("TavroCupsHagaki"), [] { pus_SetPaperHagaki(QStringLiteral("yoko")); },
+         {100, 148}, {10, 148 - 30, 10, 20}},
+    };
+    for (const Case& c : cases) {
+        c.paper();
+        EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'\n').toStdString();
+        const QString pdf = printJob(c.name, [] {
+            pus_PrnLineBox(printer(), {10, 10, 30, 20}, 1, 0, 0, 2);
+        });
+        ASSERT_FALSE(pdf.isEmpty()) << c.name.toStdString();
+        EXPECT_EQ(pdfPages(pdf), 1);
+        const QSizeF size = pdfPageSize(pdf);
+        // The queue's papers are given in whole points (its JIS B5 is 518 x 727 pt).
+        EXPECT_NEAR(size.width() * kMmPerPt, c.mediaMm.width(), 1.0) << c.name.toStdString();
+        EXPECT_NEAR(size.height() * kMmPerPt, c.mediaMm.height(), 1.0) << c.name.toStdString();
+        const QRectF found = darkArea(render(pdf, 1, 150), 150, c.markMm.adjusted(-5, -5, 5, 5));
+        EXPECT_NEAR(found.left(), c.markMm.left(), 0.4) << c.name.toStdString();
+        EXPECT_NEAR(found.right(), c.markMm.right(), 0.4) << c.name.toStdString();
+        EXPECT_NEAR(found.top(), c.markMm.top(), 0.4) << c.name.toStdString();
+        EXPECT_NEAR(found.bottom(), c.markMm.bottom(), 0.4) << c.name.toStdString();
+    }
 }

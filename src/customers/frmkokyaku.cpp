@@ -633,8 +633,11 @@ void frm顧客のみ::onFocusIn(QWidget* w) {
     // The dialog takes the focus and gives it back: that return must not open it again.
     m_postalOpen = true;
     const std::optional<QString> picked = tavro::postal::pickOnEmptyFocus(this);
+    if (picked) {
+        address->setText(*picked);
+        w->setFocus(Qt::ActiveWindowFocusReason);
+    }
     m_postalOpen = false;
-    if (picked) address->setText(*picked);
 }
 
 void frm顧客のみ::nameLeft() {

@@ -1,0 +1,381 @@
+// The customer editor used as a shop does: a new customer typed in, saved, found again; edits,
+// clearing, deleting, switching customers and a save that cannot be written.
+#include "editor_support.h"
+
+#include "common/frmyubin.h"
+#include "customers/kokyakuwindow.h"
+#include "platform/appfolder.h"
+#include "platform/database.h"
+
+using editor_test::EditorTest;
+using editor_test::whenModal;
+
+namespace {
+
+const QString kDone = QStringLiteral("データ登録・修正を完了しました。");
+
+TEST_F(EditorTest, NewCustomerTypedSavedAndFoundAgain) {
+    openNew();
+    ASSERT_NE(editor->FuriGana1, nullptr);
+    EXPECT_EQ(g_KokyakuCode, 1);
+    EXPECT_EQ(g_KokyakuActive, 1);
+    EXPECT_TRUE(editor->isNewCustomer());
+
+    // The name through the input method: the reading follows.
+    nameBox()->setFocus(Qt::MouseFocusReason);
+    editor_test::replayIme(nameBox(), QStringLiteral("yamada-tarou.jsonl"));
+    EXPECT_EQ(editor->nameText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(readingBox()->text(), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"));
+    readingBox()->setFocus(Qt::TabFocusReason);
+    enter();  // reading box → second name line; the billing name follows the name
+    EXPECT_EQ(focused(), QStringLiteral("txt氏名2"));
+    EXPECT_EQ(editor->txt請求先[0]->text(), QStringLiteral("山田太郎"));
+
+    type(editor->txt氏名2, QStringLiteral("山田花子"));
+    type(editor->TEL1, QStringLiteral("0312345678"));
+    enter();
+    EXPECT_EQ(editor->TEL1->text(), QStringLiteral("031-234-5678"));
+    EXPECT_EQ(editor->txt請求先[2]->text(), QStringLiteral("031-234-5678"));
+    type(editor->KEITAI, QStringLiteral("09012345678"));
+    leave();
+    EXPECT_EQ(editor->KEITAI->text(), QStringLiteral("090-1234-5678"));
+    editor->SEX->setCurrentIndex(editor->SEX->findText(QStringLiteral("女")));
+
+    // Address by code: Enter in the second postal box looks it up and moves to the address.
+    type(editor->YUBIN1, QStringLiteral("100"));
+    type(editor->YUBIN2, QStringLiteral("0001"));
+    enter();
+    EXPECT_EQ(focused(), QStringLiteral("Text4"));
+    EXPECT_EQ(editor->Text4->text(), QStringLiteral("東京都千代田区千代田"));
+    EXPECT_EQ(editor->txt請求先[1]->text(), QStringLiteral("100-0001"));
+    QTest::keyClick(editor->Text4, Qt::Key_End);
+    keys(editor->Text4, QStringLiteral("1-1"));
+    enter();
+    EXPECT_EQ(editor->txt請求先[3]->text(), QStringLiteral("東京都千代田区千代田1-1"));
+    keys(editor->Text3, QStringLiteral("千代田ビル"));
+    enter();
+
+    // Birthday by era: no Western year → the era list, then era year, month and day.
+    EXPECT_EQ(focused(), QStringLiteral("txt_SEIREKI"));
+    enter();
+    EXPECT_EQ(focused(), QStringLiteral("cbo_NENGO"));
+    editor->cbo_NENGO->setCurrentIndex(editor->cbo_NENGO->findText(QStringLiteral("昭和")));
+    enter();
+    EXPECT_EQ(focused(), QStringLiteral("txt_NEN"));
+    keys(editor->txt_NEN, QStringLiteral("55"));
+    enter();
+    EXPECT_EQ(editor->txt_SEIREKI->text(), QStringLiteral("1980"));
+    keys(editor->txt_TUKI, QStringLiteral("4"));
+    enter();
+    keys(editor->txt_HI, QStringLiteral("2"));
+    enter();
+    EXPECT_EQ(editor->MAN->text(), QStringLiteral("45"));  // today is 2026-04-01
+    EXPECT_EQ(editor->KAZOE->text(), QStringLiteral("47"));
+
+    // Workplace, note, billing settings.
+    EXPECT_EQ(focused(), QStringLiteral("txt_KINMU_MEI"));
+    keys(editor->txt_KINMU_MEI, QStringLiteral("山田商事"));
+    enter();
+    keys(editor->txtKIN_TEL, QStringLiteral("0612345678"));
+    // The workplace address is not empty, so entering it does not open the postal dialog.
+    editor->txtKIN_JYU->setText(QStringLiteral("大阪市北区梅田1"));
+    enter();
+    EXPECT_EQ(editor->txtKIN_TEL->text(), QStringLiteral("061-234-5678"));
+    enter();
+    EXPECT_EQ(focused(), QStringLiteral("txt_MEMO"));
+    keys(editor->txt_MEMO, QStringLiteral("釣り好き"));
+    enter();
+    keys(editor->txt請求残高, QStringLiteral("12345"));
+    EXPECT_EQ(editor->txt請求残高->text(), QStringLiteral("12,345"));
+    enter();
+    EXPECT_EQ(focused(), QStringLiteral("Im請求開始日"));
+    keys(editor->Im請求開始日, QStringLiteral("R8/4/1"));
+    type(editor->txt締日, QStringLiteral("20"));
+    type(editor->txtKouTin, QStringLiteral("5000"));
+    EXPECT_EQ(editor->txtKouTin->text(), QStringLiteral("5,000"));
+    type(editor->txt割引率, QStringLiteral("2.5"));
+    leave();
+    EXPECT_EQ(editor->Im請求開始日->text(), QStringLiteral("R 08/04/01"));
+
+    editor->Command1->click();
+    EXPECT_EQ(folder->prompts(), QStringList{kDone});
+    EXPECT_TRUE(editor->Cyancel);
+    EXPECT_TRUE(editor->property("Cyancel").toBool());
+    EXPECT_FALSE(editor->isChanged());
+    editor->close();
+    EXPECT_EQ(g_KokyakuActive, 0);
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(g_SyaryoID, 0);
+
+    // What the row holds.
+    EXPECT_EQ(column(1, "顧客名").toString(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(column(1, "カナ呼び名").toString(), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"));
+    EXPECT_EQ(column(1, "郵便番号").toString(), QStringLiteral("100-0001"));
+    EXPECT_EQ(column(1, "誕生日").toString(), QStringLiteral("1980/04/02"));
+    EXPECT_EQ(column(1, "生年月日").toLongLong(), 19800402);
+    EXPECT_EQ(column(1, "工賃単価").toInt(), 5000);
+    EXPECT_EQ(column(1, "請求残高").toInt(), 12345);
+    EXPECT_EQ(column(1, "請求開始日").toInt(), 20260401);
+
+    // Reopened: every field as it was typed.
+    QCoreApplication::processEvents();
+    g_MaxKokyakuCode = 1;
+    openStored(1);
+    EXPECT_FALSE(editor->isNewCustomer());
+    EXPECT_EQ(editor->nameText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(editor->readingText(), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"));
+    const std::pair<QLineEdit*, const char*> boxes[] = {
+        {editor->txt氏名2, "山田花子"},       {editor->TEL1, "031-234-5678"},
+        {editor->KEITAI, "090-1234-5678"},    {editor->YUBIN1, "100"},
+        {editor->YUBIN2, "0001"},             {editor->Text4, "東京都千代田区千代田1-1"},
+        {editor->Text3, "千代田ビル"},        {editor->txt_NEN, "55"},
+        {editor->txt_SEIREKI, "1980"},        {editor->txt_TUKI, "04"},
+        {editor->txt_HI, "02"},               {editor->txt_KINMU_MEI, "山田商事"},
+        {editor->txtKIN_TEL, "061-234-5678"}, {editor->txtKIN_JYU, "大阪市北区梅田1"},
+        {editor->txt請求残高, "12,345"},      {editor->Im請求開始日, "R 08/04/01"},
+        {editor->txt締日, "20"},              {editor->txt請求先[0], "山田太郎"},
+        {editor->txt請求先[1], "100-0001"},   {editor->txt請求先[2], "031-234-5678"},
+        {editor->txt請求先[3], "東京都千代田区千代田1-1"}, {editor->txtKouTin, "5,000"},
+        {editor->txt割引率, "2.5"},           {editor->txt_BUKA, "未使用"},
+    };
+    for (const auto& [box, text] : boxes) EXPECT_EQ(box->text(), QString::fromUtf8(text)) << box->objectName().toStdString();
+    EXPECT_EQ(editor->SEX->currentText(), QStringLiteral("女"));
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("昭和"));
+    EXPECT_EQ(editor->txt_MEMO->toPlainText(), QStringLiteral("釣り好き"));
+    EXPECT_EQ(editor->MAN->text(), QStringLiteral("45"));
+    EXPECT_EQ(editor->KAZOE->text(), QStringLiteral("47"));
+}
+
+TEST_F(EditorTest, EraBirthdaysGiveTheWesternYearAndTheAges) {
+    openNew();
+    const struct {
+        const char* era;
+        const char* year;
+        const char* month;
+        const char* day;
+        const char* western;
+        const char* full;
+        const char* counted;
+    } cases[] = {
+        {"昭和", "55", "4", "1", "1980", "46", "47"},   // the birthday is today
+        {"昭和", "55", "4", "2", "1980", "45", "47"},   // tomorrow
+        {"平成", "31", "4", "30", "2019", "6", "8"},
+        {"令和", "2", "3", "31", "2020", "6", "7"},
+        {"令和", "8", "5", "1", "2026", "", "1"},       // not born yet: no full age
+    };
+    for (const auto& c : cases) {
+        editor->txt_SEIREKI->clear();
+        editor->cbo_NENGO->setFocus(Qt::MouseFocusReason);
+        editor->cbo_NENGO->setCurrentIndex(editor->cbo_NENGO->findText(QString::fromUtf8(c.era)));
+        enter();
+        keys(editor->txt_NEN, QString::fromUtf8(c.year));
+        enter();
+        type(editor->txt_TUKI, QString::fromUtf8(c.month));
+        enter();
+        type(editor->txt_HI, QString::fromUtf8(c.day));
+        enter();
+        EXPECT_EQ(editor->txt_SEIREKI->text(), QString::fromUtf8(c.western)) << c.era << c.year;
+        EXPECT_EQ(editor->MAN->text(), QString::fromUtf8(c.full)) << c.era << c.year;
+        EXPECT_EQ(editor->KAZOE->text(), QString::fromUtf8(c.counted)) << c.era << c.year;
+    }
+    // A Western year shows its era; a year no era covers empties both.
+    type(editor->txt_SEIREKI, QStringLiteral("2019"));
+    leave();
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("平成"));
+    EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("31"));
+    type(editor->txt_SEIREKI, QStringLiteral("1700"));
+    leave();
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QString());
+    EXPECT_EQ(editor->txt_NEN->text(), QString());
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
+TEST_F(EditorTest, BirthdayEntryErrors) {
+    openNew();
+    // An era year without an era; a text that is no number.
+    type(editor->txt_NEN, QStringLiteral("12"));
+    leave();
+    EXPECT_EQ(focused(), QStringLiteral("cbo_NENGO"));
+    type(editor->txt_NEN, QStringLiteral("x"));
+    leave();
+    EXPECT_EQ(editor->txt_NEN->text(), QString());
+    EXPECT_EQ(focused(), QStringLiteral("txt_NEN"));
+    // Month 13; 31 in a 30-day month; 29 February in a year divisible by 4 is accepted.
+    type(editor->txt_SEIREKI, QStringLiteral("2000"));
+    type(editor->txt_TUKI, QStringLiteral("13"));
+    leave();
+    EXPECT_EQ(editor->txt_TUKI->text(), QString());
+    EXPECT_EQ(focused(), QStringLiteral("txt_TUKI"));
+    type(editor->txt_TUKI, QStringLiteral("6"));
+    type(editor->txt_HI, QStringLiteral("31"));
+    leave();
+    EXPECT_EQ(editor->txt_HI->text(), QString());
+    EXPECT_EQ(focused(), QStringLiteral("txt_HI"));
+    type(editor->txt_TUKI, QStringLiteral("2"));
+    type(editor->txt_HI, QStringLiteral("29"));
+    leave();
+    EXPECT_EQ(editor->txt_HI->text(), QStringLiteral("29"));
+    EXPECT_EQ(folder->prompts(), (QStringList{QStringLiteral("年号を選択してください！"), QStringLiteral("数値を入力して下さい。"),
+                                              QStringLiteral("月の入力値が不正です！月は１２月までです。"),
+                                              QStringLiteral("日の入力値が不正です！")}));
+    EXPECT_EQ(folder->msgBoxes()[0].title, QStringLiteral("年号未入力ERR"));
+    EXPECT_EQ(folder->msgBoxes()[1].title, QStringLiteral("Errer"));
+}
+
+TEST_F(EditorTest, EditedFieldsAndClearedPostalCodeAndBirthdayAreStored) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"), QStringLiteral("530-0001"), QStringLiteral("1975/12/24"));
+    openStored(1);
+    EXPECT_EQ(editor->YUBIN1->text(), QStringLiteral("530"));
+    EXPECT_EQ(editor->txt_SEIREKI->text(), QStringLiteral("1975"));
+
+    // Edit the name's second line and empty the postal code and the birthday.
+    type(editor->txt氏名2, QStringLiteral("佐藤商店"));
+    enter();
+    for (QLineEdit* e : {editor->YUBIN1, editor->YUBIN2, editor->txt_SEIREKI, editor->txt_TUKI, editor->txt_HI}) e->clear();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), QStringList{kDone});
+    EXPECT_FALSE(editor->isChanged());
+    EXPECT_EQ(column(1, "氏名").toString(), QStringLiteral("佐藤商店"));
+    EXPECT_EQ(column(1, "郵便番号").toString().trimmed(), QString());
+    EXPECT_EQ(column(1, "生年月日").toLongLong(), 0);
+    EXPECT_EQ(column(1, "誕生日").toString().trimmed(), QString());
+
+    // A birthday given in part is not stored and nothing is reported as done.
+    folder->clearMsgBoxes();
+    type(editor->txt_SEIREKI, QStringLiteral("1975"));
+    enter();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("生年月日を正しく入力して下さい。")});
+    EXPECT_EQ(focused(), QStringLiteral("txt_TUKI"));
+    EXPECT_TRUE(editor->isChanged());
+    EXPECT_EQ(column(1, "生年月日").toLongLong(), 0);
+
+    // A stored postal code without "-" shows whole in the first box and is kept as it is.
+    editor->close();
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 郵便番号 = ? WHERE 顧客コード = 1"), {QStringLiteral("5300001")});
+    QCoreApplication::processEvents();
+    openStored(1);
+    EXPECT_EQ(editor->YUBIN1->text(), QStringLiteral("5300001"));
+    EXPECT_EQ(editor->YUBIN2->text(), QString());
+    editor->Command1->click();
+    EXPECT_EQ(column(1, "郵便番号").toString(), QStringLiteral("5300001"));
+}
+
+TEST_F(EditorTest, DeleteRemovesTheCustomerAndItsVehiclesAndStartsANewOne) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    storeCustomer(2, QStringLiteral("鈴木次郎"), QStringLiteral("ｽｽﾞｷｼﾞﾛｳ"));
+    folder->db().execute(QStringLiteral("INSERT INTO 車両マスター (顧客コード, ID) VALUES (2, 1)"));
+    openStored(2);
+
+    folder->answers({tavro::vbNo});
+    editor->Command6->click();
+    EXPECT_EQ(column(2, "顧客名").toString(), QStringLiteral("鈴木次郎"));
+    EXPECT_FALSE(editor->Cyancel);
+
+    folder->answers({tavro::vbYes});
+    editor->Command6->click();
+    EXPECT_FALSE(column(2, "顧客名").isValid());
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 2")).toInt(), 0);
+    EXPECT_EQ(column(1, "顧客名").toString(), QStringLiteral("佐藤一郎"));
+    EXPECT_TRUE(editor->Cyancel);
+    EXPECT_TRUE(editor->isVisible());  // stays open on an empty new customer
+    EXPECT_TRUE(editor->isNewCustomer());
+    EXPECT_GE(g_KokyakuCode, 3);
+    EXPECT_EQ(editor->nameText(), QString());
+}
+
+TEST_F(EditorTest, PickAnotherCustomerAndStartANewCard) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    storeCustomer(2, QStringLiteral("鈴木次郎"), QStringLiteral("ｽｽﾞｷｼﾞﾛｳ"));
+    openStored(1);
+
+    whenModal<KokyakuWindow>([](KokyakuWindow* w) {
+        for (int i = 0; i < 7; ++i)
+            if (w->KokyakuCode[i]->text().trimmed() == u"2") w->pickRow(i);
+        if (w->isVisible()) w->Command2->click();
+    });
+    editor->Command2->click();
+    EXPECT_EQ(g_KokyakuCode, 2);
+    EXPECT_EQ(editor->nameText(), QStringLiteral("鈴木次郎"));
+
+    // Cancelled picker: nothing changes.
+    whenModal<KokyakuWindow>([](KokyakuWindow* w) { w->Command2->click(); });
+    editor->Command2->click();
+    EXPECT_EQ(g_KokyakuCode, 2);
+    EXPECT_EQ(editor->nameText(), QStringLiteral("鈴木次郎"));
+
+    // 新ｶｰﾄﾞ: asked, then an empty new customer under the next code; asked again it refuses.
+    folder->answers({tavro::vbYes});
+    editor->CommandButton6->click();
+    EXPECT_EQ(g_KokyakuCode, 3);
+    EXPECT_TRUE(editor->isNewCustomer());
+    EXPECT_EQ(editor->nameText(), QString());
+    editor->CommandButton6->click();
+    EXPECT_EQ(folder->prompts().last(), QStringLiteral("現在は顧客の新規登録状態です！"));
+}
+
+TEST_F(EditorTest, FailedSaveReportsAndKeepsTheEdits) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    openStored(1);
+    type(editor->TEL1, QStringLiteral("0611112222"));
+    enter();
+    ASSERT_TRUE(editor->isChanged());
+
+    // The database can no longer be written.
+    folder->closeDb();
+    g_DB = tavro::Database::open(folder->file(QStringLiteral("Tavro.mdb")), true);
+
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), (QStringList{QStringLiteral("pf_DataAdd_Err:データ登録ができません"),
+                                              QStringLiteral("顧客データ登録・修正できませんでした。")}));
+    EXPECT_TRUE(editor->isChanged());
+    EXPECT_EQ(editor->TEL1->text(), QStringLiteral("061-111-2222"));
+    EXPECT_EQ(editor->nameText(), QStringLiteral("佐藤一郎"));
+
+    // F10 still warns about the unsaved edits; No keeps the window open.
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbNo});
+    QTest::keyClick(editor, Qt::Key_F10);
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("データが変更されていますが、終了しますか？")});
+    EXPECT_TRUE(editor->isVisible());
+
+    // F5 on a new customer that cannot be written: still new, the highest code unchanged.
+    folder->answers({tavro::vbYes});
+    editor->CommandButton6->click();
+    const qint32 max = g_MaxKokyakuCode;
+    nameBox()->setFocus(Qt::MouseFocusReason);
+    editor_test::replayIme(nameBox(), QStringLiteral("kabushikigaisha.jsonl"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_EQ(folder->prompts(), (QStringList{QStringLiteral("顧客が未登録です。登録しますか？"),
+                                              QStringLiteral("pf_DataAdd_Err:データ登録ができません")}));
+    EXPECT_EQ(g_MaxKokyakuCode, max);
+    EXPECT_TRUE(editor->isNewCustomer());
+}
+
+// Without the reading-capture library the window still opens, with a plain name box.
+class EditorWithoutReadingTest : public EditorTest {
+protected:
+    bool registerReading() const override { return false; }
+};
+
+TEST_F(EditorWithoutReadingTest, PlainNameBoxKeepsTheStoredReading) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    openStored(1);
+    EXPECT_EQ(editor->FuriGana1, nullptr);
+    ASSERT_NE(editor->txtNamePlain, nullptr);
+    EXPECT_EQ(folder->prompts().size(), 1);  // the loader's message
+    EXPECT_EQ(editor->nameText(), QStringLiteral("佐藤一郎"));
+    folder->clearMsgBoxes();
+    editor->Command1->click();
+    EXPECT_EQ(folder->prompts(), QStringList{kDone});
+    EXPECT_EQ(column(1, "カナ呼び名").toString(), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    // A new name has no reading to go with it.
+    type(editor->txtNamePlain, QStringLiteral("佐藤次郎"));
+    editor->Command1->click();
+    EXPECT_EQ(column(1, "顧客名").toString(), QStringLiteral("佐藤次郎"));
+    EXPECT_EQ(column(1, "カナ呼び名").toString().trimmed(), QString());
+}
+
+}  // namespace

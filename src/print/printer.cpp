@@ -38,9 +38,10 @@ const std::vector<PaperCode>& paperCodes() {
     return codes;
 }
 
+// Papers within a millimetre of each other are one paper (printers give theirs in whole points).
 bool sameSize(const QPageSize& a, const QPageSize& b) {
     const QSizeF sa = a.size(QPageSize::Millimeter), sb = b.size(QPageSize::Millimeter);
-    return std::abs(sa.width() - sb.width()) < 0.6 && std::abs(sa.height() - sb.height()) < 0.6;
+    return std::abs(sa.width() - sb.width()) < 1.0 && std::abs(sa.height() - sb.height()) < 1.0;
 }
 
 }  // namespace

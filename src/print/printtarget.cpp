@@ -265,7 +265,9 @@ RecordingTarget::RecordingTarget(double widthTwips, double heightTwips)
     : m_w(widthTwips), m_h(heightTwips) {}
 
 std::vector<PrimRecord>& RecordingTarget::records() {
-    return static_cast<RecordingBackend&>(backend()).records;
+    auto* rec = dynamic_cast<RecordingBackend*>(&backend());
+    if (!rec) throw PrintError(QStringLiteral("記録していない印刷先です"));
+    return rec->records;
 }
 
 }  // namespace tavro

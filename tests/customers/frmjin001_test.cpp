@@ -125,6 +125,19 @@ TEST_F(CustomerList, ClearEmptiesTheBoxesAndLeavesTheList) {
     EXPECT_EQ(listed(), (QVector<int>{1, 2}));
 }
 
+TEST_F(CustomerList, AFailedQueryIsNamedAndLeavesTheWindowUsable) {
+    folder->db().execute(u("ALTER TABLE 顧客マスター RENAME TO 顧客マスター退避"));
+    click(list->Command2);
+    click(list->Opt[5]);
+    click(list->Command8[5]);
+    EXPECT_EQ(folder->prompts(), (QStringList{u("JIN001 PS-SETITIRAN ERR！"), u("JIN001 PS-SETITIRAN2 ERR！"),
+                                              u("JIN001 PS-SETITIRAN3 ERR！")}));
+    EXPECT_EQ(list->FGrid->rows(), 1);
+    folder->db().execute(u("ALTER TABLE 顧客マスター退避 RENAME TO 顧客マスター"));
+    click(list->Command2);
+    EXPECT_EQ(listed(), kAll);
+}
+
 // ---- selection ----
 
 TEST_F(CustomerList, SelectingARowMakesItsCustomerAndFirstVehicleCurrent) {

@@ -97,7 +97,15 @@ protected:
         printer().qprinter().setDocName(tag);
         draw();
         printer().EndDoc();
-        return waitForNewPdf(folder, before, tag);
+        const QString pdf = waitForNewPdf(folder, before, tag);
+        if (!pdf.isEmpty()) written << pdf;
+        return pdf;
+    }
+
+    void TearDown() override {
+        if (!qEnvironmentVariableIsSet("TAVRO_KEEP_PRINT_OUTPUT"))
+            for (const QString& f : written) QFile::remove(f);
+        PrintFixture::TearDown();
     }
 
     // Page n of the PDF rendered at dpi.
@@ -112,6 +120,7 @@ protected:
     }
 
     QString queue, folder;
+    QStringList written;
 };
 
 }  // namespace

@@ -44,7 +44,7 @@ void seedEras(tavro::Database& db, const tavro::setup::SetupContext& ctx) {
         else
             db.execute(QStringLiteral("UPDATE M_年号 SET 終了日 = 0 WHERE 年号 = ? AND 終了日 IS NULL"), {name});
     }
-    if (added > 0 && ctx.log) ctx.log(QStringLiteral("M_年号: %1 era rows added").arg(added));
+    if (added > 0 && ctx.log) ctx.log(QStringLiteral("M_年号: %1 行を登録しました").arg(added));
 }
 
 const tavro::setup::SeedRegistrar reg("Tavro.mdb", "era table", 10, seedEras);

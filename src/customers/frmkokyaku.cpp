@@ -969,7 +969,9 @@ bool frm顧客のみ::writeRecord() {
         MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));
         return false;
     }
-    if (m_birthdayCleared) m_loadedBirthday.clear();
+    // What the row holds now, for the next save.
+    if (!g_Kokyaku.誕生日.isEmpty()) m_loadedBirthday = g_Kokyaku.誕生日;
+    else if (m_birthdayCleared) m_loadedBirthday.clear();
     m_birthdayCleared = false;
     if (!FuriGana1) {
         m_plainLoadedName = txtNamePlain->text();
@@ -985,7 +987,6 @@ bool frm顧客のみ::save() {
         return false;
     }
     if (!birthdayStorable()) return false;
-    ps_ScreenGet();
     if (!writeRecord()) {
         MsgBox(kSaveFailed, vbInformation, {}, this);
         return false;

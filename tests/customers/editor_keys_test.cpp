@@ -3,6 +3,8 @@
 #include "editor_support.h"
 
 #include "common/frmyubin.h"
+#include "customers/handoff.h"
+#include "customers/webmap.h"
 #include "shell/windowregistry.h"
 
 using editor_test::EditorTest;
@@ -145,6 +147,9 @@ TEST_F(EditorTest, FunctionKeys) {
     // F5 on a new customer with a name: asked, stored, and from then on a stored customer.
     nameBox()->setFocus(Qt::MouseFocusReason);
     editor_test::replayIme(nameBox(), QStringLiteral("watanabe-ichirou-one-conversion.jsonl"));
+    editor->txt_SEIREKI->setText(QStringLiteral("1990"));
+    editor->txt_TUKI->setText(QStringLiteral("1"));
+    editor->txt_HI->setText(QStringLiteral("2"));
     folder->clearMsgBoxes();
     folder->answers({tavro::vbNo});
     QTest::keyClick(editor, Qt::Key_F5);
@@ -156,9 +161,15 @@ TEST_F(EditorTest, FunctionKeys) {
     EXPECT_FALSE(editor->isNewCustomer());
     EXPECT_EQ(g_MaxKokyakuCode, 1);
     EXPECT_EQ(column(1, "カナ呼び名").toString(), QStringLiteral("ﾜﾀﾅﾍﾞｲﾁﾛｳ"));
+    EXPECT_EQ(column(1, "生年月日").toLongLong(), 19900102);
     folder->clearMsgBoxes();
     QTest::keyClick(editor, Qt::Key_F5);  // stored: nothing
     EXPECT_TRUE(folder->prompts().isEmpty());
+    // The birthday stored by F5 can be cleared by the next save.
+    for (QLineEdit* e : {editor->txt_SEIREKI, editor->txt_TUKI, editor->txt_HI}) e->clear();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(column(1, "生年月日").toLongLong(), 0);
+    folder->clearMsgBoxes();
 
     // F6 and F7 open their windows without waiting, F8 the work history modally.
     QList<QWidget*> shown;
@@ -295,6 +306,41 @@ TEST_F(EditorTest, TelephonePostalAndAmountBoxesFormatTheirText) {
         EXPECT_EQ(editor->Im請求開始日->text(), QString::fromUtf8(shown)) << typed;
     }
     EXPECT_EQ(editor->Im請求開始日->value(), 0);
+}
+
+TEST_F(EditorTest, PostcardThroughTempDatAndMapOfThePostalCode) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"), QStringLiteral("530-0001"));
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 住所1 = ?, 住所2 = ? WHERE 顧客コード = 1"),
+                         {QStringLiteral("大阪市北区梅田1-20"), QStringLiteral("梅田ビル3F")});
+    openStored(1);
+
+    QList<QWidget*> shown;
+    fakeWindow(QStringLiteral("frmPrnHAGAKI"), shown, false);
+    editor->ps_HagakiOut();
+    const auto records = tavro::handoff::readTempDat();
+    ASSERT_TRUE(records.has_value());
+    ASSERT_EQ(records->size(), 1u);
+    EXPECT_EQ(records->front(), (tavro::handoff::AddressRecord{QStringLiteral("5300001"), QStringLiteral("大阪市北区梅田一│二○"),
+                                                             QStringLiteral("梅田ビル三F"), QString(), QStringLiteral("佐藤一郎")}));
+    EXPECT_EQ(shown.size(), 1);
+
+    // Without an address the file is made empty.
+    editor->Text4->clear();
+    editor->ps_HagakiOut();
+    EXPECT_TRUE(tavro::handoff::readTempDat().value().empty());
+
+    QList<QUrl> opened;
+    tavro::customers::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    editor->Command7->click();
+    editor->YUBIN2->clear();
+    editor->Command7->click();  // half a code: nothing
+    tavro::customers::setUrlOpener({});
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].toString().endsWith(QStringLiteral("/index.cgi?POSTAL=5300001"))) << opened[0].toString().toStdString();
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
 }
 
 TEST_F(EditorTest, RegisteredForTheCustomerList) {

@@ -1,3 +1,5 @@
+#include "customers/customerwindows.h"
+#include "customers/frmkokyaku.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
 
@@ -8,7 +10,10 @@ int main(int argc, char** argv) {
     app.setApplicationName(QStringLiteral("Tavro"));
 
     tavro::StartupHooks hooks;
-    hooks.registerWindows = [] {};
+    hooks.registerWindows = [] {
+        tavro::registerCustomerWindows();
+        tavro::registerCustomerEditor();
+    };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.
         puf_GetPrnSetting(g_PrnSave);

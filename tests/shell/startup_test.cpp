@@ -131,6 +131,18 @@ TEST_F(StartupTest, DamagedDatabaseEndsWithAMessage) {
     EXPECT_EQ(pf->msgBoxes().size(), 1);
 }
 
+TEST_F(StartupTest, UnreadableSettingsRowEndsStartUp) {
+    {
+        auto db = pf->openDatabase(QStringLiteral("Tavro.mdb"));
+        db->execute(QStringLiteral("UPDATE T_基本設定 SET 中古車消費税 = NULL"));
+    }
+    bool running = true;
+    EXPECT_EQ(Main(hooks, &running), 1);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_EQ(pf->msgBoxes().size(), 1);
+}
+
 TEST_F(StartupTest, SecondCopyEndsSilently) {
     QLockFile other(pf->file("Tavro.lock"));
     ASSERT_TRUE(other.tryLock(0));

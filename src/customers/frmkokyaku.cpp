@@ -752,6 +752,9 @@ void frm顧客のみ::Form_Load() {
     g_NowMonth = qint16(t.month());
     g_NowDay = qint16(t.day());
     ps_ScreenClear();
+    // Opened with no current customer (code 0, as 顧客編集 with no row selected): the window starts
+    // a new customer on the next code, so that nothing is ever written under code 0.
+    if (g_KokyakuCode <= 0) ps_NewKokyakuCode();
     pf_DataGet(g_KokyakuCode);  // a new code has no row: the record stays empty
     ps_ScreenSet();
 }
@@ -947,6 +950,10 @@ bool frm顧客のみ::birthdayStorable() {
 // transaction. False when nothing was written (reported).
 bool frm顧客のみ::writeRecord() {
     const qint32 code = g_KokyakuCode;
+    if (code <= 0) {  // no code could be taken for a new customer
+        MsgBox(kNoCustomer, vbInformation, {}, this);
+        return false;
+    }
     bool added = false;
     try {
         if (g_VerUpFlag == 1 || !g_DB) {

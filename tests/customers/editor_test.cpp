@@ -354,6 +354,40 @@ TEST_F(EditorTest, FailedSaveReportsAndKeepsTheEdits) {
     EXPECT_TRUE(editor->isNewCustomer());
 }
 
+// Opened with no current customer (顧客編集 before any row is chosen, or after the editor has
+// closed): each save is a customer of its own under a fresh code, never one row under code 0.
+TEST_F(EditorTest, OpenedWithoutACustomerStartsANewOne) {
+    storeCustomer(4, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    for (const QString& name : {QStringLiteral("山田太郎"), QStringLiteral("鈴木花子")}) {
+        g_KokyakuCode = 0;
+        show();
+        EXPECT_TRUE(editor->isNewCustomer());
+        nameBox()->setFocus(Qt::MouseFocusReason);
+        keys(nameBox(), name);
+        editor->Command1->click();
+        editor->Command3->click();
+        tavro::unloadAllForms();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード <= 0")).toInt(), 0);
+    EXPECT_EQ(column(5, QStringLiteral("顧客名")).toString(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(column(6, QStringLiteral("顧客名")).toString(), QStringLiteral("鈴木花子"));
+
+    // No code can be taken: the save refuses rather than write under code 0.
+    g_KokyakuCode = 0;
+    folder->closeDb();
+    show();
+    EXPECT_EQ(g_KokyakuCode, 0);
+    folder->reopenDb();
+    folder->clearMsgBoxes();
+    nameBox()->setFocus(Qt::MouseFocusReason);
+    keys(nameBox(), QStringLiteral("田中"));
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), (QStringList{QStringLiteral("顧客が選択されていません！"),
+                                              QStringLiteral("顧客データ登録・修正できませんでした。")}));
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード <= 0")).toInt(), 0);
+}
+
 // Without the reading-capture library the window still opens, with a plain name box.
 class EditorWithoutReadingTest : public EditorTest {
 protected:

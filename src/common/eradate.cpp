@@ -238,6 +238,8 @@ QString puf_DateShift(const QString& unit, qint16 amount, const QString& date) {
     else if (u == u"M") month += amount;
     QDate result = normalizedDate(year, month, day);
     if (u == u"D") result = result.addDays(amount);
+    // A shift past either end of the four-digit years stops at that end.
+    result = qBound(QDate(1, 1, 1), result, QDate(9999, 12, 31));
     return ymdText(result);
 }
 

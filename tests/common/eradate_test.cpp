@@ -159,6 +159,9 @@ TEST(Dates, CheckAndShift) {
         {"D", -365, "2004/01/01", "2003/01/01"},
         {"D", 60, "2003/01/31", "2003/04/01"},
         {"X", 5, "2003/4/1", "2003/04/01"},
+        {"D", 32767, "9999/12/01", "9999/12/31"},  // never past the last four-digit year
+        {"D", -32768, "0001/02/01", "0001/01/01"},
+        {"Y", 30000, "2003/04/01", "9999/04/01"},
     };
     for (const auto& s : shifts) {
         const QString got = puf_DateShift(q(s.unit), qint16(s.amount), q(s.date));

@@ -350,6 +350,8 @@ void frm顧客のみ::buildUi() {
     birth->addWidget(cbo_NENGO);
     birth->addWidget(txt_NEN);
     birth->addWidget(label(QStringLiteral("年（")));
+    // Wide enough for a whole Western year (the row squeezed it to three digits).
+    txt_SEIREKI->setMinimumWidth(txt_SEIREKI->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
     birth->addWidget(txt_SEIREKI);
     birth->addWidget(label(QStringLiteral("年）")));
     birth->addWidget(txt_TUKI);

@@ -181,6 +181,9 @@ TEST_F(EditorTest, EraBirthdaysGiveTheWesternYearAndTheAges) {
     // A Western year shows its era; a year no era covers empties both.
     type(editor->txt_SEIREKI, QStringLiteral("2019"));
     leave();
+    // The whole year is in view.
+    EXPECT_GT(editor->txt_SEIREKI->width(), editor->txt_SEIREKI->fontMetrics().horizontalAdvance(QStringLiteral("2019")) + 8)
+        << editor->txt_SEIREKI->width();
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("平成"));
     EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("31"));
     type(editor->txt_SEIREKI, QStringLiteral("1700"));

@@ -224,20 +224,26 @@ void frmMDI::TlbMain_ButtonClick(const QString& key) {
     auto unloadNamed = [](const QString& name) {
         if (const WindowEntry* e = findWindow(name); e && e->unload) e->unload();
     };
+    // A window this build does not have yet: its key leaves the working screen as it is.
+    auto missing = [](const QString& name) {
+        const WindowEntry* e = findWindow(name);
+        return !e || !e->instance;
+    };
 
     if (key == QLatin1String("bSETAI")) {
-        if (active == console) return;
+        if (active == console || missing(console)) return;
         if (active == list) unloadNamed(list);
         showWindow(console, false);
         return;
     }
     if (key == QLatin1String("bSETAIITIRAN")) {
-        if (active == list) return;
+        if (active == list || missing(list)) return;
         if (active == console) unloadNamed(console);
         showWindow(list, false);
         return;
     }
     if (key == QLatin1String("bDENPYOU")) {
+        if (missing(QStringLiteral("frm整備伝票"))) return;
         if (active == list) unloadNamed(list);
         else if (active == console) unloadNamed(console);
         showWindow(QStringLiteral("frm整備伝票"), true);

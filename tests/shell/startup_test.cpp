@@ -209,6 +209,22 @@ TEST_F(StartupTest, WorkingScreensReplaceEachOther) {
     EXPECT_TRUE(subWindowNames(w).isEmpty());
 }
 
+TEST_F(StartupTest, KeysOfWindowsNotBuiltYetLeaveTheListOpen) {
+    hooks.registerWindows = [] {
+        registerWindow(QStringLiteral("frmJin001"), formEntry<ListScreen>(true));
+        registerWindow(QStringLiteral("frm整備顧客"), WindowEntry{});
+        registerWindow(QStringLiteral("frm整備伝票"), WindowEntry{});
+    };
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    for (const char* key : {"bSETAI", "bDENPYOU"}) {
+        w->TlbMain_ButtonClick(QString::fromLatin1(key));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(isLoaded<ListScreen>()) << key;
+        EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")}) << key;
+    }
+}
+
 TEST_F(StartupTest, MastersOpenInMasterModeAndIdleKeysDoNothing) {
     frmMDI* w = start();
     ASSERT_NE(w, nullptr);

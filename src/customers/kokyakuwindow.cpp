@@ -152,6 +152,11 @@ KokyakuWindow::KokyakuWindow(QWidget* parent) : QDialog(parent) {
     ps_GetKokyakuList(1, 0);
 }
 
+void KokyakuWindow::reject() {
+    g_PickCode = 0;
+    QDialog::reject();
+}
+
 void KokyakuWindow::Option1_Click(int i) {
     m_mode = i;
     const bool byName = i == 0;

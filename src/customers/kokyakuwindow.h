@@ -19,6 +19,8 @@ class KokyakuWindow : public QDialog {
 
 public:
     explicit KokyakuWindow(QWidget* parent = nullptr);
+    // Any way of leaving without a pick (中止, the close box, Esc) hands back 0.
+    void reject() override;
 
     // Controls.
     std::array<QPushButton*, 3> Option1{};  // 0 漢字順, 1 ｶﾅ順, 2 コード順

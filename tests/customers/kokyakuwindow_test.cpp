@@ -105,7 +105,9 @@ TEST_F(Picker, RowsBeyondTheLastEntryDoNothing) {
     EXPECT_EQ(g_PickCode, 42);
 }
 
-TEST_F(Picker, CancelHandsBackZeroAndTheCloseBoxNothing) {
+// The close box and Esc hand back 0 as 中止 does: a code left from an earlier pick would make the
+// caller load that customer again over the screen.
+TEST_F(Picker, CancelCloseBoxAndEscapeHandBackZero) {
     g_PickCode = 42;
     click(w->Command2);
     EXPECT_EQ(g_PickCode, 0);
@@ -115,7 +117,14 @@ TEST_F(Picker, CancelHandsBackZeroAndTheCloseBoxNothing) {
     again.show();
     g_PickCode = 42;
     again.close();
-    EXPECT_EQ(g_PickCode, 42);
+    EXPECT_EQ(g_PickCode, 0);
+
+    KokyakuWindow third;
+    third.show();
+    g_PickCode = 42;
+    QTest::keyClick(&third, Qt::Key_Escape);
+    EXPECT_EQ(g_PickCode, 0);
+    EXPECT_FALSE(third.isVisible());
 }
 
 }  // namespace

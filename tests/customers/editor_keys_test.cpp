@@ -185,6 +185,8 @@ TEST_F(EditorTest, FunctionKeys) {
     EXPECT_EQ(g_KokyakuActive, 1);
     EXPECT_EQ(toiawase->window()->parentWidget(), editor);  // usable beside the modal editor
     EXPECT_TRUE(folder->prompts().isEmpty());
+    // The stand-ins refer to this test's list: later tests of the program must not reach them.
+    for (const char* name : {"Toiawase", "Nyukin", "frm明細一覧"}) tavro::registerWindow(QString::fromUtf8(name), {});
 }
 
 TEST_F(EditorTest, AddressBoxesOpenThePostalDialogOnceWhenEmpty) {

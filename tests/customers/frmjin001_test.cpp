@@ -334,6 +334,8 @@ TEST_F(CustomerList, VehicleFormGetsTheVehicleAndTheListReloads) {
 }
 
 TEST_F(CustomerList, ButtonsOfWindowsNotBuiltYetDoNothing) {
+    // The editor tests of this program register the editor; here it is not built.
+    tavro::registerWindow(u("frm顧客のみ"), {});
     clickCell(list->FGrid, rowOf(*list, 1));
     folder->clearMsgBoxes();
     for (QPushButton* b : {list->Command5, list->Command4, list->Command18, list->Command19, list->Command20,

@@ -291,7 +291,8 @@ void YomiState::insertByRules(int pos, int count, const QString& reading) {
 
 int YomiState::insertReading(int pos, int count, int newTotal, const QString& /*insertedText*/,
                              const QString& reading) {
-    if (pos < 1 || count < 1 || newTotal < 1) return 0;
+    // A new total below the counted characters is no insertion (it would move entries below 1).
+    if (pos < 1 || count < 1 || newTotal < 1 || newTotal < YomiCount) return 0;
     const QString expected = concat(Yomi, 1, pos - 1) + reading + concat(Yomi, pos, YomiCount);
 
     at(newTotal);

@@ -123,6 +123,11 @@ TEST(KanaSplit, InsertionBeforeTheEnd) {
     s = stateOf({"ﾀ"});
     s.insertReading(1, 2, 3, "xx", "ｱ");
     EXPECT_EQ(s.join(), "ｱﾀ");
+
+    // A new total below the counted characters is no insertion: nothing changes.
+    s = stateOf({"ﾔﾏ", "ﾀﾞ", "ﾀ", "ﾛｳ"});
+    s.insertReading(1, 1, 1, "x", "ｱ");
+    EXPECT_EQ(s.Yomi, (QStringList{"ﾔﾏ", "ﾀﾞ", "ﾀ", "ﾛｳ"}));
 }
 
 TEST(KanaSplit, DeletionKeepsEntriesInLineWithTheCharacters) {

@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/database.h"
+#include "platform/formregistry.h"
 #include "platform/msgbox.h"
 #include "platform/seqfile.h"
 #include "shell/globals.h"
@@ -129,6 +130,11 @@ void frmUser::showEvent(QShowEvent* e) {
         m_loaded = true;
         Form_Load();
     }
+}
+
+void frmUser::done(int r) {
+    QDialog::done(r);
+    unload<frmUser>();
 }
 
 void frmUser::Form_Load() {

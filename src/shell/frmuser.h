@@ -33,6 +33,9 @@ public:
     // from 0 to 100. False for an empty or malformed box.
     static bool parseTaxRate(const QString& text, double& percent);
 
+    // Closing the dialog (OK, Cancel, close box) unloads it: the next opening loads afresh.
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 

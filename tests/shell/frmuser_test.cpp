@@ -122,6 +122,15 @@ TEST_F(FrmUserTest, CancelWritesNothing) {
     QTest::mouseClick(f.cmdCancel, Qt::LeftButton);
     EXPECT_EQ(rows("自店マスター"), 0);
     EXPECT_FALSE(QFile::exists(folder->file("USER.DAT")));
+
+    // The next opening loads afresh: the stored settings, not what was typed and cancelled.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(isLoaded<frmUser>());
+    folder->db().execute(QStringLiteral("UPDATE T_基本設定 SET 中古車消費税 = 8"));
+    frmUser& again = open();
+    EXPECT_NE(again.JitenMei->text(), QStringLiteral("変更"));
+    EXPECT_EQ(again.TextZei->text(), QStringLiteral("8"));
+    EXPECT_EQ(g_TaxRate, 8);
 }
 
 }  // namespace

@@ -757,7 +757,9 @@ void frm顧客のみ::Form_Load() {
     // Opened with no current customer (code 0, as 顧客編集 with no row selected): the window starts
     // a new customer on the next code, so that nothing is ever written under code 0.
     if (g_KokyakuCode <= 0) ps_NewKokyakuCode();
-    pf_DataGet(g_KokyakuCode);  // a new code has no row: the record stays empty
+    // A new code has no row: the record stays empty. A code with a row is a stored customer, also
+    // when the last next-code search was made before it was stored (or not at all since start-up).
+    if (pf_DataGet(g_KokyakuCode)) g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
     ps_ScreenSet();
 }
 
@@ -1074,6 +1076,7 @@ void frm顧客のみ::Command2_Click() {
     ps_ScreenClear();
     if (pf_DataGet(g_PickCode)) {
         g_KokyakuCode = g_PickCode;
+        g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);  // picked: a stored customer
         ps_ScreenSet();
     }
 }

@@ -391,6 +391,21 @@ TEST_F(EditorTest, OpenedWithoutACustomerStartsANewOne) {
     EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード <= 0")).toInt(), 0);
 }
 
+// A stored customer is stored whatever the last next-code search found: at start-up it has not run,
+// and a customer added after it has a code above it.
+TEST_F(EditorTest, AStoredCustomerIsNeverTakenForANewOne) {
+    storeCustomer(3, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    g_MaxKokyakuCode = 0;
+    g_KokyakuCode = 3;
+    show();
+    EXPECT_FALSE(editor->isNewCustomer());
+    folder->answers({tavro::vbNo});
+    editor->CommandButton6->click();  // 新ｶｰﾄﾞ asks, as for a stored customer
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral(
+                                     "新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？")});
+    EXPECT_EQ(editor->nameText(), QStringLiteral("佐藤一郎"));
+}
+
 // Without the reading-capture library the window still opens, with a plain name box.
 class EditorWithoutReadingTest : public EditorTest {
 protected:

@@ -1,4 +1,5 @@
 // Real output: pages printed to PDF and read back with poppler-utils.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -169,4 +170,46 @@ TEST_F(Pdf, PageOffsetsShiftEverythingOnPaper) {
     EXPECT_NEAR(a->xMinMm, 25, 0.3);
     EXPECT_NEAR(a->yMinMm, 28, 0.3);
     EXPECT_NEAR(b->xMinMm, 45, 0.3);
+}
+
+// No printer installed: each document becomes a new PDF in TEMP, and its end says where it is
+// and offers to open it (once per document).
+TEST_F(Pdf, WithoutAPrinterTheDocumentsEndSaysWhereItsPdfIs) {
+    QStringList opened;
+    tavro::setPdfViewer([&](const QString& file) {
+        opened << file;
+        return true;
+    });
+    std::vector<int> answers = {tavro::vbYes, tavro::vbNo};
+    tavro::setMsgBoxHandler([&](const tavro::MsgBoxCall& call) {
+        prompts << call.prompt;
+        const int a = answers.empty() ? tavro::vbNo : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return a;
+    });
+    tavro::PrinterObject& p = printer();
+    p.useNoPrinterPdf();
+    QStringList files;
+    for (int doc = 0; doc < 2; ++doc) {
+        pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("一枚目"), 1);
+        p.NewPage();
+        pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("二枚目"), 1);
+        p.EndDoc();
+        files << p.outputFile();
+        ASSERT_EQ(prompts.size(), doc + 1);  // one notice for the whole document
+        EXPECT_TRUE(prompts.last().contains(QDir::toNativeSeparators(files.last()))) << prompts.last().toStdString();
+        EXPECT_TRUE(QFile::exists(files.last()));
+        EXPECT_TRUE(files.last().startsWith(tavro::appFile(QStringLiteral("TEMP"))));
+    }
+    EXPECT_NE(files[0], files[1]);
+    EXPECT_EQ(opened, QStringList{files[0]});  // the second was answered No
+    p.EndDoc();  // no document: nothing said
+    EXPECT_EQ(prompts.size(), 2);
+
+    // A file the user named (or a printer) says nothing.
+    p.usePdf(pdfPath());
+    pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("指定"), 1);
+    p.EndDoc();
+    EXPECT_EQ(prompts.size(), 2);
+    tavro::setPdfViewer({});
 }

@@ -172,7 +172,47 @@ TEST_F(Pdf, PageOffsetsShiftEverythingOnPaper) {
     EXPECT_NEAR(b->xMinMm, 45, 0.3);
 }
 
-// No printer installed: each document becomes a new PDF in TEMP, and its end says where it is
+// With the IPA fonts a vertical column steps one box width (the font's em) per character and a
+// text's glyphs fill its box height, as the layouts' millimetres say.
+TEST_F(Pdf, IpaFontsLandAsTheMillimetresSay) {
+    pus_SetPaperA4(QStringLiteral("tate"));
+    tavro::PrinterObject& p = printer();
+    const double xs[] = {40, 100};
+    const char* names[] = {"ＭＳ 明朝", "ＭＳ ゴシック"};
+    for (int i = 0; i < 2; ++i) {
+        p.setFontName(QString::fromUtf8(names[i]));
+        pus_PrnTextTate(p, {xs[i], 30, 7.056, 60}, i == 0 ? QStringLiteral("東京都港区") : QStringLiteral("大阪府堺市"));
+        pus_PrnText(p, {xs[i], 150, 60, 10.583}, i == 0 ? QStringLiteral("請求") : QStringLiteral("納品"), 1);
+        for (int call = 0; call < 3; ++call)
+            pus_PrnTextPitch(p, {xs[i], 200 + 10.0 * call, 60, 5}, i == 0 ? QStringLiteral("ＡＢ") : QStringLiteral("ＣＤ"));
+    }
+    p.EndDoc();
+    const auto words = pdfWords(pdfPath());
+    struct Column {
+        QString first, last;
+        double x;
+    } columns[] = {{"東", "区", 40}, {"大", "市", 100}};
+    for (const Column& c : columns) {
+        const Word* a = findWord(words, c.first);
+        const Word* b = findWord(words, c.last);
+        ASSERT_TRUE(a && b) << c.first.toStdString();
+        EXPECT_NEAR(a->yMinMm, 30, 0.3);
+        EXPECT_NEAR(b->yMinMm - a->yMinMm, 4 * 7.056, 0.3) << c.first.toStdString();  // 20 pt a character
+        // A full-width glyph is one em wide: as wide as the column.
+        EXPECT_NEAR(a->xMaxMm - a->xMinMm, 7.056, 0.3);
+    }
+    // Pitch called again and again keeps the size of the text before it (30 pt): the two
+    // characters stay two ems wide.
+    for (const QString& text : {QStringLiteral("ＡＢ"), QStringLiteral("ＣＤ")}) {
+        std::vector<double> widths;
+        for (const Word& w : words)
+            if (w.text == text) widths.push_back(w.xMaxMm - w.xMinMm);
+        ASSERT_EQ(widths.size(), 3u) << text.toStdString();
+        for (double w : widths) EXPECT_NEAR(w, 2 * 10.583, 0.3) << text.toStdString();
+    }
+}
+
+// No printer installed:// No printer installed: each document becomes a new PDF in TEMP, and its end says where it is
 // and offers to open it (once per document).
 TEST_F(Pdf, WithoutAPrinterTheDocumentsEndSaysWhereItsPdfIs) {
     QStringList opened;

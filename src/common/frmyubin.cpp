@@ -171,7 +171,9 @@ bool frmYUBIN::eventFilter(QObject* watched, QEvent* e) {
                 clickCurrent(list);
                 return true;
             }
-            if (list != List1) {
+            static const QList<int> moves = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                             Qt::Key_Home, Qt::Key_End};
+            if (list != List1 && moves.contains(key)) {
                 QListWidgetItem* before = list->currentItem();
                 static_cast<QObject*>(list)->event(e);  // the list moves its highlight first
                 if (list->currentItem() && list->currentItem() != before) clickCurrent(list);

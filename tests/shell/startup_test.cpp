@@ -217,8 +217,7 @@ TEST_F(StartupTest, ReadOnlyFolderEndsWithAMessageNamingIt) {
 TEST_F(StartupTest, ReadOnlyDatabaseWarnsOnceAndEverySaveFailsWithItsMessage) {
     test::openToOthers(pf->path());
     QFile::setPermissions(pf->path(), QFile::permissions(pf->path()) | QFileDevice::WriteOther);
-    ASSERT_TRUE(QFile::setPermissions(pf->file("Tavro.mdb"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                 QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(pf->file("Tavro.mdb"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
     const QByteArray before = digest(QStringLiteral("Tavro.mdb"));
     {
         test::Unprivileged user;

@@ -16,7 +16,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace tavro;
 
@@ -31,6 +35,17 @@ QPointer<frmMDI>& frame() {
 }
 
 constexpr int kPathAccessError = 75;
+
+// The lock is held by a copy that runs: a lock left by a copy that ended is removed by the lock
+// itself, unless the folder cannot be written.
+bool heldByRunningCopy(const QLockFile& lock) {
+    if (lock.error() != QLockFile::LockFailedError) return false;
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app)) return true;
+    if (pid <= 0 || host != QSysInfo::machineHostName()) return true;  // another machine's copy
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
 
 // A start-up failure that ends the program: the message, and a line in the error log with the
 // time it happened (the log's own date item has no time), so a failure nobody saw leaves a trace.
@@ -69,7 +84,7 @@ int Main(const StartupHooks& hooks, bool* running) {
     auto lock = std::make_unique<QLockFile>(appFile(QStringLiteral("Tavro.lock")));
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        if (lock->error() == QLockFile::LockFailedError) return 0;
+        if (heldByRunningCopy(*lock)) return 0;
         return endStartup(QStringLiteral("フォルダー '%1' に書き込めないため、起動できません。")
                               .arg(QDir::toNativeSeparators(appFolder())),
                           kPathAccessError);

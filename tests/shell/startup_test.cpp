@@ -15,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -190,26 +191,39 @@ TEST_F(StartupTest, SecondCopyEndsSilently) {
 }
 
 // A program folder the user cannot write is no second copy: start-up names the folder and ends
-// with a non-zero code, changing nothing.
+// with a non-zero code, changing nothing. So also when a copy that ended left its lock behind.
 TEST_F(StartupTest, ReadOnlyFolderEndsWithAMessageNamingIt) {
     test::openToOthers(pf->path());
-    ASSERT_TRUE(QFile::setPermissions(pf->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner |
-                                                      QFileDevice::ReadOther | QFileDevice::ExeOther));
-    const QStringList before = entries();
-    int rc = 0;
-    bool running = true;
-    {
-        test::Unprivileged user;
-        if (!user.ok()) GTEST_SKIP() << "cannot run as an unprivileged user here";
-        rc = Main(hooks, &running);
+    const auto setWritable = [this](bool writable) {
+        QFile::Permissions p = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        if (writable) p |= QFileDevice::WriteOwner;
+        return QFile::setPermissions(pf->path(), p);
+    };
+    for (const bool staleLock : {false, true}) {
+        pf->clearMsgBoxes();
+        ASSERT_TRUE(setWritable(true));
+        if (staleLock) {
+            QFile lock(pf->file("Tavro.lock"));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(0x7ffffff0) + "\nTavro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        ASSERT_TRUE(setWritable(false));
+        const QStringList before = entries();
+        int rc = 0;
+        bool running = true;
+        {
+            test::Unprivileged user;
+            if (!user.ok()) GTEST_SKIP() << "cannot run as an unprivileged user here";
+            rc = Main(hooks, &running);
+        }
+        setWritable(true);
+        EXPECT_NE(rc, 0) << staleLock;
+        EXPECT_FALSE(running);
+        EXPECT_EQ(mainWindow(), nullptr);
+        ASSERT_EQ(pf->msgBoxes().size(), 1) << staleLock;
+        EXPECT_TRUE(pf->msgBoxes()[0].prompt.contains(QDir::toNativeSeparators(pf->path())));
+        EXPECT_EQ(entries(), before);
     }
-    QFile::setPermissions(pf->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    EXPECT_NE(rc, 0);
-    EXPECT_FALSE(running);
-    EXPECT_EQ(mainWindow(), nullptr);
-    ASSERT_EQ(pf->msgBoxes().size(), 1);
-    EXPECT_TRUE(pf->msgBoxes()[0].prompt.contains(QDir::toNativeSeparators(pf->path())));
-    EXPECT_EQ(entries(), before);
 }
 
 // A database the user may only read: one warning naming it, the program runs, and a save

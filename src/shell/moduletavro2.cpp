@@ -1,6 +1,7 @@
 #include "shell/moduletavro2.h"
 
 #include "platform/appfolder.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "shell/frmmdi.h"
@@ -10,8 +11,6 @@
 #include "shell/moduleerr.h"
 #include "shell/moduleuser.h"
 #include "shell/windowregistry.h"
-
-#include "platform/clock.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "customers/customerwindows.h"
 
 #include "customers/frmjin001.h"
+#include "customers/frmkokyakuedit.h"
 #include "customers/kokyakuwindow.h"
 #include "shell/windowregistry.h"
 
@@ -8,6 +9,7 @@ namespace tavro {
 
 void registerCustomerWindows() {
     registerWindow(QStringLiteral("frmJin001"), formEntry<frmJin001>(true));
+    registerWindow(QStringLiteral("frm顧客編集"), formEntry<frm顧客編集>());
 
     // The picker starts afresh each time it is shown and is gone once it closes.
     WindowEntry picker;

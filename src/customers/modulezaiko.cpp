@@ -115,6 +115,12 @@ struct In {
         if (v.isNull()) conversionFails(u(column));
         field = v.toString();
     }
+    // R for a text this module stores blank-appended: its blanks off, so that a read and a write
+    // give back what was stored.
+    void rTrimmed(const char* column, QString& field) const {
+        r(column, field);
+        field = puf_TrimSpace(field, 2);
+    }
     // The text without NULs, trimmed; a Null fails.
     void trimNull(const char* column, QString& field) const {
         const QVariant v = get(column);
@@ -303,9 +309,9 @@ void readLink(const Recordset& rs) {
     in.r("仕入先ID", l.仕入先ID);
     in.r("入庫区分", l.入庫区分);
     for (const LinkClass& c : kLinkClasses) in.r(c.column, l.*c.field);
-    in.r("入庫日", l.入庫日);
-    in.r("価格", l.価格);
-    in.r("支払日", l.支払日);
+    in.rTrimmed("入庫日", l.入庫日);
+    in.rTrimmed("価格", l.価格);
+    in.rTrimmed("支払日", l.支払日);
     in.r("現金区分", s.現金区分);
     for (int i = 1; i <= 9; ++i) in.r(("付属品" + std::to_string(i)).c_str(), l.付属品[i]);
     for (int i = 1; i <= 10; ++i) in.r(("装備" + std::to_string(i)).c_str(), l.装備[i]);

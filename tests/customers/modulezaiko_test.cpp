@@ -249,6 +249,7 @@ TEST_F(StockModule, LinkRowsRoundTripAndKeepTheExpiry) {
     EXPECT_EQ(g_ZaikoLink.展示場所, u("第2展示場"));
     EXPECT_EQ(g_ZaikoLink.装備[10], 1);
     EXPECT_EQ(g_ZaikoLink.登録日, u("2026/04/01"));
+    EXPECT_EQ(g_ZaikoLink.価格, u("980000"));
     EXPECT_EQ(g_ZaikoSyaryo.車名, u("15"));  // the maker code's text
     EXPECT_EQ(g_ZaikoSyaryo.愛称, u("カローラ"));
     EXPECT_EQ(g_ZaikoSyaryo.登録番号下桁, 1234);
@@ -256,6 +257,7 @@ TEST_F(StockModule, LinkRowsRoundTripAndKeepTheExpiry) {
     g_ZaikoSyaryo.車名CD = 33;
     ASSERT_TRUE(puf_在庫車両LINKEdit(1));
     EXPECT_EQ(text("SELECT 車検満了日 FROM D_在庫車両LINK WHERE CD = 1"), u("2027/03/31 "));
+    EXPECT_EQ(text("SELECT 価格 FROM D_在庫車両LINK WHERE CD = 1"), u("980000 "));  // one blank, not two
     EXPECT_EQ(cell("SELECT メーカー名 FROM D_在庫車両LINK WHERE CD = 1").toInt(), 33);
 
     ASSERT_TRUE(puf_在庫車両DataGet(2, 0));

@@ -707,7 +707,18 @@ void frm顧客のみ::hiLeft() {
     g_BirthMonth = toInt16(numberOf(txt_TUKI->text()));
     if (txt_HI->text().isEmpty()) return;
     g_BirthDay = toInt16(numberOf(txt_HI->text()));
-    if (checkBirthday(true) == 0) showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
+    if (checkBirthday(true) != 0) return;
+    QStringList names;  // the whole birthday known: the era in force on that day
+    try {
+        pus_GetEraOfDate(g_BirthYear, g_BirthMonth, g_BirthDay, names);
+    } catch (const DbError&) {
+        names.clear();
+    }
+    if (names.size() >= 2) {
+        setComboText(cbo_NENGO, names[0]);
+        txt_NEN->setText(names[1]);
+    }
+    showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
 }
 
 int frm顧客のみ::checkBirthday(bool report) {
@@ -852,7 +863,8 @@ void frm顧客のみ::ps_ScreenSet() {
         while (parts.size() < 3) parts << QString();
         QStringList names;
         try {
-            pus_GetEraYear(toInt16(numberOf(parts[0])), names);
+            // The era in force on the birthday (a change-over year holds two eras).
+            pus_GetEraOfDate(toInt16(numberOf(parts[0])), toInt16(numberOf(parts[1])), toInt16(numberOf(parts[2])), names);
         } catch (const DbError&) {
             names.clear();
         }

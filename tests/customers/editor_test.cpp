@@ -184,13 +184,30 @@ TEST_F(EditorTest, EraBirthdaysGiveTheWesternYearAndTheAges) {
     // The whole year is in view.
     EXPECT_GT(editor->txt_SEIREKI->width(), editor->txt_SEIREKI->fontMetrics().horizontalAdvance(QStringLiteral("2019")) + 8)
         << editor->txt_SEIREKI->width();
+    // A change-over year alone is the new era's first year.
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("令和"));
+    EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("1"));
+    // Once the whole birthday is known, the era in force on that day.
+    type(editor->txt_TUKI, QStringLiteral("4"));
+    enter();
+    type(editor->txt_HI, QStringLiteral("30"));
+    enter();
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("平成"));
     EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("31"));
+    EXPECT_EQ(editor->txt_SEIREKI->text(), QStringLiteral("2019"));
     type(editor->txt_SEIREKI, QStringLiteral("1700"));
     leave();
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QString());
     EXPECT_EQ(editor->txt_NEN->text(), QString());
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
+TEST_F(EditorTest, StoredChangeOverBirthdayShowsTheEraOfItsDay) {
+    storeCustomer(1, QStringLiteral("山田太郎"), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"), {}, QStringLiteral("2019/06/01"));
+    g_MaxKokyakuCode = 1;
+    openStored(1);
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("令和"));  // not 平成 31
+    EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("1"));
 }
 
 TEST_F(EditorTest, BirthdayEntryErrors) {

@@ -276,7 +276,10 @@ QVariant puf_DbValue_var(const QVariant& value, const QString& kind) {
     if (text.contains(u'.')) return QVariant(varNumber(value));
     if (value.typeId() == qMetaTypeId<Currency>()) return value;
     if (value.typeId() == QMetaType::Bool) return QVariant::fromValue(Currency::fromYen(value.toBool() ? -1 : 0));
-    return QVariant::fromValue(valCurrency(text));
+    bool fits = false;
+    const Currency c = valCurrency(text, &fits);
+    if (!fits) return {};  // beyond the fixed-point range: a failure, not a capped number
+    return QVariant::fromValue(c);
 }
 
 namespace {

@@ -744,8 +744,16 @@ void frm顧客のみ::showAges(int year, int month, int day) {
 void frm顧客のみ::formatAmount(QLineEdit* box) {
     if (m_formatting) return;
     m_formatting = true;
-    const QString formatted = tavro::formatAmount(amountFromText(box->text()), true);
-    if (formatted != box->text()) box->setText(formatted);
+    qint64 yen = 0;
+    if (tavro::parseAmountYen(box->text(), yen)) {
+        const QString formatted = tavro::formatAmount(yen, true);
+        if (formatted != box->text()) box->setText(formatted);
+        box->setProperty("acceptedAmount", box->text());
+    } else {
+        // Beyond the amount type: refused, the amount typed before stays.
+        box->setText(box->property("acceptedAmount").toString());
+        MsgBox(tavro::amountTooLargeMessage(), vbExclamation, {}, this);
+    }
     box->setCursorPosition(int(box->text().size()));
     m_formatting = false;
 }

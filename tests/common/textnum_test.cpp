@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using tavro::Currency;
 using tavro::isVarNull;
 using tavro::varNull;
@@ -174,6 +176,10 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
     EXPECT_EQ(tavro::valCurrency(q("0.1")).scaled + tavro::valCurrency(q("0.2")).scaled, 3000);
     EXPECT_EQ(tavro::amountFromText(q("1,234,567円")), 1234567);
     EXPECT_EQ(tavro::amountFromText(q("")), 0);
+    bool fits = true;
+    EXPECT_EQ(tavro::valCurrency(q("1e20"), &fits).scaled, 0);  // never capped
+    EXPECT_FALSE(fits);
+    EXPECT_FALSE(puf_DbValue_var(q("99999999999999999999"), q("NUM")).isValid());  // a failure: Empty
 
     struct Case {
         qint64 value;
@@ -196,6 +202,49 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
     EXPECT_EQ(tavro::formatNumber(Currency{15000}, q("0")), q("2"));
     EXPECT_EQ(tavro::formatAmount(1000000), q("1,000,000"));
     EXPECT_EQ(tavro::formatAmount(0, true), q(""));
+}
+
+// Amounts as the input method types them, and amounts the amount type cannot hold.
+TEST(TextNum, AmountsTypedInFullWidthAndBeyondTheType) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        qint64 scaled;  // the Currency read (value × 10000)
+    } cases[] = {
+        {"１２３", true, 1230000},
+        {"－１，５００", true, -15000000},
+        {"ー５００", true, -5000000},  // the long-vowel mark the input method types for "-"
+        {"−７", true, -70000},         // U+2212
+        {"＋４２", true, 420000},
+        {"１、０００。５", true, 10005000},  // 、 and 。 as typed for "," and "."
+        {"１２．３４５６７", true, 123457},
+        {"　１２３ ", true, 1230000},
+        {"1,234,567円", true, 12345670000},
+        {"", true, 0},
+        {"abc", true, 0},
+        {"922,337,203,685,477.5807", true, std::numeric_limits<qint64>::max()},
+        {"-922337203685477.5808", true, std::numeric_limits<qint64>::min()},
+        {"922337203685477.5808", false, 0},
+        {"922337203685477.58075", false, 0},  // rounds beyond the type
+        {"９２２３３７２０３６８５４７８", false, 0},
+        {"１０００００００００００００００００００", false, 0},
+        {"1e15", false, 0},
+        {"0.00001e30", false, 0},
+        {"0e999", true, 0},
+    };
+    for (const auto& c : cases) {
+        Currency value{-1};
+        EXPECT_EQ(tavro::parseAmount(q(c.text), value), c.accepted) << c.text;
+        EXPECT_EQ(value.scaled, c.accepted ? c.scaled : -1) << c.text;  // refused: left as it was
+    }
+    qint64 yen = 7;
+    EXPECT_TRUE(tavro::parseAmountYen(q("１２，３４５．５"), yen));
+    EXPECT_EQ(yen, 12346);
+    EXPECT_FALSE(tavro::parseAmountYen(q("１０００００００００００００００００円"), yen));
+    EXPECT_EQ(yen, 12346);
+    EXPECT_EQ(tavro::amountFromText(q("１２３")), 123);
+    EXPECT_EQ(tavro::amountFromText(q("１０００００００００００００００")), 0);
+    EXPECT_FALSE(tavro::amountTooLargeMessage().isEmpty());
 }
 
 TEST(TextNum, KanjiNumeralsBothWays) {

@@ -3,6 +3,7 @@
 #include "editor_support.h"
 
 #include "common/frmyubin.h"
+#include "common/vbvalue.h"
 #include "customers/kokyakuwindow.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -202,12 +203,20 @@ TEST_F(EditorTest, EraBirthdaysGiveTheWesternYearAndTheAges) {
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
 }
 
-TEST_F(EditorTest, StoredChangeOverBirthdayShowsTheEraOfItsDay) {
+TEST_F(EditorTest, StoredChangeOverBirthdayAndFullWidthAmounts) {
     storeCustomer(1, QStringLiteral("山田太郎"), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"), {}, QStringLiteral("2019/06/01"));
     g_MaxKokyakuCode = 1;
     openStored(1);
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("令和"));  // not 平成 31
     EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("1"));
+
+    // Digits as the input method types them; an amount beyond the amount type is refused.
+    type(editor->txtKouTin, QStringLiteral("１２３４５"));
+    EXPECT_EQ(editor->txtKouTin->text(), QStringLiteral("12,345"));
+    type(editor->txt請求残高, QStringLiteral("99999999999999999"));
+    EXPECT_EQ(editor->txt請求残高->text(), QStringLiteral("99,999,999,999,999"));  // 15 nines are too many
+    EXPECT_TRUE(folder->prompts().contains(tavro::amountTooLargeMessage()))
+        << folder->prompts().join(u'|').toStdString();
 }
 
 TEST_F(EditorTest, BirthdayEntryErrors) {

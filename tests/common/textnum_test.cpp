@@ -1,3 +1,4 @@
+#include "common/bytetext.h"
 #include "common/textnum.h"
 #include "common/vbvalue.h"
 #include "platform/msgbox.h"
@@ -106,6 +107,70 @@ TEST(TextNum, Editing) {
     EXPECT_EQ(puf_WordAt(q(" ab cd"), 4), q(""));
     EXPECT_EQ(puf_WordAt(q(" ab cd"), 6), q("cd"));
     EXPECT_EQ(puf_WordAt(q(" ab cd"), 7), q(""));
+}
+
+// 𠮷 (U+20BB7, a common name character) is one character written as two UTF-16 units and has no
+// Shift-JIS form: every helper keeps it whole and counts it as the two bytes of its 〓.
+TEST(TextNum, CharactersOutsideTheBasicPlaneStayWhole) {
+    const QString yoshi = q("𠮷");
+    ASSERT_EQ(yoshi.size(), 2);
+    EXPECT_EQ(tavro::charCount(q("𠮷田")), 2);
+
+    QStringList chars{q("keep")};
+    qint16 count = -1;
+    pus_StrSplitChars(yoshi, chars, count);  // one character: nothing split
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(chars, QStringList{q("keep")});
+    pus_StrSplitChars(q("𠮷田a"), chars, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(chars, (QStringList{yoshi, q("田"), q("a"), q("")}));
+
+    qint16 pos = -1;
+    EXPECT_EQ(puf_FirstNonBlank(q("  𠮷田"), &pos), yoshi);
+    EXPECT_EQ(pos, 3);
+    EXPECT_EQ(puf_LastNonBlank(q("𠮷𠮷 "), &pos), yoshi);
+    EXPECT_EQ(pos, 2);
+
+    struct Edit {
+        QString got;
+        const char* expected;
+    } edits[] = {
+        {puf_StrRemoveChar(q("𠮷田𠮷"), yoshi), "田"},
+        {puf_StrRemoveChar(q("𠮷田"), QString(yoshi[0])), "𠮷田"},  // half a character removes nothing
+        {puf_StrInsert(q("𠮷田"), 2, q("-")), "𠮷-田"},
+        {puf_StrDelete(q("𠮷田様"), 2, 1), "𠮷様"},
+        {puf_WordAt(q("a 𠮷田 b"), 4), "𠮷田"},
+        {puf_WordAt(q("a 𠮷田 b"), 5), ""},
+        {puf_KanjiDigits(q("1𠮷-2")), "一𠮷│二"},
+        {puf_AddrToKanji(q("𠮷12-3")), "𠮷十二-三"},
+        {puf_KanjiToDigits(q("𠮷一二")), "𠮷12"},
+        {puf_KanjiNumToDigits(q("二千𠮷")), "2"},
+        {puf_FitLenBs_var(q("𠮷田"), 3).toString(), "𠮷 "},
+        {puf_FitLenBs_var(q("a𠮷"), 2).toString(), "a "},
+        {puf_HeadBs_var(q("𠮷田"), 2).toString(), "𠮷"},
+        {puf_PartBs_var(q("田𠮷様"), 3, 2).toString(), "𠮷"},
+        {puf_RemoveAllBs_var(q("𠮷田𠮷"), yoshi).toString(), "田"},
+    };
+    for (const auto& e : edits) EXPECT_EQ(e.got, q(e.expected)) << e.expected;
+
+    QString tokens = q("𠮷,田");
+    EXPECT_EQ(puf_GetToken(tokens, q(",")), yoshi);
+    QString around = q("a𠮷b𠮷");
+    EXPECT_EQ(puf_GetToken(around, yoshi), q("a"));  // a delimiter outside the basic plane
+    EXPECT_EQ(around, q("b𠮷"));
+
+    EXPECT_EQ(puf_CountBs_var(q("𠮷田")).toInt(), 4);
+    QString head, rest;
+    puf_SplitBs_var(q("a𠮷b"), 2, head, rest);
+    EXPECT_EQ(head, q("a"));
+    EXPECT_EQ(rest, q("𠮷b"));
+    qint16 position = -1, kind = -1;
+    pus_BytePosToChar(q("a𠮷b"), 3, position, kind);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(kind, 2);
+    EXPECT_TRUE(puf_IsDoubleByte(yoshi));
+    EXPECT_FALSE(puf_IsAlpha(yoshi));
+    EXPECT_FALSE(puf_IsCtrlChar(yoshi));
 }
 
 TEST(TextNum, CharacterClasses) {

@@ -166,6 +166,19 @@ void showModeless(const QString& name, QWidget* owner) {
     w->raise();
 }
 
+// Calls back when a mouse button goes down on the watched object, before it sees the press.
+class PressWatcher : public QObject {
+public:
+    PressWatcher(std::function<void()> onPress, QObject* parent) : QObject(parent), m_onPress(std::move(onPress)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) m_onPress();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
+
 // The hourglass over a window while something opens.
 class WaitCursor {
 public:
@@ -445,9 +458,18 @@ void frmJin001::buildUi() {
         txt住所->clear();
         for (QLineEdit* t : Text1) t->clear();
     });
-    connect(FGrid, &Grid::rowColChanged, this, [this] { FGrid_SelectRow(); });
-    connect(FGrid, &QTableWidget::cellClicked, this, [this] { FGrid_SelectRow(); });
-    connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this] { FGrid_DblClick(); });
+    // A click that moves the current cell selects through rowColChanged; a click on the cell
+    // that is already current selects through cellClicked: each click selects once.
+    auto movedByPress = std::make_shared<bool>(false);
+    FGrid->viewport()->installEventFilter(new PressWatcher([movedByPress] { *movedByPress = false; }, FGrid));
+    connect(FGrid, &Grid::rowColChanged, this, [this, movedByPress] {
+        *movedByPress = true;
+        FGrid_SelectRow();
+    });
+    connect(FGrid, &Grid::cellClicked, this, [this, movedByPress] {
+        if (!std::exchange(*movedByPress, false)) FGrid_SelectRow();
+    });
+    connect(FGrid, &Grid::cellDoubleClicked, this, [this] { FGrid_DblClick(); });
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (FGrid->rows() > 1) {
             FGrid->setCol(c);
@@ -455,7 +477,7 @@ void frmJin001::buildUi() {
         setColumnCaption(c);
     });
     connect(vsF, &Grid::rowColChanged, this, [this] { vsF_SelectRow(); });
-    connect(vsF, &QTableWidget::cellClicked, this, [this] { vsF_SelectRow(); });
+    connect(vsF, &Grid::cellClicked, this, [this] { vsF_SelectRow(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });

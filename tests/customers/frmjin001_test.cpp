@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 #include <functional>
@@ -176,6 +177,20 @@ TEST_F(CustomerList, SelectingARowMakesItsCustomerAndFirstVehicleCurrent) {
     EXPECT_EQ(list->vsF->rows(), 1);
     click(list->Command19);
     EXPECT_EQ(folder->prompts(), QStringList{u("車両が選択されていません！")});
+}
+
+// One click fills the vehicle list once, whether it moves the current row or clicks it again.
+TEST_F(CustomerList, EachClickFillsTheVehicleListOnce) {
+    QSignalSpy fills(list->vsF->model(), &QAbstractItemModel::rowsInserted);
+    clickCell(list->FGrid, rowOf(*list, 1));
+    EXPECT_EQ(fills.count(), 1);
+    clickCell(list->FGrid, rowOf(*list, 1), 2);  // same row, other column
+    EXPECT_EQ(fills.count(), 2);
+    clickCell(list->FGrid, rowOf(*list, 1), 2);  // the current cell again
+    EXPECT_EQ(fills.count(), 3);
+    QTest::keyClick(list->FGrid, Qt::Key_Down);
+    EXPECT_EQ(fills.count(), 4);
+    EXPECT_EQ(g_KokyakuCode, list->FGrid->textMatrix(rowOf(*list, 1) + 1, 18).toInt());
 }
 
 TEST_F(CustomerList, ClosingClearsTheSelection) {

@@ -518,27 +518,31 @@ void frmJin001::ps_InitSyaryoItiran() {
     m_fillingVehicles = was;
 }
 
+// The customer list is filled in one step, straight from a forward-only walk of the query.
 void frmJin001::fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty) {
+    static const QString columns = [] {
+        QStringList names;
+        for (const ListCol& col : kCustomerCols)
+            if (col.column) names << tavro::quoteName(QString::fromUtf8(col.column));
+        return names.join(QStringLiteral(", "));
+    }();
     m_filling = true;
     ps_InitItiran();
+    int found = 0;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        tavro::Recordset rs =
-            g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder, binds);
-        if (rs.eof()) {
-            m_filling = false;
-            if (sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
-            return;
-        }
+        tavro::Cursor rs = g_DB->cursor(
+            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder,
+            binds);
         FGrid->setRedraw(false);
-        FGrid->setRows(1 + rs.recordCount());
-        int r = 1;
-        for (; !rs.eof(); rs.moveNext(), ++r) {
-            FGrid->setTextMatrix(r, 0, QString::number(r));
+        FGrid->fillRows([&](QStringList& cells) {
+            if (!rs.next()) return false;
+            cells[0] = QString::number(++found);
+            int field = 0;
             for (int c = 1; c < static_cast<int>(std::size(kCustomerCols)); ++c)
-                if (const char* column = kCustomerCols[c].column)
-                    FGrid->setTextMatrix(r, c, cellText(rs[QString::fromUtf8(column)]));
-        }
+                if (kCustomerCols[c].column) cells[c] = rs.text(field++);
+            return true;
+        });
         FGrid->setRedraw(true);
     } catch (const tavro::DbError&) {
         FGrid->setRedraw(true);
@@ -547,6 +551,7 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
         return;
     }
     m_filling = false;
+    if (found == 0 && sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
 }
 
 void frmJin001::ps_SetItiran() {

@@ -29,6 +29,7 @@ private:
 };
 
 class Recordset;
+class Cursor;
 
 class Database {
 public:
@@ -50,6 +51,8 @@ public:
 
     // A record set over any SELECT (read only) ...
     Recordset query(const QString& select, const QVariantList& binds = {});
+    // A forward-only walk over a SELECT, for lists that read each row once. Throws DbError.
+    Cursor cursor(const QString& select, const QVariantList& binds = {});
     // ... or over one table, whose rows can be added, edited and deleted. where is the text after
     // WHERE (may be empty), orderBy the text after ORDER BY (empty: stored order, i.e. rowid).
     Recordset table(const QString& table, const QString& where = {}, const QVariantList& binds = {},
@@ -113,6 +116,10 @@ public:
     // for an unknown field or when there is no current row.
     QVariant operator[](const QString& field) const;
     QVariant value(const QString& field) const { return (*this)[field]; }
+    // The same by position: a list that reads many rows resolves each name once with
+    // fieldIndex (throws DbError for an unknown field) and reads value(i).
+    int fieldIndex(const QString& field) const;
+    QVariant value(int i) const;
     bool isNull(const QString& field) const;
     QStringList fieldNames() const;
 
@@ -129,6 +136,32 @@ public:
     qint64 lastRowId() const;
 
     void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Database;
+};
+
+// A forward-only walk over the rows of a SELECT: only the current row is held, read straight
+// from the engine. Fields are read by position (fieldIndex resolves a name once). A cursor
+// lives no longer than its database.
+class Cursor {
+public:
+    Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+    ~Cursor();
+
+    // Moves to the next row (the first on the first call); false when there is none. Throws DbError.
+    bool next();
+    int fieldCount() const;
+    // The position of a field, matched as the record sets match it. Throws DbError when unknown.
+    int fieldIndex(const QString& field) const;
+    // The current row's values: Null is an invalid QVariant; text is "" for Null.
+    bool isNull(int i) const;
+    QVariant value(int i) const;
+    QString text(int i) const;
 
 private:
     struct Impl;

@@ -558,8 +558,9 @@ void frmJin001::ps_SetItiran() {
     QString where;
     QVariantList binds;
     auto condition = [&](const QString& column, QLineEdit* box, bool whenUntrimmed) {
-        const QString text = box->text().trimmed();
-        if (whenUntrimmed ? box->text().isEmpty() : text.isEmpty()) return;
+        const QString typed = tavro::searchText(box->text());
+        const QString text = typed.trimmed();
+        if (whenUntrimmed ? typed.isEmpty() : text.isEmpty()) return;
         where += QStringLiteral(" AND (%1 LIKE ?").arg(column) + QLatin1String(tavro::LikeEscape) + u')';
         binds << u'%' + tavro::likePattern(text) + u'%';
     };

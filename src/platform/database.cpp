@@ -100,10 +100,18 @@ QString quoteName(const QString& name) {
     return u'"' + n + u'"';
 }
 
+QString searchText(const QString& typed) {
+    QString out;
+    out.reserve(typed.size());
+    for (const QChar ch : typed)
+        if (ch.category() != QChar::Other_Control) out += ch;
+    return out;
+}
+
 QString likePattern(const QString& userText) {
     QString out;
     out.reserve(userText.size() + 8);
-    for (const QChar ch : userText) {
+    for (const QChar ch : searchText(userText)) {
         if (ch == u'\\' || ch == u'%' || ch == u'_') {
             out += u'\\';
             out += ch;

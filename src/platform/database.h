@@ -73,7 +73,11 @@ private:
     friend class Recordset;
 };
 
-// Turns a user's search text into a LIKE pattern: %, _ and the escape character are taken
+// A search text as typed or pasted, without NUL and the other control characters (the engine
+// stops comparing at a NUL, so "a\0b" would match every "a..."); what is left is what is searched.
+QString searchText(const QString& typed);
+
+// Turns a user's search text into a LIKE pattern (control characters dropped as searchText does): %, _ and the escape character are taken
 // literally, "*" means any text. Use with "LIKE ? ESCAPE '\\'".
 QString likePattern(const QString& userText);
 inline constexpr const char* LikeEscape = " ESCAPE '\\'";

@@ -81,6 +81,19 @@ TEST_F(CustomerList, FiltersListTheMatchingCustomersInReadingOrder) {
         {"% is a character", [](frmJin001& w) { search(w, w.txt氏名1, "100%"); }, {6}},
         {"_ is a character", [](frmJin001& w) { search(w, w.txt氏名1, "_"); }, {}},
         {"* is any text", [](frmJin001& w) { search(w, w.txt氏名1, "山*会"); }, {2}},
+        {"a pasted NUL is dropped",
+         [](frmJin001& w) {
+             w.txt氏名1->setText(QChar(0) + u("山田"));
+             w.Text1[0]->setText(u("ﾔﾏ") + QChar(0));
+             click(w.Command2);
+         },
+         {1}},
+        {"control characters alone are an empty box",
+         [](frmJin001& w) {
+             w.txt住所->setText(QString(QChar(0)) + u("\t\x1b"));
+             click(w.Command2);
+         },
+         kAll},
         {"kana か (voiced readings too)", [](frmJin001& w) { click(w.Opt[5]); }, {3, 4}},
         {"kana う", [](frmJin001& w) { click(w.Opt[2]); }, {8}},
         {"kana い finds nobody", [](frmJin001& w) { click(w.Opt[1]); }, {}, true},

@@ -148,6 +148,9 @@ TEST_F(DatabaseTest, LikePatternTakesPercentUnderscoreAndBackslashLiterally) {
         {"*太郎", {6}},
         {"山田", {7}},
         {"*", {1, 2, 3, 4, 5, 6, 7}},
+        // Control characters never reach the engine (a NUL would end its pattern there).
+        {QChar(0) + QString("*太郎"), {6}},
+        {QString("山") + QChar(0) + QChar(0x1b) + "田", {7}},
     };
     for (const auto& c : cases) {
         Recordset rs = db->query("SELECT コード FROM 顧客 WHERE 名前 LIKE ?" + QString(tavro::LikeEscape) +

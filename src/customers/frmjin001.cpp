@@ -102,16 +102,12 @@ void layOut(Grid* g, const ListCol (&cols)[N]) {
     g->setRedraw(true);
 }
 
-QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // The leading number of a cell ("12" → 12, "" or text → 0).
 qint32 cellNumber(const QString& text) {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
     return ok ? static_cast<qint32>(n) : 0;
 }
-
-QString trimmedText(const QVariant& v) { return puf_TrimSpace(cellText(v), 2); }
 
 // A date yyyymmdd as the era initial, two-digit era year, month and (when asked) day:
 // 20030405 → "H15/04/05". A day 00 counts as the first of the month.
@@ -597,28 +593,22 @@ void frmJin001::ps_SetSyaryoItiran(qint32 code) {
     m_fillingVehicles = true;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        tavro::Recordset rs =
-            g_DB->query(QStringLiteral("SELECT * FROM 車両マスター WHERE 顧客コード = ? ORDER BY 車両番号, rowid"), {code});
+        tavro::Cursor rs =
+            g_DB->cursor(QStringLiteral("SELECT 車検満了日, 登録番号, 車名, 愛称グレード, 車両登録番号, 排気量, ミッション, ドア数, 色, "
+                                        "初年度登録日, ID FROM 車両マスター WHERE 顧客コード = ? ORDER BY 車両番号, rowid"),
+                         {code});
         vsF->setRedraw(false);
-        vsF->setRows(1 + rs.recordCount());
-        int r = 1;
-        for (; !rs.eof(); rs.moveNext(), ++r) {
-            vsF->setTextMatrix(r, 0, QString::number(r));
-            const QVariant expiry = rs[QStringLiteral("車検満了日")];
-            if (!expiry.isNull() && QString::number(expiry.toLongLong()).size() > 4)
-                vsF->setTextMatrix(r, 1, eraShort(expiry.toLongLong(), true));
-            vsF->setTextMatrix(r, 2, trimmedText(rs[QStringLiteral("登録番号")]));
-            vsF->setTextMatrix(r, 3, trimmedText(rs[QStringLiteral("車名")]));
-            vsF->setTextMatrix(r, 4, trimmedText(rs[QStringLiteral("愛称グレード")]));
-            vsF->setTextMatrix(r, 5, trimmedText(rs[QStringLiteral("車両登録番号")]));
-            vsF->setTextMatrix(r, 6, cellText(rs[QStringLiteral("排気量")]));
-            vsF->setTextMatrix(r, 7, cellText(rs[QStringLiteral("ミッション")]));
-            vsF->setTextMatrix(r, 8, cellText(rs[QStringLiteral("ドア数")]));
-            vsF->setTextMatrix(r, 9, cellText(rs[QStringLiteral("色")]));
-            const QVariant first = rs[QStringLiteral("初年度登録日")];
-            if (!first.isNull() && first.toLongLong() > 9999999) vsF->setTextMatrix(r, 10, eraShort(first.toLongLong(), false));
-            vsF->setTextMatrix(r, 11, cellText(rs[QStringLiteral("ID")]));
-        }
+        int r = 0;
+        vsF->fillRows([&](QStringList& cells) {
+            if (!rs.next()) return false;
+            cells[0] = QString::number(++r);
+            if (!rs.isNull(0) && QString::number(rs.value(0).toLongLong()).size() > 4) cells[1] = eraShort(rs.value(0).toLongLong(), true);
+            for (int c = 2; c <= 5; ++c) cells[c] = puf_TrimSpace(rs.text(c - 1), 2);
+            for (int c = 6; c <= 9; ++c) cells[c] = rs.text(c - 1);
+            if (!rs.isNull(9) && rs.value(9).toLongLong() > 9999999) cells[10] = eraShort(rs.value(9).toLongLong(), false);
+            cells[11] = rs.text(10);
+            return true;
+        });
         vsF->setRedraw(true);
     } catch (const tavro::DbError& e) {
         vsF->setRedraw(true);

@@ -293,6 +293,14 @@ TEST(Grid, ShapeWidthsAndComboEditing) {
     EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("2"));  // the key goes into the cell
     ASSERT_EQ(edits.count(), 1);
     EXPECT_EQ(edits.at(0).at(0).toInt(), 1);
+    // A check cell of an editable grid is the user's to toggle.
+    g.setColDataType(1, Grid::Boolean);
+    g.setCol(1);
+    g.setRow(2);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.cellChecked(2, 1), Grid::Checked);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.cellChecked(2, 1), Grid::Unchecked);
     // Fixed cells never edit.
     EXPECT_FALSE(g.model()->flags(g.cellIndex(0, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(g.model()->flags(g.cellIndex(1, 0)) & Qt::ItemIsEditable);

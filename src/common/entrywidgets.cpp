@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -331,6 +332,17 @@ EntryChain::EntryChain(std::vector<ChainStep> steps, QObject* parent) : QObject(
             press(from, key);
             return false;  // the table moved the focus
         };
+}
+
+bool EnterValues::entered(QWidget* w) {
+    QString value;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) value = e->text();
+    else if (auto* c = qobject_cast<QComboBox*>(w)) value = c->currentText();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) value = p->toPlainText();
+    else return false;
+    if (m_values.value(w) == value) return false;
+    m_values[w] = value;
+    return true;
 }
 
 bool EntryChain::press(QWidget* from, int key) {

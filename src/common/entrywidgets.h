@@ -10,6 +10,7 @@
 //  - the telephone and billing-postal layout rules applied when such a box is left;
 //  - EntryChain: a form's Enter/Down/Up chain as a table, walked by the platform's KeyChain.
 #include <QLineEdit>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -128,6 +129,16 @@ private:
     std::vector<ChainStep> m_steps;
     KeyChain* m_arrows = nullptr;
     KeyChain* m_enterOnly = nullptr;
+};
+
+// The value of each field at its last Enter, for a form's changed flag: true when the field's
+// text differs from the one it had at its previous Enter (or from empty, at its first).
+class EnterValues {
+public:
+    bool entered(QWidget* field);
+
+private:
+    QHash<QWidget*, QString> m_values;
 };
 
 }  // namespace tavro

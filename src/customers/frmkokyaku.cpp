@@ -391,15 +391,7 @@ void frm顧客のみ::buildChain() {
 }
 
 void frm顧客のみ::trackEnter(QWidget* w) {
-    QString value;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) value = e->text();
-    else if (auto* c = qobject_cast<QComboBox*>(w)) value = c->currentText();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) value = p->toPlainText();
-    else return;
-    if (m_tags.value(w) != value) {
-        m_tags[w] = value;
-        m_changed = 1;
-    }
+    if (m_enterValues.entered(w)) m_changed = 1;
 }
 
 bool frm顧客のみ::eventFilter(QObject* watched, QEvent* event) {

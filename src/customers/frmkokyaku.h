@@ -151,7 +151,7 @@ private:
     tavro::EntryChain* m_chain = nullptr;  // the Enter/Down/Up table
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     QList<QWidget*> m_tracked;
-    QHash<QWidget*, QString> m_tags;
+    tavro::EnterValues m_enterValues;  // for the changed flag
 
     int m_changed = 0;
     bool m_loading = false;

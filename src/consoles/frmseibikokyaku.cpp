@@ -13,6 +13,7 @@
 #include "platform/formregistry.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/vehicle.h"
@@ -461,6 +462,14 @@ void frm整備顧客::Form_Unload() {
     g_SyaryoID = 0;
 }
 
+void frm整備顧客::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_placed) return;
+    m_placed = true;
+    // The frame's inner size less 50 twips each way, at its top left corner.
+    placeWorkingScreen(this, 50, 50);
+}
+
 void frm整備顧客::closeEvent(QCloseEvent* e) {
     Form_Unload();
     e->accept();
@@ -697,7 +706,7 @@ void frm整備顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"), true);
     if (g_PickCode <= 0) return;
     ps_CustomerClear();
-    if (!pf_DataGet(g_PickCode)) return;
+    if (!readCustomer(g_PickCode)) return;
     g_KokyakuCode = g_PickCode;
     customer->showCode();
     customer->ps_DataShow();
@@ -713,10 +722,19 @@ void frm整備顧客::Command1_Click() {
     g_SyaryoID = g_PickSyaryoID;
     if (!puf_整備車両Get(g_PickSyaryoID, g_PickCode)) return;
     ps_整備車両Show();
-    if (g_PickCode == 0 || !pf_DataGet(g_PickCode)) return;
+    if (g_PickCode == 0 || !readCustomer(g_PickCode)) return;
     g_KokyakuCode = g_PickCode;
     customer->showCode();
     customer->ps_DataShow();
+}
+
+bool frm整備顧客::readCustomer(qint32 code) {
+    // A column that is Null must show empty, not what the customer shown before had.
+    const typKokyaku before = g_Kokyaku;
+    pus_ClearKokyaku();
+    if (pf_DataGet(code)) return true;
+    g_Kokyaku = before;
+    return false;
 }
 
 void frm整備顧客::Command6_Click() {

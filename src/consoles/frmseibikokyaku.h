@@ -91,6 +91,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -101,10 +102,12 @@ private:
     void trackEnter(QWidget* w);
     bool storeVehicle(qint32 customerCode, bool reportSuccess);
     void openWindow(const QString& name, bool modal);
+    bool readCustomer(qint32 code);
 
     QHash<QString, QWidget*> m_boxes;
     tavro::EnterValues m_enterValues;  // for the changed flag
     tavro::EntryChain* m_chain = nullptr;
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
+    bool m_placed = false;
 };

@@ -5,6 +5,9 @@
 
 #include "common/frmyubin.h"
 #include "customers/customer_fixture.h"
+#include "customers/customerwindows.h"
+#include "customers/frmjin001.h"
+#include "shell/frmmdi.h"
 #include "customers/webmap.h"
 #include "platform/appfolder.h"
 #include "shell/vehicle.h"
@@ -16,6 +19,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -336,6 +341,57 @@ TEST_F(ConsoleTest, PostcardHandOffOpensThePrinterOnlyWhenTempDatWasWritten) {
     console->CommandButton4->click();
     EXPECT_EQ(printers, 1);
     EXPECT_FALSE(folder->prompts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleTest, TheToolbarSwapsTheListForTheConsoleWhichFillsTheFrame) {
+    console.reset();
+    tavro::registerCustomerWindows();
+    tavro::registerConsoleWindows();
+    frmMDI frame;
+    frame.resize(1200, 800);
+    frame.show();
+    QTest::qWaitForWindowExposed(&frame);
+    EXPECT_EQ(frame.activeChildName(), u("frmJin001"));
+    frame.TlbMain_ButtonClick(u("bSETAI"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.activeChildName(), u("frm整備顧客"));
+    EXPECT_FALSE(tavro::isLoaded<frmJin001>());
+    ASSERT_TRUE(tavro::isLoaded<frm整備顧客>());
+    EXPECT_EQ(tavro::form<frm整備顧客>().customer->im_NO->text(), u("11"));
+    QMdiSubWindow* sub = frame.mdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const QSize inner = frame.mdiArea->viewport()->size();
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, (inner.width() * 15 - 50) / 15, (inner.height() * 15 - 50) / 15));
+
+    // F10 asks and unloads the console.
+    folder->answers({tavro::vbYes});
+    QTest::keyClick(&tavro::form<frm整備顧客>(), Qt::Key_F10);
+    EXPECT_EQ(folder->prompts(), QStringList{u("終了しますか？")});
+    EXPECT_FALSE(tavro::isLoaded<frm整備顧客>());
+    EXPECT_EQ(g_KokyakuActive, 0);
+    frame.endProcess = [] {};
+    tavro::unloadAllForms();
+}
+
+TEST_F(ConsoleTest, AVehiclePickedWithItsOwnerShowsTheOwnerWithoutTheCustomerShownBefore) {
+    registerPicker(u("KokyakuWindow"), [] { g_PickCode = 1; });
+    console->Command2->click();
+    EXPECT_EQ(console->customer->KEITAI->text(), u("090-1111-2222"));
+    folder->db().execute(u("UPDATE 顧客マスター SET 携帯番号 = NULL, 生年月日 = NULL WHERE 顧客コード = 2"));
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 21;
+        g_PickCode = 2;
+    });
+    console->Command1->click();
+    EXPECT_EQ(console->customer->Text1->text(), u("（株）山本商会"));
+    EXPECT_TRUE(console->customer->KEITAI->text().isEmpty());
+    EXPECT_TRUE(console->customer->txt_SEIREKI->text().isEmpty());
+    EXPECT_EQ(console->customer->im_NO->text(), u("2"));
+    EXPECT_EQ(console->lblSno->text(), u("21"));
 }
 
 }  // namespace

@@ -119,6 +119,8 @@ private:
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(event);
             if (ke->matches(QKeySequence::Paste)) return true;
+            // Keys with Ctrl or Alt are commands and mnemonics, not text: they pass on as usual.
+            if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
             const QString t = ke->text();
             return !t.isEmpty() && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7F;
         }

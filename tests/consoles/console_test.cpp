@@ -395,3 +395,38 @@ TEST_F(ConsoleTest, AVehiclePickedWithItsOwnerShowsTheOwnerWithoutTheCustomerSho
 }
 
 }  // namespace
+
+namespace {
+
+// Enter walks the customer boxes in their order, Down and Up the lower block; a box changed
+// since its last Enter marks the screen changed, and F10 then asks the other question.
+TEST_F(ConsoleTest, EnterChainAndTheChangedFlagOfTheCloseQuestion) {
+    auto* c = console->customer;
+    c->Text1->setFocus();
+    auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    struct Step {
+        Qt::Key key;
+        const char* lands;
+    } steps[] = {
+        {Qt::Key_Return, "txt氏名2"}, {Qt::Key_Return, "Text2"},      {Qt::Key_Return, "SEX"},
+        {Qt::Key_Return, "TEL1"},     {Qt::Key_Return, "FAX"},        {Qt::Key_Return, "KEITAI"},
+        {Qt::Key_Return, "YUBIN1"},   {Qt::Key_Return, "YUBIN2"},     {Qt::Key_Return, "Text4"},
+        {Qt::Key_Return, "Text3"},    {Qt::Key_Return, "txt_SEIREKI"}, {Qt::Key_Return, "cbo_NENGO"},  // no year: the era
+        {Qt::Key_Return, "txt_NEN"},  {Qt::Key_Down, "txt_TUKI"},     {Qt::Key_Down, "txt_HI"},
+        {Qt::Key_Up, "txt_TUKI"},     {Qt::Key_Return, "txt_HI"},     {Qt::Key_Return, "txt_KINMU_MEI"},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(focused(), u(s.lands)) << s.lands;
+    }
+    EXPECT_EQ(console->changedFlag, 0);
+    type(c->txt_KINMU_MEI, u("大原商事"));
+    QTest::keyClick(c->txt_KINMU_MEI, Qt::Key_Return);
+    EXPECT_EQ(console->changedFlag, 1);
+    folder->answers({tavro::vbNo});
+    console->ps_FuncKey(9);
+    EXPECT_EQ(folder->prompts(), QStringList{u("データが変更されていますが、終了しますか？")});
+    EXPECT_EQ(g_KokyakuActive, 1);  // No: the console stays
+}
+
+}  // namespace

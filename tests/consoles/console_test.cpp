@@ -334,12 +334,18 @@ TEST_F(ConsoleTest, PostcardHandOffOpensThePrinterOnlyWhenTempDatWasWritten) {
     EXPECT_EQ(printers, 1);
     const QByteArray dat = readFile(folder->file(u("TEMP.DAT")));
     EXPECT_TRUE(dat.startsWith("\"1234567\",")) << dat.toStdString();
+    // Without a first address line the file is emptied and the printer still opens.
+    c->Text4->clear();
+    console->CommandButton4->click();
+    EXPECT_EQ(printers, 2);
+    EXPECT_TRUE(readFile(folder->file(u("TEMP.DAT"))).isEmpty());
 
     // TEMP.DAT cannot be written (a folder stands in its place): reported, no printer window.
     QFile::remove(folder->file(u("TEMP.DAT")));
     QDir(folder->path()).mkdir(u("TEMP.DAT"));
+    c->Text4->setText(u("東京都港区1-2-3"));
     console->CommandButton4->click();
-    EXPECT_EQ(printers, 1);
+    EXPECT_EQ(printers, 2);
     EXPECT_FALSE(folder->prompts().isEmpty());
 }
 
@@ -427,6 +433,32 @@ TEST_F(ConsoleTest, EnterChainAndTheChangedFlagOfTheCloseQuestion) {
     console->ps_FuncKey(9);
     EXPECT_EQ(folder->prompts(), QStringList{u("データが変更されていますが、終了しますか？")});
     EXPECT_EQ(g_KokyakuActive, 1);  // No: the console stays
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleTest, StockInformationFillsThePartNumberBoxesByItem) {
+    auto add = [&](int vehicle, QVariant item, QVariant text) {
+        folder->db().execute(u("INSERT INTO T_在庫情報 (車両番号, 情報項目ID, 内容) VALUES (?, ?, ?)"), {vehicle, item, text});
+    };
+    add(5, 2, u("TR-1"));
+    add(5, 3, u("KEY-9"));
+    add(5, 4, u("55B24L"));
+    add(5, 5, u("BKR6E"));
+    add(5, 6, u("skipped"));
+    add(5, QVariant(), u("no item"));
+    box("Text5(4)")->setText(u("195/65R15"));
+    console->pus_Get情報(7);  // no rows: the boxes stay
+    EXPECT_TRUE(box("Text5(0)")->text().isEmpty());
+    console->pus_Get情報(5);
+    EXPECT_EQ(box("Text5(0)")->text(), u("TR-1"));
+    EXPECT_EQ(box("Text5(1)")->text(), u("BKR6E"));
+    EXPECT_EQ(box("Text5(2)")->text(), u("KEY-9"));
+    EXPECT_EQ(box("Text5(3)")->text(), u("55B24L"));
+    EXPECT_EQ(box("Text5(4)")->text(), u("195/65R15"));
+    EXPECT_TRUE(folder->prompts().isEmpty());
 }
 
 }  // namespace

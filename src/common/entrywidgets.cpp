@@ -62,6 +62,8 @@ QString halfWidthNumber(const QString& text) {
     return out;
 }
 
+qint32 wholeNumberOf(const QString& text) { return toInt32(valPrefix(halfWidthNumber(text))); }
+
 QString formatPhone(const QString& text, PhoneKind kind) {
     const QString t = text.trimmed();
     if (t.isEmpty() || t.contains(u'-')) return t;

@@ -30,6 +30,9 @@ class KeyChain;
 // Full-width digits, signs, comma and decimal point (as typed in Japanese input mode) as their
 // half-width forms; other characters unchanged.
 QString halfWidthNumber(const QString& text);
+// The whole number of a box: the decimal number its text starts with (full-width digits taken),
+// to the nearest whole number, a half to the even neighbour; 0 when there is none.
+qint32 wholeNumberOf(const QString& text);
 
 // Telephone boxes and their layout rules on leaving the box.
 enum class PhoneKind { Home, Mobile };

@@ -32,9 +32,6 @@ void setComboText(QComboBox* cb, const QString& text) {
     if (i < 0 && cb->isEditable()) cb->setEditText(text);
 }
 
-// A whole number of a box: the number its text starts with, halves to even.
-qint32 wholeOf(const QString& text) { return toInt32(valPrefix(halfWidthNumber(text))); }
-
 }  // namespace
 
 CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
@@ -202,7 +199,7 @@ void CustomerPanel::collect() {
     k.住所1 = trimmedText(Text4);
     k.住所2 = trimmedText(Text3);
     k.性別 = SEX->currentText().trimmed();
-    const qint32 y = wholeOf(txt_SEIREKI->text()), m = wholeOf(txt_TUKI->text()), d = wholeOf(txt_HI->text());
+    const qint32 y = wholeNumberOf(txt_SEIREKI->text()), m = wholeNumberOf(txt_TUKI->text()), d = wholeNumberOf(txt_HI->text());
     k.誕生日 = y > 0 && m > 0 && d > 0 ? QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'))
                                       : QString();
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
@@ -218,7 +215,7 @@ void CustomerPanel::collect() {
     // The labour rate and closing day are 16-bit columns: a value outside them is not stored.
     k.工賃単価 = std::clamp<qint64>(txtKouTin->value(), 0, 32767);
     k.部品割引率 = valPrefix(halfWidthNumber(txt割引率->text()));
-    k.締め日 = qint16(std::clamp<qint32>(wholeOf(txt締日->text()), -32768, 32767));
+    k.締め日 = qint16(std::clamp<qint32>(wholeNumberOf(txt締日->text()), -32768, 32767));
     k.Memo = txt_MEMO->toPlainText().trimmed();
 }
 

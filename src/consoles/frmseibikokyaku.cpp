@@ -42,137 +42,9 @@ using tavro::consoles::SyaryoField;
 
 namespace {
 
-// How a vehicle box holds its field.
-enum class Kind {
-    Text,       // text box, the field's text (trimmed when collected)
-    Number,     // text box, a whole number (0 shows empty)
-    Amount,     // amount box
-    Date,       // date box, yyyymmdd
-    YearMonth,  // date box, yyyymm00 (shown as the first of the month)
-    Combo,      // editable list, the field's text
-    ListKey,    // list whose position is the key
-    Check,      // check box, 1 or 0
-};
-
-struct VehicleBox {
-    const char* name;
-    const char* caption;
-    std::optional<SyaryoField> field;  // none: a box the record does not hold
-    Kind kind;
-    int group;  // 0 vehicle information, 1 plate, 2 certificate, 3 inspection
-};
-
-const VehicleBox kVehicleBoxes[] = {
-    {"cmbメーカー名", "車名", std::nullopt, Kind::Combo, 0},
-    {"cmb愛称", "愛称名ｸﾞﾚｰﾄﾞ", &typSyaryo::愛称グレード, Kind::Combo, 0},
-    {"Text10", "ｸﾞﾚｰﾄﾞ", &typSyaryo::車両登録番号, Kind::Text, 0},
-    {"txt走行距離", "走行距離", &typSyaryo::走行距離, Kind::Amount, 0},
-    {"Cmb(6)", "ドア数", &typSyaryo::ドア数, Kind::ListKey, 0},
-    {"Cmb(5)", "ﾐｯｼｮﾝ", &typSyaryo::ミッション, Kind::ListKey, 0},
-    {"Cmb(4)", "色", &typSyaryo::色, Kind::ListKey, 0},
-    {"txt価格", "価　　　格", std::nullopt, Kind::Amount, 0},
-    {"Im販売日", "車輌販売日", std::nullopt, Kind::Date, 0},
-    {"Cmb_Rikuji", "陸運支局", &typSyaryo::陸運支局, Kind::Combo, 1},
-    {"txtSuu", "分類", &typSyaryo::数字, Kind::Text, 1},
-    {"txtMoji", "かな", &typSyaryo::かな, Kind::Text, 1},
-    {"txt登録番号", "番号", &typSyaryo::車両番号, Kind::Number, 1},
-    {"Im登録日", "登録日", &typSyaryo::登録年月日, Kind::Date, 1},
-    {"Im初年度", "初年度", &typSyaryo::初年度登録日, Kind::YearMonth, 1},
-    {"Cmb(0)", "種別", &typSyaryo::種別, Kind::Combo, 2},
-    {"Cmb(1)", "用途", &typSyaryo::用途, Kind::Combo, 2},
-    {"Cmb(2)", "自・事", &typSyaryo::使用別, Kind::Combo, 2},
-    {"cmb_車体形状", "車体形状", &typSyaryo::形状, Kind::Combo, 2},
-    {"txt_車名(1)", "車名", &typSyaryo::車名, Kind::Text, 2},
-    {"txt_型式(8)", "型式", &typSyaryo::型式, Kind::Text, 2},
-    {"txt_定員(13)", "乗車定員", &typSyaryo::乗車定員, Kind::Number, 2},
-    {"Text7", "(定員)", &typSyaryo::定員2, Kind::Number, 2},
-    {"txt_積載(20)", "最大積載", &typSyaryo::最大積載量, Kind::Number, 2},
-    {"Text8", "(積載)", &typSyaryo::最大積載量2, Kind::Number, 2},
-    {"txt_重量(21)", "車輌重量", &typSyaryo::車両重量, Kind::Number, 2},
-    {"txt_総重量(22)", "車輌総重量", &typSyaryo::車両総重量, Kind::Number, 2},
-    {"Text9", "(総重量)", &typSyaryo::車両総重量2, Kind::Number, 2},
-    {"txt_車体番号(5)", "車体番号", &typSyaryo::車台番号, Kind::Text, 2},
-    {"txt_原動機(14)", "原動機型式", &typSyaryo::原動機型式, Kind::Text, 2},
-    {"txt_長さ(17)", "長さ", &typSyaryo::長さ, Kind::Number, 2},
-    {"txt_幅(18)", "幅", &typSyaryo::幅, Kind::Number, 2},
-    {"txt_高さ(19)", "高さ", &typSyaryo::高さ, Kind::Number, 2},
-    {"txt_排気量(15)", "総排気量", &typSyaryo::排気量, Kind::Number, 2},
-    {"Cmb燃料(3)", "燃料", &typSyaryo::燃料, Kind::Combo, 2},
-    {"txt_型式指定(23)", "型式指定番号", &typSyaryo::型式指定, Kind::Number, 2},
-    {"txt_種別区分(24)", "種別区分番号", &typSyaryo::種別区分, Kind::Number, 2},
-    {"txt_前前軸重(49)", "前前軸重", &typSyaryo::前前軸重, Kind::Text, 2},
-    {"txt_前後軸重(48)", "前後軸重", &typSyaryo::前後軸重, Kind::Text, 2},
-    {"txt_後前軸重(47)", "後前軸重", &typSyaryo::後前軸重, Kind::Text, 2},
-    {"txt_後後軸重(46)", "後後軸重", &typSyaryo::後後軸重, Kind::Text, 2},
-    {"txt所有者CD", "所有者CD", &typSyaryo::所有者CD, Kind::Text, 2},
-    {"txt_所有氏名(9)", "所有者氏名", &typSyaryo::所有者, Kind::Text, 2},
-    {"txt_所有住所(2)", "所有者住所", &typSyaryo::所有者住所, Kind::Text, 2},
-    {"txt_使用氏名(10)", "使用者氏名", &typSyaryo::使用者, Kind::Text, 2},
-    {"txt_使用住所(11)", "使用者住所", &typSyaryo::使用者住所, Kind::Text, 2},
-    {"Text6(0)", "周期", &typSyaryo::周期, Kind::Number, 3},
-    {"Text6(1)", "自賠責", &typSyaryo::自賠責, Kind::Amount, 3},
-    {"Text6(2)", "重量税", &typSyaryo::重量税, Kind::Amount, 3},
-    {"Check1(0)", "1月点検", &typSyaryo::点検1月, Kind::Check, 3},
-    {"Check1(1)", "3月点検", &typSyaryo::点検3月, Kind::Check, 3},
-    {"Check1(2)", "6月点検", &typSyaryo::点検6月, Kind::Check, 3},
-    {"Check1(3)", "1年点検", &typSyaryo::点検1年, Kind::Check, 3},
-    {"Text5(0)", "トリム", &typSyaryo::トリム番号, Kind::Text, 3},
-    {"Text5(1)", "プラグ", &typSyaryo::プラグ番号, Kind::Text, 3},
-    {"Text5(2)", "KEY番号", &typSyaryo::KEY番号, Kind::Text, 3},
-    {"Text5(3)", "ﾊﾞｯﾃﾘｰ", &typSyaryo::バッテリ番号, Kind::Text, 3},
-    {"Text5(4)", "ﾀｲﾔｻｲｽﾞ前", &typSyaryo::タイヤサイズ前, Kind::Text, 3},
-    {"Text5(5)", "ﾀｲﾔｻｲｽﾞ後", &typSyaryo::タイヤサイズ後, Kind::Text, 3},
-    {"CheckABS", "ABS", &typSyaryo::ABS, Kind::Check, 3},
-    {"Checkエアバッグ", "エアバッグ", &typSyaryo::エアバッグ, Kind::Check, 3},
-    {"Im車検満了日", "車検満了日", &typSyaryo::車検満了日, Kind::Date, 3},
-};
-
 const QString kNoVehicleNumber = QStringLiteral("車輌番号が無いですが、データとして登録しますか？");
 const QString kVehicleNotStored = QStringLiteral("車両データ登録・修正できませんでした。");
 const QString kStored = QStringLiteral("データ登録・修正を完了しました。");
-
-// Object names cannot hold the index brackets of the control arrays: "Cmb(0)" → "Cmb_0".
-QString objectNameOf(const QString& name) {
-    QString n = name;
-    n.replace(u'(', u'_');
-    n.remove(u')');
-    return n;
-}
-
-QString blanksTrimmed(const QString& s) { return tavro::trimBlanks(s); }
-
-// The default land-transport office of a new vehicle (the installation's setting).
-QString defaultOffice() {
-    QString office;
-    puf_GetIni(QStringLiteral("Setting"), QStringLiteral("Rikuji"), QString(), office);
-    return office.trimmed();
-}
-
-qint64 fieldNumber(const SyaryoField& f) {
-    return std::visit(
-        [](auto member) -> qint64 {
-            if constexpr (std::is_same_v<decltype(member), QString typSyaryo::*>) return 0;
-            else return qint64(g_Syaryo.*member);
-        },
-        f);
-}
-
-void setFieldNumber(const SyaryoField& f, qint64 v) {
-    std::visit(
-        [v](auto member) {
-            using M = std::remove_reference_t<decltype(g_Syaryo.*member)>;
-            if constexpr (!std::is_same_v<M, QString>)
-                g_Syaryo.*member = M(std::clamp<qint64>(v, std::numeric_limits<M>::min(), std::numeric_limits<M>::max()));
-        },
-        f);
-}
-
-QString* fieldText(const SyaryoField& f) {
-    if (auto p = std::get_if<QString typSyaryo::*>(&f)) return &(g_Syaryo.**p);
-    return nullptr;
-}
-
-qint64 wholeOf(const QString& text) { return toInt32(valPrefix(halfWidthNumber(text))); }
 
 }  // namespace
 
@@ -188,8 +60,6 @@ frm整備顧客::frm整備顧客(QWidget* parent) : QWidget(parent) {
 
 frm整備顧客::~frm整備顧客() { Form_Unload(); }
 
-QLineEdit* frm整備顧客::line(const QString& name) const { return qobject_cast<QLineEdit*>(box(name)); }
-
 void frm整備顧客::buildUi() {
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);
@@ -202,52 +72,9 @@ void frm整備顧客::buildUi() {
     customer = new consoles::CustomerPanel(this);
     auto* c = customer;
 
-    // Vehicle boxes from the table.
-    std::array<QGridLayout*, 4> groups{};
-    std::array<QGroupBox*, 4> frames{};
-    const char* headings[] = {"車　輌　情　報　", "登録番号", "車　検　情　報", "点検・車検"};
-    for (int g = 0; g < 4; ++g) {
-        frames[g] = new QGroupBox(QString::fromUtf8(headings[g]), this);
-        groups[g] = new QGridLayout(frames[g]);
-    }
-    std::array<int, 4> count{};
-    for (const VehicleBox& v : kVehicleBoxes) {
-        const QString name = QString::fromUtf8(v.name);
-        QWidget* w = nullptr;
-        switch (v.kind) {
-        case Kind::Text:
-        case Kind::Number: w = new QLineEdit(this); break;
-        case Kind::Amount: w = new AmountBox(this); break;
-        case Kind::Date:
-        case Kind::YearMonth: w = new EraDateBox(this); break;
-        case Kind::Combo:
-        case Kind::ListKey: {
-            auto* cb = new QComboBox(this);
-            cb->setEditable(v.kind == Kind::Combo);
-            w = cb;
-            break;
-        }
-        case Kind::Check: w = new QCheckBox(QString::fromUtf8(v.caption), this); break;
-        }
-        w->setObjectName(objectNameOf(name));
-        m_boxes.insert(name, w);
-        const int i = count[v.group]++;
-        const int row = i / 3, col = (i % 3) * 2;
-        if (v.kind != Kind::Check) groups[v.group]->addWidget(caption(QString::fromUtf8(v.caption)), row, col);
-        groups[v.group]->addWidget(w, row, col + 1);
-    }
-    for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {
-        QLineEdit* e = line(QString::fromUtf8(n));
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
-            if (t != t.toUpper()) e->setText(t.toUpper());
-            e->setCursorPosition(int(e->text().size()));
-        });
-    }
-    lbl前回入庫日 = caption({});
-    lbl前回入庫日->setObjectName(QStringLiteral("lbl前回入庫日"));
-    groups[3]->addWidget(caption(QStringLiteral("前回入庫日")), 10, 0);
-    groups[3]->addWidget(lbl前回入庫日, 10, 1);
-    if (auto* office = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) puf_Set陸運支局List(office);
+    vehicle = new consoles::VehiclePanel(this, consoles::consoleVehicleBoxes());
+    lbl前回入庫日 = vehicle->lbl前回入庫日;
+    const auto& frames = vehicle->frames;
 
     // Buttons.
     const char* fcaps[] = {"F1：登録", "F2：自倍印刷", "F3：車検印刷", "F4：", "F5：伝票作成",
@@ -413,8 +240,7 @@ void frm整備顧客::buildChain() {
     };
     // The rest of the vehicle boxes: each Enter goes to the next box of the table.
     QWidget* previous = nullptr;
-    for (const VehicleBox& b : kVehicleBoxes) {
-        QWidget* w = box(QString::fromUtf8(b.name));
+    for (QWidget* w : vehicle->order()) {
         const bool listed = std::any_of(steps.begin(), steps.end(), [w](const ChainStep& s) { return s.field == w; });
         if (previous && !std::any_of(steps.begin(), steps.end(), [previous](const ChainStep& s) { return s.field == previous; }))
             steps.push_back({previous, to(w)});
@@ -485,21 +311,7 @@ void frm整備顧客::ps_CustomerClear() {
 
 void frm整備顧客::ps_VehicleClear() {
     clearingFlag = 1;
-    for (const VehicleBox& v : kVehicleBoxes) {
-        QWidget* w = box(QString::fromUtf8(v.name));
-        if (QString::fromUtf8(v.name) == u"Im販売日") continue;  // keeps its date
-        if (auto* d = dynamic_cast<EraDateBox*>(w)) d->setValue(0);
-        else if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
-        else if (auto* cb = qobject_cast<QComboBox*>(w)) {
-            cb->setCurrentIndex(-1);
-            if (cb->isEditable()) cb->setEditText({});
-        } else if (auto* ch = qobject_cast<QCheckBox*>(w)) ch->setChecked(false);
-    }
-    if (auto* office = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) office->setEditText(defaultOffice());
-    lbl前回入庫日->clear();
-    const qint32 id = g_Syaryo.ID;
-    g_Syaryo = typSyaryo{};
-    g_Syaryo.ID = id;
+    vehicle->clear(consoles::defaultOffice());
     g_ZaikoSyaryo.陸運支局.clear();
     g_ZaikoSyaryo.数字.clear();
     g_ZaikoSyaryo.かな.clear();
@@ -524,61 +336,13 @@ void frm整備顧客::ps_GetNewSyaryoID() {
 
 void frm整備顧客::ps_整備車両Show() {
     clearingFlag = 1;
-    for (const VehicleBox& v : kVehicleBoxes) {
-        if (!v.field) continue;
-        QWidget* w = box(QString::fromUtf8(v.name));
-        const SyaryoField& f = *v.field;
-        switch (v.kind) {
-        case Kind::Text: static_cast<QLineEdit*>(w)->setText(*fieldText(f)); break;
-        case Kind::Number: {
-            const qint64 n = fieldNumber(f);
-            static_cast<QLineEdit*>(w)->setText(n == 0 ? QString() : QString::number(n));
-            break;
-        }
-        case Kind::Amount: static_cast<AmountBox*>(w)->setValue(fieldNumber(f)); break;
-        case Kind::Date: static_cast<EraDateBox*>(w)->setValue(qint32(fieldNumber(f))); break;
-        case Kind::YearMonth: {
-            const qint64 n = fieldNumber(f);
-            static_cast<EraDateBox*>(w)->setValue(n > 0 ? qint32(n / 100 * 100 + 1) : 0);
-            break;
-        }
-        case Kind::Combo: {
-            auto* cb = static_cast<QComboBox*>(w);
-            const int i = cb->findText(*fieldText(f));
-            cb->setCurrentIndex(i);
-            if (i < 0) cb->setEditText(*fieldText(f));
-            break;
-        }
-        case Kind::ListKey: {
-            auto* cb = static_cast<QComboBox*>(w);
-            const qint64 key = fieldNumber(f);
-            cb->setCurrentIndex(key > 0 && key < cb->count() ? int(key) : -1);
-            break;
-        }
-        case Kind::Check: static_cast<QCheckBox*>(w)->setChecked(fieldNumber(f) == 1); break;
-        }
-    }
-    lbl前回入庫日->setText(EraDateBox::display(g_Syaryo.前回入庫日));
+    vehicle->show();
     lblSno->setText(QString::number(g_SyaryoID));
     clearingFlag = 0;
 }
 
 void frm整備顧客::ps_GetVehicleData() {
-    for (const VehicleBox& v : kVehicleBoxes) {
-        if (!v.field) continue;
-        QWidget* w = box(QString::fromUtf8(v.name));
-        const SyaryoField& f = *v.field;
-        switch (v.kind) {
-        case Kind::Text: *fieldText(f) = blanksTrimmed(static_cast<QLineEdit*>(w)->text()); break;
-        case Kind::Number: setFieldNumber(f, wholeOf(static_cast<QLineEdit*>(w)->text())); break;
-        case Kind::Amount: setFieldNumber(f, static_cast<AmountBox*>(w)->value()); break;
-        case Kind::Date: setFieldNumber(f, static_cast<EraDateBox*>(w)->value()); break;
-        case Kind::YearMonth: setFieldNumber(f, static_cast<EraDateBox*>(w)->value() / 100 * 100); break;
-        case Kind::Combo: *fieldText(f) = blanksTrimmed(static_cast<QComboBox*>(w)->currentText()); break;
-        case Kind::ListKey: setFieldNumber(f, std::max(0, static_cast<QComboBox*>(w)->currentIndex())); break;
-        case Kind::Check: setFieldNumber(f, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
-        }
-    }
+    vehicle->collect();
     g_Syaryo.ID = g_SyaryoID;
 }
 
@@ -622,12 +386,12 @@ void frm整備顧客::ps_FuncKey(int index) {
     switch (index) {
     case 0: {  // F1: store customer and vehicle
         ps_GetScreenData();
-        const qint64 designation = wholeOf(line(QStringLiteral("txt_型式指定(23)"))->text());
+        const qint64 designation = wholeNumberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
         if (designation > 0)
-            puf_Add型式Data(QString::number(designation), QString::number(wholeOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+            puf_Add型式Data(QString::number(designation), QString::number(wholeNumberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
         const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
         auto askNoNumber = [this] { return MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo, {}, this) == vbYes; };
-        if (blanksTrimmed(g_Kokyaku.顧客名).isEmpty()) {
+        if (tavro::trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
             if (hasNumber) storeVehicle(0, true);
             else if (askNoNumber()) storeVehicle(0, false);

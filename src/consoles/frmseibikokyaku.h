@@ -4,10 +4,10 @@
 // the next customer code and the next vehicle ID; a stored customer comes in through the customer
 // picker, a stored vehicle with its owner through the vehicle picker. F1 stores both.
 //
-// The customer half is the shared CustomerPanel; the vehicle boxes are a table (name, caption,
-// field of g_Syaryo, kind) that creates, clears, shows and collects them.
+// The customer half is the shared CustomerPanel, the vehicle half the shared VehiclePanel.
 #include "consoles/customerpanel.h"
 #include "consoles/syaryorecord.h"
+#include "consoles/vehiclepanel.h"
 
 #include <QHash>
 #include <QWidget>
@@ -38,6 +38,7 @@ public:
     int clearingFlag = 0;  // 1 while a clearing step runs
 
     tavro::consoles::CustomerPanel* customer = nullptr;
+    tavro::consoles::VehiclePanel* vehicle = nullptr;
 
     // Function keys and buttons.
     std::array<QPushButton*, 10> cmdFkey{};
@@ -61,8 +62,8 @@ public:
     QGroupBox* SSPanel3_0 = nullptr;         // certificate panel (covers the customer detail frames)
 
     // A vehicle box by its name ("txt登録番号", "Cmb(0)", "Text5(2)", "Im登録日", ...).
-    QWidget* box(const QString& name) const { return m_boxes.value(name); }
-    QLineEdit* line(const QString& name) const;
+    QWidget* box(const QString& name) const { return vehicle->box(name); }
+    QLineEdit* line(const QString& name) const { return vehicle->line(name); }
 
     // Clearing steps.
     void ps_CustomerClear();
@@ -104,7 +105,6 @@ private:
     void openWindow(const QString& name, bool modal);
     bool readCustomer(qint32 code);
 
-    QHash<QString, QWidget*> m_boxes;
     tavro::EnterValues m_enterValues;  // for the changed flag
     tavro::EntryChain* m_chain = nullptr;
     tavro::FunctionKeyBar* m_fkeys = nullptr;

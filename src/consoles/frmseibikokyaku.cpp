@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
@@ -248,10 +249,37 @@ void frm整備顧客::buildChain() {
     }
     m_chain = new EntryChain(std::move(steps), this);
     m_chain->entered = [this](QWidget* w) { trackEnter(w); };
+    customer->Text1->installEventFilter(this);
 }
 
 void frm整備顧客::trackEnter(QWidget* w) {
     if (m_enterValues.entered(w)) changedFlag = 1;
+}
+
+bool frm整備顧客::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == customer->Text1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Leaving for another window (a message, a dialog) or a popup list is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn) m_nameWasEmpty = customer->Text1->text().isEmpty();
+            else nameLeft();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm整備顧客::nameLeft() {
+    const QString name = trimBlanks(customer->Text1->text());
+    if (!m_nameWasEmpty || name.isEmpty()) return;
+    m_nameWasEmpty = false;
+    if (!pf_CheckData(name, 0)) return;  // the name goes to the database as a bound value
+    showCustomer();
+}
+
+void frm整備顧客::showCustomer() {
+    customer->showCode();
+    customer->ps_DataShow();
+    m_nameWasEmpty = false;  // a shown customer's name is not looked up again
 }
 
 void frm整備顧客::keyPressEvent(QKeyEvent* e) {
@@ -306,6 +334,7 @@ void frm整備顧客::closeEvent(QCloseEvent* e) {
 void frm整備顧客::ps_CustomerClear() {
     clearingFlag = 1;
     customer->clear();
+    m_nameWasEmpty = true;  // also when the box keeps the focus through the clearing
     clearingFlag = 0;
 }
 
@@ -472,8 +501,7 @@ void frm整備顧客::Command2_Click() {
     ps_CustomerClear();
     if (!readCustomer(g_PickCode)) return;
     g_KokyakuCode = g_PickCode;
-    customer->showCode();
-    customer->ps_DataShow();
+    showCustomer();
     if (!customer->Text1->text().isEmpty()) line(QStringLiteral("txt_使用氏名(10)"))->setText(customer->Text1->text());
     if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
 }
@@ -488,8 +516,7 @@ void frm整備顧客::Command1_Click() {
     ps_整備車両Show();
     if (g_PickCode == 0 || !readCustomer(g_PickCode)) return;
     g_KokyakuCode = g_PickCode;
-    customer->showCode();
-    customer->ps_DataShow();
+    showCustomer();
 }
 
 bool frm整備顧客::readCustomer(qint32 code) {

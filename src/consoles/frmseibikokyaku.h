@@ -88,9 +88,13 @@ public:
     void SSCommand1_Click(int index);
     void Command5_Click(int index);
     void Command7_Click();        // Map
+    // Leaving the name box that was entered empty with a name in it: a stored customer of that
+    // name becomes the current one.
+    void nameLeft();
     void CommandButton4_Click();  // 葉書印刷
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
@@ -104,10 +108,13 @@ private:
     bool storeVehicle(qint32 customerCode, bool reportSuccess);
     void openWindow(const QString& name, bool modal);
     bool readCustomer(qint32 code);
+    // g_Kokyaku and g_KokyakuCode on screen.
+    void showCustomer();
 
     tavro::EnterValues m_enterValues;  // for the changed flag
     tavro::EntryChain* m_chain = nullptr;
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
     bool m_placed = false;
+    bool m_nameWasEmpty = false;  // the name box was empty when it got the focus
 };

@@ -462,3 +462,26 @@ TEST_F(ConsoleTest, StockInformationFillsThePartNumberBoxesByItem) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name typed into the empty name box that a stored customer has brings that customer in when
+// the box is left; an apostrophe in the name is just a character.
+TEST_F(ConsoleTest, LeavingTheNameBoxWithAStoredNameShowsThatCustomer) {
+    auto* c = console->customer;
+    type(c->Text1, u("O'Brien商事"));
+    QTest::keyClick(c->Text1, Qt::Key_Return);
+    EXPECT_EQ(c->im_NO->text(), u("5"));
+    EXPECT_EQ(c->Text2->text(), u("ｵﾌﾞﾗｲｴﾝｼｮｳｼﾞ"));
+    EXPECT_EQ(c->YUBIN1->text(), u("567"));
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    // A name no customer has leaves the new customer as it is.
+    folder->answer(tavro::vbYes);
+    console->CommandButton6->click();
+    type(c->Text1, u("新しい客"));
+    QTest::keyClick(c->Text1, Qt::Key_Return);
+    EXPECT_EQ(c->im_NO->text(), u("11"));
+    EXPECT_TRUE(c->Text2->text().isEmpty());
+}
+
+}  // namespace

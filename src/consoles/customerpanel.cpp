@@ -47,6 +47,7 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
         l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        l->setMinimumWidth(40);
         return l;
     };
     auto numbersOnly = [](QWidget* w) { w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin); };

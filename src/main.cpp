@@ -1,3 +1,4 @@
+#include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "platform/msgbox.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     hooks.registerWindows = [] {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
+        tavro::registerConsoleWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

@@ -218,6 +218,8 @@ void LayoutEditor::build() {
 bool LayoutEditor::Form_Load() {
     TextPRNNM->clear();
     TextPRNNM->addItems(PrinterObject::installedPrinters());
+    TextPRNNM->setCurrentIndex(-1);  // the layout's own printer, none until its header says
+    TextPRNNM->setEditText(QString());
 
     try {
         m_store = LayoutStore::open(m_doc.layoutFile, m_doc.generation);

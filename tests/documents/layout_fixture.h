@@ -17,6 +17,14 @@ namespace layout_test {
 
 inline QString u(const char* s) { return QString::fromUtf8(s); }
 
+// The ten cells of an item grid row, the missing ones empty.
+inline QStringList cells(std::initializer_list<const char*> cs) {
+    QStringList out;
+    for (const char* c : cs) out << u(c);
+    while (out.size() < 10) out << QString();
+    return out;
+}
+
 // A layout file's rows: headers (DID, NM, margins) and items (did, then the ten grid cells).
 struct HeaderRow {
     qint32 did;

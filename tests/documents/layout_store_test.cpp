@@ -9,22 +9,15 @@ using tavro::layout::LayoutStore;
 
 namespace {
 
-QStringList row(std::initializer_list<const char*> cells) {
-    QStringList out;
-    for (const char* c : cells) out << u(c);
-    while (out.size() < 10) out << QString();
-    return out;
-}
-
 class Store : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
         writeLayouts({{1, u("案内")}, {2, u("お礼")}, {3, u("更新")}, {4, QVariant()}},
-                     {{1, row({"True", "10", "11", "5", "0", "一", "1", "0"})},
-                      {2, row({"True", "20", "21", "5", "0", "二", "1", "0"})},
-                      {3, row({"True", "30", "31", "5", "0", "三", "1", "0"})},
-                      {4, row({"True", "40", "41", "5", "0", "四", "1", "0"})}});
+                     {{1, cells({"True", "10", "11", "5", "0", "一", "1", "0"})},
+                      {2, cells({"True", "20", "21", "5", "0", "二", "1", "0"})},
+                      {3, cells({"True", "30", "31", "5", "0", "三", "1", "0"})},
+                      {4, cells({"True", "40", "41", "5", "0", "四", "1", "0"})}});
         store = LayoutStore::open(QString::fromLatin1(kFile), Generation::Second);
     }
     void TearDown() override {
@@ -54,19 +47,19 @@ TEST_F(Store, SavingKeepsValidRowsOnlyAndLeavesOtherLayouts) {
         QStringList stored;
     } cases[] = {
         {"save and reload",
-         {row({"True", "12", "15.5", "5", "40", " 見出し ", "1", "0", "", "0"})},
+         {cells({"True", "12", "15.5", "5", "40", " 見出し ", "1", "0", "", "0"})},
          {u("True|12|15.5|5|40|見出し|1")}},
         {"上 = 0 or 左 = 0 dropped, 高 = 幅 = 0 kept",
-         {row({"True", "0", "5", "5", "5", "x", "1"}), row({"True", "5", "0", "5", "5", "x", "1"}),
-          row({"True", "7", "8", "0", "0", "", "3"})},
+         {cells({"True", "0", "5", "5", "5", "x", "1"}), cells({"True", "5", "0", "5", "5", "x", "1"}),
+          cells({"True", "7", "8", "0", "0", "", "3"})},
          {u("True|7|8|0|0||3")}},
         {"an empty 印刷 cell stores No, not the flag above it",
-         {row({"True", "5", "5", "5", "0", "a", "1"}), row({"", "6", "6", "5", "0", "b", "1"})},
+         {cells({"True", "5", "5", "5", "0", "a", "1"}), cells({"", "6", "6", "5", "0", "b", "1"})},
          {u("True|5|5|5|0|a|1"), u("False|6|6|5|0|b|1")}},
         {"text in a number column counts as 0",
-         {row({"True", "abc", "5", "5", "0", "a", "1"})},
+         {cells({"True", "abc", "5", "5", "0", "a", "1"})},
          {}},
-        {"an empty grid empties the layout", {row({})}, {}},
+        {"an empty grid empties the layout", {cells({})}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -80,8 +73,8 @@ TEST_F(Store, SavingKeepsValidRowsOnlyAndLeavesOtherLayouts) {
 TEST_F(Store, ASaveThatFailsHalfwayLeavesTheOldItems) {
     store->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON 印刷設定 WHEN NEW.上 = 99 "
                           "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    EXPECT_THROW(store->saveItems(1, {row({"True", "5", "5", "5", "0", "new", "1"}),
-                                      row({"True", "99", "5", "5", "0", "bad", "1"})}),
+    EXPECT_THROW(store->saveItems(1, {cells({"True", "5", "5", "5", "0", "new", "1"}),
+                                      cells({"True", "99", "5", "5", "0", "bad", "1"})}),
                  tavro::DbError);
     EXPECT_EQ(texts(1), QStringList{u("True|10|11|5|0|一|1")});
 }
@@ -103,7 +96,7 @@ TEST_F(Store, HeaderSaveKeepsWhatEmptyBoxesLeaveAndNewNumbersPassEveryItem) {
     EXPECT_FALSE(store->header(3));
     EXPECT_EQ(texts(3).size(), 1);
     EXPECT_EQ(store->nextFreeNumber(), 5);
-    store->saveItems(9, {row({"True", "5", "5", "5", "0", "x", "1"})});
+    store->saveItems(9, {cells({"True", "5", "5", "5", "0", "x", "1"})});
     EXPECT_EQ(store->nextFreeNumber(), 10);
 
     in = {};

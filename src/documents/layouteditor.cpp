@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QEvent>
+#include <QFileInfo>
+#include <QPageLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -102,6 +104,13 @@ void LayoutEditor::build() {
     vsFGrid->setEditable(true);
     vsFGrid->installEventFilter(this);
     il->addWidget(vsFGrid, 1);
+    if (m_doc.printLayout > 0) {
+        il->addWidget(new QLabel(QStringLiteral("印刷用項目")));
+        PrnGrid = new Grid(itemTab);
+        PrnGrid->setObjectName(QStringLiteral("PrnGrid"));
+        PrnGrid->setEditable(true);
+        il->addWidget(PrnGrid, 1);
+    }
     auto* cmds = new QHBoxLayout;
     cmdSave = button(QStringLiteral("書式保存"), itemTab);
     cmdRead = button(QStringLiteral("書式読込"), itemTab);
@@ -160,6 +169,13 @@ void LayoutEditor::build() {
     }
     List1 = new QListWidget(headTab);
     row(QStringLiteral("書式参照"), List1);
+    if (!margins) {
+        // The first generation works on layout 1 alone, with one item list per file.
+        List1->setVisible(false);
+        hl->itemAtPosition(r - 1, 0)->widget()->setVisible(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{ComboNM, TextDBNM, TextDBDIR, TextPAPER, TextHOUKOU})
+            w->setEnabled(false);
+    }
     auto* headCmds = new QHBoxLayout;
     Command10 = button(QStringLiteral("基本更新"), headTab);
     Command11 = button(QStringLiteral("削除"), headTab);
@@ -167,6 +183,8 @@ void LayoutEditor::build() {
     headCmds->addWidget(Command10);
     headCmds->addWidget(Command11);
     headCmds->addWidget(Command8);
+    Command10->setVisible(margins);
+    Command11->setVisible(margins);
     hl->addLayout(headCmds, r, 0, 1, 3);
     hl->setRowStretch(r + 1, 1);
     SSTab1->addTab(headTab, QStringLiteral("基本設定"));
@@ -176,7 +194,7 @@ void LayoutEditor::build() {
     auto* right = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     Command7 = button(QStringLiteral("書式設定"), this);
-    Command6 = button(QStringLiteral("印刷設定"), this);
+    Command6 = button(m_doc.printerSetupCaption, this);
     Command2 = button(QStringLiteral("印刷実行"), this);
     Command3 = button(QStringLiteral("戻る"), this);
     for (QPushButton* b : {Command7, Command6, Command2, Command3}) top->addWidget(b);
@@ -228,22 +246,30 @@ bool LayoutEditor::Form_Load() {
                vbCritical);
         return false;
     }
-    mDID = m_doc.firstLayout;
+    const bool second = m_doc.generation == Generation::Second;
+    mDID = second ? m_doc.firstLayout : 0;
     ps_書式List();
     ps_書式Get(m_doc.firstLayout);
+    // A first layout that has been deleted is not taken up again with its old items.
+    if (second) fallBackFromMissing();
     ps_自店Get();
 
     const QString handOff = appFile(m_doc.handOffFile);
-    if (handOff.isEmpty() || !FGrid->loadGrid(handOff)) {
+    if (handOff.isEmpty() || !QFileInfo(handOff).isFile() || !FGrid->loadGrid(handOff)) {
         MsgBox(QStringLiteral("%1 を読み込めません。").arg(m_doc.handOffFile) + lineBreak() + FGrid->errorString(),
                vbCritical);
         m_store.reset();
         return false;
     }
+    for (const QString& caption : m_doc.extraHandOffColumns) {
+        FGrid->setCols(FGrid->cols() + 1);
+        FGrid->setTextMatrix(0, FGrid->cols() - 1, caption);
+    }
     ps_データ項目Set();
     preparePreview();
     ps_GridSet();
     ps_印刷設定Get();
+    if (PrnGrid) ps_PrnGridLoad();
     ps_PrnPreview();
     return true;
 }
@@ -377,6 +403,7 @@ void LayoutEditor::Command11_Click() {
     ps_データ項目Set();
     ps_GridSet();
     ps_印刷設定Get();
+    itemsReloaded();
     ps_PrnPreview();
 }
 
@@ -421,9 +448,8 @@ QStringList LayoutEditor::rowCells(const Grid& grid, int row) {
     return cells;
 }
 
-void LayoutEditor::ps_GridSet() {
+void LayoutEditor::prepareItemGrid(Grid& g) {
     const bool second = m_doc.generation == Generation::Second;
-    Grid& g = *vsFGrid;
     g.setRedraw(false);
     g.clear();
     g.setRows(2);
@@ -446,6 +472,26 @@ void LayoutEditor::ps_GridSet() {
     g.setColComboList(7, m_dataItems);
     g.setRedraw(true);
     g.setRow(0);
+}
+
+void LayoutEditor::ps_GridSet() {
+    prepareItemGrid(*vsFGrid);
+    if (PrnGrid) prepareItemGrid(*PrnGrid);
+}
+
+void LayoutEditor::ps_PrnGridLoad() {
+    if (!PrnGrid || !m_store) return;
+    prepareItemGrid(*PrnGrid);
+    try {
+        fillItemGrid(*PrnGrid, m_store->items(m_doc.printLayout));
+    } catch (const DbError& e) {
+        reportDb("ps_PrnGridLoad", QStringLiteral("データ読み込みができません"), e);
+    }
+}
+
+void LayoutEditor::itemsReloaded() {
+    if (PrnGrid) ps_PrnGridLoad();
+    if (afterItemsReload) afterItemsReload();
 }
 
 void LayoutEditor::ps_データ項目Set() {
@@ -517,6 +563,7 @@ void LayoutEditor::ComboNM_Click(int index) {
     ps_データ項目Set();
     ps_GridSet();
     ps_印刷設定Get();
+    itemsReloaded();
     ps_PrnPreview();
 }
 
@@ -539,12 +586,14 @@ void LayoutEditor::List1_Click() {
         reportDb("List1_Click", QStringLiteral("データ読み込みができません"), e);
         return;
     }
+    itemsReloaded();
     ps_PrnPreview();
 }
 
 void LayoutEditor::cmdRead_Click() {
     ps_GridSet();
     ps_印刷設定Get();
+    itemsReloaded();
     ps_PrnPreview();
 }
 
@@ -552,7 +601,7 @@ void LayoutEditor::cmdSave_Click() {
     if (MsgBox(QStringLiteral("現在の書式設定を上書き保存します。") + lineBreak() + QStringLiteral("よろしいですか？"),
                vbOKCancel + vbQuestion, {}, this) != vbOK)
         return;
-    ps_印刷設定Save();
+    if (ps_印刷設定Save()) itemsReloaded();
 }
 
 void LayoutEditor::Command1_Click() {
@@ -621,28 +670,44 @@ bool LayoutEditor::recordTicked(int row) const {
     return t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || (!t.isEmpty() && cellNumber(t) != 0);
 }
 
-void LayoutEditor::drawLayout(PrintTarget& target, const QStringList& record, bool paper, double top,
-                              double left) {
+void LayoutEditor::drawLayout(PrintTarget& target, const Grid& items, const QStringList& record, bool paper,
+                              double top, double left, double rx, double ry) {
     const QStringList users = userItems();
+    const bool second = m_doc.generation == Generation::Second;
     DrawPass pass;
     pass.paper = paper;
     pass.scale = paper ? 1 : mScale;
     pass.marginTop = top;
     pass.marginLeft = left;
+    pass.rx = rx;
+    pass.ry = ry;
     pass.generation = m_doc.generation;
+    pass.printZeroText = m_doc.printZeroText;
     pass.record = &record;
     pass.userItems = &users;
-    for (int r = 1; r < vsFGrid->rows(); ++r) {
-        const QStringList cells = rowCells(*vsFGrid, r);
-        if (!drawable(cells)) continue;
-        if (!paper) {
-            drawItem(target, cells, pass);  // the preview stops at the first failure
+    for (int r = 1; r < items.rows(); ++r) {
+        const QStringList cells = rowCells(items, r);
+        if (!second) {
+            // The first generation reads the flag as a truth value: a cell that holds none stops
+            // the preview and is left out on paper.
+            const QString flag = cells.value(0).trimmed();
+            const bool truth = flag.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 ||
+                               flag.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 ||
+                               isNumericValue(flag);
+            if (!truth) {
+                if (paper) continue;
+                throw DrawError(QStringLiteral("印刷の欄が空です"));
+            }
+            if (!itemFromCells(cells).print || !itemFromCells(cells).valid()) continue;
+        } else if (!drawable(cells)) {
             continue;
         }
         try {
             drawItem(target, cells, pass);
-        } catch (const DrawError&) {
-            // An item whose data or user item does not exist prints nothing; the rest prints.
+        } catch (const std::exception&) {
+            // On paper an item whose data or user item does not exist prints nothing and the
+            // rest prints; the preview stops (or, where the document says so, goes on).
+            if (!paper && !m_doc.previewSilent) throw;
         }
     }
 }
@@ -650,7 +715,7 @@ void LayoutEditor::drawLayout(PrintTarget& target, const QStringList& record, bo
 void LayoutEditor::ps_PrnPreview() {
     picMain->Cls();
     try {
-        drawLayout(*picMain, rowCells(*FGrid, 1), false, 0, 0);
+        drawLayout(*picMain, *vsFGrid, rowCells(*FGrid, 1), false, 0, 0);
     } catch (const std::exception&) {
         MsgBox(QStringLiteral("エラーが発生しました！") + lineBreak() + QStringLiteral("数値・コマンドを確認してください！！"),
                vbExclamation, {}, this);
@@ -675,14 +740,28 @@ void LayoutEditor::Command2_Click() {
         }
     }
     applyPaper(m_doc.printPaper);
-    const double top = cellNumber(Text1[0]->text());
-    const double left = cellNumber(Text1[1]->text());
+    const bool second = m_doc.generation == Generation::Second;
+    const double top = second ? cellNumber(Text1[0]->text()) : 0;
+    const double left = second ? cellNumber(Text1[1]->text()) : 0;
+    double rx = 1, ry = 1;
+    if (m_doc.scaleToPrintable) {
+        // The printable area over the paper (1 where the whole paper is printable, as on PDF).
+        const QPageLayout pl = prn.qprinter().pageLayout();
+        const QRectF full = pl.fullRect(QPageLayout::Point);
+        const QMarginsF m = pl.minimumMargins();
+        if (full.width() > 0 && full.height() > 0) {
+            rx = (full.width() - m.left() - m.right()) / full.width();
+            ry = (full.height() - m.top() - m.bottom()) / full.height();
+        }
+    }
+    const Grid& items = PrnGrid ? *PrnGrid : *vsFGrid;
+    const int last = PrnGrid ? std::min(1, FGrid->rows() - 1) : FGrid->rows() - 1;
     int pages = 0;
     try {
-        for (int r = 1; r < FGrid->rows(); ++r) {
+        for (int r = 1; r <= last; ++r) {
             if (m_doc.tickedOnly && !recordTicked(r)) continue;
             if (pages > 0) prn.NewPage();
-            drawLayout(prn, rowCells(*FGrid, r), true, top, left);
+            drawLayout(prn, items, rowCells(*FGrid, r), true, top, left, rx, ry);
             ++pages;
         }
         if (pages > 0) prn.EndDoc();

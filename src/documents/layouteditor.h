@@ -50,6 +50,16 @@ struct LayoutDocument {
     bool printerByName = false;  // print on the printer named in the header
     Paper printPaper = Paper::Current;
     QString prepareText = QStringLiteral("用紙を準備して下さい。");
+    // First generation on paper: positions and sizes scaled by the printer's printable area
+    // over its paper.
+    bool scaleToPrintable = false;
+    // A second, fixed layout printed in place of the one edited (0: the edited one is printed).
+    // Its items are loaded into PrnGrid; only record 1 is printed, on one page.
+    qint32 printLayout = 0;
+    bool previewSilent = false;  // a preview step that fails is passed over without a message
+    bool printZeroText = false;  // a NumData value "0" printed as text is printed too
+    QStringList extraHandOffColumns;  // in-memory columns added after the hand-off file's last
+    QString printerSetupCaption = QStringLiteral("印刷設定");
 };
 
 class LayoutEditor : public QWidget {
@@ -74,6 +84,7 @@ public:
     Grid* FGrid = nullptr;    // hand-off data: row 0 captions, rows 1.. records
     Grid* FGridKO = nullptr;  // own-shop items, rows 1 to 6
     Grid* vsFGrid = nullptr;  // the item grid
+    Grid* PrnGrid = nullptr;  // the items printed, when the document prints a fixed layout
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdRead = nullptr;
     QPushButton* Command1 = nullptr;  // 行の挿入
@@ -136,6 +147,11 @@ public:
     // Preview and print.
     void ps_PrnPreview();
     void Command2_Click();
+    // Loads the fixed print layout into PrnGrid, prepared anew.
+    void ps_PrnGridLoad();
+    // Runs after each layout command that reloads items (the application form reloads its print
+    // layout there).
+    std::function<void()> afterItemsReload;
 
     // The cells of a grid row.
     static QStringList rowCells(const Grid& grid, int row);
@@ -151,10 +167,12 @@ private:
     // that no layout and no item uses yet.
     void fallBackFromMissing();
     void fillItemGrid(Grid& grid, const QList<QStringList>& rows);
+    void prepareItemGrid(Grid& grid);
+    void itemsReloaded();
     QStringList userItems() const;
     bool recordTicked(int row) const;
-    void drawLayout(PrintTarget& target, const QStringList& record, bool paper, double top,
-                    double left);
+    void drawLayout(PrintTarget& target, const Grid& items, const QStringList& record, bool paper,
+                    double top, double left, double rx = 1, double ry = 1);
 
     LayoutDocument m_doc;
     std::unique_ptr<LayoutStore> m_store;

@@ -1,0 +1,335 @@
+// The print windows with their shipped layouts: what they print, on which paper, from which rows.
+#include "layout_fixture.h"
+#include "syaken_fixture.h"
+
+#include "documents/layoutwindows.h"
+#include "platform/formregistry.h"
+#include "print/drawmm.h"
+#include "print/picturebox.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace layout_test;
+using tavro::PrimRecord;
+
+namespace {
+
+class Windows : public LayoutTest {
+protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        const QStringList captions = syakenCaptions();
+        ASSERT_EQ(captions.size(), 112);
+        writeHandOff(captions, {syakenRecord()}, QStringLiteral("Syaken.vsg"));
+    }
+    void TearDown() override {
+        tavro::unloadAllForms();
+        LayoutTest::TearDown();
+    }
+    template <class T>
+    T& open() {
+        T& w = tavro::form<T>();
+        EXPECT_TRUE(w.Form_Load());
+        w.show();
+        return w;
+    }
+    // Prints through the window onto the recording back end of the printer.
+    std::vector<PrimRecord> printRecorded(tavro::layout::LayoutEditor& e) {
+        auto& rec = tavro::printer().startRecording();
+        folder->answer(tavro::vbOK);
+        e.Command2_Click();
+        auto out = rec.records;
+        tavro::printer().stopRecording();
+        return out;
+    }
+};
+
+struct Box {
+    double x1, y1, x2, y2;
+};
+
+// Each value a layout names is printed once, on the paper, and no two texts overlap.
+void checkPage(const std::vector<PrimRecord>& rs, const QStringList& record, double pageW, double pageH) {
+    std::vector<std::pair<QString, Box>> texts;
+    for (const PrimRecord& r : rs) {
+        if (r.kind != PrimRecord::Text) continue;
+        const QFont f = tavro::makePrintFont(r.fontName, r.fontSize);
+        const Box b{r.x, r.y, r.x + tavro::twipTextWidth(f, r.text), r.y + tavro::twipLineHeight(f)};
+        EXPECT_GE(b.x1, 0) << r.text.toStdString();
+        EXPECT_GE(b.y1, 0) << r.text.toStdString();
+        EXPECT_LE(b.x2, pageW) << r.text.toStdString();
+        EXPECT_LE(b.y2, pageH) << r.text.toStdString();
+        texts.push_back({r.text, b});
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const Box& a = texts[i].second;
+            const Box& b = texts[j].second;
+            const bool overlap = a.x1 < b.x2 - 1 && b.x1 < a.x2 - 1 && a.y1 < b.y2 - 1 && b.y1 < a.y2 - 1;
+            EXPECT_FALSE(overlap) << texts[i].first.toStdString() << " / " << texts[j].first.toStdString();
+        }
+    for (const QString& v : record) {
+        if (v.isEmpty()) continue;
+        int n = 0;
+        for (const auto& t : texts) n += t.first == v;
+        EXPECT_LE(n, 1) << v.toStdString();
+    }
+}
+
+// Every data item a layout names, with its value in the record.
+QStringList namedValues(const tavro::Grid& items, const QStringList& record) {
+    QStringList out;
+    for (int r = 1; r < items.rows(); ++r)
+        if (items.textMatrix(r, 6) == QLatin1String("2")) out << record.value(items.textMatrix(r, 7).toInt());
+    return out;
+}
+
+TEST_F(Windows, ShippedCopiesPrintEveryValueOnceInsideTheirPaper) {
+    struct Doc {
+        const char* name;
+        std::function<tavro::layout::LayoutEditor&()> open;
+        double wMm, hMm;
+    };
+    const Doc docs[] = {
+        {"A4 copy", [&]() -> auto& { return *open<frmPrnA4SET>().editor; }, 297, 210},
+        {"light copy", [&]() -> auto& { return *open<frm軽車検>().editor; }, 182, 257},
+    };
+    for (const Doc& d : docs) {
+        SCOPED_TRACE(d.name);
+        auto& e = d.open();
+        const QStringList record = tavro::layout::LayoutEditor::rowCells(*e.FGrid, 1);
+        const auto rs = printRecorded(e);
+        EXPECT_NEAR(tavro::printer().ScaleWidth(), puf_MmToTwip(d.wMm), 60);
+        EXPECT_NEAR(tavro::printer().ScaleHeight(), puf_MmToTwip(d.hMm), 60);
+        const QStringList named = namedValues(*e.vsFGrid, record);
+        EXPECT_GE(named.size(), 30);
+        QStringList printed;
+        for (const PrimRecord& r : rs)
+            if (r.kind == PrimRecord::Text) printed << r.text;
+        for (const QString& v : named)
+            if (!v.isEmpty()) EXPECT_EQ(printed.count(v), 1) << v.toStdString();
+        checkPage(rs, record, tavro::printer().ScaleWidth(), tavro::printer().ScaleHeight());
+        tavro::unloadAllForms();
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A due list's grid as it saves it: column 0 a check column, ticks as check states.
+void writeDueList(tavro::test::ProgramFolder& folder, const std::vector<std::pair<bool, QString>>& rows) {
+    tavro::Grid g;
+    g.setRows(static_cast<int>(rows.size()) + 1);
+    g.setCols(24);
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.setColDataType(0, tavro::Grid::Boolean);
+    const QStringList captions = QString::fromUtf8(
+        "印刷,車検満了日,名前,郵便番号,住所,,車名,愛称,登録番号,初年度,登録年月日,車検年,車検月,車検日,"
+        "自賠責金額,重量税金額,印紙代,代行料,合計,誕生日,CD,ふりがな,名前2,住所2").split(u',');
+    for (int c = 0; c < 24; ++c) g.setTextMatrix(0, c, captions[c]);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        g.setCellChecked(r, 0, rows[i].first ? tavro::Grid::Checked : tavro::Grid::Unchecked);
+        g.setTextMatrix(r, 1, QStringLiteral("R08/05/%1").arg(r, 2, 10, QLatin1Char('0')));
+        g.setTextMatrix(r, 2, rows[i].second);
+        g.setTextMatrix(r, 6, QStringLiteral("Corolla"));
+        g.setTextMatrix(r, 8, QStringLiteral("500-%1").arg(r));
+        g.setTextMatrix(r, 14, QStringLiteral("17,650"));
+        g.setTextMatrix(r, 15, QStringLiteral("24,600"));
+        g.setTextMatrix(r, 16, QStringLiteral("1,800"));
+        g.setTextMatrix(r, 17, QStringLiteral("11,000"));
+        g.setTextMatrix(r, 18, QStringLiteral("55,050"));
+    }
+    ASSERT_TRUE(g.saveGrid(folder.file(QStringLiteral("Temp.vsg"))));
+}
+
+QStringList names(const std::vector<Word>& words, const QStringList& wanted) {
+    QStringList out;
+    for (const Word& w : words)
+        if (wanted.contains(w.text)) out << w.text;
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Windows, PostcardBacksPrintTheTickedRowsInListOrder) {
+    writeDueList(*folder, {{true, u("Sato")}, {false, u("Ito")}, {true, u("Kato")}, {false, u("Abe")}, {true, u("Mori")}});
+    auto& w = open<frmPrnHAGAKI裏>();
+    EXPECT_EQ(w.windowTitle(), u("ハガキ裏面印刷"));
+    EXPECT_TRUE(w.editor->SSTab1->isVisibleTo(&w));
+    EXPECT_EQ(w.editor->picMain->Width(), 5085);
+    folder->answer(tavro::vbOK);
+    w.editor->Command2->click();
+    EXPECT_EQ(pdfPages(pdfPath()), 3);
+    const QStringList all{u("Sato"), u("Ito"), u("Kato"), u("Abe"), u("Mori")};
+    EXPECT_EQ(names(pdfWords(pdfPath()), all), (QStringList{u("Sato"), u("Kato"), u("Mori")}));
+}
+
+TEST_F(Windows, PostcardBacksWithNoTickPrintNothingAndPreviewRowOne) {
+    writeDueList(*folder, {{false, u("Sato")}, {false, u("Ito")}});
+    auto& w = open<frmPrnHAGAKI裏>();
+    auto& rec = w.editor->picMain->startRecording();
+    w.editor->ps_PrnPreview();
+    QStringList shown;
+    for (const PrimRecord& r : rec.records) shown << r.text;
+    w.editor->picMain->stopRecording();
+    EXPECT_TRUE(shown.contains(u("Sato")));
+    EXPECT_FALSE(shown.contains(u("Ito")));
+    folder->answer(tavro::vbOK);
+    w.editor->Command2->click();
+    EXPECT_FALSE(QFile::exists(pdfPath()));
+}
+
+TEST_F(Windows, EachDocumentPrintsOnItsPaper) {
+    struct {
+        const char* name;
+        std::function<tavro::layout::LayoutEditor&()> open;
+        double w, h;  // points
+    } docs[] = {
+        {"A4 copy, landscape", [&]() -> auto& { return *open<frmPrnA4SET>().editor; }, 841.9, 595.3},
+        {"light copy, JIS B5", [&]() -> auto& { return *open<frm軽車検>().editor; }, 515.9, 728.5},
+        {"application, A4", [&]() -> auto& { return *open<frm軽車検申請管理>().editor; }, 595.3, 841.9},
+    };
+    for (const auto& d : docs) {
+        SCOPED_TRACE(d.name);
+        QFile::remove(pdfPath());
+        auto& e = d.open();
+        folder->answer(tavro::vbOK);
+        e.Command2->click();
+        const QString info = tool(QStringLiteral("pdfinfo"), {pdfPath()});
+        const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
+        ASSERT_TRUE(m.hasMatch()) << info.toStdString();
+        EXPECT_NEAR(m.captured(1).toDouble(), d.w, 1);
+        EXPECT_NEAR(m.captured(2).toDouble(), d.h, 1);
+        EXPECT_EQ(pdfPages(pdfPath()), 1);
+        tavro::unloadAllForms();
+    }
+}
+
+TEST_F(Windows, ApplicationEntriesGoIntoTheirColumns) {
+    auto& w = open<frm軽車検申請管理>();
+    const tavro::Grid& g = *w.editor->FGrid;
+    EXPECT_EQ(w.windowTitle(), u("軽自動車車検申請管理"));
+    EXPECT_FALSE(w.editor->SSTab1->isVisibleTo(&w));
+    EXPECT_EQ(g.textMatrix(0, 112), u("使用の本拠地"));
+    EXPECT_TRUE(w.editor->dataItemList().endsWith(u("#112;使用の本拠地|")));
+    EXPECT_EQ(w.Text2[8]->text(), u("佐藤 一郎"));
+    EXPECT_EQ(w.Text2[13]->text(), QString());  // not 定員2
+    EXPECT_EQ(w.lblEra->text(), u("令和"));
+
+    struct {
+        int field;
+        const char* typed;
+        int column;
+        const char* stored;
+    } cases[] = {
+        {0, " 品川 480 あ 12 ", 108, "品川 480 あ 12"}, {1, "申請 太郎", 83, "申請 太郎"},
+        {2, "東京都港区", 84, "東京都港区"},         {3, "旧使用", 85, "旧使用"},
+        {4, "旧使用住所", 86, "旧使用住所"},         {5, "旧所有", 87, "旧所有"},
+        {6, "旧所有住所", 88, "旧所有住所"},         {7, " ﾔﾏﾀﾞ ", 3, " ﾔﾏﾀﾞ "},
+        {8, "使用 者 ", 42, "使用 者 "},             {9, "使用住所", 43, "使用住所"},
+        {10, " すずき ", 92, "すずき"},              {11, "所有者", 40, "所有者"},
+        {12, "所有住所", 41, "所有住所"},            {13, "東京都千代田区", 112, "東京都千代田区"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        w.Text2[c.field]->setText(u(c.typed));
+        w.ps_EntryApply();
+        EXPECT_EQ(g.textMatrix(1, c.column), u(c.stored));
+    }
+    EXPECT_EQ(g.textMatrix(1, 109), QString());  // 定員2 stays as handed over
+
+    w.opSai[1]->click();
+    EXPECT_EQ((QStringList{g.textMatrix(1, 89), g.textMatrix(1, 90), g.textMatrix(1, 91)}),
+              (QStringList{QString(), u("○"), QString()}));
+    w.txt作成日[0]->setText(u("8"));
+    w.ps_EntryApply();
+    EXPECT_EQ((QStringList{g.textMatrix(1, 93), g.textMatrix(1, 94), g.textMatrix(1, 95)}),
+              (QStringList{u("8"), QString(), QString()}));
+
+    // Enter walks the fields; from the last one to "印刷実行".
+    QApplication::setActiveWindow(&w);
+    w.Text2[12]->setFocus();
+    QTest::keyClick(w.Text2[12], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.Text2[13]);
+    QTest::keyClick(w.Text2[13], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.editor->Command2);
+}
+
+TEST_F(Windows, ApplicationPrintsItsPrintLayoutAndReloadsItAfterASave) {
+    auto& w = open<frm軽車検申請管理>();
+    auto& e = *w.editor;
+    EXPECT_EQ(e.mDID, 3);
+    const int printRows = e.PrnGrid->rows();
+    EXPECT_LT(printRows, e.vsFGrid->rows());  // layout 2 has no frames or captions
+
+    // The print draws layout 2: no captions, even though the preview shows them.
+    const auto rs = printRecorded(e);
+    QStringList printed;
+    for (const PrimRecord& r : rs) printed << r.text;
+    EXPECT_FALSE(printed.contains(u("軽自動車検査証記入申請書")));
+    EXPECT_TRUE(printed.contains(u("佐藤 一郎")));
+    EXPECT_FALSE(std::any_of(rs.begin(), rs.end(), [](const PrimRecord& r) { return r.kind == PrimRecord::Box; }));
+
+    // Layout 2 saved with fewer items: PrnGrid holds those alone.
+    const int i = e.ComboNM->findData(2);
+    ASSERT_GE(i, 0);
+    e.ComboNM->setCurrentIndex(i);
+    e.ComboNM_Click(i);
+    while (e.vsFGrid->rows() > 3) e.vsFGrid->removeItem(e.vsFGrid->rows() - 1);
+    folder->answer(tavro::vbOK);
+    e.cmdSave_Click();
+    EXPECT_EQ(e.PrnGrid->rows(), 3);
+    EXPECT_EQ(e.store()->items(2).size(), 2);
+}
+
+// The first generation keeps one item list per file: rows of every did are shown, printed and
+// saved under the current layout; an empty 印刷 cell stops the preview and is left out on paper.
+TEST_F(Windows, FirstGenerationShowsPrintsAndSavesEveryItem) {
+    writeLayouts({{1, u("車検証控え")}},
+                 {{1, cells({"True", "20", "20", "5", "0", "One", "1", "0"})},
+                  {7, cells({"True", "30", "20", "5", "0", "", "2", "21"})},
+                  {9, cells({"", "40", "20", "5", "0", "Gone", "1", "0"})}},
+                 u("SYAKENPRN97.mdb"));
+    auto& w = open<frmPrnA4SET>();
+    auto& e = *w.editor;
+    EXPECT_EQ(w.windowTitle(), u("普通車車検控え印刷印刷"));
+    EXPECT_EQ(e.vsFGrid->rows(), 4);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    EXPECT_FALSE(e.ComboNM->isEnabled());
+
+    // An inserted row has an empty 印刷 cell.
+    e.vsFGrid->setRow(1);
+    e.Command1->click();
+    for (auto [c, t] : {std::pair{1, "50"}, {2, "20"}, {3, "5"}, {5, "Inserted"}, {6, "1"}}) e.vsFGrid->setTextMatrix(1, c, u(t));
+    emit e.vsFGrid->afterEdit(1, 6);
+    EXPECT_EQ(folder->prompts(), QStringList{u("エラーが発生しました！\r\n数値・コマンドを確認してください！！")});
+
+    const auto rs = printRecorded(e);
+    QStringList printed;
+    for (const PrimRecord& r : rs) printed << r.text;
+    EXPECT_EQ(printed, (QStringList{u("One"), u("トヨタ")}));
+    EXPECT_EQ(folder->prompts().last(), u("A4用紙を準備して下さい。\r\nＯＫで印刷を開始します。"));
+
+    folder->answer(tavro::vbOK);
+    e.cmdSave_Click();
+    auto db = folder->openDatabase(u("SYAKENPRN97.mdb"));
+    EXPECT_EQ(db->scalar(u("SELECT COUNT(*) FROM 印刷設定 WHERE did = 1")).toInt(), 4);
+    EXPECT_EQ(db->scalar(u("SELECT COUNT(*) FROM 印刷設定")).toInt(), 4);
+}
+
+TEST_F(Windows, AMissingHandOffFileKeepsTheWindowShut) {
+    QFile::remove(folder->file(u("Syaken.vsg")));
+    EXPECT_FALSE(tavro::layout::showLayoutWindow<frmPrnA4SET>(nullptr, false));
+    EXPECT_FALSE(tavro::isLoaded<frmPrnA4SET>());
+    EXPECT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("Syaken.vsg を読み込めません。")));
+}

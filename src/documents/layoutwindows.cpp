@@ -204,7 +204,7 @@ bool frm軽車検申請管理::Form_Load() {
     for (int i = 0; i < 2; ++i) {
         Grid* grid = i == 0 ? editor->vsFGrid : editor->PrnGrid;
         m_ime[i] = tavro::createClsIME(this);
-        if (!m_ime[i]) continue;
+        if (!m_ime[i]) break;  // the loader has said why; the window works without it
         m_ime[i]->setTarget(grid);
         tavro::IclsIME* ime = m_ime[i];
         QObject::connect(grid, &Grid::rowColChanged, this, [this, grid, ime](int, int col) { beforeEdit(grid, ime, col); });

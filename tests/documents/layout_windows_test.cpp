@@ -82,12 +82,25 @@ void checkPage(const std::vector<PrimRecord>& rs, const QStringList& record, dou
     }
 }
 
-// Every data item a layout names, with its value in the record.
+// The values of the text data items a layout names (digit cells print one character each).
 QStringList namedValues(const tavro::Grid& items, const QStringList& record) {
     QStringList out;
     for (int r = 1; r < items.rows(); ++r)
-        if (items.textMatrix(r, 6) == QLatin1String("2")) out << record.value(items.textMatrix(r, 7).toInt());
+        if (items.textMatrix(r, 6) == QLatin1String("2") && items.textMatrix(r, 9).toInt() == 0)
+            out << record.value(items.textMatrix(r, 7).toInt());
     return out;
+}
+
+void checkShipped(const std::vector<PrimRecord>& rs, const tavro::Grid& items, const QStringList& record,
+                  double pageW, double pageH, int minimum) {
+    const QStringList named = namedValues(items, record);
+    EXPECT_GE(named.size(), minimum);
+    QStringList printed;
+    for (const PrimRecord& r : rs)
+        if (r.kind == PrimRecord::Text) printed << r.text;
+    for (const QString& v : named)
+        if (!v.isEmpty()) EXPECT_EQ(printed.count(v), 1) << v.toStdString();
+    checkPage(rs, record, pageW, pageH);
 }
 
 TEST_F(Windows, ShippedCopiesPrintEveryValueOnceInsideTheirPaper) {
@@ -95,10 +108,11 @@ TEST_F(Windows, ShippedCopiesPrintEveryValueOnceInsideTheirPaper) {
         const char* name;
         std::function<tavro::layout::LayoutEditor&()> open;
         double wMm, hMm;
+        int minimum;
     };
     const Doc docs[] = {
-        {"A4 copy", [&]() -> auto& { return *open<frmPrnA4SET>().editor; }, 297, 210},
-        {"light copy", [&]() -> auto& { return *open<frm軽車検>().editor; }, 182, 257},
+        {"A4 copy", [&]() -> auto& { return *open<frmPrnA4SET>().editor; }, 297, 210, 30},
+        {"light copy", [&]() -> auto& { return *open<frm軽車検>().editor; }, 182, 257, 30},
     };
     for (const Doc& d : docs) {
         SCOPED_TRACE(d.name);
@@ -107,14 +121,79 @@ TEST_F(Windows, ShippedCopiesPrintEveryValueOnceInsideTheirPaper) {
         const auto rs = printRecorded(e);
         EXPECT_NEAR(tavro::printer().ScaleWidth(), puf_MmToTwip(d.wMm), 60);
         EXPECT_NEAR(tavro::printer().ScaleHeight(), puf_MmToTwip(d.hMm), 60);
-        const QStringList named = namedValues(*e.vsFGrid, record);
-        EXPECT_GE(named.size(), 30);
-        QStringList printed;
+        checkShipped(rs, *e.vsFGrid, record, tavro::printer().ScaleWidth(), tavro::printer().ScaleHeight(), d.minimum);
+        tavro::unloadAllForms();
+    }
+}
+
+TEST_F(Windows, ShippedApplicationDrawsLayoutThreeAndPrintsLayoutTwoAtTheSamePlaces) {
+    auto& w = open<frm軽車検申請管理>();
+    const char* entries[14] = {"品川 480 あ 12", "申請 太郎", "東京都港区芝1-1", "旧使 次郎", "千葉県千葉市1-1", "旧所 三郎",
+                               "埼玉県川口市1-1", "ｻﾄｳ ｲﾁﾛｳ", "佐藤 一郎", "東京都千代田区丸の内1-1-1", "すずき はなこ",
+                               "鈴木 花子", "神奈川県横浜市中区本町1-1", "東京都新宿区西新宿2-8-1"};
+    for (int i = 0; i < 14; ++i) w.Text2[i]->setText(u(entries[i]));
+    w.opSai[0]->setChecked(true);
+    for (int i = 0; i < 3; ++i) w.txt作成日[i]->setText(QString::number(8 - i));
+    w.ps_EntryApply();
+    auto& e = *w.editor;
+    const QStringList record = tavro::layout::LayoutEditor::rowCells(*e.FGrid, 1);
+    const double pageW = puf_MmToTwip(210), pageH = puf_MmToTwip(297);
+
+    auto& preview = e.picMain->startRecording();
+    e.ps_PrnPreview();
+    const auto drawn = preview.records;
+    e.picMain->stopRecording();
+    checkShipped(drawn, *e.vsFGrid, record, pageW, pageH, 20);
+
+    const auto printed = printRecorded(e);
+    checkShipped(printed, *e.PrnGrid, record, pageW, pageH, 20);
+    // Every value lands where the full layout draws it.
+    for (const PrimRecord& p : printed) {
+        if (p.kind != PrimRecord::Text) continue;
+        const bool same = std::any_of(drawn.begin(), drawn.end(), [&](const PrimRecord& d) {
+            return d.kind == PrimRecord::Text && d.text == p.text && std::abs(d.x - p.x) < 1 && std::abs(d.y - p.y) < 1;
+        });
+        EXPECT_TRUE(same) << p.text.toStdString();
+    }
+}
+
+TEST_F(Windows, ShippedPostcardsPrintEveryValueOnceOnTheCard) {
+    const QStringList inspection = QString::fromUtf8(
+        "印刷,車検満了日,名前,郵便番号,住所,,車名,愛称,登録番号,初年度,登録年月日,車検年,車検月,車検日,"
+        "自賠責金額,重量税金額,印紙代,代行料,合計,誕生日,CD,ふりがな,名前2,住所2").split(u',');
+    const QStringList insurance = QString::fromUtf8(
+        "印刷,保険満了日,契約氏名,郵便番号,住所,住所２,電話番号,車名・愛称,登録番号,初年度,車検満了日,対人,"
+        "対物,搭乗者,車両区分,保険種類,保険料,運転者条件,特約条件,限定運転者,,,").split(u',');
+    const QStringList inspectionRow = QString::fromUtf8(
+        "True|R08/05/20|山田 太郎|123-4567|東京都港区芝1-1|03-1111-2222|カローラ|ｱｸｼｵ|品川500さ1234|H30/04|"
+        "H30/04/08|R08|05|20|17,650|24,600|1,800|11,000|55,050|||||").split(u'|');
+    const QStringList insuranceRow = QString::fromUtf8(
+        "True|R08/06/01|鈴木 花子|123-4567|東京都港区芝1-1||03-1111-2222|カローラ ｱｸｼｵ|品川500さ1234|"
+        "H30/04|R08/05/20|有り|有り|無し|一般車両|総合自動車保険|54210|26歳以上|||||").split(u'|');
+    struct {
+        const char* name;
+        qint32 layout;
+        const QStringList& captions;
+        const QStringList& values;
+    } cards[] = {{"inspection due", 1, inspection, inspectionRow}, {"insurance due", 2, insurance, insuranceRow}};
+    for (const auto& c : cards) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.captions.size(), c.values.size());
+        writeHandOff(c.captions, {c.values});
+        auto& w = open<frmPrnHAGAKI裏>();
+        auto& e = *w.editor;
+        const int i = e.ComboNM->findData(c.layout);
+        ASSERT_GE(i, 0);
+        e.ComboNM->setCurrentIndex(i);
+        e.ComboNM_Click(i);
+        tavro::printer().setPaperSize(43);
+        const auto rs = printRecorded(e);
+        checkShipped(rs, *e.vsFGrid, c.values, puf_MmToTwip(100), puf_MmToTwip(148), 4);
+        // The amounts in digit cells: every digit of each amount is printed.
+        QString digits;
         for (const PrimRecord& r : rs)
-            if (r.kind == PrimRecord::Text) printed << r.text;
-        for (const QString& v : named)
-            if (!v.isEmpty()) EXPECT_EQ(printed.count(v), 1) << v.toStdString();
-        checkPage(rs, record, tavro::printer().ScaleWidth(), tavro::printer().ScaleHeight());
+            if (r.kind == PrimRecord::Text && r.text.size() == 1 && (r.text[0].isDigit() || r.text == u(","))) digits += r.text;
+        EXPECT_GE(digits.size(), c.layout == 1 ? 27 : 6);
         tavro::unloadAllForms();
     }
 }
@@ -332,4 +411,26 @@ TEST_F(Windows, AMissingHandOffFileKeepsTheWindowShut) {
     EXPECT_FALSE(tavro::isLoaded<frmPrnA4SET>());
     EXPECT_EQ(folder->prompts().size(), 1);
     EXPECT_TRUE(folder->prompts()[0].startsWith(u("Syaken.vsg を読み込めません。")));
+}
+
+// The light-vehicle copy prints on the printer its layout names, found by exact device name; an
+// unknown name keeps the current printer.
+TEST_F(Windows, TheCopyPrintsOnThePrinterItsLayoutNames) {
+    const QString queue = qEnvironmentVariableIsSet("TAVRO_CUPS_QUEUE") ? qEnvironmentVariable("TAVRO_CUPS_QUEUE")
+                                                                         : QStringLiteral("TavroPDF");
+    if (!tavro::PrinterObject::installedPrinters().contains(queue)) GTEST_SKIP() << "no CUPS test queue";
+    // A layout that draws nothing, so that no job reaches the queue.
+    writeLayouts({{1, u("控え")}}, {{1, cells({"False", "10", "10", "5", "0", "x", "1"})}}, u("SyakenPrnKei97.mdb"));
+    for (const QString& name : {queue.toLower() + u("x"), queue}) {
+        SCOPED_TRACE(name.toStdString());
+        tavro::printer().usePdf(pdfPath());
+        auto& w = open<frm軽車検>();
+        w.editor->TextPRNNM->setEditText(name);
+        folder->answer(tavro::vbOK);
+        w.editor->Command2->click();
+        EXPECT_EQ(tavro::printer().DeviceName(), name == queue ? queue : u("PDF"));
+        EXPECT_EQ(tavro::printer().PaperSize(), 13);
+        tavro::unloadAllForms();
+    }
+    tavro::printer().usePdf(pdfPath());
 }

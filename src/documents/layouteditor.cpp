@@ -235,7 +235,8 @@ void LayoutEditor::build() {
 
 bool LayoutEditor::Form_Load() {
     TextPRNNM->clear();
-    TextPRNNM->addItems(PrinterObject::installedPrinters());
+    // The first generation shows the stored name only; it prints on the current printer.
+    if (m_doc.generation == Generation::Second) TextPRNNM->addItems(PrinterObject::installedPrinters());
     TextPRNNM->setCurrentIndex(-1);  // the layout's own printer, none until its header says
     TextPRNNM->setEditText(QString());
 

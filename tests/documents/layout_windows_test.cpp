@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace layout_test;
 using tavro::PrimRecord;
@@ -433,4 +434,34 @@ TEST_F(Windows, TheCopyPrintsOnThePrinterItsLayoutNames) {
         tavro::unloadAllForms();
     }
     tavro::printer().usePdf(pdfPath());
+}
+
+// The chooser opens each document modally and stays for another; each opening reads Syaken.vsg
+// afresh.
+TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
+    frm軽印刷選択 chooser;
+    EXPECT_EQ(chooser.windowTitle(), u("軽自動車車検証印刷選択"));
+    chooser.show();
+    QStringList seen;
+    auto closeWhenShown = [&] {
+        QTimer::singleShot(0, [&] {
+            auto* w = dynamic_cast<LayoutWindowBase*>(QApplication::activeModalWidget());
+            ASSERT_NE(w, nullptr);
+            seen << w->objectName() + u':' + w->editor->FGrid->textMatrix(1, 42);
+            w->close();
+        });
+    };
+    closeWhenShown();
+    chooser.Command1[0]->click();
+    QStringList record = syakenRecord();
+    record[42] = u("高橋 次郎");
+    writeHandOff(syakenCaptions(), {record}, QStringLiteral("Syaken.vsg"));
+    closeWhenShown();
+    chooser.Command1[0]->click();
+    closeWhenShown();
+    chooser.Command1[1]->click();
+    EXPECT_EQ(seen, (QStringList{u("frm軽車検:佐藤 一郎"), u("frm軽車検:高橋 次郎"), u("frm軽車検申請管理:高橋 次郎")}));
+    EXPECT_TRUE(chooser.isVisible());
+    chooser.Command1[2]->click();
+    EXPECT_FALSE(chooser.isVisible());
 }

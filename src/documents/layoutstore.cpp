@@ -59,8 +59,10 @@ LayoutStore::~LayoutStore() = default;
 
 std::unique_ptr<LayoutStore> LayoutStore::open(const QString& fileName, Generation generation) {
     const QString path = appFile(fileName);
+    if (path.isEmpty())
+        throw DbError(QStringLiteral("'%1' はプログラムフォルダのファイルではありません").arg(fileName), dberr::FileNotFound);
     std::unique_ptr<LayoutStore> s(new LayoutStore());
-    s->m_db = Database::open(path.isEmpty() ? fileName : path);
+    s->m_db = Database::open(path);
     for (const QString& t : {kHeader, kItems})
         if (!s->m_db->tableExists(t))
             throw DbError(QStringLiteral("'%1' に表 %2 がありません").arg(fileName, t), dberr::BadFormat);

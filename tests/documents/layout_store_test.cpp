@@ -108,6 +108,7 @@ TEST_F(Store, HeaderSaveKeepsWhatEmptyBoxesLeaveAndNewNumbersPassEveryItem) {
 
 TEST_F(Store, AMissingOrForeignFileIsAnError) {
     EXPECT_THROW(LayoutStore::open(u("NoSuch.mdb"), Generation::Second), tavro::DbError);
+    EXPECT_THROW(LayoutStore::open(u("../HAGAKIPRN2.mdb"), Generation::Second), tavro::DbError);
     QFile f(folder->file(u("Broken.mdb")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("not a database");

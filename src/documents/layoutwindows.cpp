@@ -7,6 +7,7 @@
 #include "platform/components.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "platform/keychain.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
@@ -189,6 +190,17 @@ frm軽車検申請管理::frm軽車検申請管理()
     }
     el->addWidget(date, 1);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, entries);
+
+    // Enter walks the date, then the fields; from the last field it goes to "印刷実行".
+    QList<QWidget*> order{txt作成日[0], txt作成日[1], txt作成日[2]};
+    for (QLineEdit* t : Text2) order << t;
+    auto* chain = new tavro::KeyChain(order, this);
+    chain->setArrows(false);
+    chain->beforeMove = [this](QWidget* from, int) {
+        if (from != Text2[13]) return true;
+        editor->Command2->setFocus();
+        return false;
+    };
 }
 
 frm軽車検申請管理::~frm軽車検申請管理() = default;
@@ -236,22 +248,8 @@ void frm軽車検申請管理::ps_EntryApply() {
 }
 
 bool frm軽車検申請管理::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut) {
-        ps_EntryApply();
-    } else if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            QWidget* next = nullptr;
-            for (int i = 0; i < 14; ++i)
-                if (watched == Text2[i]) next = i < 13 ? static_cast<QWidget*>(Text2[i + 1]) : editor->Command2;
-            for (int i = 0; i < 3; ++i)
-                if (watched == txt作成日[i]) next = i < 2 ? txt作成日[i + 1] : Text2[0];
-            if (next) {
-                next->setFocus();
-                return true;
-            }
-        }
-    }
+    // Leaving any entry field writes the fields into the record and redraws.
+    if (event->type() == QEvent::FocusOut) ps_EntryApply();
     return QDialog::eventFilter(watched, event);
 }
 

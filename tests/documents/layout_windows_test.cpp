@@ -335,8 +335,11 @@ TEST_F(Windows, ApplicationEntriesGoIntoTheirColumns) {
     EXPECT_EQ((QStringList{g.textMatrix(1, 93), g.textMatrix(1, 94), g.textMatrix(1, 95)}),
               (QStringList{u("8"), QString(), QString()}));
 
-    // Enter walks the fields; from the last one to "印刷実行".
+    // Enter walks the fields; from the date to the first field, from the last one to "印刷実行".
     QApplication::setActiveWindow(&w);
+    w.txt作成日[2]->setFocus();
+    QTest::keyClick(w.txt作成日[2], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w.Text2[0]);
     w.Text2[12]->setFocus();
     QTest::keyClick(w.Text2[12], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.Text2[13]);

@@ -312,8 +312,7 @@ TEST_F(Printing, TickedRowsPrintOnePageEachWhereTheMillimetresSay) {
         SCOPED_TRACE(wd.text.toStdString());
         EXPECT_NEAR(wd.x, 30 + 5, 0.5);
         const double top = wd.text == u("Title") ? 20 - 3 : 40 - 3;
-        EXPECT_GT(wd.y, top - 0.5);
-        EXPECT_LT(wd.y, top + 2.0);  // the glyphs start a little below the cell's top
+        EXPECT_NEAR(wd.y, top, 0.5);
     }
 }
 

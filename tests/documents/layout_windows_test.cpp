@@ -290,6 +290,17 @@ TEST_F(Windows, EachDocumentPrintsOnItsPaper) {
         EXPECT_NEAR(m.captured(1).toDouble(), d.w, 1);
         EXPECT_NEAR(m.captured(2).toDouble(), d.h, 1);
         EXPECT_EQ(pdfPages(pdfPath()), 1);
+        // The chassis number lands at the millimetres of its item.
+        const tavro::Grid& items = e.PrnGrid ? *e.PrnGrid : *e.vsFGrid;
+        int row = 0;
+        for (int r = 1; r < items.rows() && !row; ++r)
+            if (items.textMatrix(r, 6) == u("2") && items.textMatrix(r, 7) == u("28")) row = r;
+        ASSERT_GT(row, 0);
+        const auto words = pdfWords(pdfPath());
+        const auto it = std::find_if(words.begin(), words.end(), [](const Word& w) { return w.text == u("NZE161-7012345"); });
+        ASSERT_NE(it, words.end());
+        EXPECT_NEAR(it->x, items.textMatrix(row, 2).toDouble(), 0.5);
+        EXPECT_NEAR(it->y, items.textMatrix(row, 1).toDouble(), 0.5);
         tavro::unloadAllForms();
     }
 }

@@ -1,6 +1,7 @@
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "documents/layoutwindows.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
+        tavro::layout::registerDocumentWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

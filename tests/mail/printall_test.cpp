@@ -8,6 +8,7 @@
 #include "customers/frmjin001.h"
 #include "mail/printall.h"
 #include "mail/tableprinter.h"
+#include "platform/clock.h"
 #include "platform/grid.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
@@ -417,8 +418,10 @@ TEST_F(ListPrintPdf, AWideListGoesAcrossPagesWithoutTheDeletedRow) {
         clickSheet(w, 3, 1);
         folder->answer(tavro::vbOK);
         click(w.Command3);
+        tavro::setFixedNow(QDateTime(QDate(2027, 1, 5), QTime(9, 0)));  // printed a day later than opened
     });
     const auto words = pdfWords(pdf());
+    EXPECT_TRUE(find(words, u("9/01/05")));
     EXPECT_EQ(find(words, deleted), nullptr) << deleted.toStdString();
     EXPECT_TRUE(find(words, list->FGrid->textMatrix(4, 1)));
     EXPECT_TRUE(runTool(u("pdfinfo"), {pdf()}).contains(u("一覧表の印刷")));

@@ -708,7 +708,18 @@ void frm顧客のみ::hiLeft() {
     g_BirthMonth = toInt16(numberOf(txt_TUKI->text()));
     if (txt_HI->text().isEmpty()) return;
     g_BirthDay = toInt16(numberOf(txt_HI->text()));
-    if (checkBirthday(true) == 0) showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
+    if (checkBirthday(true) != 0) return;
+    QStringList names;  // the whole birthday known: the era in force on that day
+    try {
+        pus_GetEraOfDate(g_BirthYear, g_BirthMonth, g_BirthDay, names);
+    } catch (const DbError&) {
+        names.clear();
+    }
+    if (names.size() >= 2) {
+        setComboText(cbo_NENGO, names[0]);
+        txt_NEN->setText(names[1]);
+    }
+    showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
 }
 
 int frm顧客のみ::checkBirthday(bool report) {
@@ -734,8 +745,16 @@ void frm顧客のみ::showAges(int year, int month, int day) {
 void frm顧客のみ::formatAmount(QLineEdit* box) {
     if (m_formatting) return;
     m_formatting = true;
-    const QString formatted = tavro::formatAmount(amountFromText(box->text()), true);
-    if (formatted != box->text()) box->setText(formatted);
+    qint64 yen = 0;
+    if (tavro::parseAmountYen(box->text(), yen)) {
+        const QString formatted = tavro::formatAmount(yen, true);
+        if (formatted != box->text()) box->setText(formatted);
+        box->setProperty("acceptedAmount", box->text());
+    } else {
+        // Beyond the amount type: refused, the amount typed before stays.
+        box->setText(box->property("acceptedAmount").toString());
+        MsgBox(tavro::amountTooLargeMessage(), vbExclamation, {}, this);
+    }
     box->setCursorPosition(int(box->text().size()));
     m_formatting = false;
 }
@@ -853,7 +872,8 @@ void frm顧客のみ::ps_ScreenSet() {
         while (parts.size() < 3) parts << QString();
         QStringList names;
         try {
-            pus_GetEraYear(toInt16(numberOf(parts[0])), names);
+            // The era in force on the birthday (a change-over year holds two eras).
+            pus_GetEraOfDate(toInt16(numberOf(parts[0])), toInt16(numberOf(parts[1])), toInt16(numberOf(parts[2])), names);
         } catch (const DbError&) {
             names.clear();
         }

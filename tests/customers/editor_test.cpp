@@ -3,6 +3,7 @@
 #include "editor_support.h"
 
 #include "common/frmyubin.h"
+#include "common/vbvalue.h"
 #include "customers/kokyakuwindow.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -184,13 +185,38 @@ TEST_F(EditorTest, EraBirthdaysGiveTheWesternYearAndTheAges) {
     // The whole year is in view.
     EXPECT_GT(editor->txt_SEIREKI->width(), editor->txt_SEIREKI->fontMetrics().horizontalAdvance(QStringLiteral("2019")) + 8)
         << editor->txt_SEIREKI->width();
+    // A change-over year alone is the new era's first year.
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("令和"));
+    EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("1"));
+    // Once the whole birthday is known, the era in force on that day.
+    type(editor->txt_TUKI, QStringLiteral("4"));
+    enter();
+    type(editor->txt_HI, QStringLiteral("30"));
+    enter();
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("平成"));
     EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("31"));
+    EXPECT_EQ(editor->txt_SEIREKI->text(), QStringLiteral("2019"));
     type(editor->txt_SEIREKI, QStringLiteral("1700"));
     leave();
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QString());
     EXPECT_EQ(editor->txt_NEN->text(), QString());
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
+TEST_F(EditorTest, StoredChangeOverBirthdayAndFullWidthAmounts) {
+    storeCustomer(1, QStringLiteral("山田太郎"), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"), {}, QStringLiteral("2019/06/01"));
+    g_MaxKokyakuCode = 1;
+    openStored(1);
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("令和"));  // not 平成 31
+    EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("1"));
+
+    // Digits as the input method types them; an amount beyond the amount type is refused.
+    type(editor->txtKouTin, QStringLiteral("１２３４５"));
+    EXPECT_EQ(editor->txtKouTin->text(), QStringLiteral("12,345"));
+    type(editor->txt請求残高, QStringLiteral("99999999999999999"));
+    EXPECT_EQ(editor->txt請求残高->text(), QStringLiteral("99,999,999,999,999"));  // 15 nines are too many
+    EXPECT_TRUE(folder->prompts().contains(tavro::amountTooLargeMessage()))
+        << folder->prompts().join(u'|').toStdString();
 }
 
 TEST_F(EditorTest, BirthdayEntryErrors) {

@@ -107,7 +107,7 @@ void PrintAll::buildUi() {
     SS->setEditable(true);
     SS->setMinimumSize(720, 300);
     root->addWidget(SS, 1);
-    connect(SS, &QTableWidget::cellClicked, this, [this](int row, int col) { SS_Click(col, row); });
+    connect(SS, &Grid::cellClicked, this, [this](int row, int col) { SS_Click(col, row); });
 
     auto* lower = new QHBoxLayout;
     root->addLayout(lower);
@@ -276,8 +276,15 @@ void PrintAll::fillSheet(const QString& fontName, double fontSize) {
     SS->setFixedCols(1);
     for (int i = 0; i < SS->cols(); ++i) {
         SS->setColWidth(i, i < vsF->cols() ? vsF->colWidth(i) : Grid::kDefaultColWidth);
-        for (int j = 0; j < vsF->rows(); ++j) SS->setTextMatrix(j, i, vsF->textMatrix(j, i));
+        SS->setTextMatrix(0, i, vsF->textMatrix(0, i));
     }
+    int j = 1;
+    SS->fillRows([&](QStringList& cells) {
+        if (j > vsF->rows()) return false;
+        for (int i = 0; i < vsF->cols(); ++i) cells[i] = vsF->textMatrix(j, i);
+        ++j;
+        return true;
+    });
     m_font.name = fontName;
     m_font.size = fontSize;
     SS->setFont(m_font.qfont());

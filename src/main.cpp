@@ -2,6 +2,7 @@
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "documents/layoutwindows.h"
+#include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
         tavro::layout::registerDocumentWindows();
+        tavro::registerPrintAll();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

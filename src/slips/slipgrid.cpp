@@ -67,7 +67,9 @@ QString formattedCell(const QString& text, const QString& pattern) {
     if (d.scale > places || d.scale > 4) return text;
     qint64 scaled = d.units;
     for (int i = d.scale; i < 4; ++i) scaled *= 10;
-    return formatNumber(Currency{scaled}, pattern);
+    QString shown = formatNumber(Currency{scaled}, pattern);
+    if (shown.endsWith(u'.')) shown.chop(1);  // a whole quantity shows no bare point
+    return shown;
 }
 
 // Shows a number column in its format; editing stays with the grid's own delegate.
@@ -96,6 +98,13 @@ private:
 };
 
 }  // namespace
+
+TotalLabels totalLabels(const money::SlipTotals& t, const money::CostProfit& cp) {
+    const QString wide = QStringLiteral("###,###,###"), narrow = QStringLiteral("##,###,###");
+    return {formatNumber(t.fees, narrow),  formatNumber(t.labour, wide), formatNumber(t.parts, wide),
+            formatNumber(t.subtotal, wide), formatNumber(t.tax, wide),   formatNumber(t.total, wide),
+            formatNumber(cp.cost, wide),    formatNumber(cp.profit, narrow)};
+}
 
 SlipLineGrid::SlipLineGrid(QWidget* parent) : Grid(parent) {
     setObjectName(QStringLiteral("vsFGrid"));

@@ -47,6 +47,13 @@ enum : int {
 // The tax-kind list of column 5.
 inline constexpr const char* kTaxKindList = " |外税|内税|非課税";
 
+// The slip's total labels as they show (a format of "#" places shows 0 as an empty label):
+// 諸費用計 and profit "##,###,###", the others "###,###,###".
+struct TotalLabels {
+    QString SyohiKei, KotinKei, BuhinKei, Syokei, Syohi, Gokei, GenGou, Rieki;
+};
+TotalLabels totalLabels(const money::SlipTotals& totals, const money::CostProfit& cost);
+
 class SlipLineGrid : public Grid {
     Q_OBJECT
 public:

@@ -38,7 +38,7 @@ TEST_F(SlipLineGrid, PreparedGridHasItsColumnsByIndex) {
         int col;
         const char* text;
         const char* shown;
-    } shown[] = {{9, "1234567", "1,234,567"}, {9, "0", ""},       {12, "1102.5", "1102.5"}, {7, "1.5", "1.5"},
+    } shown[] = {{9, "1234567", "1,234,567"}, {9, "0", ""},       {12, "1102.5", "1102.5"}, {7, "1.5", "1.5"}, {7, "2", "2"},
                  {7, "1234.25", "1,234.25"},  {8, "-3000", "-3,000"}, {13, "abc", "abc"},     {11, "1,000", "1,000"}};
     for (const auto& s : shown) {
         auto* d = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(s.col));
@@ -80,6 +80,12 @@ TEST_F(SlipLineGrid, TypedLinesGetTheirAmountsTaxAndTotals) {
     const auto t = tavro::money::slipTotals(grid->lineCells(), {});
     EXPECT_EQ(t, (tavro::money::SlipTotals{0, 1262, 455, 1717, 171, 1888}));
     EXPECT_GT(totalsRuns, 0);
+
+    // The labels show the figures with separators, 0 as empty, a loss negative.
+    const auto labels = tavro::slips::totalLabels(t, tavro::money::costProfit(grid->lineCells(), t, 3000, 0, 0));
+    EXPECT_EQ((QStringList{labels.SyohiKei, labels.KotinKei, labels.BuhinKei, labels.Syokei, labels.Syohi, labels.Gokei,
+                           labels.GenGou, labels.Rieki}),
+              (QStringList{"", "1,262", "455", "1,717", "171", "1,888", "3,000", "-1,112"}));
 }
 
 // One edit after another on a row of given cells; the row's amounts afterwards.

@@ -1,5 +1,6 @@
 #include "slips/money.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -121,6 +122,17 @@ Decimal amountNumber(std::string_view text) {
     for (char c : text)
         if (c != ',') plain.push_back(c);
     return leadingNumber(plain);
+}
+
+Decimal add(const Decimal& a, const Decimal& b) {
+    const int scale = std::max(a.scale, b.scale);
+    return normalise(static_cast<__int128>(a.units) * pow10(scale - a.scale) +
+                         static_cast<__int128>(b.units) * pow10(scale - b.scale),
+                     scale);
+}
+
+Decimal percentOf(const Decimal& value, int rate) {
+    return normalise(static_cast<__int128>(value.units) * rate, value.scale + 2);
 }
 
 Yen roundRatio(__int128 num, __int128 den) {

@@ -33,6 +33,11 @@ Decimal leadingNumber(std::string_view text);
 // one a list shows formatted ("1,000" is 1000).
 Decimal amountNumber(std::string_view text);
 
+// a + b, exactly (held to 18 places).
+Decimal add(const Decimal& a, const Decimal& b);
+// value × rate / 100, exactly (held to 18 places).
+Decimal percentOf(const Decimal& value, int rate);
+
 // Nearest whole number of num / den (den not 0), a half to the even neighbour.
 Yen roundRatio(__int128 num, __int128 den);
 Yen round(const Decimal& d);

@@ -169,10 +169,11 @@ SlipLineGrid::SplitState& SlipLineGrid::splitState(int row) {
     return m_split[size_t(row)];
 }
 
-money::Decimal SlipLineGrid::value(int row, int col) const {
-    // Number cells are this grid's own: it shows them with separators, so a typed "1,000" is 1000.
-    return money::amountNumber(utf8(textMatrix(row, col)));
+money::Decimal cellValue(const Grid& grid, int row, int col) {
+    return money::amountNumber(utf8(grid.textMatrix(row, col)));
 }
+
+money::Decimal SlipLineGrid::value(int row, int col) const { return cellValue(*this, row, col); }
 
 void SlipLineGrid::ps_明細Calc(int row) {
     if (row < fixedRows() || row >= rows()) return;

@@ -47,6 +47,10 @@ enum : int {
 // The tax-kind list of column 5.
 inline constexpr const char* kTaxKindList = " |外税|内税|非課税";
 
+// The value of a number cell of the line grid: its leading number once "," is removed (the
+// grid shows numbers with separators, so a typed "1,000" is 1000).
+money::Decimal cellValue(const Grid& grid, int row, int col);
+
 // The slip's total labels as they show (a format of "#" places shows 0 as an empty label):
 // 諸費用計 and profit "##,###,###", the others "###,###,###".
 struct TotalLabels {
@@ -98,6 +102,8 @@ public:
 
     // Runs the after-edit work for a cell as if the user had just finished editing it.
     void afterCellEdit(int row, int col);
+    // Works out the slip totals (onTotals) and puts the current cell back.
+    void runTotals();
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
@@ -112,7 +118,6 @@ private:
     };
     void onCurrentMoved(int row, int col);
     void takePastedLines(const GridBlock& block);
-    void runTotals();
     void pick(int row, int col);
     SplitState& splitState(int row);
     money::Decimal value(int row, int col) const;

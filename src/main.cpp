@@ -2,6 +2,7 @@
 #include "customers/frmkokyaku.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
+#include "slips/slipwindows.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     hooks.registerWindows = [] {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
+        tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

@@ -2,8 +2,12 @@
 
 #include "platform/msgbox.h"
 
+#include "slips/money.h"
+
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -100,6 +104,37 @@ GridBlock ps_RowPaste(Grid& grid) { return pasteBlock(grid, QApplication::clipbo
 void ps_RowAdd(Grid& grid, const Renumber& renumber) {
     grid.addItem(QString());
     if (renumber) renumber(grid);
+}
+
+NumberedGrid::NumberedGrid(QWidget* parent) : Grid(parent) {
+    connect(this, &Grid::rowColChanged, this, [this](int r, int c) { onCurrentMoved(r, c); });
+    setEditable(true);
+}
+
+void NumberedGrid::onCurrentMoved(int r, int c) {
+    if (r < 0 || c < 0) return;
+    m_curRow = r;
+    m_curCol = c;
+    if (r < fixedRows()) return;
+    if (money::leadingNumber(textMatrix(r, 0).toStdString()).isZero()) {
+        setTextMatrix(r, 0, QString::number(r));
+        if (m_copyCol >= 0) setTextMatrix(r, m_copyCol, QString::number(r));
+    }
+}
+
+void NumberedGrid::keyPressEvent(QKeyEvent* event) {
+    const bool plain = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    if (event->key() == Qt::Key_Down && plain && currentIndex().isValid() && currentIndex().row() + 1 == rows())
+        addItem(m_appendText);
+    Grid::keyPressEvent(event);
+}
+
+void NumberedGrid::mousePressEvent(QMouseEvent* event) {
+    Grid::mousePressEvent(event);
+    if (currentIndex().isValid()) {
+        m_curRow = currentIndex().row();
+        m_curCol = currentIndex().column();
+    }
 }
 
 RowCommandPanel::RowCommandPanel(Grid* grid, Renumber renumber, QWidget* parent)

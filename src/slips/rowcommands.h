@@ -53,6 +53,34 @@ void ps_RowAdd(Grid& grid, const Renumber& renumber = ps_RowNoSet);
 // "コピー", "貼りつけ", "メニューを消す", "行追加". Hidden until shown at a point of its grid;
 // every command hands the focus back to the grid. afterChange runs after a cut (2) or a paste
 // (4) with the block emptied or written (the slip grid works out its totals then).
+// An editable grid numbered in column 0: it records the last current cell, numbers a data row
+// the moment the current cell moves into it while its number is empty or 0 (also into a second
+// column when one is set), and appends a row when Down is pressed on the last row.
+class NumberedGrid : public Grid {
+    Q_OBJECT
+public:
+    explicit NumberedGrid(QWidget* parent = nullptr);
+
+    int curRow() const { return m_curRow; }
+    int curCol() const { return m_curCol; }
+    // A column that also takes a row's number when it is numbered on arrival (-1: none).
+    void setNumberCopyColumn(int c) { m_copyCol = c; }
+    // The first cell of a row appended by Down (the slip grid writes one blank).
+    void setAppendedFirstCell(const QString& text) { m_appendText = text; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    virtual void onCurrentMoved(int row, int col);
+
+    int m_curRow = 1;
+    int m_curCol = 0;
+
+private:
+    int m_copyCol = -1;
+    QString m_appendText;
+};
+
 class RowCommandPanel : public QFrame {
     Q_OBJECT
 public:

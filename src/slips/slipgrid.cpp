@@ -106,7 +106,7 @@ TotalLabels totalLabels(const money::SlipTotals& t, const money::CostProfit& cp)
             formatNumber(cp.cost, wide),    formatNumber(cp.profit, narrow)};
 }
 
-SlipLineGrid::SlipLineGrid(QWidget* parent) : Grid(parent) {
+SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
     setObjectName(QStringLiteral("vsFGrid"));
     QAbstractItemDelegate* own = itemDelegate();
     for (int c = 0; c < lc::Count; ++c)
@@ -124,10 +124,9 @@ SlipLineGrid::SlipLineGrid(QWidget* parent) : Grid(parent) {
         const int end = std::min(last + 1, int(m_split.size()));
         if (first < end) m_split.erase(m_split.begin() + first, m_split.begin() + end);
     });
-    connect(this, &Grid::rowColChanged, this, &SlipLineGrid::onCurrentMoved);
     connect(this, &Grid::afterEdit, this, &SlipLineGrid::afterCellEdit);
-
-    setEditable(true);
+    setNumberCopyColumn(lc::LineNo);
+    setAppendedFirstCell(QStringLiteral(" "));
     ps_明細GridInit();
 
     SSPanel2 = new RowCommandPanel(this, [this](Grid&) { ps_GridRenumber(); });
@@ -277,19 +276,8 @@ void SlipLineGrid::restoreCurrentCell() {
     setCol(m_curCol);
 }
 
-void SlipLineGrid::onCurrentMoved(int r, int c) {
-    if (r < 0 || c < 0) return;
-    m_curRow = r;
-    m_curCol = c;
-    if (r < fixedRows()) return;
-    if (money::leadingNumber(utf8(textMatrix(r, lc::No))).isZero()) {
-        setTextMatrix(r, lc::No, QString::number(r));
-        setTextMatrix(r, lc::LineNo, QString::number(r));
-    }
-}
-
 bool SlipLineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    const bool started = Grid::edit(index, trigger, event);
+    const bool started = NumberedGrid::edit(index, trigger, event);
     if (started && m_ime) {
         const int c = index.column();
         if ((c >= lc::Class && c <= lc::Spec) || c == lc::Remarks) m_ime->setIMEOpen(true);
@@ -306,7 +294,6 @@ void SlipLineGrid::pick(int row, int col) {
 }
 
 void SlipLineGrid::keyPressEvent(QKeyEvent* event) {
-    const bool plain = (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
     if (event->key() == Qt::Key_F1 && state() == EditingState && currentIndex().column() == lc::WorkName) {
         QWidget* editor = QApplication::focusWidget();
         if (editor && viewport()->isAncestorOf(editor)) {
@@ -316,9 +303,7 @@ void SlipLineGrid::keyPressEvent(QKeyEvent* event) {
         pick(currentIndex().row(), lc::WorkName);
         return;
     }
-    if (event->key() == Qt::Key_Down && plain && currentIndex().isValid() && currentIndex().row() + 1 == rows())
-        addItem(QStringLiteral(" "));
-    Grid::keyPressEvent(event);
+    NumberedGrid::keyPressEvent(event);
 }
 
 void SlipLineGrid::mousePressEvent(QMouseEvent* event) {
@@ -326,11 +311,7 @@ void SlipLineGrid::mousePressEvent(QMouseEvent* event) {
         SSPanel2->showAt(event->position().toPoint());
         return;
     }
-    Grid::mousePressEvent(event);
-    if (currentIndex().isValid()) {
-        m_curRow = currentIndex().row();
-        m_curCol = currentIndex().column();
-    }
+    NumberedGrid::mousePressEvent(event);
 }
 
 void SlipLineGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -340,7 +321,7 @@ void SlipLineGrid::mouseDoubleClickEvent(QMouseEvent* event) {
         pick(index.row(), index.column());
         return;
     }
-    Grid::mouseDoubleClickEvent(event);
+    NumberedGrid::mouseDoubleClickEvent(event);
 }
 
 }  // namespace tavro::slips

@@ -58,7 +58,7 @@ struct TotalLabels {
 };
 TotalLabels totalLabels(const money::SlipTotals& totals, const money::CostProfit& cost);
 
-class SlipLineGrid : public Grid {
+class SlipLineGrid : public NumberedGrid {
     Q_OBJECT
 public:
     explicit SlipLineGrid(QWidget* parent = nullptr);
@@ -82,9 +82,7 @@ public:
     void markAlreadySplit(int row, money::Yen tax);
     bool isAlreadySplit(int row) const;
 
-    // The last current cell, recorded on clicks and moves; the calculations put it back.
-    int curRow() const { return m_curRow; }
-    int curCol() const { return m_curCol; }
+    // The calculations put the current cell back to the last one recorded (curRow, curCol).
     void restoreCurrentCell();
 
     // The slip totals, cost and profit of the window that holds the grid (ps_合計Calc and
@@ -116,15 +114,12 @@ private:
         bool split = false;
         money::Yen labour = 0, parts = 0, tax = 0;
     };
-    void onCurrentMoved(int row, int col);
     void takePastedLines(const GridBlock& block);
     void pick(int row, int col);
     SplitState& splitState(int row);
     money::Decimal value(int row, int col) const;
 
     IclsIME* m_ime = nullptr;
-    int m_curRow = 1;
-    int m_curCol = 0;
     bool m_inEdit = false;  // taking in a finished edit
     std::vector<SplitState> m_split;  // one per grid row
 };

@@ -22,6 +22,20 @@ namespace slips_test {
 
 namespace lc = tavro::slips::linecol;
 
+// Opens a cell's editor as the user does (the edit key), types the text over what the cell held
+// and presses Enter.
+inline void typeCell(tavro::Grid* grid, int r, int c, const QString& text) {
+    grid->select(r, c, r, c);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr) << "no editor at " << r << "," << c;
+    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    tavro::test::typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the grid takes the edit in after the key
+}
+
 class SlipGridTest : public tavro::test::ProgramFolderTest {
 protected:
     void SetUp() override {
@@ -49,19 +63,7 @@ protected:
         ProgramFolderTest::TearDown();
     }
 
-    // Opens the cell's editor as the user does (the edit key), types the text over what the
-    // cell held and presses Enter.
-    void type(int r, int c, const QString& text) {
-        grid->select(r, c, r, c);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr) << "no editor at " << r << "," << c;
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        tavro::test::typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();  // the grid takes the edit in after the key
-    }
+    void type(int r, int c, const QString& text) { typeCell(grid, r, c, text); }
     // Picks a tax kind from the drop-down list of column 5.
     void chooseTaxKind(int r, const QString& kind) {
         grid->select(r, lc::TaxKind, r, lc::TaxKind);

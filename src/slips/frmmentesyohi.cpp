@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -134,4 +135,9 @@ void frmメンテ諸費::Command7_Click(int index) {
     g.setFocus();
 }
 
-void frmメンテ諸費::Command1_Click() { tavro::unload<frmメンテ諸費>(); }
+void frmメンテ諸費::Command1_Click() { close(); }
+
+void frmメンテ諸費::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    tavro::unload<frmメンテ諸費>();
+}

@@ -31,6 +31,10 @@ public:
     void Command7_Click(int index);
     void Command1_Click();
 
+protected:
+    // Closed by its close box as by "戻る": unloaded, nothing saved.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void prepareGrid(tavro::slips::NumberedGrid& grid);
     void readList(int index);

@@ -663,7 +663,26 @@ void frmJin001::openCustomerEditor() {
     if (publicFlag(editor, "Cyancel")) {
         ps_SetItiran();
         setPublic(name, editor, "Cyancel", false);
+        // A customer deleted in the editor leaves nothing of itself selected here.
+        if (m_selKokyaku > 0 && !customerStored(m_selKokyaku)) clearSelection();
     }
+}
+
+bool frmJin001::customerStored(qint32 code) const {
+    try {
+        return g_DB && g_DB->scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {code}).toInt() > 0;
+    } catch (const tavro::DbError&) {
+        return true;  // unknown: keep the selection
+    }
+}
+
+void frmJin001::clearSelection() {
+    ps_InitSyaryoItiran();
+    m_selKokyaku = 0;
+    g_KokyakuCode = 0;
+    m_selSyaryo = 0;
+    g_SyaryoID = 0;
+    Text4->clear();
 }
 
 void frmJin001::Command5_Click() {
@@ -693,11 +712,7 @@ void frmJin001::Command6_Click() {
     }
     if (!pf_KokyakuDelete(m_selKokyaku)) return;
     ps_SetItiran();
-    ps_InitSyaryoItiran();
-    m_selKokyaku = 0;
-    g_KokyakuCode = 0;
-    m_selSyaryo = 0;
-    g_SyaryoID = 0;
+    clearSelection();
 }
 
 // ---- vehicle commands ----
@@ -768,7 +783,17 @@ void frmJin001::sortList(bool ascending) {
     FGrid->select(1, c, last, c);
     FGrid->sortRows(1, last, c, c, ascending);
     FGrid->setRedraw(true);
+    // The highlight follows the selected customer to its new row, so the row under the cursor is
+    // the one the buttons act on. With none selected, the top row becomes the selection as if
+    // clicked.
+    int r = 0;
+    for (int i = 1; m_selKokyaku > 0 && i <= last && r == 0; ++i)
+        if (cellNumber(FGrid->textMatrix(i, kColId)) == m_selKokyaku) r = i;
+    FGrid->setRow(r > 0 ? r : 1);
+    FGrid->setCol(c);
     m_filling = false;
+    if (r > 0) m_selRow = r;
+    else FGrid_SelectRow();
     FGrid->setFocus();
 }
 

@@ -13,6 +13,17 @@ void setAppFolder(const QString& folder);
 // such a name gives an empty path.
 QString appFile(const QString& name);
 
+// The path with every link on it resolved; parts that do not exist yet are appended as written
+// (a link that points nowhere is followed to where it points). Empty when links loop.
+QString resolvedPath(const QString& path);
+
+// True when the path lies in the program folder as written, but the path or one of its folders
+// below the program folder leads outside it through a link. Paths outside the program folder as
+// written are not judged here. File helpers refuse to act on such a path.
+bool leavesAppFolderThroughLink(const QString& path);
+// The message for a refused path.
+QString linkOutsideText(const QString& path);
+
 // File and folder names the system keeps in the program folder.
 namespace files {
 inline constexpr const char* MainDb = "Tavro.mdb";

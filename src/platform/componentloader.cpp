@@ -142,11 +142,16 @@ QObject* createComponent(const QString& progId, QObject* parent) {
         MsgBox(QStringLiteral("「%1」を作成できません。\n%2").arg(progId, why), vbCritical);
         return nullptr;
     };
+    // Neither the manifest nor a library is taken through a link to outside the program folder.
+    const QString manifest = manifestPath(appFolder());
+    if (leavesAppFolderThroughLink(manifest)) return fail(linkOutsideText(manifest));
     const QString libraryFile = readComponentManifest(appFolder()).value(progId);
     if (libraryFile.isEmpty()) return fail(QStringLiteral("部品が登録されていません。"));
     if (!isPlainFileName(libraryFile)) return fail(QStringLiteral("登録されたライブラリ名が正しくありません。"));
+    const QString libraryPath = appFolder() + u'/' + libraryFile;
+    if (leavesAppFolderThroughLink(libraryPath)) return fail(linkOutsideText(libraryPath));
     QString why;
-    QLibrary* lib = loadLibrary(appFolder() + u'/' + libraryFile, &why);
+    QLibrary* lib = loadLibrary(libraryPath, &why);
     if (!lib) return fail(why);
     auto getClassObject = reinterpret_cast<GetClassObjectFn>(lib->resolve("tavroGetClassObject"));
     IClassFactory* factory = getClassObject ? getClassObject(progId.toLatin1().constData()) : nullptr;

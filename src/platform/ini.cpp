@@ -10,20 +10,48 @@ namespace tavro {
 
 namespace {
 
+// The file as byte lines, each with its own line end ("\r\n", "\n" or none for a last line
+// without one), and each line's text for matching. Writing puts back every line's bytes as they
+// were and changes only the line it writes: bytes that are no Shift-JIS, on lines the program
+// never touches, come back unchanged.
 struct Lines {
-    QStringList lines;
-    QString newline = QStringLiteral("\r\n");
+    QList<QByteArray> raw;  // the bytes of each line, its line end included
+    QStringList lines;      // the text of each line, without its line end
+    QByteArray newline = "\r\n";
+
+    void insert(qsizetype at, const QString& text, const QByteArray& bytes) {
+        // The line before an added line needs a line end of its own.
+        if (at > 0 && !raw[at - 1].endsWith('\n')) raw[at - 1] += newline;
+        raw.insert(at, bytes + newline);
+        lines.insert(at, text);
+    }
+    void replace(qsizetype at, const QString& text, const QByteArray& bytes) {
+        const QByteArray& old = raw[at];
+        const QByteArray end = old.endsWith("\r\n") ? QByteArray("\r\n") : old.endsWith('\n') ? QByteArray("\n") : QByteArray();
+        raw[at] = bytes + end;
+        lines[at] = text;
+    }
+    QByteArray bytes() const { return raw.join(QByteArray()); }
 };
 
 bool readLines(const QString& path, Lines& out) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    const QString text = sjis::decode(file.readAll());
-    if (!text.contains(QLatin1String("\r\n")) && text.contains(u'\n')) out.newline = QStringLiteral("\n");
-    QString normalized = text;
-    normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    out.lines = normalized.split(u'\n');
-    if (!out.lines.isEmpty() && out.lines.last().isEmpty()) out.lines.removeLast();  // final line end
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    if (!data.contains("\r\n") && data.contains('\n')) out.newline = "\n";
+    qsizetype from = 0;
+    while (from < data.size()) {
+        const qsizetype nl = data.indexOf('\n', from);
+        const qsizetype next = nl < 0 ? data.size() : nl + 1;
+        const QByteArray line = data.mid(from, next - from);
+        QByteArray body = line;
+        if (body.endsWith('\n')) body.chop(1);
+        if (body.endsWith('\r')) body.chop(1);
+        out.raw << line;
+        out.lines << sjis::decode(body);
+        from = next;
+    }
     return true;
 }
 
@@ -106,13 +134,22 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
         m_error = QStringLiteral("cannot read ") + m_path;
         return false;
     }
-    QStringList& lines = file.lines;
+    const QStringList& lines = file.lines;
     const QString entry = k + u'=' + value;
+    const QString header = u'[' + s + u']';
+    bool entryOk = true, headerOk = true;
+    const QByteArray entryBytes = sjis::encode(entry, &entryOk);
+    const QByteArray headerBytes = sjis::encode(header, &headerOk);
+    if (!entryOk || !headerOk) {
+        m_error = QStringLiteral("a character has no Shift-JIS form");
+        return false;
+    }
 
     qsizetype begin, end;
     findSection(lines, s, begin, end);
     if (begin < 0) {
-        lines << u'[' + s + u']' << entry;
+        file.insert(lines.size(), header, headerBytes);
+        file.insert(lines.size(), entry, entryBytes);
     } else {
         qsizetype found = -1;
         qsizetype lastContent = begin - 1;  // the section line itself
@@ -122,17 +159,12 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
             if (!lines[i].trimmed().isEmpty()) lastContent = i;
         }
         if (found >= 0)
-            lines[found] = entry;
+            file.replace(found, entry, entryBytes);
         else
-            lines.insert(lastContent + 1, entry);
+            file.insert(lastContent + 1, entry, entryBytes);
     }
 
-    bool encodable = true;
-    const QByteArray bytes = sjis::encode(lines.join(file.newline) + file.newline, &encodable);
-    if (!encodable) {
-        m_error = QStringLiteral("a character has no Shift-JIS form");
-        return false;
-    }
+    const QByteArray bytes = file.bytes();
     QSaveFile out(m_path);
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
         m_error = out.errorString();

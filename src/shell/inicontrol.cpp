@@ -16,8 +16,16 @@ bool puf_GetIni(const QString& section, const QString& key, const QString& defau
 }
 
 bool puf_SetIni(const QString& section, const QString& key, const QString& value) {
+    // The file whose failed write was reported: it is told once, not at every later write (the
+    // placement is written at each close), until a write to it succeeds again.
+    static QString reported;
     tavro::IniFile ini(g_IniFile);
-    if (ini.setValue(section, key, value)) return true;
+    if (ini.setValue(section, key, value)) {
+        if (reported == g_IniFile) reported.clear();
+        return true;
+    }
+    if (!reported.isNull() && reported == g_IniFile) return false;
+    reported = g_IniFile.isNull() ? QStringLiteral("") : g_IniFile;
     QString description = tavro::errorDescription(kPathAccessError);
     if (!ini.errorString().isEmpty()) description += QStringLiteral(" (") + ini.errorString() + u')';
     tavro::Beep();

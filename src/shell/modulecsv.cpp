@@ -29,6 +29,14 @@ bool exportFailed(const QString& why) {
     return false;
 }
 
+// A cell as one item of its row's line: a line break becomes a blank, so each row stays one line.
+QString cellText(QString s) {
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    s.replace(u'\r', u' ');
+    s.replace(u'\n', u' ');
+    return s;
+}
+
 }  // namespace
 
 SaveFileDialog saveFileDialog(QWidget* owner) {
@@ -42,11 +50,11 @@ QString puf_FixTxtName(const QString& path) {
     const QString folder = path.left(cut);
     const QString name = path.mid(cut);
     if (name.isEmpty()) return {};
-    const QStringList pieces = name.split(QLatin1Char('.'));
-    if (pieces.size() == 1) return path + QStringLiteral(".xls");
-    if (pieces.size() > 3) return {};
-    if (pieces[1].compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) return path;
-    return folder + pieces[0] + QStringLiteral(".txt");
+    // Only the extension (after the last ".") changes: dots inside the name stay.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0) return path + QStringLiteral(".xls");
+    if (name.mid(dot + 1).compare(QLatin1String("txt"), Qt::CaseInsensitive) == 0) return path;
+    return folder + name.left(dot) + QStringLiteral(".txt");
 }
 
 bool puf_SaveGridCSV(const SaveFileDialog& dialog, Grid& grid, qint16 cols, qint32 rows) {
@@ -79,7 +87,7 @@ bool puf_SaveGridCSV(const SaveFileDialog& dialog, Grid& grid, qint16 cols, qint
         for (qint32 r = 0; r < rows; ++r) {
             QString line;
             for (qint16 c = 0; c < cols; ++c) {
-                line += grid.textMatrix(r, c);
+                line += cellText(grid.textMatrix(r, c));
                 line += QLatin1Char(',');
                 const int percent = static_cast<int>((c + double(r) * cols) / cells * 100);
                 if (percent != gage.ProgressBar1->value()) {
@@ -94,6 +102,9 @@ bool puf_SaveGridCSV(const SaveFileDialog& dialog, Grid& grid, qint16 cols, qint
         gage.lbl_Mess->setText(QStringLiteral("終了しました！"));
         unload<frmGage>();
         grid.repaint();
+        if (!out.unencodable().isEmpty())
+            MsgBox(QFileInfo(path).fileName() + QStringLiteral(" に書けない文字を〓に置き換えました：") + out.unencodable(),
+                   vbExclamation);
         return true;
     } catch (const std::exception& e) {
         return exportFailed(QString::fromLocal8Bit(e.what()));

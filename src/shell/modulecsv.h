@@ -19,15 +19,16 @@ SaveFileDialog saveFileDialog(QWidget* owner);
 // Asks for a file through the dialog and writes rows 0 to rows - 1 of the grid to it (the
 // name's extension made ".txt" by puf_FixTxtName): one line per row, Shift-JIS, holding one
 // quoted text of the row's first cols cells, each followed by ",". A progress window shows the
-// advance. When the fixed name is not the chosen one and exists already, the user is asked
-// before it is replaced. The file is replaced only when it was written whole; a failure closes
+// advance. A line break in a cell is written as a blank; a character Shift-JIS cannot hold is
+// written as 〓 and the user is told once which ones. When the fixed name is not the chosen one
+// and exists already, the user is asked before it is replaced. The file is replaced only when it was written whole; a failure closes
 // the progress window, is reported in a message box and leaves any earlier file as it was.
 // True when written; false when cancelled, declined or failed.
 bool puf_SaveGridCSV(const SaveFileDialog& dialog, tavro::Grid& grid, qint16 cols, qint32 rows);
 
 // The path with the extension of its file name made ".txt": a name without "." gets ".xls"
-// added; a name whose part after the first "." is "txt" (any case) stays; otherwise the name
-// becomes its part before the first "." and ".txt" ("my.list.csv" gives "my.txt"). A name with
-// more than two "." and a path without a file name give an empty text. Only the last component
-// of the path is looked at ("/" or "\" separates components).
+// added; a name whose extension (after the last ".") is "txt" (any case) stays; otherwise only
+// the extension changes ("2024.01 顧客.csv" gives "2024.01 顧客.txt"). A path without a file
+// name gives an empty text. Only the last component of the path is looked at ("/" or "\"
+// separates components).
 QString puf_FixTxtName(const QString& path);

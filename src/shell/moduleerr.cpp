@@ -5,11 +5,16 @@
 #include "platform/msgbox.h"
 #include "platform/seqfile.h"
 
-void pus_SaveLog(const QString& procedure, const QVariant& number, const QVariant& description) {
+bool puf_AppendErrLog(const QString& procedure, const QVariant& number, const QVariant& description) {
     const QString colon = QStringLiteral(":");
     const QString path = tavro::appFile(QString::fromLatin1(tavro::files::ErrLog));
     // A log must be written: a character without a Shift-JIS form is logged as 〓.
     tavro::SeqWriter log(path, tavro::SeqWriter::Mode::Append, tavro::SeqWriter::Unencodable::Replace);
     log.date(tavro::today()).text(colon).text(procedure).text(colon).item(number).text(colon).item(description);
-    if (path.isEmpty() || !log.commit()) tavro::MsgBox(QStringLiteral("MODULE SAVELOG ERR！"), tavro::vbExclamation);
+    return !path.isEmpty() && log.commit();
+}
+
+void pus_SaveLog(const QString& procedure, const QVariant& number, const QVariant& description) {
+    if (!puf_AppendErrLog(procedure, number, description))
+        tavro::MsgBox(QStringLiteral("MODULE SAVELOG ERR！"), tavro::vbExclamation);
 }

@@ -8,3 +8,7 @@
 // Number and description are written by their kind (a number bare, a text quoted). When the log
 // cannot be written, the box "MODULE SAVELOG ERR！" is the only report and the caller goes on.
 void pus_SaveLog(const QString& procedure, const QVariant& number, const QVariant& description);
+
+// The same line without the box: false when the log cannot be written. For callers that have
+// already told the user about the failure they log.
+bool puf_AppendErrLog(const QString& procedure, const QVariant& number, const QVariant& description);

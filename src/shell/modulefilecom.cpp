@@ -1,6 +1,7 @@
 #include "shell/modulefilecom.h"
 
 #include "platform/appfolder.h"
+#include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/moduledebug.h"
 
@@ -100,6 +101,15 @@ QString checkedAbsolute(const QString& path) {
     return p;
 }
 
+// A path in the program folder that leads outside it through a link is refused with a message:
+// the helpers never delete, copy or write outside the program folder by way of a link in it.
+// A helper that acts on a link itself (delete, rename) checks only the folders above it.
+bool refusedLink(const QString& path, bool linkItselfToo = true) {
+    if (!tavro::leavesAppFolderThroughLink(linkItselfToo ? path : QFileInfo(path).path())) return false;
+    tavro::MsgBox(tavro::linkOutsideText(path), tavro::vbExclamation);
+    return true;
+}
+
 bool clearContents(const QString& folder) {
     bool ok = true;
     const QFileInfoList entries =
@@ -139,14 +149,14 @@ bool puf_FileExists(const QString& path, int attributes) {
 
 bool puf_MakeFolder(const QString& path) {
     const QString full = absolutePath(path);
-    if (full.isEmpty() || QFileInfo::exists(full)) return false;
+    if (full.isEmpty() || QFileInfo::exists(full) || refusedLink(full, false)) return false;
     return QDir().mkdir(full);
 }
 
 bool puf_RenameFile(const QString& oldName, const QString& newName) {
     const QString from = absolutePath(oldName);
     const QString to = absolutePath(newName);
-    if (from.isEmpty() || to.isEmpty()) return false;
+    if (from.isEmpty() || to.isEmpty() || refusedLink(from, false) || refusedLink(to, false)) return false;
     const QFileInfo source(from);
     const QFileInfo target(to);
     if ((!source.exists() && !source.isSymLink()) || target.exists() || target.isSymLink()) return false;
@@ -156,7 +166,8 @@ bool puf_RenameFile(const QString& oldName, const QString& newName) {
 bool puf_CopyFile(const QString& source, const QString& destination) {
     const QString from = absolutePath(source);
     const QString to = absolutePath(destination);
-    if (from.isEmpty() || to.isEmpty() || !QFileInfo(from).isFile()) return false;
+    if (from.isEmpty() || to.isEmpty() || refusedLink(from) || refusedLink(to) || !QFileInfo(from).isFile())
+        return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return false;
     QSaveFile out(to);
@@ -204,7 +215,7 @@ void pus_ListFiles(const QString& pattern, QStringList& names, qint16& count) {
 
 bool puf_DeleteFiles(const QString& path) {
     const QString full = checkedAbsolute(path);
-    if (full.isEmpty()) return false;
+    if (full.isEmpty() || refusedLink(full, false)) return false;
     const QString folder = QFileInfo(full).path();
     if (!insideWorkFolders(folder)) return false;
 
@@ -229,7 +240,7 @@ bool puf_DeleteFiles(const QString& path) {
 
 void pus_ClearFolder(const QString& folder) {
     const QString full = checkedAbsolute(folder);
-    if (full.isEmpty()) return;
+    if (full.isEmpty() || refusedLink(full)) return;
     if (!QFileInfo(full).isDir() || !insideWorkFolders(full)) return;
     clearContents(full);
 }

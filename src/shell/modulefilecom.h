@@ -4,6 +4,10 @@
 // Paths may use "\" or "/"; a relative path names a file in the program folder. Patterns take
 // the wildcards "*" and "?" and match names without regard to letter case; "*.*" matches every
 // name, with or without an extension. A name without wildcards is taken as it is spelt.
+//
+// A path in the program folder that leads outside it through a link (DATA or TEMP linked
+// elsewhere, a file that is a link to a file outside) is refused with a message: nothing is
+// deleted, copied, renamed or created through it. Delete and rename act on a link itself.
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>

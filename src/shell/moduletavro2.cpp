@@ -1,18 +1,25 @@
 #include "shell/moduletavro2.h"
 
 #include "platform/appfolder.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "shell/frmmdi.h"
 #include "shell/frmuser.h"
 #include "shell/globals.h"
 #include "shell/modulefilecom.h"
+#include "shell/moduleerr.h"
 #include "shell/moduleuser.h"
 #include "shell/windowregistry.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
+#include <QSysInfo>
 #include <memory>
+
+#include <cerrno>
+#include <csignal>
 
 using namespace tavro;
 
@@ -24,6 +31,40 @@ std::unique_ptr<QLockFile>& instanceLock() {
 QPointer<frmMDI>& frame() {
     static QPointer<frmMDI> f;
     return f;
+}
+
+constexpr int kPathAccessError = 75;
+
+// The lock is held by a copy that runs: a lock left by a copy that ended is removed by the lock
+// itself, unless the folder cannot be written.
+bool heldByRunningCopy(const QLockFile& lock) {
+    if (lock.error() != QLockFile::LockFailedError) return false;
+    qint64 pid = 0;
+    QString host, app;
+    if (!lock.getLockInfo(&pid, &host, &app)) return true;
+    if (pid <= 0 || host != QSysInfo::machineHostName()) return true;  // another machine's copy
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// A start-up failure that ends the program: the message, and a line in the error log with the
+// time it happened (the log's own date item has no time), so a failure nobody saw leaves a trace.
+// The box has told the user already: a log that cannot be written adds no second box.
+int endStartup(const QString& description, int number) {
+    MsgBox(description, vbCritical);
+    const QString when = tavro::now().toString(QStringLiteral("HH:mm:ss"));
+    puf_AppendErrLog(QStringLiteral("Main"), number, when + u' ' + description);
+    g_DB.reset();
+    instanceLock().reset();
+    return 1;
+}
+
+// Whether the database file can be written: a file the user may only read opens, but every
+// save would fail.
+bool databaseWritable(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return false;
+    f.close();
+    return true;
 }
 }  // namespace
 
@@ -37,10 +78,16 @@ void pus_EndProcess() {
 int Main(const StartupHooks& hooks, bool* running) {
     if (running) *running = false;
 
-    // 1. One copy only: a second one ends without a word.
+    // 1. One copy only: a second one ends without a word. A lock file that cannot be made at
+    // all (a folder the user cannot write) is no second copy: that ends with a message.
     auto lock = std::make_unique<QLockFile>(appFile(QStringLiteral("Tavro.lock")));
     lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) return 0;
+    if (!lock->tryLock(0)) {
+        if (heldByRunningCopy(*lock)) return 0;
+        return endStartup(QStringLiteral("フォルダー '%1' に書き込めないため、起動できません。")
+                              .arg(QDir::toNativeSeparators(appFolder())),
+                          kPathAccessError);
+    }
     instanceLock() = std::move(lock);
 
     // 2, 3. The program folder is the current folder; DATA and TEMP exist.
@@ -56,10 +103,16 @@ int Main(const StartupHooks& hooks, bool* running) {
         // 5. Settings.
         pus_Get基本設定();
     } catch (const DbError& e) {
-        MsgBox(e.description(), vbCritical);
-        g_DB.reset();
-        instanceLock().reset();
-        return 1;
+        return endStartup(e.description(), e.number());
+    }
+    // A database the user may only read: said once here; the shop can still look things up,
+    // and each save reports its own failure.
+    {
+        const QString dbPath = appFile(QString::fromUtf8(files::MainDb));
+        if (!databaseWritable(dbPath))
+            MsgBox(QStringLiteral("'%1' は読み取り専用です。\r\n参照はできますが、保存はできません。")
+                       .arg(QDir::toNativeSeparators(dbPath)),
+                   vbExclamation);
     }
 
     // 6. Printer: without a printer the program prints to PDF and goes on.

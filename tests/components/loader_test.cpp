@@ -86,6 +86,31 @@ TEST_F(ComponentTest, MissingOrForeignLibraryFailsWithOneMessage) {
     }
 }
 
+// A library or manifest that is a link to outside the program folder is never loaded.
+TEST_F(ComponentTest, LinksOutOfTheFolderAreNotLoaded) {
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    tavro::setAppFolder(folder.path());
+    writeManifest(folder.path(), QStringLiteral("Lumiroc.FuriGana=Lumiroc.so\n"));
+    ASSERT_TRUE(QFile::link(registeredFolder() + "/Lumiroc.so", folder.filePath("Lumiroc.so")));
+    QWidget form;
+    EXPECT_EQ(tavro::createComponent(QStringLiteral("Lumiroc.FuriGana"), &form), nullptr);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].contains(tavro::linkOutsideText(folder.filePath("Lumiroc.so")))) << prompts[0].toStdString();
+
+    // The manifest itself a link out: the folder's own library is not looked up through it.
+    prompts.clear();
+    const QString manifest = folder.filePath(QString::fromLatin1(tavro::files::Components));
+    ASSERT_TRUE(QFile::rename(manifest, elsewhere.filePath("manifest")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("manifest"), manifest));
+    ASSERT_TRUE(QFile::remove(folder.filePath("Lumiroc.so")));
+    ASSERT_TRUE(QFile::copy(registeredFolder() + "/Lumiroc.so", folder.filePath("Lumiroc.so")));
+    EXPECT_EQ(tavro::createComponent(QStringLiteral("Lumiroc.FuriGana"), &form), nullptr);
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].contains(tavro::linkOutsideText(manifest)));
+    EXPECT_TRUE(form.children().isEmpty());
+}
+
 TEST_F(ComponentTest, SetupRegistersTheInstalledLibraries) {
     const auto& all = tavro::setup::seeds();
     const auto seed = std::find_if(all.begin(), all.end(), [](const auto& s) { return s.name == "component libraries"; });

@@ -363,6 +363,65 @@ TEST_F(CustomerList, SortingANumberColumnSortsByValue) {
     EXPECT_EQ(listed(), (QVector<int>{11, 8, 5, 3, 4, 10, 9, 6, 1, 2}));
 }
 
+TEST_F(CustomerList, AfterASortTheHighlightedRowIsTheOneDeleted) {
+    struct Case {
+        const char* what;
+        int clicked;  // customer clicked before the sort, 0 for none
+        bool ascending;
+    };
+    const Case cases[] = {
+        {"clicked, then 降順並替", 8, false},
+        {"clicked, then 昇順並替", 2, true},
+        {"nothing clicked, 降順並替", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.reset();
+        list = std::make_unique<frmJin001>();
+        list->show();
+        QTest::qWaitForWindowExposed(list.get());
+        click(list->Command2);
+        if (c.clicked) clickCell(list->FGrid, rowOf(*list, c.clicked), 1);
+        else clickHeader(list->FGrid, 1);
+        click(c.ascending ? list->Command15 : list->Command14);
+        const int row = list->FGrid->row();
+        ASSERT_GE(row, 1);
+        const int highlighted = list->FGrid->textMatrix(row, 18).toInt();
+        if (c.clicked) EXPECT_EQ(highlighted, c.clicked);
+        EXPECT_EQ(g_KokyakuCode, highlighted);
+        EXPECT_EQ(list->Text4->text(), list->FGrid->textMatrix(row, 5));
+        folder->clearMsgBoxes();
+        folder->answer(vbYes);
+        click(list->Command6);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?", {highlighted}), 0);
+        EXPECT_EQ(list->vsF->rows(), 1);
+        EXPECT_EQ(list->selectedKokyaku(), 0);
+    }
+}
+
+// A stand-in editor that deletes the customer it was opened on.
+class DeletingEditor : public QDialog {
+public:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        tavro::customers::deleteCustomer(*g_DB, g_KokyakuCode);
+        setProperty("Cyancel", true);
+        QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+    }
+};
+
+TEST_F(CustomerList, ACustomerDeletedInTheEditorLeavesNoVehiclesListed) {
+    tavro::registerWindow(u("frm顧客のみ"), tavro::formEntry<DeletingEditor>());
+    clickCell(list->FGrid, rowOf(*list, 2));
+    ASSERT_GT(list->vsF->rows(), 1);
+    click(list->Command4);
+    EXPECT_EQ(rowOf(*list, 2), -1);
+    EXPECT_EQ(list->vsF->rows(), 1);
+    EXPECT_EQ(list->selectedKokyaku(), 0);
+    EXPECT_EQ(list->selectedSyaryo(), 0);
+    tavro::registerWindow(u("frm顧客のみ"), {});
+}
+
 // ---- web map ----
 
 TEST_F(CustomerList, MapOpensTheConfiguredAddressForSevenDigitsOnly) {

@@ -1,4 +1,5 @@
 #include "platform/ini.h"
+#include "support/unprivileged.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -77,6 +78,44 @@ TEST(Ini, WritingKeepsEveryOtherLine) {
                          "Key=\x92\x6c\r\n"));
     EXPECT_EQ(ini.value("SETTING", "left"), "30");
     EXPECT_EQ(ini.value("new", "key"), QString::fromUtf8("値"));
+}
+
+// Lines the program never touches keep their bytes, even bytes that are no Shift-JIS, a bare
+// line feed and a last line without a line end.
+TEST(Ini, WritingOneKeyKeepsEveryOtherByte) {
+    QTemporaryDir dir;
+    IniFile ini(dir.filePath("Tavro.ini"));
+    const QByteArray head = "; \x82\xa0\xff\x80\xfd invalid\r\n"
+                            "[Setting]\r\n"
+                            "Shop=\x83\x5b\x81\xa0\xa0\r\n"   // a lead byte cut short
+                            "Note=x\n";                           // a bare line feed
+    const QByteArray tail = "\r\n[Other]\r\nx=\xef\xbb\xbf\xf0";  // no line end at the end
+    writeAll(ini.path(), head + "WinTop=1" + tail);
+    ASSERT_TRUE(ini.setValue("Setting", "WinTop", "300"));
+    EXPECT_EQ(readAll(ini.path()), head + "WinTop=300" + tail);
+
+    ASSERT_TRUE(ini.setValue("Other", "y", "2"));  // added after the last line, which gets its end
+    EXPECT_EQ(readAll(ini.path()), head + "WinTop=300" + tail + "\r\ny=2\r\n");
+}
+
+// A file that cannot be read is never rewritten (its lines would be lost).
+TEST(Ini, UnreadableFileIsNeverRewritten) {
+    QTemporaryDir dir;
+    test::openToOthers(dir.path());
+    QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::WriteOther);
+    IniFile ini(dir.filePath("Tavro.ini"));
+    writeAll(ini.path(), "[Setting]\r\nWinTop=1\r\nShop=x\r\n");
+    ASSERT_TRUE(QFile::setPermissions(ini.path(), QFileDevice::WriteOwner | QFileDevice::WriteOther));
+    bool written = true;
+    {
+        test::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        written = ini.setValue("Setting", "WinTop", "300");
+    }
+    EXPECT_FALSE(written);
+    EXPECT_FALSE(ini.errorString().isEmpty());
+    QFile::setPermissions(ini.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(readAll(ini.path()), QByteArray("[Setting]\r\nWinTop=1\r\nShop=x\r\n"));
 }
 
 TEST(Ini, FirstWriteCreatesTheFile) {

@@ -86,12 +86,15 @@ TEST(FixTxtName, MakesTheFileNameATextFile) {
         {"list", "list.xls"},
         {"list.csv", "list.txt"},
         {"list.TXT", "list.TXT"},
-        {"my.list.csv", "my.txt"},
-        {"a.b.c.d", ""},
+        {"my.list.csv", "my.list.txt"},
+        {"2024.01 顧客.csv", "2024.01 顧客.txt"},
+        {"list.txt.csv", "list.txt.txt"},
+        {"a.b.c.d", "a.b.c.txt"},
+        {"list.", "list.txt"},
         {"/home/shop/my.data/list", "/home/shop/my.data/list.xls"},  // a dot in a folder stays a folder
         {"/home/shop/my.data/list.csv", "/home/shop/my.data/list.txt"},
         {"/home/shop/a.b.c/x.txt", "/home/shop/a.b.c/x.txt"},
-        {"/home/shop/v1.2/a.b.c.d", ""},
+        {"/home/shop/v1.2/a.b.c.d", "/home/shop/v1.2/a.b.c.txt"},
         {"C:\\DATA.1\\list", "C:\\DATA.1\\list.xls"},
         {"/home/shop/", ""},
         {"", ""},
@@ -111,6 +114,26 @@ TEST_F(GridExport, WritesEveryRowAsOneQuotedShiftJisLine) {
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_FALSE(gageDuringDialog);
     EXPECT_FALSE(isLoaded<frmGage>());
+}
+
+// A line break in a cell stays inside its row; a character without a Shift-JIS form is written
+// as 〓 and the user is told once, naming it.
+TEST_F(GridExport, RowsStayOneLineAndReplacedCharactersAreTold) {
+    grid.setTextMatrix(1, 2, u("東京都\r\n新宿区"));
+    grid.setTextMatrix(2, 1, u("𠮷野\n家"));
+    grid.setTextMatrix(2, 2, u("♥"));
+    ASSERT_TRUE(puf_SaveGridCSV(choose(QStringLiteral("2024.01 list.csv")), grid, 3, grid.rows()));
+    EXPECT_EQ(files(), QStringList{QStringLiteral("2024.01 list.txt")});
+    const QByteArray bytes = readFile(dir.filePath(QStringLiteral("2024.01 list.txt")));
+    EXPECT_EQ(bytes.count("\r\n"), 3);
+    EXPECT_EQ(bytes.count('\n'), 3);
+    EXPECT_TRUE(bytes.contains(QByteArray("\x93\x8c\x8b\x9e\x93\x73 \x90\x56\x8f\x68\x8b\xe6")));  // 東京都 新宿区
+    EXPECT_TRUE(bytes.contains(QByteArray("\"2,\x81\xac\x96\xec \x89\xc6,\x81\xac,\"")));  // 〓野 家, 〓
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].prompt.contains(u("〓"))) << boxes[0].prompt.toStdString();
+    EXPECT_TRUE(boxes[0].prompt.contains(u("𠮷")));
+    EXPECT_TRUE(boxes[0].prompt.contains(u("♥")));
+    EXPECT_TRUE(boxes[0].prompt.contains(QStringLiteral("2024.01 list.txt")));
 }
 
 TEST_F(GridExport, CancelWritesNothing) {
@@ -150,7 +173,7 @@ TEST_F(GridExport, FailureIsReportedAndLeavesNoFile) {
     };
     const Case cases[] = {
         {"folder missing", "no/such/folder/list.txt", 3, 3},
-        {"name with too many dots", "a.b.c.d", 3, 3},
+        {"no file name", "sub/", 3, 3},
         {"rows beyond the grid", "list.txt", 3, 4},
         {"columns beyond the grid", "list.txt", 5, 3},
     };

@@ -70,6 +70,10 @@ TEST_F(LogAndIni, FailedIniWriteIsReported) {
     EXPECT_TRUE(boxes[0].prompt.startsWith(QStringLiteral("ErrCode = 75\r\n")));
     EXPECT_EQ(boxes[0].buttons, tavro::vbExclamation);
     EXPECT_TRUE(boxes[0].beep);
+    // Told once: later writes (the placement at each close) fail without a box.
+    EXPECT_FALSE(puf_SetIni("Setting", "WinState", "0"));
+    EXPECT_FALSE(puf_SetIni("Setting", "WinTop", "300"));
+    EXPECT_EQ(boxes.size(), 1);
 
     g_IniFile.clear();
     EXPECT_FALSE(puf_SetIni("Setting", "WinTop", "300"));

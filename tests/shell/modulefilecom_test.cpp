@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 using FileCom = BareFolderTest;
 
 TEST_F(FileCom, SetAppFoldersCreatesOnlyTheMissingWorkFolders) {
@@ -194,4 +196,64 @@ TEST_F(FileCom, LinksAreDeletedNotFollowed) {
     pus_ClearFolder(path("DATA/sub/"));  // a folder inside DATA, trailing separator
     EXPECT_TRUE(QFileInfo(path("DATA/sub")).isDir());
     EXPECT_FALSE(exists("DATA/sub/x"));
+}
+
+// DATA and TEMP made links to folders elsewhere, and links to files elsewhere: the helpers act
+// on nothing outside the program folder and say why, once per refusal.
+TEST_F(FileCom, HelpersRefuseLinksLeavingTheProgramFolder) {
+    QTemporaryDir outside;
+    const auto outsideFile = [&outside](const QString& name, const QByteArray& bytes) {
+        QFile f(outside.filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return outside.filePath(name);
+    };
+    ASSERT_TRUE(QDir(outside.path()).mkpath("data") && QDir(outside.path()).mkpath("temp"));
+    const QString kept = outsideFile("data/a.dat", "data");
+    const QString keptTemp = outsideFile("temp/t.dat", "temp");
+    const QString target = outsideFile("target.txt", "outside");
+    const QString secret = outsideFile("secret.txt", "secret");
+    ASSERT_TRUE(QFile::link(outside.filePath("data"), path("DATA")));
+    ASSERT_TRUE(QFile::link(outside.filePath("temp"), path("TEMP")));
+    makeDir("own");
+    makeFile("own/source.txt", "mine");
+    ASSERT_TRUE(QFile::link(target, path("own/out.txt")));
+    ASSERT_TRUE(QFile::link(secret, path("own/secret.txt")));
+    pus_SetAppFolders();
+
+    struct Case {
+        const char* what;
+        std::function<bool()> act;
+        const char* shownPath;
+    };
+    const Case cases[] = {
+        {"delete in a linked DATA", [&] { return puf_DeleteFiles(path("DATA/a.dat")); }, "DATA/a.dat"},
+        {"delete by pattern", [&] { return puf_DeleteFiles(path("DATA/*.dat")); }, "DATA/*.dat"},
+        {"clear a linked TEMP", [&] { pus_ClearFolder(path("TEMP")); return false; }, "TEMP"},
+        {"copy onto a link", [&] { return puf_CopyFile(path("own/source.txt"), path("own/out.txt")); }, "own/out.txt"},
+        {"copy into a linked folder", [&] { return puf_CopyFile(path("own/source.txt"), path("DATA/new.txt")); }, "DATA/new.txt"},
+        {"copy from a link", [&] { return puf_CopyFile(path("own/secret.txt"), path("own/copy.txt")); }, "own/secret.txt"},
+        {"rename into a linked folder", [&] { return puf_RenameFile(path("own/source.txt"), path("TEMP/s.txt")); }, "TEMP/s.txt"},
+        {"folder in a linked folder", [&] { return puf_MakeFolder(path("DATA/sub")); }, "DATA/sub"},
+    };
+    for (const Case& c : cases) {
+        boxes.clear();
+        EXPECT_FALSE(c.act()) << c.what;
+        ASSERT_EQ(boxes.size(), 1) << c.what;
+        EXPECT_EQ(boxes[0].prompt, tavro::linkOutsideText(path(QString::fromUtf8(c.shownPath)))) << c.what;
+    }
+    EXPECT_TRUE(QFile::exists(kept));
+    EXPECT_TRUE(QFile::exists(keptTemp));
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), 4);  // nothing added
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(t.readAll(), QByteArray("outside"));
+    EXPECT_FALSE(exists("own/copy.txt"));
+    EXPECT_TRUE(exists("own/source.txt"));
+
+    // A link that stays inside the program folder is fine, and a link is still deleted itself.
+    boxes.clear();
+    ASSERT_TRUE(QFile::link(path("own/source.txt"), path("own/inside.txt")));
+    EXPECT_TRUE(puf_CopyFile(path("own/inside.txt"), path("own/copy.txt")));
+    EXPECT_TRUE(boxes.isEmpty());
 }

@@ -6,9 +6,16 @@
 #include "shell/moduletavro2.h"
 #include "shell/moduleuser.h"
 #include "shell/windowregistry.h"
+#include "platform/seqfile.h"
+#include "shell/frmuser.h"
 #include "support/programfolder_fixture.h"
+#include "support/unprivileged.h"
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSysInfo>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -16,6 +23,8 @@
 #include <QMdiSubWindow>
 #include <QTest>
 #include <QToolBar>
+
+#include <csignal>
 
 using namespace tavro;
 using tavro::test::ProgramFolder;
@@ -95,6 +104,21 @@ protected:
         return names;
     }
 
+    // The records of TavroErr.log, each as its items.
+    QList<QStringList> errLog() const {
+        QList<QStringList> records;
+        SeqReader r;
+        if (!r.open(pf->file("TavroErr.log"))) return records;
+        while (!r.atEnd()) records << r.readRecord();
+        return records;
+    }
+    QByteArray digest(const QString& name) const {
+        QFile f(pf->file(name));
+        return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                           : QByteArray();
+    }
+    QStringList entries() const { return QDir(pf->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
     std::unique_ptr<ProgramFolder> pf;
     StartupHooks hooks;
     bool ended = false;
@@ -117,7 +141,17 @@ TEST_F(StartupTest, MissingDatabaseEndsWithAMessageAndCreatesOnlyTheFolders) {
     QStringList added;
     for (const QString& n : after)
         if (!before.contains(n)) added << n;
-    EXPECT_EQ(added, QStringList{QStringLiteral("TEMP")});
+    added.sort();
+    EXPECT_EQ(added, (QStringList{QStringLiteral("TEMP"), QStringLiteral("TavroErr.log")}));
+
+    // The failure is logged with the time it happened.
+    const QList<QStringList> log = errLog();
+    ASSERT_EQ(log.size(), 1);
+    ASSERT_EQ(log[0].size(), 7);
+    EXPECT_EQ(log[0][0], QStringLiteral("2026-04-01"));
+    EXPECT_EQ(log[0][2], QStringLiteral("Main"));
+    EXPECT_EQ(log[0][4], QStringLiteral("3024"));
+    EXPECT_EQ(log[0][6], QStringLiteral("10:00:00 ") + pf->msgBoxes()[0].prompt);
 }
 
 TEST_F(StartupTest, DamagedDatabaseEndsWithAMessage) {
@@ -128,7 +162,10 @@ TEST_F(StartupTest, DamagedDatabaseEndsWithAMessage) {
     bool running = true;
     EXPECT_EQ(Main(hooks, &running), 1);
     EXPECT_FALSE(running);
-    EXPECT_EQ(pf->msgBoxes().size(), 1);
+    ASSERT_EQ(pf->msgBoxes().size(), 1);
+    const QList<QStringList> log = errLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_EQ(log[0].value(6), QStringLiteral("10:00:00 ") + pf->msgBoxes()[0].prompt);
 }
 
 TEST_F(StartupTest, UnreadableSettingsRowEndsStartUp) {
@@ -141,6 +178,7 @@ TEST_F(StartupTest, UnreadableSettingsRowEndsStartUp) {
     EXPECT_FALSE(running);
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_EQ(pf->msgBoxes().size(), 1);
+    EXPECT_EQ(errLog().size(), 1);
 }
 
 TEST_F(StartupTest, SecondCopyEndsSilently) {
@@ -151,6 +189,77 @@ TEST_F(StartupTest, SecondCopyEndsSilently) {
     EXPECT_FALSE(running);
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_TRUE(pf->msgBoxes().isEmpty());
+    EXPECT_TRUE(errLog().isEmpty());
+}
+
+// A program folder the user cannot write is no second copy: start-up names the folder and ends
+// with a non-zero code, changing nothing. So also when a copy that ended left its lock behind.
+TEST_F(StartupTest, ReadOnlyFolderEndsWithAMessageNamingIt) {
+    test::openToOthers(pf->path());
+    const auto setWritable = [this](bool writable) {
+        QFile::Permissions p = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        if (writable) p |= QFileDevice::WriteOwner;
+        return QFile::setPermissions(pf->path(), p);
+    };
+    for (const bool staleLock : {false, true}) {
+        pf->clearMsgBoxes();
+        ASSERT_TRUE(setWritable(true));
+        if (staleLock) {
+            QFile lock(pf->file("Tavro.lock"));
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(0x7ffffff0) + "\nTavro\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        }
+        ASSERT_TRUE(setWritable(false));
+        const QStringList before = entries();
+        int rc = 0;
+        bool running = true;
+        {
+            test::Unprivileged user;
+            if (!user.ok()) GTEST_SKIP() << "cannot run as an unprivileged user here";
+            rc = Main(hooks, &running);
+        }
+        setWritable(true);
+        EXPECT_NE(rc, 0) << staleLock;
+        EXPECT_FALSE(running);
+        EXPECT_EQ(mainWindow(), nullptr);
+        ASSERT_EQ(pf->msgBoxes().size(), 1) << staleLock;
+        EXPECT_TRUE(pf->msgBoxes()[0].prompt.contains(QDir::toNativeSeparators(pf->path())));
+        EXPECT_EQ(entries(), before);
+    }
+}
+
+// A database the user may only read: one warning naming it, the program runs, and a save
+// fails with its own message, keeping what was typed and leaving the file as it was.
+TEST_F(StartupTest, ReadOnlyDatabaseWarnsOnceAndEverySaveFailsWithItsMessage) {
+    test::openToOthers(pf->path());
+    QFile::setPermissions(pf->path(), QFile::permissions(pf->path()) | QFileDevice::WriteOther);
+    ASSERT_TRUE(QFile::setPermissions(pf->file("Tavro.mdb"), QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    const QByteArray before = digest(QStringLiteral("Tavro.mdb"));
+    {
+        test::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        frmMDI* w = start();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(pf->msgBoxes().size(), 1);
+        const QString warning = pf->msgBoxes()[0].prompt;
+        EXPECT_TRUE(warning.contains(QStringLiteral("読み取り専用"))) << warning.toStdString();
+        EXPECT_TRUE(warning.contains(QDir::toNativeSeparators(pf->file("Tavro.mdb")))) << warning.toStdString();
+        EXPECT_EQ(g_TaxRate, 10);  // looking things up works
+
+        pf->clearMsgBoxes();
+        frmUser& user_ = form<frmUser>();
+        user_.show();
+        user_.JitenMei->setText(QStringLiteral("山田モータース"));
+        QTest::mouseClick(user_.cmdOK, Qt::LeftButton);
+        ASSERT_EQ(pf->msgBoxes().size(), 1);
+        EXPECT_TRUE(pf->msgBoxes()[0].prompt.startsWith(QStringLiteral("ps_SaveSetting_Err"))) << pf->prompts().join(u'|').toStdString();
+        EXPECT_TRUE(user_.isVisible());
+        EXPECT_EQ(user_.JitenMei->text(), QStringLiteral("山田モータース"));
+        unloadAllForms();
+        delete w;
+        pus_EndProcess();
+    }
+    EXPECT_EQ(digest(QStringLiteral("Tavro.mdb")), before);
 }
 
 TEST_F(StartupTest, StartsWithSettingsTaxRateAndTheCustomerList) {
@@ -265,6 +374,21 @@ TEST_F(StartupTest, ExitQuestionYesStoresThePlacement) {
     EXPECT_EQ(ini.value("Setting", "WinTop", ""), QString::number(30 * 15));
     EXPECT_EQ(ini.value("Setting", "WinWidth", ""), QString::number(800 * 15));
     EXPECT_EQ(ini.value("Setting", "WinHeight", ""), QString::number(600 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinState", ""), QStringLiteral("0"));
+}
+
+TEST_F(StartupTest, TheDesktopsSessionEndStoresThePlacementWithoutAsking) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    w->setGeometry(40, 50, 700, 500);
+    ASSERT_EQ(::raise(SIGTERM), 0);  // what a shut-down sends
+    for (int i = 0; i < 50 && !ended; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(pf->msgBoxes().isEmpty());
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty());
+    IniFile ini(pf->file("Tavro.ini"));
+    EXPECT_EQ(ini.value("Setting", "WinLeft", ""), QString::number(40 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinWidth", ""), QString::number(700 * 15));
     EXPECT_EQ(ini.value("Setting", "WinState", ""), QStringLiteral("0"));
 }
 

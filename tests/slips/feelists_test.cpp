@@ -120,7 +120,7 @@ TEST_F(FeeLists, WindowEditsAndSavesOneListAtATime) {
         w.Command7_Click(1);
     }
     EXPECT_EQ(jaf->rows(), 1);
-    jaf->setCurrentCell(0, 1);
+    jaf->setRow(0);
     w.Command7_Click(1);
     EXPECT_EQ(folder->prompts(), QStringList{"削除する行はありません"});
     w.Command2_Click(5);

@@ -44,7 +44,7 @@ TEST_F(GridRowCommands, InsertDeleteAndAppendRenumber) {
     EXPECT_EQ(column(*grid, 2), (QStringList{"a", "", "", "", "c", "d"}));
     EXPECT_EQ(column(*grid, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
     // With the caption row current nothing goes.
-    grid->setCurrentCell(0, 2);
+    grid->setRow(0);
     grid->SSPanel2->run(1);
     EXPECT_EQ(folder->prompts(), QStringList{"削除する行はありません"});
     EXPECT_EQ(folder->msgBoxes().value(0).buttons, tavro::vbInformation);

@@ -72,6 +72,18 @@ TEST_F(GridRowCommands, DownAddsARowOnlyOnTheLastRow) {
     QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_EQ(grid->rows(), 4);
     EXPECT_EQ(grid->row(), 1);
+
+    // Down while typing an amount on the last row takes the amount in and goes on to a new row.
+    grid->select(3, 9, 3, 9);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    tavro::test::typeText(editor, "2500");
+    QTest::keyClick(editor, Qt::Key_Down);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->rows(), 5);
+    EXPECT_EQ(grid->row(), 4);
+    EXPECT_EQ(money(3), (QStringList{"2500", "", "0", "2500"}));
 }
 
 TEST_F(GridRowCommands, CutCopyAndPasteGoThroughTheClipboard) {

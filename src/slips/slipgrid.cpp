@@ -10,6 +10,7 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro::slips {
 namespace {
@@ -130,10 +131,7 @@ SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
     ps_明細GridInit();
 
     SSPanel2 = new RowCommandPanel(this, [this](Grid&) { ps_GridRenumber(); });
-    SSPanel2->afterChange = [this](int command, const GridBlock& block) {
-        if (command == 4) takePastedLines(block);
-        runTotals();
-    };
+    SSPanel2->afterChange = [this](int, const GridBlock&) { runTotals(); };
 
     m_ime = createClsIME(this);
     if (m_ime) m_ime->setTarget(this);
@@ -181,8 +179,18 @@ void SlipLineGrid::ps_明細Calc(int row) {
     const money::TaxKind kind = money::taxKindOf(utf8(textMatrix(row, lc::TaxKind)));
     SplitState& s = splitState(row);
     if (kind == money::TaxKind::Included) {
+        const bool fresh = std::exchange(m_newGross, false);
+        if (!fresh && !(s.split && s.labour == w && s.parts == p)) {
+            // A line written whole by another window (a master's transfer, a copied or pasted
+            // line) already holds net amounts when its total is its amounts and its tax.
+            const money::Yen tax = money::round(value(row, lc::Tax));
+            if (!textMatrix(row, lc::Total).trimmed().isEmpty() && money::round(value(row, lc::Total)) == w + p + tax)
+                s = {true, w, p, tax};
+            else
+                s = {};
+        }
         money::LineMoney m;
-        if (s.split && s.labour == w && s.parts == p) {
+        if (!fresh && s.split) {
             m = {w, p, s.tax, w + p + s.tax};
         } else {
             m = *money::workOutLine(kind, w, p, g_TaxRate);
@@ -212,19 +220,6 @@ bool SlipLineGrid::isAlreadySplit(int row) const {
            s.labour == money::round(value(row, lc::Labour)) && s.parts == money::round(value(row, lc::Parts));
 }
 
-void SlipLineGrid::takePastedLines(const GridBlock& block) {
-    // Whole lines copied from this or another slip carry their worked-out amounts: a
-    // tax-included one among them is already split when its total is its amounts and tax.
-    if (block.top < 0 || block.left > lc::TaxKind || block.right < lc::Total) return;
-    for (int r = std::max(block.top, fixedRows()); r <= block.bottom && r < rows(); ++r) {
-        if (money::taxKindOf(utf8(textMatrix(r, lc::TaxKind))) != money::TaxKind::Included) continue;
-        if (textMatrix(r, lc::Total).trimmed().isEmpty()) continue;
-        const money::Yen w = money::round(value(r, lc::Labour)), p = money::round(value(r, lc::Parts));
-        const money::Yen tax = money::round(value(r, lc::Tax));
-        if (money::round(value(r, lc::Total)) == w + p + tax) markAlreadySplit(r, tax);
-    }
-}
-
 std::vector<money::LineCells> SlipLineGrid::lineCells() const {
     std::vector<money::LineCells> out;
     for (int r = fixedRows(); r < rows(); ++r)
@@ -234,7 +229,12 @@ std::vector<money::LineCells> SlipLineGrid::lineCells() const {
 
 void SlipLineGrid::afterCellEdit(int row, int col) {
     if (row < fixedRows() || row >= rows()) return;
+    // An edit that left the cell as it was brings nothing new.
+    const bool changed = !(m_editRow == row && m_editCol == col) || m_editText != textMatrix(row, col);
+    m_editRow = m_editCol = -1;
     m_inEdit = true;
+    // A new tax kind or a new amount is split afresh when the line is tax-included.
+    m_newGross = changed && (col == lc::TaxKind || col == lc::Labour || col == lc::Parts);
     if (col == lc::WorkName || col == lc::PartsName) {
         const QString kind = textMatrix(row, col).trimmed().isEmpty() ? QStringLiteral("3")
                              : col == lc::WorkName                     ? QStringLiteral("2")
@@ -247,16 +247,17 @@ void SlipLineGrid::afterCellEdit(int row, int col) {
         const money::Decimal q = value(row, lc::Quantity);
         const money::Yen u = money::round(value(row, lc::UnitPrice));
         if (q.isZero() || u == 0) {
-            m_inEdit = false;
+            m_inEdit = m_newGross = false;
             return;
         }
         const int target = kind == u"2" ? lc::Labour : kind == u"1" ? lc::Parts : -1;
         if (target >= 0) {
             setTextMatrix(row, target, QString::number(money::lineAmount(q, u)));
-            splitState(row) = {};  // a new tax-included amount
+            m_newGross = true;  // a new tax-included amount
         }
     }
     ps_明細Calc(row);
+    m_newGross = false;
     runTotals();
     m_inEdit = false;
 }
@@ -278,6 +279,11 @@ void SlipLineGrid::restoreCurrentCell() {
 
 bool SlipLineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const bool started = NumberedGrid::edit(index, trigger, event);
+    if (started) {
+        m_editRow = index.row();
+        m_editCol = index.column();
+        m_editText = textMatrix(m_editRow, m_editCol);
+    }
     if (started && m_ime) {
         const int c = index.column();
         if ((c >= lc::Class && c <= lc::Spec) || c == lc::Remarks) m_ime->setIMEOpen(true);

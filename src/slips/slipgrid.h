@@ -5,8 +5,10 @@
 //
 // Tax-included lines are split once. The grid remembers, row by row, the net amounts a
 // "内税" split wrote; working the line out again while its labour and parts cells still hold
-// those amounts keeps them, its tax and its total. A new amount, a quantity or unit price
-// that writes an amount, or another tax kind splits it afresh.
+// those amounts keeps them, its tax and its total. A line another window wrote whole (a
+// master's transfer, a copied or pasted line) counts as split when its total is its amounts
+// and its tax. A newly typed amount, a quantity or unit price that writes an amount, or a newly
+// chosen tax kind splits it afresh.
 #include "platform/components.h"
 #include "platform/grid.h"
 #include "slips/money.h"
@@ -114,13 +116,15 @@ private:
         bool split = false;
         money::Yen labour = 0, parts = 0, tax = 0;
     };
-    void takePastedLines(const GridBlock& block);
     void pick(int row, int col);
     SplitState& splitState(int row);
     money::Decimal value(int row, int col) const;
 
     IclsIME* m_ime = nullptr;
-    bool m_inEdit = false;  // taking in a finished edit
+    bool m_inEdit = false;    // taking in a finished edit
+    bool m_newGross = false;  // the line being worked out has a new tax kind or amount
+    int m_editRow = -1, m_editCol = -1;  // the cell being edited and its text before
+    QString m_editText;
     std::vector<SplitState> m_split;  // one per grid row
 };
 

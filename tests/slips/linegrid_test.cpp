@@ -186,6 +186,18 @@ TEST_F(SlipLineGrid, LineBroughtBackAsAlreadySplitKeepsItsAmounts) {
     EXPECT_FALSE(grid->isAlreadySplit(1));
     grid->ps_明細Calc(1);
     EXPECT_EQ(money(1), (QStringList{"0", "20000", "2000", "22000"}));
+
+    // A tax-included line as the labour master writes it: net price and amount, its tax, the
+    // price as total. Edits of its other cells keep it.
+    grid->addItem("");
+    const QStringList written{"工賃", "", "内税", "", "1", "1000", "1000", "", "100", "1100"};
+    const int cols[] = {2, 3, 5, 6, 7, 8, 9, 10, 11, 12};
+    for (int i = 0; i < 10; ++i) grid->setTextMatrix(2, cols[i], written[i]);
+    grid->setTextMatrix(2, 19, "0");
+    grid->ps_GridRenumber();
+    type(2, 14, "持込");
+    type(2, 2, "工賃（調整）");
+    EXPECT_EQ(money(2), (QStringList{"1000", "0", "100", "1100"}));
 }
 
 TEST_F(SlipLineGrid, InputMethodFollowsTheEditedColumn) {

@@ -107,12 +107,22 @@ TotalLabels totalLabels(const money::SlipTotals& t, const money::CostProfit& cp)
             formatNumber(cp.cost, wide),    formatNumber(cp.profit, narrow)};
 }
 
+void setLineColumns(Grid& grid) {
+    if (grid.cols() < lc::Count) grid.setCols(lc::Count);
+    const int captionRow = std::max(grid.fixedRows() - 1, 0);
+    QAbstractItemDelegate* own = grid.itemDelegate();
+    for (int c = 0; c < lc::Count; ++c) {
+        grid.setTextMatrix(captionRow, c, QString::fromUtf8(kColumns[c].caption));
+        grid.setColWidth(c, kColumns[c].width);
+        grid.setColHidden(c, kColumns[c].hidden);
+        if (*kColumns[c].format && !dynamic_cast<FormatDelegate*>(grid.itemDelegateForColumn(c)))
+            grid.setItemDelegateForColumn(c, new FormatDelegate(own, QString::fromUtf8(kColumns[c].format), &grid));
+    }
+    grid.setColComboList(lc::TaxKind, QString::fromUtf8(kTaxKindList));
+}
+
 SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
     setObjectName(QStringLiteral("vsFGrid"));
-    QAbstractItemDelegate* own = itemDelegate();
-    for (int c = 0; c < lc::Count; ++c)
-        if (*kColumns[c].format)
-            setItemDelegateForColumn(c, new FormatDelegate(own, QString::fromUtf8(kColumns[c].format), this));
 
     // Rows come and go through this grid and through windows that write into it: the split
     // states follow the rows.
@@ -146,12 +156,7 @@ void SlipLineGrid::ps_明細GridInit() {
     setRows(2);
     setFixedRows(1);
     setFixedCols(1);
-    for (int c = 0; c < lc::Count; ++c) {
-        setTextMatrix(0, c, QString::fromUtf8(kColumns[c].caption));
-        setColWidth(c, kColumns[c].width);
-        setColHidden(c, kColumns[c].hidden);
-    }
-    setColComboList(lc::TaxKind, QString::fromUtf8(kTaxKindList));
+    setLineColumns(*this);
     m_split.assign(size_t(rows()), SplitState{});
     setRedraw(true);
 }

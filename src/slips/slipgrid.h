@@ -49,6 +49,11 @@ enum : int {
 // The tax-kind list of column 5.
 inline constexpr const char* kTaxKindList = " |外税|内税|非課税";
 
+// Gives a grid the line grid's 20 columns: captions in its caption row, widths, hidden
+// columns, display formats and the tax-kind list (a grid that shows slip lines, such as the
+// earlier-slip line copy, looks the same).
+void setLineColumns(Grid& grid);
+
 // The value of a number cell of the line grid: its leading number once "," is removed (the
 // grid shows numbers with separators, so a typed "1,000" is 1000).
 money::Decimal cellValue(const Grid& grid, int row, int col);

@@ -45,6 +45,16 @@ TEST_F(SlipLineGrid, PreparedGridHasItsColumnsByIndex) {
         ASSERT_NE(d, nullptr) << s.col;
         EXPECT_EQ(d->displayText(QString::fromUtf8(s.text), QLocale()), QString::fromUtf8(s.shown)) << s.text;
     }
+
+    // Another window's grid of slip lines looks the same.
+    tavro::Grid other;
+    tavro::slips::setLineColumns(other);
+    EXPECT_EQ(other.cols(), 20);
+    EXPECT_EQ(other.textMatrix(0, 12), "合計金額");
+    EXPECT_TRUE(other.colHidden(19));
+    auto* d = qobject_cast<QStyledItemDelegate*>(other.itemDelegateForColumn(12));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->displayText(QStringLiteral("12000"), QLocale()), "12,000");
 }
 
 TEST_F(SlipLineGrid, TypedLinesGetTheirAmountsTaxAndTotals) {

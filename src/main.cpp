@@ -1,3 +1,4 @@
+#include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "platform/msgbox.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     hooks.registerWindows = [] {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
+        tavro::registerConsoleWindows();
         tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {

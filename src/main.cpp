@@ -6,6 +6,7 @@
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
+#include "slips/slipwindows.h"
 
 #include <QApplication>
 
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         tavro::registerConsoleWindows();
         tavro::layout::registerDocumentWindows();
         tavro::registerPrintAll();
+        tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

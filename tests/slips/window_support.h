@@ -1,6 +1,7 @@
 #pragma once
 // Driving the slip subsystem's small windows as a user, offscreen: show and activate a window,
 // move the focus as a click would, type into a box, and see whether the last step beeped.
+#include "grid_support.h"
 #include "platform/msgbox.h"
 #include "support/programfolder_fixture.h"
 #include "support/typing.h"
@@ -10,9 +11,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <ostream>
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace slips_test {
 

@@ -1,5 +1,6 @@
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "mail/addresswindows.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     hooks.registerWindows = [] {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
+        tavro::registerAddressPrintWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

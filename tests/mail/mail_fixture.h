@@ -88,6 +88,15 @@ protected:
     }
     void TearDown() override {
         tavro::printer().KillDoc();
+        // To look at the pages after a run: TAVRO_KEEP_PRINT_OUTPUT=<folder> keeps the last PDF of each test.
+        const QString keep = qEnvironmentVariable("TAVRO_KEEP_PRINT_OUTPUT");
+        if (!keep.isEmpty() && printed()) {
+            const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            const QString target = keep + u'/' + QString::fromLatin1(info->test_suite_name()) + u'.' +
+                                   QString::fromLatin1(info->name()) + QStringLiteral(".pdf");
+            QFile::remove(target);
+            QFile::copy(pdf(), target);
+        }
         tavro::unloadAllForms();
         ProgramFolderTest::TearDown();
     }

@@ -190,7 +190,7 @@ TEST_F(Ftack, NothingCheckedPrintsNothing) {
 }
 
 // The five lines of a label as printed, with the honorific chosen; a blank address line 1 on the
-// last sheet prints no name.
+// last sheet prints no name. An unknown printer name leaves the current printer.
 TEST_F(Ftack, PrintsTheFiveLinesOfALabel) {
     writeTempDat({{u("1234567"), u("東京都港区"), u("ハイツ101"), u("山田様方"), u("山田太郎")},
                   {u("2345678"), u("　"), {}, {}, u("住所なし")}});
@@ -198,6 +198,8 @@ TEST_F(Ftack, PrintsTheFiveLinesOfALabel) {
     w.cmbKei->setCurrentIndex(1);
     emit w.cmbKei->activated(1);
     EXPECT_EQ(w.honorific(), u("殿"));
+    // A printer name no installed printer carries: the current printer prints.
+    w.TextPRNNM->setEditText(u("存在しないプリンター"));
     w.Command2->click();
     const auto pages = pdfPages(pdf());
     ASSERT_EQ(pages.size(), 1u);

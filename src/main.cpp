@@ -1,5 +1,7 @@
+#include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "documents/layoutwindows.h"
 #include "mail/addresswindows.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
@@ -16,6 +18,8 @@ int main(int argc, char** argv) {
     hooks.registerWindows = [] {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
+        tavro::registerConsoleWindows();
+        tavro::layout::registerDocumentWindows();
         tavro::registerAddressPrintWindows();
     };
     hooks.preparePrinter = [] {

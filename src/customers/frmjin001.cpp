@@ -102,16 +102,12 @@ void layOut(Grid* g, const ListCol (&cols)[N]) {
     g->setRedraw(true);
 }
 
-QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // The leading number of a cell ("12" → 12, "" or text → 0).
 qint32 cellNumber(const QString& text) {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
     return ok ? static_cast<qint32>(n) : 0;
 }
-
-QString trimmedText(const QVariant& v) { return puf_TrimSpace(cellText(v), 2); }
 
 // A date yyyymmdd as the era initial, two-digit era year, month and (when asked) day:
 // 20030405 → "H15/04/05". A day 00 counts as the first of the month.
@@ -165,6 +161,19 @@ void showModeless(const QString& name, QWidget* owner) {
     w->show();
     w->raise();
 }
+
+// Calls back when a mouse button goes down on the watched object, before it sees the press.
+class PressWatcher : public QObject {
+public:
+    PressWatcher(std::function<void()> onPress, QObject* parent) : QObject(parent), m_onPress(std::move(onPress)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) m_onPress();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
 
 // The hourglass over a window while something opens.
 class WaitCursor {
@@ -233,20 +242,7 @@ void frmJin001::showEvent(QShowEvent* e) {
     if (m_placed) return;
     m_placed = true;
     // The frame's inner size less 100 twips across and 50 down, at its top left corner.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    int scaleWidth = 0, scaleHeight = 0;
-    if (frmMDI* frame = mainWindow()) {
-        scaleWidth = frame->ScaleWidth();
-        scaleHeight = frame->ScaleHeight();
-    } else if (sub && sub->mdiArea()) {
-        scaleWidth = sub->mdiArea()->viewport()->width() * kTwips;
-        scaleHeight = sub->mdiArea()->viewport()->height() * kTwips;
-    }
-    const int w = (scaleWidth - 100) / kTwips, h = (scaleHeight - 50) / kTwips;
-    QWidget* box = sub ? static_cast<QWidget*>(sub) : this;
-    if (w > 0 && h > 0)
-        box->setGeometry(0, 0, w, h);
-    else if (!sub && !parentWidget())
+    if (!placeWorkingScreen(this, 100, 50) && !parentWidget())
         resize(15000 / kTwips, 9405 / kTwips);
 }
 
@@ -445,9 +441,18 @@ void frmJin001::buildUi() {
         txt住所->clear();
         for (QLineEdit* t : Text1) t->clear();
     });
-    connect(FGrid, &Grid::rowColChanged, this, [this] { FGrid_SelectRow(); });
-    connect(FGrid, &QTableWidget::cellClicked, this, [this] { FGrid_SelectRow(); });
-    connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this] { FGrid_DblClick(); });
+    // A click that moves the current cell selects through rowColChanged; a click on the cell
+    // that is already current selects through cellClicked: each click selects once.
+    auto movedByPress = std::make_shared<bool>(false);
+    FGrid->viewport()->installEventFilter(new PressWatcher([movedByPress] { *movedByPress = false; }, FGrid));
+    connect(FGrid, &Grid::rowColChanged, this, [this, movedByPress] {
+        *movedByPress = true;
+        FGrid_SelectRow();
+    });
+    connect(FGrid, &Grid::cellClicked, this, [this, movedByPress] {
+        if (!std::exchange(*movedByPress, false)) FGrid_SelectRow();
+    });
+    connect(FGrid, &Grid::cellDoubleClicked, this, [this] { FGrid_DblClick(); });
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (FGrid->rows() > 1) {
             FGrid->setCol(c);
@@ -455,7 +460,7 @@ void frmJin001::buildUi() {
         setColumnCaption(c);
     });
     connect(vsF, &Grid::rowColChanged, this, [this] { vsF_SelectRow(); });
-    connect(vsF, &QTableWidget::cellClicked, this, [this] { vsF_SelectRow(); });
+    connect(vsF, &Grid::cellClicked, this, [this] { vsF_SelectRow(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -496,27 +501,31 @@ void frmJin001::ps_InitSyaryoItiran() {
     m_fillingVehicles = was;
 }
 
+// The customer list is filled in one step, straight from a forward-only walk of the query.
 void frmJin001::fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty) {
+    static const QString columns = [] {
+        QStringList names;
+        for (const ListCol& col : kCustomerCols)
+            if (col.column) names << tavro::quoteName(QString::fromUtf8(col.column));
+        return names.join(QStringLiteral(", "));
+    }();
     m_filling = true;
     ps_InitItiran();
+    int found = 0;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        tavro::Recordset rs =
-            g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder, binds);
-        if (rs.eof()) {
-            m_filling = false;
-            if (sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
-            return;
-        }
+        tavro::Cursor rs = g_DB->cursor(
+            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder,
+            binds);
         FGrid->setRedraw(false);
-        FGrid->setRows(1 + rs.recordCount());
-        int r = 1;
-        for (; !rs.eof(); rs.moveNext(), ++r) {
-            FGrid->setTextMatrix(r, 0, QString::number(r));
+        FGrid->fillRows([&](QStringList& cells) {
+            if (!rs.next()) return false;
+            cells[0] = QString::number(++found);
+            int field = 0;
             for (int c = 1; c < static_cast<int>(std::size(kCustomerCols)); ++c)
-                if (const char* column = kCustomerCols[c].column)
-                    FGrid->setTextMatrix(r, c, cellText(rs[QString::fromUtf8(column)]));
-        }
+                if (kCustomerCols[c].column) cells[c] = rs.text(field++);
+            return true;
+        });
         FGrid->setRedraw(true);
     } catch (const tavro::DbError&) {
         FGrid->setRedraw(true);
@@ -525,14 +534,16 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
         return;
     }
     m_filling = false;
+    if (found == 0 && sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
 }
 
 void frmJin001::ps_SetItiran() {
     QString where;
     QVariantList binds;
     auto condition = [&](const QString& column, QLineEdit* box, bool whenUntrimmed) {
-        const QString text = box->text().trimmed();
-        if (whenUntrimmed ? box->text().isEmpty() : text.isEmpty()) return;
+        const QString typed = tavro::searchText(box->text());
+        const QString text = typed.trimmed();
+        if (whenUntrimmed ? typed.isEmpty() : text.isEmpty()) return;
         where += QStringLiteral(" AND (%1 LIKE ?").arg(column) + QLatin1String(tavro::LikeEscape) + u')';
         binds << u'%' + tavro::likePattern(text) + u'%';
     };
@@ -569,28 +580,22 @@ void frmJin001::ps_SetSyaryoItiran(qint32 code) {
     m_fillingVehicles = true;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        tavro::Recordset rs =
-            g_DB->query(QStringLiteral("SELECT * FROM 車両マスター WHERE 顧客コード = ? ORDER BY 車両番号, rowid"), {code});
+        tavro::Cursor rs =
+            g_DB->cursor(QStringLiteral("SELECT 車検満了日, 登録番号, 車名, 愛称グレード, 車両登録番号, 排気量, ミッション, ドア数, 色, "
+                                        "初年度登録日, ID FROM 車両マスター WHERE 顧客コード = ? ORDER BY 車両番号, rowid"),
+                         {code});
         vsF->setRedraw(false);
-        vsF->setRows(1 + rs.recordCount());
-        int r = 1;
-        for (; !rs.eof(); rs.moveNext(), ++r) {
-            vsF->setTextMatrix(r, 0, QString::number(r));
-            const QVariant expiry = rs[QStringLiteral("車検満了日")];
-            if (!expiry.isNull() && QString::number(expiry.toLongLong()).size() > 4)
-                vsF->setTextMatrix(r, 1, eraShort(expiry.toLongLong(), true));
-            vsF->setTextMatrix(r, 2, trimmedText(rs[QStringLiteral("登録番号")]));
-            vsF->setTextMatrix(r, 3, trimmedText(rs[QStringLiteral("車名")]));
-            vsF->setTextMatrix(r, 4, trimmedText(rs[QStringLiteral("愛称グレード")]));
-            vsF->setTextMatrix(r, 5, trimmedText(rs[QStringLiteral("車両登録番号")]));
-            vsF->setTextMatrix(r, 6, cellText(rs[QStringLiteral("排気量")]));
-            vsF->setTextMatrix(r, 7, cellText(rs[QStringLiteral("ミッション")]));
-            vsF->setTextMatrix(r, 8, cellText(rs[QStringLiteral("ドア数")]));
-            vsF->setTextMatrix(r, 9, cellText(rs[QStringLiteral("色")]));
-            const QVariant first = rs[QStringLiteral("初年度登録日")];
-            if (!first.isNull() && first.toLongLong() > 9999999) vsF->setTextMatrix(r, 10, eraShort(first.toLongLong(), false));
-            vsF->setTextMatrix(r, 11, cellText(rs[QStringLiteral("ID")]));
-        }
+        int r = 0;
+        vsF->fillRows([&](QStringList& cells) {
+            if (!rs.next()) return false;
+            cells[0] = QString::number(++r);
+            if (!rs.isNull(0) && QString::number(rs.value(0).toLongLong()).size() > 4) cells[1] = eraShort(rs.value(0).toLongLong(), true);
+            for (int c = 2; c <= 5; ++c) cells[c] = puf_TrimSpace(rs.text(c - 1), 2);
+            for (int c = 6; c <= 9; ++c) cells[c] = rs.text(c - 1);
+            if (!rs.isNull(9) && rs.value(9).toLongLong() > 9999999) cells[10] = eraShort(rs.value(9).toLongLong(), false);
+            cells[11] = rs.text(10);
+            return true;
+        });
         vsF->setRedraw(true);
     } catch (const tavro::DbError& e) {
         vsF->setRedraw(true);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 #include <functional>
@@ -80,6 +81,19 @@ TEST_F(CustomerList, FiltersListTheMatchingCustomersInReadingOrder) {
         {"% is a character", [](frmJin001& w) { search(w, w.txt氏名1, "100%"); }, {6}},
         {"_ is a character", [](frmJin001& w) { search(w, w.txt氏名1, "_"); }, {}},
         {"* is any text", [](frmJin001& w) { search(w, w.txt氏名1, "山*会"); }, {2}},
+        {"a pasted NUL is dropped",
+         [](frmJin001& w) {
+             w.txt氏名1->setText(QChar(0) + u("山田"));
+             w.Text1[0]->setText(u("ﾔﾏ") + QChar(0));
+             click(w.Command2);
+         },
+         {1}},
+        {"control characters alone are an empty box",
+         [](frmJin001& w) {
+             w.txt住所->setText(QString(QChar(0)) + u("\t\x1b"));
+             click(w.Command2);
+         },
+         kAll},
         {"kana か (voiced readings too)", [](frmJin001& w) { click(w.Opt[5]); }, {3, 4}},
         {"kana う", [](frmJin001& w) { click(w.Opt[2]); }, {8}},
         {"kana い finds nobody", [](frmJin001& w) { click(w.Opt[1]); }, {}, true},
@@ -176,6 +190,20 @@ TEST_F(CustomerList, SelectingARowMakesItsCustomerAndFirstVehicleCurrent) {
     EXPECT_EQ(list->vsF->rows(), 1);
     click(list->Command19);
     EXPECT_EQ(folder->prompts(), QStringList{u("車両が選択されていません！")});
+}
+
+// One click fills the vehicle list once, whether it moves the current row or clicks it again.
+TEST_F(CustomerList, EachClickFillsTheVehicleListOnce) {
+    QSignalSpy fills(list->vsF->model(), &QAbstractItemModel::rowsInserted);
+    clickCell(list->FGrid, rowOf(*list, 1));
+    EXPECT_EQ(fills.count(), 1);
+    clickCell(list->FGrid, rowOf(*list, 1), 2);  // same row, other column
+    EXPECT_EQ(fills.count(), 2);
+    clickCell(list->FGrid, rowOf(*list, 1), 2);  // the current cell again
+    EXPECT_EQ(fills.count(), 3);
+    QTest::keyClick(list->FGrid, Qt::Key_Down);
+    EXPECT_EQ(fills.count(), 4);
+    EXPECT_EQ(g_KokyakuCode, list->FGrid->textMatrix(rowOf(*list, 1) + 1, 18).toInt());
 }
 
 TEST_F(CustomerList, ClosingClearsTheSelection) {

@@ -142,7 +142,7 @@ TEST_F(PartnerEditor, CardIsLoadedStoredPerCustomerAndReopened) {
 TEST_F(PartnerEditor, PostalLookupFillsCodeWithHyphenAndAddress) {
     frm顧客編集* w = open();
     whenModal<frmYUBIN>([](frmYUBIN* d) {
-        d->yYuBin = u("1234567");
+        d->Text2->setText(u("1234567"));
         d->Text5->setText(u("東京都千代田区千代田"));
         QTest::mouseClick(d->Command2, Qt::LeftButton);
     });

@@ -19,7 +19,7 @@ QString hyphenated(const QString& postal) {
 
 void setUpAddressList(Grid& grid) {
     grid.setEditable(false);
-    QObject::connect(&grid, &QTableWidget::cellClicked, &grid, [&grid](int r, int c) {
+    QObject::connect(&grid, &Grid::cellClicked, &grid, [&grid](int r, int c) {
         if (c != kColPrint || r < grid.fixedRows()) return;
         grid.setCellChecked(r, c, grid.cellChecked(r, c) == Grid::Checked ? Grid::Unchecked : Grid::Checked);
     });
@@ -35,7 +35,7 @@ bool loadAddressList(Grid& grid, bool hyphenate, QWidget* parent) {
     grid.setRedraw(false);
     grid.clear();
     grid.setCols(7);
-    grid.setRows(2);
+    grid.setRows(1);
     grid.setFixedRows(1);
     grid.setFixedCols(1);
     const QStringList captions = {QStringLiteral("番号"), QStringLiteral("印刷"), QStringLiteral("名前"),
@@ -47,18 +47,19 @@ bool loadAddressList(Grid& grid, bool hyphenate, QWidget* parent) {
         grid.setColWidth(c, widths[c]);
     }
     grid.setColDataType(kColPrint, Grid::Boolean);
-    int n = 0;
-    for (const handoff::AddressRecord& rec : *records) {
-        ++n;
-        if (grid.rows() <= n) grid.setRows(n + 1);
-        grid.setTextMatrix(n, kColNo, QString::number(n));
-        grid.setCellChecked(n, kColPrint, Grid::Checked);
-        grid.setTextMatrix(n, kColName, rec.name);
-        grid.setTextMatrix(n, kColPostal, hyphenate ? hyphenated(rec.postal) : rec.postal);
-        grid.setTextMatrix(n, kColAddress1, rec.address1);
-        grid.setTextMatrix(n, kColAddress2, rec.address2);
-        grid.setTextMatrix(n, kColSamakata, rec.samakata);
-    }
+    size_t n = 0;
+    grid.fillRows([&](QStringList& cells) {
+        if (n == records->size()) return false;
+        const handoff::AddressRecord& rec = (*records)[n++];
+        cells[kColNo] = QString::number(n);
+        cells[kColName] = rec.name;
+        cells[kColPostal] = hyphenate ? hyphenated(rec.postal) : rec.postal;
+        cells[kColAddress1] = rec.address1;
+        cells[kColAddress2] = rec.address2;
+        cells[kColSamakata] = rec.samakata;
+        return true;
+    });
+    for (int r = 1; r < grid.rows(); ++r) grid.setCellChecked(r, kColPrint, Grid::Checked);
     grid.setRedraw(true);
     return true;
 }

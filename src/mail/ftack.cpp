@@ -1,5 +1,6 @@
 #include "mail/ftack.h"
 
+#include "documents/layoutstore.h"
 #include "mail/addresslayout.h"
 #include "mail/addresslist.h"
 #include "mail/labelsheet.h"
@@ -185,7 +186,8 @@ void FTACK::Form_Load() {
     ps_CellButtonsSet();
     tavro::printer().setFontName(kSurfaceFont);
     try {
-        m_layouts = tavro::mail::openAddressLayouts();
+        m_layouts = tavro::layout::LayoutStore::open(QString::fromLatin1(tavro::files::LayoutAddress),
+                                                     tavro::layout::Generation::Second);
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("ps_書式Get_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
     }
@@ -202,7 +204,7 @@ void FTACK::Form_Load() {
 void FTACK::ps_書式Get(int did) {
     if (m_layouts) {
         try {
-            if (const auto h = tavro::mail::loadHeader(*m_layouts, did)) {
+            if (const auto h = m_layouts->header(did)) {
                 mDID = did;
                 if (h->printer) TextPRNNM->setEditText(*h->printer);
                 if (h->top) Text1[15]->setText(*h->top);
@@ -273,8 +275,12 @@ void FTACK::Command10_Click() {
         return;
     }
     try {
-        tavro::mail::saveHeader(*m_layouts, mDID,
-                                {TextPRNNM->currentText(), Text1[15]->text(), Text1[14]->text()});
+        tavro::layout::HeaderInput h;
+        h.did = mDID;
+        h.printer = TextPRNNM->currentText().trimmed();
+        h.top = Text1[15]->text().trimmed();
+        h.left = Text1[14]->text().trimmed();
+        m_layouts->saveHeader(h);
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("Command10_Click_Err:データ登録ができません\r\n") + e.description(), vbExclamation, {}, this);
     }

@@ -14,9 +14,11 @@ class QRadioButton;
 class QScrollBar;
 
 namespace tavro {
-class Database;
 class Grid;
 class PrinterObject;
+namespace layout {
+class LayoutStore;
+}
 }  // namespace tavro
 
 class FTACK : public QDialog {
@@ -74,7 +76,7 @@ private:
     void setCellButtonColour(int i, const QColor& colour);
     void FGrid_Click(int row, int col);
 
-    std::unique_ptr<tavro::Database> m_layouts;
+    std::unique_ptr<tavro::layout::LayoutStore> m_layouts;  // hag97.mdb
     int mDID = 1;
     int m_kind = 0;
     int m_start = 0;

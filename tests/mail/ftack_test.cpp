@@ -5,7 +5,6 @@
 #include "mail/labelsheet.h"
 #include "mail_fixture.h"
 #include "platform/appfolder.h"
-#include "platform/database.h"
 #include "platform/grid.h"
 #include "shell/windowregistry.h"
 
@@ -59,6 +58,7 @@ TEST_F(Ftack, ListsTheRecordsOfTempDatChecked) {
                   {u("123"), u("大阪市"), {}, {}, u("大阪花子")},
                   {u("12-3456"), u("京都市"), {}, {}, u("京都一郎")}});
     FTACK& w = open();
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     EXPECT_EQ(w.windowTitle(), u("タックシール印刷"));
     ASSERT_EQ(w.FGrid->rows(), 4);
     const QStringList captions = {u("番号"), u("印刷"), u("名前"), u("郵便番号"), u("住所１"), u("住所２"), u("様方")};
@@ -239,11 +239,6 @@ TEST_F(Ftack, CancelOrNoPrinterNamePrintsNothing) {
 
 // The printer panel keeps the printer name and the margins with layout 1 in hag97.mdb.
 TEST_F(Ftack, TheHeaderKeepsPrinterAndMargins) {
-    {
-        auto db = tavro::Database::open(folder->file(QStringLiteral("hag97.mdb")), false, true);
-        db->execute(u("CREATE TABLE IF NOT EXISTS DATA基本 (DID INTEGER, NM TEXT, DBNM TEXT, DBDir TEXT, 用紙 TEXT, "
-                      "用紙方向 TEXT, PrnNM TEXT, mUE TEXT, MLeft TEXT)"));
-    }
     writeTempDat(numbered(1));
     {
         FTACK& w = open();

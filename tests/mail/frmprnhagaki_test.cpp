@@ -3,6 +3,7 @@
 #include "mail/frmprnhagaki.h"
 #include "mail/quickcard.h"
 #include "mail_fixture.h"
+#include "print/commondialog.h"
 #include "print/picturebox.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
@@ -173,4 +174,25 @@ TEST_F(QuickCard, ThePreviewShowsTheFirstRecordOnTheFrame) {
     const QImage shown = w.picMain->image();
     EXPECT_NEAR(shown.width(), 100 * s * 56.7 / 15, 2);
     EXPECT_FALSE(shown.isNull());
+}
+
+// "ﾌｫﾝﾄ変更": the typeface chosen for the card becomes the printer's and prints the next cards.
+TEST_F(QuickCard, TheChosenTypefacePrintsTheCards) {
+    struct Gothic : tavro::PrintDialogs {
+        bool chooseFont(QFont& font, int, QWidget*) override {
+            font.setFamily(QStringLiteral("IPAGothic"));
+            return true;
+        }
+    };
+    tavro::setPrintDialogs(std::make_unique<Gothic>());
+    writeTempDat(numbered(1));
+    frmPrnHAGAKI& w = open();
+    w.Command5->click();
+    tavro::setPrintDialogs({});
+    EXPECT_EQ(w.picMain->FontName(), u("IPAGothic"));
+    EXPECT_EQ(tavro::printer().FontName(), u("IPAGothic"));
+    w.Command2->click();
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf()});
+    EXPECT_TRUE(fonts.contains(u("IPAGothic"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(u("IPAMincho"))) << fonts.toStdString();
 }

@@ -3,6 +3,7 @@
 // from a list of addressees, and the printed pages read back with poppler-utils.
 #include "customers/handoff.h"
 #include "platform/formregistry.h"
+#include "print/commondialog.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
 #include "support/programfolder_fixture.h"
@@ -83,6 +84,7 @@ protected:
         tavro::printer().usePdf(pdf());
         tavro::printer().setPaperSize(9);
         tavro::printer().setOrientation(1);
+        tavro::printer().setFontName(QStringLiteral("ＭＳ 明朝"));
         g_PrnPaper = {};
         g_PageOffsetX = g_PageOffsetY = 0;
     }
@@ -98,6 +100,7 @@ protected:
             QFile::copy(pdf(), target);
         }
         tavro::unloadAllForms();
+        tavro::setPrintDialogs({});
         ProgramFolderTest::TearDown();
     }
     QString pdf() const { return folder->file(QStringLiteral("out.pdf")); }

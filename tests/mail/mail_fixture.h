@@ -1,16 +1,15 @@
 #pragma once
-// A fresh program folder with the process printer writing PDF files into it, TEMP.DAT written
-// from a list of addressees, and the printed pages read back with poppler-utils.
+// A fresh program folder with the process printer writing PDF files into it, and TEMP.DAT
+// written from a list of addressees.
 #include "customers/handoff.h"
 #include "platform/formregistry.h"
 #include "print/commondialog.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
+#include "support/pdfpages.h"
 #include "support/programfolder_fixture.h"
 
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -20,61 +19,13 @@ namespace mail_test {
 
 inline QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-constexpr double kMmPerPt = 25.4 / 72;
-
-// One word of a printed page, its box in millimetres from the paper corner.
-struct Word {
-    QString text;
-    double x0, y0, x1, y1;
-    double cx() const { return (x0 + x1) / 2; }
-    double cy() const { return (y0 + y1) / 2; }
-};
-using Page = std::vector<Word>;
-
-inline QString runTool(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(60000)) return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// Every page of a PDF with its words, in page order.
-inline std::vector<Page> pdfPages(const QString& pdf) {
-    std::vector<Page> pages;
-    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    static const QRegularExpression re(QStringLiteral(
-        "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            pages.emplace_back();
-            continue;
-        }
-        if (pages.empty()) pages.emplace_back();
-        pages.back().push_back({m.captured(5), m.captured(1).toDouble() * kMmPerPt, m.captured(2).toDouble() * kMmPerPt,
-                                m.captured(3).toDouble() * kMmPerPt, m.captured(4).toDouble() * kMmPerPt});
-    }
-    return pages;
-}
-
-inline const Word* find(const Page& page, const QString& text) {
-    for (const Word& w : page)
-        if (w.text == text) return &w;
-    return nullptr;
-}
-
-// Paper size in millimetres from pdfinfo.
-inline QSizeF pdfPaperMm(const QString& pdf) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-    const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble() * kMmPerPt, m.captured(2).toDouble() * kMmPerPt) : QSizeF();
-}
-
-inline bool havePoppler() {
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-v")});
-    return p.waitForFinished(10000);
-}
+using tavro::test::find;
+using tavro::test::havePoppler;
+using tavro::test::Page;
+using tavro::test::pdfPages;
+using tavro::test::pdfPaperMm;
+using tavro::test::runTool;
+using tavro::test::Word;
 
 class MailTest : public tavro::test::ProgramFolderTest {
 protected:

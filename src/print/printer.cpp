@@ -229,10 +229,12 @@ void PrinterObject::NewPage() {
     CurrentY = 0;
 }
 
-void PrinterObject::EndDoc() {
-    if (m_painter.isActive()) m_painter.end();
+bool PrinterObject::EndDoc() {
+    bool ok = true;
+    if (m_painter.isActive()) ok = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     CurrentX = 0;
     CurrentY = 0;
+    return ok;
 }
 
 void PrinterObject::KillDoc() {

@@ -27,6 +27,11 @@ Fields prefixed(const Row& row, const QString& name) {
 
 QString prefixOf(const QString& field) { return FieldName::parse(field).table; }
 
+// The alignment as the byte-fitting helper counts it: 0 left, 1 right, 2 centred.
+qint16 alignMode(const Item& it) {
+    return it.align == QLatin1String("right") ? 1 : it.align == QLatin1String("center") ? 2 : 0;
+}
+
 bool isEmptyValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 Currency toCurrency(const QVariant& v) {
@@ -69,6 +74,11 @@ QString formatValue(const QVariant& value, const QString& format) {
     if (isEmptyValue(value)) return {};
     if (format.isEmpty()) return valueText(value);
     int y = 0, m = 0, d = 0;
+    if (format == QLatin1String("num")) {
+        if (!isNumeric(value) && value.typeId() != qMetaTypeId<Currency>()) return valueText(value);
+        const Currency c = toCurrency(value);
+        return c.scaled == 0 ? QString() : c.toString();
+    }
     if (format == QLatin1String("ymd")) {
         if (!dateParts(value, y, m, d)) return {};
         return QStringLiteral("%1/%2/%3")
@@ -239,7 +249,7 @@ QString ReportRenderer::itemText(const Item& it, const Page& page, const Fields*
                                  int sumEnd) const {
     QVariant raw;
     switch (it.kind) {
-    case Item::Text: return it.text;
+    case Item::Text: raw = it.text; break;
     case Item::Field: raw = value(it.fields.first(), page, line); break;
     case Item::Fields: {
         QStringList parts;
@@ -268,10 +278,15 @@ QString ReportRenderer::itemText(const Item& it, const Page& page, const Fields*
     }
     QString text;
     if (!it.map.isEmpty()) text = it.map.value(valueText(raw));
-    else if (it.kind == Item::Fields) text = raw.toString();
+    else if (it.kind == Item::Fields || it.kind == Item::Text) text = raw.toString();
     else text = formatValue(raw, it.format);
-    if (!text.isEmpty()) text = it.prefix + text + it.suffix;
-    return text;
+    if (text.isEmpty()) return text;
+    if (it.bytes > 0) {
+        // The value is fitted into what the prefix and suffix leave, so they are never cut.
+        const int room = std::max(0, it.bytes - puf_ByteLen(it.prefix) - puf_ByteLen(it.suffix));
+        text = puf_FitLenBs_var(text, static_cast<qint16>(room), alignMode(it)).toString();
+    }
+    return it.prefix + text + it.suffix;
 }
 
 void ReportRenderer::drawItems(const QList<Item>& items, PrintTarget& target, const Page& page,
@@ -287,11 +302,10 @@ void ReportRenderer::drawItems(const QList<Item>& items, PrintTarget& target, co
             target.DrawWidth = 1;
             continue;
         }
-        QString s = itemText(it, page, line, sumEnd);
+        const QString s = itemText(it, page, line, sumEnd);
         target.setFontName(it.font.isEmpty() ? m_tpl.font : it.font);
         target.setFontBold(it.bold);
-        const qint16 mode = it.align == QLatin1String("right") ? 1 : it.align == QLatin1String("center") ? 2 : 0;
-        if (it.bytes > 0) s = puf_FitLenBs_var(s, static_cast<qint16>(it.bytes), mode).toString();
+        const qint16 mode = alignMode(it);
         typMmRect box{it.x + dx, it.y + dy, it.w, it.h > 0 ? it.h : m_tpl.size * 200 / 567};
         if (s.trimmed().isEmpty()) continue;
         if (it.cells > 0) {

@@ -52,12 +52,14 @@
 //   "map": {"1": "外税"}                     a value replaced by the text given for it (a value
 //                                           the map does not name writes nothing)
 //   "format": "#,##0"                       number pattern ("#" at the end: 0 shows nothing);
-//             "ymd" (yyyy/mm/dd), "era" (令和 3年 04月 01日), "eraym" (令和 3年 04月) of yyyymmdd
-//             values (a day of 00 allowed with "eraym"); 0 or none shows nothing
+//             "num" (a number as it is, decimals kept; 0 shows nothing);
+//             "ymd" (yyyy/mm/dd), "era" (令和 3年 04月 01日), "eraym" (令和 3年 04月) of
+//             yyyymmdd values (a day of 00 allowed with "eraym"); 0 or none shows nothing
 //   "prefix", "suffix"                      texts around a value that is not empty
 //   "align": "left" | "right" | "center"    within "w"
-//   "bytes": 20                             fitted to 20 Shift-JIS bytes (cut without splitting a
-//                                           character, padded with blanks by "align")
+//   "bytes": 20                             fitted to 20 Shift-JIS bytes with its prefix and
+//                                           suffix (the value is cut without splitting a
+//                                           character, or padded with blanks by "align")
 //   "cells": 10                             digits right-aligned one per cell (amount boxes)
 // Lines and boxes: {"line": [x1, y1, x2, y2]}, {"box": [x, y, w, h]}, with "width" in
 // millimetres (default: the thinnest line the device draws).

@@ -53,6 +53,9 @@ TEST_F(Renderer, FormatsNumbersDatesAndEras) {
         {QVariant(), "#,##0", ""},  // an empty amount shows nothing
         {1.5, "#,##0.0", "1.5"},
         {-3200, "#,##0", "-3,200"},
+        {1.5, "num", "1.5"},
+        {2.0, "num", "2"},
+        {0.0, "num", ""},
         {20260401, "ymd", "2026/04/01"},
         {0, "ymd", ""},
         {20260401, "era", "令和 8年 04月 01日"},
@@ -90,7 +93,8 @@ TEST_F(Renderer, PlacesEveryPrimitiveInMillimetresWithTheCalibration) {
         ASSERT_TRUE(textRecord(t, QStringLiteral("ミルダ自動車")));  // the first row of a table without link
 
         // Line 2 sits one line height under line 1; its name fitted to 10 bytes.
-        const PrimRecord* line2 = textRecord(t, QStringLiteral("作業2     "));
+        EXPECT_TRUE(textRecord(t, QStringLiteral("作業2")) && textRecord(t, QStringLiteral("作業2"))->text == QStringLiteral("作業2     "));
+        const PrimRecord* line2 = textRecord(t, QStringLiteral("作業2"));
         ASSERT_TRUE(line2);
         EXPECT_NEAR(line2->x, (20 + cal) * kTw, 0.01);
         EXPECT_NEAR(line2->y, (65 - cal) * kTw, 0.01);
@@ -149,15 +153,13 @@ TEST_F(Renderer, LinesRunOntoNextPagesWithCarriedTotalsAndTotalsOnTheLastPageOnl
     addSlip(data, 3, 7, 5, 1500);
     ReportRenderer r = make();
     r.run(Selection(QStringLiteral("H.no"), QStringLiteral("="), 3));
-    ASSERT_EQ(r.pageCount(), 2);
-
-    RecordingTarget p1, p2;
-    r.drawPage(0, p1);
-    r.drawPage(1, p2);
-    const QStringList t1 = texts(p1), t2 = texts(p2);
+    DrawnPages d(r);
+    ASSERT_EQ(d.pages.size(), 2u);
+    RecordingTarget &p1 = d.pages[0], &p2 = d.pages[1];
+    const QStringList t1 = d.texts(0), t2 = d.texts(1);
     // Page 1: three lines, then the carried total of those three in the last slot.
-    EXPECT_TRUE(t1.contains(QStringLiteral("作業3     ")));
-    EXPECT_FALSE(t1.contains(QStringLiteral("作業4     ")));
+    EXPECT_TRUE(t1.contains(QStringLiteral("作業3")));
+    EXPECT_FALSE(t1.contains(QStringLiteral("作業4")));
     const PrimRecord* out = textRecord(p1, QStringLiteral("次頁へ繰越"));
     ASSERT_TRUE(out);
     EXPECT_NEAR(out->y, (60 + 3 * 5) * kTw, 0.01);
@@ -170,7 +172,7 @@ TEST_F(Renderer, LinesRunOntoNextPagesWithCarriedTotalsAndTotalsOnTheLastPageOnl
     ASSERT_TRUE(in);
     EXPECT_NEAR(in->y, 60 * kTw, 0.01);
     EXPECT_TRUE(t2.contains(QStringLiteral("4,500")));
-    const PrimRecord* l4 = textRecord(p2, QStringLiteral("作業4     "));
+    const PrimRecord* l4 = textRecord(p2, QStringLiteral("作業4"));
     ASSERT_TRUE(l4);
     EXPECT_NEAR(l4->y, 65 * kTw, 0.01);
     EXPECT_TRUE(t2.contains(QStringLiteral("7,500")));  // running sum at line 5
@@ -195,8 +197,8 @@ TEST_F(Renderer, EachPickedRowIsADocumentWithItsOwnPagesAndRows) {
     RecordingTarget t;
     r.drawPage(2, t);
     EXPECT_FALSE(texts(t).contains(QStringLiteral("山田太郎 様")));
-    EXPECT_TRUE(texts(t).contains(QStringLiteral("作業1     ")));
-    EXPECT_FALSE(texts(t).contains(QStringLiteral("作業2     ")));
+    EXPECT_TRUE(texts(t).contains(QStringLiteral("作業1")));
+    EXPECT_FALSE(texts(t).contains(QStringLiteral("作業2")));
 
     // Nothing picked: no page.
     r.run(Selection(QStringLiteral("H.no"), QStringLiteral("="), 42));

@@ -2,6 +2,7 @@
 // A program folder with the era table, a small report template written into it, and rows held
 // in memory.
 #include <QFile>
+#include <deque>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -68,18 +69,30 @@ inline void addMasters(MemoryDataProvider& data) {
     data.addRow(QStringLiteral("S"), {{QStringLiteral("shop"), QStringLiteral("二行目")}});
 }
 
-// The texts recorded on a target, in order.
+// The texts recorded on a target, in order, without the blanks that fit them to their width.
 inline QStringList texts(const tavro::RecordingTarget& t) {
     QStringList out;
     for (const auto& r : const_cast<tavro::RecordingTarget&>(t).records())
-        if (r.kind == tavro::PrimRecord::Text) out << r.text;
+        if (r.kind == tavro::PrimRecord::Text) out << r.text.trimmed();
     return out;
 }
 
 inline const tavro::PrimRecord* textRecord(tavro::RecordingTarget& t, const QString& text) {
     for (const auto& r : t.records())
-        if (r.kind == tavro::PrimRecord::Text && r.text == text) return &r;
+        if (r.kind == tavro::PrimRecord::Text && r.text.trimmed() == text) return &r;
     return nullptr;
 }
+
+// Every page of a laid-out report drawn on a recording target of its own.
+struct DrawnPages {
+    explicit DrawnPages(const ReportRenderer& r) {
+        for (int i = 0; i < r.pageCount(); ++i) {
+            pages.emplace_back();
+            r.drawPage(i, pages.back());
+        }
+    }
+    QStringList texts(int page) const { return reporttest::texts(pages[page]); }
+    std::deque<tavro::RecordingTarget> pages;
+};
 
 }  // namespace reporttest

@@ -1,5 +1,6 @@
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
 
@@ -8,6 +9,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tavro"));
+    tavro::loadJapaneseTranslations();
 
     tavro::StartupHooks hooks;
     hooks.registerWindows = [] {

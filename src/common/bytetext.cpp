@@ -14,6 +14,11 @@ using tavro::varToInt32;
 
 namespace {
 
+// The number of UTF-16 units of the character that starts at unit i (2 for a surrogate pair).
+int unitsAt(const QString& text, qsizetype i) {
+    return (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+}
+
 // A text seen as its Shift-JIS byte form, character by character: where each character starts
 // in the text and in the bytes. Cuts are only ever made at these character starts.
 class ByteForm {
@@ -22,7 +27,7 @@ public:
         int i = 0;
         int bytes = 0;
         while (i < text.size()) {
-            const int units = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+            const int units = unitsAt(text, i);
             m_unit.push_back(i);
             m_byte.push_back(bytes);
             bytes += tavro::sjis::byteLength(text.mid(i, units));
@@ -65,10 +70,7 @@ private:
 };
 
 // The first character of a text (a surrogate pair kept whole).
-QString firstChar(const QString& text) {
-    if (text.size() >= 2 && text[0].isHighSurrogate() && text[1].isLowSurrogate()) return text.left(2);
-    return text.left(1);
-}
+QString firstChar(const QString& text) { return text.isEmpty() ? QString() : text.left(unitsAt(text, 0)); }
 
 QString blanks(int n) { return QString(qMax(0, n), u' '); }
 
@@ -91,6 +93,22 @@ namespace tavro {
 QString headBytes(const QString& text, int n) {
     const ByteForm form(text);
     return form.slice(0, form.charsWithin(n));
+}
+
+QStringList wholeChars(const QString& text) {
+    QStringList chars;
+    for (qsizetype i = 0; i < text.size();) {
+        const int units = unitsAt(text, i);
+        chars << text.mid(i, units);
+        i += units;
+    }
+    return chars;
+}
+
+int charCount(const QString& text) {
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) ++n;
+    return n;
 }
 }  // namespace tavro
 

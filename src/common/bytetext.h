@@ -11,6 +11,7 @@
 // Empty); a number is measured in its text form. They never throw: a failure inside one gives
 // Empty (puf_FindBs_var: 0).
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
@@ -63,4 +64,9 @@ bool puf_IsDoubleByte(const QString& character);
 namespace tavro {
 // The longest head of whole characters of text that fits in n bytes.
 QString headBytes(const QString& text, int n);
+// The characters of a text, one element each; a character outside the basic plane (𠮷, written
+// as a surrogate pair) is one character, never two halves.
+QStringList wholeChars(const QString& text);
+// The length of a text in whole characters.
+int charCount(const QString& text);
 }  // namespace tavro

@@ -63,10 +63,12 @@ EraRow firstRow(Recordset rs) {
     return row;
 }
 
-// The era in force in a year: the first row in stored order whose years hold it.
+// The era of a year: of the rows whose years hold it, the one that began last, so that a
+// change-over year (the last year of one era and the first of the next) counts as the new era's
+// first year whatever order the table keeps; stored order decides between equal beginnings.
 EraRow eraOfYear(int year) {
     return firstRow(db().query(QStringLiteral("SELECT 年号, 計算 FROM M_年号 WHERE 開始 <= ? AND (終了 >= ? OR 終了 = 0) "
-                                              "ORDER BY rowid"),
+                                              "ORDER BY 開始 DESC, rowid"),
                                {year, year}));
 }
 
@@ -82,11 +84,31 @@ int partNumber(const QStringList& parts, int i) {
     return i < parts.size() ? toInt32(valPrefix(parts[i])) : 0;
 }
 
-// Month lengths of the date check: February has 29 days in every year divisible by 4.
+// A non-empty text of the digits 0 to 9 only.
+bool allDigitText(const QString& text) {
+    if (text.isEmpty()) return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+// Whether year, month and day name a day of the calendar (leap years by the Gregorian rule, so
+// 2100/02/29 is no day); four-digit years only.
+bool isCalendarDay(int year, int month, int day) {
+    return year >= 1 && year <= 9999 && QDate(year, month, day).isValid();
+}
+
+// The era of a day, or of its year when the table carries no days for it.
+EraRow eraOfDate(int year, int month, int day) {
+    const EraRow era = eraOfDay(year * 10000 + month * 100 + day);
+    return era.found ? era : eraOfYear(year);
+}
+
+// Month lengths of the date check, February by the Gregorian leap-year rule.
 int checkMonthLength(int year, int month) {
     switch (month) {
     case 4: case 6: case 9: case 11: return 30;
-    case 2: return year % 4 == 0 ? 29 : 28;
+    case 2: return QDate::isLeapYear(year) ? 29 : 28;
     default: return 31;
     }
 }
@@ -148,11 +170,22 @@ void putAt(QStringList& list, int index, const QString& value) {
 
 // ---- Era conversions ----
 
-void pus_GetEraYear(qint16 year, QStringList& names) {
-    const EraRow era = eraOfYear(year);
+namespace {
+void putEra(const EraRow& era, int year, QStringList& names) {
     if (!era.found) return;
     putAt(names, 0, era.name);
     putAt(names, 1, QString::number(year - era.offset));
+}
+}  // namespace
+
+void pus_GetEraYear(qint16 year, QStringList& names) { putEra(eraOfYear(year), year, names); }
+
+void pus_GetEraOfDate(qint16 year, qint16 month, qint16 day, QStringList& names) {
+    if (!isCalendarDay(year, month, day)) {
+        pus_GetEraYear(year, names);
+        return;
+    }
+    putEra(eraOfDate(year, month, day), year, names);
 }
 
 qint32 puf_EraNameToYear(const QString& eraName, qint16 eraYear) {
@@ -165,13 +198,16 @@ QString puf_DateToEraText(const QString& date) {
     qint16 count = 0;
     pus_StrSplit(date, QStringLiteral("/"), parts, count);
     while (parts.size() < 3) parts.append(QString());
-    QString yearText = parts[0], month = parts[1], day = parts[2];
+    QString yearText = parts[0].trimmed(), month = parts[1].trimmed(), day = parts[2].trimmed();
     if (yearText.size() < 4) yearText.prepend(QStringLiteral("19"));
     if (month.size() == 1) month.prepend(u'0');
     if (day.size() == 1) day.prepend(u'0');
     const int year = toInt32(valPrefix(yearText));
-    EraRow era = eraOfDay(year * 10000 + toInt32(valPrefix(month)) * 100 + toInt32(valPrefix(day)));
-    if (!era.found) era = eraOfYear(year);
+    // A day the calendar does not have (2019/02/29, 2003/13/01) is no date.
+    if (!allDigitText(yearText) || !allDigitText(month) || !allDigitText(day) ||
+        !isCalendarDay(year, month.toInt(), day.toInt()))
+        return QStringLiteral("");
+    const EraRow era = eraOfDate(year, month.toInt(), day.toInt());
     if (!era.found) return QStringLiteral("");
     return era.name + u' ' + QString::number(year - era.offset) + QStringLiteral("年 ") + month +
            QStringLiteral("月 ") + day + QStringLiteral("日");
@@ -186,18 +222,23 @@ qint16 puf_EraToYear(const QString& eraName, qint16 eraYear) {
 QString puf_EraDateToYMD(const QString& text) {
     QStringList parts;
     qint16 count = 0;
-    pus_StrSplit(text, QStringLiteral("-"), parts, count);
-    if (count < 1 || parts[0].isEmpty() || parts[1].isEmpty()) return QStringLiteral("");
+    pus_StrSplit(text.trimmed(), QStringLiteral("-"), parts, count);
+    if (count < 1 || count > 2 || parts[0].isEmpty()) return QStringLiteral("");
     const QChar letter = parts[0][0].toUpper();
-    const QString eraYear = parts[0].mid(1);
+    const QString eraYear = parts[0].mid(1).trimmed();
     const FixedEra* era = nullptr;
     for (const auto& e : fixedEras())
         if (e.letter == letter) era = &e;
-    bool hasDigit = false;
-    for (QChar c : eraYear) hasDigit = hasDigit || c.isDigit();
-    if (!era || !hasDigit) return QStringLiteral("");  // no date
-    const QString day = count >= 2 && !parts[2].isEmpty() ? parts[2] : QStringLiteral("01");
-    return QString::number(toInt32(valPrefix(eraYear)) + era->offset) + parts[1] + day;
+    const QString month = parts[1].trimmed();
+    const QString day = count >= 2 && !parts[2].trimmed().isEmpty() ? parts[2].trimmed() : QStringLiteral("01");
+    // An unknown era letter, a part that is no number, or a day the calendar does not have
+    // (R01-02-29, H15-13-01) is no date. One-digit months and days count as they read.
+    if (!era || !allDigitText(eraYear) || !allDigitText(month) || !allDigitText(day) || eraYear.size() > 3 ||
+        month.size() > 2 || day.size() > 2)
+        return QStringLiteral("");
+    const int y = eraYear.toInt() + era->offset, m = month.toInt(), d = day.toInt();
+    if (!isCalendarDay(y, m, d)) return QStringLiteral("");
+    return QStringLiteral("%1%2%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
 }
 
 QString puf_YearToEraAbbr(const QString& year) {

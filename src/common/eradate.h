@@ -27,19 +27,25 @@ extern typDay g_Today;
 
 // ---- Era conversions ----
 
-// names(0) = the era name and names(1) = the era year of the era in force in year (the first
-// row of M_年号, in stored order, with 開始 <= year and 終了 >= year or 0); nothing is written
-// when no era matches.
+// names(0) = the era name and names(1) = the era year of the era of a year (the rows of M_年号
+// with 開始 <= year and 終了 >= year or 0; of two that share a change-over year, the newer era:
+// 2019 is 令和 1, 1989 平成 1); nothing is written when no era matches. Era years are numbers
+// (1, not 元年).
 void pus_GetEraYear(qint16 year, QStringList& names);
+// The same for a day: the era in force on that day (2019/04/30 平成 31, 2019/05/01 令和 1). A
+// year, month and day that name no day of the calendar fall back to the year's era.
+void pus_GetEraOfDate(qint16 year, qint16 month, qint16 day, QStringList& names);
 // eraYear + 計算 of the M_年号 row named eraName; 0 when there is none.
 qint32 puf_EraNameToYear(const QString& eraName, qint16 eraYear);
 // "yyyy/mm/dd" as "<era> <era year>年 <mm>月 <dd>日" from M_年号 (the era whose first and last
-// days hold the date; the year ranges when the table has no days); "" when no era matches.
+// days hold the date; the year's era when the table has no days); "" when no era matches and for
+// a day the calendar does not have (2019/02/29). One-digit months and days are read as such.
 QString puf_DateToEraText(const QString& date);
 // eraYear + the fixed offset of the era name; 0 for any other name.
 qint16 puf_EraToYear(const QString& eraName, qint16 eraYear);
-// An era date ("R03-04-01", "H15-04-" with an empty day meaning 01) as yyyymmdd text; the
-// empty text ("no date") for an unknown era letter or a text without era year or month.
+// An era date ("R03-04-01", "R03-4-1", "H15-04-" with an empty day meaning 01) as yyyymmdd
+// text; the empty text ("no date") for an unknown era letter, a text without era year or month,
+// a part that is no number, or a day the calendar does not have (R01-02-29, H15-13-01).
 QString puf_EraDateToYMD(const QString& text);
 // "R.", "H.", "S.", "T." or "M." and the era year of a year text; "" for years before 1868 or a
 // text that is not a whole number.
@@ -49,8 +55,8 @@ QString puf_YearToEraText(qint16 year);
 
 // ---- Dates ----
 
-// 0 valid, 1 day out of range for the month, 2 month not 1..12. February has 29 days in years
-// divisible by 4.
+// 0 valid, 1 day out of range for the month, 2 month not 1..12. February has 29 days in leap
+// years by the Gregorian rule (2100/02/29 is no day).
 qint16 puf_DateCheck(const QString& date);
 // The date shifted by amount years ("Y"), months ("M") or days ("D"), any case, as yyyy/mm/dd.
 // The result is always a valid date: months and days beyond the end carry into the next month

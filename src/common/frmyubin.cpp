@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
+#include "platform/msgbox.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -15,6 +16,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -131,6 +133,7 @@ frmYUBIN::frmYUBIN(QWidget* parent) : QDialog(parent) {
     connect(List1, &QListWidget::itemClicked, this, &frmYUBIN::List1_Click);
     connect(List2, &QListWidget::itemClicked, this, &frmYUBIN::List2_Click);
     connect(List3, &QListWidget::itemClicked, this, &frmYUBIN::List3_Click);
+    for (QListWidget* l : {List1, List2, List3}) l->installEventFilter(this);
     connect(rows, &QButtonGroup::idClicked, this, &frmYUBIN::Option1_Click);
     for (int i = 0; i < 14; ++i) connect(comB[i], &QPushButton::clicked, this, [this, i] { comB_Click(i); });
     for (QLineEdit* box : {Text2, Text3, Text5}) box->installEventFilter(this);
@@ -149,11 +152,37 @@ void frmYUBIN::showEvent(QShowEvent* e) {
     activateWindow();
 }
 
+void frmYUBIN::clickCurrent(QListWidget* list) {
+    QListWidgetItem* item = list->currentItem();
+    if (!item) return;
+    if (list == List1) List1_Click(item);
+    else if (list == List2) List2_Click(item);
+    else if (list == List3) List3_Click(item);
+}
+
 bool frmYUBIN::eventFilter(QObject* watched, QEvent* e) {
-    // Enter in the code, address and search boxes is theirs alone: it must not reach the dialog,
-    // where it would press the button the handler just gave the focus.
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
+        // In the lists the keyboard picks as the mouse does: Enter or Space on the highlighted
+        // entry, and in the city and town lists moving the highlight with the arrows.
+        if (auto* list = qobject_cast<QListWidget*>(watched)) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                if (!list->currentItem() && list->count() > 0) list->setCurrentRow(0);
+                clickCurrent(list);
+                return true;
+            }
+            static const QList<int> moves = {Qt::Key_Up, Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown,
+                                             Qt::Key_Home, Qt::Key_End};
+            if (list != List1 && moves.contains(key)) {
+                QListWidgetItem* before = list->currentItem();
+                static_cast<QObject*>(list)->event(e);  // the list moves its highlight first
+                if (list->currentItem() && list->currentItem() != before) clickCurrent(list);
+                return true;
+            }
+            return QDialog::eventFilter(watched, e);
+        }
+        // Enter in the code, address and search boxes is theirs alone: it must not reach the
+        // dialog, where it would press the button the handler just gave the focus.
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (watched == Text2) Text2_Enter();
             else if (watched == Text3) Text3_Enter();
@@ -190,6 +219,10 @@ void frmYUBIN::Form_Load() {
     m_si = area.city;
     m_row = 0;
     Option1[0]->setChecked(true);
+    // Every opening starts afresh: nothing of an earlier lookup is shown or handed back.
+    yYuBin.clear();
+    for (QLineEdit* box : {Text1, Text2, Text3}) box->clear();
+    List1->clear();
     Text5->setText(m_ken + m_si);
     yJyu = Text5->text();
 
@@ -240,6 +273,7 @@ void frmYUBIN::fillResults(const std::vector<postal::Entry>& rows) {
 
 void frmYUBIN::cmbKen_Click() {
     m_ken = cmbKen->currentText().trimmed();
+    Text2->clear();  // the code belonged to the town of the earlier area
     Text5->setText(m_ken);
     fillCities();
     m_si = Text4->text().trimmed();
@@ -250,6 +284,7 @@ void frmYUBIN::List2_Click(QListWidgetItem* item) {
     if (!item) return;
     Text4->setText(item->text());
     m_si = item->text().trimmed();
+    Text2->clear();
     Text5->setText(m_ken + m_si);
     fillTowns();
     yJyu = Text5->text().trimmed();
@@ -280,13 +315,14 @@ void frmYUBIN::comB_Click(int index) {
 void frmYUBIN::Text5_Enter() { Command2->setFocus(); }
 
 void frmYUBIN::Text2_Enter() {
-    const QString typed = Text2->text().trimmed();
+    const QString typed = postal::halfWidthCode(Text2->text().trimmed());
     if (!typed.isEmpty()) {
         // The number of digits decides: "123-456" is six digits and looks up every code they begin.
         const QString code = postal::withoutHyphens(typed);
         if (code.size() >= 7) {
             const auto rows = m_lookup.byCode(code, true);
             Text3->setText(rows.empty() ? QStringLiteral(" ") : rows.front().text);
+            if (!rows.empty()) showFound(rows.front().code, rows.front().text);
         } else {
             const auto rows = m_lookup.byCode(code, false);
             if (!rows.empty()) {
@@ -300,8 +336,22 @@ void frmYUBIN::Text2_Enter() {
 
 void frmYUBIN::Text3_Enter() {
     const QString typed = Text3->text().trimmed();
-    if (!typed.isEmpty()) Text2->setText(searchAddress(typed));
+    if (!typed.isEmpty()) {
+        const QString code = searchAddress(typed);
+        Text2->setText(code);
+        if (!code.isEmpty()) showFound(postal::withoutHyphens(code), withPrefecture(typed));
+    }
     Text1->setFocus();
+}
+
+void frmYUBIN::showFound(const QString& code, const QString& address) {
+    Text2->setText(postal::withHyphen(code));
+    Text5->setText(address.trimmed());
+}
+
+QString frmYUBIN::withPrefecture(const QString& address) {
+    const QString prefecture = postal::parseAddress(address, m_lookup.prefectures(), m_defaultKen).prefecture;
+    return address.startsWith(prefecture) ? address : prefecture + address;
 }
 
 QString frmYUBIN::searchAddress(const QString& text) {
@@ -320,16 +370,25 @@ QString frmYUBIN::searchAddress(const QString& text) {
 }
 
 void frmYUBIN::Command1_Click() {
-    const QString typed = Text1->text().trimmed();
-    if (!typed.isEmpty()) Text2->setText(searchOldCode(typed));
-}
-
-QString frmYUBIN::searchOldCode(const QString& text) {
-    const auto rows = m_lookup.byOldCode(postal::withoutHyphens(text));
-    if (rows.empty()) return QStringLiteral(" ");
+    const QString typed = postal::halfWidthCode(Text1->text().trimmed());
+    if (typed.isEmpty()) return;
+    const auto rows = m_lookup.byOldCode(postal::withoutHyphens(typed));
+    if (rows.empty()) {
+        Text2->setText(QStringLiteral(" "));
+        if (!m_lookup.hasOldCodes())
+            MsgBox(QStringLiteral("郵便番号データに旧郵便番号（５桁）がありません。\n"
+                                  "旧郵便番号で探すには、郵便局の全国一括データ（KEN_ALL.CSV）を取り込んでください。"),
+                   vbInformation, {}, this);
+        return;
+    }
     fillResults(rows);
     List1->setVisible(true);
-    return rows.size() == 1 ? postal::withHyphen(rows.front().code) : QString();
+    if (rows.size() == 1) {
+        Text3->setText(rows.front().text);
+        showFound(rows.front().code, rows.front().text);
+    } else {
+        Text2->clear();
+    }
 }
 
 void frmYUBIN::List1_Click(QListWidgetItem* item) {
@@ -341,13 +400,18 @@ void frmYUBIN::List1_Click(QListWidgetItem* item) {
     if (paren >= 0) part = text.left(paren);
     else if (general >= 0) part = text.left(general);
     if (Text3->text().trimmed().size() < part.size()) Text3->setText(item->text());
-    Text2->setText(postal::withHyphen(postal::sevenDigits(item->data(CodeRole))));
+    // The address box gets what the search box now says.
+    showFound(postal::sevenDigits(item->data(CodeRole)), withPrefecture(Text3->text().trimmed()));
     Text3->setFocus();
 }
 
 void frmYUBIN::Command2_Click() {
-    // The address box as the user left it, typed changes included.
+    // What the boxes show: the address as the user left it (typed changes included) and the code
+    // in the code box when it is a whole one, whether a town or a search put it there.
     yJyu = Text5->text().trimmed();
+    const QString code = postal::withoutHyphens(postal::halfWidthCode(Text2->text().trimmed()));
+    static const QRegularExpression sevenDigitsOnly(QStringLiteral("^[0-9]{7}$"));
+    yYuBin = sevenDigitsOnly.match(code).hasMatch() ? code : QString();
     yCansel = false;
     done(QDialog::Accepted);
 }

@@ -77,7 +77,11 @@ private:
     void fillTowns();
     void fillResults(const std::vector<tavro::postal::Entry>& rows);
     QString searchAddress(const QString& text);
-    QString searchOldCode(const QString& text);
+    // A found code and its address shown in the code and address boxes (what 終了 hands back).
+    void showFound(const QString& code, const QString& address);
+    // The address with the prefecture it is searched in put before it when it names none.
+    QString withPrefecture(const QString& address);
+    void clickCurrent(QListWidget* list);
 
     std::unique_ptr<tavro::Database> m_db;
     tavro::postal::Lookup m_lookup;

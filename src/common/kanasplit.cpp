@@ -1,5 +1,7 @@
 #include "common/kanasplit.h"
 
+#include "common/bytetext.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
@@ -34,6 +36,10 @@ const QStringList& fixups() {
     }();
     return list;
 }
+
+// The division rules count letters as UTF-16 units; a reading holding a character outside the
+// basic plane is divided by syllables, which keep it whole.
+bool rulesCanDivide(const QString& reading) { return charCount(reading) == reading.size(); }
 
 bool endsWithSmallY(const QString& s) {
     return s.endsWith(u'ｮ') || s.endsWith(u'ｬ') || s.endsWith(u'ｭ');
@@ -215,11 +221,11 @@ QStringList splitBySyllables(const QString& reading, int n) {
     QStringList parts;
     if (n < 1) return parts;
     QStringList syl;
-    for (QChar c : reading) {
-        if (!syl.isEmpty() && isTail(c, syl.last()))
-            syl.last() += c;
+    for (const QString& ch : wholeChars(reading)) {
+        if (!syl.isEmpty() && ch.size() == 1 && isTail(ch[0], syl.last()))
+            syl.last() += ch;
         else
-            syl << QString(c);
+            syl << ch;
     }
     const int k = static_cast<int>(syl.size());
     int next = 0;
@@ -249,9 +255,12 @@ QString& YomiState::at(int i) {
     return Yomi[i - 1];
 }
 
-QString YomiState::join() const {
-    if (entry(1).isEmpty()) return {};
-    return Yomi.join(QString());
+QString YomiState::join() const { return Yomi.join(QString()); }
+
+bool YomiState::hasReading() const {
+    for (const QString& e : Yomi)
+        if (!e.isEmpty()) return true;
+    return false;
 }
 
 void YomiState::removeEntries(int pos, int n) {
@@ -267,7 +276,7 @@ void YomiState::removeEntries(int pos, int n) {
 
 QString YomiState::deleteReading(int pos) {
     if (pos > YomiCount) return {};
-    if (entry(1).isEmpty()) return {};
+    if (!hasReading()) return {};
     if (pos < 1 || pos > Yomi.size()) return {};  // no such entry: nothing to take away
     removeEntries(pos, 1);
     while (Yomi.size() < YomiCount) Yomi << QString();
@@ -301,9 +310,11 @@ int YomiState::insertReading(int pos, int count, int newTotal, const QString& /*
     YomiPos = static_cast<qint16>(newTotal);
 
     const QStringList shifted = Yomi;
-    insertByRules(pos, count, reading);
-    const bool lostFirst = pos == 1 && entry(1).isEmpty() && !reading.isEmpty();
-    if (concat(Yomi, 1, newTotal) == expected && !lostFirst) return 0;
+    if (rulesCanDivide(reading)) {
+        insertByRules(pos, count, reading);
+        const bool lostFirst = pos == 1 && entry(1).isEmpty() && !reading.isEmpty();
+        if (concat(Yomi, 1, newTotal) == expected && !lostFirst) return 0;
+    }
 
     // The rules dropped or repeated letters (or left copies of moved readings): divide by syllables.
     Yomi = shifted;
@@ -418,7 +429,7 @@ int YomiState::distributeReading(int newCount, const QString& reading) {
     const QStringList before = Yomi;
     const qint16 start = YomiPos;
 
-    const bool placed = distributeByRules(n, reading);
+    const bool placed = rulesCanDivide(reading) && distributeByRules(n, reading);
     const QString expected = concat(before, 1, start) + reading + concat(before, start + n + 1, before.size());
     const bool lostFirst = start == 0 && entry(1).isEmpty() && !reading.isEmpty();
     if (placed && YomiPos == start + n && Yomi.join(QString()) == expected && !lostFirst) return 0;
@@ -469,28 +480,31 @@ bool YomiState::splitReading(const QString& reading, int n, QStringList& parts) 
     if (n < 2) return false;
     QStringList byRules = parts;
     splitByRules(reading, n, byRules);
-    parts = byRules.join(QString()) == reading ? byRules : splitBySyllables(reading, n);
+    parts = rulesCanDivide(reading) && byRules.join(QString()) == reading ? byRules : splitBySyllables(reading, n);
     return true;
 }
 
 bool YomiState::followEdit(const QString& oldText, const QString& newText, int caret,
                            const QString& reading) {
-    const bool had = !entry(1).isEmpty();
+    const bool had = hasReading();
     if (newText.isEmpty()) {
         clear();
         return had;
     }
-    const int oldLen = static_cast<int>(oldText.size());
-    const int newLen = static_cast<int>(newText.size());
-    caret = std::clamp(caret, 0, newLen);
+    // Whole characters: a surrogate pair (𠮷) has one reading, and the caret counts characters.
+    const QStringList oldChars = wholeChars(oldText);
+    const QStringList newChars = wholeChars(newText);
+    const int oldLen = static_cast<int>(oldChars.size());
+    const int newLen = static_cast<int>(newChars.size());
+    caret = std::clamp(charCount(newText.left(std::max(caret, 0))), 0, newLen);
 
     // The changed stretch: what lies after the caret is unchanged, so the common tail may not reach
     // before it; the common head takes what is left.
     const int common = std::min(oldLen, newLen);
     int s = 0;
-    while (s < std::min(common, newLen - caret) && oldText[oldLen - 1 - s] == newText[newLen - 1 - s]) ++s;
+    while (s < std::min(common, newLen - caret) && oldChars[oldLen - 1 - s] == newChars[newLen - 1 - s]) ++s;
     int p = 0;
-    while (p < common - s && oldText[p] == newText[p]) ++p;
+    while (p < common - s && oldChars[p] == newChars[p]) ++p;
     const int removed = oldLen - p - s;
     const int added = newLen - p - s;
 
@@ -509,7 +523,7 @@ bool YomiState::followEdit(const QString& oldText, const QString& newText, int c
             YomiPos = YomiCount;
             distributeReading(newLen, reading);
         } else {
-            insertReading(p + 1, added, YomiCount + added, newText.mid(p, added), reading);
+            insertReading(p + 1, added, YomiCount + added, newChars.mid(p, added).join(QString()), reading);
         }
     }
     YomiCount = static_cast<qint16>(newLen);
@@ -518,7 +532,7 @@ bool YomiState::followEdit(const QString& oldText, const QString& newText, int c
     YomiPos = YomiCount;
     YomiCaret = static_cast<qint16>(caret);
     YomiCapture = QStringLiteral(" ");
-    return had || !entry(1).isEmpty();
+    return had || hasReading();
 }
 
 void YomiState::assignReading(int chars, const QString& reading) {

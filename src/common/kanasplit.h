@@ -18,7 +18,8 @@ namespace tavro {
 class YomiState {
 public:
     // Readings per character; Yomi[0] holds entry 1. Never empty: a cleared state holds one
-    // empty entry, and an empty entry 1 means "no reading".
+    // empty entry. Entries may be empty (a name loaded without a reading keeps empty entries for
+    // its characters, and characters typed after them still get theirs).
     QStringList Yomi{QString()};
     qint16 YomiCount = 0;   // characters of the name when the last change was handled
     qint16 YomiPos = 0;     // append cursor: the entry the last appended reading went to
@@ -32,12 +33,14 @@ public:
     QString entry(int i) const;
     int upperBound() const { return static_cast<int>(Yomi.size()); }
 
-    // The whole reading: the entries concatenated, or empty when entry 1 is empty.
+    // The whole reading: the entries concatenated.
     QString join() const;
+    // Whether any entry holds a reading.
+    bool hasReading() const;
 
     // Removes the reading of the character at pos (1-based) before it leaves the name. Returns the
     // whole reading after the deletion; an empty text (nothing changed) when pos is beyond the
-    // counted characters or there is no reading. YomiCount is left to the caller; the append
+    // counted characters or no entry holds a reading. YomiCount is left to the caller; the append
     // cursor moves down with the entries.
     QString deleteReading(int pos);
 
@@ -56,9 +59,11 @@ public:
 
     // Follows any change of the name from oldText to newText (typing, deleting, replacing a
     // selection, pasting, a text set by the program): the readings of the characters that stayed
-    // are kept, removed characters lose theirs, inserted characters share `reading`. caret is the
-    // caret position after the change; the inserted part is taken to end at or before it.
-    // Returns true when the reading box should show join() now (the state had or has a reading).
+    // are kept, removed characters lose theirs, inserted characters share `reading`. Characters
+    // are whole characters (a surrogate pair is one). caret is the caret position (in UTF-16
+    // units, as the box gives it) after the change; the inserted part is taken to end at or
+    // before it. Returns true when the reading box should show join() now (the state had or has a
+    // reading).
     bool followEdit(const QString& oldText, const QString& newText, int caret, const QString& reading);
 
     // Gives the characters of a name of `chars` characters the whole reading `reading` (a reading

@@ -52,6 +52,16 @@ QString withoutHyphens(const QString& text) {
     return s;
 }
 
+QString halfWidthCode(const QString& text) {
+    QString s = text;
+    for (QChar& c : s) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９') c = QChar(u'0' + (u - u'０'));
+        else if (u == u'－' || u == u'‐' || u == u'−' || u == u'ー' || u == u'ｰ' || u == u'―') c = u'-';
+    }
+    return s;
+}
+
 namespace {
 
 bool isDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= QChar(0xFF10) && c <= QChar(0xFF19)); }
@@ -199,6 +209,15 @@ std::vector<Entry> Lookup::byCode(const QString& digits, bool whole) {
 
 std::vector<Entry> Lookup::byOldCode(const QString& digits) {
     return entries(QStringLiteral("SELECT 県, 市, 町村, 新郵便 FROM D_YUBIN WHERE 前郵便 = ? ORDER BY rowid"), {digits});
+}
+
+bool Lookup::hasOldCodes() {
+    if (!m_db) return false;
+    try {
+        return m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM D_YUBIN WHERE 前郵便 IS NOT NULL AND 前郵便 <> ''")).toInt() > 0;
+    } catch (const DbError&) {
+        return false;
+    }
 }
 
 std::vector<Entry> Lookup::byAddress(const Address& address) {

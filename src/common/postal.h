@@ -30,6 +30,9 @@ QString sevenDigits(const QVariant& stored);
 QString withHyphen(const QString& code);
 // The text with every "-" removed.
 QString withoutHyphens(const QString& text);
+// A code as typed in Japanese mode made half-width: full-width digits become 0-9 and the dashes
+// an input method gives for "-" (－ ‐ − ー ｰ ―) become "-"; other characters are kept.
+QString halfWidthCode(const QString& text);
 
 // An address cut into the three parts the town tables are searched by.
 struct Address {
@@ -71,6 +74,8 @@ public:
     std::vector<Entry> byCode(const QString& digits, bool whole);
     // D_YUBIN by old code (compared without hyphens).
     std::vector<Entry> byOldCode(const QString& digits);
+    // Whether D_YUBIN holds any old code at all (the national file has them, other sources not).
+    bool hasOldCodes();
     // The prefecture's rows of the city whose town begins with the address's town.
     std::vector<Entry> byAddress(const Address& address);
     // The general code of the address's city (以外郵便), seven digits; empty when there is none.

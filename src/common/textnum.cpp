@@ -27,6 +27,18 @@ void putAt(QStringList& list, int index, const QString& value) {
     list[index] = value;
 }
 
+// The first whole character of a text ("" for an empty text).
+QString firstOf(const QString& text) {
+    const QStringList chars = wholeChars(text);
+    return chars.isEmpty() ? QString() : chars.first();
+}
+
+// The code of the first whole character of a text (a surrogate pair as its one code point).
+int firstCode(const QString& text) {
+    const QList<uint> codes = text.toUcs4();
+    return codes.isEmpty() ? 0 : int(codes.first());
+}
+
 }  // namespace
 
 // ---- Splitting and tokens ----
@@ -48,28 +60,23 @@ void pus_StrSplit(const QString& text, const QString& delimiter, QStringList& pa
 
 void pus_StrSplitChars(const QString& text, QStringList& chars, qint16& count) {
     count = 0;
-    if (text.size() <= 1) return;
-    chars.clear();
-    for (QChar c : text) {
-        chars.append(QString(c));
-        ++count;
-    }
+    const QStringList whole = wholeChars(text);
+    if (whole.size() <= 1) return;
+    chars = whole;
+    count = qint16(whole.size());
     chars.append(QString());
 }
 
 QString puf_GetToken(QString& text, const QString& delimiter) {
     if (text.isEmpty() || delimiter.isEmpty()) return QString();
-    const QChar d = delimiter[0];
+    const QString d = firstOf(delimiter);
+    const QStringList chars = wholeChars(text);
     int i = 0;
-    while (i < text.size() && text[i] == d) ++i;
-    const int p = int(text.indexOf(d, i));
-    if (p >= 0) {
-        const QString token = text.mid(i, p - i);
-        text = text.mid(p + 1);
-        return token;
-    }
-    const QString token = text.mid(i);
-    text.clear();
+    while (i < chars.size() && chars[i] == d) ++i;
+    int p = i;
+    while (p < chars.size() && chars[p] != d) ++p;
+    const QString token = chars.mid(i, p - i).join(QString());
+    text = p < chars.size() ? chars.mid(p + 1).join(QString()) : QString();
     return token;
 }
 
@@ -77,7 +84,7 @@ void pus_SplitTokens(const QString& text, const QString& delimiter, qint16 capac
                      qint16& count) {
     count = 0;
     if (text.isEmpty() || delimiter.isEmpty()) return;
-    const QChar d = delimiter[0];
+    const QString d = firstOf(delimiter);
     for (int k = 1; k <= capacity; ++k) putAt(tokens, k, QString());
     for (const QString& run : text.split(d, Qt::SkipEmptyParts)) {
         if (count >= capacity) break;
@@ -102,20 +109,23 @@ qint32 puf_CsvField(const QString& line, qint32 position, QVariant& field) {
 // ---- Editing ----
 
 QString puf_StrRemoveChar(const QString& text, const QString& ch) {
-    if (ch.size() != 1) return text;
-    QString out = text;
-    out.remove(ch[0]);
+    if (charCount(ch) != 1) return text;
+    QString out;
+    for (const QString& c : wholeChars(text))
+        if (c != ch) out += c;
     return out;
 }
 
 QString puf_StrInsert(const QString& text, qint16 position, const QString& ins) {
     const int p = qMax<int>(1, position);
-    return text.left(p - 1) + ins + text.mid(p - 1);
+    const QStringList chars = wholeChars(text);
+    return chars.mid(0, p - 1).join(QString()) + ins + chars.mid(p - 1).join(QString());
 }
 
 QString puf_StrDelete(const QString& text, qint16 position, qint16 count) {
     const int p = qMax<int>(1, position);
-    return text.left(p - 1) + text.mid(p - 1 + qMax<int>(0, count));
+    const QStringList chars = wholeChars(text);
+    return chars.mid(0, p - 1).join(QString()) + chars.mid(p - 1 + qMax<int>(0, count)).join(QString());
 }
 
 qint16 puf_StrReplaceN(QString& text, const QString& find, const QString& replacement, qint16 limit) {
@@ -175,11 +185,16 @@ QString puf_TrimSpace(const QString& text, qint16 mode) {
     }
 }
 
+namespace {
+bool isBlankText(const QString& c) { return c == u" "; }
+}  // namespace
+
 QString puf_FirstNonBlank(const QString& text, qint16* position) {
-    for (int i = 0; i < text.size(); ++i) {
-        if (!isBlankChar(text[i])) {
+    const QStringList chars = wholeChars(text);
+    for (int i = 0; i < chars.size(); ++i) {
+        if (!isBlankText(chars[i])) {
             if (position) *position = qint16(i + 1);
-            return QString(text[i]);
+            return chars[i];
         }
     }
     if (position) *position = 0;
@@ -187,10 +202,11 @@ QString puf_FirstNonBlank(const QString& text, qint16* position) {
 }
 
 QString puf_LastNonBlank(const QString& text, qint16* position) {
-    for (int i = int(text.size()) - 1; i >= 0; --i) {
-        if (!isBlankChar(text[i])) {
+    const QStringList chars = wholeChars(text);
+    for (int i = int(chars.size()) - 1; i >= 0; --i) {
+        if (!isBlankText(chars[i])) {
             if (position) *position = qint16(i + 1);
-            return QString(text[i]);
+            return chars[i];
         }
     }
     if (position) *position = 0;
@@ -198,11 +214,12 @@ QString puf_LastNonBlank(const QString& text, qint16* position) {
 }
 
 QString puf_WordAt(const QString& text, qint32 position) {
-    if (position <= 0 || position > text.size() || isBlankChar(text[position - 1])) return QStringLiteral("");
+    const QStringList chars = wholeChars(text);
+    if (position <= 0 || position > chars.size() || isBlankText(chars[position - 1])) return QStringLiteral("");
     int from = position - 1, to = position - 1;
-    while (from > 0 && !isBlankChar(text[from - 1])) --from;
-    while (to + 1 < text.size() && !isBlankChar(text[to + 1])) ++to;
-    return text.mid(from, to - from + 1);
+    while (from > 0 && !isBlankText(chars[from - 1])) --from;
+    while (to + 1 < chars.size() && !isBlankText(chars[to + 1])) ++to;
+    return chars.mid(from, to - from + 1).join(QString());
 }
 
 // ---- Character classes ----
@@ -216,7 +233,7 @@ bool classCode(const QVariant& value, int& code) {
         return true;
     }
     if (isVarText(value) && !value.toString().isEmpty()) {
-        code = value.toString()[0].unicode();
+        code = firstCode(value.toString());
         return true;
     }
     return false;
@@ -226,8 +243,8 @@ bool alphaCode(int c) { return (c >= 65 && c <= 90) || (c >= 97 && c <= 122); }
 bool digitCode(int c) { return c >= 48 && c <= 57; }
 
 bool allOf(const QString& text, bool (*test)(int)) {
-    for (QChar c : text)
-        if (!test(c.unicode())) return false;
+    for (uint c : text.toUcs4())
+        if (!test(int(c))) return false;
     return true;
 }
 
@@ -276,7 +293,10 @@ QVariant puf_DbValue_var(const QVariant& value, const QString& kind) {
     if (text.contains(u'.')) return QVariant(varNumber(value));
     if (value.typeId() == qMetaTypeId<Currency>()) return value;
     if (value.typeId() == QMetaType::Bool) return QVariant::fromValue(Currency::fromYen(value.toBool() ? -1 : 0));
-    return QVariant::fromValue(valCurrency(text));
+    bool fits = false;
+    const Currency c = valCurrency(text, &fits);
+    if (!fits) return {};  // beyond the fixed-point range: a failure, not a capped number
+    return QVariant::fromValue(c);
 }
 
 namespace {
@@ -405,7 +425,7 @@ QString unitValue(QChar c, bool full) {
 }  // namespace
 
 QString puf_DigitToKanji(const QString& ch) {
-    if (ch.size() != 1) return ch;
+    if (ch.size() != 1) return ch;  // digits and dashes are single UTF-16 units
     const int d = digitValue(ch[0]);
     if (d >= 0) return QString(kKanjiDigits[d]);
     if (ch == u"-" || ch == u"ー" || ch == u"－") return QStringLiteral("│");
@@ -414,20 +434,22 @@ QString puf_DigitToKanji(const QString& ch) {
 
 QString puf_KanjiDigits(const QString& text) {
     QString out;
-    for (QChar c : text) out += puf_DigitToKanji(QString(c));
+    for (const QString& c : wholeChars(text)) out += puf_DigitToKanji(c);
     return out;
 }
 
-QString puf_KanjiNumber(const QString& digits) {
-    const int n = int(digits.size());
+QString puf_KanjiNumber(const QString& text) {
+    const QStringList chars = wholeChars(text);
+    const int n = int(chars.size());
     if (n == 0 || n > 9) return QStringLiteral("");
-    if (n == 1) return puf_DigitToKanji(digits);
+    if (n == 1) return puf_DigitToKanji(text);
     static const QString units[] = {QString(), QString(), QStringLiteral("十"), QStringLiteral("百"),
                                     QStringLiteral("千"), QString(), QStringLiteral("十"),
                                     QStringLiteral("百"), QStringLiteral("千"), QStringLiteral("億")};
     auto digitAt = [&](int position) {  // position counted from the right, 1-based
         if (position > n) return 0;
-        return qMax(0, digitValue(digits[n - position]));
+        const QString& c = chars[n - position];
+        return c.size() == 1 ? qMax(0, digitValue(c[0])) : 0;
     };
     QString out;
     for (int p = n; p >= 1; --p) {
@@ -449,21 +471,24 @@ QString puf_ToKanjiNumber(const QString& text) {
 }
 
 QString puf_AddrToKanji(const QString& text) {
-    if (text.size() <= 1) return text.isEmpty() ? QStringLiteral("") : puf_DigitToKanji(text);
+    const QStringList chars = wholeChars(text);
+    if (chars.size() <= 1) return text.isEmpty() ? QStringLiteral("") : puf_DigitToKanji(text);
+    auto isDigitChar = [](const QString& c) { return c.size() == 1 && digitValue(c[0]) >= 0; };
     QString out;
     int i = 0;
-    while (i < text.size()) {
+    while (i < chars.size()) {
         int j = i;
-        while (j < text.size() && digitValue(text[j]) >= 0) ++j;
+        while (j < chars.size() && isDigitChar(chars[j])) ++j;
         const int run = j - i;
+        const QString digits = chars.mid(i, run).join(QString());
         if (run == 0) {
-            out += text[i++];
+            out += chars[i++];
         } else if (run == 1 || run > 9) {
             // A single digit, or a run too long for a numeral with units, digit by digit.
-            out += puf_KanjiDigits(text.mid(i, run));
+            out += puf_KanjiDigits(digits);
             i = j;
         } else {
-            out += puf_KanjiNumber(text.mid(i, run));
+            out += puf_KanjiNumber(digits);
             i = j;
         }
     }
@@ -472,33 +497,36 @@ QString puf_AddrToKanji(const QString& text) {
 
 QString puf_KanjiToDigits(const QString& text) {
     QString out;
-    for (QChar c : text) {
-        const int d = kanjiDigitValue(c);
-        out += d >= 0 ? QString::number(d) : QString(c);
+    for (const QString& c : wholeChars(text)) {
+        const int d = c.size() == 1 ? kanjiDigitValue(c[0]) : -1;
+        out += d >= 0 ? QString::number(d) : c;
     }
     return out;
 }
 
 QString puf_KanjiNumToDigits(const QString& text) {
-    if (text.size() == 1) {
-        const QString unit = unitValue(text[0], true);
+    // Characters outside the basic plane are none of the digits or units: they stand as NUL here.
+    QString t;
+    for (const QString& c : wholeChars(text)) t += c.size() == 1 ? c[0] : QChar(u'\0');
+    if (t.size() == 1) {
+        const QString unit = unitValue(t[0], true);
         if (!unit.isEmpty()) return unit;
-        const int d = kanjiDigitValue(text[0]);
+        const int d = kanjiDigitValue(t[0]);
         return d >= 0 ? QString::number(d) : QStringLiteral("");
     }
     QString out;
-    const int n = int(text.size());
+    const int n = int(t.size());
     for (int i = 0; i < n; ++i) {
-        const QChar c = text[i];
+        const QChar c = t[i];
         const int d = kanjiDigitValue(c);
         if (d >= 0) {
             out += QString::number(d);
         } else if (i == 0) {
             if (isUnitBefore(c)) out += u'1';
         } else if (i < n - 1) {
-            if (isUnitBefore(text[i - 1])) out += u'1';
+            if (isUnitBefore(t[i - 1])) out += u'1';
         } else {
-            out += unitValue(c, isUnitBefore(text[i - 1]));
+            out += unitValue(c, isUnitBefore(t[i - 1]));
         }
     }
     return out;

@@ -4,8 +4,10 @@
 // largest and smallest of a list, Yes/No message boxes, file dialogs, and kanji numerals for
 // vertically printed addresses (and back).
 //
-// Texts are compared character by character unless said otherwise. A blank is the half-width
-// " "; the full-width blank is an ordinary character here. Values of any kind: common/vbvalue.h.
+// Texts are compared character by character unless said otherwise. Characters, positions and
+// counts are whole characters: one outside the basic plane (𠮷, a surrogate pair) is one
+// character and is never split into halves. A blank is the half-width " "; the full-width blank
+// is an ordinary character here. Values of any kind: common/vbvalue.h.
 #include <QString>
 #include <QStringList>
 #include <QVariant>

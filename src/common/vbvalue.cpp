@@ -87,35 +87,51 @@ double scannedToDouble(const Scanned& s) {
     return ok ? d : (s.negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max());
 }
 
-Currency scannedToCurrency(const Scanned& s) {
-    if (!s.hasDigit) return {};
+// The scanned number as a Currency, halves to even at the fourth decimal place; false when it
+// lies beyond the Currency range (the value is then left as it was).
+bool scannedToCurrency(const Scanned& s, Currency& out) {
+    if (!s.hasDigit) {
+        out = {};
+        return true;
+    }
     QString digits = s.digits;
-    int shift = s.exponent + 4;  // power of ten of the last digit in units of 1/10000
-    qint64 value = 0;
+    while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
+    qint64 shift = qint64(s.exponent) + 4;  // power of ten of the last digit in units of 1/10000
     bool roundUp = false;
     if (shift < 0) {
-        const int drop = -shift;
-        QString kept = drop >= digits.size() ? QString() : digits.left(digits.size() - drop);
-        QString dropped = drop >= digits.size() ? QString(drop - digits.size(), u'0') + digits
-                                                : digits.right(drop);
-        // Halves go to the even neighbour.
-        const QChar first = dropped.isEmpty() ? u'0' : dropped[0];
-        const bool rest = hasNonZero(dropped.mid(1));
+        const qint64 drop = -shift;
+        const QString kept = drop >= digits.size() ? QString() : digits.left(digits.size() - drop);
+        const QString dropped = drop >= digits.size() ? QString() : digits.right(drop);
+        // Halves go to the even neighbour; digits dropped beyond the first only count when not 0.
+        const QChar first = drop > digits.size() ? QChar(u'0') : (drop == digits.size() ? digits[0] : dropped[0]);
+        const bool rest = drop > digits.size() ? hasNonZero(digits)
+                                               : hasNonZero(drop == digits.size() ? digits.mid(1) : dropped.mid(1));
         const int lastKept = kept.isEmpty() ? 0 : kept.back().unicode() - u'0';
         roundUp = first > u'5' || (first == u'5' && (rest || lastKept % 2 == 1));
         digits = kept;
         shift = 0;
     }
+    // The magnitude may reach one more than the largest value for a negative number.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (s.negative ? 1u : 0u);
+    quint64 value = 0;
+    const bool zero = !hasNonZero(digits);
     for (QChar c : digits) {
-        if (value > (std::numeric_limits<qint64>::max() - 9) / 10) return Currency{s.negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()};
-        value = value * 10 + (c.unicode() - u'0');
+        const quint64 d = quint64(c.unicode() - u'0');
+        if (value > (limit - d) / 10) return false;
+        value = value * 10 + d;
     }
-    for (int k = 0; k < shift; ++k) {
-        if (value > std::numeric_limits<qint64>::max() / 10) return Currency{s.negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max()};
-        value *= 10;
+    if (!zero) {
+        for (qint64 k = 0; k < shift; ++k) {
+            if (value > limit / 10) return false;
+            value *= 10;
+        }
     }
-    if (roundUp) ++value;
-    return Currency{s.negative ? -value : value};
+    if (roundUp) {
+        if (value == limit) return false;
+        ++value;
+    }
+    out = Currency{s.negative ? qint64(quint64(0) - value) : qint64(value)};
+    return true;
 }
 
 // Whole-text numeric form (blanks around it allowed).
@@ -212,7 +228,12 @@ double varNumber(const QVariant& v) {
 
 double valPrefix(const QString& text) { return scannedToDouble(scanNumber(text, true)); }
 
-Currency valCurrency(const QString& text) { return scannedToCurrency(scanNumber(text, true)); }
+Currency valCurrency(const QString& text, bool* ok) {
+    Currency c;
+    const bool fits = scannedToCurrency(scanNumber(text, true), c);
+    if (ok) *ok = fits;
+    return fits ? c : Currency{};
+}
 
 namespace {
 template <typename Int>
@@ -320,10 +341,44 @@ QString formatNumber(const Currency& value, const QString& pattern) {
     return layOut(negative, intDigits, dec, pattern);
 }
 
-qint64 amountFromText(const QString& text) {
-    QString t = text;
+QString normalizeNumberText(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= u'０' && u <= u'９') out += QChar(u'0' + (u - u'０'));
+        else if (u == u'－' || u == u'−' || u == u'ー' || u == u'‐') out += u'-';
+        else if (u == u'＋') out += u'+';
+        else if (u == u'，' || u == u'、') out += u',';
+        else if (u == u'．' || u == u'。') out += u'.';
+        else if (u == u'　') out += u' ';
+        else out += c;
+    }
+    return out;
+}
+
+bool parseAmount(const QString& text, Currency& value) {
+    QString t = normalizeNumberText(text);
     t.remove(u',');
-    return valCurrency(t).toYenRounded();
+    bool ok = false;
+    const Currency c = valCurrency(t, &ok);
+    if (!ok) return false;
+    value = c;
+    return true;
+}
+
+bool parseAmountYen(const QString& text, qint64& yen) {
+    Currency c;
+    if (!parseAmount(text, c)) return false;
+    yen = c.toYenRounded();
+    return true;
+}
+
+QString amountTooLargeMessage() { return QStringLiteral("金額が大きすぎます。入力できる金額は 922,337,203,685,477 円までです。"); }
+
+qint64 amountFromText(const QString& text) {
+    qint64 yen = 0;
+    return parseAmountYen(text, yen) ? yen : 0;
 }
 
 QString formatAmount(qint64 yen, bool zeroAsEmpty) {

@@ -53,8 +53,9 @@ double varNumber(const QVariant& v);
 // The number a text starts with (blanks are skipped, then sign, digits, ".", exponent); a text
 // that starts with no number gives 0.
 double valPrefix(const QString& text);
-// The same, exact to four decimal places (halves to even), for amounts.
-Currency valCurrency(const QString& text);
+// The same, exact to four decimal places (halves to even), for amounts. A number beyond the
+// Currency range gives 0 with ok false; it is never capped.
+Currency valCurrency(const QString& text, bool* ok = nullptr);
 
 // A 16-bit or 32-bit whole number from a number: nearest whole number, halves to the even
 // neighbour. ok is false when the result does not fit.
@@ -73,8 +74,23 @@ qint32 varToInt32(const QVariant& v, bool* ok = nullptr);
 QString formatNumber(qint64 value, const QString& pattern);
 QString formatNumber(const Currency& value, const QString& pattern);
 
-// An amount typed with separators ("1,234,567", "1234567円") as whole yen: "," removed, then
-// the number the text starts with, halves to even.
+// A number text as typed through the input method, in the half-width form the number helpers
+// read: full-width digits, signs (－ − ー ＋), commas (， 、), points (． 。) and the full-width
+// blank become 0-9, "-", "+", ",", "." and " "; every other character stays.
+QString normalizeNumberText(const QString& text);
+
+// An amount typed by the user ("１２３", "-1,500", "1,234,567円", "１、０００。５"): the text is
+// normalised (normalizeNumberText), its commas removed, and the number it starts with is read
+// exactly to four decimal places (a text that starts with no number is 0). Returns false, and
+// leaves value as it was, when the number lies beyond the amount type (Currency,
+// ±922,337,203,685,477.5807): such an amount is refused with amountTooLargeMessage(), never cut.
+bool parseAmount(const QString& text, Currency& value);
+// The same in whole yen (halves to even).
+bool parseAmountYen(const QString& text, qint64& yen);
+// The message that refuses an amount beyond the amount type.
+QString amountTooLargeMessage();
+// parseAmountYen without the refusal: 0 for a number beyond the amount type. For texts already
+// accepted by parseAmount (the entry boxes refuse the rest as they are typed).
 qint64 amountFromText(const QString& text);
 // The amount format of the entry fields and lists: whole yen with thousands separators,
 // "###,###,##0", or "###,###,###" when zeroAsEmpty (0 written as the empty text).

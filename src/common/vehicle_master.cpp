@@ -31,6 +31,20 @@ qsizetype leadingOffice(const QString& text, qsizetype from) {
     return best;
 }
 
+// The rowid of the first row (stored order) whose `column` is `name` regardless of letter case
+// ("TOYOTA" = "Toyota" = "ｔｏｙｏｔａ" in either width's case), among the rows `where` picks;
+// 0 when none. Names were always matched so; SQLite's own comparison folds ASCII only.
+qint64 rowOfName(const QString& table, const QString& column, const QString& name, const QString& where = {},
+                 const QVariantList& binds = {}) {
+    Recordset rs = db().query(QStringLiteral("SELECT rowid AS rid, %1 AS name FROM %2%3 ORDER BY rowid")
+                                  .arg(column, table, where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where),
+                              binds);
+    for (; !rs.eof(); rs.moveNext())
+        if (QString::compare(rs[QStringLiteral("name")].toString(), name, Qt::CaseInsensitive) == 0)
+            return rs[QStringLiteral("rid")].toLongLong();
+    return 0;
+}
+
 }  // namespace
 
 const QString& plateKanaLetters() {
@@ -44,7 +58,18 @@ void puf_Split登録番号(const QString& text, PlateParts& parts) {
     qsizetype i = 0;
     // Blanks before the office name, then the office name itself, belong to part 0 whole.
     while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'　')) parts[0] += text.at(i++);
-    if (const qsizetype office = leadingOffice(text, i)) {
+    qsizetype office = leadingOffice(text, i);
+    if (office == 0) {
+        // An office the list does not know: everything before the class number is its name (a
+        // hiragana office such as つくば keeps its letters). Digits are a class number only when
+        // a kana letter follows them; "さ1234" has none.
+        qsizetype digit = i;
+        while (digit < text.size() && !kDigits.contains(text.at(digit))) ++digit;
+        bool letterAfter = false;
+        for (qsizetype j = digit; j < text.size() && !letterAfter; ++j) letterAfter = plateKanaLetters().contains(text.at(j));
+        if (letterAfter) office = digit - i;
+    }
+    if (office > 0) {
         parts[0] += text.mid(i, office);
         i += office;
     }
@@ -66,7 +91,8 @@ bool puf_Add車名Data(const QString& name, qint32* storedId) {
     try {
         bool added = false;
         db().transaction([&] {
-            Recordset rs = db().table(QStringLiteral("MD_車名"), QStringLiteral("車名 = ?"), {name});
+            const qint64 row = rowOfName(QStringLiteral("MD_車名"), QStringLiteral("車名"), name);
+            Recordset rs = db().table(QStringLiteral("MD_車名"), QStringLiteral("rowid = ?"), {row});
             if (rs.eof()) {
                 rs.addNew();
                 rs.setValue(QStringLiteral("車名"), name);
@@ -90,8 +116,8 @@ bool puf_Add車名Data(const QString& name, qint32* storedId) {
 
 qint32 puf_Get車名CD(const QString& name) {
     try {
-        Recordset rs = db().query(QStringLiteral("SELECT ID FROM MD_車名 WHERE 車名 = ? ORDER BY rowid"), {name});
-        if (!rs.eof()) return rs[QStringLiteral("ID")].toInt();
+        if (const qint64 row = rowOfName(QStringLiteral("MD_車名"), QStringLiteral("車名"), name))
+            return db().scalar(QStringLiteral("SELECT ID FROM MD_車名 WHERE rowid = ?"), {row}).toInt();
         Recordset top = db().query(QStringLiteral("SELECT ID FROM MD_車名 ORDER BY ID DESC"));
         if (top.eof() || top.isNull(QStringLiteral("ID"))) return 0;
         return top[QStringLiteral("ID")].toInt() + 1;
@@ -104,9 +130,9 @@ bool puf_Add愛称Data(const QString& nickname, qint16 carNameCode) {
     try {
         bool added = false;
         db().transaction([&] {
-            Recordset rs = db().table(QStringLiteral("MD_愛称"), QStringLiteral("車名CD = ? AND 愛称 = ?"),
-                                      {carNameCode, nickname});
-            if (!rs.eof()) return;
+            if (rowOfName(QStringLiteral("MD_愛称"), QStringLiteral("愛称"), nickname, QStringLiteral("車名CD = ?"), {carNameCode}))
+                return;
+            Recordset rs = db().table(QStringLiteral("MD_愛称"), QStringLiteral("0"));
             rs.addNew();
             rs.setValue(QStringLiteral("愛称"), nickname);
             rs.setValue(QStringLiteral("車名CD"), carNameCode);

@@ -16,10 +16,12 @@ const QString& plateKanaLetters();
 
 // Splits a plate text into its parts, appending to what `parts` already holds. An office name
 // of the office list at the start is taken whole (いわき, なにわ), so its letters are never read
-// as the kana letter; then digits go to part 1 until a kana letter is seen and to part 3 after
+// as the kana letter; an office the list does not know is everything before the first digit (the
+// class number); then digits go to part 1 until a kana letter is seen and to part 3 after
 // it, the kana letter replaces part 2, and every other character goes to part 0.
 void puf_Split登録番号(const QString& text, PlateParts& parts);
 
+// Car names and nicknames match without regard to letter case ("TOYOTA" is "Toyota").
 // Adds a car name (offered in the maker boxes). True when a row was added; False when the name
 // was present (it is offered again) or on any failure. `storedId`, when given, receives the ID
 // the database gave the row (or the present row's ID), read back from the table.

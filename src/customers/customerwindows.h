@@ -1,6 +1,7 @@
 #pragma once
 // Registers the customer windows with the main window's window registry: the customer list
-// "frmJin001" (the frame's first working screen) and the customer picker "KokyakuWindow".
+// "frmJin001" (the frame's first working screen), the customer picker "KokyakuWindow", the small
+// customer form "Kokyaku" and the customer and partner editor "frm顧客編集".
 namespace tavro {
 void registerCustomerWindows();
 }

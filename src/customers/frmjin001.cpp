@@ -102,16 +102,12 @@ void layOut(Grid* g, const ListCol (&cols)[N]) {
     g->setRedraw(true);
 }
 
-QString cellText(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-
 // The leading number of a cell ("12" → 12, "" or text → 0).
 qint32 cellNumber(const QString& text) {
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
     return ok ? static_cast<qint32>(n) : 0;
 }
-
-QString trimmedText(const QVariant& v) { return puf_TrimSpace(cellText(v), 2); }
 
 // A date yyyymmdd as the era initial, two-digit era year, month and (when asked) day:
 // 20030405 → "H15/04/05". A day 00 counts as the first of the month.
@@ -165,6 +161,19 @@ void showModeless(const QString& name, QWidget* owner) {
     w->show();
     w->raise();
 }
+
+// Calls back when a mouse button goes down on the watched object, before it sees the press.
+class PressWatcher : public QObject {
+public:
+    PressWatcher(std::function<void()> onPress, QObject* parent) : QObject(parent), m_onPress(std::move(onPress)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) m_onPress();
+        return false;
+    }
+
+private:
+    std::function<void()> m_onPress;
+};
 
 // The hourglass over a window while something opens.
 class WaitCursor {
@@ -445,9 +454,18 @@ void frmJin001::buildUi() {
         txt住所->clear();
         for (QLineEdit* t : Text1) t->clear();
     });
-    connect(FGrid, &Grid::rowColChanged, this, [this] { FGrid_SelectRow(); });
-    connect(FGrid, &QTableWidget::cellClicked, this, [this] { FGrid_SelectRow(); });
-    connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this] { FGrid_DblClick(); });
+    // A click that moves the current cell selects through rowColChanged; a click on the cell
+    // that is already current selects through cellClicked: each click selects once.
+    auto movedByPress = std::make_shared<bool>(false);
+    FGrid->viewport()->installEventFilter(new PressWatcher([movedByPress] { *movedByPress = false; }, FGrid));
+    connect(FGrid, &Grid::rowColChanged, this, [this, movedByPress] {
+        *movedByPress = true;
+        FGrid_SelectRow();
+    });
+    connect(FGrid, &Grid::cellClicked, this, [this, movedByPress] {
+        if (!std::exchange(*movedByPress, false)) FGrid_SelectRow();
+    });
+    connect(FGrid, &Grid::cellDoubleClicked, this, [this] { FGrid_DblClick(); });
     connect(FGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
         if (FGrid->rows() > 1) {
             FGrid->setCol(c);
@@ -455,7 +473,7 @@ void frmJin001::buildUi() {
         setColumnCaption(c);
     });
     connect(vsF, &Grid::rowColChanged, this, [this] { vsF_SelectRow(); });
-    connect(vsF, &QTableWidget::cellClicked, this, [this] { vsF_SelectRow(); });
+    connect(vsF, &Grid::cellClicked, this, [this] { vsF_SelectRow(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -496,27 +514,31 @@ void frmJin001::ps_InitSyaryoItiran() {
     m_fillingVehicles = was;
 }
 
+// The customer list is filled in one step, straight from a forward-only walk of the query.
 void frmJin001::fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty) {
+    static const QString columns = [] {
+        QStringList names;
+        for (const ListCol& col : kCustomerCols)
+            if (col.column) names << tavro::quoteName(QString::fromUtf8(col.column));
+        return names.join(QStringLiteral(", "));
+    }();
     m_filling = true;
     ps_InitItiran();
+    int found = 0;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        tavro::Recordset rs =
-            g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder, binds);
-        if (rs.eof()) {
-            m_filling = false;
-            if (sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
-            return;
-        }
+        tavro::Cursor rs = g_DB->cursor(
+            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder,
+            binds);
         FGrid->setRedraw(false);
-        FGrid->setRows(1 + rs.recordCount());
-        int r = 1;
-        for (; !rs.eof(); rs.moveNext(), ++r) {
-            FGrid->setTextMatrix(r, 0, QString::number(r));
+        FGrid->fillRows([&](QStringList& cells) {
+            if (!rs.next()) return false;
+            cells[0] = QString::number(++found);
+            int field = 0;
             for (int c = 1; c < static_cast<int>(std::size(kCustomerCols)); ++c)
-                if (const char* column = kCustomerCols[c].column)
-                    FGrid->setTextMatrix(r, c, cellText(rs[QString::fromUtf8(column)]));
-        }
+                if (kCustomerCols[c].column) cells[c] = rs.text(field++);
+            return true;
+        });
         FGrid->setRedraw(true);
     } catch (const tavro::DbError&) {
         FGrid->setRedraw(true);
@@ -525,14 +547,16 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
         return;
     }
     m_filling = false;
+    if (found == 0 && sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
 }
 
 void frmJin001::ps_SetItiran() {
     QString where;
     QVariantList binds;
     auto condition = [&](const QString& column, QLineEdit* box, bool whenUntrimmed) {
-        const QString text = box->text().trimmed();
-        if (whenUntrimmed ? box->text().isEmpty() : text.isEmpty()) return;
+        const QString typed = tavro::searchText(box->text());
+        const QString text = typed.trimmed();
+        if (whenUntrimmed ? typed.isEmpty() : text.isEmpty()) return;
         where += QStringLiteral(" AND (%1 LIKE ?").arg(column) + QLatin1String(tavro::LikeEscape) + u')';
         binds << u'%' + tavro::likePattern(text) + u'%';
     };
@@ -569,28 +593,22 @@ void frmJin001::ps_SetSyaryoItiran(qint32 code) {
     m_fillingVehicles = true;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        tavro::Recordset rs =
-            g_DB->query(QStringLiteral("SELECT * FROM 車両マスター WHERE 顧客コード = ? ORDER BY 車両番号, rowid"), {code});
+        tavro::Cursor rs =
+            g_DB->cursor(QStringLiteral("SELECT 車検満了日, 登録番号, 車名, 愛称グレード, 車両登録番号, 排気量, ミッション, ドア数, 色, "
+                                        "初年度登録日, ID FROM 車両マスター WHERE 顧客コード = ? ORDER BY 車両番号, rowid"),
+                         {code});
         vsF->setRedraw(false);
-        vsF->setRows(1 + rs.recordCount());
-        int r = 1;
-        for (; !rs.eof(); rs.moveNext(), ++r) {
-            vsF->setTextMatrix(r, 0, QString::number(r));
-            const QVariant expiry = rs[QStringLiteral("車検満了日")];
-            if (!expiry.isNull() && QString::number(expiry.toLongLong()).size() > 4)
-                vsF->setTextMatrix(r, 1, eraShort(expiry.toLongLong(), true));
-            vsF->setTextMatrix(r, 2, trimmedText(rs[QStringLiteral("登録番号")]));
-            vsF->setTextMatrix(r, 3, trimmedText(rs[QStringLiteral("車名")]));
-            vsF->setTextMatrix(r, 4, trimmedText(rs[QStringLiteral("愛称グレード")]));
-            vsF->setTextMatrix(r, 5, trimmedText(rs[QStringLiteral("車両登録番号")]));
-            vsF->setTextMatrix(r, 6, cellText(rs[QStringLiteral("排気量")]));
-            vsF->setTextMatrix(r, 7, cellText(rs[QStringLiteral("ミッション")]));
-            vsF->setTextMatrix(r, 8, cellText(rs[QStringLiteral("ドア数")]));
-            vsF->setTextMatrix(r, 9, cellText(rs[QStringLiteral("色")]));
-            const QVariant first = rs[QStringLiteral("初年度登録日")];
-            if (!first.isNull() && first.toLongLong() > 9999999) vsF->setTextMatrix(r, 10, eraShort(first.toLongLong(), false));
-            vsF->setTextMatrix(r, 11, cellText(rs[QStringLiteral("ID")]));
-        }
+        int r = 0;
+        vsF->fillRows([&](QStringList& cells) {
+            if (!rs.next()) return false;
+            cells[0] = QString::number(++r);
+            if (!rs.isNull(0) && QString::number(rs.value(0).toLongLong()).size() > 4) cells[1] = eraShort(rs.value(0).toLongLong(), true);
+            for (int c = 2; c <= 5; ++c) cells[c] = puf_TrimSpace(rs.text(c - 1), 2);
+            for (int c = 6; c <= 9; ++c) cells[c] = rs.text(c - 1);
+            if (!rs.isNull(9) && rs.value(9).toLongLong() > 9999999) cells[10] = eraShort(rs.value(9).toLongLong(), false);
+            cells[11] = rs.text(10);
+            return true;
+        });
         vsF->setRedraw(true);
     } catch (const tavro::DbError& e) {
         vsF->setRedraw(true);
@@ -663,7 +681,26 @@ void frmJin001::openCustomerEditor() {
     if (publicFlag(editor, "Cyancel")) {
         ps_SetItiran();
         setPublic(name, editor, "Cyancel", false);
+        // A customer deleted in the editor leaves nothing of itself selected here.
+        if (m_selKokyaku > 0 && !customerStored(m_selKokyaku)) clearSelection();
     }
+}
+
+bool frmJin001::customerStored(qint32 code) const {
+    try {
+        return g_DB && g_DB->scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {code}).toInt() > 0;
+    } catch (const tavro::DbError&) {
+        return true;  // unknown: keep the selection
+    }
+}
+
+void frmJin001::clearSelection() {
+    ps_InitSyaryoItiran();
+    m_selKokyaku = 0;
+    g_KokyakuCode = 0;
+    m_selSyaryo = 0;
+    g_SyaryoID = 0;
+    Text4->clear();
 }
 
 void frmJin001::Command5_Click() {
@@ -693,11 +730,7 @@ void frmJin001::Command6_Click() {
     }
     if (!pf_KokyakuDelete(m_selKokyaku)) return;
     ps_SetItiran();
-    ps_InitSyaryoItiran();
-    m_selKokyaku = 0;
-    g_KokyakuCode = 0;
-    m_selSyaryo = 0;
-    g_SyaryoID = 0;
+    clearSelection();
 }
 
 // ---- vehicle commands ----
@@ -768,7 +801,17 @@ void frmJin001::sortList(bool ascending) {
     FGrid->select(1, c, last, c);
     FGrid->sortRows(1, last, c, c, ascending);
     FGrid->setRedraw(true);
+    // The highlight follows the selected customer to its new row, so the row under the cursor is
+    // the one the buttons act on. With none selected, the top row becomes the selection as if
+    // clicked.
+    int r = 0;
+    for (int i = 1; m_selKokyaku > 0 && i <= last && r == 0; ++i)
+        if (cellNumber(FGrid->textMatrix(i, kColId)) == m_selKokyaku) r = i;
+    FGrid->setRow(r > 0 ? r : 1);
+    FGrid->setCol(c);
     m_filling = false;
+    if (r > 0) m_selRow = r;
+    else FGrid_SelectRow();
     FGrid->setFocus();
 }
 

@@ -114,6 +114,9 @@ private:
     void fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty);
     void setColumnCaption(int col);
     void openCustomerEditor();
+    bool customerStored(qint32 code) const;
+    // Nothing selected: vehicle list, selected customer and vehicle, their globals and Text4.
+    void clearSelection();
     void openVehicleForm(qint32 carNo);
     std::vector<tavro::handoff::AddressRecord> listedAddresses(bool postcard) const;
     void printAddresses(bool postcard);

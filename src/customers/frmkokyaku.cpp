@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -707,7 +708,18 @@ void frm顧客のみ::hiLeft() {
     g_BirthMonth = toInt16(numberOf(txt_TUKI->text()));
     if (txt_HI->text().isEmpty()) return;
     g_BirthDay = toInt16(numberOf(txt_HI->text()));
-    if (checkBirthday(true) == 0) showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
+    if (checkBirthday(true) != 0) return;
+    QStringList names;  // the whole birthday known: the era in force on that day
+    try {
+        pus_GetEraOfDate(g_BirthYear, g_BirthMonth, g_BirthDay, names);
+    } catch (const DbError&) {
+        names.clear();
+    }
+    if (names.size() >= 2) {
+        setComboText(cbo_NENGO, names[0]);
+        txt_NEN->setText(names[1]);
+    }
+    showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
 }
 
 int frm顧客のみ::checkBirthday(bool report) {
@@ -733,8 +745,16 @@ void frm顧客のみ::showAges(int year, int month, int day) {
 void frm顧客のみ::formatAmount(QLineEdit* box) {
     if (m_formatting) return;
     m_formatting = true;
-    const QString formatted = tavro::formatAmount(amountFromText(box->text()), true);
-    if (formatted != box->text()) box->setText(formatted);
+    qint64 yen = 0;
+    if (tavro::parseAmountYen(box->text(), yen)) {
+        const QString formatted = tavro::formatAmount(yen, true);
+        if (formatted != box->text()) box->setText(formatted);
+        box->setProperty("acceptedAmount", box->text());
+    } else {
+        // Beyond the amount type: refused, the amount typed before stays.
+        box->setText(box->property("acceptedAmount").toString());
+        MsgBox(tavro::amountTooLargeMessage(), vbExclamation, {}, this);
+    }
     box->setCursorPosition(int(box->text().size()));
     m_formatting = false;
 }
@@ -852,7 +872,8 @@ void frm顧客のみ::ps_ScreenSet() {
         while (parts.size() < 3) parts << QString();
         QStringList names;
         try {
-            pus_GetEraYear(toInt16(numberOf(parts[0])), names);
+            // The era in force on the birthday (a change-over year holds two eras).
+            pus_GetEraOfDate(toInt16(numberOf(parts[0])), toInt16(numberOf(parts[1])), toInt16(numberOf(parts[2])), names);
         } catch (const DbError&) {
             names.clear();
         }
@@ -888,18 +909,18 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.FAX番号 = trimmedText(FAX);
     k.携帯番号 = trimmedText(KEITAI);
 
-    // The postal code as the two boxes show it: emptied boxes clear it.
+    // The postal code as the two boxes show it when both are filled; both emptied clear it; one
+    // box alone keeps the code the record had (never half a code).
     const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
     if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
-    else if (!y2.isEmpty()) k.郵便番号 = u'-' + y2;
-    else k.郵便番号 = y1;
+    else if (y1.isEmpty() && y2.isEmpty()) k.郵便番号.clear();
 
     k.住所1 = trimmedText(Text4);
     k.住所2 = trimmedText(Text3);
     k.性別 = SEX->currentText().trimmed();
 
-    // The birthday: a whole date, or nothing when the three boxes are empty (then a stored one
-    // is cleared). Anything in between is refused by the caller before this runs.
+    // The birthday: a whole date; the three boxes emptied clear a stored one; a part of a date
+    // writes nothing, so the stored birthday stays.
     const int y = toInt32(numberOf(txt_SEIREKI->text())), m = toInt32(numberOf(txt_TUKI->text())),
               d = toInt32(numberOf(txt_HI->text()));
     m_birthdayCleared = false;
@@ -907,7 +928,7 @@ bool frm顧客のみ::ps_ScreenGet() {
         k.誕生日 = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
     } else {
         k.誕生日.clear();
-        m_birthdayCleared = !m_loadedBirthday.isEmpty();
+        m_birthdayCleared = birthdayBoxesEmpty() && !m_loadedBirthday.isEmpty();
     }
 
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
@@ -936,17 +957,16 @@ QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
     return rows.empty() ? QStringLiteral(" ") : rows.front().text;
 }
 
-// The birthday boxes before a save: empty, or a whole date that checks. A part of a date is
-// refused with the box to complete focused.
+bool frm顧客のみ::birthdayBoxesEmpty() const {
+    const QList<QLineEdit*> boxes = {txt_SEIREKI, txt_TUKI, txt_HI};
+    return std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return e->text().trimmed().isEmpty(); });
+}
+
+// The birthday boxes before a save: a whole date must check; empty boxes and a part of a date
+// pass (the part is not stored: the record keeps its birthday).
 bool frm顧客のみ::birthdayStorable() {
     const QList<QLineEdit*> boxes = {txt_SEIREKI, txt_TUKI, txt_HI};
-    if (std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return e->text().trimmed().isEmpty(); })) return true;
-    for (QLineEdit* e : boxes) {
-        if (numberOf(e->text()) > 0) continue;
-        MsgBox(QStringLiteral("生年月日を正しく入力して下さい。"), vbExclamation, {}, this);
-        e->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    if (!std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return numberOf(e->text()) > 0; })) return true;
     return checkBirthday(true) == 0;
 }
 
@@ -1014,7 +1034,11 @@ void frm顧客のみ::ps_FuncKey(int index) {
         const bool saved = save();
         g_PickCode = 0;
         g_PickSyaryoID = 0;
-        if (saved) m_changed = 0;  // a failed save keeps the edits marked as changed
+        if (saved) {
+            m_changed = 0;  // a failed save keeps the edits marked as changed
+            // Stored now: every key treats it as a stored customer.
+            g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
+        }
         break;
     }
     case 4: {  // register a new customer
@@ -1088,22 +1112,38 @@ void frm顧客のみ::CommandButton6_Click() {
     }
     const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
     if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) != vbYes) return;
+    // Without a next code the screen keeps its customer and code (the step said why).
+    if (!ps_NewKokyakuCode()) return;
     ps_ScreenClear();
-    ps_NewKokyakuCode();
     g_PickCode = 0;
 }
 
 void frm顧客のみ::Command6_Click() {
-    if (!pf_KokyakuDelete(g_KokyakuCode)) return;
+    const qint32 code = g_KokyakuCode, max = g_MaxKokyakuCode;
+    const bool stored = !isNewCustomer();
+    // The next code is taken first: without it nothing is deleted and the screen keeps its
+    // customer, so a later save can never write over another customer or revive this code.
+    if (!ps_NewKokyakuCode()) return;
+    const qint32 next = g_KokyakuCode, nextMax = g_MaxKokyakuCode;
+    g_KokyakuCode = code;
+    g_MaxKokyakuCode = max;
+    if (stored) {
+        if (!pf_KokyakuDelete(code)) return;
+    } else if (MsgBox(tavro::customers::deletePrompt(), vbYesNo, tavro::customers::deleteTitle(), this) != vbYes) {
+        return;  // a card never stored has no row: nothing is deleted and its code is not used up
+    }
     ps_ScreenClear();
-    ps_NewKokyakuCode();
-    setCyancel(true);
+    g_KokyakuCode = next;
+    g_MaxKokyakuCode = nextMax;
+    if (stored) setCyancel(true);
 }
 
 void frm顧客のみ::Command7_Click() {
-    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-    if (y1.isEmpty() || y2.isEmpty()) return;
-    tavro::customers::openMap(y1 + y2, this);
+    // Only a whole code is mapped; anything less does nothing.
+    const QString code = trimmedText(YUBIN1) + trimmedText(YUBIN2);
+    static const QRegularExpression sevenDigits(QStringLiteral("^[0-9]{7}$"));
+    if (!sevenDigits.match(code).hasMatch()) return;
+    tavro::customers::openMap(code, this);
 }
 
 void frm顧客のみ::SSCommand1_Click() {

@@ -147,6 +147,7 @@ private:
     QString pf_YubinToJyu(const QString& code);
     bool save();
     bool birthdayStorable();
+    bool birthdayBoxesEmpty() const;
     bool writeRecord();
 
     void Command1_Click();

@@ -178,8 +178,9 @@ void KokyakuWindow::ps_GetKokyakuList(int mode, int row) {
         }
         conditions << u'(' + terms.join(QStringLiteral(" OR ")) + u')';
     }
-    const QString text = txt検索文字->text().trimmed();
-    if (mode == 0 && !txt検索文字->text().isEmpty()) {
+    const QString typed = tavro::searchText(txt検索文字->text());
+    const QString text = typed.trimmed();
+    if (mode == 0 && !typed.isEmpty()) {
         conditions << QStringLiteral("顧客名 LIKE ?") + QLatin1String(tavro::LikeEscape);
         binds << u'%' + tavro::likePattern(text) + u'%';
     }

@@ -3,9 +3,12 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 #include <vector>
 
@@ -97,10 +100,18 @@ QString quoteName(const QString& name) {
     return u'"' + n + u'"';
 }
 
+QString searchText(const QString& typed) {
+    QString out;
+    out.reserve(typed.size());
+    for (const QChar ch : typed)
+        if (ch.category() != QChar::Other_Control) out += ch;
+    return out;
+}
+
 QString likePattern(const QString& userText) {
     QString out;
     out.reserve(userText.size() + 8);
-    for (const QChar ch : userText) {
+    for (const QChar ch : searchText(userText)) {
         if (ch == u'\\' || ch == u'%' || ch == u'_') {
             out += u'\\';
             out += ch;
@@ -262,12 +273,46 @@ QStringList Database::columns(const QString& table) {
 // ---------------------------------------------------------------------------------------------
 // Recordset
 
+namespace {
+// The rows of a record set, kept compactly: every value of every row in one array, row by row.
+struct RowStore {
+    int width = 0;
+    int count = 0;
+    std::vector<QVariant> cells;
+
+    bool empty() const { return count == 0; }
+    int size() const { return count; }
+    const QVariant& at(int r, int c) const { return cells[static_cast<size_t>(r) * width + c]; }
+    QVariantList row(int r) const {
+        return QVariantList(cells.begin() + static_cast<qsizetype>(r) * width,
+                            cells.begin() + static_cast<qsizetype>(r + 1) * width);
+    }
+    void set(int r, const QVariantList& values) {
+        for (int c = 0; c < width; ++c) cells[static_cast<size_t>(r) * width + c] = values.value(c);
+    }
+    void push(const QVariantList& values) {
+        cells.resize(cells.size() + width);
+        set(count++, values);
+    }
+    void erase(int r) {
+        const auto first = cells.begin() + static_cast<qsizetype>(r) * width;
+        cells.erase(first, first + width);
+        --count;
+    }
+    void clear() {
+        cells.clear();
+        cells.shrink_to_fit();
+        count = 0;
+    }
+};
+}  // namespace
+
 struct Recordset::Impl {
     std::weak_ptr<Connection> conn;
     QString table;  // empty: read-only record set over a query
     QStringList fields;
     QHash<QString, int> index;  // exact name → column
-    std::vector<QVariantList> rows;
+    RowStore rows;
     std::vector<qint64> rowids;  // table record sets only
     int pos = 0;                 // -1 = BOF, rows.size() = EOF
     bool onDeleted = false;      // current row was just deleted
@@ -290,7 +335,7 @@ struct Recordset::Impl {
             throw DbError(QStringLiteral("この コレクションには項目 '%1' がありません。").arg(field), dberr::ItemNotFound);
         return i;
     }
-    bool hasCurrent() const { return !onDeleted && pos >= 0 && pos < static_cast<int>(rows.size()); }
+    bool hasCurrent() const { return !onDeleted && pos >= 0 && pos < rows.size(); }
     void requireTable() const {
         if (table.isEmpty())
             throw DbError(QStringLiteral("更新できません。データベースまたはオブジェクトは読み取り専用です。"),
@@ -314,13 +359,14 @@ void fill(R& r, QSqlQuery& q, bool withRowId) {
         if (!r.index.contains(name)) r.index.insert(name, r.fields.size());
         r.fields << name;
     }
+    const int width = rec.count() - first;
+    r.rows.width = width;
     while (q.next()) {
-        QVariantList row;
-        row.reserve(rec.count() - first);
-        for (int i = first; i < rec.count(); ++i) row << fromStored(q, i);
-        r.rows.push_back(std::move(row));
+        for (int i = first; i < rec.count(); ++i) r.rows.cells.push_back(fromStored(q, i));
+        ++r.rows.count;
         if (withRowId) r.rowids.push_back(q.value(0).toLongLong());
     }
+    r.rows.cells.shrink_to_fit();
     q.finish();
     r.pos = 0;
 }
@@ -347,7 +393,7 @@ Recordset Database::table(const QString& table, const QString& where, const QVar
     return rs;
 }
 
-bool Recordset::eof() const { return d->rows.empty() || d->pos >= static_cast<int>(d->rows.size()); }
+bool Recordset::eof() const { return d->rows.empty() || d->pos >= d->rows.size(); }
 bool Recordset::bof() const { return d->rows.empty() || d->pos < 0; }
 int Recordset::recordCount() const { return static_cast<int>(d->rows.size()); }
 
@@ -359,12 +405,12 @@ void Recordset::moveFirst() {
 void Recordset::moveLast() {
     cancelUpdate();
     d->onDeleted = false;
-    d->pos = static_cast<int>(d->rows.size()) - 1;
+    d->pos = d->rows.size() - 1;
     if (d->rows.empty()) d->pos = 0;
 }
 void Recordset::moveNext() {
     cancelUpdate();
-    const int n = static_cast<int>(d->rows.size());
+    const int n = d->rows.size();
     if (d->onDeleted) {
         // After a delete the row that followed already sits at pos.
         d->onDeleted = false;
@@ -379,14 +425,19 @@ void Recordset::movePrevious() {
     if (d->rows.empty()) d->pos = -1;
 }
 
-QVariant Recordset::operator[](const QString& field) const {
-    const int i = d->columnOrThrow(field);
+int Recordset::fieldIndex(const QString& field) const { return d->columnOrThrow(field); }
+
+QVariant Recordset::operator[](const QString& field) const { return value(d->columnOrThrow(field)); }
+
+QVariant Recordset::value(int i) const {
+    if (i < 0 || i >= d->fields.size())
+        throw DbError(QStringLiteral("この コレクションには項目 %1 がありません。").arg(i), dberr::ItemNotFound);
     // While a row is being added, it is the current row: fields not set yet are Null.
     if (d->mode == Impl::Mode::Add) return d->pending.value(i);
     if (d->onDeleted) throw DbError(QStringLiteral("レコードは削除されています。"), dberr::RecordDeleted);
     if (!d->hasCurrent()) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
     if (d->mode == Impl::Mode::Edit && d->pending.contains(i)) return d->pending.value(i);
-    return d->rows[d->pos][i];
+    return d->rows.at(d->pos, i);
 }
 
 bool Recordset::isNull(const QString& field) const { return (*this)[field].isNull(); }
@@ -468,15 +519,15 @@ void Recordset::update() {
     }
     if (row.size() != d->fields.size()) {
         // The row is not found under its old rowid (its key column was changed): keep what was set.
-        row = d->mode == Impl::Mode::Add ? QVariantList(d->fields.size()) : d->rows[d->pos];
+        row = d->mode == Impl::Mode::Add ? QVariantList(d->fields.size()) : d->rows.row(d->pos);
         for (int i : d->pendingOrder) row[i] = d->pending.value(i);
     }
     if (d->mode == Impl::Mode::Add) {
-        d->rows.push_back(row);
+        d->rows.push(row);
         d->rowids.push_back(rowid);
-        d->pos = static_cast<int>(d->rows.size()) - 1;
+        d->pos = d->rows.size() - 1;
     } else {
-        d->rows[d->pos] = row;
+        d->rows.set(d->pos, row);
     }
     d->onDeleted = false;
     d->lastRowId = rowid;
@@ -501,7 +552,7 @@ void Recordset::remove() {
     d->pendingOrder.clear();
     const qint64 rowid = d->rowids[d->pos];
     run(c->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d->table)), {rowid}).finish();
-    d->rows.erase(d->rows.begin() + d->pos);
+    d->rows.erase(d->pos);
     d->rowids.erase(d->rowids.begin() + d->pos);
     d->onDeleted = true;
 }
@@ -516,6 +567,150 @@ void Recordset::close() {
     d->mode = Impl::Mode::None;
     d->pending.clear();
     d->pendingOrder.clear();
+}
+
+}  // namespace tavro
+
+// ---------------------------------------------------------------------------------------------
+// Cursor: straight on the engine's statement of the connection, one row at a time.
+
+namespace tavro {
+
+struct Cursor::Impl {
+    std::shared_ptr<Connection> conn;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    QStringList fields;
+    bool onRow = false;
+
+    ~Impl() {
+        if (stmt) sqlite3_finalize(stmt);
+    }
+    [[noreturn]] void failHere(int rc) const {
+        const int code = sqlite3_extended_errcode(db);
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)),
+                      numberFor(QSqlError(QString(), QString(), QSqlError::StatementError,
+                                          QString::number(code ? code : rc))));
+    }
+    void check(int i) const {
+        if (!onRow) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
+        if (i < 0 || i >= fields.size())
+            throw DbError(QStringLiteral("この コレクションには項目 %1 がありません。").arg(i), dberr::ItemNotFound);
+    }
+};
+
+Cursor::Cursor() : d(std::make_unique<Impl>()) {}
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+Cursor::~Cursor() = default;
+
+Cursor Database::cursor(const QString& select, const QVariantList& binds) {
+    Cursor cur;
+    Cursor::Impl& c = *cur.d;
+    c.conn = d->c;
+    const QVariant handle = d->c->db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
+    c.db = *static_cast<sqlite3* const*>(handle.constData());
+    if (!c.db) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
+    const QByteArray sql = select.toUtf8();
+    int rc = sqlite3_prepare_v2(c.db, sql.constData(), static_cast<int>(sql.size()), &c.stmt, nullptr);
+    if (rc != SQLITE_OK) c.failHere(rc);
+    if (sqlite3_bind_parameter_count(c.stmt) != binds.size())
+        throw DbError(QStringLiteral("パラメータの数が違います。"), dberr::Generic);
+    for (int i = 0; i < binds.size(); ++i) {
+        const QVariant v = toStored(binds[i]);
+        const int at = i + 1;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(c.stmt, at);
+        } else {
+            switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::Short:
+                case QMetaType::UShort:
+                case QMetaType::Long:
+                    rc = sqlite3_bind_int64(c.stmt, at, v.toLongLong());
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    rc = sqlite3_bind_double(c.stmt, at, v.toDouble());
+                    break;
+                case QMetaType::QByteArray: {
+                    const QByteArray b = v.toByteArray();
+                    rc = sqlite3_bind_blob(c.stmt, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                    break;
+                }
+                default: {
+                    const QString t = v.toString();
+                    rc = sqlite3_bind_text16(c.stmt, at, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+                    break;
+                }
+            }
+        }
+        if (rc != SQLITE_OK) c.failHere(rc);
+    }
+    const int n = sqlite3_column_count(c.stmt);
+    for (int i = 0; i < n; ++i) c.fields << QString::fromUtf8(sqlite3_column_name(c.stmt, i));
+    return cur;
+}
+
+bool Cursor::next() {
+    if (!d->stmt) return false;
+    const int rc = sqlite3_step(d->stmt);
+    if (rc == SQLITE_ROW) return d->onRow = true;
+    d->onRow = false;
+    if (rc == SQLITE_DONE) {
+        sqlite3_finalize(d->stmt);
+        d->stmt = nullptr;
+        return false;
+    }
+    d->failHere(rc);
+}
+
+int Cursor::fieldCount() const { return static_cast<int>(d->fields.size()); }
+
+int Cursor::fieldIndex(const QString& field) const {
+    qsizetype i = d->fields.indexOf(field);
+    if (i < 0)
+        for (i = 0; i < d->fields.size(); ++i)
+            if (d->fields[i].compare(field, Qt::CaseInsensitive) == 0) break;
+    if (i < 0 || i >= d->fields.size())
+        throw DbError(QStringLiteral("この コレクションには項目 '%1' がありません。").arg(field), dberr::ItemNotFound);
+    return static_cast<int>(i);
+}
+
+bool Cursor::isNull(int i) const {
+    d->check(i);
+    return sqlite3_column_type(d->stmt, i) == SQLITE_NULL;
+}
+
+QVariant Cursor::value(int i) const {
+    d->check(i);
+    switch (sqlite3_column_type(d->stmt, i)) {
+        case SQLITE_NULL: return QVariant();
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(d->stmt, i)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(d->stmt, i));
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(d->stmt, i));
+            return QVariant(QByteArray(p, sqlite3_column_bytes(d->stmt, i)));
+        }
+        default: return QVariant(text(i));
+    }
+}
+
+QString Cursor::text(int i) const {
+    d->check(i);
+    switch (sqlite3_column_type(d->stmt, i)) {
+        case SQLITE_NULL: return QString();
+        case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(d->stmt, i));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(d->stmt, i)).toString();
+        default: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i));
+            return QString::fromUtf8(p, sqlite3_column_bytes(d->stmt, i));
+        }
+    }
 }
 
 }  // namespace tavro

@@ -29,6 +29,7 @@ private:
 };
 
 class Recordset;
+class Cursor;
 
 class Database {
 public:
@@ -50,6 +51,8 @@ public:
 
     // A record set over any SELECT (read only) ...
     Recordset query(const QString& select, const QVariantList& binds = {});
+    // A forward-only walk over a SELECT, for lists that read each row once. Throws DbError.
+    Cursor cursor(const QString& select, const QVariantList& binds = {});
     // ... or over one table, whose rows can be added, edited and deleted. where is the text after
     // WHERE (may be empty), orderBy the text after ORDER BY (empty: stored order, i.e. rowid).
     Recordset table(const QString& table, const QString& where = {}, const QVariantList& binds = {},
@@ -70,7 +73,11 @@ private:
     friend class Recordset;
 };
 
-// Turns a user's search text into a LIKE pattern: %, _ and the escape character are taken
+// A search text as typed or pasted, without NUL and the other control characters (the engine
+// stops comparing at a NUL, so "a\0b" would match every "a..."); what is left is what is searched.
+QString searchText(const QString& typed);
+
+// Turns a user's search text into a LIKE pattern (control characters dropped as searchText does): %, _ and the escape character are taken
 // literally, "*" means any text. Use with "LIKE ? ESCAPE '\\'".
 QString likePattern(const QString& userText);
 inline constexpr const char* LikeEscape = " ESCAPE '\\'";
@@ -113,6 +120,10 @@ public:
     // for an unknown field or when there is no current row.
     QVariant operator[](const QString& field) const;
     QVariant value(const QString& field) const { return (*this)[field]; }
+    // The same by position: a list that reads many rows resolves each name once with
+    // fieldIndex (throws DbError for an unknown field) and reads value(i).
+    int fieldIndex(const QString& field) const;
+    QVariant value(int i) const;
     bool isNull(const QString& field) const;
     QStringList fieldNames() const;
 
@@ -129,6 +140,32 @@ public:
     qint64 lastRowId() const;
 
     void close();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    friend class Database;
+};
+
+// A forward-only walk over the rows of a SELECT: only the current row is held, read straight
+// from the engine. Fields are read by position (fieldIndex resolves a name once). A cursor
+// lives no longer than its database.
+class Cursor {
+public:
+    Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+    ~Cursor();
+
+    // Moves to the next row (the first on the first call); false when there is none. Throws DbError.
+    bool next();
+    int fieldCount() const;
+    // The position of a field, matched as the record sets match it. Throws DbError when unknown.
+    int fieldIndex(const QString& field) const;
+    // The current row's values: Null is an invalid QVariant; text is "" for Null.
+    bool isNull(int i) const;
+    QVariant value(int i) const;
+    QString text(int i) const;
 
 private:
     struct Impl;

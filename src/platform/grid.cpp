@@ -1,5 +1,6 @@
 #include "platform/grid.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -163,7 +164,232 @@ private:
     Grid* m_grid;
 };
 
-Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+// ---- the model -------------------------------------------------------------------------
+
+// One row of cells: the texts one after another, where each ends, and the check codes of the
+// cells when the row has any. Cells past the stored ends are empty.
+struct GridRow {
+    QString text;
+    std::vector<quint32> ends;
+    std::vector<quint8> checks;  // Grid::CheckState per cell; 0 where the cell has none set
+
+    QStringView cell(int c) const {
+        if (c < 0 || static_cast<size_t>(c) >= ends.size()) return {};
+        const quint32 b = c == 0 ? 0 : ends[static_cast<size_t>(c) - 1];
+        return QStringView(text).mid(b, ends[static_cast<size_t>(c)] - b);
+    }
+
+    void setCell(int c, const QString& value) {
+        const size_t i = static_cast<size_t>(c);
+        if (i >= ends.size()) {
+            if (value.isEmpty()) return;
+            ends.resize(i + 1, static_cast<quint32>(text.size()));
+        }
+        const quint32 b = i == 0 ? 0 : ends[i - 1];
+        const qint64 delta = value.size() - qint64(ends[i] - b);
+        text.replace(b, ends[i] - b, value);
+        for (size_t k = i; k < ends.size(); ++k) ends[k] = static_cast<quint32>(ends[k] + delta);
+        while (!ends.empty() && ends.back() == (ends.size() > 1 ? ends[ends.size() - 2] : 0)) ends.pop_back();
+        if (ends.empty()) text.clear();
+    }
+
+    // Keeps the first n cells.
+    void truncate(int n) {
+        if (static_cast<size_t>(n) < ends.size()) {
+            ends.resize(static_cast<size_t>(n));
+            text.truncate(ends.empty() ? 0 : ends.back());
+            text.squeeze();
+        }
+        if (static_cast<size_t>(n) < checks.size()) checks.resize(static_cast<size_t>(n));
+    }
+
+    // Packs texts into the row (replacing what it held).
+    void pack(const QStringList& cells) {
+        qsizetype total = 0, last = -1;
+        for (qsizetype c = 0; c < cells.size(); ++c)
+            if (!cells[c].isEmpty()) {
+                total += cells[c].size();
+                last = c;
+            }
+        text.clear();
+        text.reserve(total);
+        ends.assign(static_cast<size_t>(last + 1), 0);
+        for (qsizetype c = 0; c <= last; ++c) {
+            text += cells[c];
+            ends[static_cast<size_t>(c)] = static_cast<quint32>(text.size());
+        }
+        checks.clear();
+    }
+
+    quint8 check(int c) const {
+        return static_cast<size_t>(c) < checks.size() ? checks[static_cast<size_t>(c)] : quint8(0);
+    }
+    void setCheck(int c, quint8 code) {
+        if (static_cast<size_t>(c) >= checks.size()) {
+            if (code == 0) return;
+            checks.resize(static_cast<size_t>(c) + 1, 0);
+        }
+        checks[static_cast<size_t>(c)] = code;
+    }
+};
+
+class GridModel : public QAbstractTableModel {
+public:
+    explicit GridModel(Grid* grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : cols; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const int r = index.row(), c = index.column();
+        switch (role) {
+            case Qt::DisplayRole:
+            case Qt::EditRole:
+                return text(r, c);
+            case Qt::CheckStateRole: {
+                const Grid::CheckState s = checkState(r, c);
+                if (s == Grid::NoCheckbox) return {};
+                return s == Grid::Checked ? Qt::Checked : Qt::Unchecked;
+            }
+            case Qt::BackgroundRole:
+                if (m_grid->isFixed(r, c)) return m_grid->palette().button();
+                return {};
+            default:
+                return {};
+        }
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (!index.isValid()) return false;
+        const int r = index.row(), c = index.column();
+        if (role == Qt::EditRole || role == Qt::DisplayRole) {
+            setText(r, c, value.toString());
+            return true;
+        }
+        if (role == Qt::CheckStateRole) {
+            setCheck(r, c, value.toInt() == Qt::Checked ? Grid::Checked : Grid::Unchecked);
+            return true;
+        }
+        return false;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid()) return Qt::NoItemFlags;
+        const int r = index.row(), c = index.column();
+        if (m_grid->isFixed(r, c)) return Qt::ItemIsEnabled;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (m_grid->m_editable) {
+            f |= Qt::ItemIsEditable;
+            if (checkState(r, c) != Grid::NoCheckbox) f |= Qt::ItemIsUserCheckable;
+        }
+        return f;
+    }
+
+    // The captions the user sees: the last fixed row, shown in the header so that it stays in view.
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && m_grid->m_fixedRows > 0)
+            return text(m_grid->m_fixedRows - 1, section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    QString text(int r, int c) const { return rows[static_cast<size_t>(r)].cell(c).toString(); }
+
+    void setText(int r, int c, const QString& value) {
+        rows[static_cast<size_t>(r)].setCell(c, value);
+        const QModelIndex i = index(r, c);
+        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
+        if (r == m_grid->m_fixedRows - 1) emit headerDataChanged(Qt::Horizontal, c, c);
+    }
+
+    // A cell of a Boolean column below the fixed rows always shows a check box.
+    Grid::CheckState checkState(int r, int c) const {
+        const quint8 code = rows[static_cast<size_t>(r)].check(c);
+        if (code != 0) return static_cast<Grid::CheckState>(code);
+        return (!m_grid->isFixed(r, c) && m_grid->colDataType(c) == Grid::Boolean) ? Grid::Unchecked : Grid::NoCheckbox;
+    }
+
+    void setCheck(int r, int c, Grid::CheckState s) {
+        rows[static_cast<size_t>(r)].setCheck(c, static_cast<quint8>(s));
+        const QModelIndex i = index(r, c);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+
+    void setRowCountTo(int n) {
+        const int old = static_cast<int>(rows.size());
+        if (n < old) {
+            beginRemoveRows({}, n, old - 1);
+            rows.erase(rows.begin() + n, rows.end());
+            rows.shrink_to_fit();
+            endRemoveRows();
+        } else if (n > old) {
+            beginInsertRows({}, old, n - 1);
+            rows.resize(static_cast<size_t>(n));
+            endInsertRows();
+        }
+    }
+
+    void setColumnCountTo(int n) {
+        if (n < cols) {
+            beginRemoveColumns({}, n, cols - 1);
+            for (GridRow& row : rows) row.truncate(n);
+            cols = n;
+            endRemoveColumns();
+        } else if (n > cols) {
+            beginInsertColumns({}, cols, n - 1);
+            cols = n;
+            endInsertColumns();
+        }
+    }
+
+    void insertRowAt(int r, GridRow&& row) {
+        beginInsertRows({}, r, r);
+        rows.insert(rows.begin() + r, std::move(row));
+        endInsertRows();
+    }
+
+    void appendRows(std::vector<GridRow>&& more) {
+        if (more.empty()) return;
+        const int first = static_cast<int>(rows.size());
+        beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
+        if (rows.empty())
+            rows = std::move(more);
+        else
+            rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        endInsertRows();
+    }
+
+    void removeRowAt(int r) {
+        beginRemoveRows({}, r, r);
+        rows.erase(rows.begin() + r);
+        endRemoveRows();
+    }
+
+    // Rows from..to (and the header) look different now: fixed, restyled, moved or emptied.
+    void rowsChanged(int from, int to) {
+        from = std::max(from, 0);
+        to = std::min(to, static_cast<int>(rows.size()) - 1);
+        if (from <= to && cols > 0) emit dataChanged(index(from, 0), index(to, cols - 1));
+        if (cols > 0) emit headerDataChanged(Qt::Horizontal, 0, cols - 1);
+    }
+
+    void beginReset() { beginResetModel(); }
+    void endReset() { endResetModel(); }
+
+    std::vector<GridRow> rows;
+    int cols = 0;
+
+private:
+    Grid* m_grid;
+};
+
+// ---- the grid ---------------------------------------------------------------------------
+
+Grid::Grid(QWidget* parent) : QTableView(parent) {
+    m_model = new GridModel(this);
+    setModel(m_model);
     setItemDelegate(new GridDelegate(this));
     verticalHeader()->hide();
     horizontalHeader()->setMinimumSectionSize(1);
@@ -173,9 +399,13 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
 
-    connect(this, &QTableWidget::currentCellChanged, this,
-            [this](int r, int c, int, int) { emit rowColChanged(r, c); });
-    connect(this, &QTableWidget::itemSelectionChanged, this, [this] { emit selChanged(); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex&) { emit rowColChanged(now.row(), now.column()); });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { emit selChanged(); });
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex& i) { emit cellClicked(i.row(), i.column()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& i) { emit cellDoubleClicked(i.row(), i.column()); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &Grid::onSectionResized);
 
     setCols(10);
@@ -186,188 +416,139 @@ Grid::Grid(QWidget* parent) : QTableWidget(parent) {
 
 // ---- size -------------------------------------------------------------------------------
 
+int Grid::rows() const { return static_cast<int>(m_model->rows.size()); }
+int Grid::cols() const { return m_model->cols; }
+
+QModelIndex Grid::cellIndex(int r, int c) const { return m_model->index(r, c); }
+
 void Grid::setRows(int n) {
     n = std::clamp(n, 0, kMaxRows);
-    const int old = rowCount();
-    setRowCount(n);
+    m_model->setRowCountTo(n);
     if (m_fixedRows > n) {
+        const int old = m_fixedRows;
         m_fixedRows = n;
-        restyleAll();
-        refreshHeaders();
-    } else if (n > old) {
-        restyleRows(old, n - 1);
+        refreshFixed(old);
     }
 }
 
 void Grid::setCols(int n) {
     n = std::clamp(n, 0, kMaxCols);
-    const int old = columnCount();
+    const int old = cols();
     m_cols.resize(static_cast<size_t>(n));
-    setColumnCount(n);
+    m_model->setColumnCountTo(n);
     for (int c = old; c < n; ++c) applyColumn(c);
     if (m_fixedCols > n) m_fixedCols = n;
-    if (n > old) restyleAll();
-    refreshHeaders();
+    refreshFixed(m_fixedRows);
 }
 
 void Grid::setFixedRows(int n) {
-    m_fixedRows = std::clamp(n, 0, rowCount());
-    restyleAll();
-    refreshHeaders();
+    const int old = m_fixedRows;
+    m_fixedRows = std::clamp(n, 0, rows());
+    refreshFixed(old);
 }
 
 void Grid::setFixedCols(int n) {
-    m_fixedCols = std::clamp(n, 0, columnCount());
-    restyleAll();
+    m_fixedCols = std::clamp(n, 0, cols());
+    m_model->rowsChanged(0, rows() - 1);
+}
+
+// The fixed rows are hidden (their last one is the header) and drawn as captions; the rows
+// that were fixed before (oldFixedRows of them) and the one after them are set right again.
+void Grid::refreshFixed(int oldFixedRows) {
+    horizontalHeader()->setVisible(m_fixedRows > 0);
+    const int upto = std::min(rows(), std::max(oldFixedRows, m_fixedRows) + 2);
+    for (int r = 0; r < upto; ++r) setRowHidden(r, r < m_fixedRows);
+    m_model->rowsChanged(0, upto - 1);
 }
 
 // ---- cells ------------------------------------------------------------------------------
 
-QString Grid::textMatrix(int r, int c) const {
-    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
-    return it ? it->text() : QString();
-}
+QString Grid::textMatrix(int r, int c) const { return valid(r, c) ? m_model->text(r, c) : QString(); }
 
 void Grid::setTextMatrix(int r, int c, const QString& text) {
-    if (!valid(r, c)) return;
-    ensureItem(r, c)->setText(text);
-    if (r == m_fixedRows - 1) refreshHeader(c);
+    if (valid(r, c)) m_model->setText(r, c, text);
 }
 
 void Grid::addItem(const QString& tabbedText, int index) {
-    const int r = (index < 0 || index > rowCount()) ? rowCount() : index;
-    if (rowCount() >= kMaxRows) return;
-    insertRow(r);
-    if (r < m_fixedRows) {
-        restyleAll();
-    } else {
-        restyleRows(r, r);
-    }
-    const QStringList parts = tabbedText.split(QLatin1Char('\t'));
-    for (int c = 0; c < std::min<int>(parts.size(), columnCount()); ++c) setTextMatrix(r, c, parts[c]);
-    if (r < m_fixedRows) refreshHeaders();
+    const int r = (index < 0 || index > rows()) ? rows() : index;
+    if (rows() >= kMaxRows) return;
+    QStringList parts = tabbedText.split(QLatin1Char('\t'));
+    if (parts.size() > cols()) parts.erase(parts.begin() + cols(), parts.end());
+    GridRow row;
+    row.pack(parts);
+    m_model->insertRowAt(r, std::move(row));
+    if (r <= m_fixedRows) refreshFixed(m_fixedRows);
 }
 
 void Grid::removeItem(int r) {
-    if (r < 0 || r >= rowCount()) return;
-    removeRow(r);
+    if (r < 0 || r >= rows()) return;
+    m_model->removeRowAt(r);
     if (r < m_fixedRows) {
         --m_fixedRows;
-        restyleAll();
-        refreshHeaders();
+        refreshFixed(m_fixedRows + 1);
     }
 }
 
 void Grid::clear() {
-    clearContents();
-    restyleAll();
-    refreshHeaders();
+    for (GridRow& row : m_model->rows) row = GridRow();
+    m_model->rowsChanged(0, rows() - 1);
 }
 
-bool Grid::wantsItem(int r, int c) const {
-    return isFixed(r, c) || m_cols[static_cast<size_t>(c)].type == Boolean;
-}
-
-QTableWidgetItem* Grid::ensureItem(int r, int c) {
-    QTableWidgetItem* it = item(r, c);
-    if (!it) {
-        it = new QTableWidgetItem;
-        styleItem(it, r, c);
-        setItem(r, c, it);
+void Grid::fillRows(const std::function<bool(QStringList& cells)>& next) {
+    std::vector<GridRow> fresh;
+    const int n = cols();
+    QStringList cells;
+    for (;;) {
+        cells.clear();
+        cells.resize(n);
+        if (!next(cells)) break;
+        if (m_fixedRows + static_cast<int>(fresh.size()) >= kMaxRows) continue;
+        if (cells.size() > n) cells.resize(n);
+        fresh.emplace_back().pack(cells);
     }
-    return it;
-}
-
-void Grid::styleItem(QTableWidgetItem* it, int r, int c) const {
-    const QBrush fixedBrush = palette().button();
-    if (isFixed(r, c)) {
-        it->setFlags(Qt::ItemIsEnabled);
-        it->setBackground(fixedBrush);
-        return;
-    }
-    if (it->background() == fixedBrush) it->setData(Qt::BackgroundRole, QVariant());
-    if (m_cols[static_cast<size_t>(c)].type == Boolean && !it->data(Qt::CheckStateRole).isValid())
-        it->setCheckState(Qt::Unchecked);
-    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_editable) {
-        flags |= Qt::ItemIsEditable;
-        if (it->data(Qt::CheckStateRole).isValid()) flags |= Qt::ItemIsUserCheckable;
-    }
-    it->setFlags(flags);
-}
-
-void Grid::restyleRows(int from, int to) {
-    const int n = columnCount();
-    for (int r = from; r <= to; ++r) {
-        setRowHidden(r, r < m_fixedRows);
-        for (int c = 0; c < n; ++c) {
-            if (QTableWidgetItem* it = item(r, c))
-                styleItem(it, r, c);
-            else if (wantsItem(r, c))
-                ensureItem(r, c);
-        }
-    }
-}
-
-void Grid::restyleAll() { restyleRows(0, rowCount() - 1); }
-
-// The captions the user sees: the last fixed row, shown in the header so that it stays in view.
-void Grid::refreshHeader(int c) {
-    if (m_fixedRows <= 0 || c < 0 || c >= columnCount()) return;
-    QTableWidgetItem* h = horizontalHeaderItem(c);
-    if (!h) {
-        h = new QTableWidgetItem;
-        setHorizontalHeaderItem(c, h);
-    }
-    h->setText(textMatrix(m_fixedRows - 1, c));
-}
-
-void Grid::refreshHeaders() {
-    horizontalHeader()->setVisible(m_fixedRows > 0);
-    for (int c = 0; c < columnCount(); ++c) refreshHeader(c);
+    setRows(m_fixedRows);
+    m_model->appendRows(std::move(fresh));
 }
 
 // ---- columns ----------------------------------------------------------------------------
 
 int Grid::colWidth(int c) const {
-    return (c >= 0 && c < columnCount()) ? m_cols[static_cast<size_t>(c)].width : 0;
+    return (c >= 0 && c < cols()) ? m_cols[static_cast<size_t>(c)].width : 0;
 }
 
 void Grid::setColWidth(int c, int twips) {
-    if (c < 0 || c >= columnCount()) return;
+    if (c < 0 || c >= cols()) return;
     m_cols[static_cast<size_t>(c)].width = std::clamp(twips, 0, kMaxWidth);
     applyColumn(c);
 }
 
 bool Grid::colHidden(int c) const {
-    return c >= 0 && c < columnCount() && m_cols[static_cast<size_t>(c)].hidden;
+    return c >= 0 && c < cols() && m_cols[static_cast<size_t>(c)].hidden;
 }
 
 void Grid::setColHidden(int c, bool hidden) {
-    if (c < 0 || c >= columnCount()) return;
+    if (c < 0 || c >= cols()) return;
     m_cols[static_cast<size_t>(c)].hidden = hidden;
     applyColumn(c);
 }
 
 Grid::ColType Grid::colDataType(int c) const {
-    return (c >= 0 && c < columnCount()) ? m_cols[static_cast<size_t>(c)].type : Generic;
+    return (c >= 0 && c < cols()) ? m_cols[static_cast<size_t>(c)].type : Generic;
 }
 
 void Grid::setColDataType(int c, ColType type) {
-    if (c < 0 || c >= columnCount()) return;
+    if (c < 0 || c >= cols()) return;
+    const bool wasBoolean = m_cols[static_cast<size_t>(c)].type == Boolean;
     m_cols[static_cast<size_t>(c)].type = type;
-    if (type == Boolean) {
-        for (int r = 0; r < rowCount(); ++r)
-            if (!isFixed(r, c)) styleItem(ensureItem(r, c), r, c);
-    }
+    if (wasBoolean != (type == Boolean)) m_model->rowsChanged(0, rows() - 1);
 }
 
 QString Grid::colComboList(int c) const {
-    return (c >= 0 && c < columnCount()) ? m_cols[static_cast<size_t>(c)].comboList : QString();
+    return (c >= 0 && c < cols()) ? m_cols[static_cast<size_t>(c)].comboList : QString();
 }
 
 void Grid::setColComboList(int c, const QString& list) {
-    if (c < 0 || c >= columnCount()) return;
+    if (c < 0 || c >= cols()) return;
     m_cols[static_cast<size_t>(c)].comboList = list;
 }
 
@@ -382,7 +563,7 @@ void Grid::applyColumn(int c) {
 // A width the user drags becomes the column's width; widths the grid sets itself keep the
 // exact twips they were given.
 void Grid::onSectionResized(int c, int, int newSize) {
-    if (m_applying || c < 0 || c >= columnCount() || newSize <= 0 || isColumnHidden(c)) return;
+    if (m_applying || c < 0 || c >= cols() || newSize <= 0 || isColumnHidden(c)) return;
     ColInfo& info = m_cols[static_cast<size_t>(c)];
     if (std::max(1, twipsToPixels(info.width)) != newSize) info.width = newSize * kTwipsPerPixel;
 }
@@ -394,31 +575,17 @@ void Grid::setAllowUserResizing(bool on) {
 // ---- check cells ------------------------------------------------------------------------
 
 Grid::CheckState Grid::cellChecked(int r, int c) const {
-    const QTableWidgetItem* it = valid(r, c) ? item(r, c) : nullptr;
-    if (!it) return NoCheckbox;
-    const QVariant v = it->data(Qt::CheckStateRole);
-    if (!v.isValid()) return NoCheckbox;
-    return v.toInt() == Qt::Checked ? Checked : Unchecked;
+    return valid(r, c) ? m_model->checkState(r, c) : NoCheckbox;
 }
 
 void Grid::setCellChecked(int r, int c, CheckState state) {
-    if (!valid(r, c)) return;
-    if (state == NoCheckbox) {
-        if (QTableWidgetItem* it = item(r, c)) {
-            it->setData(Qt::CheckStateRole, QVariant());
-            styleItem(it, r, c);
-        }
-        return;
-    }
-    QTableWidgetItem* it = ensureItem(r, c);
-    it->setCheckState(state == Checked ? Qt::Checked : Qt::Unchecked);
-    styleItem(it, r, c);
+    if (valid(r, c)) m_model->setCheck(r, c, state);
 }
 
 // ---- current cell, selection, clip ------------------------------------------------------
 
-int Grid::row() const { return currentRow(); }
-int Grid::col() const { return currentColumn(); }
+int Grid::row() const { return currentIndex().row(); }
+int Grid::col() const { return currentIndex().column(); }
 
 void Grid::setRow(int r) {
     const int c = std::max(col(), 0);
@@ -431,38 +598,37 @@ void Grid::setCol(int c) {
 }
 
 // The selected range that holds the current cell (the cell alone when none does).
-QTableWidgetSelectionRange Grid::currentRange() const {
-    const int r = row(), c = col();
-    for (const QTableWidgetSelectionRange& range : selectedRanges())
-        if (r >= range.topRow() && r <= range.bottomRow() && c >= range.leftColumn() && c <= range.rightColumn())
-            return range;
-    return QTableWidgetSelectionRange(r, c, r, c);
+QItemSelectionRange Grid::currentRange() const {
+    const QModelIndex current = currentIndex();
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        if (range.contains(current)) return range;
+    return QItemSelectionRange(current);
 }
 
 // The ends of the selection opposite the current cell.
 int Grid::rowSel() const {
-    const QTableWidgetSelectionRange range = currentRange();
-    return row() == range.topRow() ? range.bottomRow() : range.topRow();
+    const QItemSelectionRange range = currentRange();
+    return row() == range.top() ? range.bottom() : range.top();
 }
 
 int Grid::colSel() const {
-    const QTableWidgetSelectionRange range = currentRange();
-    return col() == range.leftColumn() ? range.rightColumn() : range.leftColumn();
+    const QItemSelectionRange range = currentRange();
+    return col() == range.left() ? range.right() : range.left();
 }
 
 void Grid::setRowSel(int r) { select(row(), col(), r, colSel()); }
 void Grid::setColSel(int c) { select(row(), col(), rowSel(), c); }
 
 void Grid::select(int r1, int c1, int r2, int c2) {
-    if (rowCount() == 0 || columnCount() == 0) return;
-    auto clampRow = [this](int r) { return std::clamp(r, 0, rowCount() - 1); };
-    auto clampCol = [this](int c) { return std::clamp(c, 0, columnCount() - 1); };
+    if (rows() == 0 || cols() == 0) return;
+    auto clampRow = [this](int r) { return std::clamp(r, 0, rows() - 1); };
+    auto clampCol = [this](int c) { return std::clamp(c, 0, cols() - 1); };
     r1 = clampRow(r1), r2 = clampRow(r2), c1 = clampCol(c1), c2 = clampCol(c2);
-    setCurrentCell(r1, c1, QItemSelectionModel::NoUpdate);
-    clearSelection();
-    setRangeSelected(QTableWidgetSelectionRange(std::min(r1, r2), std::min(c1, c2), std::max(r1, r2),
-                                                std::max(c1, c2)),
-                     true);
+    QItemSelectionModel* sel = selectionModel();
+    sel->setCurrentIndex(m_model->index(r1, c1), QItemSelectionModel::NoUpdate);
+    sel->select(QItemSelection(m_model->index(std::min(r1, r2), std::min(c1, c2)),
+                               m_model->index(std::max(r1, r2), std::max(c1, c2))),
+                QItemSelectionModel::ClearAndSelect);
 }
 
 QString Grid::clip() const {
@@ -505,9 +671,9 @@ void Grid::sort(SortOrder order) {
 
 void Grid::sortRows(int r1, int r2, int c1, int c2, bool ascending) {
     r1 = std::max(r1, 0);
-    r2 = std::min(r2, rowCount() - 1);
+    r2 = std::min(r2, rows() - 1);
     c1 = std::max(c1, 0);
-    c2 = std::min(c2, columnCount() - 1);
+    c2 = std::min(c2, cols() - 1);
     if (r1 >= r2 || c1 > c2) return;
 
     const int nRows = r2 - r1 + 1, nKeys = c2 - c1 + 1;
@@ -554,20 +720,12 @@ void Grid::sortRows(int r1, int r2, int c1, int c2, bool ascending) {
         return false;
     });
 
-    const bool wasOn = updatesEnabled();
-    setUpdatesEnabled(false);
-    const int nCols = columnCount();
-    std::vector<QTableWidgetItem*> taken(static_cast<size_t>(nRows * nCols));
+    std::vector<GridRow>& all = m_model->rows;
+    std::vector<GridRow> taken(static_cast<size_t>(nRows));
+    for (int i = 0; i < nRows; ++i) taken[static_cast<size_t>(i)] = std::move(all[static_cast<size_t>(r1 + i)]);
     for (int i = 0; i < nRows; ++i)
-        for (int c = 0; c < nCols; ++c) taken[static_cast<size_t>(i * nCols + c)] = takeItem(r1 + i, c);
-    for (int i = 0; i < nRows; ++i) {
-        const int from = order[static_cast<size_t>(i)];
-        for (int c = 0; c < nCols; ++c)
-            if (QTableWidgetItem* it = taken[static_cast<size_t>(from * nCols + c)]) setItem(r1 + i, c, it);
-    }
-    restyleRows(r1, r2);
-    if (r1 < m_fixedRows) refreshHeaders();
-    setUpdatesEnabled(wasOn);
+        all[static_cast<size_t>(r1 + i)] = std::move(taken[static_cast<size_t>(order[static_cast<size_t>(i)])]);
+    m_model->rowsChanged(r1, r2);
 }
 
 // ---- redraw, editing --------------------------------------------------------------------
@@ -583,14 +741,14 @@ void Grid::setEditable(bool on) {
     setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                        : QAbstractItemView::NoEditTriggers);
-    restyleAll();
+    m_model->rowsChanged(0, rows() - 1);
 }
 
 // ---- grid files -------------------------------------------------------------------------
 
 bool Grid::saveGrid(const QString& path) {
     m_error.clear();
-    const int nRows = rowCount(), nCols = columnCount();
+    const int nRows = rows(), nCols = cols();
     QJsonObject doc;
     doc.insert(QStringLiteral("format"), QLatin1String(kFormatName));
     doc.insert(QStringLiteral("version"), kFormatVersion);
@@ -693,32 +851,30 @@ bool Grid::loadGrid(const QString& path) {
     }
 
     // The file is sound: replace the grid.
-    const bool wasOn = updatesEnabled();
-    setUpdatesEnabled(false);
-    clearContents();
-    m_fixedRows = 0;
-    m_fixedCols = 0;
-    setRowCount(nRows);
-    setColumnCount(nCols);
+    std::vector<GridRow> fresh(static_cast<size_t>(nRows));
+    QStringList texts;
+    for (int r = 0; r < nRows; ++r) {
+        const QJsonArray line = cells[r].toArray();
+        texts.clear();
+        for (int c = 0; c < nCols; ++c) texts << line[c].toString();
+        fresh[static_cast<size_t>(r)].pack(texts);
+    }
+    for (const Check& ch : checkList) fresh[static_cast<size_t>(ch.r)].setCheck(ch.c, static_cast<quint8>(ch.s));
+
+    const int oldFixed = m_fixedRows;
+    m_model->beginReset();
+    m_model->rows = std::move(fresh);
+    m_model->cols = nCols;
+    m_fixedRows = nFixedRows;
+    m_fixedCols = nFixedCols;
+    m_model->endReset();
     m_cols.resize(static_cast<size_t>(nCols));
     for (int c = 0; c < nCols; ++c) {
         m_cols[static_cast<size_t>(c)].width = widthOf[static_cast<size_t>(c)];
         m_cols[static_cast<size_t>(c)].hidden = hidden[c].toBool();
         applyColumn(c);
     }
-    m_fixedRows = nFixedRows;
-    m_fixedCols = nFixedCols;
-    for (int r = 0; r < nRows; ++r) {
-        const QJsonArray line = cells[r].toArray();
-        for (int c = 0; c < nCols; ++c) {
-            const QString text = line[c].toString();
-            if (!text.isEmpty()) ensureItem(r, c)->setText(text);
-        }
-    }
-    for (const Check& ch : checkList) ensureItem(ch.r, ch.c)->setCheckState(ch.s == Checked ? Qt::Checked : Qt::Unchecked);
-    restyleAll();
-    refreshHeaders();
-    setUpdatesEnabled(wasOn && m_redraw);
+    refreshFixed(oldFixed);
     return true;
 }
 

@@ -1,5 +1,11 @@
 #pragma once
-// The grid control of the windows: a QTableWidget with the classic flex-grid interface.
+// The grid control of the windows: a QTableView over a compact model of its own, with the
+// classic flex-grid interface.
+//
+// The cells live in the grid's model, one packed text per row (the cells one after another and
+// where each ends) with check marks beside it only where a row has any; a whole list is filled
+// (fillRows) or emptied (clear) in one step, without a signal per cell, so lists of tens of
+// thousands of rows fill quickly and stay small.
 //
 // Cells are addressed (row, col) from 0, fixed cells included: row 0 of a grid with one fixed
 // row is its caption row and textMatrix(0, c) its captions. Fixed rows stay in the table as
@@ -13,13 +19,19 @@
 // Every grid file (.vsg) is written and read by saveGrid/loadGrid in one format: a UTF-8 JSON
 // document holding rows, cols, fixed rows and columns, every cell text (fixed cells too),
 // column widths, hidden flags and check states.
+#include <QItemSelectionRange>
 #include <QString>
-#include <QTableWidget>
+#include <QStringList>
+#include <QTableView>
+
+#include <functional>
 #include <vector>
 
 namespace tavro {
 
-class Grid : public QTableWidget {
+class GridModel;
+
+class Grid : public QTableView {
     Q_OBJECT
 
 public:
@@ -40,9 +52,9 @@ public:
     explicit Grid(QWidget* parent = nullptr);
 
     // Size.
-    int rows() const { return rowCount(); }
+    int rows() const;
     void setRows(int n);
-    int cols() const { return columnCount(); }
+    int cols() const;
     void setCols(int n);
     int fixedRows() const { return m_fixedRows; }
     void setFixedRows(int n);
@@ -60,6 +72,13 @@ public:
     // Empties every cell (texts and check marks; Boolean columns come back unchecked); the
     // shape, widths and column settings stay.
     void clear();
+    // Replaces every row below the fixed rows with new rows, in one step. next is called with
+    // cols() empty texts for each new row: it fills them and returns true, or returns false
+    // when there are no more rows. What next throws leaves the grid as it was.
+    void fillRows(const std::function<bool(QStringList& cells)>& next);
+
+    // The model index of a cell (for the view's own calls: visualRect, scrollTo, edit).
+    QModelIndex cellIndex(int r, int c) const;
 
     // Columns.
     int colWidth(int c) const;            // twips
@@ -79,8 +98,6 @@ public:
     void setCellChecked(int r, int c, CheckState state);
 
     // The current cell and the selection: the block from (row, col) to (rowSel, colSel).
-    using QTableWidget::row;     // row(item) of the table stays reachable
-    using QTableWidget::column;
     int row() const;
     void setRow(int r);
     int col() const;
@@ -130,9 +147,13 @@ signals:
     void selChanged();
     // The user finished editing a cell.
     void afterEdit(int row, int col);
+    // The user clicked or double-clicked a cell.
+    void cellClicked(int row, int col);
+    void cellDoubleClicked(int row, int col);
 
 private:
     friend class GridDelegate;
+    friend class GridModel;
     struct ColInfo {
         int width = kDefaultColWidth;
         bool hidden = false;
@@ -141,17 +162,13 @@ private:
     };
 
     bool isFixed(int r, int c) const { return r < m_fixedRows || c < m_fixedCols; }
-    bool wantsItem(int r, int c) const;
-    QTableWidgetItem* ensureItem(int r, int c);
-    void styleItem(QTableWidgetItem* item, int r, int c) const;
-    void restyleAll();
-    void restyleRows(int from, int to);
-    void refreshHeader(int c);
-    void refreshHeaders();
+    void refreshFixed(int oldFixedRows);
     void applyColumn(int c);
-    QTableWidgetSelectionRange currentRange() const;
+    QItemSelectionRange currentRange() const;
     void onSectionResized(int c, int oldSize, int newSize);
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < cols(); }
+
+    GridModel* m_model = nullptr;
 
     int m_fixedRows = 0;
     int m_fixedCols = 0;

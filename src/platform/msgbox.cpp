@@ -1,8 +1,10 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTranslator>
 
 namespace tavro {
 
@@ -18,6 +20,30 @@ bool& pendingBeep() {
 }  // namespace
 
 QString appTitle() { return QStringLiteral("ミルダPRO　整備顧客管理"); }
+
+bool loadJapaneseTranslations() {
+    auto* app = QCoreApplication::instance();
+    if (!app) return false;
+    auto* translator = new QTranslator(app);
+    if (!translator->load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QString buttonCaption(int result) {
+    switch (result) {
+        case vbOK: return QStringLiteral("OK");
+        case vbCancel: return QStringLiteral("キャンセル");
+        case vbAbort: return QStringLiteral("中止");
+        case vbRetry: return QStringLiteral("再試行");
+        case vbIgnore: return QStringLiteral("無視");
+        case vbYes: return QStringLiteral("はい");
+        case vbNo: return QStringLiteral("いいえ");
+        default: return {};
+    }
+}
 
 void setMsgBoxHandler(MsgBoxHandler h) { handler() = std::move(h); }
 bool hasMsgBoxHandler() { return static_cast<bool>(handler()); }
@@ -66,6 +92,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* pa
     QMessageBox::StandardButtons set;
     for (const auto& c : choices) set |= c.button;
     box.setStandardButtons(set);
+    for (const auto& c : choices)
+        if (QAbstractButton* b = box.button(c.button)) b->setText(buttonCaption(c.result));
     const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
     if (def < int(choices.size())) box.setDefaultButton(choices[def].button);
 

@@ -48,6 +48,14 @@ struct MsgBoxCall {
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {},
            QWidget* parent = nullptr);
 
+// Loads Qt's own Japanese texts (qtbase_ja.qm from Qt's translations folder) so that standard
+// buttons and dialogs read はい, いいえ, キャンセル. False when the file is not there.
+bool loadJapaneseTranslations();
+
+// The caption a message box gives one of its standard buttons (はい, いいえ, キャンセル, OK, 中止,
+// 再試行, 無視): set by the box itself, so it reads so with or without Qt's translation.
+QString buttonCaption(int result);
+
 // A short audible beep (nothing when no display can sound it).
 void Beep();
 

@@ -1,12 +1,15 @@
 #include "print/printer.h"
 
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QPageLayout>
 #include <QPrinterInfo>
 #include <QTransform>
+#include <QUrl>
 
 #include "platform/appfolder.h"
+#include "platform/msgbox.h"
 
 double g_PageOffsetX = 0;
 double g_PageOffsetY = 0;
@@ -44,7 +47,14 @@ bool sameSize(const QPageSize& a, const QPageSize& b) {
     return std::abs(sa.width() - sb.width()) < 1.0 && std::abs(sa.height() - sb.height()) < 1.0;
 }
 
+PdfViewer& pdfViewer() {
+    static PdfViewer viewer;
+    return viewer;
+}
+
 }  // namespace
+
+void setPdfViewer(PdfViewer viewer) { pdfViewer() = std::move(viewer); }
 
 QPageSize pageSizeForCode(int code) {
     if (code == 257) code = 43;  // the postcard number of one printer model
@@ -61,6 +71,7 @@ PrinterObject::PrinterObject() {
         if (!all.isEmpty()) name = all.first();
     }
     makePrinter(name);
+    m_noPrinter = name.isEmpty();
     setBackend(std::make_unique<PainterBackend>([this] { return painter(); },
                                                 [this] { return toDevice(); }));
 }
@@ -97,6 +108,7 @@ bool PrinterObject::selectPrinter(const QString& deviceName) {
         return false;
     makePrinter(deviceName);
     m_pdfFile.clear();
+    m_noPrinter = false;
     return true;
 }
 
@@ -104,6 +116,12 @@ void PrinterObject::usePdf(const QString& fileName) {
     if (!isPdf()) makePrinter({});
     if (m_painter.isActive()) m_painter.end();
     m_pdfFile = fileName;
+    m_noPrinter = false;
+}
+
+void PrinterObject::useNoPrinterPdf() {
+    usePdf();
+    m_noPrinter = true;
 }
 
 bool PrinterObject::isPdf() const { return m_printer->outputFormat() == QPrinter::PdfFormat; }
@@ -230,10 +248,21 @@ void PrinterObject::NewPage() {
 }
 
 bool PrinterObject::EndDoc() {
+    const bool finished = m_painter.isActive();
     bool ok = true;
-    if (m_painter.isActive()) ok = m_painter.end() && m_printer->printerState() != QPrinter::Error;
+    if (finished) ok = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     CurrentX = 0;
     CurrentY = 0;
+    // Nobody chose this file: say where the document went, once per document.
+    if (finished && m_noPrinter && m_pdfFile.isEmpty() && !m_lastFile.isEmpty()) {
+        const QString prompt = QStringLiteral("プリンターが設定されていないため、PDFファイルに出力しました。\r\n") +
+                               QDir::toNativeSeparators(m_lastFile) + QStringLiteral("\r\n\r\nファイルを開きますか？");
+        if (MsgBox(prompt, vbYesNo | vbInformation) == vbYes) {
+            const bool opened = pdfViewer() ? pdfViewer()(m_lastFile)
+                                            : QDesktopServices::openUrl(QUrl::fromLocalFile(m_lastFile));
+            if (!opened) MsgBox(QStringLiteral("PDFファイルを開けませんでした。\r\n") + QDir::toNativeSeparators(m_lastFile), vbExclamation);
+        }
+    }
     return ok;
 }
 

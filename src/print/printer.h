@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 #include "print/printtarget.h"
@@ -33,6 +34,9 @@ public:
     // Prints into a PDF file from now on. With an empty name each document goes to a new file in
     // the program folder's TEMP folder.
     void usePdf(const QString& fileName = {});
+    // What the printer does when no printer is installed: a new PDF in TEMP for each document,
+    // and when the document ends the user is told where it is and may open it.
+    void useNoPrinterPdf();
     bool isPdf() const;
     QString DeviceName() const;  // "PDF" for PDF output
     // The PDF file of the current or last document (empty when printing to a printer).
@@ -75,11 +79,16 @@ private:
     QPainter m_painter;
     QString m_pdfFile;   // chosen PDF file (empty: a new file per document)
     QString m_lastFile;  // PDF file of the current or last document
+    bool m_noPrinter = false;  // PDF output because no printer is installed
     int m_zoom = 100;
 };
 
 // The current printer of the process.
 PrinterObject& printer();
+
+// Opens a finished PDF in the desktop's viewer (tests replace it). Empty: the desktop's default.
+using PdfViewer = std::function<bool(const QString& file)>;
+void setPdfViewer(PdfViewer viewer);
 
 // The page size of a paper code; an invalid size for codes the layer does not know.
 QPageSize pageSizeForCode(int code);

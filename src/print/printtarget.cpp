@@ -64,7 +64,15 @@ QFont makePrintFont(const QString& name, double points, bool bold, bool italic, 
 double twipTextWidth(const QFont& font, const QString& text) {
     return twipMetrics(font).horizontalAdvance(text);
 }
-double twipLineHeight(const QFont& font) { return twipMetrics(font).height(); }
+double twipLineHeight(const QFont& font) {
+    // The IPA fonts stand in for the fonts the layouts were made with, which are one em from
+    // ascent to descent; the IPA fonts are 1.10 em. Their em keeps every step and size as the
+    // layouts' millimetres say. Other fonts keep their own height.
+    static const QStringList standIns = {QStringLiteral("IPAMincho"), QStringLiteral("IPAGothic"),
+                                         QStringLiteral("IPAPMincho"), QStringLiteral("IPAPGothic")};
+    if (standIns.contains(font.family())) return font.pointSizeF() * 20;
+    return twipMetrics(font).height();
+}
 
 // ---- recording back end ----
 

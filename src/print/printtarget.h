@@ -47,7 +47,7 @@ QFont makePrintFont(const QString& name, double points, bool bold = false, bool 
 
 // Text metrics of a font in twips (1440 per inch), the same for every target and back end.
 double twipTextWidth(const QFont& font, const QString& text);
-double twipLineHeight(const QFont& font);  // ascent + descent
+double twipLineHeight(const QFont& font);  // ascent + descent; the em of the IPA stand-ins
 
 // One primitive as a back end receives it, in the target's units.
 struct PrimRecord {

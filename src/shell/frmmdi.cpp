@@ -17,14 +17,30 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QPointer>
+#include <QSessionManager>
+#include <QSocketNotifier>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
 using namespace tavro;
 
 namespace {
+
+// The desktop ends a session by asking the session manager's clients to save (log-out) or by
+// sending SIGTERM/SIGHUP to what is still running (shut-down, a Wayland log-out). The signal
+// handler only writes a byte; the main window reads it in its event loop.
+int g_sessionEndPipe[2] = {-1, -1};
+
+void onSessionEndSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_sessionEndPipe[0], &byte, 1);
+}
 
 constexpr int kTwipsPerPixel = 15;
 
@@ -112,6 +128,8 @@ frmMDI::frmMDI() {
         pus_EndProcess();
         QCoreApplication::exit(0);
     };
+
+    watchSessionEnd();
 
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
@@ -279,14 +297,44 @@ void frmMDI::TlbMain_ButtonClick(const QString& key) {
 void frmMDI::closeEvent(QCloseEvent* e) {
     // The working screens close first, each with its own close handling.
     mdiArea->closeAllSubWindows();
-    const int answer = puf_MsgBox(true, QStringLiteral("終了します。\r\nよろしいですか？"), 36);
-    if (answer == vbNo) {
+    // When the desktop ends the session nobody is there to answer: no question.
+    if (!m_sessionEnding && puf_MsgBox(true, QStringLiteral("終了します。\r\nよろしいですか？"), 36) == vbNo) {
         e->ignore();
         return;
     }
     pf_SaveWinPos();
     e->accept();
     if (endProcess) endProcess();
+}
+
+void frmMDI::sessionEnd() {
+    if (m_sessionEnding) return;
+    m_sessionEnding = true;
+    close();
+}
+
+void frmMDI::watchSessionEnd() {
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { sessionEnd(); });
+    if (g_sessionEndPipe[0] < 0 && ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_sessionEndPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(g_sessionEndPipe[1], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_sessionEndPipe[1], &byte, 1);
+        sessionEnd();
+    });
+    struct sigaction sa {};
+    sa.sa_handler = onSessionEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+frmMDI::~frmMDI() {
+    // Without the window the signals end the process as they always do.
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
 }
 
 bool frmMDI::pf_SaveWinPos() {

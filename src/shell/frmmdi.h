@@ -14,6 +14,7 @@ class QAction;
 class frmMDI : public QMainWindow {
 public:
     frmMDI();
+    ~frmMDI() override;
 
     QMdiArea* mdiArea = nullptr;
     QToolBar* TlbMain = nullptr;
@@ -40,11 +41,17 @@ public:
     // What ends the process after a confirmed close (tests replace it).
     std::function<void()> endProcess;
 
+    // The desktop's session ends (log-out, shut-down, SIGTERM or SIGHUP): the shut-down step
+    // runs without its question, so the placement is saved.
+    void sessionEnd();
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
     void Form_Load();
+    void watchSessionEnd();
     bool m_loaded = false;
+    bool m_sessionEnding = false;
 };

@@ -35,11 +35,31 @@ TEST_F(EraTable, DatesAcrossTheChangeOversShowTheirOwnEra) {
         {"2021/4/1", "令和 3年 04月 01日"},
         {"65/3/9", "昭和 40年 03月 09日"},  // a short year gets "19"
         {"1867/12/31", ""},
+        // Days the calendar does not have are no date.
+        {"2019/02/29", ""}, {"2003/02/30", ""}, {"2003/13/01", ""}, {"2003/04/31", ""},
+        {"2100/02/29", ""}, {"2000/02/29", "平成 12年 02月 29日"}, {"2003/04/00", ""}, {"2003/04/x1", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(puf_DateToEraText(q(c.date)), q(c.text)) << c.date;
+
+    // The era of a whole day, as the customer editor shows a birthday.
+    struct Day {
+        int y, m, d;
+        const char* era;
+        const char* year;
+    } days[] = {
+        {2019, 4, 30, "平成", "31"}, {2019, 5, 1, "令和", "1"},  {2019, 6, 1, "令和", "1"},
+        {1989, 1, 7, "昭和", "64"},  {1989, 1, 8, "平成", "1"},  {1926, 12, 24, "大正", "15"},
+        {1926, 12, 25, "昭和", "1"}, {1912, 7, 29, "明治", "45"}, {1912, 7, 30, "大正", "1"},
+        {2019, 2, 29, "令和", "1"},  // no such day: the year's era
+    };
+    for (const auto& d : days) {
+        QStringList names;
+        pus_GetEraOfDate(qint16(d.y), qint16(d.m), qint16(d.d), names);
+        EXPECT_EQ(names, (QStringList{q(d.era), q(d.year)})) << d.y << "/" << d.m << "/" << d.d;
+    }
 }
 
-TEST_F(EraTable, EraOfAYearTakesTheFirstStoredRowThatHoldsIt) {
+TEST_F(EraTable, EraOfAYearIsTheNewerEraOfAChangeOverYear) {
     QStringList names{q("前"), q("値")};
     pus_GetEraYear(1850, names);  // before the first era: the running era must not match
     EXPECT_EQ(names, (QStringList{q("前"), q("値")}));
@@ -47,14 +67,27 @@ TEST_F(EraTable, EraOfAYearTakesTheFirstStoredRowThatHoldsIt) {
     EXPECT_EQ(names, (QStringList{q("昭和"), q("25")}));
     pus_GetEraYear(2020, names);
     EXPECT_EQ(names, (QStringList{q("令和"), q("2")}));
-    pus_GetEraYear(1989, names);  // change-over year: the first row in stored order
-    EXPECT_EQ(names, (QStringList{q("昭和"), q("64")}));
+    // A change-over year is the first year of the new era, whatever order the table keeps.
+    const struct {
+        int year;
+        const char* era;
+        const char* eraYear;
+    } changeOvers[] = {
+        {1912, "大正", "1"}, {1926, "昭和", "1"}, {1989, "平成", "1"}, {2019, "令和", "1"}, {2018, "平成", "30"},
+    };
+    for (const auto& c : changeOvers) {
+        pus_GetEraYear(qint16(c.year), names);
+        EXPECT_EQ(names, (QStringList{q(c.era), q(c.eraYear)})) << c.year;
+    }
 
     // A closed era is found even when the table lists the running era first.
     g_DB->execute(q("DELETE FROM M_年号 WHERE 年号 <> '令和'"));
     g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('平成', 1989, 2019, 1988)"));
+    g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('昭和', 1926, 1989, 1925)"));
     pus_GetEraYear(2003, names);
     EXPECT_EQ(names, (QStringList{q("平成"), q("15")}));
+    pus_GetEraYear(1989, names);  // newest first in the table: still the new era
+    EXPECT_EQ(names, (QStringList{q("平成"), q("1")}));
 }
 
 TEST_F(EraTable, EraNameLookupTakesTheNameAsAValue) {
@@ -109,6 +142,11 @@ TEST(EraFixed, OffsetsLettersAndYearsKnowReiwa) {
         {"R01-05-01", "20190501"}, {"S64-01-07", "19890107"}, {"T01-07-30", "19120730"},
         {"X15-04-01", ""},  // unknown letter: no date
         {"", ""},           {"H-04-01", ""}, {"H15", ""},
+        // One-digit months and days are read as such.
+        {"R03-4-1", "20210401"}, {"H1-1-8", "19890108"}, {"r03-12-5", "20211205"},
+        // Days the calendar does not have are no date.
+        {"R01-02-29", ""}, {"H15-02-30", ""}, {"H15-13-01", ""}, {"H15-04-31", ""}, {"H15-00-01", ""},
+        {"H12-02-29", "20000229"}, {"H15-4a-01", ""}, {"H15-04-01-02", ""},
     };
     for (const auto& c : dates) EXPECT_EQ(puf_EraDateToYMD(q(c.text)), q(c.ymd)) << c.text;
 
@@ -135,7 +173,8 @@ TEST(Dates, CheckAndShift) {
         const char* date;
         int result;
     } checks[] = {
-        {"2004/02/29", 0}, {"2003/02/29", 1}, {"2100/02/29", 0}, {"2003/13/01", 2},
+        // 2100 is not a leap year: its 29 February does not exist.
+        {"2004/02/29", 0}, {"2003/02/29", 1}, {"2100/02/29", 1}, {"2000/02/29", 0}, {"2003/13/01", 2},
         {"2003/04/31", 1}, {"2003/04/00", 1}, {"2003/00/40", 2}, {"2003/12/31", 0},
     };
     for (const auto& c : checks) EXPECT_EQ(puf_DateCheck(q(c.date)), c.result) << c.date;

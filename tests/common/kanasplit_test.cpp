@@ -137,9 +137,15 @@ TEST(KanaSplit, DeletionKeepsEntriesInLineWithTheCharacters) {
     EXPECT_EQ(s.deleteReading(2), "ﾔﾏﾀﾛｳ");
     EXPECT_EQ(s.Yomi, (QStringList{"ﾔﾏ", "ﾀﾛ", "ｳ", ""}));  // kept at the count before deleting
 
-    YomiState none = stateOf({"", "ﾀ"});
+    YomiState none = stateOf({"", ""});
     EXPECT_EQ(none.deleteReading(2), "");              // no reading: nothing changes
-    EXPECT_EQ(none.Yomi, (QStringList{"", "ﾀ"}));
+    EXPECT_EQ(none.Yomi, (QStringList{"", ""}));
+    // A name loaded without a reading, one character typed after it: its reading is removed
+    // with it, and the entries stay in line.
+    YomiState loaded = stateOf({"", "", "ｻﾏ"});
+    EXPECT_EQ(loaded.join(), "ｻﾏ");
+    EXPECT_EQ(loaded.deleteReading(3), "");
+    EXPECT_EQ(loaded.Yomi, (QStringList{"", "", ""}));
 
     // 山田, Backspace, 太 typed at the end, Backspace again: the reading follows the name.
     s.clear();
@@ -184,4 +190,17 @@ TEST(KanaSplit, FollowingEditsKeepsTheReadingsOfCharactersThatStayed) {
     EXPECT_TRUE(s.followEdit(old, "", 0, " "));
     EXPECT_EQ(s.YomiCount, 0);
     EXPECT_EQ(s.Yomi, QStringList{""});
+
+    // A character outside the basic plane is one character with one reading; the caret is given
+    // in UTF-16 units as the box reports it.
+    const QString yoshida = QString::fromUtf8("𠮷田");
+    EXPECT_TRUE(s.followEdit("", yoshida, 3, "ﾖｼﾀﾞ"));
+    EXPECT_EQ(s.Yomi, (QStringList{"ﾖｼ", "ﾀﾞ"}));
+    EXPECT_EQ(s.YomiCaret, 2);
+    EXPECT_TRUE(s.followEdit(yoshida, QString::fromUtf8("田"), 0, " "));  // 𠮷 deleted whole
+    EXPECT_EQ(s.Yomi, QStringList{"ﾀﾞ"});
+    // A reading that itself holds such a character is never cut through it.
+    QStringList parts;
+    EXPECT_TRUE(YomiState::splitReading(QString::fromUtf8("𠮷ｱ"), 2, parts));
+    EXPECT_EQ(parts, (QStringList{QString::fromUtf8("𠮷"), "ｱ"}));
 }

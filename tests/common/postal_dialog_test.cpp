@@ -1,6 +1,7 @@
 #include "common/frmyubin.h"
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
+#include "platform/msgbox.h"
 #include "postal_folder.h"
 
 #include <QApplication>
@@ -182,14 +183,105 @@ TEST_F(PostalDialogTest, CancelEmptiesTheResultsAndTheCloseBoxKeepsThem) {
     EXPECT_EQ(dlg->yYuBin, "1020072");
     EXPECT_EQ(dlg->yJyu, "東京都千代田区飯田橋");
 
-    open();  // loads again
+    open();  // loads again, afresh
     EXPECT_EQ(dlg->yJyu, "東京都千代田区");
-    EXPECT_EQ(dlg->yYuBin, "1020072");
+    EXPECT_EQ(dlg->yYuBin, "");
     QTest::mouseClick(dlg->Command3, Qt::LeftButton);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(dlg->yCansel);
     EXPECT_TRUE(dlg->yYuBin.isEmpty());
     EXPECT_TRUE(dlg->yJyu.isEmpty());
+}
+
+TEST_F(PostalDialogTest, EachOpeningStartsAfreshAndEndHandsBackWhatTheBoxesShow) {
+    open();
+    typeInto(dlg->Text2, "100-000");
+    clickItem(dlg->List3, "飯田橋");
+    dlg->Text3->setText("千代田");
+    dlg->Text1->setText("06-4");
+    QTest::mouseClick(dlg->Command2, Qt::LeftButton);
+    EXPECT_EQ(dlg->yYuBin, "1020072");
+
+    // Opened again, only a city picked: no code of the earlier lookup comes back beside it.
+    open();
+    for (const QLineEdit* box : {dlg->Text1, dlg->Text2, dlg->Text3}) EXPECT_EQ(box->text(), "") << box->objectName().toStdString();
+    EXPECT_EQ(dlg->List1->count(), 0);
+    clickItem(dlg->List2, "渋谷区");
+    QTest::mouseClick(dlg->Command2, Qt::LeftButton);
+    EXPECT_EQ(dlg->yYuBin, "");
+    EXPECT_EQ(dlg->yJyu, "東京都渋谷区");
+
+    // After each of the three searches (and a pick from the result list) 終了 hands back what was found.
+    struct Case {
+        const char* name;
+        std::function<void()> search;
+        QString code, address;
+    };
+    const Case cases[] = {
+        {"full-width code", [&] { typeInto(dlg->Text2, "１００－０００１"); }, "1000001", "東京都千代田区千代田"},
+        {"address without prefecture", [&] { typeInto(dlg->Text3, "千代田区有楽町1-1"); }, "1000006", "東京都千代田区有楽町1-1"},
+        {"address with general code", [&] { typeInto(dlg->Text3, "府中市朝日町3"); }, "1830000", "東京都府中市朝日町3"},
+        {"old code and result list",
+         [&] {
+             dlg->Text1->setText("０６０");
+             QTest::mouseClick(dlg->Command1, Qt::LeftButton);
+             clickItem(dlg->List1, "北海道札幌市中央区北一条西");
+         },
+         "0600001", "北海道札幌市中央区北一条西"},
+        {"result list", [&] { typeInto(dlg->Text2, "100-000"); clickItem(dlg->List1, "東京都千代田区有楽町"); },
+         "1000006", "東京都千代田区有楽町"},
+    };
+    for (const Case& c : cases) {
+        open();
+        c.search();
+        QTest::mouseClick(dlg->Command2, Qt::LeftButton);
+        EXPECT_EQ(dlg->yYuBin, c.code) << c.name;
+        EXPECT_EQ(dlg->yJyu, c.address) << c.name;
+    }
+}
+
+TEST_F(PostalDialogTest, TheKeyboardPicksInEveryList) {
+    open();
+    // City list: the arrows pick as a click does.
+    dlg->List2->setFocus();
+    dlg->List2->setCurrentRow(0);
+    QTest::keyClick(dlg->List2, Qt::Key_Down);
+    EXPECT_EQ(dlg->Text4->text(), "渋谷区");
+    EXPECT_EQ(dlg->Text5->text(), "東京都渋谷区");
+    // Town list: Enter and Space pick the highlighted town.
+    dlg->List3->setFocus();
+    QTest::keyClick(dlg->List3, Qt::Key_Space);  // the first entry: the general row
+    EXPECT_EQ(dlg->Text5->text(), "東京都渋谷区");
+    EXPECT_EQ(dlg->yYuBin, "1500000");
+    QTest::mouseClick(dlg->Option1[3], Qt::LeftButton);  // row た: the general row and 道玄坂
+    dlg->List3->setFocus();
+    QTest::keyClick(dlg->List3, Qt::Key_End);
+    const QString last = dlg->List3->currentItem()->text();
+    QTest::keyClick(dlg->List3, Qt::Key_Return);
+    EXPECT_EQ(dlg->Text5->text(), "東京都渋谷区" + last);
+    EXPECT_EQ(dlg->yYuBin.size(), 7);
+    EXPECT_TRUE(dlg->isVisible());  // Enter in a list does not close the dialog
+    // Result list: Enter picks the highlighted result.
+    typeInto(dlg->Text2, "100-000");
+    dlg->List1->setFocus();
+    dlg->List1->setCurrentRow(0);
+    QTest::keyClick(dlg->List1, Qt::Key_Down);
+    QTest::keyClick(dlg->List1, Qt::Key_Return);
+    EXPECT_EQ(dlg->Text2->text(), "100-0004");
+    EXPECT_EQ(dlg->focusWidget(), dlg->Text3);
+}
+
+TEST_F(PostalDialogTest, OldCodeSearchSaysSoWhenTheDataHoldsNoOldCodes) {
+    std::vector<MsgBoxCall> shown;
+    setMsgBoxHandler([&](const MsgBoxCall& c) { shown.push_back(c); return vbOK; });
+    folder->db().execute(QStringLiteral("UPDATE D_YUBIN SET 前郵便 = NULL"));
+    open();
+    dlg->Text1->setText("060");
+    QTest::mouseClick(dlg->Command1, Qt::LeftButton);
+    EXPECT_EQ(dlg->Text2->text(), " ");
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].prompt.contains("旧郵便番号")) << shown[0].prompt.toStdString();
+    setMsgBoxHandler({});
 }
 
 // Presses a button of the shared dialog once it is showing modally.

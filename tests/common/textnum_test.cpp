@@ -1,8 +1,11 @@
+#include "common/bytetext.h"
 #include "common/textnum.h"
 #include "common/vbvalue.h"
 #include "platform/msgbox.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using tavro::Currency;
 using tavro::isVarNull;
@@ -106,6 +109,70 @@ TEST(TextNum, Editing) {
     EXPECT_EQ(puf_WordAt(q(" ab cd"), 7), q(""));
 }
 
+// 𠮷 (U+20BB7, a common name character) is one character written as two UTF-16 units and has no
+// Shift-JIS form: every helper keeps it whole and counts it as the two bytes of its 〓.
+TEST(TextNum, CharactersOutsideTheBasicPlaneStayWhole) {
+    const QString yoshi = q("𠮷");
+    ASSERT_EQ(yoshi.size(), 2);
+    EXPECT_EQ(tavro::charCount(q("𠮷田")), 2);
+
+    QStringList chars{q("keep")};
+    qint16 count = -1;
+    pus_StrSplitChars(yoshi, chars, count);  // one character: nothing split
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(chars, QStringList{q("keep")});
+    pus_StrSplitChars(q("𠮷田a"), chars, count);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(chars, (QStringList{yoshi, q("田"), q("a"), q("")}));
+
+    qint16 pos = -1;
+    EXPECT_EQ(puf_FirstNonBlank(q("  𠮷田"), &pos), yoshi);
+    EXPECT_EQ(pos, 3);
+    EXPECT_EQ(puf_LastNonBlank(q("𠮷𠮷 "), &pos), yoshi);
+    EXPECT_EQ(pos, 2);
+
+    struct Edit {
+        QString got;
+        const char* expected;
+    } edits[] = {
+        {puf_StrRemoveChar(q("𠮷田𠮷"), yoshi), "田"},
+        {puf_StrRemoveChar(q("𠮷田"), QString(yoshi[0])), "𠮷田"},  // half a character removes nothing
+        {puf_StrInsert(q("𠮷田"), 2, q("-")), "𠮷-田"},
+        {puf_StrDelete(q("𠮷田様"), 2, 1), "𠮷様"},
+        {puf_WordAt(q("a 𠮷田 b"), 4), "𠮷田"},
+        {puf_WordAt(q("a 𠮷田 b"), 5), ""},
+        {puf_KanjiDigits(q("1𠮷-2")), "一𠮷│二"},
+        {puf_AddrToKanji(q("𠮷12-3")), "𠮷十二-三"},
+        {puf_KanjiToDigits(q("𠮷一二")), "𠮷12"},
+        {puf_KanjiNumToDigits(q("二千𠮷")), "2"},
+        {puf_FitLenBs_var(q("𠮷田"), 3).toString(), "𠮷 "},
+        {puf_FitLenBs_var(q("a𠮷"), 2).toString(), "a "},
+        {puf_HeadBs_var(q("𠮷田"), 2).toString(), "𠮷"},
+        {puf_PartBs_var(q("田𠮷様"), 3, 2).toString(), "𠮷"},
+        {puf_RemoveAllBs_var(q("𠮷田𠮷"), yoshi).toString(), "田"},
+    };
+    for (const auto& e : edits) EXPECT_EQ(e.got, q(e.expected)) << e.expected;
+
+    QString tokens = q("𠮷,田");
+    EXPECT_EQ(puf_GetToken(tokens, q(",")), yoshi);
+    QString around = q("a𠮷b𠮷");
+    EXPECT_EQ(puf_GetToken(around, yoshi), q("a"));  // a delimiter outside the basic plane
+    EXPECT_EQ(around, q("b𠮷"));
+
+    EXPECT_EQ(puf_CountBs_var(q("𠮷田")).toInt(), 4);
+    QString head, rest;
+    puf_SplitBs_var(q("a𠮷b"), 2, head, rest);
+    EXPECT_EQ(head, q("a"));
+    EXPECT_EQ(rest, q("𠮷b"));
+    qint16 position = -1, kind = -1;
+    pus_BytePosToChar(q("a𠮷b"), 3, position, kind);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(kind, 2);
+    EXPECT_TRUE(puf_IsDoubleByte(yoshi));
+    EXPECT_FALSE(puf_IsAlpha(yoshi));
+    EXPECT_FALSE(puf_IsCtrlChar(yoshi));
+}
+
 TEST(TextNum, CharacterClasses) {
     EXPECT_TRUE(puf_IsAlpha(q("Abc")));
     EXPECT_TRUE(puf_IsAlpha(QVariant::fromValue<qint16>(97)));
@@ -174,6 +241,10 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
     EXPECT_EQ(tavro::valCurrency(q("0.1")).scaled + tavro::valCurrency(q("0.2")).scaled, 3000);
     EXPECT_EQ(tavro::amountFromText(q("1,234,567円")), 1234567);
     EXPECT_EQ(tavro::amountFromText(q("")), 0);
+    bool fits = true;
+    EXPECT_EQ(tavro::valCurrency(q("1e20"), &fits).scaled, 0);  // never capped
+    EXPECT_FALSE(fits);
+    EXPECT_FALSE(puf_DbValue_var(q("99999999999999999999"), q("NUM")).isValid());  // a failure: Empty
 
     struct Case {
         qint64 value;
@@ -196,6 +267,49 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
     EXPECT_EQ(tavro::formatNumber(Currency{15000}, q("0")), q("2"));
     EXPECT_EQ(tavro::formatAmount(1000000), q("1,000,000"));
     EXPECT_EQ(tavro::formatAmount(0, true), q(""));
+}
+
+// Amounts as the input method types them, and amounts the amount type cannot hold.
+TEST(TextNum, AmountsTypedInFullWidthAndBeyondTheType) {
+    struct Case {
+        const char* text;
+        bool accepted;
+        qint64 scaled;  // the Currency read (value × 10000)
+    } cases[] = {
+        {"１２３", true, 1230000},
+        {"－１，５００", true, -15000000},
+        {"ー５００", true, -5000000},  // the long-vowel mark the input method types for "-"
+        {"−７", true, -70000},         // U+2212
+        {"＋４２", true, 420000},
+        {"１、０００。５", true, 10005000},  // 、 and 。 as typed for "," and "."
+        {"１２．３４５６７", true, 123457},
+        {"　１２３ ", true, 1230000},
+        {"1,234,567円", true, 12345670000},
+        {"", true, 0},
+        {"abc", true, 0},
+        {"922,337,203,685,477.5807", true, std::numeric_limits<qint64>::max()},
+        {"-922337203685477.5808", true, std::numeric_limits<qint64>::min()},
+        {"922337203685477.5808", false, 0},
+        {"922337203685477.58075", false, 0},  // rounds beyond the type
+        {"９２２３３７２０３６８５４７８", false, 0},
+        {"１０００００００００００００００００００", false, 0},
+        {"1e15", false, 0},
+        {"0.00001e30", false, 0},
+        {"0e999", true, 0},
+    };
+    for (const auto& c : cases) {
+        Currency value{-1};
+        EXPECT_EQ(tavro::parseAmount(q(c.text), value), c.accepted) << c.text;
+        EXPECT_EQ(value.scaled, c.accepted ? c.scaled : -1) << c.text;  // refused: left as it was
+    }
+    qint64 yen = 7;
+    EXPECT_TRUE(tavro::parseAmountYen(q("１２，３４５．５"), yen));
+    EXPECT_EQ(yen, 12346);
+    EXPECT_FALSE(tavro::parseAmountYen(q("１０００００００００００００００００円"), yen));
+    EXPECT_EQ(yen, 12346);
+    EXPECT_EQ(tavro::amountFromText(q("１２３")), 123);
+    EXPECT_EQ(tavro::amountFromText(q("１０００００００００００００００")), 0);
+    EXPECT_FALSE(tavro::amountTooLargeMessage().isEmpty());
 }
 
 TEST(TextNum, KanjiNumeralsBothWays) {

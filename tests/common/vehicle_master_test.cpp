@@ -15,6 +15,8 @@ TEST(PlateSplit, PartsOfEveryShape) {
     const Case cases[] = {
         {"品川500さ1234", {"品川", "500", "さ", "1234"}},
         {"いわき500さ1234", {"いわき", "500", "さ", "1234"}},   // hiragana office taken whole
+        {"つくば500さ1234", {"つくば", "500", "さ", "1234"}},   // an office the list lacks: all before the class number
+        {"  ひらがな市１あ2", {"  ひらがな市", "１", "あ", "2"}},
         {"なにわ300あ12-34", {"なにわ-", "300", "あ", "1234"}},
         {"袖ヶ浦330ら1", {"袖ヶ浦", "330", "ら", "1"}},
         {"品川 500 さ 12-34", {"品川   -", "500", "さ", "1234"}},
@@ -83,6 +85,25 @@ TEST_F(VehicleMasterTest, NicknamesOncePerPair) {
     EXPECT_TRUE(puf_Add愛称Data("カローラ 'G'", 1));
     EXPECT_FALSE(puf_Add愛称Data("カローラ 'G'", 1));
     EXPECT_TRUE(puf_Add愛称Data("カローラ 'G'", 2));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MD_愛称"), 2);
+}
+
+TEST_F(VehicleMasterTest, NamesMatchWithoutRegardToLetterCase) {
+    qint32 id = 0;
+    ASSERT_TRUE(puf_Add車名Data("TOYOTA", &id));
+    for (const char* name : {"Toyota", "toyota"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(puf_Add車名Data(name));
+        EXPECT_EQ(puf_Get車名CD(name), id);
+    }
+    qint32 wide = 0;
+    ASSERT_TRUE(puf_Add車名Data("ＨＯＮＤＡ", &wide));  // full-width letters have case too
+    EXPECT_EQ(puf_Get車名CD("ｈｏｎｄａ"), wide);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MD_車名"), 2);
+    EXPECT_EQ(folder->db().scalar("SELECT 車名 FROM MD_車名 WHERE ID = ?", {id}).toString(), QStringLiteral("TOYOTA"));  // as first stored
+    ASSERT_TRUE(puf_Add愛称Data("Corolla", 1));
+    EXPECT_FALSE(puf_Add愛称Data("COROLLA", 1));
+    EXPECT_TRUE(puf_Add愛称Data("COROLLA", 2));
     EXPECT_EQ(count("SELECT COUNT(*) FROM MD_愛称"), 2);
 }
 

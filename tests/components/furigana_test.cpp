@@ -112,6 +112,11 @@ TEST_F(FuriGanaTest, RecordedTypingGivesTheReading) {
         {"katakana-f7.jsonl", "ターボ", "ﾀｰﾎﾞ"},
         {"halfwidth-katakana-f8.jsonl", "ﾀｰﾎﾞ", "ﾀｰﾎﾞ"},
         {"hiragana-commit-without-conversion.jsonl", "やまだ", "ﾔﾏﾀﾞ"},
+        // The pre-edit before the conversion still holds the romaji n: it counts as ん.
+        {"shouten-trailing-n.jsonl", "商店", "ｼｮｳﾃﾝ"},
+        {"ken-trailing-n.jsonl", "健", "ｹﾝ"},
+        // Digits committed without kana read as themselves, half-width.
+        {"digits-then-honda-f7.jsonl", "１２３ホンダ", "123ﾎﾝﾀﾞ"},
     };
     for (const auto& c : cases) {
         control->setMText("");
@@ -121,6 +126,52 @@ TEST_F(FuriGanaTest, RecordedTypingGivesTheReading) {
         EXPECT_EQ(control->fText().toString(), QString::fromUtf8(c.reading)) << c.file;
     }
     EXPECT_TRUE(prompts.isEmpty());
+}
+
+TEST_F(FuriGanaTest, DigitReadingsStayWithTheirCharacters) {
+    replay(name, "digits-then-honda-f7.jsonl", true);
+    expectBoth("１２３ホンダ", "123ﾎﾝﾀﾞ");
+    keys({{Qt::Key_Backspace, none}});
+    expectBoth("１２３ホン", "123ﾎﾝ");
+    keys({{Qt::Key_Home, none}, {Qt::Key_Right, none}, {Qt::Key_Delete, none}});
+    expectBoth("１３ホン", "13ﾎﾝ");
+    replay(name, "ken-trailing-n.jsonl", false);  // typed after the first digit
+    expectBoth("１健３ホン", "1ｹﾝ3ﾎﾝ");
+}
+
+TEST_F(FuriGanaTest, CharactersTypedAfterALoadedNameWithoutReadingGetTheirs) {
+    control->setMText("山田");
+    control->setFText("");
+    keys({{Qt::Key_End, none}});
+    replay(name, "kabushikigaisha.jsonl", false);
+    expectBoth("山田株式会社", "ｶﾌﾞｼｷｶﾞｲｼｬ");
+    keys({{Qt::Key_Home, none}, {Qt::Key_Delete, none}});  // a loaded character has no reading to lose
+    expectBoth("田株式会社", "ｶﾌﾞｼｷｶﾞｲｼｬ");
+    keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}, {Qt::Key_Backspace, none}});
+    expectBoth("田株式", "ｶﾌﾞｼｷ");
+}
+
+TEST_F(FuriGanaTest, AReadingTypedByHandIsStoredInHalfWidthKatakana) {
+    auto* other = new QLineEdit(form.get());
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    replay(name, "yamada-tarou.jsonl", true);
+    reading->setFocus();
+    reading->selectAll();
+    replay(reading, "hiragana-commit-without-conversion.jsonl", false);  // やまだ, in hiragana
+    EXPECT_EQ(control->fText().toString(), "ﾔﾏﾀﾞ");  // what the host reads is already stored form
+    other->setFocus();
+    EXPECT_EQ(reading->text(), "ﾔﾏﾀﾞ");
+    // Full-width katakana, a full-width blank and digits as well; the blank stays.
+    reading->setFocus();
+    reading->selectAll();
+    sendIm(reading, {}, "ヤマダ　タロウ２");
+    other->setFocus();
+    EXPECT_EQ(reading->text(), "ﾔﾏﾀﾞ ﾀﾛｳ2");
+    // The corrected reading stays with the name's characters through the next edit.
+    name->setFocus();
+    keys({{Qt::Key_End, none}, {Qt::Key_Backspace, none}});
+    expectBoth("山田太", "ﾔﾏﾀﾞ ﾀﾛ");
 }
 
 TEST_F(FuriGanaTest, BackspaceOverAConvertedWord) {
@@ -236,6 +287,14 @@ TEST_F(FuriGanaTest, KeysOfTheReadingBoxRaiseKeyDown) {
     swallow = true;
     QTest::keyClick(reading, Qt::Key_C);
     EXPECT_EQ(reading->text(), typed);
+
+    // Keys no handler asks for all type, those without a code of their own (*) included.
+    swallow = false;
+    raised.clear();
+    reading->clear();
+    replay(reading, "direct-input-punctuation.jsonl", true);
+    EXPECT_EQ(reading->text(), "a-b,c*");
+    EXPECT_EQ(raised, (QList<std::pair<qint16, qint16>>{{65, 0}, {189, 0}, {66, 0}, {188, 0}, {67, 0}, {0, 0}}));
 
     // Moving between the two boxes stays inside the control.
     other->setFocus();

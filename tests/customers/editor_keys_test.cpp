@@ -9,6 +9,7 @@
 
 using editor_test::EditorTest;
 using editor_test::whenModal;
+using editor_test::fakeWindow;
 
 namespace {
 
@@ -110,21 +111,6 @@ TEST_F(EditorTest, ChangesAreTrackedOnEnterAndAskedAboutOnClose) {
 }
 
 // Windows of other parts of the system, registered under their names by the test.
-QWidget* fakeWindow(const QString& name, QList<QWidget*>& shown, bool modal) {
-    auto* w = new QWidget;
-    w->setObjectName(name);
-    tavro::WindowEntry e;
-    e.instance = [w, &shown, modal] {
-        shown << w;
-        if (modal) QTimer::singleShot(0, w, [w] { w->hide(); });
-        return w;
-    };
-    e.isLoaded = [] { return true; };
-    e.unload = [] {};
-    tavro::registerWindow(name, std::move(e));
-    return w;
-}
-
 TEST_F(EditorTest, FunctionKeys) {
     openNew();
     // Nothing is registered under these names yet: the keys do nothing on a stored customer,
@@ -337,6 +323,8 @@ TEST_F(EditorTest, PostcardThroughTempDatAndMapOfThePostalCode) {
         return true;
     });
     editor->Command7->click();
+    editor->YUBIN2->setText(QStringLiteral("00"));
+    editor->Command7->click();  // an incomplete code: nothing, and no message
     editor->YUBIN2->clear();
     editor->Command7->click();  // half a code: nothing
     tavro::customers::setUrlOpener({});

@@ -8,6 +8,7 @@
 #include "platform/components.h"
 #include "platform/formregistry.h"
 #include "shell/globals.h"
+#include "shell/windowregistry.h"
 #include "support/programfolder_fixture.h"
 
 #include <QApplication>
@@ -89,6 +90,23 @@ std::shared_ptr<int> whenModal(std::function<void(T*)> action, int times = 1) {
     });
     timer->start();
     return count;
+}
+
+// A stand-in for a window the editor opens: records each time it is asked for; a modal one hides
+// itself at once.
+inline QWidget* fakeWindow(const QString& name, QList<QWidget*>& shown, bool modal) {
+    auto* w = new QWidget;
+    w->setObjectName(name);
+    tavro::WindowEntry e;
+    e.instance = [w, &shown, modal] {
+        shown << w;
+        if (modal) QTimer::singleShot(0, w, [w] { w->hide(); });
+        return w;
+    };
+    e.isLoaded = [] { return true; };
+    e.unload = [] {};
+    tavro::registerWindow(name, std::move(e));
+    return w;
 }
 
 class EditorTest : public tavro::test::ProgramFolderTest {

@@ -3,6 +3,7 @@
 #include "editor_support.h"
 
 #include "common/frmyubin.h"
+#include "common/vbvalue.h"
 #include "customers/kokyakuwindow.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -184,13 +185,38 @@ TEST_F(EditorTest, EraBirthdaysGiveTheWesternYearAndTheAges) {
     // The whole year is in view.
     EXPECT_GT(editor->txt_SEIREKI->width(), editor->txt_SEIREKI->fontMetrics().horizontalAdvance(QStringLiteral("2019")) + 8)
         << editor->txt_SEIREKI->width();
+    // A change-over year alone is the new era's first year.
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("令和"));
+    EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("1"));
+    // Once the whole birthday is known, the era in force on that day.
+    type(editor->txt_TUKI, QStringLiteral("4"));
+    enter();
+    type(editor->txt_HI, QStringLiteral("30"));
+    enter();
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("平成"));
     EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("31"));
+    EXPECT_EQ(editor->txt_SEIREKI->text(), QStringLiteral("2019"));
     type(editor->txt_SEIREKI, QStringLiteral("1700"));
     leave();
     EXPECT_EQ(editor->cbo_NENGO->currentText(), QString());
     EXPECT_EQ(editor->txt_NEN->text(), QString());
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
+TEST_F(EditorTest, StoredChangeOverBirthdayAndFullWidthAmounts) {
+    storeCustomer(1, QStringLiteral("山田太郎"), QStringLiteral("ﾔﾏﾀﾞﾀﾛｳ"), {}, QStringLiteral("2019/06/01"));
+    g_MaxKokyakuCode = 1;
+    openStored(1);
+    EXPECT_EQ(editor->cbo_NENGO->currentText(), QStringLiteral("令和"));  // not 平成 31
+    EXPECT_EQ(editor->txt_NEN->text(), QStringLiteral("1"));
+
+    // Digits as the input method types them; an amount beyond the amount type is refused.
+    type(editor->txtKouTin, QStringLiteral("１２３４５"));
+    EXPECT_EQ(editor->txtKouTin->text(), QStringLiteral("12,345"));
+    type(editor->txt請求残高, QStringLiteral("99999999999999999"));
+    EXPECT_EQ(editor->txt請求残高->text(), QStringLiteral("99,999,999,999,999"));  // 15 nines are too many
+    EXPECT_TRUE(folder->prompts().contains(tavro::amountTooLargeMessage()))
+        << folder->prompts().join(u'|').toStdString();
 }
 
 TEST_F(EditorTest, BirthdayEntryErrors) {
@@ -243,15 +269,23 @@ TEST_F(EditorTest, EditedFieldsAndClearedPostalCodeAndBirthdayAreStored) {
     EXPECT_EQ(column(1, "生年月日").toLongLong(), 0);
     EXPECT_EQ(column(1, "誕生日").toString().trimmed(), QString());
 
-    // A birthday given in part is not stored and nothing is reported as done.
+    // A postal code or a birthday given in part keeps the stored one; the rest is saved.
+    editor->close();
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 郵便番号 = ?, 誕生日 = ? WHERE 顧客コード = 1"),
+                         {QStringLiteral("530-0001"), QStringLiteral("1975/12/24")});
+    QCoreApplication::processEvents();
+    openStored(1);
     folder->clearMsgBoxes();
-    type(editor->txt_SEIREKI, QStringLiteral("1975"));
+    editor->txt氏名2->clear();
+    type(editor->txt氏名2, QStringLiteral("佐藤工業"));
     enter();
+    editor->YUBIN2->clear();
+    editor->txt_TUKI->clear();
     QTest::keyClick(editor, Qt::Key_F1);
-    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("生年月日を正しく入力して下さい。")});
-    EXPECT_EQ(focused(), QStringLiteral("txt_TUKI"));
-    EXPECT_TRUE(editor->isChanged());
-    EXPECT_EQ(column(1, "生年月日").toLongLong(), 0);
+    EXPECT_EQ(folder->prompts(), QStringList{kDone});
+    EXPECT_EQ(column(1, "氏名").toString(), QStringLiteral("佐藤工業"));
+    EXPECT_EQ(column(1, "郵便番号").toString(), QStringLiteral("530-0001"));
+    EXPECT_EQ(column(1, "誕生日").toString(), QStringLiteral("1975/12/24"));
 
     // A stored postal code without "-" shows whole in the first box and is kept as it is.
     editor->close();
@@ -315,6 +349,61 @@ TEST_F(EditorTest, PickAnotherCustomerAndStartANewCard) {
     EXPECT_EQ(editor->nameText(), QString());
     editor->CommandButton6->click();
     EXPECT_EQ(folder->prompts().last(), QStringLiteral("現在は顧客の新規登録状態です！"));
+}
+
+TEST_F(EditorTest, ANewCustomerSavedIsStoredForEveryKeyAndNoNextCodeKeepsTheCard) {
+    const QString newCard = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
+    // Saved with F1 and with 登録更新: from then on a stored customer for 新ｶｰﾄﾞ and F6.
+    for (const bool withButton : {false, true}) {
+        SCOPED_TRACE(withButton ? "登録更新" : "F1");
+        openNew();
+        const qint32 code = g_KokyakuCode;
+        type(nameBox(), withButton ? QStringLiteral("鈴木次郎") : QStringLiteral("佐藤一郎"));
+        folder->clearMsgBoxes();
+        if (withButton) editor->Command1->click();
+        else QTest::keyClick(editor, Qt::Key_F1);
+        EXPECT_EQ(folder->prompts(), QStringList{kDone});
+        EXPECT_FALSE(editor->isNewCustomer());
+        QList<QWidget*> shown;
+        editor_test::fakeWindow(QStringLiteral("Toiawase"), shown, false);
+        QTest::keyClick(editor, Qt::Key_F6);
+        EXPECT_EQ(shown.size(), 1);
+        folder->answers({tavro::vbNo});
+        editor->CommandButton6->click();
+        EXPECT_EQ(folder->prompts().last(), newCard);
+        EXPECT_EQ(g_KokyakuCode, code);
+        tavro::registerWindow(QStringLiteral("Toiawase"), {});
+        editor->close();
+        QCoreApplication::processEvents();
+    }
+
+    // No next code (the highest code in use is the last one there is): 新ｶｰﾄﾞ and 削除 say so
+    // and leave the customer on the screen and in the database.
+    openStored(2);
+    folder->db().execute(QStringLiteral("INSERT INTO 顧客マスター (顧客コード, 顧客名) VALUES (2147483647, '上限')"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    editor->CommandButton6->click();
+    editor->Command6->click();
+    ASSERT_EQ(folder->prompts().size(), 3);
+    EXPECT_TRUE(folder->prompts()[1].startsWith(QStringLiteral("ps_NewKokyakuCode_Err")));
+    EXPECT_TRUE(folder->prompts()[2].startsWith(QStringLiteral("ps_NewKokyakuCode_Err")));
+    EXPECT_EQ(g_KokyakuCode, 2);
+    EXPECT_EQ(editor->nameText(), QStringLiteral("鈴木次郎"));
+    EXPECT_EQ(column(2, "顧客名").toString(), QStringLiteral("鈴木次郎"));
+    EXPECT_FALSE(editor->Cyancel);
+    folder->db().execute(QStringLiteral("DELETE FROM 顧客マスター WHERE 顧客コード = 2147483647"));
+
+    // Deleting a card never stored removes nothing and uses up no code.
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    editor->CommandButton6->click();
+    ASSERT_EQ(g_KokyakuCode, 3);
+    type(nameBox(), QStringLiteral("田中三郎"));
+    editor->Command6->click();
+    EXPECT_EQ(folder->prompts().last(), tavro::customers::deletePrompt());
+    EXPECT_EQ(editor->nameText(), QString());
+    EXPECT_EQ(g_KokyakuCode, 3);
+    EXPECT_EQ(tavro::customers::highestCode(folder->db()), 2);
 }
 
 TEST_F(EditorTest, FailedSaveReportsAndKeepsTheEdits) {

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTabWidget>
 
 #include <functional>
@@ -80,6 +81,19 @@ TEST_F(CustomerList, FiltersListTheMatchingCustomersInReadingOrder) {
         {"% is a character", [](frmJin001& w) { search(w, w.txt氏名1, "100%"); }, {6}},
         {"_ is a character", [](frmJin001& w) { search(w, w.txt氏名1, "_"); }, {}},
         {"* is any text", [](frmJin001& w) { search(w, w.txt氏名1, "山*会"); }, {2}},
+        {"a pasted NUL is dropped",
+         [](frmJin001& w) {
+             w.txt氏名1->setText(QChar(0) + u("山田"));
+             w.Text1[0]->setText(u("ﾔﾏ") + QChar(0));
+             click(w.Command2);
+         },
+         {1}},
+        {"control characters alone are an empty box",
+         [](frmJin001& w) {
+             w.txt住所->setText(QString(QChar(0)) + u("\t\x1b"));
+             click(w.Command2);
+         },
+         kAll},
         {"kana か (voiced readings too)", [](frmJin001& w) { click(w.Opt[5]); }, {3, 4}},
         {"kana う", [](frmJin001& w) { click(w.Opt[2]); }, {8}},
         {"kana い finds nobody", [](frmJin001& w) { click(w.Opt[1]); }, {}, true},
@@ -176,6 +190,20 @@ TEST_F(CustomerList, SelectingARowMakesItsCustomerAndFirstVehicleCurrent) {
     EXPECT_EQ(list->vsF->rows(), 1);
     click(list->Command19);
     EXPECT_EQ(folder->prompts(), QStringList{u("車両が選択されていません！")});
+}
+
+// One click fills the vehicle list once, whether it moves the current row or clicks it again.
+TEST_F(CustomerList, EachClickFillsTheVehicleListOnce) {
+    QSignalSpy fills(list->vsF->model(), &QAbstractItemModel::rowsInserted);
+    clickCell(list->FGrid, rowOf(*list, 1));
+    EXPECT_EQ(fills.count(), 1);
+    clickCell(list->FGrid, rowOf(*list, 1), 2);  // same row, other column
+    EXPECT_EQ(fills.count(), 2);
+    clickCell(list->FGrid, rowOf(*list, 1), 2);  // the current cell again
+    EXPECT_EQ(fills.count(), 3);
+    QTest::keyClick(list->FGrid, Qt::Key_Down);
+    EXPECT_EQ(fills.count(), 4);
+    EXPECT_EQ(g_KokyakuCode, list->FGrid->textMatrix(rowOf(*list, 1) + 1, 18).toInt());
 }
 
 TEST_F(CustomerList, ClosingClearsTheSelection) {
@@ -361,6 +389,65 @@ TEST_F(CustomerList, SortingANumberColumnSortsByValue) {
     EXPECT_EQ(list->FGrid->textMatrix(1, 18), u("2"));  // whole rows move
     click(list->Command15);
     EXPECT_EQ(listed(), (QVector<int>{11, 8, 5, 3, 4, 10, 9, 6, 1, 2}));
+}
+
+TEST_F(CustomerList, AfterASortTheHighlightedRowIsTheOneDeleted) {
+    struct Case {
+        const char* what;
+        int clicked;  // customer clicked before the sort, 0 for none
+        bool ascending;
+    };
+    const Case cases[] = {
+        {"clicked, then 降順並替", 8, false},
+        {"clicked, then 昇順並替", 2, true},
+        {"nothing clicked, 降順並替", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        list.reset();
+        list = std::make_unique<frmJin001>();
+        list->show();
+        QTest::qWaitForWindowExposed(list.get());
+        click(list->Command2);
+        if (c.clicked) clickCell(list->FGrid, rowOf(*list, c.clicked), 1);
+        else clickHeader(list->FGrid, 1);
+        click(c.ascending ? list->Command15 : list->Command14);
+        const int row = list->FGrid->row();
+        ASSERT_GE(row, 1);
+        const int highlighted = list->FGrid->textMatrix(row, 18).toInt();
+        if (c.clicked) EXPECT_EQ(highlighted, c.clicked);
+        EXPECT_EQ(g_KokyakuCode, highlighted);
+        EXPECT_EQ(list->Text4->text(), list->FGrid->textMatrix(row, 5));
+        folder->clearMsgBoxes();
+        folder->answer(vbYes);
+        click(list->Command6);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?", {highlighted}), 0);
+        EXPECT_EQ(list->vsF->rows(), 1);
+        EXPECT_EQ(list->selectedKokyaku(), 0);
+    }
+}
+
+// A stand-in editor that deletes the customer it was opened on.
+class DeletingEditor : public QDialog {
+public:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        tavro::customers::deleteCustomer(*g_DB, g_KokyakuCode);
+        setProperty("Cyancel", true);
+        QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+    }
+};
+
+TEST_F(CustomerList, ACustomerDeletedInTheEditorLeavesNoVehiclesListed) {
+    tavro::registerWindow(u("frm顧客のみ"), tavro::formEntry<DeletingEditor>());
+    clickCell(list->FGrid, rowOf(*list, 2));
+    ASSERT_GT(list->vsF->rows(), 1);
+    click(list->Command4);
+    EXPECT_EQ(rowOf(*list, 2), -1);
+    EXPECT_EQ(list->vsF->rows(), 1);
+    EXPECT_EQ(list->selectedKokyaku(), 0);
+    EXPECT_EQ(list->selectedSyaryo(), 0);
+    tavro::registerWindow(u("frm顧客のみ"), {});
 }
 
 // ---- web map ----

@@ -85,6 +85,10 @@ TEST_F(Picker, NameSearchInNameOrderTakesTheTextLiterally) {
         click(w->Command4);
         EXPECT_EQ(entries(), expected) << text;
     }
+    // A pasted NUL is dropped, not taken as the end of the text.
+    w->txt検索文字->setText(QChar(0) + u("山本"));
+    click(w->Command4);
+    EXPECT_EQ(entries(), QVector<int>{2});
     EXPECT_TRUE(folder->prompts().isEmpty());
 }
 

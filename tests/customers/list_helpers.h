@@ -26,8 +26,8 @@ inline void type(QLineEdit* box, const QString& text) {
 inline void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
 
 inline QPoint cellPoint(tavro::Grid* g, int r, int c) {
-    g->scrollToItem(g->item(r, c));
-    return g->visualItemRect(g->item(r, c)).center();
+    g->scrollTo(g->cellIndex(r, c));
+    return g->visualRect(g->cellIndex(r, c)).center();
 }
 
 inline void clickCell(tavro::Grid* g, int r, int c = 1) {

@@ -148,6 +148,9 @@ TEST_F(DatabaseTest, LikePatternTakesPercentUnderscoreAndBackslashLiterally) {
         {"*太郎", {6}},
         {"山田", {7}},
         {"*", {1, 2, 3, 4, 5, 6, 7}},
+        // Control characters never reach the engine (a NUL would end its pattern there).
+        {QChar(0) + QString("*太郎"), {6}},
+        {QString("山") + QChar(0) + QChar(0x1b) + "田", {7}},
     };
     for (const auto& c : cases) {
         Recordset rs = db->query("SELECT コード FROM 顧客 WHERE 名前 LIKE ?" + QString(tavro::LikeEscape) +
@@ -158,6 +161,42 @@ TEST_F(DatabaseTest, LikePatternTakesPercentUnderscoreAndBackslashLiterally) {
         EXPECT_EQ(got, c.codes) << c.typed.toStdString();
     }
     EXPECT_EQ(tavro::likePattern("a%b_c\\d*"), QString("a\\%b\\_c\\\\d%"));
+}
+
+TEST_F(DatabaseTest, CursorWalksOnceAndReadsByPosition) {
+    add(2, "山田");
+    add(1, QVariant());
+    add(3, "");
+    db->execute("UPDATE 顧客 SET 金額 = 1.5, 区分 = ? WHERE コード = 2", {true});
+    tavro::Cursor cur = db->cursor("SELECT コード, 名前, 金額, 区分 FROM 顧客 WHERE コード >= ? ORDER BY コード", {1});
+    EXPECT_EQ(cur.fieldCount(), 4);
+    EXPECT_EQ(cur.fieldIndex("金額"), 2);
+    EXPECT_EQ(cur.fieldIndex("名前"), 1);
+    EXPECT_THROW(cur.fieldIndex("住所"), DbError);
+    EXPECT_THROW(cur.text(0), DbError);  // no row before the first next()
+
+    // What the record set reads by name, the cursor reads by position: same values, same Null.
+    Recordset rs = db->query("SELECT コード, 名前, 金額, 区分 FROM 顧客 ORDER BY コード");
+    int rows = 0;
+    for (; cur.next(); rs.moveNext(), ++rows) {
+        ASSERT_FALSE(rs.eof());
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(cur.value(i), rs.value(i)) << rows << "," << i;
+            EXPECT_EQ(cur.isNull(i), rs.value(i).isNull()) << rows << "," << i;
+            EXPECT_EQ(cur.text(i), rs.value(i).isNull() ? QString() : rs.value(i).toString()) << rows << "," << i;
+        }
+    }
+    EXPECT_EQ(rows, 3);
+    EXPECT_TRUE(rs.eof());
+    EXPECT_FALSE(cur.next());  // stays at the end
+
+    tavro::Cursor first = db->cursor("SELECT 金額, 区分 FROM 顧客 WHERE コード = 2");
+    ASSERT_TRUE(first.next());
+    EXPECT_EQ(first.text(0), "1.5");
+    EXPECT_EQ(first.text(1), "-1");  // True as stored
+
+    EXPECT_THROW(db->cursor("SELECT nothing FROM 顧客"), DbError);
+    EXPECT_THROW(db->cursor("SELECT * FROM 顧客 WHERE コード = ?"), DbError);  // bind missing
 }
 
 TEST_F(DatabaseTest, AddNewEditDeleteHitTheirRows) {

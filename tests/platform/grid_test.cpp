@@ -88,7 +88,7 @@ TEST(Grid, SavedGridLoadsBackWhole) {
     expectSameGrid(source, loaded);
     EXPECT_TRUE(loaded.isColumnHidden(4));
     // The caption row is what the header shows.
-    EXPECT_EQ(loaded.horizontalHeaderItem(2)->text(), u("顧客名"));
+    EXPECT_EQ(loaded.model()->headerData(2, Qt::Horizontal).toString(), u("顧客名"));
     EXPECT_TRUE(loaded.isRowHidden(0));
 
     // Saving again over the file gives the same bytes (stable format, file replaced).
@@ -188,7 +188,59 @@ TEST(Grid, SortsRowsByValue) {
     g.select(1, 0, g.rows() - 1, 0);
     g.sort(Grid::SortGenericAscending);
     EXPECT_EQ(column(g, 0).mid(0, 3), (QStringList{u("番号"), "9", "10"}));
-    EXPECT_EQ(g.horizontalHeaderItem(0)->text(), u("番号"));
+    EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), u("番号"));
+}
+
+// A list filled in one step, filled again shorter, emptied: the rows are exactly those handed
+// over, the caption row and column settings stay, and a fill that fails changes nothing.
+TEST(Grid, FillRowsReplacesTheRowsBelowTheCaptions) {
+    Grid g;
+    g.setRows(1);
+    g.setCols(3);
+    g.setFixedCols(0);
+    g.setColDataType(2, Grid::Boolean);
+    g.addItem(u("番号\t名前\t印刷"), 0);
+    g.removeItem(1);
+    g.setColHidden(1, true);
+    g.setColWidth(0, 450);
+    auto fill = [&g](const QList<QStringList>& rows) {
+        qsizetype i = 0;
+        g.fillRows([&](QStringList& cells) {
+            if (i == rows.size()) return false;
+            EXPECT_EQ(cells, QStringList(3));  // every row starts empty
+            for (qsizetype c = 0; c < rows[i].size(); ++c) cells[c] = rows[i][c];
+            ++i;
+            return true;
+        });
+    };
+    fill({{"1", u("山田"), ""}, {"2", "", ""}, {"3", u("ｶﾀｶﾅ\tタブ"), "x"}, {"4"}});
+    EXPECT_EQ(column(g, 0), (QStringList{u("番号"), "1", "2", "3", "4"}));
+    EXPECT_EQ(column(g, 1), (QStringList{u("名前"), u("山田"), "", u("ｶﾀｶﾅ\tタブ"), ""}));
+    EXPECT_EQ(g.cellChecked(1, 2), Grid::Unchecked);
+    g.setCellChecked(1, 2, Grid::Checked);
+    g.setTextMatrix(2, 1, u("後から"));
+    EXPECT_EQ(g.textMatrix(2, 1), u("後から"));
+    EXPECT_EQ(g.textMatrix(2, 0), "2");
+
+    fill({{"9", u("鈴木")}});
+    EXPECT_EQ(g.rows(), 2);
+    EXPECT_EQ(g.textMatrix(1, 1), u("鈴木"));
+    EXPECT_EQ(g.cellChecked(1, 2), Grid::Unchecked);  // the check went with the old row
+    EXPECT_EQ(g.model()->headerData(1, Qt::Horizontal).toString(), u("名前"));
+    EXPECT_TRUE(g.colHidden(1));
+    EXPECT_EQ(g.colWidth(0), 450);
+
+    EXPECT_THROW(g.fillRows([](QStringList&) -> bool { throw std::runtime_error("read failed"); }), std::runtime_error);
+    EXPECT_EQ(column(g, 1), (QStringList{u("名前"), u("鈴木")}));
+
+    fill({});
+    EXPECT_EQ(g.rows(), 1);
+    EXPECT_EQ(g.textMatrix(0, 2), u("印刷"));
+
+    fill({{"1", "a"}, {"2", "b"}});
+    g.clear();  // empties every cell, captions too, in one step
+    EXPECT_EQ(g.rows(), 3);
+    EXPECT_EQ(column(g, 1), (QStringList{"", "", ""}));
 }
 
 TEST(Grid, ClipReadsAndFillsTheSelectedBlock) {
@@ -231,7 +283,7 @@ TEST(Grid, ShapeWidthsAndComboEditing) {
     g.setTextMatrix(1, 2, QStringLiteral("1"));
     g.show();
     QSignalSpy edits(&g, &Grid::afterEdit);
-    g.editItem(g.item(1, 2));
+    g.edit(g.cellIndex(1, 2));
     auto* box = g.viewport()->findChild<QComboBox*>();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->currentText(), u("外税"));
@@ -241,7 +293,15 @@ TEST(Grid, ShapeWidthsAndComboEditing) {
     EXPECT_EQ(g.textMatrix(1, 2), QStringLiteral("2"));  // the key goes into the cell
     ASSERT_EQ(edits.count(), 1);
     EXPECT_EQ(edits.at(0).at(0).toInt(), 1);
+    // A check cell of an editable grid is the user's to toggle.
+    g.setColDataType(1, Grid::Boolean);
+    g.setCol(1);
+    g.setRow(2);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.cellChecked(2, 1), Grid::Checked);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(g.cellChecked(2, 1), Grid::Unchecked);
     // Fixed cells never edit.
-    EXPECT_FALSE(g.item(0, 2)->flags() & Qt::ItemIsEditable);
-    EXPECT_FALSE(g.item(1, 0)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(g.model()->flags(g.cellIndex(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(g.model()->flags(g.cellIndex(1, 0)) & Qt::ItemIsEditable);
 }

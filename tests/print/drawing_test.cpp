@@ -332,6 +332,24 @@ TEST(PitchAndSpread, CharactersAcrossTheBox) {
     EXPECT_NEAR(rs[3].x + t.TextWidth("D"), puf_MmToTwip(90), 1e-6);
 }
 
+// The IPA fonts stand in for fonts one em tall: their line is their em, so a vertical column
+// steps by the font size and the pitch operations keep the size they are given.
+TEST(IpaFonts, LineIsTheEmSoStepsAndSizesHold) {
+    for (const char* name : {"ＭＳ 明朝", "ＭＳ ゴシック", "ＭＳ Ｐ明朝", "ＭＳ Ｐゴシック"}) {
+        SCOPED_TRACE(name);
+        RecordingTarget t;
+        t.setFontName(QString::fromUtf8(name));
+        t.setFontSize(12);
+        EXPECT_DOUBLE_EQ(t.TextHeight(QStringLiteral("東")), 12 * 20);
+        for (int call = 0; call < 3; ++call) pus_PrnTextPitch(t, {10, 10 + 10.0 * call, 80, 5}, QStringLiteral("ABCD"));
+        for (const PrimRecord& r : texts(t)) EXPECT_EQ(r.fontSize, 12);
+        pus_PrnTextTate(t, {50, 10, 7, 40}, QStringLiteral("千代田"));
+        const auto rs = texts(t);
+        ASSERT_GE(rs.size(), 3u);
+        EXPECT_NEAR(rs[rs.size() - 1].y - rs[rs.size() - 2].y, 20 * 20, 1e-6);  // 7 mm: 20 pt
+    }
+}
+
 TEST_F(PrintFixture, PrinterRecordsWhenAskedAndCharacterGrid) {
     tavro::PrinterObject& p = tavro::printer();
     auto& rec = p.startRecording();

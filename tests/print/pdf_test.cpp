@@ -1,4 +1,5 @@
 // Real output: pages printed to PDF and read back with poppler-utils.
+#include <QDir>
 #include <QFile>
 #include <QImage>
 
@@ -143,4 +144,86 @@ TEST_F(Pdf, PageOffsetsShiftEverythingOnPaper) {
     EXPECT_NEAR(a->xMinMm, 25, 0.3);
     EXPECT_NEAR(a->yMinMm, 28, 0.3);
     EXPECT_NEAR(b->xMinMm, 45, 0.3);
+}
+
+// With the IPA fonts a vertical column steps one box width (the font's em) per character and a
+// text's glyphs fill its box height, as the layouts' millimetres say.
+TEST_F(Pdf, IpaFontsLandAsTheMillimetresSay) {
+    pus_SetPaperA4(QStringLiteral("tate"));
+    tavro::PrinterObject& p = printer();
+    const double xs[] = {40, 100};
+    const char* names[] = {"ＭＳ 明朝", "ＭＳ ゴシック"};
+    for (int i = 0; i < 2; ++i) {
+        p.setFontName(QString::fromUtf8(names[i]));
+        pus_PrnTextTate(p, {xs[i], 30, 7.056, 60}, i == 0 ? QStringLiteral("東京都港区") : QStringLiteral("大阪府堺市"));
+        pus_PrnText(p, {xs[i], 150, 60, 10.583}, i == 0 ? QStringLiteral("請求") : QStringLiteral("納品"), 1);
+        for (int call = 0; call < 3; ++call)
+            pus_PrnTextPitch(p, {xs[i], 200 + 10.0 * call, 60, 5}, i == 0 ? QStringLiteral("ＡＢ") : QStringLiteral("ＣＤ"));
+    }
+    p.EndDoc();
+    const auto words = pdfWords(pdfPath());
+    struct Column {
+        QString first, last;
+        double x;
+    } columns[] = {{"東", "区", 40}, {"大", "市", 100}};
+    for (const Column& c : columns) {
+        const Word* a = findWord(words, c.first);
+        const Word* b = findWord(words, c.last);
+        ASSERT_TRUE(a && b) << c.first.toStdString();
+        EXPECT_NEAR(a->yMinMm, 30, 0.3);
+        EXPECT_NEAR(b->yMinMm - a->yMinMm, 4 * 7.056, 0.3) << c.first.toStdString();  // 20 pt a character
+        // A full-width glyph is one em wide: as wide as the column.
+        EXPECT_NEAR(a->xMaxMm - a->xMinMm, 7.056, 0.3);
+    }
+    // Pitch called again and again keeps the size of the text before it (30 pt): the two
+    // characters stay two ems wide.
+    for (const QString& text : {QStringLiteral("ＡＢ"), QStringLiteral("ＣＤ")}) {
+        std::vector<double> widths;
+        for (const Word& w : words)
+            if (w.text == text) widths.push_back(w.xMaxMm - w.xMinMm);
+        ASSERT_EQ(widths.size(), 3u) << text.toStdString();
+        for (double w : widths) EXPECT_NEAR(w, 2 * 10.583, 0.3) << text.toStdString();
+    }
+}
+
+// No printer installed:// No printer installed: each document becomes a new PDF in TEMP, and its end says where it is
+// and offers to open it (once per document).
+TEST_F(Pdf, WithoutAPrinterTheDocumentsEndSaysWhereItsPdfIs) {
+    QStringList opened;
+    tavro::setPdfViewer([&](const QString& file) {
+        opened << file;
+        return true;
+    });
+    std::vector<int> answers = {tavro::vbYes, tavro::vbNo};
+    tavro::setMsgBoxHandler([&](const tavro::MsgBoxCall& call) {
+        prompts << call.prompt;
+        const int a = answers.empty() ? tavro::vbNo : answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return a;
+    });
+    tavro::PrinterObject& p = printer();
+    p.useNoPrinterPdf();
+    QStringList files;
+    for (int doc = 0; doc < 2; ++doc) {
+        pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("一枚目"), 1);
+        p.NewPage();
+        pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("二枚目"), 1);
+        p.EndDoc();
+        files << p.outputFile();
+        ASSERT_EQ(prompts.size(), doc + 1);  // one notice for the whole document
+        EXPECT_TRUE(prompts.last().contains(QDir::toNativeSeparators(files.last()))) << prompts.last().toStdString();
+        EXPECT_TRUE(QFile::exists(files.last()));
+        EXPECT_TRUE(files.last().startsWith(tavro::appFile(QStringLiteral("TEMP"))));
+    }
+    EXPECT_NE(files[0], files[1]);
+    EXPECT_EQ(opened, QStringList{files[0]});  // the second was answered No
+    p.EndDoc();  // no document: nothing said
+    EXPECT_EQ(prompts.size(), 2);
+
+    // A file the user named (or a printer) says nothing.
+    p.usePdf(pdfPath());
+    pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("指定"), 1);
+    p.EndDoc();
+    EXPECT_EQ(prompts.size(), 2);
+    tavro::setPdfViewer({});
 }

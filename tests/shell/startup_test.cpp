@@ -24,6 +24,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <csignal>
+
 using namespace tavro;
 using tavro::test::ProgramFolder;
 
@@ -372,6 +374,21 @@ TEST_F(StartupTest, ExitQuestionYesStoresThePlacement) {
     EXPECT_EQ(ini.value("Setting", "WinTop", ""), QString::number(30 * 15));
     EXPECT_EQ(ini.value("Setting", "WinWidth", ""), QString::number(800 * 15));
     EXPECT_EQ(ini.value("Setting", "WinHeight", ""), QString::number(600 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinState", ""), QStringLiteral("0"));
+}
+
+TEST_F(StartupTest, TheDesktopsSessionEndStoresThePlacementWithoutAsking) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    w->setGeometry(40, 50, 700, 500);
+    ASSERT_EQ(::raise(SIGTERM), 0);  // what a shut-down sends
+    for (int i = 0; i < 50 && !ended; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(pf->msgBoxes().isEmpty());
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty());
+    IniFile ini(pf->file("Tavro.ini"));
+    EXPECT_EQ(ini.value("Setting", "WinLeft", ""), QString::number(40 * 15));
+    EXPECT_EQ(ini.value("Setting", "WinWidth", ""), QString::number(700 * 15));
     EXPECT_EQ(ini.value("Setting", "WinState", ""), QStringLiteral("0"));
 }
 

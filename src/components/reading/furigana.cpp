@@ -1,5 +1,6 @@
 #include "components/reading/furigana.h"
 
+#include "common/bytetext.h"
 #include "components/reading/kanareading.h"
 
 #include <QApplication>
@@ -37,6 +38,19 @@ qint16 keyCode(const QKeyEvent* e) {
     case Qt::Key_Down: return 40;
     case Qt::Key_Insert: return 45;
     case Qt::Key_Delete: return 46;
+    // The punctuation keys by their classic codes.
+    case Qt::Key_Semicolon: case Qt::Key_Colon: return 186;
+    case Qt::Key_Equal: case Qt::Key_Plus: return 187;
+    case Qt::Key_Comma: case Qt::Key_Less: return 188;
+    case Qt::Key_Minus: case Qt::Key_Underscore: return 189;
+    case Qt::Key_Period: case Qt::Key_Greater: return 190;
+    case Qt::Key_Slash: case Qt::Key_Question: return 191;
+    case Qt::Key_QuoteLeft: case Qt::Key_AsciiTilde: case Qt::Key_At: return 192;
+    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return 219;
+    case Qt::Key_Backslash: case Qt::Key_Bar: case Qt::Key_yen: return 220;
+    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return 221;
+    case Qt::Key_Apostrophe: case Qt::Key_QuoteDbl: case Qt::Key_AsciiCircum: return 222;
+    // Anything else by the platform's code, which may be 0 (unknown).
     default: return static_cast<qint16>(e->nativeVirtualKey() & 0xFF);
     }
 }
@@ -102,7 +116,9 @@ void FuriGana::setMText(const QVariant& vNewValue) {
     rederive();
 }
 
-QVariant FuriGana::fText() const { return Text2->text(); }
+// The reading as it is stored: a reading typed by hand in hiragana or full-width katakana is
+// given in half-width katakana also while the reading box still holds it as typed.
+QVariant FuriGana::fText() const { return lumiroc::toReadingWidth(Text2->text()); }
 
 void FuriGana::setFText(const QVariant& vNewValue) {
     Text2->setText(vNewValue.toString());
@@ -111,8 +127,17 @@ void FuriGana::setFText(const QVariant& vNewValue) {
 
 // The name or the reading was set as a whole: the reading box's text is divided over the name.
 void FuriGana::rederive() {
-    m_yomi.assignReading(static_cast<int>(Text1->text().size()), Text2->text());
-    m_yomi.YomiCaret = static_cast<qint16>(Text1->cursorPosition());
+    m_yomi.assignReading(tavro::charCount(Text1->text()), Text2->text());
+    m_yomi.YomiCaret = static_cast<qint16>(tavro::charCount(Text1->text().left(Text1->cursorPosition())));
+}
+
+// A reading typed by hand is stored in half-width katakana: hiragana and full-width katakana
+// (and full-width digits and letters) are converted when the reading box is left.
+void FuriGana::storeTypedReading() {
+    const QString stored = lumiroc::toReadingWidth(Text2->text());
+    if (stored == Text2->text()) return;
+    Text2->setText(stored);
+    rederive();
 }
 
 // Every change of the name box, whatever made it: typing, a commit of the input method, deleting,
@@ -129,17 +154,25 @@ bool FuriGana::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1) {
         switch (event->type()) {
         case QEvent::InputMethod: {
-            // The last all-kana pre-edit before a commit is the reading of what is committed; the
-            // pre-edit also passes through romaji letters and, after conversion, the kanji.
+            // The last pre-edit that spells a reading (kana and digits; a trailing romaji n as
+            // ん) before a commit is the reading of what is committed; the pre-edit also passes
+            // through romaji letters and, after conversion, the kanji. A segment that never showed
+            // such a pre-edit (letters typed as they are) takes its last pre-edit text.
             const auto* ime = static_cast<QInputMethodEvent*>(event);
             const QString preedit = ime->preeditString();
             if (!ime->commitString().isEmpty()) {
-                m_yomi.YomiCapture = m_composing.isEmpty() ? QStringLiteral(" ") : m_composing;
-                m_composing = lumiroc::isAllKana(preedit) ? lumiroc::toHalfWidthKatakana(preedit) : QString();
+                const QString reading = m_composing.isEmpty() ? lumiroc::toHalfWidthKatakana(m_lastPreedit) : m_composing;
+                m_yomi.YomiCapture = reading.isEmpty() ? QStringLiteral(" ") : reading;
+                // What the pre-edit still holds begins the next segment.
+                m_composing = lumiroc::preeditReading(preedit);
+                m_lastPreedit = preedit;
             } else if (preedit.isEmpty()) {
                 m_composing.clear();  // composition ended without a commit
-            } else if (lumiroc::isAllKana(preedit)) {
-                m_composing = lumiroc::toHalfWidthKatakana(preedit);
+                m_lastPreedit.clear();
+            } else {
+                const QString reading = lumiroc::preeditReading(preedit);
+                if (!reading.isEmpty()) m_composing = reading;
+                m_lastPreedit = preedit;
             }
             break;
         }
@@ -149,7 +182,7 @@ bool FuriGana::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                m_yomi.YomiCaret = static_cast<qint16>(Text1->cursorPosition());
+                m_yomi.YomiCaret = static_cast<qint16>(tavro::charCount(Text1->text().left(Text1->cursorPosition())));
                 Text2->setFocus(Qt::TabFocusReason);
                 return true;
             }
@@ -160,10 +193,15 @@ bool FuriGana::eventFilter(QObject* watched, QEvent* event) {
         }
     } else if (watched == Text2 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        qint16 code = keyCode(key);
+        const qint16 pressed = keyCode(key);
+        qint16 code = pressed;
         qint16 shift = shiftState(key->modifiers());
         Q_EMIT KeyDown(code, shift);
-        if (code == 0) return true;
+        // Only a handler that turned the key's code into 0 swallows it; a key whose code is 0
+        // from the start (one the platform gives no code) still types.
+        if (pressed != 0 && code == 0) return true;
+    } else if (watched == Text2 && event->type() == QEvent::FocusOut) {
+        storeTypedReading();
     }
     return IFuriGana::eventFilter(watched, event);
 }

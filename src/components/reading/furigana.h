@@ -43,12 +43,14 @@ protected:
 private:
     void Text1_Change(const QString& text);
     void rederive();
+    void storeTypedReading();
     template <class T>
     void store(T& field, const T& value, const char* name);
 
     tavro::YomiState m_yomi;  // this control's reading state
     QString m_lastName;       // the name as the last handled change left it
-    QString m_composing;      // reading of the current composition's last all-kana pre-edit
+    QString m_composing;      // reading of the current segment's last pre-edit that spells one
+    QString m_lastPreedit;    // the current segment's last pre-edit text
     bool m_settingName = false;
 
     qint32 m_BackColor = 0;

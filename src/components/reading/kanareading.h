@@ -1,16 +1,25 @@
 #pragma once
-// The reading of an input method's pre-edit text: whether it is kana only, and its half-width
-// katakana form.
+// Readings from what the input method shows and from what the user types into the reading box:
+// which pre-edit texts hold a reading, and the width a reading is stored in (half-width katakana,
+// digits and Latin letters half-width).
 #include <QString>
 
 namespace lumiroc {
 
-// True when the text is not empty and every character is hiragana, katakana (full or half width)
-// or a long-vowel / voicing mark. Pre-edits that still hold romaji letters or kanji are not.
-bool isAllKana(const QString& text);
+// The reading a pre-edit text spells, in reading width, or the empty text when it spells none:
+// kana, marks and digits (half or full width), where a trailing romaji "n" still waiting for its
+// syllable counts as ん (しょうてｎ is read ｼｮｳﾃﾝ). A pre-edit that still holds other romaji letters
+// or kanji spells no reading (the input method is in the middle of a syllable, or has converted).
+QString preeditReading(const QString& preedit);
 
-// Hiragana and full-width katakana turned into half-width katakana (voiced letters become the
-// letter and its mark); half-width katakana stays; spaces are dropped.
+// A text in the width readings are stored in: hiragana and full-width katakana become half-width
+// katakana (a voiced letter becomes the letter and its mark), full-width digits, Latin letters,
+// signs and the full-width blank become their half-width forms, 、。「」・ become ､｡｢｣･; every other
+// character stays.
+QString toReadingWidth(const QString& text);
+
+// toReadingWidth without blanks and NUL characters (a pre-edit's reading as the input method
+// reports it).
 QString toHalfWidthKatakana(const QString& text);
 
 }  // namespace lumiroc

@@ -1,0 +1,66 @@
+// Message boxes as the clerk sees them: the standard buttons read in Japanese, and the button
+// pressed comes back as its classic result code.
+#include "platform/msgbox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+using namespace tavro;
+
+namespace {
+
+// Shows a real box, reads its buttons' captions and presses the one captioned press.
+int showAndPress(int buttons, const QString& press, QStringList* captions) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        QAbstractButton* target = nullptr;
+        for (QAbstractButton* b : box->buttons()) {
+            *captions << b->text();
+            if (b->text() == press) target = b;
+        }
+        if (target) target->click();
+        else box->reject();
+    });
+    return MsgBox(QStringLiteral("保存しますか？"), buttons);
+}
+
+TEST(MsgBoxTest, StandardButtonsReadInJapaneseAndGiveTheirResult) {
+    ASSERT_FALSE(hasMsgBoxHandler());
+    struct Case {
+        int buttons;
+        QString press;
+        int result;
+        QStringList captions;
+    };
+    const Case cases[] = {
+        {vbYesNoCancel | vbQuestion, "いいえ", vbNo, {"はい", "いいえ", "キャンセル"}},
+        {vbYesNo, "はい", vbYes, {"はい", "いいえ"}},
+        {vbOKCancel, "キャンセル", vbCancel, {"OK", "キャンセル"}},
+        {vbOKOnly, "OK", vbOK, {"OK"}},
+        {vbAbortRetryIgnore, "再試行", vbRetry, {"中止", "再試行", "無視"}},
+    };
+    for (const Case& c : cases) {
+        QStringList captions;
+        EXPECT_EQ(showAndPress(c.buttons, c.press, &captions), c.result) << c.press.toStdString();
+        captions.sort();
+        QStringList expected = c.captions;
+        expected.sort();
+        EXPECT_EQ(captions, expected) << c.press.toStdString();
+    }
+}
+
+TEST(MsgBoxTest, QtsOwnJapaneseTextsLoad) {
+    ASSERT_TRUE(loadJapaneseTranslations()) << "qtbase_ja.qm (qt6-translations-l10n) must be installed";
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    for (QTranslator* t : QCoreApplication::instance()->findChildren<QTranslator*>()) {
+        QCoreApplication::removeTranslator(t);
+        delete t;
+    }
+}
+
+}  // namespace

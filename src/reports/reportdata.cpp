@@ -27,18 +27,6 @@ QList<Order> parseOrder(const QStringList& orderBy) {
     return out;
 }
 
-// -1, 0, 1; an empty value sorts first. Numbers compare as numbers, anything else as text.
-int compareValues(const QVariant& a, const QVariant& b) {
-    const bool ea = !a.isValid() || a.isNull(), eb = !b.isValid() || b.isNull();
-    if (ea || eb) return ea == eb ? 0 : (ea ? -1 : 1);
-    if (isNumeric(a) && isNumeric(b)) {
-        const double x = varNumber(a), y = varNumber(b);
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const int c = varText(a).compare(varText(b));
-    return c < 0 ? -1 : (c > 0 ? 1 : 0);
-}
-
 bool meets(const Row& row, const Condition& c) {
     const QVariant v = row.value(columnOf(c));
     if (!v.isValid() || v.isNull()) return false;  // as SQL: Null meets no condition
@@ -59,6 +47,18 @@ bool meets(const Row& row, const Condition& c) {
 }
 
 }  // namespace
+
+// -1, 0, 1; an empty value sorts first. Numbers compare as numbers, anything else as text.
+int compareValues(const QVariant& a, const QVariant& b) {
+    const bool ea = !a.isValid() || a.isNull(), eb = !b.isValid() || b.isNull();
+    if (ea || eb) return ea == eb ? 0 : (ea ? -1 : 1);
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = varNumber(a), y = varNumber(b);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int c = varText(a).compare(varText(b));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
 
 QList<Row> MemoryDataProvider::rows(const QString& table, const QList<Condition>& where,
                                     const QStringList& orderBy) {

@@ -44,6 +44,10 @@ private:
     Database& m_db;
 };
 
+// -1, 0 or 1 as a is below, equal to or above b: numbers (and numeric texts) as numbers, other
+// values as texts; an empty value (Null or none) comes before any other.
+int compareValues(const QVariant& a, const QVariant& b);
+
 // Rows held in memory (tests, and reports built from rows a window already holds). Values are
 // compared as numbers when both sides are numeric, otherwise as texts.
 class MemoryDataProvider : public DataProvider {

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "common/bytetext.h"
@@ -172,7 +174,10 @@ void ReportRenderer::run(const Selection& selection) {
     for (const QList<Item>* items : {&m_tpl.header, &m_tpl.footer, &m_tpl.totals, &m_tpl.carryIn,
                                      &m_tpl.carryOut, &m_tpl.detailItems})
         for (const Item& it : *items)
-            for (const QString& f : it.fields) checkField(f);
+        {
+            for (const QString& f : it.fields) checkField(f.startsWith(u'-') ? f.mid(1) : f);
+            if (!it.whenField.isEmpty()) checkField(it.whenField);
+        }
     for (const Lookup& l : m_tpl.lookups)
         for (const auto& link : l.link) checkField(link.second);
     for (const auto& link : m_tpl.linesLink) checkField(link.second);
@@ -247,6 +252,23 @@ QVariant ReportRenderer::value(const QString& name, const Page& page, const Fiel
 
 QString ReportRenderer::itemText(const Item& it, const Page& page, const Fields* line,
                                  int sumEnd) const {
+    // "when": the item is written only for a line (or document) whose field has one of the
+    // values; a sum adds only the lines that have one.
+    auto meets = [&](const Fields* l) {
+        if (it.whenField.isEmpty()) return true;
+        const QVariant v = value(it.whenField, page, l);
+        return std::any_of(it.whenIn.begin(), it.whenIn.end(),
+                           [&](const QVariant& x) { return compareValues(v, x) == 0; });
+    };
+    // The values of add and sum: a field written "-name" is taken away.
+    auto total = [&](const Fields* l, Currency& sum) {
+        for (const QString& f : it.fields) {
+            const bool minus = f.startsWith(u'-');
+            const qint64 v = toCurrency(value(minus ? f.mid(1) : f, page, l)).scaled;
+            sum.scaled += minus ? -v : v;
+        }
+    };
+    if (it.kind != Item::Sum && !meets(line)) return {};
     QVariant raw;
     switch (it.kind) {
     case Item::Text: raw = it.text; break;
@@ -262,7 +284,7 @@ QString ReportRenderer::itemText(const Item& it, const Page& page, const Fields*
     }
     case Item::Add: {
         Currency sum;
-        for (const QString& f : it.fields) sum.scaled += toCurrency(value(f, page, line)).scaled;
+        total(line, sum);
         raw = QVariant::fromValue(sum);
         break;
     }
@@ -270,7 +292,7 @@ QString ReportRenderer::itemText(const Item& it, const Page& page, const Fields*
         Currency sum;
         const Document& d = m_docs[page.document];
         for (int i = 0; i < sumEnd && i < d.lines.size(); ++i)
-            for (const QString& f : it.fields) sum.scaled += toCurrency(d.lines[i].value(f)).scaled;
+            if (meets(&d.lines[i])) total(&d.lines[i], sum);
         raw = QVariant::fromValue(sum);
         break;
     }
@@ -332,11 +354,13 @@ void ReportRenderer::drawPage(int index, PrintTarget& target, double scale, doub
         x = cx + m_tpl.detailLeft + (s % m_tpl.across) * m_tpl.pitch;
         y = cy + m_tpl.detailTop + (s / m_tpl.across) * m_tpl.lineHeight;
     };
+    // Sections after a line see the last line before them (a running balance carried).
+    auto lastBefore = [&](int end) { return end > 0 ? &d.lines[end - 1] : nullptr; };
     drawItems(m_tpl.header, target, p, nullptr, pageEnd, cx, cy, scale, pixelsPerMm);
     double x = 0, y = 0;
     if (p.carryIn) {
         slot(0, x, y);
-        drawItems(m_tpl.carryIn, target, p, nullptr, p.first, x, y, scale, pixelsPerMm);
+        drawItems(m_tpl.carryIn, target, p, lastBefore(p.first), p.first, x, y, scale, pixelsPerMm);
     }
     for (int k = 0; k < p.count; ++k) {
         slot(k + (p.carryIn ? 1 : 0), x, y);
@@ -345,12 +369,11 @@ void ReportRenderer::drawPage(int index, PrintTarget& target, double scale, doub
     }
     if (p.carryOut) {
         slot(m_tpl.linesPerPage * m_tpl.across - 1, x, y);
-        drawItems(m_tpl.carryOut, target, p, nullptr, pageEnd, x, y, scale, pixelsPerMm);
+        drawItems(m_tpl.carryOut, target, p, lastBefore(pageEnd), pageEnd, x, y, scale, pixelsPerMm);
     }
-    drawItems(m_tpl.footer, target, p, nullptr, pageEnd, cx, cy, scale, pixelsPerMm);
-    if (p.last)
-        drawItems(m_tpl.totals, target, p, nullptr, static_cast<int>(d.lines.size()), cx, cy, scale,
-                  pixelsPerMm);
+    drawItems(m_tpl.footer, target, p, lastBefore(pageEnd), pageEnd, cx, cy, scale, pixelsPerMm);
+    const int all = static_cast<int>(d.lines.size());
+    if (p.last) drawItems(m_tpl.totals, target, p, lastBefore(all), all, cx, cy, scale, pixelsPerMm);
 }
 
 }  // namespace tavro::reports

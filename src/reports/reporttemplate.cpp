@@ -88,6 +88,13 @@ Item parseItem(const QString& file, const QJsonObject& o) {
         bad(file, QStringLiteral("align は left, right, center のどれかです"));
     it.bytes = o.value(QLatin1String("bytes")).toInt();
     it.cells = o.value(QLatin1String("cells")).toInt();
+    const QJsonObject when = o.value(QLatin1String("when")).toObject();
+    if (!when.isEmpty()) {
+        it.whenField = when.value(QLatin1String("field")).toString();
+        it.whenIn = when.value(QLatin1String("in")).toArray().toVariantList();
+        if (it.whenField.isEmpty() || it.whenIn.isEmpty())
+            bad(file, QStringLiteral("when には field と in を指定して下さい"));
+    }
     it.font = o.value(QLatin1String("font")).toString();
     it.bold = o.value(QLatin1String("bold")).toBool();
     return it;

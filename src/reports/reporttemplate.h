@@ -43,12 +43,15 @@
 //   "field": "顧客マスター.顧客名"             a value of the document, its line or a looked-up row;
 //                                           "#page", "#pages" (of the document), "#today"
 //   "fields": [..], "join": " "             values joined (empty ones left out)
-//   "add": [..]                             the sum of values
-//   "sum": "請求明細マスター.工賃" or [..]     the sum over the document's lines: in a line, up to
-//                                           that line; in carryIn, up to the end of the page
-//                                           before; in totals, all lines; elsewhere up to the
-//                                           end of the page
-// and is written with:
+//   "add": [..]                             the sum of values ("-name": taken away)
+//   "sum": "請求明細マスター.工賃" or [..]     the sum ("-name" taken away) over the lines: in a
+//                                           line, up to that line; in carryIn, up to the end of
+//                                           the page before; in totals, all lines; elsewhere
+//                                           up to the end of the page
+// Fields of the lines table in carryIn, carryOut, footer and totals are those of the last line
+// before them (a ledger's running balance). An item is written with:
+//   "when": {"field": "..", "in": [1, 2]}   only where the field has one of the values (for a
+//                                           sum: only the lines that have one are added)
 //   "map": {"1": "外税"}                     a value replaced by the text given for it (a value
 //                                           the map does not name writes nothing)
 //   "format": "#,##0"                       number pattern ("#" at the end: 0 shows nothing);
@@ -68,6 +71,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace tavro::reports {
 
@@ -86,6 +90,8 @@ struct Item {
     QString font;                        // empty: the template's
     bool bold = false;
     double lineWidth = 0;                // millimetres
+    QString whenField;                   // "when": written only where this field ...
+    QVariantList whenIn;                 // ... has one of these values
 };
 
 struct Lookup {

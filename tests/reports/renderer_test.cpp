@@ -257,3 +257,37 @@ TEST_F(Renderer, RefusesTemplatesAndSelectionsItCannotServe) {
                      QStringLiteral("x.rpt")),
                  ReportError);
 }
+
+TEST_F(Renderer, LedgerSectionsSeeTheLastLineAndSumOnlyTheLinesTheyAskFor) {
+    // Sales (kind 0) and payments (kind 1) with the running balance of each line.
+    const struct {
+        int kind, amount, balance;
+    } rows[] = {{0, 5000, 15000}, {1, 3000, 12000}, {0, 2000, 14000}, {1, 4000, 10000}, {0, 1000, 11000}};
+    int n = 0;
+    for (const auto& r : rows)
+        data.addRow(QStringLiteral("W"), {{QStringLiteral("n"), n++}, {QStringLiteral("kind"), r.kind},
+                                          {QStringLiteral("amount"), r.amount}, {QStringLiteral("balance"), r.balance},
+                                          {QStringLiteral("cost"), r.amount / 10}});
+    ReportRenderer r = make(R"({
+      "data": {"table": "W", "each": "line", "order": ["n"]},
+      "detail": {"top": 20, "height": 5, "lines": 3, "items": [
+        {"field": "W.amount", "x": 0, "y": 0, "h": 4, "format": "#,##0", "suffix": "売",
+         "when": {"field": "W.kind", "in": [0]}},
+        {"field": "W.amount", "x": 30, "y": 0, "h": 4, "format": "#,##0", "suffix": "入",
+         "when": {"field": "W.kind", "in": [1]}},
+        {"add": ["W.amount", "-W.cost"], "x": 60, "y": 0, "h": 4, "format": "#,##0", "suffix": "益"}]},
+      "carryOut": [{"field": "W.balance", "x": 90, "y": 0, "h": 4, "format": "#,##0", "prefix": "繰越"}],
+      "carryIn": [{"field": "W.balance", "x": 90, "y": 0, "h": 4, "format": "#,##0", "prefix": "前残"}],
+      "totals": [{"sum": "W.amount", "when": {"field": "W.kind", "in": [0]}, "x": 0, "y": 100, "h": 4, "format": "#,##0", "prefix": "売上"},
+                 {"sum": ["W.amount", "-W.cost"], "when": {"field": "W.kind", "in": [0]}, "x": 40, "y": 100, "h": 4, "format": "#,##0", "prefix": "利益"},
+                 {"sum": "W.amount", "when": {"field": "W.kind", "in": [1]}, "x": 80, "y": 100, "h": 4, "format": "#,##0", "prefix": "入金"},
+                 {"field": "W.balance", "x": 120, "y": 100, "h": 4, "format": "#,##0", "prefix": "残高"}]
+    })");
+    r.run({});
+    DrawnPages d(r);
+    ASSERT_EQ(d.pages.size(), 3u);  // 2 lines, carry / carry, 1 line, carry / carry, 2 lines
+    EXPECT_EQ(d.texts(0), (QStringList{"5,000売", "4,500益", "3,000入", "2,700益", "繰越12,000"}));
+    EXPECT_EQ(d.texts(1), (QStringList{"前残12,000", "2,000売", "1,800益", "繰越14,000"}));
+    EXPECT_EQ(d.texts(2), (QStringList{"前残14,000", "4,000入", "3,600益", "1,000売", "900益", "売上8,000",
+                                       "利益7,200", "入金7,000", "残高11,000"}));
+}

@@ -69,6 +69,21 @@ inline void addMasters(MemoryDataProvider& data) {
     data.addRow(QStringLiteral("S"), {{QStringLiteral("shop"), QStringLiteral("二行目")}});
 }
 
+// The shop's own record and customer 7 with its vehicle 3, as the slip and ledger reports read them.
+inline void addShopAndCustomer(MemoryDataProvider& data) {
+    data.addRow(QStringLiteral("自店マスター"),
+                {{"自店名", "ミルダ自動車"}, {"代表者名", "佐藤一郎"}, {"郵便番号", "123-4567"},
+                 {"住所1", "東京都千代田区丸の内1-2-3"}, {"住所2", ""}, {"電話番号", "03-1234-5678"},
+                 {"FAX番号", "03-1234-5679"}, {"取引銀行", "みどり銀行"}, {"銀行支店名", "本店"},
+                 {"口座種類", "普通"}, {"口座番号", "1234567"}, {"口座名義", "ミルダジドウシャ"}});
+    data.addRow(QStringLiteral("顧客マスター"),
+                {{"顧客コード", 7}, {"顧客名", "山田太郎"}, {"郵便番号", "100-0001"}, {"住所1", "東京都港区芝5-6"},
+                 {"住所2", "芝ビル101"}, {"電話番号", "03-9999-0000"}, {"請求残高", 10000}});
+    data.addRow(QStringLiteral("車両マスター"),
+                {{"ID", 3}, {"顧客コード", 7}, {"車名", "プリウス"}, {"登録番号", "品川500あ1234"},
+                 {"車台番号", "ZVW30-1234567"}, {"初年度登録日", 20190500}, {"車検満了日", 20270315}});
+}
+
 // The texts recorded on a target, in order, without the blanks that fit them to their width.
 inline QStringList texts(const tavro::RecordingTarget& t) {
     QStringList out;
@@ -80,6 +95,13 @@ inline QStringList texts(const tavro::RecordingTarget& t) {
 inline const tavro::PrimRecord* textRecord(tavro::RecordingTarget& t, const QString& text) {
     for (const auto& r : t.records())
         if (r.kind == tavro::PrimRecord::Text && r.text.trimmed() == text) return &r;
+    return nullptr;
+}
+
+// The first text that starts with the given text (a value fitted to its bytes before a suffix).
+inline const tavro::PrimRecord* textStarting(tavro::RecordingTarget& t, const QString& start) {
+    for (const auto& r : t.records())
+        if (r.kind == tavro::PrimRecord::Text && r.text.startsWith(start)) return &r;
     return nullptr;
 }
 

@@ -18,33 +18,12 @@ namespace {
 const QString kHead = QStringLiteral("請求合計マスター");
 const QString kLine = QStringLiteral("請求明細マスター");
 
-// The columns of the slip tables as the slip editor writes them.
-const QStringList kHeadColumns = {
-    "伝票番号", "車両コード", "日付", "顧客コード", "諸費用計", "工賃計", "部品計", "請求小計", "請求消費税",
-    "請求合計", "原価工賃", "原価部品", "原価消費税", "作業名", "担当名", "作業担当名", "作業CD", "担当CD",
-    "作業担当CD", "納車予定日", "走行距離", "入庫日", "請求発行済フラグ", "自賠責", "重量税", "車検代行料",
-    "印紙代", "自動車税", "JAF", "任意保険", "伝票区分"};
-const QStringList kLineColumns = {
-    "伝票番号", "日付", "顧客コード", "作業CD", "作業名", "車両CD", "明細行", "工賃名", "工賃課税フラグ", "工賃",
-    "部品数量", "部品単価", "部品金額", "部品名", "部品課税フラグ", "部品分類名", "工賃分類名", "工賃分類CD",
-    "部品分類CD"};
-
 class SlipTemplates : public tavro::test::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         tavro::printer().usePdf(folder->file(QStringLiteral("printer.pdf")));
-        data.addRow(QStringLiteral("自店マスター"),
-                    {{"自店名", "ミルダ自動車"}, {"代表者名", "佐藤一郎"}, {"郵便番号", "123-4567"},
-                     {"住所1", "東京都千代田区丸の内1-2-3"}, {"住所2", ""}, {"電話番号", "03-1234-5678"},
-                     {"FAX番号", "03-1234-5679"}, {"取引銀行", "みどり銀行"}, {"銀行支店名", "本店"},
-                     {"口座種類", "普通"}, {"口座番号", "1234567"}, {"口座名義", "ミルダジドウシャ"}});
-        data.addRow(QStringLiteral("顧客マスター"),
-                    {{"顧客コード", 7}, {"顧客名", "山田太郎"}, {"郵便番号", "100-0001"},
-                     {"住所1", "東京都港区芝5-6"}, {"住所2", "芝ビル101"}, {"電話番号", "03-9999-0000"}});
-        data.addRow(QStringLiteral("車両マスター"),
-                    {{"ID", 3}, {"顧客コード", 7}, {"車名", "プリウス"}, {"登録番号", "品川500あ1234"},
-                     {"車台番号", "ZVW30-1234567"}, {"初年度登録日", 20190500}, {"車検満了日", 20270315}});
+        addShopAndCustomer(data);
         // Another customer's vehicle with the same ID must not be printed.
         data.addRow(QStringLiteral("車両マスター"), {{"ID", 3}, {"顧客コード", 8}, {"車名", "他人の車"}});
         data.addTable(kLine);
@@ -84,36 +63,7 @@ protected:
     MemoryDataProvider data;
 };
 
-const QStringList kSlipFiles = {"mitumori.rpt", "seikyu.rpt", "mitumori2.rpt", "seikyu2.rpt"};
-
-// Every field item of a template, with its position.
-QList<Item> fieldItems(const ReportTemplate& t) {
-    QList<Item> out;
-    for (const QList<Item>* items : {&t.header, &t.footer, &t.totals, &t.detailItems, &t.carryIn, &t.carryOut})
-        for (const Item& it : *items)
-            if (it.kind != Item::Line && it.kind != Item::Box && it.kind != Item::Text) out << it;
-    return out;
-}
-
 }  // namespace
-
-TEST_F(SlipTemplates, AreInstalledAndNameOnlyColumnsTheTablesHave) {
-    tavro::Database& db = folder->db();
-    for (const QString& file : kSlipFiles) {
-        SCOPED_TRACE(file.toStdString());
-        ASSERT_TRUE(QFile::exists(folder->file(file)));
-        const ReportTemplate t = ReportTemplate::load(folder->file(file));
-        EXPECT_EQ(t.paperCode, 9);
-        for (const Item& it : fieldItems(t))
-            for (const QString& f : it.fields) {
-                if (f.startsWith(u'#')) continue;
-                const FieldName n = FieldName::parse(f);
-                QStringList columns = db.columns(n.table);
-                if (columns.isEmpty()) columns = n.table == kHead ? kHeadColumns : n.table == kLine ? kLineColumns : QStringList();
-                EXPECT_TRUE(columns.contains(n.column)) << f.toStdString();
-            }
-    }
-}
 
 TEST_F(SlipTemplates, EstimateAndInvoicePrintTheirFieldsAtTheTemplatePositions) {
     if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";

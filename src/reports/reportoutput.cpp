@@ -11,6 +11,7 @@
 #include "print/moduleprnter.h"
 #include "print/picturebox.h"
 #include "print/printer.h"
+#include "shell/globals.h"
 #include "shell/moduleerr.h"
 
 namespace tavro::reports {
@@ -93,6 +94,17 @@ ReportResult runReport(const ReportJob& job, DataProvider& data, Output output,
         puf_AppendErrLog(QStringLiteral("runReport"), 0,
                          job.templateFile + u' ' + job.selection.formula() + QStringLiteral(": ") + result.error);
     return result;
+}
+
+ReportResult runReport(const ReportJob& job, Output output, const QString& pdfFile, QWidget* parent) {
+    if (!g_DB) {
+        ReportResult result;
+        result.error = QStringLiteral("データベースが開かれていません");
+        puf_AppendErrLog(QStringLiteral("runReport"), 0, job.templateFile + QStringLiteral(": ") + result.error);
+        return result;
+    }
+    SqlDataProvider data(*g_DB);
+    return runReport(job, data, output, pdfFile, parent);
 }
 
 ReportPreview::ReportPreview(const ReportRenderer& renderer, QWidget* parent)

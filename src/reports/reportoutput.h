@@ -38,6 +38,10 @@ struct ReportResult {
 ReportResult runReport(const ReportJob& job, DataProvider& data, Output output,
                        const QString& pdfFile = {}, QWidget* parent = nullptr);
 
+// The same with the rows read from the main database (g_DB).
+ReportResult runReport(const ReportJob& job, Output output, const QString& pdfFile = {},
+                       QWidget* parent = nullptr);
+
 // Sets the template's paper on the printer, draws every page and finishes the document. Throws
 // ReportError or PrintError (the document is dropped); false when the printer did not take
 // the finished document.

@@ -72,6 +72,18 @@ TEST_F(ReportRun, SqlRowsAreSelectedWithBoundValuesAndKnownNamesOnly) {
                  ReportError);
     EXPECT_THROW(sql.rows(t, {}, {QStringLiteral("番号; DROP TABLE 帳票試験")}), ReportError);
     EXPECT_TRUE(db.tableExists(t));
+
+    // A job over the main database.
+    writeTemplate(QStringLiteral("list.rpt"), R"({"data": {"table": "帳票試験", "each": "line", "order": ["番号"]},
+        "detail": {"top": 20, "height": 6, "lines": 10, "items": [{"field": "帳票試験.名前", "x": 20, "y": 0, "h": 4}]}})");
+    const QString pdf = folder->file(QStringLiteral("list.pdf"));
+    const ReportResult r = runReport({QStringLiteral("list.rpt"), Selection(QStringLiteral("帳票試験.番号"), QStringLiteral("<="), 3)},
+                                     Output::Pdf, pdf);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    if (!haveTool(QStringLiteral("pdftotext"))) return;
+    const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    EXPECT_LT(text.indexOf(QStringLiteral("一")), text.indexOf(QStringLiteral("三")));
+    EXPECT_FALSE(text.contains(QStringLiteral("四")));
 }
 
 TEST_F(ReportRun, PdfPagesCarryTheFieldsAtTheirTemplatePositionsOnTheTemplatesPaper) {

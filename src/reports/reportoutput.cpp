@@ -153,9 +153,17 @@ void ReportPreview::showPage(int page) {
     m_box->setHeight(mm.height() * 567 / 10 * m_scale);
     m_box->Cls();
     m_box->FillBox(0, 0, m_box->ScaleWidth(), m_box->ScaleHeight(), Qt::white);
-    m_renderer.drawPage(m_page, *m_box, m_scale, 1440.0 / twipsPerPixelX() / 25.4 * m_scale);
+    QString failed;
+    try {
+        m_renderer.drawPage(m_page, *m_box, m_scale, 1440.0 / twipsPerPixelX() / 25.4 * m_scale);
+    } catch (const ReportError& e) {
+        failed = e.description();
+    } catch (const PrintError& e) {
+        failed = e.description();
+    }
     m_box->update();
-    m_pageLabel->setText(QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(count));
+    m_pageLabel->setText(failed.isEmpty() ? QStringLiteral("%1 / %2 頁").arg(m_page + 1).arg(count)
+                                          : QStringLiteral("%1 / %2 頁: %3").arg(m_page + 1).arg(count).arg(failed));
     m_prev->setEnabled(m_page > 0);
     m_next->setEnabled(m_page < count - 1);
 }

@@ -80,6 +80,10 @@ Item parseItem(const QString& file, const QJsonObject& o) {
     const QJsonObject map = o.value(QLatin1String("map")).toObject();
     for (auto m = map.begin(); m != map.end(); ++m) it.map.insert(m.key(), m.value().toString());
     it.format = o.value(QLatin1String("format")).toString();
+    static const QStringList named{QStringLiteral("num"), QStringLiteral("ymd"), QStringLiteral("era"),
+                                   QStringLiteral("eraym")};
+    if (!it.format.isEmpty() && !named.contains(it.format) && !it.format.contains(u'#') && !it.format.contains(u'0'))
+        bad(file, QStringLiteral("書式 %1 は使えません").arg(it.format));
     it.prefix = o.value(QLatin1String("prefix")).toString();
     it.suffix = o.value(QLatin1String("suffix")).toString();
     it.align = o.value(QLatin1String("align")).toString();

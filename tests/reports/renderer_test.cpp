@@ -250,6 +250,9 @@ TEST_F(Renderer, RefusesTemplatesAndSelectionsItCannotServe) {
     ReportRenderer r = make();
     EXPECT_THROW(r.run(Selection(QStringLiteral("C.code"), QStringLiteral("="), 7)), ReportError);
     EXPECT_THROW(ReportTemplate::fromJson(json(R"({"header": []})"), QStringLiteral("x.rpt")), ReportError);
+    EXPECT_THROW(ReportTemplate::fromJson(json(R"({"data": {"table": "H"}, "header": [{"field": "H.no", "format": "yen"}]})"),
+                                          QStringLiteral("x.rpt")),
+                 ReportError);
     EXPECT_THROW(ReportTemplate::fromJson(json(R"({"data": {"table": "H"}, "paper": "B9"})"), QStringLiteral("x.rpt")),
                  ReportError);
     EXPECT_THROW(ReportTemplate::fromJson(

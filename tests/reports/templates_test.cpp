@@ -4,6 +4,7 @@
 #include <QDir>
 
 #include "platform/database.h"
+#include "setup/programfolder.h"
 #include "report_fixture.h"
 
 using namespace reporttest;
@@ -88,6 +89,22 @@ TEST_F(Templates, AreInstalledAndNameOnlyColumnsTheirTablesHave) {
             EXPECT_TRUE(columns.contains(n.column)) << f.toStdString();
         }
     }
+    // A shop's calibrated form stays as the shop left it when the program folder is set up again.
+    QFile form(folder->file(QStringLiteral("seikyu2.rpt")));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QByteArray calibrated = form.readAll().replace("\"calibrate\": {\"x\": 0, \"y\": 0}", "\"calibrate\": {\"x\": 1.5, \"y\": -0.5}");
+    form.close();
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    form.write(calibrated);
+    form.close();
+    tavro::setup::SetupContext ctx;
+    ctx.folder = folder->path();
+    ctx.dataDir = tavro::setup::findDataDir(TAVRO_BIN_DIR);
+    tavro::setup::FolderOptions options;
+    options.copyBinaries = false;
+    EXPECT_TRUE(tavro::setup::makeProgramFolder(ctx, options).ok);
+    EXPECT_EQ(ReportTemplate::load(folder->file(QStringLiteral("seikyu2.rpt"))).calX, 1.5);
+
     // The shop's own form is the shop's file: none is shipped.
     EXPECT_FALSE(QFile::exists(folder->file(QStringLiteral("senyou.rpt"))));
     EXPECT_FALSE(QFile::exists(folder->file(QStringLiteral("Senyou.rpt"))));

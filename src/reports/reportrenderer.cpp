@@ -58,13 +58,16 @@ bool dateParts(const QVariant& v, int& y, int& m, int& d) {
     return y > 0;
 }
 
+QString ymdText(int y, int m, int d) {
+    return QStringLiteral("%1/%2/%3")
+        .arg(y, 4, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(d, 2, 10, QLatin1Char('0'));
+}
+
 QString eraText(int y, int m, int d) {
-    const QString ymd = QStringLiteral("%1/%2/%3")
-                            .arg(y, 4, 10, QLatin1Char('0'))
-                            .arg(m, 2, 10, QLatin1Char('0'))
-                            .arg(d, 2, 10, QLatin1Char('0'));
     try {
-        return puf_DateToEraText(ymd);
+        return puf_DateToEraText(ymdText(y, m, d));
     } catch (const DbError& e) {
         throw ReportError(QStringLiteral("年号表が読めません: %1").arg(e.description()));
     }
@@ -83,10 +86,7 @@ QString formatValue(const QVariant& value, const QString& format) {
     }
     if (format == QLatin1String("ymd")) {
         if (!dateParts(value, y, m, d)) return {};
-        return QStringLiteral("%1/%2/%3")
-            .arg(y, 4, 10, QLatin1Char('0'))
-            .arg(m, 2, 10, QLatin1Char('0'))
-            .arg(d, 2, 10, QLatin1Char('0'));
+        return ymdText(y, m, d);
     }
     if (format == QLatin1String("era")) {
         if (!dateParts(value, y, m, d)) return {};
@@ -152,11 +152,7 @@ Fields ReportRenderer::lineFields(const Row& row, const QString& table, const Fi
     return line;
 }
 
-void ReportRenderer::run(const Selection& selection) {
-    m_docs.clear();
-    m_pages.clear();
-    m_lookupCache.clear();
-
+void ReportRenderer::checkNames(const Selection& selection) const {
     // Every name a template uses must be one of its rows: a misspelt name is an error here,
     // not an empty box on paper.
     QSet<QString> names{m_tpl.table};
@@ -172,12 +168,12 @@ void ReportRenderer::run(const Selection& selection) {
             throw ReportError(QStringLiteral("帳票ファイル %1 の項目 %2 の表がありません").arg(m_tpl.fileName, f));
     };
     for (const QList<Item>* items : {&m_tpl.header, &m_tpl.footer, &m_tpl.totals, &m_tpl.carryIn,
-                                     &m_tpl.carryOut, &m_tpl.detailItems})
-        for (const Item& it : *items)
-        {
+                                     &m_tpl.carryOut, &m_tpl.detailItems}) {
+        for (const Item& it : *items) {
             for (const QString& f : it.fields) checkField(f.startsWith(u'-') ? f.mid(1) : f);
             if (!it.whenField.isEmpty()) checkField(it.whenField);
         }
+    }
     for (const Lookup& l : m_tpl.lookups)
         for (const auto& link : l.link) checkField(link.second);
     for (const auto& link : m_tpl.linesLink) checkField(link.second);
@@ -186,7 +182,15 @@ void ReportRenderer::run(const Selection& selection) {
         if (t != m_tpl.table && (m_tpl.linesTable.isEmpty() || t != m_tpl.linesTable))
             throw ReportError(QStringLiteral("帳票ファイル %1 は %2 で抽出できません").arg(m_tpl.fileName, c.field));
     }
+}
 
+void ReportRenderer::run(const Selection& selection) {
+    m_docs.clear();
+    m_pages.clear();
+    m_lookupCache.clear();
+    checkNames(selection);
+
+    QList<Document> docs;
     const QList<Row> rows = m_data.rows(m_tpl.table, selection.onTable(m_tpl.table), m_tpl.order);
     if (m_tpl.eachDocument) {
         for (const Row& row : rows) {
@@ -201,18 +205,22 @@ void ReportRenderer::run(const Selection& selection) {
                 for (const Row& lr : m_data.rows(m_tpl.linesTable, where, m_tpl.linesOrder))
                     d.lines << lineFields(lr, m_tpl.linesTable, d.fields);
             }
-            m_docs << d;
+            docs << d;
         }
     } else if (!rows.isEmpty()) {
         Document d;
         d.fields = prefixed(rows.first(), m_tpl.table);
         d.fields.insert(lookUp(d.fields, {}));
         for (const Row& row : rows) d.lines << lineFields(row, m_tpl.table, d.fields);
-        m_docs << d;
+        docs << d;
     }
+    m_docs = docs;
+    paginate();
+}
 
-    // Pages: the line slots of a page hold the lines, less the brought-forward slot on a page
-    // that continues a document and the carried-forward slot on a page that is continued.
+void ReportRenderer::paginate() {
+    // The line slots of a page hold the lines, less the brought-forward slot on a page that
+    // continues a document and the carried-forward slot on a page that is continued.
     const int slotCount = m_tpl.linesPerPage * m_tpl.across;
     for (int di = 0; di < m_docs.size(); ++di) {
         const int n = static_cast<int>(m_docs[di].lines.size());

@@ -61,6 +61,8 @@ public:
     QString itemText(const Item& item, const Page& page, const Fields* line, int sumEnd) const;
 
 private:
+    void checkNames(const Selection& selection) const;
+    void paginate();
     Fields lookUp(const Fields& known, const QString& changedPrefix);
     // A line's own row under its table's name, with the rows looked up for it.
     Fields lineFields(const Row& row, const QString& table, const Fields& document);

@@ -7,6 +7,9 @@
 #include "printfixture.h"
 
 using tavro::printer;
+using pdftext::findWord;
+using pdftext::pdfWords;
+using pdftext::Word;
 
 namespace {
 

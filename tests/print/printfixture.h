@@ -82,6 +82,8 @@ inline int pdfPages(const QString& pdf) {
 constexpr double kMmPerPt = 25.4 / 72;
 
 // The words of a PDF with their boxes in millimetres (pdftotext -bbox).
+namespace pdftext {
+
 struct Word {
     QString text;
     double xMinMm, yMinMm, xMaxMm, yMaxMm;
@@ -107,3 +109,5 @@ inline const Word* findWord(const std::vector<Word>& words, const QString& text)
         if (w.text == text) return &w;
     return nullptr;
 }
+
+}  // namespace pdftext

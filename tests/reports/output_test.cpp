@@ -12,6 +12,9 @@
 #include "reports/reportoutput.h"
 
 using namespace reporttest;
+using pdftext::findWord;
+using pdftext::pdfWords;
+using pdftext::Word;
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "reports/reportoutput.h"
 
 using namespace reporttest;
+using pdftext::pdfWords;
+using pdftext::Word;
 using tavro::PrimRecord;
 using tavro::RecordingTarget;
 

@@ -188,3 +188,35 @@ TEST_F(SlipTemplates, PreprintedFormsPrintTheSameFieldsWithoutFramesAndFollowThe
         }
     }
 }
+
+TEST_F(SlipTemplates, AnInvoiceStoredInTheDatabasePrintsFromItsTables) {
+    if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    tavro::Database& db = folder->db();
+    // Every row as the memory provider above holds it, written to the program folder's tables.
+    auto store = [&](const QString& table, const QList<Condition>& where = {}) {
+        for (const Row& row : data.rows(table, where, {})) {
+            tavro::Recordset rs = db.table(table);
+            rs.addNew();
+            for (auto it = row.begin(); it != row.end(); ++it) rs.setValue(it.key(), it.value());
+            rs.update();
+        }
+    };
+    addSlip(12, 4);
+    for (const QString table : {"自店マスター", "顧客マスター", "車両マスター"})
+        db.execute(QStringLiteral("DELETE FROM ") + tavro::quoteName(table));
+    store(QStringLiteral("自店マスター"));
+    store(QStringLiteral("顧客マスター"));
+    // A vehicle ID is unique over all customers in the database: customer 7's vehicle only.
+    store(QStringLiteral("車両マスター"), {Condition{QStringLiteral("車両マスター.顧客コード"), QStringLiteral("="), {7}}});
+    store(kHead);
+    store(kLine);
+    const QString pdf = folder->file(QStringLiteral("db.pdf"));
+    const ReportResult r =
+        runReport({QStringLiteral("seikyu.rpt"), Selection(kHead + QStringLiteral(".伝票番号"), QStringLiteral("="), 12)},
+                  Output::Pdf, pdf);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    for (const char* s : {"山田太郎", "ミルダ自動車", "プリウス", "ZVW30-1234567", "作業1", "部品4", "4,000", "外税",
+                          "17,650", "74,200", "令和 8年 04月 01日"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+}

@@ -1,6 +1,7 @@
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "documents/jibaientry.h"
 #include "documents/layoutwindows.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
         tavro::layout::registerDocumentWindows();
+        tavro::jibai::registerJibaiWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

@@ -3,9 +3,12 @@
 #include "customers/frmkokyaku.h"
 #include "documents/jibaientry.h"
 #include "documents/layoutwindows.h"
+#include "mail/addresswindows.h"
+#include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
+#include "slips/slipwindows.h"
 
 #include <QApplication>
 
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
         tavro::registerConsoleWindows();
         tavro::layout::registerDocumentWindows();
         tavro::jibai::registerJibaiWindows();
+        tavro::registerAddressPrintWindows();
+        tavro::registerPrintAll();
+        tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

@@ -537,7 +537,8 @@ void frm保険IN::printApplication() {
 }
 
 void frm保険IN::Command3_Click() {
-    ps_JibaiGridSet();
+    // The layout window reads Jibai.vsg: an older file is never shown in place of these entries.
+    if (!ps_JibaiGridSet()) return;
     tavro::layout::showLayoutWindow<frmPrnJIBAI>(this, true);
 }
 

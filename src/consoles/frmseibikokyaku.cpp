@@ -254,6 +254,19 @@ void frm整備顧客::buildChain() {
         {v("Cmb(6)"), to(v("Cmb(5)"))},
         {v("Cmb(5)"), to(v("Cmb(4)"))},
         {v("Cmb(4)"), to(v("txt走行距離"))},
+        // The owner code fills the owner from another vehicle with that code.
+        {v("txt所有者CD"),
+         [this, v]() -> QWidget* {
+             const QString code = trimBlanks(line(QStringLiteral("txt所有者CD"))->text());
+             if (!code.isEmpty()) vehicle->pf_Get所有者(code);
+             return v("txt_所有住所(2)");
+         }},
+        // Past the owner's address an empty address box may open the postal lookup again.
+        {v("txt_所有住所(2)"),
+         [this, v]() -> QWidget* {
+             clearingFlag = 0;
+             return v("txt_使用氏名(10)");
+         }},
         // Fuel: only a picked entry moves on, its key going to the model record.
         {v("Cmb燃料(3)"),
          [this, v]() -> QWidget* {

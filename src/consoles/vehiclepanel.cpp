@@ -5,6 +5,9 @@
 #include "common/vehicle_stock.h"
 #include "consoles/codelists.h"
 #include "common/vbvalue.h"
+#include "platform/database.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/vehicle.h"
 
@@ -368,6 +371,21 @@ void VehiclePanel::collectModel() {
     QString mileage = text("txt走行距離");
     mileage.remove(u',');
     z.走行距離 = blanksTrimmed(mileage);
+}
+
+bool VehiclePanel::pf_Get所有者(const QString& ownerCode) {
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        Recordset rs = g_DB->query(QStringLiteral("SELECT 所有者, 所有者住所 FROM 車両マスター WHERE 所有者CD = ? ORDER BY rowid"), {ownerCode});
+        if (rs.eof()) return false;
+        if (!rs.isNull(QStringLiteral("所有者"))) line(QStringLiteral("txt_所有氏名(9)"))->setText(blanksTrimmed(rs[QStringLiteral("所有者")].toString()));
+        if (!rs.isNull(QStringLiteral("所有者住所")))
+            line(QStringLiteral("txt_所有住所(2)"))->setText(blanksTrimmed(rs[QStringLiteral("所有者住所")].toString()));
+        return true;
+    } catch (const DbError& e) {
+        MsgBox(QString::number(e.number()), vbCritical);
+        return false;
+    }
 }
 
 QStringList VehiclePanel::outOfRange() const {

@@ -71,6 +71,10 @@ public:
     // The captions of the boxes holding a number their field cannot hold (nothing may be stored
     // from such a screen).
     QStringList outOfRange() const;
+    // Fills the owner name and address boxes from the first stored vehicle with the owner code
+    // (the code is a bound value). False when none has it; a database error is reported with
+    // its number.
+    bool pf_Get所有者(const QString& ownerCode);
     // The number of a number box as the collection reads it.
     static qint64 numberOf(const QString& text);
 

@@ -208,4 +208,29 @@ TEST_F(VehicleListsTest, CollectionReadsTypedNumbersWhole) {
     EXPECT_EQ(console->customer->Text1->text(), u("重い客"));
 }
 
+TEST_F(VehicleListsTest, AnOwnerCodeBringsTheOwnerOfAnotherVehicleWithIt) {
+    folder->db().execute(u("UPDATE 車両マスター SET 所有者CD = ?, 所有者 = ' 大原商事 ', 所有者住所 = '大阪府' WHERE ID = 12"), {u("O'K-1")});
+    struct Case {
+        const char* code;
+        const char* name;  // the owner boxes afterwards
+        const char* address;
+    } cases[] = {
+        {"O'K-1", "大原商事", "大阪府"},  // an apostrophe is just a character of the code
+        {"ZZ-9", "手入力", "手入力住所"},  // no vehicle has it: the boxes stay as typed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        box("txt_所有氏名(9)")->setText(u("手入力"));
+        box("txt_所有住所(2)")->setText(u("手入力住所"));
+        type(box("txt所有者CD"), u(c.code));
+        QTest::keyClick(box("txt所有者CD"), Qt::Key_Return);
+        EXPECT_EQ(box("txt_所有氏名(9)")->text(), u(c.name));
+        EXPECT_EQ(box("txt_所有住所(2)")->text(), u(c.address));
+        EXPECT_EQ(QApplication::focusWidget(), box("txt_所有住所(2)"));
+    }
+    QTest::keyClick(box("txt_所有住所(2)"), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), box("txt_使用氏名(10)"));
+    EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
 }  // namespace

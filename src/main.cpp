@@ -1,9 +1,12 @@
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "documents/layoutwindows.h"
+#include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
+#include "slips/slipwindows.h"
 
 #include <QApplication>
 
@@ -17,6 +20,9 @@ int main(int argc, char** argv) {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
+        tavro::layout::registerDocumentWindows();
+        tavro::registerPrintAll();
+        tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

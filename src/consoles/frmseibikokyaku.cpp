@@ -267,12 +267,13 @@ void frm整備顧客::buildChain() {
              clearingFlag = 0;
              return v("txt_使用氏名(10)");
          }},
-        // Fuel: only a picked entry moves on, its key going to the model record.
+        // Fuel: only an entry of the list moves on, its key going to the model record; a typed
+        // text the list lacks keeps the focus.
         {v("Cmb燃料(3)"),
-         [this, v]() -> QWidget* {
-             auto* fuel = static_cast<QComboBox*>(v("Cmb燃料(3)"));
-             if (fuel->currentIndex() < 0) return nullptr;
-             g_ZaikoSyaryo.燃料 = fuel->itemData(fuel->currentIndex()).toInt();
+         [v]() -> QWidget* {
+             const qint32 key = consoles::keyOfBox(static_cast<QComboBox*>(v("Cmb燃料(3)")));
+             if (key <= 0) return nullptr;
+             g_ZaikoSyaryo.燃料 = key;
              return v("txt_前前軸重(49)");
          }},
     };

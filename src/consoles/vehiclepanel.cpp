@@ -239,6 +239,7 @@ void VehiclePanel::clear(const QString& office) {
     }
     if (auto* list = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) list->setEditText(office);
     lbl前回入庫日->clear();
+    m_shownKeys.clear();
     const qint32 id = g_Syaryo.ID;
     g_Syaryo = typSyaryo{};
     g_Syaryo.ID = id;
@@ -280,6 +281,7 @@ void VehiclePanel::show() {
             // entry. The model record keeps the key for the next collection.
             const qint32 key = qint32(fieldNumber(f));
             selectKey(static_cast<QComboBox*>(w), key);
+            m_shownKeys.insert(name, {key, static_cast<QComboBox*>(w)->currentText()});
             if (const CodeList* l = codeListOfBox(name)) g_ZaikoSyaryo.*(l->field) = key;
             break;
         }
@@ -317,7 +319,9 @@ void VehiclePanel::collect() {
         case K::YearMonth: setFieldNumber(f, static_cast<EraDateBox*>(w)->value() / 100 * 100); break;
         case K::Combo: *fieldText(f) = blanksTrimmed(static_cast<QComboBox*>(w)->currentText()); break;
         case K::ListKey: {
-            const qint32 key = keyOfBox(static_cast<QComboBox*>(w));
+            auto* list = static_cast<QComboBox*>(w);
+            const auto shown = m_shownKeys.constFind(name);
+            const qint32 key = shown != m_shownKeys.cend() && shown->second == list->currentText() ? shown->first : keyOfBox(list);
             setFieldNumber(f, key);
             if (const CodeList* l = codeListOfBox(name)) g_ZaikoSyaryo.*(l->field) = key;
             break;

@@ -82,6 +82,9 @@ private:
     void collectModel();
     std::span<const VehicleBox> m_table;
     QHash<QString, QWidget*> m_boxes;
+    // The key each key list was shown with and the text it showed: a list left as shown keeps
+    // its stored key, also one its table no longer has.
+    QHash<QString, std::pair<qint32, QString>> m_shownKeys;
 };
 
 // The default land-transport office of a new vehicle (the installation's setting).

@@ -63,6 +63,13 @@ TEST_F(VehicleListsTest, ListsWithGapsInTheirKeysShowAndStoreTheStoredEntries) {
     EXPECT_EQ(vehicleColumn(21, "ドア数").toInt(), 3);
     EXPECT_EQ(vehicleColumn(21, "ミッション").toInt(), 2);
 
+    // A key whose row is gone shows nothing and is kept as long as the box is left alone.
+    folder->db().execute(u("UPDATE 車両マスター SET 色 = 2 WHERE ID = 21"));
+    console->Command1->click();
+    EXPECT_TRUE(colour->currentText().isEmpty());
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    EXPECT_EQ(vehicleColumn(21, "色").toInt(), 2);
+
     // A pick stores the picked entry's key, never its position.
     console->Command1->click();
     colour->setCurrentIndex(1);  // 白, key 1
@@ -244,6 +251,25 @@ TEST_F(VehicleListsTest, AnOwnerCodeBringsTheOwnerOfAnotherVehicleWithIt) {
     QTest::keyClick(box("txt_所有住所(2)"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), box("txt_使用氏名(10)"));
     EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(VehicleListsTest, NamesOfKeys) {
+    EXPECT_EQ(tavro::consoles::ps_Get車両種別NM(3), u("軽"));
+    EXPECT_EQ(tavro::consoles::ps_Get車両種別NM(99), QString());
+    EXPECT_EQ(tavro::consoles::ps_Get車名NM(1), u("トヨタ"));
+    folder->db().execute(u("INSERT INTO M_車両種別 (ID, 種別名) VALUES (40, NULL)"));
+    EXPECT_EQ(tavro::consoles::ps_Get車両種別NM(40), QString());
+    EXPECT_EQ(folder->prompts(), QStringList{u("ps_Get車両種別NM_Err")});
+    // A list whose table holds a nameless row reports its loader and keeps what it read.
+    folder->clearMsgBoxes();
+    QComboBox list;
+    tavro::consoles::pus_SetCodeList(&list, 0);
+    EXPECT_EQ(folder->prompts(), QStringList{u("pus_Set車両種別_Err")});
+    EXPECT_EQ(list.count(), 6);  // the empty entry and the five shipped classes
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "documents/layoutwindows.h"
+#include "mail/addresswindows.h"
 #include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
         tavro::layout::registerDocumentWindows();
+        tavro::registerAddressPrintWindows();
         tavro::registerPrintAll();
         tavro::registerSlipWindows();
     };

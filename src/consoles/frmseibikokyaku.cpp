@@ -705,7 +705,8 @@ void frm整備顧客::CommandButton4_Click() {
     r.address1 = puf_KanjiDigits(customer->Text4->text().trimmed());
     r.address2 = puf_KanjiDigits(customer->Text3->text().trimmed());
     r.name = customer->Text1->text().trimmed();
-    if (handoff::writeTempDat({r}) < 0) return;  // reported: no printer window
+    // The card window opens only on a written record, as the list's outputs do.
+    if (!handoff::writeTempDatForPrinter({r})) return;
     openWindow(QStringLiteral("frmPrnHAGAKI"), false);
 }
 

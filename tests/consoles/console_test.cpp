@@ -266,18 +266,21 @@ TEST_F(ConsoleTest, PostcardHandOffOpensThePrinterOnlyWhenTempDatWasWritten) {
     EXPECT_EQ(printers, 1);
     const QByteArray dat = readFile(folder->file(u("TEMP.DAT")));
     EXPECT_TRUE(dat.startsWith("\"1234567\",")) << dat.toStdString();
-    // Without a first address line the file is emptied and the printer still opens.
+    // Without a first address line the file is emptied, the user is told, and no printer opens.
     c->Text4->clear();
+    folder->clearMsgBoxes();
     console->CommandButton4->click();
-    EXPECT_EQ(printers, 2);
+    EXPECT_EQ(printers, 1);
+    EXPECT_EQ(folder->prompts(), QStringList{u("データがありません！")});
     EXPECT_TRUE(readFile(folder->file(u("TEMP.DAT"))).isEmpty());
 
     // TEMP.DAT cannot be written (a folder stands in its place): reported, no printer window.
     QFile::remove(folder->file(u("TEMP.DAT")));
     QDir(folder->path()).mkdir(u("TEMP.DAT"));
     c->Text4->setText(u("東京都港区1-2-3"));
+    folder->clearMsgBoxes();
     console->CommandButton4->click();
-    EXPECT_EQ(printers, 2);
+    EXPECT_EQ(printers, 1);
     EXPECT_FALSE(folder->prompts().isEmpty());
 }
 

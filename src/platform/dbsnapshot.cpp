@@ -113,10 +113,7 @@ QVariant jetValue(MdbHandle* mdb, const MdbColumn* col, const char* buf, bool is
         return mdb_get_double(mdb->pg_buf, col->cur_value_start);
     case MDB_DATETIME:
         return jetDate(mdb_get_double(mdb->pg_buf, col->cur_value_start));
-    case MDB_MONEY:
-    case MDB_NUMERIC:
-        return text.toDouble();
-    default:
+    default:  // texts; money and decimals as their exact decimal text
         return text;
     }
 }

@@ -17,8 +17,9 @@
 namespace tavro {
 
 // One table: column names as stored and the rows in stored order. A Null is an invalid
-// QVariant; numbers are qint32/qint64/double (a Jet Yes/No is -1 or 0), dates QDateTime, texts
-// QString.
+// QVariant; whole numbers are int, floating ones double, money and decimals of a Jet file their
+// exact decimal text ("1234.5000"), a Jet Yes/No -1 or 0, dates QDateTime (UTC, wall time as
+// stored), texts QString. An SQLite file gives what its columns hold.
 struct SnapshotTable {
     QString name;
     QStringList columns;

@@ -76,6 +76,12 @@ TEST(DbSnapshot, Jet3FileListsItsTablesAndReadsTextsNumbersDatesAndNulls) {
     EXPECT_TRUE(customers->value(row, "Fax").isNull());
     EXPECT_EQ(customers->value(row, "Phone").toString(), QStringLiteral("(5) 555-3932"));
 
+    // Money keeps its exact decimal text; a Yes/No is -1 or 0.
+    const auto* products = snap->table("Products");
+    EXPECT_EQ(products->value(products->findRow("ProductID", 1), "UnitPrice").toString(), QStringLiteral("18.0000"));
+    EXPECT_EQ(products->value(products->findRow("ProductID", 1), "Discontinued"), QVariant(0));
+    EXPECT_EQ(products->value(products->findRow("ProductID", 5), "Discontinued"), QVariant(-1));
+
     const auto* employees = snap->table("Employees");
     ASSERT_NE(employees, nullptr);
     const int nancy = employees->findRow("EmployeeID", 1);

@@ -1,8 +1,13 @@
+#include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "documents/layoutwindows.h"
+#include "mail/addresswindows.h"
+#include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
 #include "shell/moduletavro2.h"
+#include "slips/slipwindows.h"
 
 #include <QApplication>
 
@@ -15,6 +20,11 @@ int main(int argc, char** argv) {
     hooks.registerWindows = [] {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
+        tavro::registerConsoleWindows();
+        tavro::layout::registerDocumentWindows();
+        tavro::registerAddressPrintWindows();
+        tavro::registerPrintAll();
+        tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {
         // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.

@@ -435,7 +435,7 @@ void showModal(frmYUBIN& dlg, QWidget* owner) {
 Picked pickFromButton(QWidget* owner) {
     frmYUBIN& dlg = form<frmYUBIN>();
     showModal(dlg, owner);
-    Picked p{dlg.yYuBin.left(3), dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString(), dlg.yJyu};
+    Picked p{dlg.yYuBin.left(3), dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString(), dlg.yJyu, !dlg.yCansel};
     dlg.yCansel = true;
     return p;
 }

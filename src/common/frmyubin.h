@@ -103,6 +103,7 @@ struct Picked {
     QString code3;
     QString code4;
     QString address;
+    bool applied = false;  // closed with 終了 (not ｷｬﾝｾﾙ or the close box)
 };
 Picked pickFromButton(QWidget* owner = nullptr);
 

@@ -242,20 +242,7 @@ void frmJin001::showEvent(QShowEvent* e) {
     if (m_placed) return;
     m_placed = true;
     // The frame's inner size less 100 twips across and 50 down, at its top left corner.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    int scaleWidth = 0, scaleHeight = 0;
-    if (frmMDI* frame = mainWindow()) {
-        scaleWidth = frame->ScaleWidth();
-        scaleHeight = frame->ScaleHeight();
-    } else if (sub && sub->mdiArea()) {
-        scaleWidth = sub->mdiArea()->viewport()->width() * kTwips;
-        scaleHeight = sub->mdiArea()->viewport()->height() * kTwips;
-    }
-    const int w = (scaleWidth - 100) / kTwips, h = (scaleHeight - 50) / kTwips;
-    QWidget* box = sub ? static_cast<QWidget*>(sub) : this;
-    if (w > 0 && h > 0)
-        box->setGeometry(0, 0, w, h);
-    else if (!sub && !parentWidget())
+    if (!placeWorkingScreen(this, 100, 50) && !parentWidget())
         resize(15000 / kTwips, 9405 / kTwips);
 }
 

@@ -40,127 +40,6 @@
 
 using namespace tavro;
 
-namespace tavro::customers {
-
-namespace {
-
-bool allDigits(const QString& s) {
-    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
-
-// The text without its last four characters, "-", the last four.
-QString splitLastFour(const QString& s) { return s.left(s.size() - 4) + u'-' + s.right(4); }
-
-// The digits laid into a pattern of "0" places and other characters.
-QString layDigits(const QString& digits, const QString& pattern) {
-    QString out;
-    qsizetype i = 0;
-    for (QChar c : pattern) out += c == u'0' ? digits[i++] : c;
-    return out;
-}
-
-struct EraLetter {
-    char letter;
-    const char* name;
-};
-constexpr EraLetter kEraLetters[] = {{'M', "明治"}, {'T', "大正"}, {'S', "昭和"}, {'H', "平成"}, {'R', "令和"}};
-
-}  // namespace
-
-QString formatPhone(const QString& text, PhoneKind kind) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.contains(u'-')) return t;
-    const qsizetype n = t.size();
-    if (n >= 5 && n <= 9) return splitLastFour(t);
-    if (n == 10) {
-        if (kind == PhoneKind::Mobile) return splitLastFour(t);
-        return allDigits(t) ? layDigits(t, QStringLiteral("000-000-0000")) : t;
-    }
-    if (n == 11 && kind == PhoneKind::Mobile && allDigits(t)) return layDigits(t, QStringLiteral("000-0000-0000"));
-    return t;
-}
-
-QString formatBillingPostal(const QString& text) {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.contains(u'-')) return t;
-    if (t.size() == 7) return allDigits(t) ? layDigits(t, QStringLiteral("000-0000")) : t;
-    if (t.size() == 5 || t.size() == 6) return splitLastFour(t);
-    return t;
-}
-
-EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
-    setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
-}
-
-void EraDateBox::setValue(qint32 yyyymmdd) {
-    m_value = yyyymmdd > 0 ? yyyymmdd : 0;
-    setText(display(m_value));
-}
-
-qint32 EraDateBox::parse(const QString& text) {
-    QString t = text.trimmed();
-    if (t.isEmpty()) return 0;
-    int offset = 0;  // era year → Gregorian year; 0 for a Gregorian text
-    for (const EraLetter& e : kEraLetters) {
-        const QString name = QString::fromUtf8(e.name);
-        if (t.startsWith(name)) {
-            t = t.mid(name.size());
-        } else if (t[0].toUpper() == QChar::fromLatin1(e.letter)) {
-            t = t.mid(1);
-        } else {
-            continue;
-        }
-        offset = puf_EraToYear(name, 0);
-        break;
-    }
-    t = t.trimmed();
-    int y = 0, m = 0, d = 0;
-    if (allDigits(t) && t.size() == 8 && offset == 0) {
-        y = t.left(4).toInt();
-        m = t.mid(4, 2).toInt();
-        d = t.right(2).toInt();
-    } else {
-        t.replace(u'-', u'/').replace(u'.', u'/');
-        const QStringList parts = t.split(u'/');
-        if (parts.size() != 3) return -1;
-        for (const QString& p : parts)
-            if (!allDigits(p.trimmed())) return -1;
-        y = parts[0].trimmed().toInt() + offset;
-        m = parts[1].trimmed().toInt();
-        d = parts[2].trimmed().toInt();
-        if (offset == 0 && parts[0].trimmed().size() != 4) return -1;
-    }
-    if (!QDate(y, m, d).isValid() || y < 1000) return -1;
-    return y * 10000 + m * 100 + d;
-}
-
-QString EraDateBox::display(qint32 v) {
-    if (v <= 0) return {};
-    const int y = v / 10000, m = v / 100 % 100, d = v % 100;
-    const QString ymd = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
-    QString era;
-    try {
-        era = puf_DateToEraText(ymd);  // "令和 8年 04月 01日"
-    } catch (const DbError&) {
-        return ymd;
-    }
-    const qsizetype blank = era.indexOf(u' '), nen = era.indexOf(u'年');
-    if (era.isEmpty() || blank < 0 || nen < blank) return ymd;
-    QString name = era.left(blank);
-    for (const EraLetter& e : kEraLetters)
-        if (name == QString::fromUtf8(e.name)) name = QChar::fromLatin1(e.letter);
-    const int eraYear = era.mid(blank + 1, nen - blank - 1).toInt();
-    return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
-}
-
-void EraDateBox::focusOutEvent(QFocusEvent* e) {
-    const qint32 typed = parse(text());
-    if (typed >= 0) m_value = typed;
-    setText(display(m_value));
-    QLineEdit::focusOutEvent(e);
-}
-
-}  // namespace tavro::customers
 
 namespace {
 
@@ -236,7 +115,7 @@ void frm顧客のみ::buildUi() {
     auto line = [this](const char* name, int maxLength = 0) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromUtf8(name));
-        if (maxLength > 0) e->setMaxLength(maxLength);
+        if (maxLength > 0) tavro::limitBytes(e, maxLength);  // typing only: a stored text shows whole
         return e;
     };
     auto label = [this](const QString& text) { return new QLabel(text, this); };
@@ -452,8 +331,8 @@ void frm顧客のみ::buildUi() {
 // ---- keys ----
 
 void frm顧客のみ::buildChain() {
-    auto to = [](QWidget* w) { return [w] { return w; }; };
-    m_chain = {
+    using tavro::to;
+    m_chain = new tavro::EntryChain({
         {nameChainField(), to(txt氏名2), false, nullptr},
         {txt氏名2, to(TEL1), false, nullptr},
         {TEL1, to(FAX), false, nullptr},
@@ -496,19 +375,7 @@ void frm顧客のみ::buildChain() {
         {txt請求先[3], nullptr, false, txt請求先[2]},
         {SEX, to(TEL1), false, nullptr},
         {txt_BUKA, to(txtNAI_TEL), false, nullptr},
-    };
-    // Fields that use the arrows walk one chain, the others (combo boxes among them, which keep
-    // their arrows) one that reacts to Enter only; both follow the table above.
-    QList<QWidget*> arrows, enterOnly;
-    for (const ChainStep& s : m_chain) (s.down || s.up ? arrows : enterOnly) << s.field;
-    m_arrowChain = new tavro::KeyChain(arrows, this);
-    m_enterChain = new tavro::KeyChain(enterOnly, this);
-    m_enterChain->setArrows(false);
-    for (tavro::KeyChain* chain : {m_arrowChain, m_enterChain})
-        chain->beforeMove = [this](QWidget* from, int key) {
-            chainKey(from, key);
-            return false;  // the table moved the focus
-        };
+    }, this);
 
     // Change tracking: every text box, combo box and the date box, but not the name. Installed
     // after the chains, so it sees Enter before the focus moves on.
@@ -524,30 +391,8 @@ void frm顧客のみ::buildChain() {
     }
 }
 
-void frm顧客のみ::chainKey(QWidget* from, int key) {
-    auto step = std::find_if(m_chain.begin(), m_chain.end(), [from](const ChainStep& s) { return s.field == from; });
-    if (step == m_chain.end()) return;
-    QWidget* target = nullptr;
-    if (key == Qt::Key_Up) {
-        target = step->up;
-    } else if (key == Qt::Key_Return || key == Qt::Key_Enter || (key == Qt::Key_Down && step->down)) {
-        if (step->enter) target = step->enter();
-    }
-    if (!target) return;
-    target->setFocus(Qt::TabFocusReason);
-    if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
-}
-
 void frm顧客のみ::trackEnter(QWidget* w) {
-    QString value;
-    if (auto* e = qobject_cast<QLineEdit*>(w)) value = e->text();
-    else if (auto* c = qobject_cast<QComboBox*>(w)) value = c->currentText();
-    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) value = p->toPlainText();
-    else return;
-    if (m_tags.value(w) != value) {
-        m_tags[w] = value;
-        m_changed = 1;
-    }
+    if (m_enterValues.entered(w)) m_changed = 1;
 }
 
 bool frm顧客のみ::eventFilter(QObject* watched, QEvent* event) {
@@ -734,13 +579,7 @@ int frm顧客のみ::checkBirthday(bool report) {
     return result;
 }
 
-void frm顧客のみ::showAges(int year, int month, int day) {
-    QStringList ages;
-    pus_AgeToBirthYear(qint16(year), qint16(month), qint16(day), 0, ages);
-    auto shown = [](const QString& age) { return age.toInt() < 0 ? QString() : age; };
-    MAN->setText(ages.size() > 0 ? shown(ages[0]) : QString());
-    KAZOE->setText(ages.size() > 1 ? shown(ages[1]) : QString());
-}
+void frm顧客のみ::showAges(int year, int month, int day) { tavro::showAges(MAN, KAZOE, year, month, day); }
 
 void frm顧客のみ::formatAmount(QLineEdit* box) {
     if (m_formatting) return;
@@ -791,17 +630,7 @@ void frm顧客のみ::Form_Unload() {
     g_SyaryoID = 0;
 }
 
-void frm顧客のみ::ps_SetNengo(int firstYear) {
-    if (!g_DB) return;
-    try {
-        Recordset rs = g_DB->query(QStringLiteral("SELECT * FROM M_年号 WHERE 開始 >= ? ORDER BY rowid"), {firstYear});
-        for (; !rs.eof(); rs.moveNext())
-            cbo_NENGO->addItem(rs[QStringLiteral("年号")].toString().trimmed(), rs[QStringLiteral("計算")].toInt());
-    } catch (const DbError&) {
-        // the list keeps what was read
-    }
-    cbo_NENGO->setCurrentIndex(-1);
-}
+void frm顧客のみ::ps_SetNengo(int firstYear) { tavro::fillEraList(cbo_NENGO, firstYear); }
 
 void frm顧客のみ::ps_ScreenClear() {
     m_loading = true;
@@ -1161,7 +990,8 @@ void frm顧客のみ::ps_HagakiOut() {
     r.address1 = puf_KanjiDigits(trimmedText(Text4));
     r.address2 = puf_KanjiDigits(trimmedText(Text3));
     r.name = nameText().trimmed();
-    if (tavro::handoff::writeTempDat({r}) < 0) return;
+    // The card window opens only on a written record, as the list's outputs do.
+    if (!tavro::handoff::writeTempDatForPrinter({r})) return;
     openRegistered(QStringLiteral("frmPrnHAGAKI"), false);
 }
 

@@ -8,6 +8,8 @@
 // The caller sets g_KokyakuCode (a stored code, or the next code for a new customer), shows the
 // window modally and reads Cyancel afterwards (also kept as the dynamic property "Cyancel").
 // Closing the window sets g_KokyakuActive, g_KokyakuCode and g_SyaryoID to 0.
+#include "common/entrywidgets.h"
+
 #include <QDialog>
 #include <QHash>
 #include <QLineEdit>
@@ -33,36 +35,11 @@ void registerCustomerEditor();
 }  // namespace tavro
 
 namespace tavro::customers {
-
-// A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".
-// Typed as yyyymmdd, yyyy/mm/dd, or an era letter with era year, month and day ("R8/4/1");
-// a text that is no date puts the last value back when the box is left.
-class EraDateBox : public QLineEdit {
-public:
-    explicit EraDateBox(QWidget* parent = nullptr);
-    qint32 value() const { return m_value; }
-    void setValue(qint32 yyyymmdd);
-    // The typed text as yyyymmdd; 0 for an empty text, -1 for a text that is no date.
-    static qint32 parse(const QString& text);
-    // yyyymmdd in the era form; "" for 0.
-    static QString display(qint32 yyyymmdd);
-
-protected:
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    qint32 m_value = 0;
-};
-
-// Telephone boxes and their layout rules on leaving the box.
-enum class PhoneKind { Home, Mobile };
-// Five to nine characters: a "-" before the last four; ten digits as 000-000-0000 (Home) or split
-// (Mobile); eleven digits as 000-0000-0000 (Mobile only). A text with "-" stays as it is.
-QString formatPhone(const QString& text, PhoneKind kind);
-// The billing postal box: seven digits as 000-0000, five or six characters split before the
-// last four; a text with "-" stays as it is.
-QString formatBillingPostal(const QString& text);
-
+// The shared entry widgets, under the names this window has always used.
+using tavro::EraDateBox;
+using tavro::formatBillingPostal;
+using tavro::formatPhone;
+using tavro::PhoneKind;
 }  // namespace tavro::customers
 
 class frm顧客のみ : public QDialog {
@@ -157,7 +134,6 @@ private:
     void Command7_Click();
     void SSCommand1_Click();
 
-    void chainKey(QWidget* from, int key);
     void trackEnter(QWidget* w);
     void onFocusOut(QWidget* w);
     void onFocusIn(QWidget* w);
@@ -173,18 +149,10 @@ private:
     void formatAmount(QLineEdit* box);
     void openRegistered(const QString& name, bool modal);
 
-    struct ChainStep {
-        QWidget* field = nullptr;
-        std::function<QWidget*()> enter;  // where Enter goes (after its own step); null: stays
-        bool down = false;                // Down acts like Enter
-        QWidget* up = nullptr;            // where Up goes
-    };
-    std::vector<ChainStep> m_chain;
-    tavro::KeyChain* m_arrowChain = nullptr;
-    tavro::KeyChain* m_enterChain = nullptr;
+    tavro::EntryChain* m_chain = nullptr;  // the Enter/Down/Up table
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     QList<QWidget*> m_tracked;
-    QHash<QWidget*, QString> m_tags;
+    tavro::EnterValues m_enterValues;  // for the changed flag
 
     int m_changed = 0;
     bool m_loading = false;

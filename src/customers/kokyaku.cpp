@@ -153,6 +153,40 @@ bool pf_DataGet(qint32 code) {
     }
 }
 
+namespace {
+
+// The record's columns into the row being added or edited, in the order the table lists them.
+void setColumns(Recordset& rs) {
+    const typKokyaku& k = g_Kokyaku;
+    auto text = [&](const char* column, const QString& value) {
+        const QString t = trimmed(value);
+        rs.setValue(QString::fromUtf8(column), t.isEmpty() ? QStringLiteral(" ") : t);
+    };
+    auto set = [&](const char* column, const QVariant& value) { rs.setValue(QString::fromUtf8(column), value); };
+    set("KBN", 0);
+    for (const TextField& f : kTextFields) text(f.column, k.*f.field);
+    if (!k.誕生日.isEmpty()) {
+        set("誕生日", trimmed(k.誕生日));
+        QString digits = k.誕生日;
+        digits.remove(u'/');
+        set("生年月日", trimmed(digits).toLongLong());
+    }
+    set("請求残高", k.請求残高);
+    set("請求開始日", k.請求開始日);
+    set("工賃単価", k.工賃単価);
+    set("部品割引率", k.部品割引率);
+    text("紹介者氏名", {});
+    text("受付担当者", {});
+    text("整備担当者", {});
+    set("締め日", k.締め日);
+    text("敬称", {});
+    text("住所CD", {});
+    text("メール", {});
+    set("請求終了日", 0);
+}
+
+}  // namespace
+
 bool pf_DataAdd(qint32 code) {
     try {
         onCustomerDb(true, [&](Database& db) {
@@ -163,34 +197,30 @@ bool pf_DataAdd(qint32 code) {
             } else {
                 rs.edit();
             }
-            const typKokyaku& k = g_Kokyaku;
-            auto text = [&](const char* column, const QString& value) {
-                const QString t = trimmed(value);
-                rs.setValue(QString::fromUtf8(column), t.isEmpty() ? QStringLiteral(" ") : t);
-            };
-            auto set = [&](const char* column, const QVariant& value) { rs.setValue(QString::fromUtf8(column), value); };
-            set("KBN", 0);
-            for (const TextField& f : kTextFields) text(f.column, k.*f.field);
-            if (!k.誕生日.isEmpty()) {
-                set("誕生日", trimmed(k.誕生日));
-                QString digits = k.誕生日;
-                digits.remove(u'/');
-                set("生年月日", trimmed(digits).toLongLong());
-            }
-            set("請求残高", k.請求残高);
-            set("請求開始日", k.請求開始日);
-            set("工賃単価", k.工賃単価);
-            set("部品割引率", k.部品割引率);
-            text("紹介者氏名", {});
-            text("受付担当者", {});
-            text("整備担当者", {});
-            set("締め日", k.締め日);
-            text("敬称", {});
-            text("住所CD", {});
-            text("メール", {});
-            set("請求終了日", 0);
+            setColumns(rs);
             rs.update();
         });
+        return true;
+    } catch (const DbError&) {
+        tavro::MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));
+        return false;
+    }
+}
+
+bool pf_DataAddNew(qint32& code) {
+    try {
+        qint32 taken = 0;
+        onCustomerDb(true, [&](Database& db) {
+            db.transaction([&] {
+                taken = tavro::customers::highestCode(db) + 1;
+                Recordset rs = db.table(QStringLiteral("顧客マスター"), QStringLiteral("顧客コード = ?"), {taken});
+                rs.addNew();  // never an edit: a row under this code is a failure (unique key)
+                rs.setValue(QStringLiteral("顧客コード"), taken);
+                setColumns(rs);
+                rs.update();
+            });
+        });
+        code = taken;
         return true;
     } catch (const DbError&) {
         tavro::MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));

@@ -51,6 +51,11 @@ bool pf_DataGet(qint32 code);
 // write failed (reported; the row keeps what it had).
 bool pf_DataAdd(qint32 code);
 
+// Writes g_Kokyaku as a new customer: the next free code is taken when the row is inserted (in
+// one transaction), so two windows that showed the same next code never write onto one row.
+// code receives the code stored under. False when the write failed (reported; nothing stored).
+bool pf_DataAddNew(qint32& code);
+
 // Mode 0: looks a customer up by its exact 顧客名; on a match sets g_KokyakuCode and fills
 // g_Kokyaku. False when there is none, or the mode is not 0 or the read failed (reported).
 bool pf_CheckData(const QString& name, qint16 mode);

@@ -15,10 +15,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace tavro {
-class KeyChain;
-namespace customers {
 class EraDateBox;
-}
+class KeyChain;
 }  // namespace tavro
 
 class Kokyaku : public QDialog {
@@ -36,8 +34,8 @@ public:
     QLineEdit* Fax = nullptr;
     QLineEdit* Sime = nullptr;  // closing day (number)
     QLabel* SimeMei = nullptr;
-    tavro::customers::EraDateBox* Sdate = nullptr;
-    tavro::customers::EraDateBox* Edate = nullptr;
+    tavro::EraDateBox* Sdate = nullptr;
+    tavro::EraDateBox* Edate = nullptr;
     QLineEdit* ZanKin = nullptr;  // opening balance (number)
     QLabel* MaxSu = nullptr;      // the highest stored code
     QPushButton* Command4 = nullptr;  // ▼

@@ -44,10 +44,16 @@ std::optional<QUrl> mapUrl(const QString& base, const QString& postal) {
     return url;
 }
 
-bool openMap(const QString& postal, QWidget* owner) {
+QString mapBase() {
     QString base;
     puf_GetIni(QString::fromUtf8(kMapIniSection), QString::fromUtf8(kMapIniKey), defaultMapBase(), base);
-    if (base.trimmed().isEmpty()) base = defaultMapBase();
+    return base.trimmed().isEmpty() ? defaultMapBase() : base;
+}
+
+bool openMapUrl(const QUrl& url) { return opener() ? opener()(url) : QDesktopServices::openUrl(url); }
+
+bool openMap(const QString& postal, QWidget* owner) {
+    const QString base = mapBase();
 
     const QString code = postal.trimmed();
     if (code.isEmpty()) {
@@ -63,7 +69,7 @@ bool openMap(const QString& postal, QWidget* owner) {
         MsgBox(QStringLiteral("地図の表示先（") + base + QStringLiteral("）が正しくありません。"), vbExclamation, {}, owner);
         return false;
     }
-    const bool opened = opener() ? opener()(*url) : QDesktopServices::openUrl(*url);
+    const bool opened = openMapUrl(*url);
     if (!opened) {
         MsgBox(QStringLiteral("地図を表示できませんでした。\r\n") + url->toString(), vbExclamation, {}, owner);
         return false;

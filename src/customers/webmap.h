@@ -26,6 +26,11 @@ std::optional<QUrl> mapUrl(const QString& base, const QString& postal);
 // opening each show a message. True when the browser was asked to open it.
 bool openMap(const QString& postal, QWidget* owner = nullptr);
 
+// The configured base address of the map service (the default when none is set).
+QString mapBase();
+// Opens a map address with the desktop's browser (or the test's opener), no shell involved.
+bool openMapUrl(const QUrl& url);
+
 // What opens an address (the desktop's default browser; tests replace it). Empty: the default.
 using UrlOpener = std::function<bool(const QUrl&)>;
 void setUrlOpener(UrlOpener opener);

@@ -39,6 +39,14 @@ inline constexpr const char* TitlDat = "TITL.DAT";
 inline constexpr const char* HyouVsg = "hyou.vsg";
 inline constexpr const char* SyakenVsg = "Syaken.vsg";
 inline constexpr const char* JibaiVsg = "Jibai.vsg";
+inline constexpr const char* TempVsg = "Temp.vsg";
+// The layout files of the layout-driven documents.
+inline constexpr const char* LayoutHagakiBack = "HAGAKIPRN2.mdb";
+inline constexpr const char* LayoutKeiCopy = "SyakenPrnKei97.mdb";
+inline constexpr const char* LayoutKeiApplication = "KeiSinsei97.mdb";
+inline constexpr const char* LayoutA4Copy = "SYAKENPRN97.mdb";
+inline constexpr const char* LayoutJibai = "JIBAIPRN97.mdb";
+inline constexpr const char* LayoutAddress = "hag97.mdb";
 inline constexpr const char* Help = "TavroH.html";
 inline constexpr const char* Components = "components.manifest";
 inline constexpr const char* DataDir = "DATA";

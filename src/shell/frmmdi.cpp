@@ -375,3 +375,20 @@ bool frmMDI::pf_LoadWinPos() {
     if (values[4] == 2) showMaximized();
     return true;
 }
+
+bool placeWorkingScreen(QWidget* screen, int lessWidthTwips, int lessHeightTwips) {
+    constexpr int kTwips = 15;  // twips per pixel
+    auto* sub = qobject_cast<QMdiSubWindow*>(screen->parentWidget());
+    int scaleWidth = 0, scaleHeight = 0;
+    if (frmMDI* frame = mainWindow()) {
+        scaleWidth = frame->ScaleWidth();
+        scaleHeight = frame->ScaleHeight();
+    } else if (sub && sub->mdiArea()) {
+        scaleWidth = sub->mdiArea()->viewport()->width() * kTwips;
+        scaleHeight = sub->mdiArea()->viewport()->height() * kTwips;
+    }
+    const int w = (scaleWidth - lessWidthTwips) / kTwips, h = (scaleHeight - lessHeightTwips) / kTwips;
+    if (w <= 0 || h <= 0) return false;
+    (sub ? static_cast<QWidget*>(sub) : screen)->setGeometry(0, 0, w, h);
+    return true;
+}

@@ -10,6 +10,7 @@ class QStatusBar;
 class QLabel;
 class QCloseEvent;
 class QAction;
+class QWidget;
 
 class frmMDI : public QMainWindow {
 public:
@@ -55,3 +56,8 @@ private:
     bool m_loaded = false;
     bool m_sessionEnding = false;
 };
+
+// Places a working screen at the top left of the frame's working area, as large as the area less
+// the given twips (its MDI frame when it has one). False when there is no area to measure: the
+// caller then sizes the screen itself.
+bool placeWorkingScreen(QWidget* screen, int lessWidthTwips, int lessHeightTwips);

@@ -50,9 +50,10 @@ TEST_F(EditorTest, NewCustomerTypedSavedAndFoundAgain) {
     EXPECT_EQ(editor->Text4->text(), QStringLiteral("東京都千代田区千代田"));
     EXPECT_EQ(editor->txt請求先[1]->text(), QStringLiteral("100-0001"));
     QTest::keyClick(editor->Text4, Qt::Key_End);
-    keys(editor->Text4, QStringLiteral("1-1"));
+    keys(editor->Text4, QStringLiteral("1-1"));  // the box holds 20 Shift-JIS bytes: typing stops
+    EXPECT_EQ(editor->Text4->text(), QStringLiteral("東京都千代田区千代田"));
     enter();
-    EXPECT_EQ(editor->txt請求先[3]->text(), QStringLiteral("東京都千代田区千代田1-1"));
+    EXPECT_EQ(editor->txt請求先[3]->text(), QStringLiteral("東京都千代田区千代田"));
     keys(editor->Text3, QStringLiteral("千代田ビル"));
     enter();
 
@@ -128,7 +129,7 @@ TEST_F(EditorTest, NewCustomerTypedSavedAndFoundAgain) {
     const std::pair<QLineEdit*, const char*> boxes[] = {
         {editor->txt氏名2, "山田花子"},       {editor->TEL1, "031-234-5678"},
         {editor->KEITAI, "090-1234-5678"},    {editor->YUBIN1, "100"},
-        {editor->YUBIN2, "0001"},             {editor->Text4, "東京都千代田区千代田1-1"},
+        {editor->YUBIN2, "0001"},             {editor->Text4, "東京都千代田区千代田"},
         {editor->Text3, "千代田ビル"},        {editor->txt_NEN, "55"},
         {editor->txt_SEIREKI, "1980"},        {editor->txt_TUKI, "04"},
         {editor->txt_HI, "02"},               {editor->txt_KINMU_MEI, "山田商事"},
@@ -136,7 +137,7 @@ TEST_F(EditorTest, NewCustomerTypedSavedAndFoundAgain) {
         {editor->txt請求残高, "12,345"},      {editor->Im請求開始日, "R 08/04/01"},
         {editor->txt締日, "20"},              {editor->txt請求先[0], "山田太郎"},
         {editor->txt請求先[1], "100-0001"},   {editor->txt請求先[2], "031-234-5678"},
-        {editor->txt請求先[3], "東京都千代田区千代田1-1"}, {editor->txtKouTin, "5,000"},
+        {editor->txt請求先[3], "東京都千代田区千代田"}, {editor->txtKouTin, "5,000"},
         {editor->txt割引率, "2.5"},           {editor->txt_BUKA, "未使用"},
     };
     for (const auto& [box, text] : boxes) EXPECT_EQ(box->text(), QString::fromUtf8(text)) << box->objectName().toStdString();
@@ -517,6 +518,38 @@ TEST_F(EditorWithoutReadingTest, PlainNameBoxKeepsTheStoredReading) {
     editor->Command1->click();
     EXPECT_EQ(column(1, "顧客名").toString(), QStringLiteral("佐藤次郎"));
     EXPECT_EQ(column(1, "カナ呼び名").toString().trimmed(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// Length limits stop typing only: a stored address longer than the box's 20 bytes and a long
+// address from the postal lookup are shown and stored whole.
+TEST_F(EditorTest, LongStoredAndLookedUpAddressesAreKeptWhole) {
+    const QString stored = QStringLiteral("東京都千代田区千代田一丁目一番一号皇居外苑前");  // 22 characters
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"), QStringLiteral("100-0001"));
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 住所1 = ?, 勤務先電話 = ? WHERE 顧客コード = 1"),
+                         {stored + u'Ａ', QStringLiteral("03-1234-5678(内線123)")});
+    openStored(1);
+    EXPECT_EQ(editor->Text4->text(), stored + u'Ａ');
+    EXPECT_EQ(editor->txtKIN_TEL->text(), QStringLiteral("03-1234-5678(内線123)"));
+    keys(editor->Text4, QStringLiteral("X"));  // full already: typing adds nothing
+    EXPECT_EQ(editor->Text4->text(), stored + u'Ａ');
+    editor->Command1->click();
+    EXPECT_EQ(column(1, "住所1").toString(), stored + u'Ａ');
+    EXPECT_EQ(column(1, "勤務先電話").toString(), QStringLiteral("03-1234-5678(内線123)"));
+
+    const QString kyoto = QStringLiteral("京都府京都市下京区東洞院通七条下る東塩小路町");
+    folder->db().execute(QStringLiteral("INSERT INTO D_YUBIN (県, 市, 町村, 新郵便, 前郵便) VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("京都府"), QStringLiteral("京都市下京区"), QStringLiteral("東洞院通七条下る東塩小路町"),
+                          QStringLiteral("6008216"), QString()});
+    type(editor->YUBIN1, QStringLiteral("600"));
+    type(editor->YUBIN2, QStringLiteral("8216"));
+    enter();
+    EXPECT_EQ(editor->Text4->text(), kyoto);
+    editor->Command1->click();
+    EXPECT_EQ(column(1, "住所1").toString(), kyoto);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST_F(KokyakuRecord, NextCodeIsNeverADeletedOrReferencedCode) {
 
     // A slip left by a customer deleted before the mark existed still holds its code.
     folder->db().execute(u("CREATE TABLE IF NOT EXISTS 請求合計マスター (伝票番号 INTEGER, 顧客コード INTEGER)"));
-    folder->db().execute(u("INSERT INTO 請求合計マスター VALUES (1, 14)"));
+    folder->db().execute(u("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (1, 14)"));
     ASSERT_TRUE(ps_NewKokyakuCode());
     EXPECT_EQ(g_KokyakuCode, 15);
 }
@@ -111,7 +111,7 @@ TEST_F(KokyakuRecord, NextCodeFailureIsReportedAndChangesNothing) {
 
 TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
     folder->db().execute(u("CREATE TABLE IF NOT EXISTS 請求合計マスター (伝票番号 INTEGER, 顧客コード INTEGER)"));
-    folder->db().execute(u("INSERT INTO 請求合計マスター VALUES (1, 1)"));
+    folder->db().execute(u("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (1, 1)"));
 
     folder->answer(vbNo);
     EXPECT_FALSE(pf_KokyakuDelete(1));

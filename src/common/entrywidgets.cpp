@@ -1,0 +1,366 @@
+#include "common/entrywidgets.h"
+
+#include "common/eradate.h"
+#include "common/vbvalue.h"
+#include "platform/database.h"
+#include "platform/keychain.h"
+#include "platform/sjis.h"
+#include "shell/globals.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace {
+
+bool allDigits(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// The text without its last four characters, "-", the last four.
+QString splitLastFour(const QString& s) { return s.left(s.size() - 4) + u'-' + s.right(4); }
+
+// The digits laid into a pattern of "0" places and other characters.
+QString layDigits(const QString& digits, const QString& pattern) {
+    QString out;
+    qsizetype i = 0;
+    for (QChar c : pattern) out += c == u'0' ? digits[i++] : c;
+    return out;
+}
+
+struct EraLetter {
+    char letter;
+    const char* name;
+};
+constexpr EraLetter kEraLetters[] = {{'M', "明治"}, {'T', "大正"}, {'S', "昭和"}, {'H', "平成"}, {'R', "令和"}};
+
+}  // namespace
+
+// ---- text rules ----
+
+QString halfWidthNumber(const QString& text) {
+    QString out = text;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF10 && u <= 0xFF19) c = QChar(u'0' + (u - 0xFF10));
+        else if (u == 0xFF0C) c = u',';
+        else if (u == 0xFF0E) c = u'.';
+        else if (u == 0xFF0B) c = u'+';
+        else if (u == 0xFF0D || u == 0x2212) c = u'-';
+    }
+    return out;
+}
+
+qint32 wholeNumberOf(const QString& text) { return toInt32(valPrefix(halfWidthNumber(text))); }
+
+QString formatPhone(const QString& text, PhoneKind kind) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(u'-')) return t;
+    const qsizetype n = t.size();
+    if (n >= 5 && n <= 9) return splitLastFour(t);
+    if (n == 10) {
+        if (kind == PhoneKind::Mobile) return splitLastFour(t);
+        return allDigits(t) ? layDigits(t, QStringLiteral("000-000-0000")) : t;
+    }
+    if (n == 11 && kind == PhoneKind::Mobile && allDigits(t)) return layDigits(t, QStringLiteral("000-0000-0000"));
+    return t;
+}
+
+QString formatBillingPostal(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.contains(u'-')) return t;
+    if (t.size() == 7) return allDigits(t) ? layDigits(t, QStringLiteral("000-0000")) : t;
+    if (t.size() == 5 || t.size() == 6) return splitLastFour(t);
+    return t;
+}
+
+// ---- length limits ----
+
+namespace {
+
+const char* const kLimitProperty = "tavroByteLimit";
+
+// Watches the user's edits of one box: each event that can insert text (keys, input-method
+// commits, drops, the context menu's paste, the middle button's paste) runs first, then what it
+// inserted is cut to the bytes that are left.
+class ByteLimiter : public QObject {
+public:
+    explicit ByteLimiter(QLineEdit* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_box || !inserts(event)) return QObject::eventFilter(watched, event);
+        const int limit = byteLimit(m_box);
+        if (limit <= 0) return QObject::eventFilter(watched, event);
+        const QString before = m_box->text();
+        watched->event(event);  // the box's own handling, now
+        fit(before, limit);
+        return true;
+    }
+
+private:
+    static bool inserts(QEvent* event) {
+        switch (event->type()) {
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::MouseButtonRelease:
+            return static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton;
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(event);
+            if (ke->matches(QKeySequence::Paste)) return true;
+            // Keys with Ctrl or Alt are commands and mnemonics, not text: they pass on as usual.
+            if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+            const QString t = ke->text();
+            return !t.isEmpty() && t[0].unicode() >= 0x20 && t[0].unicode() != 0x7F;
+        }
+        default:
+            return false;
+        }
+    }
+
+    void fit(const QString& before, int limit) {
+        const QString after = m_box->text();
+        const int bytes = sjis::byteLength(after);
+        if (bytes <= limit || bytes <= sjis::byteLength(before)) return;
+        // The inserted run: what lies between the common start and the common end.
+        qsizetype head = 0;
+        while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+        qsizetype tail = 0;
+        while (tail < before.size() - head && tail < after.size() - head &&
+               before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
+            ++tail;
+        const QString inserted = after.mid(head, after.size() - head - tail);
+        const QString kept = after.left(head) + after.right(tail);
+        int room = limit - sjis::byteLength(kept);
+        QString fitted;
+        for (char32_t cp : inserted.toUcs4()) {
+            const QString ch = QString::fromUcs4(&cp, 1);
+            const int w = sjis::byteLength(ch);
+            if (w > room) break;
+            room -= w;
+            fitted += ch;
+        }
+        m_box->setText(after.left(head) + fitted + after.right(tail));
+        m_box->setCursorPosition(int(head + fitted.size()));
+    }
+
+    QLineEdit* m_box;
+};
+
+}  // namespace
+
+void limitBytes(QLineEdit* box, int maxBytes) {
+    if (!box) return;
+    // The box's own limit counts characters and cuts setText: it is never used.
+    box->setMaxLength(32767);
+    const bool watched = box->property(kLimitProperty).isValid();
+    box->setProperty(kLimitProperty, std::max(0, maxBytes));
+    if (!watched) box->installEventFilter(new ByteLimiter(box));
+}
+
+int byteLimit(const QLineEdit* box) { return box ? box->property(kLimitProperty).toInt() : 0; }
+
+// ---- date box ----
+
+EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
+    setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+}
+
+void EraDateBox::setValue(qint32 yyyymmdd) {
+    m_value = yyyymmdd > 0 ? yyyymmdd : 0;
+    setText(display(m_value));
+}
+
+qint32 EraDateBox::parse(const QString& typed) {
+    QString t = halfWidthNumber(typed).trimmed();
+    if (t.isEmpty()) return 0;
+    int offset = 0;  // era year → Gregorian year; 0 for a Gregorian text
+    for (const EraLetter& e : kEraLetters) {
+        const QString name = QString::fromUtf8(e.name);
+        if (t.startsWith(name)) {
+            t = t.mid(name.size());
+        } else if (t[0].toUpper() == QChar::fromLatin1(e.letter)) {
+            t = t.mid(1);
+        } else {
+            continue;
+        }
+        offset = puf_EraToYear(name, 0);
+        break;
+    }
+    t = t.trimmed();
+    int y = 0, m = 0, d = 0;
+    if (allDigits(t) && t.size() == 8 && offset == 0) {
+        y = t.left(4).toInt();
+        m = t.mid(4, 2).toInt();
+        d = t.right(2).toInt();
+    } else {
+        t.replace(u'-', u'/').replace(u'.', u'/');
+        const QStringList parts = t.split(u'/');
+        if (parts.size() != 3) return -1;
+        for (const QString& p : parts)
+            if (!allDigits(p.trimmed())) return -1;
+        y = parts[0].trimmed().toInt() + offset;
+        m = parts[1].trimmed().toInt();
+        d = parts[2].trimmed().toInt();
+        if (offset == 0 && parts[0].trimmed().size() != 4) return -1;
+    }
+    if (!QDate(y, m, d).isValid() || y < 1000) return -1;
+    return y * 10000 + m * 100 + d;
+}
+
+QString EraDateBox::display(qint32 v) {
+    if (v <= 0) return {};
+    const int y = v / 10000, m = v / 100 % 100, d = v % 100;
+    const QString ymd = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+    QString era;
+    try {
+        era = puf_DateToEraText(ymd);  // "令和 8年 04月 01日"
+    } catch (const DbError&) {
+        return ymd;
+    }
+    const qsizetype blank = era.indexOf(u' '), nen = era.indexOf(u'年');
+    if (era.isEmpty() || blank < 0 || nen < blank) return ymd;
+    QString name = era.left(blank);
+    for (const EraLetter& e : kEraLetters)
+        if (name == QString::fromUtf8(e.name)) name = QChar::fromLatin1(e.letter);
+    const int eraYear = era.mid(blank + 1, nen - blank - 1).toInt();
+    return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+}
+
+void EraDateBox::focusOutEvent(QFocusEvent* e) {
+    const qint32 typed = parse(text());
+    if (typed >= 0) m_value = typed;
+    setText(display(m_value));
+    QLineEdit::focusOutEvent(e);
+}
+
+// ---- amount box ----
+
+AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin);
+    connect(this, &QLineEdit::textChanged, this, [this] { reformat(); });
+}
+
+QString AmountBox::shown(const QString& text) {
+    QString t = halfWidthNumber(text);
+    t.remove(u',');
+    t = t.trimmed();
+    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    const QRegularExpressionMatch m = number.match(t);
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return t;
+    // Rounded half away from zero, as the format pattern does, on the digits themselves so that
+    // no length of number overflows.
+    QString whole = m.captured(2);
+    if (whole.isEmpty()) whole = QStringLiteral("0");
+    const QString fraction = m.captured(3);
+    if (!fraction.isEmpty() && fraction[0] >= u'5') {
+        qsizetype i = whole.size() - 1;
+        while (i >= 0 && whole[i] == u'9') whole[i--] = u'0';
+        if (i < 0) whole.prepend(u'1');
+        else whole[i] = QChar(whole[i].unicode() + 1);
+    }
+    while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
+    if (whole == u"0") return {};
+    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
+    return m.captured(1) == u"-" ? u'-' + whole : whole;
+}
+
+qint64 AmountBox::value() const { return amountFromText(halfWidthNumber(text())); }
+
+void AmountBox::setValue(qint64 amount) { setText(QString::number(amount)); }
+
+void AmountBox::reformat() {
+    if (m_formatting) return;
+    m_formatting = true;
+    const QString s = shown(text());
+    if (s != text()) setText(s);
+    setCursorPosition(int(text().size()));
+    m_formatting = false;
+}
+
+// ---- birthday group ----
+
+void fillEraList(QComboBox* list, int fromYear) {
+    if (g_DB) {
+        try {
+            Recordset rs = g_DB->query(QStringLiteral("SELECT * FROM M_年号 WHERE 開始 >= ? ORDER BY rowid"), {fromYear});
+            for (; !rs.eof(); rs.moveNext())
+                list->addItem(rs[QStringLiteral("年号")].toString().trimmed(), rs[QStringLiteral("計算")].toInt());
+        } catch (const DbError&) {
+            // the list keeps what was read
+        }
+    }
+    list->setCurrentIndex(-1);
+}
+
+void showAges(QLabel* full, QLabel* counting, int year, int month, int day) {
+    QStringList ages;
+    try {
+        pus_AgeToBirthYear(qint16(year), qint16(month), qint16(day), 0, ages);
+    } catch (const DbError&) {
+        ages.clear();
+    }
+    auto shown = [](const QString& age) { return age.isEmpty() || age.toInt() < 0 ? QString() : age; };
+    full->setText(shown(ages.value(0)));
+    counting->setText(shown(ages.value(1)));
+}
+
+// ---- Enter/Down/Up chain ----
+
+std::function<QWidget*()> to(QWidget* target) {
+    return [target] { return target; };
+}
+
+EntryChain::EntryChain(std::vector<ChainStep> steps, QObject* parent) : QObject(parent), m_steps(std::move(steps)) {
+    QList<QWidget*> arrows, enterOnly;
+    for (const ChainStep& s : m_steps) (s.down || s.up ? arrows : enterOnly) << s.field;
+    m_arrows = new KeyChain(arrows, this);
+    m_enterOnly = new KeyChain(enterOnly, this);
+    m_enterOnly->setArrows(false);
+    for (KeyChain* chain : {m_arrows, m_enterOnly})
+        chain->beforeMove = [this](QWidget* from, int key) {
+            press(from, key);
+            return false;  // the table moved the focus
+        };
+}
+
+bool EnterValues::entered(QWidget* w) {
+    QString value;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) value = e->text();
+    else if (auto* c = qobject_cast<QComboBox*>(w)) value = c->currentText();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) value = p->toPlainText();
+    else return false;
+    if (m_values.value(w) == value) return false;
+    m_values[w] = value;
+    return true;
+}
+
+bool EntryChain::press(QWidget* from, int key) {
+    auto step = std::find_if(m_steps.begin(), m_steps.end(), [from](const ChainStep& s) { return s.field == from; });
+    if (step == m_steps.end()) return false;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && entered) entered(from);
+    QWidget* target = nullptr;
+    if (key == Qt::Key_Up) target = step->up;
+    else if ((enter || (key == Qt::Key_Down && step->down)) && step->enter) target = step->enter();
+    if (!target || !target->isEnabled()) return true;
+    target->setFocus(Qt::TabFocusReason);
+    if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
+    return true;
+}
+
+}  // namespace tavro

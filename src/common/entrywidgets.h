@@ -1,0 +1,147 @@
+#pragma once
+// The entry widgets and keyboard helpers shared by every entry form (the customer editor, the
+// consoles, the vehicle form, the slip and payment forms):
+//
+//  - EraDateBox: a date box whose value is yyyymmdd, shown in the era form "R 08/04/01";
+//  - AmountBox: an amount shown with thousands separators while it is typed ("###,###,###"),
+//    0 shown as an empty box; full-width digits are taken as typed;
+//  - limitBytes: a length limit counted in Shift-JIS bytes that stops typing and pasting only.
+//    A text the program puts into the box (a stored or looked-up text) is shown and kept whole;
+//  - the telephone and billing-postal layout rules applied when such a box is left;
+//  - EntryChain: a form's Enter/Down/Up chain as a table, walked by the platform's KeyChain.
+#include <QLineEdit>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+
+namespace tavro {
+
+class KeyChain;
+
+// ---- text rules ----
+
+// Full-width digits, signs, comma and decimal point (as typed in Japanese input mode) as their
+// half-width forms; other characters unchanged.
+QString halfWidthNumber(const QString& text);
+// The whole number of a box: the decimal number its text starts with (full-width digits taken),
+// to the nearest whole number, a half to the even neighbour; 0 when there is none.
+qint32 wholeNumberOf(const QString& text);
+
+// Telephone boxes and their layout rules on leaving the box.
+enum class PhoneKind { Home, Mobile };
+// Five to nine characters: a "-" before the last four; ten digits as 000-000-0000 (Home) or split
+// (Mobile); eleven digits as 000-0000-0000 (Mobile only). A text with "-" stays as it is.
+QString formatPhone(const QString& text, PhoneKind kind);
+// The billing postal box: seven digits as 000-0000, five or six characters split before the
+// last four; a text with "-" stays as it is.
+QString formatBillingPostal(const QString& text);
+
+// ---- length limits ----
+
+// Limits what the user types or pastes into the box to maxBytes Shift-JIS bytes (a full-width
+// character counts two): a paste is cut to what fits, a key that does not fit is dropped.
+// setText is never cut, and a box already holding a longer text can still be shortened.
+// maxBytes 0 removes the limit.
+void limitBytes(QLineEdit* box, int maxBytes);
+// The limit set on the box (0: none).
+int byteLimit(const QLineEdit* box);
+
+// ---- date box ----
+
+// A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".
+// Typed as yyyymmdd, yyyy/mm/dd, or an era letter with era year, month and day ("R8/4/1");
+// a text that is no date puts the last value back when the box is left.
+class EraDateBox : public QLineEdit {
+public:
+    explicit EraDateBox(QWidget* parent = nullptr);
+    qint32 value() const { return m_value; }
+    void setValue(qint32 yyyymmdd);
+    // The typed text as yyyymmdd; 0 for an empty text, -1 for a text that is no date.
+    static qint32 parse(const QString& text);
+    // yyyymmdd in the era form; "" for 0.
+    static QString display(qint32 yyyymmdd);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    qint32 m_value = 0;
+};
+
+// ---- amount box ----
+
+// An amount box: whatever reaches it (typing, pasting, setText of plain digits) is shown with
+// thousands separators; the caret stays after the last character.
+class AmountBox : public QLineEdit {
+public:
+    explicit AmountBox(QWidget* parent = nullptr);
+    // The amount shown (commas removed, halves to even); 0 for an empty or non-numeric text.
+    qint64 value() const;
+    void setValue(qint64 amount);
+    // The text as the box shows it: commas removed and trimmed; a text that reads as a number
+    // becomes that number rounded to a whole number in "###,###,###" (0 the empty text); any
+    // other text stays as it is (without its commas).
+    static QString shown(const QString& text);
+
+private:
+    void reformat();
+    bool m_formatting = false;
+};
+
+// ---- birthday group ----
+
+// Adds to an era list the eras of M_年号 that begin in or after the year, in table order, each
+// with its 計算 (era year + 計算 = Gregorian year) as item data; nothing is selected afterwards.
+// A failure while reading ends the filling: the items read so far stay.
+void fillEraList(QComboBox* list, int fromYear);
+// Shows the full and the counting age of a birthday; an age below 0 shows nothing.
+void showAges(QLabel* full, QLabel* counting, int year, int month, int day);
+
+// ---- Enter/Down/Up chain ----
+
+// One field of a chain: where Enter goes (computed when pressed, after the field's own step; a
+// null target keeps the focus), whether Down acts like Enter, and where Up goes.
+struct ChainStep {
+    QWidget* field = nullptr;
+    std::function<QWidget*()> enter;
+    bool down = false;
+    QWidget* up = nullptr;
+};
+// Shorthand for a fixed Enter target.
+std::function<QWidget*()> to(QWidget* target);
+
+// Walks a form's chain table. Fields with an Up or Down move use one KeyChain with the arrows,
+// the others (combo boxes among them, which keep their arrows) one that reacts to Enter only.
+class EntryChain : public QObject {
+public:
+    EntryChain(std::vector<ChainStep> steps, QObject* parent);
+    // Called when Enter is pressed in a field of the chain, before the focus moves.
+    std::function<void(QWidget* field)> entered;
+    // Moves as the key would from the field; false when the field is not in the table.
+    bool press(QWidget* from, int key);
+    const std::vector<ChainStep>& steps() const { return m_steps; }
+
+private:
+    std::vector<ChainStep> m_steps;
+    KeyChain* m_arrows = nullptr;
+    KeyChain* m_enterOnly = nullptr;
+};
+
+// The value of each field at its last Enter, for a form's changed flag: true when the field's
+// text differs from the one it had at its previous Enter (or from empty, at its first).
+class EnterValues {
+public:
+    bool entered(QWidget* field);
+
+private:
+    QHash<QWidget*, QString> m_values;
+};
+
+}  // namespace tavro

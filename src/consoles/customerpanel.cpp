@@ -1,0 +1,267 @@
+#include "consoles/customerpanel.h"
+
+#include "common/eradate.h"
+#include "common/vbvalue.h"
+#include "customers/kokyaku.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "shell/globals.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace tavro::consoles {
+
+namespace {
+
+QString trimmedText(const QLineEdit* e) {
+    QString t = e->text();
+    qsizetype b = 0, n = t.size();
+    while (b < n && t[b] == u' ') ++b;
+    while (n > b && t[n - 1] == u' ') --n;
+    return t.mid(b, n - b);
+}
+
+void setComboText(QComboBox* cb, const QString& text) {
+    const int i = text.isEmpty() ? -1 : cb->findText(text);
+    cb->setCurrentIndex(i);
+    if (i < 0 && cb->isEditable()) cb->setEditText(text);
+}
+
+}  // namespace
+
+CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
+    auto line = [form](const char* name, int maxBytes = 0) {
+        auto* e = new QLineEdit(form);
+        e->setObjectName(QString::fromUtf8(name));
+        if (maxBytes > 0) limitBytes(e, maxBytes);
+        return e;
+    };
+    auto label = [form](const char* name) {
+        auto* l = new QLabel(form);
+        l->setObjectName(QString::fromUtf8(name));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        l->setMinimumWidth(40);
+        return l;
+    };
+    auto numbersOnly = [](QWidget* w) { w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin); };
+
+    im_NO = line("im_NO");
+    im_NO->setAlignment(Qt::AlignCenter);
+    im_NO->setReadOnly(true);
+    SSidou = label("SSidou");
+    KYOU = new EraDateBox(form);
+    KYOU->setObjectName(QStringLiteral("KYOU"));
+    KYOU->setReadOnly(true);
+    KYOU->setFocusPolicy(Qt::NoFocus);
+    Text1 = line("Text1");
+    Text1->setToolTip(QStringLiteral("ﾃﾞｰﾀ修正ﾓｰﾄﾞ時、自動変換はすべて消した場合のみ使えます"));
+    txt氏名2 = line("txt氏名2");
+    Text2 = line("Text2");
+    Text2->setToolTip(QStringLiteral("直接修正は自動変換には反映されませ！"));
+    SEX = new QComboBox(form);
+    SEX->setObjectName(QStringLiteral("SEX"));
+    SEX->setEditable(true);
+    TEL1 = line("TEL1");
+    FAX = line("FAX");
+    KEITAI = line("KEITAI");
+    YUBIN1 = line("YUBIN1");
+    YUBIN2 = line("YUBIN2", 5);
+    Text4 = line("Text4", 20);
+    Text3 = line("Text3", 20);
+    txt_SEIREKI = line("txt_SEIREKI");
+    cbo_NENGO = new QComboBox(form);
+    cbo_NENGO->setObjectName(QStringLiteral("cbo_NENGO"));
+    txt_NEN = line("txt_NEN", 4);
+    txt_TUKI = line("txt_TUKI", 2);
+    txt_HI = line("txt_HI", 2);
+    MAN = label("MAN");
+    KAZOE = label("KAZOE");
+    txt_KINMU_MEI = line("txt_KINMU_MEI");
+    txtKIN_TEL = line("txtKIN_TEL", 12);
+    txtKIN_JYU = line("txtKIN_JYU");
+    txt_BUKA = line("txt_BUKA");
+    txtNAI_TEL = line("txtNAI_TEL");
+    for (QLineEdit* e : {txt_BUKA, txtNAI_TEL}) {
+        e->setText(QStringLiteral("未使用"));
+        e->setEnabled(false);
+    }
+    txt_MEMO = new QPlainTextEdit(form);
+    txt_MEMO->setObjectName(QStringLiteral("txt_MEMO"));
+    txt_MEMO->setPlaceholderText(QStringLiteral("特記入力欄です。趣味・特徴など記入"));
+    txt_MEMO->setTabChangesFocus(true);
+    txt_MEMO->setMaximumHeight(90);
+    txt請求残高 = new AmountBox(form);
+    txt請求残高->setObjectName(QStringLiteral("txt請求残高"));
+    Im請求開始日 = new EraDateBox(form);
+    Im請求開始日->setObjectName(QStringLiteral("Im請求開始日"));
+    txt締日 = line("txt締日");
+    txt締日->setAlignment(Qt::AlignCenter);
+    for (int i = 0; i < 4; ++i) txt請求先[i] = line(QStringLiteral("txt請求先_%1").arg(i).toUtf8().constData());
+    txt請求先[2]->setAttribute(Qt::WA_InputMethodEnabled, false);
+    txtKouTin = new AmountBox(form);
+    txtKouTin->setObjectName(QStringLiteral("txtKouTin"));
+    txt割引率 = line("txt割引率");
+    txt割引率->setAlignment(Qt::AlignCenter);
+    for (QWidget* w : std::initializer_list<QWidget*>{TEL1, FAX, KEITAI, YUBIN1, YUBIN2, txt_SEIREKI, txt_NEN, txt_TUKI,
+                                                      txt_HI, txtKIN_TEL, txt締日, txt割引率})
+        numbersOnly(w);
+    SEX->addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("会")});
+    SEX->setCurrentIndex(-1);
+}
+
+bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
+
+void CustomerPanel::clear() {
+    for (QLineEdit* e : {Text1, txt氏名2, Text2, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3, txt_SEIREKI, txt_NEN,
+                         txt_TUKI, txt_HI, txt_KINMU_MEI, txtKIN_JYU, txtKIN_TEL, static_cast<QLineEdit*>(txtKouTin),
+                         txt割引率, static_cast<QLineEdit*>(txt請求残高), txt締日, txt請求先[0], txt請求先[1],
+                         txt請求先[2], txt請求先[3]})
+        e->clear();
+    txt_MEMO->clear();
+    cbo_NENGO->setCurrentIndex(-1);
+    MAN->clear();
+    KAZOE->clear();
+    Im請求開始日->setValue(KYOU->value());
+    pus_ClearKokyaku();
+}
+
+void CustomerPanel::ps_DataShow() {
+    const typKokyaku& k = g_Kokyaku;
+    Text1->setText(k.顧客名);
+    txt氏名2->setText(k.氏名);
+    Text2->setText(k.カナ呼び名);
+    TEL1->setText(k.電話番号);
+    FAX->setText(k.FAX番号);
+    KEITAI->setText(k.携帯番号);
+    Text4->setText(k.住所1);
+    Text3->setText(k.住所2);
+    SEX->setEditText(k.性別);
+    // A code stored without a dash shows whole in the first box.
+    const QStringList postal = k.郵便番号.split(u'-');
+    YUBIN1->setText(k.郵便番号.isEmpty() ? QString() : postal.value(0));
+    YUBIN2->setText(k.郵便番号.isEmpty() ? QString() : postal.value(1));
+
+    const bool noBirthday = k.誕生日.isEmpty() || k.誕生日 == u"//";
+    if (noBirthday) {
+        cbo_NENGO->setCurrentIndex(-1);
+        for (QLineEdit* e : {txt_NEN, txt_SEIREKI, txt_TUKI, txt_HI}) e->clear();
+        MAN->clear();
+        KAZOE->clear();
+    } else {
+        const QStringList ymd = k.誕生日.split(u'/');
+        QStringList era;
+        try {
+            pus_GetEraYear(qint16(ymd.value(0).toInt()), era);
+        } catch (const DbError&) {
+            era.clear();
+        }
+        setComboText(cbo_NENGO, era.value(0));
+        txt_NEN->setText(era.value(1));
+        txt_SEIREKI->setText(ymd.value(0));
+        txt_TUKI->setText(ymd.value(1));
+        txt_HI->setText(ymd.value(2));
+        showAges(ymd.value(0).toInt(), ymd.value(1).toInt(), ymd.value(2).toInt());
+    }
+    txt_KINMU_MEI->setText(k.勤務先名);
+    txtKIN_TEL->setText(k.勤務先電話);
+    txt_MEMO->setPlainText(k.Memo);
+    txtKIN_JYU->setText(k.勤務先住所);
+    txt請求残高->setValue(k.請求残高);
+    Im請求開始日->setValue(k.請求開始日);
+    txt請求先[0]->setText(k.請求先氏名);
+    txt請求先[1]->setText(k.請求先郵便番号);
+    txt請求先[2]->setText(k.請求先電話);
+    txt請求先[3]->setText(k.請求先住所);
+    txtKouTin->setValue(k.工賃単価);
+    txt割引率->setText(QString::number(k.部品割引率));
+    txt締日->setText(QString::number(k.締め日));
+}
+
+void CustomerPanel::collect() {
+    typKokyaku& k = g_Kokyaku;
+    k.顧客名 = trimmedText(Text1);
+    k.氏名 = trimmedText(txt氏名2);
+    k.カナ呼び名 = trimmedText(Text2);
+    k.電話番号 = trimmedText(TEL1);
+    k.FAX番号 = trimmedText(FAX);
+    k.携帯番号 = trimmedText(KEITAI);
+    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
+    if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
+    // A seven-digit code kept without its dash (as stored, or typed whole) is kept whole.
+    else if (y2.isEmpty() && y1.size() == 7 && !y1.contains(u'-')) k.郵便番号 = y1;
+    else k.郵便番号.clear();
+    k.住所1 = trimmedText(Text4);
+    k.住所2 = trimmedText(Text3);
+    k.性別 = SEX->currentText().trimmed();
+    const qint32 y = wholeNumberOf(txt_SEIREKI->text()), m = wholeNumberOf(txt_TUKI->text()), d = wholeNumberOf(txt_HI->text());
+    k.誕生日 = y > 0 && m > 0 && d > 0 ? QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'))
+                                      : QString();
+    k.勤務先名 = trimmedText(txt_KINMU_MEI);
+    k.勤務先住所 = trimmedText(txtKIN_JYU);
+    k.勤務先電話 = trimmedText(txtKIN_TEL);
+    k.請求残高 = qint32(txt請求残高->value());
+    k.請求開始日 = Im請求開始日->value();
+    k.請求終了日 = 0;
+    k.請求先氏名 = trimmedText(txt請求先[0]);
+    k.請求先郵便番号 = trimmedText(txt請求先[1]);
+    k.請求先住所 = trimmedText(txt請求先[3]);
+    k.請求先電話 = trimmedText(txt請求先[2]);
+    // The labour rate and closing day are 16-bit columns: a value outside them is not stored.
+    k.工賃単価 = std::clamp<qint64>(txtKouTin->value(), 0, 32767);
+    k.部品割引率 = valPrefix(halfWidthNumber(txt割引率->text()));
+    k.締め日 = qint16(std::clamp<qint32>(wholeNumberOf(txt締日->text()), -32768, 32767));
+    k.Memo = txt_MEMO->toPlainText().trimmed();
+}
+
+bool CustomerPanel::ps_GetNewCode() {
+    if (!ps_NewKokyakuCode()) return false;
+    SSidou->setText(g_MaxKokyakuCode == 0 ? QStringLiteral("0") : formatNumber(g_MaxKokyakuCode, QStringLiteral("###,###")));
+    showCode();
+    return true;
+}
+
+void CustomerPanel::showToday(qint32 yyyymmdd) {
+    KYOU->setValue(yyyymmdd);
+    try {
+        // "令和 8年 04月 01日" → "令和08年04月01日"
+        const QStringList parts = puf_DateToEraText(EraDateBox::display(yyyymmdd).isEmpty()
+                                                        ? QString()
+                                                        : QStringLiteral("%1/%2/%3")
+                                                              .arg(yyyymmdd / 10000, 4, 10, QChar(u'0'))
+                                                              .arg(yyyymmdd / 100 % 100, 2, 10, QChar(u'0'))
+                                                              .arg(yyyymmdd % 100, 2, 10, QChar(u'0')))
+                                      .split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() == 4)
+            KYOU->setText(parts[0] + parts[1].rightJustified(3, u'0') + parts[2] + parts[3]);
+    } catch (const DbError&) {
+        // the era form stays
+    }
+}
+
+void CustomerPanel::showCode() { im_NO->setText(QString::number(g_KokyakuCode)); }
+
+void CustomerPanel::ps_Set年号(int fromYear) {
+    cbo_NENGO->clear();
+    fillEraList(cbo_NENGO, fromYear);
+}
+
+bool CustomerPanel::store() {
+    if (!isNew()) return pf_DataAdd(g_KokyakuCode);
+    qint32 code = 0;
+    if (!pf_DataAddNew(code)) return false;
+    g_KokyakuCode = code;
+    g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, code);
+    showCode();
+    return true;
+}
+
+void CustomerPanel::showAges(int year, int month, int day) { tavro::showAges(MAN, KAZOE, year, month, day); }
+
+}  // namespace tavro::consoles

@@ -1,0 +1,84 @@
+#pragma once
+// The customer half of the two consoles: the boxes of one 顧客マスター row, put on screen from
+// g_Kokyaku and collected back into it, with the next-code step, the era list and the delete of
+// a customer with its vehicles. The consoles place the panel's boxes in their own layouts; the
+// reading, writing and numbering are the customer module's (customers/kokyaku.h).
+#include "common/entrywidgets.h"
+
+#include <QObject>
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
+
+namespace tavro::consoles {
+
+class CustomerPanel : public QObject {
+public:
+    // Creates the boxes as children of the form.
+    explicit CustomerPanel(QWidget* form);
+
+    QLineEdit* im_NO = nullptr;  // current code (written only)
+    QLabel* SSidou = nullptr;    // highest stored code
+    EraDateBox* KYOU = nullptr;  // today
+    QLineEdit* Text1 = nullptr;  // 顧客名
+    QLineEdit* txt氏名2 = nullptr;
+    QLineEdit* Text2 = nullptr;  // reading
+    QComboBox* SEX = nullptr;
+    QLineEdit* TEL1 = nullptr;
+    QLineEdit* FAX = nullptr;
+    QLineEdit* KEITAI = nullptr;
+    QLineEdit* YUBIN1 = nullptr;
+    QLineEdit* YUBIN2 = nullptr;
+    QLineEdit* Text4 = nullptr;  // 住所1
+    QLineEdit* Text3 = nullptr;  // 住所2
+    QLineEdit* txt_SEIREKI = nullptr;
+    QComboBox* cbo_NENGO = nullptr;
+    QLineEdit* txt_NEN = nullptr;
+    QLineEdit* txt_TUKI = nullptr;
+    QLineEdit* txt_HI = nullptr;
+    QLabel* MAN = nullptr;
+    QLabel* KAZOE = nullptr;
+    QLineEdit* txt_KINMU_MEI = nullptr;
+    QLineEdit* txtKIN_TEL = nullptr;
+    QLineEdit* txtKIN_JYU = nullptr;
+    QLineEdit* txt_BUKA = nullptr;
+    QLineEdit* txtNAI_TEL = nullptr;
+    QPlainTextEdit* txt_MEMO = nullptr;
+    AmountBox* txt請求残高 = nullptr;
+    EraDateBox* Im請求開始日 = nullptr;
+    QLineEdit* txt締日 = nullptr;
+    std::array<QLineEdit*, 4> txt請求先{};  // name, postal code, telephone, address
+    AmountBox* txtKouTin = nullptr;
+    QLineEdit* txt割引率 = nullptr;
+
+    // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
+    static bool isNew();
+
+    // Empties the boxes and g_Kokyaku; 請求開始日 becomes today's date of KYOU. SEX keeps its text.
+    void clear();
+    // g_Kokyaku into the boxes.
+    void ps_DataShow();
+    // The boxes into g_Kokyaku.
+    void collect();
+    // The next new code: g_MaxKokyakuCode, g_KokyakuCode, SSidou and im_NO. False on a failure
+    // (reported; the screen keeps its code).
+    bool ps_GetNewCode();
+    // Today's date in KYOU, shown "ggg ee年mm月dd日".
+    void showToday(qint32 yyyymmdd);
+    // Shows the current code in im_NO.
+    void showCode();
+    // Fills cbo_NENGO with the eras that begin in or after the year (計算 kept as item data).
+    void ps_Set年号(int fromYear);
+    // Stores the collected customer: a stored one under its code, a new one under the code taken
+    // now (g_KokyakuCode becomes it). False on a failure (reported by the writer).
+    bool store();
+
+private:
+    void showAges(int year, int month, int day);
+};
+
+}  // namespace tavro::consoles

@@ -1,0 +1,585 @@
+#include "consoles/frmseibikokyaku.h"
+
+#include "common/frmyubin.h"
+#include "common/textnum.h"
+#include "common/vbvalue.h"
+#include "common/vehicle_master.h"
+#include "common/vehicle_stock.h"
+#include "customers/handoff.h"
+#include "customers/kokyaku.h"
+#include "customers/webmap.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/keychain.h"
+#include "platform/msgbox.h"
+#include "shell/frmmdi.h"
+#include "shell/globals.h"
+#include "shell/inicontrol.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <limits>
+#include <optional>
+
+using namespace tavro;
+using tavro::consoles::SyaryoField;
+
+namespace {
+
+const QString kNoVehicleNumber = QStringLiteral("車輌番号が無いですが、データとして登録しますか？");
+const QString kVehicleNotStored = QStringLiteral("車両データ登録・修正できませんでした。");
+const QString kStored = QStringLiteral("データ登録・修正を完了しました。");
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+frm整備顧客::frm整備顧客(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm整備顧客"));
+    setWindowTitle(QStringLiteral("顧客・車両登録"));
+    buildUi();
+    buildChain();
+    Form_Load();
+}
+
+frm整備顧客::~frm整備顧客() { Form_Unload(); }
+
+void frm整備顧客::buildUi() {
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromUtf8(name));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::ClickFocus);
+        return b;
+    };
+    auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    customer = new consoles::CustomerPanel(this);
+    auto* c = customer;
+
+    vehicle = new consoles::VehiclePanel(this, consoles::consoleVehicleBoxes());
+    lbl前回入庫日 = vehicle->lbl前回入庫日;
+    const auto& frames = vehicle->frames;
+
+    // Buttons.
+    const char* fcaps[] = {"F1：登録", "F2：自倍印刷", "F3：車検印刷", "F4：", "F5：伝票作成",
+                           "F6：請求残高", "F7：入金処理", "F8：車歴", "F9:顧客詳細", "F10：終了"};
+    for (int i = 0; i < 10; ++i) {
+        cmdFkey[i] = button(QStringLiteral("cmdFkey_%1").arg(i).toUtf8().constData(), QString::fromUtf8(fcaps[i]));
+        connect(cmdFkey[i], &QPushButton::clicked, this, [this, i] { ps_FuncKey(i); });
+    }
+    m_fkeys = new FunctionKeyBar(this, QList<QAbstractButton*>(cmdFkey.begin(), cmdFkey.end()));
+    cmd_Itiran = button("cmd_Itiran", QStringLiteral("登録一覧"));
+    cmd_Add = button("cmd_Add", QStringLiteral("登録・編集"));
+    CommandButton3 = button("CommandButton3", QStringLiteral("削除"));
+    CommandButton4 = button("CommandButton4", QStringLiteral("葉書印刷"));
+    Command2 = button("Command2", QStringLiteral("顧客参照"));
+    Command6 = button("Command6", QStringLiteral("削除"));
+    CommandButton6 = button("CommandButton6", QStringLiteral("新ｶｰﾄﾞ"));
+    Command7 = button("Command7", QStringLiteral("Map"));
+    Command7->setToolTip(QStringLiteral("インターネット地図表示"));
+    for (int i = 0; i < 4; ++i) {
+        SSCommand1[i] = button(QStringLiteral("SSCommand1_%1").arg(i).toUtf8().constData(), QStringLiteral("…"));
+        SSCommand1[i]->setToolTip(i == 3 ? QStringLiteral("登録番号入力支援表示") : QStringLiteral("住所入力支援表示"));
+        connect(SSCommand1[i], &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+        Command5[i] = button(QStringLiteral("Command5_%1").arg(i).toUtf8().constData(), QStringLiteral("同じ"));
+        connect(Command5[i], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
+    }
+    Command1 = button("Command1", QStringLiteral("登録車検索"));
+    Command3 = button("Command3", QStringLiteral("削除"));
+    Command4 = button("Command4", QStringLiteral("販売車検索"));
+    cmdNew = button("cmdNew", QStringLiteral("新入力"));
+    lblSno = caption({});
+    lblSno->setObjectName(QStringLiteral("lblSno"));
+    lblSken = caption({});
+    lblSken->setObjectName(QStringLiteral("lblSken"));
+    connect(CommandButton6, &QPushButton::clicked, this, [this] { CommandButton6_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(CommandButton4, &QPushButton::clicked, this, [this] { CommandButton4_Click(); });
+
+    // Layout: top bar, the customer half on the left, the vehicle half on the right.
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmd_Itiran, cmd_Add, CommandButton3, CommandButton4}) top->addWidget(w);
+    top->addStretch();
+    top->addWidget(caption(QStringLiteral("登録件数")));
+    top->addWidget(c->SSidou);
+    top->addWidget(caption(QStringLiteral("登録番号")));
+    top->addWidget(c->im_NO);
+    top->addWidget(caption(QStringLiteral("登録日")));
+    top->addWidget(c->KYOU);
+    outer->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    auto* left = new QGridLayout;
+    int r = 0;
+    auto row = [&](const QString& text, std::initializer_list<QWidget*> widgets) {
+        left->addWidget(caption(text), r, 0);
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets) h->addWidget(w);
+        left->addLayout(h, r++, 1);
+    };
+    row(QStringLiteral("氏 　 名"), {c->Text1, c->SEX});
+    row({}, {c->txt氏名2});
+    row(QStringLiteral("ふりがな"), {c->Text2});
+    row(QStringLiteral("自宅電話"), {c->TEL1, caption(QStringLiteral("FAX")), c->FAX});
+    row(QStringLiteral("携帯"), {c->KEITAI});
+    row(QStringLiteral("〒"), {c->YUBIN1, caption(QStringLiteral("-")), c->YUBIN2, SSCommand1[1], Command7});
+    row(QStringLiteral("住  所"), {c->Text4});
+    row({}, {c->Text3});
+    row(QStringLiteral("生年月日"), {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI,
+                                    caption(QStringLiteral("年）")), c->txt_TUKI, caption(QStringLiteral("月")), c->txt_HI,
+                                    caption(QStringLiteral("日")), caption(QStringLiteral("満年齢")), c->MAN,
+                                    caption(QStringLiteral("数年齢")), c->KAZOE});
+    row(QStringLiteral("勤務情報"), {c->txt_KINMU_MEI, c->txtKIN_TEL, c->txt_BUKA, c->txtNAI_TEL});
+    row({}, {c->txtKIN_JYU});
+    row(QStringLiteral("特記事項"), {c->txt_MEMO});
+    row(QStringLiteral("請求残高"), {c->txt請求残高, caption(QStringLiteral("請求開始日")), c->Im請求開始日,
+                                    caption(QStringLiteral("締日")), c->txt締日});
+    row(QStringLiteral("請求先"), {c->txt請求先[0], caption(QStringLiteral("郵便")), c->txt請求先[1],
+                                  caption(QStringLiteral("電話")), c->txt請求先[2]});
+    row(QStringLiteral("住所"), {c->txt請求先[3]});
+    row(QStringLiteral("工賃単価"), {c->txtKouTin, caption(QStringLiteral("円")), caption(QStringLiteral("部品割引率")),
+                                    c->txt割引率, caption(QStringLiteral("％引き"))});
+    row({}, {Command2, Command6, CommandButton6});
+    left->setRowStretch(r, 1);
+    body->addLayout(left, 1);
+
+    auto* right = new QVBoxLayout;
+    right->addWidget(frames[0]);
+    SSPanel3_0 = new QGroupBox(QStringLiteral("車　検　情　報"), this);
+    SSPanel3_0->setObjectName(QStringLiteral("SSPanel3_0"));
+    auto* cert = new QVBoxLayout(SSPanel3_0);
+    frames[2]->setTitle({});
+    for (int g : {1, 2, 3}) cert->addWidget(frames[g]);
+    auto* helpers = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{SSCommand1[3], SSCommand1[0], SSCommand1[2], Command5[0], Command5[1],
+                                                      Command5[2], Command5[3]})
+        helpers->addWidget(w);
+    cert->addLayout(helpers);
+    auto* vehicleButtons = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command3, Command1, cmdNew}) vehicleButtons->addWidget(w);
+    vehicleButtons->addWidget(caption(QStringLiteral("登録番号")));
+    vehicleButtons->addWidget(lblSno);
+    vehicleButtons->addWidget(caption(QStringLiteral("車登録数")));
+    vehicleButtons->addWidget(lblSken);
+    cert->addLayout(vehicleButtons);
+    right->addWidget(SSPanel3_0);
+    body->addLayout(right, 1);
+    outer->addLayout(body);
+
+    auto* fkeys = new QHBoxLayout;
+    for (QPushButton* b : cmdFkey) fkeys->addWidget(b);
+    outer->addLayout(fkeys);
+    c->Text1->setFocus();
+}
+
+// ---- keys ----
+
+void frm整備顧客::buildChain() {
+    auto* c = customer;
+    auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
+    std::vector<ChainStep> steps = {
+        {c->Text1, to(c->txt氏名2)},
+        {c->txt氏名2, to(c->Text2)},
+        {c->Text2, to(c->SEX)},
+        {c->SEX, to(c->TEL1)},
+        {c->TEL1, to(c->FAX)},
+        {c->FAX, to(c->KEITAI)},
+        {c->KEITAI, to(c->YUBIN1)},
+        {c->YUBIN1, to(c->YUBIN2)},
+        {c->YUBIN2, to(c->Text4)},
+        {c->Text4, to(c->Text3)},
+        {c->Text3, to(c->txt_SEIREKI)},
+        {c->txt_SEIREKI, [c]() -> QWidget* { return c->txt_SEIREKI->text().isEmpty() ? static_cast<QWidget*>(c->cbo_NENGO) : c->txt_TUKI; },
+         true, c->Text3},
+        {c->cbo_NENGO,
+         [c]() -> QWidget* {
+             c->txt_NEN->clear();
+             return c->txt_NEN;
+         }},
+        {c->txt_NEN, to(c->txt_TUKI), true, c->cbo_NENGO},
+        {c->txt_TUKI, to(c->txt_HI), true, c->txt_NEN},
+        {c->txt_HI, to(c->txt_KINMU_MEI), true, c->txt_TUKI},
+        {c->txt_KINMU_MEI, to(c->txtKIN_TEL), true, c->txt_HI},
+        {c->txtKIN_TEL, to(c->txtKIN_JYU), true, c->txt_KINMU_MEI},
+        {c->txtKIN_JYU, to(c->txt_MEMO), true, c->txtKIN_TEL},
+        {c->txt_MEMO, to(c->txt請求残高), true, c->txtKIN_JYU},
+        {c->txt請求残高, to(c->Im請求開始日), true, c->txt_MEMO},
+        {c->Im請求開始日, to(c->txt締日), true, c->txt請求残高},
+        {c->txt締日, to(c->txt請求先[0]), true, c->Im請求開始日},
+        {c->txt請求先[0], to(c->txt請求先[1]), true, c->txt締日},
+        {c->txt請求先[1], to(c->txt請求先[2]), true, c->txt請求先[0]},
+        {c->txt請求先[2], to(c->txt請求先[3]), true, c->txt請求先[1]},
+        {c->txt請求先[3], to(c->txtKouTin), true, c->txt請求先[2]},
+        {c->txtKouTin, to(c->txt割引率), true, c->txt請求先[3]},
+        {c->txt割引率, nullptr, false, c->txtKouTin},
+        // The vehicle half, in the order of its boxes.
+        {v("Cmb_Rikuji"), to(v("txtSuu"))},
+        {v("txtSuu"), to(v("txtMoji"))},
+        {v("txtMoji"), to(v("txt登録番号"))},
+        {v("txt登録番号"), to(v("Im登録日"))},
+    };
+    // The rest of the vehicle boxes: each Enter goes to the next box of the table.
+    QWidget* previous = nullptr;
+    for (QWidget* w : vehicle->order()) {
+        const bool listed = std::any_of(steps.begin(), steps.end(), [w](const ChainStep& s) { return s.field == w; });
+        if (previous && !std::any_of(steps.begin(), steps.end(), [previous](const ChainStep& s) { return s.field == previous; }))
+            steps.push_back({previous, to(w)});
+        previous = listed ? nullptr : w;
+    }
+    m_chain = new EntryChain(std::move(steps), this);
+    m_chain->entered = [this](QWidget* w) { trackEnter(w); };
+    customer->Text1->installEventFilter(this);
+}
+
+void frm整備顧客::trackEnter(QWidget* w) {
+    if (m_enterValues.entered(w)) changedFlag = 1;
+}
+
+bool frm整備顧客::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == customer->Text1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // Leaving for another window (a message, a dialog) or a popup list is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            if (event->type() == QEvent::FocusIn) m_nameWasEmpty = customer->Text1->text().isEmpty();
+            else nameLeft();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm整備顧客::nameLeft() {
+    const QString name = trimBlanks(customer->Text1->text());
+    if (!m_nameWasEmpty || name.isEmpty()) return;
+    m_nameWasEmpty = false;
+    if (!pf_CheckData(name, 0)) return;  // the name goes to the database as a bound value
+    showCustomer();
+}
+
+void frm整備顧客::showCustomer() {
+    customer->showCode();
+    customer->ps_DataShow();
+    m_nameWasEmpty = false;  // a shown customer's name is not looked up again
+}
+
+void frm整備顧客::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();  // Enter never presses a button
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+// ---- load and unload ----
+
+void frm整備顧客::Form_Load() {
+    clearingFlag = 0;
+    g_KokyakuActive = 1;
+    customer->ps_Set年号(1900);
+    const QDate t = tavro::today();
+    g_NowYear = qint16(t.year());
+    g_NowMonth = qint16(t.month());
+    g_NowDay = qint16(t.day());
+    customer->showToday(t.year() * 10000 + t.month() * 100 + t.day());
+    ps_AllClear();
+    ps_GetNewSyaryoID();
+    customer->ps_GetNewCode();
+    g_PickCode = 0;
+    g_PickSyaryoID = 0;
+}
+
+void frm整備顧客::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    g_KokyakuActive = 0;
+    g_KokyakuCode = 0;
+    g_SyaryoID = 0;
+}
+
+void frm整備顧客::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (m_placed) return;
+    m_placed = true;
+    // The frame's inner size less 50 twips each way, at its top left corner.
+    placeWorkingScreen(this, 50, 50);
+}
+
+void frm整備顧客::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+}
+
+// ---- clearing ----
+
+void frm整備顧客::ps_CustomerClear() {
+    clearingFlag = 1;
+    customer->clear();
+    m_nameWasEmpty = true;  // also when the box keeps the focus through the clearing
+    clearingFlag = 0;
+}
+
+void frm整備顧客::ps_VehicleClear() {
+    clearingFlag = 1;
+    vehicle->clear(consoles::defaultOffice());
+    g_ZaikoSyaryo.陸運支局.clear();
+    g_ZaikoSyaryo.数字.clear();
+    g_ZaikoSyaryo.かな.clear();
+    clearingFlag = 0;
+}
+
+void frm整備顧客::ps_AllClear() {
+    clearingFlag = 1;
+    ps_CustomerClear();
+    ps_VehicleClear();
+    g_ZaikoSyaryo = typZaikoSyaryo{};
+    clearingFlag = 0;
+}
+
+void frm整備顧客::ps_GetNewSyaryoID() {
+    if (!ps_CountSyaryoID()) return;
+    lblSken->setText(QString::number(g_MaxSyaryoID));
+    lblSno->setText(QString::number(g_SyaryoID));
+}
+
+// ---- vehicle record and boxes ----
+
+void frm整備顧客::ps_整備車両Show() {
+    clearingFlag = 1;
+    vehicle->show();
+    lblSno->setText(QString::number(g_SyaryoID));
+    clearingFlag = 0;
+}
+
+void frm整備顧客::ps_GetVehicleData() {
+    vehicle->collect();
+    g_Syaryo.ID = g_SyaryoID;
+}
+
+void frm整備顧客::ps_GetScreenData() {
+    customer->collect();
+    ps_GetVehicleData();
+}
+
+void frm整備顧客::pus_Get情報(qint32 vehicleNo) {
+    static const QHash<int, QString> kTargets = {{2, QStringLiteral("Text5(0)")}, {3, QStringLiteral("Text5(2)")},
+                                                 {4, QStringLiteral("Text5(3)")}, {5, QStringLiteral("Text5(1)")}};
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        Recordset rs = g_DB->query(QStringLiteral("SELECT * FROM T_在庫情報 WHERE 車両番号 = ? ORDER BY rowid"), {vehicleNo});
+        for (; !rs.eof(); rs.moveNext()) {
+            if (rs.isNull(QStringLiteral("情報項目ID")) || rs.isNull(QStringLiteral("内容"))) continue;
+            const QString target = kTargets.value(rs[QStringLiteral("情報項目ID")].toInt());
+            if (!target.isEmpty()) line(target)->setText(rs[QStringLiteral("内容")].toString());
+        }
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pus_Get情報_Err"), vbOKOnly, {}, this);
+    }
+}
+
+// ---- commands ----
+
+bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
+    qint32 stored = 0;
+    if (!pf_整備車両Add(g_SyaryoID, customerCode, consoles::kConsoleVehicle, &stored)) {
+        MsgBox(kVehicleNotStored, vbInformation, {}, this);
+        return false;
+    }
+    g_SyaryoID = stored;
+    ps_VehicleClear();
+    ps_GetNewSyaryoID();
+    if (reportSuccess) MsgBox(kStored, vbInformation, {}, this);
+    return true;
+}
+
+void frm整備顧客::ps_FuncKey(int index) {
+    switch (index) {
+    case 0: {  // F1: store customer and vehicle
+        ps_GetScreenData();
+        const qint64 designation = wholeNumberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
+        if (designation > 0)
+            puf_Add型式Data(QString::number(designation), QString::number(wholeNumberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+        const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
+        auto askNoNumber = [this] { return MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo, {}, this) == vbYes; };
+        if (tavro::trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
+            MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
+            if (hasNumber) storeVehicle(0, true);
+            else if (askNoNumber()) storeVehicle(0, false);
+        } else if (customer->store()) {
+            if (hasNumber) storeVehicle(g_KokyakuCode, true);
+            else if (askNoNumber()) storeVehicle(g_KokyakuCode, false);
+            ps_CustomerClear();
+            customer->ps_GetNewCode();
+        } else {
+            MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
+            if (hasNumber || askNoNumber()) storeVehicle(0, false);
+        }
+        changedFlag = 0;
+        break;
+    }
+    case 5:  // F6: balance enquiry
+    case 6:  // F7: payments
+        if (consoles::CustomerPanel::isNew()) {
+            MsgBox(QStringLiteral("顧客が選択されていません！"), vbInformation, {}, this);
+            return;
+        }
+        openWindow(index == 5 ? QStringLiteral("Toiawase") : QStringLiteral("Nyukin"), false);
+        break;
+    case 7:  // F8: work history
+        openWindow(QStringLiteral("frm明細一覧"), true);
+        break;
+    case 8:  // F9: certificate panel or customer details
+        SSPanel3_0->setVisible(!SSPanel3_0->isVisible());
+        cmdFkey[8]->setText(SSPanel3_0->isVisible() ? QStringLiteral("F9:顧客詳細") : QStringLiteral("F9:車輌詳細"));
+        break;
+    case 9: {  // F10: close
+        const QString prompt = changedFlag == 1 ? QStringLiteral("データが変更されていますが、終了しますか？") : QStringLiteral("終了しますか？");
+        if (MsgBox(prompt, vbExclamation | vbYesNo, {}, this) != vbYes) return;
+        g_PickCode = 0;
+        g_PickSyaryoID = 0;
+        Form_Unload();
+        if (isLoaded<frm整備顧客>() && &form<frm整備顧客>() == this) unload<frm整備顧客>();
+        else close();
+        break;
+    }
+    default:  // F2, F3 and F5 open the printers and the slip editor when this build has them
+        break;
+    }
+}
+
+void frm整備顧客::openWindow(const QString& name, bool modal) {
+    const WindowEntry* e = findWindow(name);
+    if (!e || !e->instance) return;
+    QWidget* w = e->instance();
+    if (!w) return;
+    if (modal) {
+        showModal(w, this);
+        return;
+    }
+    if (!w->parentWidget()) w->setParent(window(), w->windowFlags() | Qt::Window);
+    w->show();
+    w->raise();
+}
+
+void frm整備顧客::CommandButton6_Click() {
+    if (consoles::CustomerPanel::isNew()) {
+        MsgBox(QStringLiteral("現在は顧客の新規登録状態です！"), vbInformation, {}, this);
+        return;
+    }
+    const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
+    if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) != vbYes) return;
+    ps_CustomerClear();
+    customer->ps_GetNewCode();
+    ps_VehicleClear();
+    ps_GetNewSyaryoID();
+    g_PickCode = 0;
+    clearingFlag = 0;
+}
+
+void frm整備顧客::Command2_Click() {
+    openWindow(QStringLiteral("KokyakuWindow"), true);
+    if (g_PickCode <= 0) return;
+    ps_CustomerClear();
+    if (!readCustomer(g_PickCode)) return;
+    g_KokyakuCode = g_PickCode;
+    showCustomer();
+    if (!customer->Text1->text().isEmpty()) line(QStringLiteral("txt_使用氏名(10)"))->setText(customer->Text1->text());
+    if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
+}
+
+void frm整備顧客::Command1_Click() {
+    if (g_KokyakuCode < g_MaxKokyakuCode) g_PickCode = g_KokyakuCode;
+    g_PickSyaryoID = 0;
+    openWindow(QStringLiteral("SyaryoWindows"), true);
+    if (g_PickSyaryoID == 0) return;
+    g_SyaryoID = g_PickSyaryoID;
+    if (!puf_整備車両Get(g_PickSyaryoID, g_PickCode)) return;
+    ps_整備車両Show();
+    if (g_PickCode == 0 || !readCustomer(g_PickCode)) return;
+    g_KokyakuCode = g_PickCode;
+    showCustomer();
+}
+
+bool frm整備顧客::readCustomer(qint32 code) {
+    // A column that is Null must show empty, not what the customer shown before had.
+    const typKokyaku before = g_Kokyaku;
+    pus_ClearKokyaku();
+    if (pf_DataGet(code)) return true;
+    g_Kokyaku = before;
+    return false;
+}
+
+void frm整備顧客::Command6_Click() {
+    using namespace tavro::customers;
+    if (consoles::CustomerPanel::isNew()) {
+        // A code never stored has no rows: nothing to delete and no code to record as used.
+        if (MsgBox(deletePrompt(), vbYesNo, deleteTitle(), this) != vbYes) return;
+    } else if (!pf_KokyakuDelete(g_KokyakuCode)) {
+        return;  // declined, or failed and reported: the screen keeps the customer
+    }
+    ps_VehicleClear();
+    customer->ps_GetNewCode();
+}
+
+void frm整備顧客::SSCommand1_Click(int index) {
+    if (index == 3) {
+        openWindow(QStringLiteral("frmNumber"), true);
+        if (QWidget* d = box(QStringLiteral("Im登録日"))) d->setFocus();
+        return;
+    }
+    if (index != 1) return;
+    const postal::Picked p = postal::pickFromButton(this);
+    if (!p.applied) return;  // cancelled: the boxes stay as they were
+    customer->YUBIN1->setText(p.code3);
+    customer->YUBIN2->setText(p.code4);
+    customer->Text4->setText(p.address);
+}
+
+void frm整備顧客::Command5_Click(int index) {
+    if (index == 0) line(QStringLiteral("txt_所有氏名(9)"))->setText(QStringLiteral("使用者の氏名に同じ"));
+    else if (index == 1) line(QStringLiteral("txt_所有住所(2)"))->setText(QStringLiteral("使用者の住所地に同じ"));
+}
+
+void frm整備顧客::Command7_Click() {
+    const QString y1 = customer->YUBIN1->text().trimmed(), y2 = customer->YUBIN2->text().trimmed();
+    if (y1.isEmpty() || y2.isEmpty()) return;
+    const std::optional<QUrl> url = customers::mapUrl(customers::mapBase(), y1 + y2);
+    if (!url || url->scheme() != u"https") return;  // exactly seven digits and an https service only
+    customers::openMapUrl(*url);
+}
+
+void frm整備顧客::CommandButton4_Click() {
+    handoff::AddressRecord r;
+    r.postal = customer->YUBIN1->text().trimmed() + customer->YUBIN2->text().trimmed();
+    r.address1 = puf_KanjiDigits(customer->Text4->text().trimmed());
+    r.address2 = puf_KanjiDigits(customer->Text3->text().trimmed());
+    r.name = customer->Text1->text().trimmed();
+    // The card window opens only on a written record, as the list's outputs do.
+    if (!handoff::writeTempDatForPrinter({r})) return;
+    openWindow(QStringLiteral("frmPrnHAGAKI"), false);
+}
+
+namespace tavro {
+
+void registerConsoleWindows() { registerWindow(QStringLiteral("frm整備顧客"), formEntry<frm整備顧客>(true)); }
+
+}  // namespace tavro

@@ -1,0 +1,171 @@
+#include "consoles/syaryorecord.h"
+
+#include "platform/database.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+#include "shell/vehicle.h"
+
+#include <QApplication>
+
+#include <limits>
+#include <variant>
+
+namespace tavro::consoles {
+
+namespace {
+
+const QString kMarkTable = QStringLiteral("S_車両ID");
+
+// T text, D date (below 100 → 0), N whole number (below 1 → 0), B capacity, F flag.
+enum class Rule { T, D, N, B, F };
+using Field = SyaryoField;
+struct Column {
+    const char* name;
+    Field field;
+    Rule rule;
+};
+
+// The columns after the plate, in the order the writer sets them. 車両登録番号 is written only
+// by the forms whose rules say so.
+const Column kColumns[] = {
+    {"登録年月日", &typSyaryo::登録年月日, Rule::D},   {"初年度登録日", &typSyaryo::初年度登録日, Rule::D},
+    {"種別", &typSyaryo::種別, Rule::T},               {"用途", &typSyaryo::用途, Rule::T},
+    {"使用別", &typSyaryo::使用別, Rule::T},           {"形状", &typSyaryo::形状, Rule::T},
+    {"車名", &typSyaryo::車名, Rule::T},               {"愛称グレード", &typSyaryo::愛称グレード, Rule::T},
+    {"車両登録番号", &typSyaryo::車両登録番号, Rule::T}, {"型式", &typSyaryo::型式, Rule::T},
+    {"乗車定員", &typSyaryo::乗車定員, Rule::B},       {"定員2", &typSyaryo::定員2, Rule::B},
+    {"最大積載量", &typSyaryo::最大積載量, Rule::N},   {"最大積載量2", &typSyaryo::最大積載量2, Rule::N},
+    {"車両重量", &typSyaryo::車両重量, Rule::N},       {"車両総重量", &typSyaryo::車両総重量, Rule::N},
+    {"車両総重量2", &typSyaryo::車両総重量2, Rule::N}, {"車台番号", &typSyaryo::車台番号, Rule::T},
+    {"原動機型式", &typSyaryo::原動機型式, Rule::T},   {"長さ", &typSyaryo::長さ, Rule::N},
+    {"幅", &typSyaryo::幅, Rule::N},                   {"高さ", &typSyaryo::高さ, Rule::N},
+    {"燃料", &typSyaryo::燃料, Rule::T},               {"排気量", &typSyaryo::排気量, Rule::N},
+    {"型式指定", &typSyaryo::型式指定, Rule::N},       {"種別区分", &typSyaryo::種別区分, Rule::N},
+    {"所有者", &typSyaryo::所有者, Rule::T},           {"所有者住所", &typSyaryo::所有者住所, Rule::T},
+    {"使用者", &typSyaryo::使用者, Rule::T},           {"使用者住所", &typSyaryo::使用者住所, Rule::T},
+    {"車検満了日", &typSyaryo::車検満了日, Rule::D},   {"前回入庫日", &typSyaryo::前回入庫日, Rule::D},
+    {"走行距離", &typSyaryo::走行距離, Rule::N},       {"エンジン番号", &typSyaryo::エンジン番号, Rule::T},
+    {"トリム番号", &typSyaryo::トリム番号, Rule::T},   {"KEY番号", &typSyaryo::KEY番号, Rule::T},
+    {"バッテリ番号", &typSyaryo::バッテリ番号, Rule::T}, {"プラグ番号", &typSyaryo::プラグ番号, Rule::T},
+    {"ABS", &typSyaryo::ABS, Rule::N},                 {"エアバッグ", &typSyaryo::エアバッグ, Rule::N},
+    {"前前軸重", &typSyaryo::前前軸重, Rule::T},       {"前後軸重", &typSyaryo::前後軸重, Rule::T},
+    {"後前軸重", &typSyaryo::後前軸重, Rule::T},       {"後後軸重", &typSyaryo::後後軸重, Rule::T},
+    {"周期", &typSyaryo::周期, Rule::N},               {"自賠責", &typSyaryo::自賠責, Rule::N},
+    {"重量税", &typSyaryo::重量税, Rule::N},           {"点検1月", &typSyaryo::点検1月, Rule::F},
+    {"点検3月", &typSyaryo::点検3月, Rule::F},         {"点検6月", &typSyaryo::点検6月, Rule::F},
+    {"点検1年", &typSyaryo::点検1年, Rule::F},         {"タイヤサイズ前", &typSyaryo::タイヤサイズ前, Rule::T},
+    {"タイヤサイズ後", &typSyaryo::タイヤサイズ後, Rule::T}, {"ドア数", &typSyaryo::ドア数, Rule::N},
+    {"ミッション", &typSyaryo::ミッション, Rule::N},   {"色", &typSyaryo::色, Rule::N},
+    {"所有者CD", &typSyaryo::所有者CD, Rule::T},       {"受付担当", &typSyaryo::受付担当, Rule::T},
+    {"整備担当", &typSyaryo::整備担当, Rule::T},
+};
+
+QString blanksTrimmed(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b] == u' ') ++b;
+    while (e > b && s[e - 1] == u' ') --e;
+    return s.mid(b, e - b);
+}
+
+QVariant textValue(const QString& text, const VehicleWriteRules& rules) {
+    if (text.isEmpty()) return rules.emptyTextAsBlank ? QVariant(QStringLiteral(" ")) : QVariant();
+    return blanksTrimmed(text);
+}
+
+QVariant numberValue(qint64 v, Rule rule) {
+    switch (rule) {
+    case Rule::D: return v < 100 ? 0 : v;
+    case Rule::N: return v < 1 ? 0 : v;
+    default: return v;  // B, F: as they are
+    }
+}
+
+void setColumns(Recordset& rs, const VehicleWriteRules& rules) {
+    const typSyaryo& s = g_Syaryo;
+    rs.setValue(QStringLiteral("陸運支局"), textValue(s.陸運支局, rules));
+    rs.setValue(QStringLiteral("数字"), textValue(s.数字, rules));
+    rs.setValue(QStringLiteral("かな"), textValue(s.かな, rules));
+    rs.setValue(QStringLiteral("車両番号"), QString::number(s.車両番号));
+    if (!s.陸運支局.isEmpty())
+        rs.setValue(QStringLiteral("登録番号"), blanksTrimmed(s.陸運支局) + blanksTrimmed(s.数字) + blanksTrimmed(s.かな) +
+                                                   QString::number(s.車両番号));
+    for (const Column& c : kColumns) {
+        const QString name = QString::fromUtf8(c.name);
+        if (!rules.writesGrade && name == u"車両登録番号") continue;
+        std::visit(
+            [&](auto member) {
+                const auto& v = s.*member;
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
+                    rs.setValue(name, textValue(v, rules));
+                else
+                    rs.setValue(name, numberValue(qint64(v), c.rule));
+            },
+            c.field);
+    }
+}
+
+}  // namespace
+
+qint32 highestVehicleId(Database& db) {
+    qint64 highest = db.scalar(QStringLiteral("SELECT MAX(ID) FROM 車両マスター")).toLongLong();
+    if (db.tableExists(kMarkTable))
+        highest = std::max(highest, db.scalar(QStringLiteral("SELECT MAX(最終ID) FROM S_車両ID")).toLongLong());
+    if (highest >= std::numeric_limits<qint32>::max()) throw DbError(QStringLiteral("車両IDが上限に達しました"));
+    return static_cast<qint32>(highest);
+}
+
+qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules) {
+    qint32 stored = vehicleId;
+    db.transaction([&] {
+        Recordset rs = db.table(QStringLiteral("車両マスター"), QStringLiteral("顧客コード = ? AND ID = ?"),
+                                {customerCode, vehicleId});
+        if (rs.eof()) {
+            stored = highestVehicleId(db) + 1;
+            rs.addNew();
+            rs.setValue(QStringLiteral("顧客コード"), customerCode);
+            rs.setValue(QStringLiteral("ID"), stored);
+        } else {
+            rs.edit();
+        }
+        setColumns(rs, rules);
+        rs.update();
+        if (db.tableExists(kMarkTable)) {
+            db.execute(QStringLiteral("DELETE FROM S_車両ID WHERE 最終ID < ?"), {stored});
+            if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM S_車両ID")).toInt() == 0)
+                db.execute(QStringLiteral("INSERT INTO S_車両ID (最終ID) VALUES (?)"), {stored});
+        }
+    });
+    return stored;
+}
+
+}  // namespace tavro::consoles
+
+bool pf_整備車両Add(qint32 vehicleId, qint32 customerCode, const tavro::consoles::VehicleWriteRules& rules,
+                   qint32* storedId) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        const qint32 id = tavro::consoles::writeVehicle(*g_DB, vehicleId, customerCode, rules);
+        QApplication::restoreOverrideCursor();
+        if (storedId) *storedId = id;
+        return true;
+    } catch (const tavro::DbError&) {
+        QApplication::restoreOverrideCursor();
+        tavro::MsgBox(QStringLiteral("pf_整備車両Add_Err:データ登録ができません"), tavro::vbOKOnly);
+        return false;
+    }
+}
+
+bool ps_CountSyaryoID() {
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        const qint32 highest = tavro::consoles::highestVehicleId(*g_DB);
+        g_MaxSyaryoID = highest;
+        g_SyaryoID = highest + 1;
+        return true;
+    } catch (const tavro::DbError& e) {
+        tavro::MsgBox(QStringLiteral("ps_GetNewSyaryoID_Err:車両IDを取得できません\r\n") + e.description(),
+                      tavro::vbExclamation);
+        return false;
+    }
+}

@@ -1,0 +1,266 @@
+#include "consoles/vehiclepanel.h"
+
+#include "common/entrywidgets.h"
+#include "common/vbvalue.h"
+#include "shell/inicontrol.h"
+#include "shell/vehicle.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <limits>
+
+namespace tavro::consoles {
+
+namespace {
+
+using K = VehicleBoxKind;
+
+const VehicleBox kConsoleBoxes[] = {
+    {"cmbメーカー名", "車名", std::nullopt, K::Combo, 0},
+    {"cmb愛称", "愛称名ｸﾞﾚｰﾄﾞ", &typSyaryo::愛称グレード, K::Combo, 0},
+    {"Text10", "ｸﾞﾚｰﾄﾞ", &typSyaryo::車両登録番号, K::Text, 0},
+    {"txt走行距離", "走行距離", &typSyaryo::走行距離, K::Amount, 0},
+    {"Cmb(6)", "ドア数", &typSyaryo::ドア数, K::ListKey, 0},
+    {"Cmb(5)", "ﾐｯｼｮﾝ", &typSyaryo::ミッション, K::ListKey, 0},
+    {"Cmb(4)", "色", &typSyaryo::色, K::ListKey, 0},
+    {"txt価格", "価　　　格", std::nullopt, K::Amount, 0},
+    {"Im販売日", "車輌販売日", std::nullopt, K::Date, 0, true},  // keeps its date
+    {"Cmb_Rikuji", "陸運支局", &typSyaryo::陸運支局, K::Combo, 1},
+    {"txtSuu", "分類", &typSyaryo::数字, K::Text, 1},
+    {"txtMoji", "かな", &typSyaryo::かな, K::Text, 1},
+    {"txt登録番号", "番号", &typSyaryo::車両番号, K::Number, 1},
+    {"Im登録日", "登録日", &typSyaryo::登録年月日, K::Date, 1},
+    {"Im初年度", "初年度", &typSyaryo::初年度登録日, K::YearMonth, 1},
+    {"Cmb(0)", "種別", &typSyaryo::種別, K::Combo, 2},
+    {"Cmb(1)", "用途", &typSyaryo::用途, K::Combo, 2},
+    {"Cmb(2)", "自・事", &typSyaryo::使用別, K::Combo, 2},
+    {"cmb_車体形状", "車体形状", &typSyaryo::形状, K::Combo, 2},
+    {"txt_車名(1)", "車名", &typSyaryo::車名, K::Text, 2},
+    {"txt_型式(8)", "型式", &typSyaryo::型式, K::Text, 2},
+    {"txt_定員(13)", "乗車定員", &typSyaryo::乗車定員, K::Number, 2},
+    {"Text7", "(定員)", &typSyaryo::定員2, K::Number, 2},
+    {"txt_積載(20)", "最大積載", &typSyaryo::最大積載量, K::Number, 2},
+    {"Text8", "(積載)", &typSyaryo::最大積載量2, K::Number, 2},
+    {"txt_重量(21)", "車輌重量", &typSyaryo::車両重量, K::Number, 2},
+    {"txt_総重量(22)", "車輌総重量", &typSyaryo::車両総重量, K::Number, 2},
+    {"Text9", "(総重量)", &typSyaryo::車両総重量2, K::Number, 2},
+    {"txt_車体番号(5)", "車体番号", &typSyaryo::車台番号, K::Text, 2},
+    {"txt_原動機(14)", "原動機型式", &typSyaryo::原動機型式, K::Text, 2},
+    {"txt_長さ(17)", "長さ", &typSyaryo::長さ, K::Number, 2},
+    {"txt_幅(18)", "幅", &typSyaryo::幅, K::Number, 2},
+    {"txt_高さ(19)", "高さ", &typSyaryo::高さ, K::Number, 2},
+    {"txt_排気量(15)", "総排気量", &typSyaryo::排気量, K::Number, 2},
+    {"Cmb燃料(3)", "燃料", &typSyaryo::燃料, K::Combo, 2},
+    {"txt_型式指定(23)", "型式指定番号", &typSyaryo::型式指定, K::Number, 2},
+    {"txt_種別区分(24)", "種別区分番号", &typSyaryo::種別区分, K::Number, 2},
+    {"txt_前前軸重(49)", "前前軸重", &typSyaryo::前前軸重, K::Text, 2},
+    {"txt_前後軸重(48)", "前後軸重", &typSyaryo::前後軸重, K::Text, 2},
+    {"txt_後前軸重(47)", "後前軸重", &typSyaryo::後前軸重, K::Text, 2},
+    {"txt_後後軸重(46)", "後後軸重", &typSyaryo::後後軸重, K::Text, 2},
+    {"txt所有者CD", "所有者CD", &typSyaryo::所有者CD, K::Text, 2},
+    {"txt_所有氏名(9)", "所有者氏名", &typSyaryo::所有者, K::Text, 2},
+    {"txt_所有住所(2)", "所有者住所", &typSyaryo::所有者住所, K::Text, 2},
+    {"txt_使用氏名(10)", "使用者氏名", &typSyaryo::使用者, K::Text, 2},
+    {"txt_使用住所(11)", "使用者住所", &typSyaryo::使用者住所, K::Text, 2},
+    {"Text6(0)", "周期", &typSyaryo::周期, K::Number, 3},
+    {"Text6(1)", "自賠責", &typSyaryo::自賠責, K::Amount, 3},
+    {"Text6(2)", "重量税", &typSyaryo::重量税, K::Amount, 3},
+    {"Check1(0)", "1月点検", &typSyaryo::点検1月, K::Check, 3},
+    {"Check1(1)", "3月点検", &typSyaryo::点検3月, K::Check, 3},
+    {"Check1(2)", "6月点検", &typSyaryo::点検6月, K::Check, 3},
+    {"Check1(3)", "1年点検", &typSyaryo::点検1年, K::Check, 3},
+    {"Text5(0)", "トリム", &typSyaryo::トリム番号, K::Text, 3},
+    {"Text5(1)", "プラグ", &typSyaryo::プラグ番号, K::Text, 3},
+    {"Text5(2)", "KEY番号", &typSyaryo::KEY番号, K::Text, 3},
+    {"Text5(3)", "ﾊﾞｯﾃﾘｰ", &typSyaryo::バッテリ番号, K::Text, 3},
+    {"Text5(4)", "ﾀｲﾔｻｲｽﾞ前", &typSyaryo::タイヤサイズ前, K::Text, 3},
+    {"Text5(5)", "ﾀｲﾔｻｲｽﾞ後", &typSyaryo::タイヤサイズ後, K::Text, 3},
+    {"CheckABS", "ABS", &typSyaryo::ABS, K::Check, 3},
+    {"Checkエアバッグ", "エアバッグ", &typSyaryo::エアバッグ, K::Check, 3},
+    {"Im車検満了日", "車検満了日", &typSyaryo::車検満了日, K::Date, 3},
+};
+
+// Object names cannot hold the index brackets of the control arrays: "Cmb(0)" → "Cmb_0".
+QString objectNameOf(const QString& name) {
+    QString n = name;
+    n.replace(u'(', u'_');
+    n.remove(u')');
+    return n;
+}
+
+QString blanksTrimmed(const QString& s) { return tavro::trimBlanks(s); }
+
+qint64 fieldNumber(const SyaryoField& f) {
+    return std::visit(
+        [](auto member) -> qint64 {
+            if constexpr (std::is_same_v<decltype(member), QString typSyaryo::*>) return 0;
+            else return qint64(g_Syaryo.*member);
+        },
+        f);
+}
+
+void setFieldNumber(const SyaryoField& f, qint64 v) {
+    std::visit(
+        [v](auto member) {
+            using M = std::remove_reference_t<decltype(g_Syaryo.*member)>;
+            if constexpr (!std::is_same_v<M, QString>)
+                g_Syaryo.*member = M(std::clamp<qint64>(v, std::numeric_limits<M>::min(), std::numeric_limits<M>::max()));
+        },
+        f);
+}
+
+QString* fieldText(const SyaryoField& f) {
+    if (auto p = std::get_if<QString typSyaryo::*>(&f)) return &(g_Syaryo.**p);
+    return nullptr;
+}
+
+
+}  // namespace
+
+std::span<const VehicleBox> consoleVehicleBoxes() { return kConsoleBoxes; }
+
+QString defaultOffice() {
+    QString office;
+    puf_GetIni(QStringLiteral("Setting"), QStringLiteral("Rikuji"), QString(), office);
+    return office.trimmed();
+}
+
+VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : QObject(form), m_table(boxes) {
+    auto caption = [form](const QString& text) { return new QLabel(text, form); };
+    std::array<QGridLayout*, 4> groups{};
+    const char* headings[] = {"車　輌　情　報　", "登録番号", "車　検　情　報", "点検・車検"};
+    for (int g = 0; g < 4; ++g) {
+        frames[g] = new QGroupBox(QString::fromUtf8(headings[g]), form);
+        groups[g] = new QGridLayout(frames[g]);
+    }
+    std::array<int, 4> count{};
+    for (const VehicleBox& v : m_table) {
+        const QString name = QString::fromUtf8(v.name);
+        QWidget* w = nullptr;
+        switch (v.kind) {
+        case K::Text:
+        case K::Number: w = new QLineEdit(form); break;
+        case K::Amount: w = new AmountBox(form); break;
+        case K::Date:
+        case K::YearMonth: w = new EraDateBox(form); break;
+        case K::Combo:
+        case K::ListKey: {
+            auto* cb = new QComboBox(form);
+            cb->setEditable(v.kind == K::Combo);
+            w = cb;
+            break;
+        }
+        case K::Check: w = new QCheckBox(QString::fromUtf8(v.caption), form); break;
+        }
+        w->setObjectName(objectNameOf(name));
+        m_boxes.insert(name, w);
+        const int i = count[v.group]++;
+        const int row = i / 3, col = (i % 3) * 2;
+        if (v.kind != K::Check) groups[v.group]->addWidget(caption(QString::fromUtf8(v.caption)), row, col);
+        groups[v.group]->addWidget(w, row, col + 1);
+    }
+    // The item boxes (trim, plug, key, battery, tyre sizes) keep their text in upper case.
+    for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {
+        QLineEdit* e = line(QString::fromUtf8(n));
+        if (!e) continue;
+        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
+            if (t != t.toUpper()) e->setText(t.toUpper());
+            e->setCursorPosition(int(e->text().size()));
+        });
+    }
+    lbl前回入庫日 = caption({});
+    lbl前回入庫日->setObjectName(QStringLiteral("lbl前回入庫日"));
+    groups[3]->addWidget(caption(QStringLiteral("前回入庫日")), 10, 0);
+    groups[3]->addWidget(lbl前回入庫日, 10, 1);
+    if (auto* office = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) puf_Set陸運支局List(office);
+}
+
+QLineEdit* VehiclePanel::line(const QString& name) const { return qobject_cast<QLineEdit*>(box(name)); }
+
+std::vector<QWidget*> VehiclePanel::order() const {
+    std::vector<QWidget*> out;
+    for (const VehicleBox& v : m_table) out.push_back(box(QString::fromUtf8(v.name)));
+    return out;
+}
+
+void VehiclePanel::clear(const QString& office) {
+    for (const VehicleBox& v : m_table) {
+        if (v.keptOnClear) continue;
+        QWidget* w = box(QString::fromUtf8(v.name));
+        if (auto* d = dynamic_cast<EraDateBox*>(w)) d->setValue(0);
+        else if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+            cb->setCurrentIndex(-1);
+            if (cb->isEditable()) cb->setEditText({});
+        } else if (auto* ch = qobject_cast<QCheckBox*>(w)) ch->setChecked(false);
+    }
+    if (auto* list = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) list->setEditText(office);
+    lbl前回入庫日->clear();
+    const qint32 id = g_Syaryo.ID;
+    g_Syaryo = typSyaryo{};
+    g_Syaryo.ID = id;
+}
+
+void VehiclePanel::show() {
+    for (const VehicleBox& v : m_table) {
+        if (!v.field) continue;
+        QWidget* w = box(QString::fromUtf8(v.name));
+        const SyaryoField& f = *v.field;
+        switch (v.kind) {
+        case K::Text: static_cast<QLineEdit*>(w)->setText(*fieldText(f)); break;
+        case K::Number: {
+            const qint64 n = fieldNumber(f);
+            static_cast<QLineEdit*>(w)->setText(n == 0 ? QString() : QString::number(n));
+            break;
+        }
+        case K::Amount: static_cast<AmountBox*>(w)->setValue(fieldNumber(f)); break;
+        case K::Date: static_cast<EraDateBox*>(w)->setValue(qint32(fieldNumber(f))); break;
+        case K::YearMonth: {
+            const qint64 n = fieldNumber(f);
+            static_cast<EraDateBox*>(w)->setValue(n > 0 ? qint32(n / 100 * 100 + 1) : 0);
+            break;
+        }
+        case K::Combo: {
+            auto* cb = static_cast<QComboBox*>(w);
+            const int i = cb->findText(*fieldText(f));
+            cb->setCurrentIndex(i);
+            if (i < 0) cb->setEditText(*fieldText(f));
+            break;
+        }
+        case K::ListKey: {
+            auto* cb = static_cast<QComboBox*>(w);
+            const qint64 key = fieldNumber(f);
+            cb->setCurrentIndex(key > 0 && key < cb->count() ? int(key) : -1);
+            break;
+        }
+        case K::Check: static_cast<QCheckBox*>(w)->setChecked(fieldNumber(f) == 1); break;
+        }
+    }
+    lbl前回入庫日->setText(EraDateBox::display(g_Syaryo.前回入庫日));
+}
+
+void VehiclePanel::collect() {
+    for (const VehicleBox& v : m_table) {
+        if (!v.field) continue;
+        QWidget* w = box(QString::fromUtf8(v.name));
+        const SyaryoField& f = *v.field;
+        switch (v.kind) {
+        case K::Text: *fieldText(f) = blanksTrimmed(static_cast<QLineEdit*>(w)->text()); break;
+        case K::Number: setFieldNumber(f, wholeNumberOf(static_cast<QLineEdit*>(w)->text())); break;
+        case K::Amount: setFieldNumber(f, static_cast<AmountBox*>(w)->value()); break;
+        case K::Date: setFieldNumber(f, static_cast<EraDateBox*>(w)->value()); break;
+        case K::YearMonth: setFieldNumber(f, static_cast<EraDateBox*>(w)->value() / 100 * 100); break;
+        case K::Combo: *fieldText(f) = blanksTrimmed(static_cast<QComboBox*>(w)->currentText()); break;
+        case K::ListKey: setFieldNumber(f, std::max(0, static_cast<QComboBox*>(w)->currentIndex())); break;
+        case K::Check: setFieldNumber(f, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
+        }
+    }
+}
+
+}  // namespace tavro::consoles

@@ -1,0 +1,32 @@
+#pragma once
+// The eight statutory fee lists, each a Shift-JIS text file in the program folder: one entry a
+// line, "amount","description" and CR LF, both fields as typed and trimmed. An absent file is
+// an empty list.
+#include <QList>
+#include <QString>
+
+namespace tavro::slips {
+
+inline constexpr int kFeeListCount = 8;
+
+struct FeeListDef {
+    const char* caption;  // its tab
+    const char* file;     // in the program folder
+};
+// 自賠責保険料, 重量税, 代行料, 印紙料, 自動車税, JAF, 任意保険料, レバレート.
+extern const FeeListDef kFeeLists[kFeeListCount];
+
+struct FeeEntry {
+    QString amount;
+    QString description;
+    bool operator==(const FeeEntry&) const = default;
+};
+
+// Reads a list; what cannot be read ends it there (an absent file gives an empty list).
+QList<FeeEntry> readFeeList(const QString& path);
+// Replaces the file with the entries (trimmed), written to a temporary name and renamed, so a
+// failure leaves the old file as it was; error says why. A double quote inside a field is
+// written as ” (the format has no way to hold it).
+bool writeFeeList(const QString& path, const QList<FeeEntry>& entries, QString* error = nullptr);
+
+}  // namespace tavro::slips

@@ -1,0 +1,143 @@
+#include "slips/frmmentesyohi.h"
+
+#include "platform/appfolder.h"
+#include "platform/formregistry.h"
+#include "platform/msgbox.h"
+
+#include <QFileInfo>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace tavro::slips;
+
+frmメンテ諸費::frmメンテ諸費(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmメンテ諸費"));
+    setWindowTitle(QStringLiteral("メンテ"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    lblNM = new QLabel(QStringLiteral("諸費金額設定"), this);
+    lblNM->setObjectName(QStringLiteral("lblNM"));
+    QFont big = lblNM->font();
+    big.setPointSizeF(big.pointSizeF() * 1.4);
+    big.setBold(true);
+    lblNM->setFont(big);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    for (int i = 0; i < kFeeListCount; ++i) {
+        auto* page = new QWidget(SSTab1);
+        auto* box = new QVBoxLayout(page);
+        auto* grid = new NumberedGrid(page);
+        grid->setObjectName(QStringLiteral("vsFGrid_%1").arg(i));
+        prepareGrid(*grid);
+        vsFGrid[size_t(i)] = grid;
+        box->addWidget(grid);
+        auto* save = new QPushButton(QStringLiteral("保存"), page);
+        save->setObjectName(QStringLiteral("Command2_%1").arg(i));
+        Command2[size_t(i)] = save;
+        auto* row = new QHBoxLayout;
+        row->addStretch();
+        row->addWidget(save);
+        box->addLayout(row);
+        SSTab1->addTab(page, QString::fromUtf8(kFeeLists[i].caption));
+        connect(save, &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        // Working in a grid makes its list the current one.
+        connect(grid, &tavro::Grid::rowColChanged, this, [this, i](int, int) { m_current = i; });
+    }
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { m_current = i; });
+
+    auto* panel = new QVBoxLayout;
+    const char* captions[] = {"挿入", "削除", "切り取り", "コピー", "貼りつけ", "追加"};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
+        b->setObjectName(QStringLiteral("Command7_%1").arg(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        Command7[size_t(i)] = b;
+        panel->addWidget(b);
+        connect(b, &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
+    }
+    panel->addStretch();
+    Command1 = new QPushButton(QStringLiteral("戻る"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    panel->addWidget(Command1);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(SSTab1, 1);
+    body->addLayout(panel);
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(lblNM);
+    top->addLayout(body, 1);
+    resize(780, 440);
+
+    m_current = SSTab1->currentIndex();
+    for (int i = 0; i < kFeeListCount; ++i) {
+        m_paths[size_t(i)] = tavro::appFile(QString::fromLatin1(kFeeLists[i].file));
+        if (QFileInfo::exists(m_paths[size_t(i)])) readList(i);
+    }
+}
+
+void frmメンテ諸費::prepareGrid(NumberedGrid& g) {
+    g.clear();
+    g.setCols(3);
+    g.setRows(1);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    g.setTextMatrix(0, 0, QStringLiteral("No"));
+    g.setTextMatrix(0, 1, QStringLiteral("金額"));
+    g.setTextMatrix(0, 2, QStringLiteral("内容"));
+    g.setColWidth(0, 600);
+    g.setColWidth(1, 1500);
+    g.setColWidth(2, 5000);
+}
+
+void frmメンテ諸費::readList(int index) {
+    NumberedGrid& g = *vsFGrid[size_t(index)];
+    prepareGrid(g);
+    const QList<FeeEntry> entries = readFeeList(m_paths[size_t(index)]);
+    g.setRows(int(entries.size()) + 1);
+    for (int i = 0; i < entries.size(); ++i) {
+        g.setTextMatrix(i + 1, 0, QString::number(i + 1));
+        g.setTextMatrix(i + 1, 1, entries[i].amount);
+        g.setTextMatrix(i + 1, 2, entries[i].description);
+    }
+}
+
+void frmメンテ諸費::Command2_Click(int index) {
+    const NumberedGrid& g = *vsFGrid[size_t(index)];
+    // An emptied list keeps its file: the entries come back at the next opening.
+    if (g.rows() <= g.fixedRows()) return;
+    QList<FeeEntry> entries;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) entries << FeeEntry{g.textMatrix(r, 1), g.textMatrix(r, 2)};
+    QString why;
+    if (!writeFeeList(m_paths[size_t(index)], entries, &why))
+        tavro::MsgBox(QStringLiteral("%1 を保存できませんでした。\n%2").arg(QString::fromLatin1(kFeeLists[index].file), why),
+                      tavro::vbExclamation);
+}
+
+void frmメンテ諸費::Command7_Click(int index) {
+    NumberedGrid& g = *vsFGrid[size_t(m_current)];
+    switch (index) {
+        case 0: ps_RowInsert(g); break;
+        case 1: ps_RowDelete(g); break;
+        case 2: ps_RowCut(g); break;
+        case 3: ps_RowCopy(g); break;
+        case 4: ps_RowPaste(g); break;
+        case 5: ps_RowAdd(g); break;
+        default: return;
+    }
+    g.setFocus();
+}
+
+void frmメンテ諸費::Command1_Click() { close(); }
+
+void frmメンテ諸費::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    tavro::unload<frmメンテ諸費>();
+}

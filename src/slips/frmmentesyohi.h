@@ -1,0 +1,44 @@
+#pragma once
+// frmメンテ諸費: the eight statutory fee lists, one tab each, edited in place and each saved to
+// its own file by its own "保存". Opened modeless from the toolbar.
+#include "slips/feelists.h"
+#include "slips/rowcommands.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+class QPushButton;
+class QTabWidget;
+
+class frmメンテ諸費 : public QWidget {
+public:
+    explicit frmメンテ諸費(QWidget* parent = nullptr);
+
+    QLabel* lblNM = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+    std::array<tavro::slips::NumberedGrid*, tavro::slips::kFeeListCount> vsFGrid{};
+    std::array<QPushButton*, tavro::slips::kFeeListCount> Command2{};  // 保存
+    std::array<QPushButton*, 6> Command7{};  // 挿入, 削除, 切り取り, コピー, 貼りつけ, 追加
+    QPushButton* Command1 = nullptr;         // 戻る
+
+    // The list the editing buttons act on.
+    int currentList() const { return m_current; }
+    QString listPath(int index) const { return m_paths[size_t(index)]; }
+
+    void Command2_Click(int index);
+    void Command7_Click(int index);
+    void Command1_Click();
+
+protected:
+    // Closed by its close box as by "戻る": unloaded, nothing saved.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void prepareGrid(tavro::slips::NumberedGrid& grid);
+    void readList(int index);
+
+    int m_current = 0;
+    std::array<QString, tavro::slips::kFeeListCount> m_paths;
+};

@@ -1,0 +1,338 @@
+#include "slips/slipgrid.h"
+
+#include "common/vbvalue.h"
+#include "platform/componentloader.h"
+#include "shell/globals.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+#include <utility>
+
+namespace tavro::slips {
+namespace {
+
+namespace lc = linecol;
+
+struct ColumnDef {
+    const char* caption;
+    int width;  // twips
+    bool hidden;
+    const char* format;  // display format, empty for text
+};
+
+constexpr ColumnDef kColumns[lc::Count] = {
+    {"番号", 800, false, ""},
+    {"分類", 2000, true, ""},
+    {"作業名称", 3000, false, ""},
+    {"部品名称", 3500, false, ""},
+    {"規格仕様", 1500, true, ""},
+    {"税区分", 800, false, ""},
+    {"点数", 800, true, "###.##"},
+    {"数量", 800, false, "###,###.##"},
+    {"単価", 1000, false, "###,###,###"},
+    {"工賃金額", 1000, false, "###,###,###,###"},
+    {"部品金額", 1000, false, "###,###,###,###"},
+    {"消費税", 1000, false, "###,###,###,###"},
+    {"合計金額", 1000, false, "###,###,###,###"},
+    {"原価", 1000, false, "###,###,###,###"},
+    {"備考", 2500, false, ""},
+    {"明細行", 60, true, ""},
+    {"大分類ID", 60, true, ""},
+    {"中分類ID", 60, true, ""},
+    {"伝票番号", 60, true, ""},
+    {"区分", 60, true, ""},
+};
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+// A number cell shown in its display format; the cell keeps the text it was given. A text that
+// is not a plain number, or has more decimals than the format shows, is shown as it stands.
+QString formattedCell(const QString& text, const QString& pattern) {
+    QString plain = text.trimmed();
+    plain.remove(u',');
+    bool digit = false, point = false;
+    for (int i = 0; i < plain.size(); ++i) {
+        const QChar ch = plain[i];
+        if (ch.isDigit() && ch.unicode() < 0x80) digit = true;
+        else if (ch == u'.' && !point) point = true;
+        else if (!((ch == u'-' || ch == u'+') && i == 0)) return text;
+    }
+    if (!digit) return text;
+    const money::Decimal d = money::leadingNumber(utf8(plain));
+    const int dot = pattern.indexOf(u'.');
+    const int places = dot < 0 ? 0 : int(pattern.size() - dot - 1);
+    if (d.scale > places || d.scale > 4) return text;
+    qint64 scaled = d.units;
+    for (int i = d.scale; i < 4; ++i) scaled *= 10;
+    QString shown = formatNumber(Currency{scaled}, pattern);
+    if (shown.endsWith(u'.')) shown.chop(1);  // a whole quantity shows no bare point
+    return shown;
+}
+
+// Shows a number column in its format; editing stays with the grid's own delegate.
+class FormatDelegate : public QStyledItemDelegate {
+public:
+    FormatDelegate(QAbstractItemDelegate* inner, QString pattern, QObject* parent)
+        : QStyledItemDelegate(parent), m_inner(inner), m_pattern(std::move(pattern)) {}
+
+    QString displayText(const QVariant& value, const QLocale&) const override {
+        return formattedCell(value.toString(), m_pattern);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return m_inner->createEditor(parent, option, index);
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override { m_inner->setEditorData(editor, index); }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        m_inner->setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        m_inner->updateEditorGeometry(editor, option, index);
+    }
+
+private:
+    QAbstractItemDelegate* m_inner;
+    QString m_pattern;
+};
+
+}  // namespace
+
+TotalLabels totalLabels(const money::SlipTotals& t, const money::CostProfit& cp) {
+    const QString wide = QStringLiteral("###,###,###"), narrow = QStringLiteral("##,###,###");
+    return {formatNumber(t.fees, narrow),  formatNumber(t.labour, wide), formatNumber(t.parts, wide),
+            formatNumber(t.subtotal, wide), formatNumber(t.tax, wide),   formatNumber(t.total, wide),
+            formatNumber(cp.cost, wide),    formatNumber(cp.profit, narrow)};
+}
+
+void setLineColumns(Grid& grid) {
+    if (grid.cols() < lc::Count) grid.setCols(lc::Count);
+    const int captionRow = std::max(grid.fixedRows() - 1, 0);
+    QAbstractItemDelegate* own = grid.itemDelegate();
+    for (int c = 0; c < lc::Count; ++c) {
+        grid.setTextMatrix(captionRow, c, QString::fromUtf8(kColumns[c].caption));
+        grid.setColWidth(c, kColumns[c].width);
+        grid.setColHidden(c, kColumns[c].hidden);
+        if (*kColumns[c].format && !dynamic_cast<FormatDelegate*>(grid.itemDelegateForColumn(c)))
+            grid.setItemDelegateForColumn(c, new FormatDelegate(own, QString::fromUtf8(kColumns[c].format), &grid));
+    }
+    grid.setColComboList(lc::TaxKind, QString::fromUtf8(kTaxKindList));
+}
+
+SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
+    setObjectName(QStringLiteral("vsFGrid"));
+
+    // Rows come and go through this grid and through windows that write into it: the split
+    // states follow the rows.
+    QAbstractItemModel* m = model();
+    connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        if (first <= int(m_split.size()))
+            m_split.insert(m_split.begin() + first, size_t(last - first + 1), SplitState{});
+    });
+    connect(m, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        const int end = std::min(last + 1, int(m_split.size()));
+        if (first < end) m_split.erase(m_split.begin() + first, m_split.begin() + end);
+    });
+    connect(this, &Grid::afterEdit, this, &SlipLineGrid::afterCellEdit);
+    setNumberCopyColumn(lc::LineNo);
+    setAppendedFirstCell(QStringLiteral(" "));
+    ps_明細GridInit();
+
+    SSPanel2 = new RowCommandPanel(this, [this](Grid&) { ps_GridRenumber(); });
+    SSPanel2->afterChange = [this](int, const GridBlock&) { runTotals(); };
+
+    m_ime = createClsIME(this);
+    if (m_ime) m_ime->setTarget(this);
+}
+
+SlipLineGrid::~SlipLineGrid() = default;
+
+void SlipLineGrid::ps_明細GridInit() {
+    setRedraw(false);
+    clear();
+    setCols(lc::Count);
+    setRows(2);
+    setFixedRows(1);
+    setFixedCols(1);
+    setLineColumns(*this);
+    m_split.assign(size_t(rows()), SplitState{});
+    setRedraw(true);
+}
+
+void SlipLineGrid::ps_GridRenumber() {
+    ps_RowNoSet(*this);
+    runTotals();
+}
+
+SlipLineGrid::SplitState& SlipLineGrid::splitState(int row) {
+    if (row >= int(m_split.size())) m_split.resize(size_t(std::max(row + 1, rows())));
+    return m_split[size_t(row)];
+}
+
+money::Decimal cellValue(const Grid& grid, int row, int col) {
+    return money::amountNumber(utf8(grid.textMatrix(row, col)));
+}
+
+money::Decimal SlipLineGrid::value(int row, int col) const { return cellValue(*this, row, col); }
+
+void SlipLineGrid::ps_明細Calc(int row) {
+    if (row < fixedRows() || row >= rows()) return;
+    const money::Yen w = money::round(value(row, lc::Labour));
+    const money::Yen p = money::round(value(row, lc::Parts));
+    const money::TaxKind kind = money::taxKindOf(utf8(textMatrix(row, lc::TaxKind)));
+    SplitState& s = splitState(row);
+    if (kind == money::TaxKind::Included) {
+        const bool fresh = std::exchange(m_newGross, false);
+        if (!fresh && !(s.split && s.labour == w && s.parts == p)) {
+            // A line written whole by another window (a master's transfer, a copied or pasted
+            // line) already holds net amounts when its total is its amounts and its tax.
+            const money::Yen tax = money::round(value(row, lc::Tax));
+            if (!textMatrix(row, lc::Total).trimmed().isEmpty() && money::round(value(row, lc::Total)) == w + p + tax)
+                s = {true, w, p, tax};
+            else
+                s = {};
+        }
+        money::LineMoney m;
+        if (!fresh && s.split) {
+            m = {w, p, s.tax, w + p + s.tax};
+        } else {
+            m = *money::workOutLine(kind, w, p, g_TaxRate);
+            s = {true, m.labour, m.parts, m.tax};
+        }
+        setTextMatrix(row, lc::Labour, QString::number(m.labour));
+        setTextMatrix(row, lc::Parts, QString::number(m.parts));
+        setTextMatrix(row, lc::Tax, QString::number(m.tax));
+        setTextMatrix(row, lc::Total, QString::number(m.total));
+    } else if (const auto m = money::workOutLine(kind, w, p, g_TaxRate)) {
+        s = {};
+        setTextMatrix(row, lc::Tax, QString::number(m->tax));
+        setTextMatrix(row, lc::Total, QString::number(m->total));
+    }
+    restoreCurrentCell();
+}
+
+void SlipLineGrid::markAlreadySplit(int row, money::Yen tax) {
+    if (row < fixedRows() || row >= rows()) return;
+    splitState(row) = {true, money::round(value(row, lc::Labour)), money::round(value(row, lc::Parts)), tax};
+}
+
+bool SlipLineGrid::isAlreadySplit(int row) const {
+    if (row < 0 || row >= int(m_split.size()) || !m_split[size_t(row)].split) return false;
+    const SplitState& s = m_split[size_t(row)];
+    return money::taxKindOf(utf8(textMatrix(row, lc::TaxKind))) == money::TaxKind::Included &&
+           s.labour == money::round(value(row, lc::Labour)) && s.parts == money::round(value(row, lc::Parts));
+}
+
+std::vector<money::LineCells> SlipLineGrid::lineCells() const {
+    std::vector<money::LineCells> out;
+    for (int r = fixedRows(); r < rows(); ++r)
+        out.push_back({value(r, lc::Labour), value(r, lc::Parts), value(r, lc::Tax), value(r, lc::Total), value(r, lc::Cost)});
+    return out;
+}
+
+void SlipLineGrid::afterCellEdit(int row, int col) {
+    if (row < fixedRows() || row >= rows()) return;
+    // An edit that left the cell as it was brings nothing new.
+    const bool changed = !(m_editRow == row && m_editCol == col) || m_editText != textMatrix(row, col);
+    m_editRow = m_editCol = -1;
+    m_inEdit = true;
+    // A new tax kind or a new amount is split afresh when the line is tax-included.
+    m_newGross = changed && (col == lc::TaxKind || col == lc::Labour || col == lc::Parts);
+    if (col == lc::WorkName || col == lc::PartsName) {
+        const QString kind = textMatrix(row, col).trimmed().isEmpty() ? QStringLiteral("3")
+                             : col == lc::WorkName                     ? QStringLiteral("2")
+                                                                       : QStringLiteral("1");
+        setTextMatrix(row, lc::Kind, kind);
+    } else if (col == lc::Quantity || col == lc::UnitPrice) {
+        QString kind = textMatrix(row, lc::Kind);
+        if (!textMatrix(row, lc::WorkName).trimmed().isEmpty()) setTextMatrix(row, lc::Kind, kind = QStringLiteral("2"));
+        if (!textMatrix(row, lc::PartsName).trimmed().isEmpty()) setTextMatrix(row, lc::Kind, kind = QStringLiteral("1"));
+        const money::Decimal q = value(row, lc::Quantity);
+        const money::Yen u = money::round(value(row, lc::UnitPrice));
+        if (q.isZero() || u == 0) {
+            m_inEdit = m_newGross = false;
+            return;
+        }
+        const int target = kind == u"2" ? lc::Labour : kind == u"1" ? lc::Parts : -1;
+        if (target >= 0) {
+            setTextMatrix(row, target, QString::number(money::lineAmount(q, u)));
+            m_newGross = true;  // a new tax-included amount
+        }
+    }
+    ps_明細Calc(row);
+    m_newGross = false;
+    runTotals();
+    m_inEdit = false;
+}
+
+void SlipLineGrid::runTotals() {
+    if (m_curRow >= rows()) m_curRow = rows() - 1;
+    if (onTotals) onTotals();
+    restoreCurrentCell();
+}
+
+void SlipLineGrid::restoreCurrentCell() {
+    // Never while a finished edit is being taken in: the user may be moving to another cell.
+    if (m_inEdit) return;
+    if (m_curRow < 0 || m_curRow >= rows() || m_curCol < 0 || m_curCol >= cols()) return;
+    if (row() == m_curRow && col() == m_curCol) return;
+    setRow(m_curRow);
+    setCol(m_curCol);
+}
+
+bool SlipLineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const bool started = NumberedGrid::edit(index, trigger, event);
+    if (started) {
+        m_editRow = index.row();
+        m_editCol = index.column();
+        m_editText = textMatrix(m_editRow, m_editCol);
+    }
+    if (started && m_ime) {
+        const int c = index.column();
+        if ((c >= lc::Class && c <= lc::Spec) || c == lc::Remarks) m_ime->setIMEOpen(true);
+        else if (c == lc::No || (c >= lc::TaxKind && c <= lc::Cost)) m_ime->setIMEOpen(false);
+    }
+    return started;
+}
+
+void SlipLineGrid::pick(int row, int col) {
+    const auto& hook = col == lc::WorkName ? onPickLabour : onPickParts;
+    if (!hook) return;
+    hook(row);
+    ps_GridRenumber();
+}
+
+void SlipLineGrid::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F1 && state() == EditingState && currentIndex().column() == lc::WorkName) {
+        QWidget* editor = QApplication::focusWidget();
+        if (editor && viewport()->isAncestorOf(editor)) {
+            commitData(editor);
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+        pick(currentIndex().row(), lc::WorkName);
+        return;
+    }
+    NumberedGrid::keyPressEvent(event);
+}
+
+void SlipLineGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        SSPanel2->showAt(event->position().toPoint());
+        return;
+    }
+    NumberedGrid::mousePressEvent(event);
+}
+
+void SlipLineGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && index.row() >= fixedRows() &&
+        ((index.column() == lc::WorkName && onPickLabour) || (index.column() == lc::PartsName && onPickParts))) {
+        pick(index.row(), index.column());
+        return;
+    }
+    NumberedGrid::mouseDoubleClickEvent(event);
+}
+
+}  // namespace tavro::slips

@@ -1,0 +1,294 @@
+#include "slips/slipstore.h"
+
+#include "common/vbvalue.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+
+#include <cmath>
+
+namespace tavro::slips {
+namespace {
+
+namespace lc = linecol;
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+// A number as a bound value of a Double column: its exact decimal text (the column stores the
+// nearest double, which reads back as the same shortest text).
+QVariant bindNumber(const money::Decimal& d) { return QString::fromStdString(money::toText(d)); }
+
+QVariant textOrNull(const QString& s) { return s.isEmpty() ? varNull() : QVariant(s); }
+
+bool isSet(const QVariant& v) { return v.isValid() && !v.isNull(); }
+
+// A stored number as an exact decimal (a Double column gives back its shortest text).
+money::Decimal stored(const QVariant& v) { return isSet(v) ? money::leadingNumber(utf8(v.toString())) : money::Decimal{}; }
+QString storedText(const QVariant& v) { return QString::fromStdString(money::toText(stored(v))); }
+qint32 storedLong(const QVariant& v) { return isSet(v) ? qint32(money::round(stored(v))) : 0; }
+
+QVariant taxFlag(const QString& cell) {
+    const auto code = money::taxKindCode(money::taxKindOf(utf8(cell)));
+    return code ? QVariant(*code) : varNull();
+}
+
+void writeHeader(Database& db, const SlipHeader& h, bool exists) {
+    const QStringList fields{"車両コード", "日付", "顧客コード", "諸費用計", "工賃計", "部品計", "請求小計", "請求消費税",
+                             "請求合計", "原価工賃", "原価部品", "原価消費税", "作業名", "担当名", "作業担当名", "作業CD",
+                             "担当CD", "作業担当CD", "納車予定日", "走行距離", "入庫日", "請求発行済フラグ", "自賠責", "重量税",
+                             "車検代行料", "印紙代", "自動車税", "JAF", "任意保険"};
+    auto yen = [](money::Yen v) { return QVariant(qlonglong(v)); };
+    const money::SlipTotals& t = h.totals;
+    QVariantList values{h.車両コード, h.日付, h.顧客コード, yen(t.fees), yen(t.labour), yen(t.parts),
+                        yen(t.subtotal), yen(t.tax), yen(t.total), h.原価工賃, h.原価部品, h.原価消費税,
+                        textOrNull(h.作業名), textOrNull(h.担当名), textOrNull(h.作業担当名), h.作業CD, h.担当CD,
+                        h.作業担当CD, h.納車予定日, h.走行距離, h.入庫日, h.請求発行済 ? 1 : 0};
+    for (const qint64 fee : h.fees) values << qlonglong(fee);
+    if (exists) {
+        QStringList sets;
+        for (const QString& f : fields) sets << f + QStringLiteral(" = ?");
+        values << qlonglong(h.伝票番号);
+        db.execute(QStringLiteral("UPDATE 請求合計マスター SET %1 WHERE 伝票番号 = ?").arg(sets.join(QStringLiteral(", "))),
+                   values);
+    } else {
+        values.prepend(qlonglong(h.伝票番号));
+        QStringList marks;
+        for (int i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+        db.execute(QStringLiteral("INSERT INTO 請求合計マスター (伝票番号, %1) VALUES (%2)")
+                       .arg(fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                   values);
+    }
+}
+
+// The vehicle keeps its latest mileage and entry date: an older slip saved again moves neither back.
+void updateVehicle(Database& db, const SlipHeader& h) {
+    auto rs = db.query(QStringLiteral("SELECT 走行距離, 前回入庫日 FROM 車両マスター WHERE 顧客コード = ? AND ID = ?"),
+                       {h.顧客コード, h.車両コード});
+    if (rs.eof()) return;
+    const qint32 mileage = std::max(storedLong(rs["走行距離"]), h.走行距離);
+    const qint32 entry = std::max(storedLong(rs["前回入庫日"]), h.入庫日);
+    rs.close();
+    db.execute(QStringLiteral("UPDATE 車両マスター SET 走行距離 = ?, 前回入庫日 = ? WHERE 顧客コード = ? AND ID = ?"),
+               {mileage, entry, h.顧客コード, h.車両コード});
+}
+
+void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
+    db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {qlonglong(h.伝票番号)});
+    const QString insert = QStringLiteral(
+        "INSERT INTO 請求明細マスター (伝票番号, 日付, 顧客コード, 作業CD, 作業名, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, "
+        "部品数量, 部品単価, 部品金額, 部品名, 部品課税フラグ, 部品分類名, 工賃分類名, 工賃分類CD, 部品分類CD, 消費税額, 合計金額) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = g.fixedRows(); i < g.rows(); ++i) {
+        const QString work = g.textMatrix(i, lc::WorkName).trimmed();
+        const QString parts = g.textMatrix(i, lc::PartsName).trimmed();
+        const QString taxCell = g.textMatrix(i, lc::TaxKind);
+        const QString cost = g.textMatrix(i, lc::Cost);
+        const QString remarks = g.textMatrix(i, lc::Remarks);
+        const money::Yen kind = money::round(cellValue(g, i, lc::Kind));
+        const QVariant classCode = bindNumber(cellValue(g, i, lc::MinorId));
+        db.execute(insert, {qlonglong(h.伝票番号), h.日付, h.顧客コード, h.作業CD, textOrNull(h.作業名), h.車両コード, i,
+                            work.isEmpty() ? QStringLiteral(" ") : work, taxFlag(taxCell),
+                            bindNumber(cellValue(g, i, lc::Labour)), bindNumber(cellValue(g, i, lc::Quantity)),
+                            bindNumber(cellValue(g, i, lc::UnitPrice)), bindNumber(cellValue(g, i, lc::Parts)),
+                            parts.isEmpty() ? QStringLiteral(" ") : parts, parts.isEmpty() ? varNull() : taxFlag(taxCell),
+                            textOrNull(cost), textOrNull(remarks), kind == 0 ? classCode : varNull(),
+                            kind == 1 ? classCode : varNull(), bindNumber(cellValue(g, i, lc::Tax)),
+                            bindNumber(cellValue(g, i, lc::Total))});
+    }
+}
+
+}  // namespace
+
+std::optional<qint64> slipNumberOf(const QString& typed) {
+    const QString t = typed.trimmed();
+    if (t.isEmpty() || t.size() > 15) return std::nullopt;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9') return std::nullopt;
+    const qint64 n = t.toLongLong();
+    return n >= 1 ? std::optional<qint64>(n) : std::nullopt;
+}
+
+SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLineGrid& grid) {
+    const auto number = slipNumberOf(typedNumber);
+    if (!number) {
+        Beep();
+        MsgBox(QStringLiteral("伝票番号を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
+        return SaveResult::NoNumber;
+    }
+    h.伝票番号 = *number;
+    if (h.日付 == 0) {
+        MsgBox(QStringLiteral("伝票日付を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
+        return SaveResult::NoDate;
+    }
+    try {
+        Database& db = *g_DB;
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {h.顧客コード}).toInt() == 0) {
+            Beep();
+            MsgBox(QStringLiteral("顧客名を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
+            return SaveResult::NoCustomer;
+        }
+        const QVariant owner = db.scalar(QStringLiteral("SELECT 顧客コード FROM 請求合計マスター WHERE 伝票番号 = ?"), {qlonglong(h.伝票番号)});
+        const bool exists = owner.isValid();
+        if (exists && storedLong(owner) != h.顧客コード) {
+            const QString prompt = QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\n上書きしますか？")
+                                       .arg(h.伝票番号);
+            if (MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2) != vbYes) return SaveResult::Declined;
+        }
+        db.transaction([&] {
+            writeHeader(db, h, exists);
+            updateVehicle(db, h);
+            writeLines(db, h, grid);
+        });
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pf_伝票Add_Err:データ登録ができません"));
+        return SaveResult::Failed;
+    }
+    g_PickCode = qint32(h.伝票番号);
+    return SaveResult::Saved;
+}
+
+std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipLineGrid& g) {
+    std::optional<SlipHeader> header;
+    try {
+        Database& db = *g_DB;
+        auto hr = db.query(QStringLiteral("SELECT * FROM 請求合計マスター WHERE 伝票番号 = ?"), {qlonglong(number)});
+        if (!hr.eof()) {
+            SlipHeader h;
+            h.伝票番号 = number;
+            h.車両コード = storedLong(hr["車両コード"]);
+            h.日付 = storedLong(hr["日付"]);
+            h.顧客コード = storedLong(hr["顧客コード"]);
+            h.totals = {storedLong(hr["諸費用計"]), storedLong(hr["工賃計"]),   storedLong(hr["部品計"]),
+                        storedLong(hr["請求小計"]), storedLong(hr["請求消費税"]), storedLong(hr["請求合計"])};
+            h.原価工賃 = storedLong(hr["原価工賃"]);
+            h.原価部品 = storedLong(hr["原価部品"]);
+            h.原価消費税 = storedLong(hr["原価消費税"]);
+            h.作業名 = hr["作業名"].toString();
+            h.担当名 = hr["担当名"].toString();
+            h.作業担当名 = hr["作業担当名"].toString();
+            h.作業CD = storedLong(hr["作業CD"]);
+            h.担当CD = storedLong(hr["担当CD"]);
+            h.作業担当CD = storedLong(hr["作業担当CD"]);
+            h.納車予定日 = storedLong(hr["納車予定日"]);
+            h.走行距離 = storedLong(hr["走行距離"]);
+            h.入庫日 = storedLong(hr["入庫日"]);
+            h.請求発行済 = storedLong(hr["請求発行済フラグ"]) == 1;
+            const char* feeFields[] = {"自賠責", "重量税", "車検代行料", "印紙代", "自動車税", "JAF", "任意保険"};
+            for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = storedLong(hr[QString::fromUtf8(feeFields[i])]);
+            if (isSet(hr["伝票区分"])) h.伝票区分 = storedLong(hr["伝票区分"]);
+            header = h;
+            customerCode = h.顧客コード;
+        }
+        hr.close();
+
+        auto rs = db.query(QStringLiteral("SELECT * FROM 請求明細マスター WHERE 伝票番号 = ? AND 顧客コード = ? ORDER BY 明細行"),
+                           {qlonglong(number), customerCode});
+        g.setRedraw(false);
+        for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
+            if (i >= g.rows()) g.addItem(QString());
+            g.setTextMatrix(i, lc::No, QString::number(i));
+            for (const auto& [field, col] : {std::pair{"部品数量", lc::Quantity}, std::pair{"部品単価", lc::UnitPrice}}) {
+                const money::Decimal v = stored(rs[QString::fromUtf8(field)]);
+                if (!v.isZero()) g.setTextMatrix(i, col, QString::fromStdString(money::toText(v)));
+            }
+            const money::Decimal labour = stored(rs["工賃"]), parts = stored(rs["部品金額"]);
+            if (isSet(rs["工賃名"])) {
+                g.setTextMatrix(i, lc::WorkName, rs["工賃名"].toString());
+                // Discounts are negative amounts: they come back like any other amount.
+                if (!labour.isZero()) g.setTextMatrix(i, lc::Labour, QString::fromStdString(money::toText(labour)));
+            }
+            if (isSet(rs["部品名"])) {
+                g.setTextMatrix(i, lc::PartsName, rs["部品名"].toString());
+                if (!parts.isZero()) g.setTextMatrix(i, lc::Parts, QString::fromStdString(money::toText(parts)));
+            }
+            // The line kind comes back from the classification code the save wrote for it (a
+            // labour-master line 0, a parts line 1); a line with neither was typed: 2 with a
+            // work name, else 3. Saved again, the line writes the same codes.
+            QString lineKind = QStringLiteral("3");
+            if (isSet(rs["工賃分類CD"])) lineKind = QStringLiteral("0");
+            else if (isSet(rs["部品分類CD"])) lineKind = QStringLiteral("1");
+            else if (!rs["工賃名"].toString().trimmed().isEmpty()) lineKind = QStringLiteral("2");
+            g.setTextMatrix(i, lc::Kind, lineKind);
+            int kind = 0;
+            if (!isSet(rs["工賃課税フラグ"]) && !isSet(rs["部品課税フラグ"])) {
+                // Saved with the blank choice (no flag): it comes back as that choice.
+                g.setTextMatrix(i, lc::TaxKind, QStringLiteral(" "));
+                kind = -1;
+            }
+            for (const char* flag : {"部品課税フラグ", "工賃課税フラグ"}) {
+                const qint32 code = storedLong(rs[QString::fromUtf8(flag)]);
+                if (code > 0 && money::taxKindText(code)) {
+                    kind = code;
+                    g.setTextMatrix(i, lc::TaxKind, QString::fromUtf8(money::taxKindText(code)->data(),
+                                                                      qsizetype(money::taxKindText(code)->size())));
+                }
+            }
+            const money::Decimal sum = money::add(labour, parts);
+            if (isSet(rs["消費税額"]) && isSet(rs["合計金額"])) {
+                // The line as it was saved.
+                g.setTextMatrix(i, lc::Tax, storedText(rs["消費税額"]));
+                g.setTextMatrix(i, lc::Total, storedText(rs["合計金額"]));
+                if (kind == 2) g.markAlreadySplit(i, money::round(stored(rs["消費税額"])));
+            } else if (kind == 1) {
+                const money::Decimal tax = money::percentOf(sum, g_TaxRate);
+                g.setTextMatrix(i, lc::Tax, QString::fromStdString(money::toText(tax)));
+                g.setTextMatrix(i, lc::Total, QString::fromStdString(money::toText(money::add(sum, tax))));
+            } else if (kind == 2) {
+                // A tax-included line of older data holds its net amounts: its tax is worked out
+                // from them again and the line counts as already split.
+                const money::Yen tax = money::taxAdded(money::round(labour), g_TaxRate) +
+                                       money::taxAdded(money::round(parts), g_TaxRate);
+                g.setTextMatrix(i, lc::Tax, QString::number(tax));
+                g.setTextMatrix(i, lc::Total, QString::fromStdString(money::toText(money::add(sum, money::Decimal::whole(tax)))));
+                g.markAlreadySplit(i, tax);
+            } else {
+                g.setTextMatrix(i, lc::Total, QString::fromStdString(money::toText(sum)));
+            }
+            if (isSet(rs["部品分類名"])) g.setTextMatrix(i, lc::Cost, rs["部品分類名"].toString());
+            if (isSet(rs["工賃分類名"])) g.setTextMatrix(i, lc::Remarks, rs["工賃分類名"].toString());
+        }
+        g.setRedraw(true);
+    } catch (const DbError&) {
+        g.setRedraw(true);
+        MsgBox(QStringLiteral("ps_伝票Get_Err:データ読み込みができません"));
+    }
+    g.runTotals();
+    return header;
+}
+
+SlipNumbering slipNumbering() {
+    SlipNumbering n;
+    try {
+        Database& db = *g_DB;
+        n.slips = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 請求合計マスター")).toLongLong();
+        if (n.slips > 0) {
+            const money::Decimal highest = stored(db.scalar(QStringLiteral("SELECT MAX(伝票番号) FROM 請求合計マスター")));
+            // The next whole number above the highest, whatever older data holds.
+            money::Yen whole = highest.units;
+            for (int s = 0; s < highest.scale; ++s) whole /= 10;
+            if (highest.units < 0 && highest.scale > 0) --whole;
+            n.next = std::max<qint64>(whole + 1, 1);
+        }
+        n.lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 請求明細マスター")).toLongLong();
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("ps_伝票Clear_Err:データ読み込みができません"));
+    }
+    return n;
+}
+
+bool deleteSlip(const QString& typedNumber) {
+    if (MsgBox(QStringLiteral("伝票を削除しますか？"), vbYesNo, QStringLiteral("伝票削除確認")) != vbYes) return false;
+    const QVariant n = bindNumber(money::leadingNumber(utf8(typedNumber)));
+    try {
+        Database& db = *g_DB;
+        db.transaction([&] {
+            db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = ?"), {n});
+            db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {n});
+        });
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("伝票削除_Err:データ削除ができません"));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tavro::slips

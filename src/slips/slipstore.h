@@ -1,0 +1,71 @@
+#pragma once
+// Storing a slip: the header in 請求合計マスター, one line per grid row in 請求明細マスター, and
+// the vehicle's mileage and last entry date in 車両マスター, written in one transaction; bringing
+// a stored slip back into the line grid; the next slip number; deleting a slip.
+//
+// The slip editor hands over what its controls show as a SlipHeader and its line grid; checks
+// that fail show their message here and say which control wants the focus.
+#include "slips/money.h"
+#include "slips/slipgrid.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace tavro::slips {
+
+// The header fields of a slip as the editor holds them.
+struct SlipHeader {
+    qint64 伝票番号 = 0;
+    qint32 車両コード = 0;
+    qint32 日付 = 0;  // yyyymmdd
+    qint32 顧客コード = 0;
+    money::SlipTotals totals;  // 諸費用計, 工賃計, 部品計, 請求小計, 請求消費税, 請求合計
+    qint32 原価工賃 = 0, 原価部品 = 0, 原価消費税 = 0;
+    QString 作業名, 担当名, 作業担当名;  // empty: none
+    qint32 作業CD = 0, 担当CD = 0, 作業担当CD = 0;
+    qint32 納車予定日 = 0, 走行距離 = 0, 入庫日 = 0;
+    bool 請求発行済 = false;
+    // 自賠責, 重量税, 車検代行料, 印紙代, 自動車税, JAF, 任意保険: the fee boxes' values.
+    std::array<qint64, 7> fees{};
+    std::optional<int> 伝票区分;  // read only: set by the output chooser
+};
+
+// The slip number a typed text names: a whole number of 1 or more, or nothing.
+std::optional<qint64> slipNumberOf(const QString& typed);
+
+enum class SaveResult {
+    Saved,
+    NoNumber,    // "伝票番号を入力して下さい": focus the slip number
+    NoDate,      // "伝票日付を入力して下さい"
+    NoCustomer,  // "顧客名を入力して下さい": focus the customer search
+    Declined,    // the number is another customer's slip and the user kept it
+    Failed,      // "pf_伝票Add_Err:データ登録ができません"; nothing was written
+};
+
+// Saves the slip: the header is added or updated (its 伝票区分 stays), the vehicle's mileage
+// and last entry date move forward (never back), and the slip's lines are replaced by the
+// grid's rows, blank rows included. All or nothing. On success g_PickCode holds the number.
+SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader header, const SlipLineGrid& grid);
+
+// Brings slip `number` back: its header (nothing when there is none) and its lines of the
+// customer `customerCode`, into a grid prepared with ps_明細GridInit. Each line gets back the
+// tax and total it was saved with; a tax-included line counts as already split. The totals
+// are worked out from the lines as restored (onTotals of the grid).
+std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipLineGrid& grid);
+
+// What a new slip starts from: the number of stored slips, the next slip number (the highest
+// + 1, 1 with none stored) and the number of stored lines.
+struct SlipNumbering {
+    qint64 slips = 0;
+    qint64 next = 1;
+    qint64 lines = 0;
+};
+SlipNumbering slipNumbering();
+
+// Asks "伝票を削除しますか？" and on Yes deletes the slip's header and lines together. True
+// when the user said Yes and the delete went through.
+bool deleteSlip(const QString& typedNumber);
+
+}  // namespace tavro::slips

@@ -1,0 +1,10 @@
+#include "slips/slipwindows.h"
+
+#include "shell/windowregistry.h"
+#include "slips/frmmentesyohi.h"
+
+namespace tavro {
+
+void registerSlipWindows() { registerWindow(QStringLiteral("frmメンテ諸費"), formEntry<frmメンテ諸費>(false)); }
+
+}  // namespace tavro

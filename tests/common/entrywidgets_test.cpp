@@ -1,0 +1,165 @@
+// The shared entry widgets driven by keys: amounts formatted while typed, era dates, length
+// limits counted in Shift-JIS bytes, and a chain table walked by Enter, Down and Up.
+#include "common/entrywidgets.h"
+
+#include "support/programfolder_fixture.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+class EntryWidgets : public tavro::test::ProgramFolderTest {
+protected:
+    tavro::test::ProgramFolder::Options options() const override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyData = false;
+        return o;
+    }
+};
+
+TEST(AmountBox, TypedKeysShowTheAmountWithSeparators) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+        qint64 value;
+    } cases[] = {
+        {"1234567", "1,234,567", 1234567},
+        {"0", "", 0},
+        {"00012", "12", 12},
+        {"-45000", "-45,000", -45000},
+        {"１２３４５", "12,345", 12345},  // full-width digits as typed in Japanese mode
+        {"12a", "12a", 12},              // not a number: left as typed
+        {"1234567890123", "1,234,567,890,123", 1234567890123},
+    };
+    for (const Case& c : cases) {
+        tavro::AmountBox box;
+        tavro::test::typeText(&box, q(c.typed));
+        EXPECT_EQ(box.text(), q(c.shown)) << c.typed;
+        EXPECT_EQ(box.value(), c.value) << c.typed;
+        EXPECT_EQ(box.cursorPosition(), box.text().size()) << c.typed;
+    }
+}
+
+TEST(AmountBox, PlainNumbersSetByTheProgramAreFormattedToo) {
+    tavro::AmountBox box;
+    box.setValue(5000);
+    EXPECT_EQ(box.text(), q("5,000"));
+    box.setText(q("1,234.5"));
+    EXPECT_EQ(box.text(), q("1,235"));
+    box.setValue(0);
+    EXPECT_EQ(box.text(), QString());
+    // Deleting a digit re-groups what is left.
+    box.setValue(1234);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), q("123"));
+}
+
+TEST_F(EntryWidgets, EraDateBoxReadsTypedDatesAndShowsTheEra) {
+    struct Case {
+        const char* typed;
+        qint32 value;
+        const char* shown;
+    } cases[] = {
+        {"20260401", 20260401, "R 08/04/01"},
+        {"2019/04/30", 20190430, "H 31/04/30"},
+        {"R8/4/1", 20260401, "R 08/04/01"},
+        {"h1/1/8", 19890108, "H 01/01/08"},
+        {"２０２６０５０５", 20260505, "R 08/05/05"},
+        {"2026/02/30", 20200101, "R 02/01/01"},  // no date: the last value comes back
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        QWidget form;
+        auto* box = new tavro::EraDateBox(&form);
+        auto* other = new QLineEdit(&form);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        box->setValue(20200101);
+        box->setFocus();
+        box->clear();
+        tavro::test::typeText(box, q(c.typed));
+        other->setFocus();
+        EXPECT_EQ(box->value(), c.value) << c.typed;
+        EXPECT_EQ(box->text(), q(c.shown)) << c.typed;
+    }
+}
+
+TEST(ByteLimit, TypingAndPastingStopAtTheBytesWhileSetTextKeepsTheWholeText) {
+    struct Case {
+        int limit;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {10, "あいうえおか", "あいうえお"},      // full width: two bytes each
+        {10, "ｱｲｳｴｵｶｷｸｹｺｻ", "ｱｲｳｴｵｶｷｸｹｺ"},  // half-width katakana: one byte each
+        {5, "ab漢字c", "ab漢c"},                  // a key that does not fit is dropped
+        {12, "03-1234-5678(", "03-1234-5678"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit box;
+        tavro::limitBytes(&box, c.limit);
+        tavro::test::typeText(&box, q(c.typed));
+        EXPECT_EQ(box.text(), q(c.kept)) << c.typed;
+    }
+
+    QLineEdit box;
+    tavro::limitBytes(&box, 10);
+    const QString stored = q("京都府京都市下京区東洞院通七条下る東塩小路町");
+    box.setText(stored);
+    EXPECT_EQ(box.text(), stored);
+    tavro::test::typeText(&box, q("丁目"));  // full: typing adds nothing
+    EXPECT_EQ(box.text(), stored);
+    QTest::keyClick(&box, Qt::Key_Backspace);  // shortening still works
+    EXPECT_EQ(box.text(), stored.chopped(1));
+
+    // A paste is cut to what fits, at the caret.
+    QLineEdit paste;
+    tavro::limitBytes(&paste, 8);
+    paste.setText(q("ab"));
+    paste.setCursorPosition(1);
+    QApplication::clipboard()->setText(q("東京都千代田区"));
+    QTest::keyClick(&paste, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(paste.text(), q("a東京都b"));
+    EXPECT_EQ(paste.cursorPosition(), 4);
+}
+
+TEST(EntryChain, EnterDownAndUpFollowTheTable) {
+    QWidget form;
+    auto* a = new QLineEdit(&form);
+    auto* b = new QLineEdit(&form);
+    auto* c = new QLineEdit(&form);
+    a->setObjectName(q("a"));
+    b->setObjectName(q("b"));
+    c->setObjectName(q("c"));
+    QStringList entered;
+    // a → b by Enter only; b → c by Enter or Down, Up back to a; c: Enter stays, Up to b.
+    tavro::EntryChain chain({{a, tavro::to(b)}, {b, tavro::to(c), true, a}, {c, nullptr, false, b}}, &form);
+    chain.entered = [&](QWidget* w) { entered << w->objectName(); };
+    form.show();
+    QApplication::setActiveWindow(&form);
+    struct Step {
+        QLineEdit* from;
+        Qt::Key key;
+        const char* lands;
+    } steps[] = {
+        {a, Qt::Key_Down, "a"}, {a, Qt::Key_Return, "b"}, {b, Qt::Key_Up, "a"}, {a, Qt::Key_Enter, "b"},
+        {b, Qt::Key_Down, "c"}, {c, Qt::Key_Return, "c"}, {c, Qt::Key_Up, "b"},
+    };
+    for (const Step& s : steps) {
+        s.from->setFocus();
+        QTest::keyClick(s.from, s.key);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), q(s.lands)) << s.from->objectName().toStdString() << " " << s.key;
+    }
+    EXPECT_EQ(entered, (QStringList{q("a"), q("a"), q("c")}));
+}
+
+}  // namespace

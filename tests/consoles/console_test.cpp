@@ -1,0 +1,490 @@
+// The customer and vehicle console used as a shop does: it opens on the next code and ID, a
+// customer and a vehicle are typed and stored, found again through the pickers, cleared,
+// deleted; the postal help, the web map and the postcard hand-off.
+#include "consoles/frmseibikokyaku.h"
+
+#include "common/frmyubin.h"
+#include "customers/customer_fixture.h"
+#include "customers/customerwindows.h"
+#include "customers/frmjin001.h"
+#include "shell/frmmdi.h"
+#include "customers/webmap.h"
+#include "platform/appfolder.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+using customers_test::CustomerTest;
+using customers_test::u;
+
+namespace {
+
+// A picker that hands back fixed values as soon as it is shown.
+class StubPicker : public QDialog {
+public:
+    std::function<void()> pick;
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        if (pick) pick();
+        QTimer::singleShot(0, this, [this] { done(0); });
+    }
+};
+
+void registerPicker(const QString& name, std::function<void()> pick) {
+    tavro::WindowEntry e;
+    e.instance = [pick] {
+        auto* w = new StubPicker;
+        w->pick = pick;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return static_cast<QWidget*>(w);
+    };
+    e.isLoaded = [] { return false; };
+    e.unload = [] {};
+    tavro::registerWindow(name, std::move(e));
+}
+
+// Runs action on the next modal dialog of type T once it is open.
+template <class T>
+void whenModal(std::function<void(T*)> action) {
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            action(w);
+        }
+    });
+    timer->start();
+}
+
+class ConsoleTest : public CustomerTest {
+protected:
+    void SetUp() override {
+        CustomerTest::SetUp();
+        console = std::make_unique<frm整備顧客>();
+        console->show();
+        QApplication::setActiveWindow(console.get());
+    }
+    void TearDown() override {
+        console.reset();
+        CustomerTest::TearDown();
+    }
+
+    QLineEdit* box(const char* name) const { return console->line(u(name)); }
+    void type(QWidget* w, const QString& text) {
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        tavro::test::typeText(w, text);
+    }
+    QVariant vehicleColumn(qint32 id, const char* column) {
+        return folder->db().scalar(u("SELECT %1 FROM 車両マスター WHERE ID = ?").arg(u(column)), {id});
+    }
+    QVariant customerColumn(qint32 code, const char* column) {
+        return folder->db().scalar(u("SELECT %1 FROM 顧客マスター WHERE 顧客コード = ?").arg(u(column)), {code});
+    }
+
+    std::unique_ptr<frm整備顧客> console;
+};
+
+TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {
+    console.reset();
+    g_KokyakuCode = 3;
+    g_SyaryoID = 11;
+    // The vehicle with the highest ID is gone: its ID is not given again.
+    qint32 stored = 0;
+    ASSERT_TRUE(pf_整備車両Add(0, 5, tavro::consoles::kConsoleVehicle, &stored));
+    EXPECT_EQ(stored, 22);
+    folder->db().execute(u("DELETE FROM 車両マスター WHERE ID = 22"));
+    console = std::make_unique<frm整備顧客>();
+    EXPECT_EQ(console->customer->im_NO->text(), u("11"));
+    EXPECT_EQ(console->customer->SSidou->text(), u("10"));
+    EXPECT_EQ(console->lblSno->text(), u("23"));
+    EXPECT_EQ(console->lblSken->text(), u("22"));
+    EXPECT_TRUE(console->customer->Text1->text().isEmpty());
+    EXPECT_EQ(g_KokyakuActive, 1);
+    console.reset();
+    EXPECT_EQ(g_KokyakuActive, 0);
+    EXPECT_EQ(g_KokyakuCode, 0);
+}
+
+TEST_F(ConsoleTest, TypedCustomerAndVehicleAreStoredAndComeBackThroughThePickers) {
+    auto* c = console->customer;
+    type(c->Text1, u("O'Hara自動車"));
+    type(c->txt氏名2, u("大原一郎"));
+    type(c->Text2, u("ｵｰﾊﾗｼﾞﾄﾞｳｼｬ"));
+    type(c->TEL1, u("0312345678"));
+    type(c->YUBIN1, u("530"));
+    type(c->YUBIN2, u("0001"));
+    type(c->Text4, u("大阪府大阪市北区梅田1-1"));  // 23 bytes typed: the box keeps 20
+    EXPECT_EQ(c->Text4->text(), u("大阪府大阪市北区梅田"));
+    type(c->txt_SEIREKI, u("1970"));
+    type(c->txt_TUKI, u("5"));
+    type(c->txt_HI, u("12"));
+    type(c->txtKouTin, u("５０００"));
+    EXPECT_EQ(c->txtKouTin->text(), u("5,000"));
+    type(c->txt請求残高, u("1234567"));
+    EXPECT_EQ(c->txt請求残高->text(), u("1,234,567"));
+    type(c->txt締日, u("20"));
+    type(box("txtSuu"), u("500"));
+    type(box("txtMoji"), u("あ"));
+    type(box("txt登録番号"), u("1234"));
+    qobject_cast<QComboBox*>(console->box(u("Cmb_Rikuji")))->setEditText(u("品川"));
+    type(box("txt_車名(1)"), u("トヨタ"));
+    type(box("Im車検満了日"), u("20270331"));
+    type(box("txt走行距離"), u("45000"));
+    type(box("Text5(0)"), u("ab12"));
+    EXPECT_EQ(box("Text5(0)")->text(), u("AB12"));
+
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    // New-entry state again: the next code and ID, empty panels.
+    EXPECT_EQ(c->im_NO->text(), u("12"));
+    EXPECT_EQ(console->lblSno->text(), u("23"));
+    EXPECT_TRUE(c->Text1->text().isEmpty());
+    EXPECT_TRUE(box("txt登録番号")->text().isEmpty());
+    EXPECT_EQ(customerColumn(11, "顧客名").toString(), u("O'Hara自動車"));
+    EXPECT_EQ(customerColumn(11, "郵便番号").toString(), u("530-0001"));
+    EXPECT_EQ(customerColumn(11, "生年月日").toLongLong(), 19700512);
+    EXPECT_EQ(customerColumn(11, "工賃単価").toInt(), 5000);
+    EXPECT_EQ(customerColumn(11, "請求残高").toInt(), 1234567);
+    EXPECT_EQ(customerColumn(11, "FAX番号").toString(), u(" "));
+    EXPECT_EQ(vehicleColumn(22, "顧客コード").toInt(), 11);
+    EXPECT_EQ(vehicleColumn(22, "登録番号").toString(), u("品川500あ1234"));
+    EXPECT_EQ(vehicleColumn(22, "車両番号").toInt(), 1234);
+    EXPECT_EQ(vehicleColumn(22, "走行距離").toInt(), 45000);
+    EXPECT_EQ(vehicleColumn(22, "車検満了日").toInt(), 20270331);
+    EXPECT_TRUE(vehicleColumn(22, "型式").isNull());  // empty texts are Null from this console
+    EXPECT_EQ(vehicleColumn(22, "乗車定員").toInt(), 0);
+
+    // Found again: the customer through its picker, then the vehicle with its owner.
+    registerPicker(u("KokyakuWindow"), [] { g_PickCode = 11; });
+    console->Command2->click();
+    EXPECT_EQ(c->im_NO->text(), u("11"));
+    EXPECT_EQ(c->Text1->text(), u("O'Hara自動車"));
+    EXPECT_EQ(c->YUBIN1->text(), u("530"));
+    EXPECT_EQ(c->YUBIN2->text(), u("0001"));
+    EXPECT_EQ(c->txt_SEIREKI->text(), u("1970"));
+    EXPECT_EQ(c->txt_TUKI->text(), u("05"));
+    EXPECT_EQ(c->txt_HI->text(), u("12"));
+    EXPECT_EQ(c->cbo_NENGO->currentText(), u("昭和"));
+    EXPECT_EQ(c->txt_NEN->text(), u("45"));
+    EXPECT_EQ(c->txtKouTin->text(), u("5,000"));
+    EXPECT_EQ(c->txt請求残高->text(), u("1,234,567"));
+    EXPECT_EQ(c->txt締日->text(), u("20"));
+    EXPECT_EQ(box("txt_使用氏名(10)")->text(), u("O'Hara自動車"));
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 22;
+        g_PickCode = 11;
+    });
+    console->Command1->click();
+    EXPECT_EQ(console->lblSno->text(), u("22"));
+    EXPECT_EQ(box("txt登録番号")->text(), u("1234"));
+    EXPECT_EQ(box("txtMoji")->text(), u("あ"));
+    EXPECT_EQ(box("txt_車名(1)")->text(), u("トヨタ"));
+    EXPECT_EQ(box("txt走行距離")->text(), u("45,000"));
+    EXPECT_EQ(box("Text5(0)")->text(), u("AB12"));
+    EXPECT_EQ(dynamic_cast<tavro::EraDateBox*>(console->box(u("Im車検満了日")))->value(), 20270331);
+
+    // Stored again from the picked state: the same rows are edited, none added.
+    type(c->txt氏名2, u("大原次郎"));
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    EXPECT_EQ(customerColumn(11, "氏名").toString(), u("大原次郎"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 11"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), 11);
+}
+
+TEST_F(ConsoleTest, TwoConsolesNeverWriteOneNewCodeOntoOneRow) {
+    frm整備顧客 second;
+    EXPECT_EQ(console->customer->im_NO->text(), second.customer->im_NO->text());
+    for (auto* form : {console.get(), &second}) {
+        type(form->customer->Text1, form == &second ? u("後の客") : u("先の客"));
+        folder->answer(tavro::vbNo);  // no plate number: the vehicle is not stored
+        form->ps_FuncKey(0);
+    }
+    EXPECT_EQ(customerColumn(11, "顧客名").toString(), u("先の客"));
+    EXPECT_EQ(customerColumn(12, "顧客名").toString(), u("後の客"));
+}
+
+TEST_F(ConsoleTest, NewCardAndDeleteAskFirstAndADeleteThatFailsKeepsTheScreen) {
+    registerPicker(u("KokyakuWindow"), [] { g_PickCode = 1; });
+    auto* c = console->customer;
+    // New card on a new customer only says so.
+    console->CommandButton6->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("現在は顧客の新規登録状態です！")});
+
+    console->Command2->click();
+    EXPECT_EQ(c->Text1->text(), u("山田太郎"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
+    console->CommandButton6->click();
+    EXPECT_TRUE(c->Text1->text().isEmpty());
+    EXPECT_EQ(c->im_NO->text(), u("11"));
+
+    // Delete answered No: nothing changes.
+    console->Command2->click();
+    folder->answers({tavro::vbNo});
+    console->Command6->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 1"), 1);
+    EXPECT_EQ(c->im_NO->text(), u("1"));
+
+    // A delete the database refuses: reported, nothing gone, the screen keeps the customer.
+    folder->db().execute(u("CREATE TRIGGER refuse BEFORE DELETE ON 車両マスター BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
+    console->Command6->click();
+    ASSERT_EQ(folder->prompts().size(), 2);
+    EXPECT_TRUE(folder->prompts()[1].startsWith(u("pf_KokyakuDelete_Err")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 1"), 2);
+    EXPECT_EQ(c->Text1->text(), u("山田太郎"));
+    EXPECT_EQ(c->im_NO->text(), u("1"));
+
+    // Yes: the customer and its vehicles go in one step; the next code is shown.
+    folder->db().execute(u("DROP TRIGGER refuse"));
+    folder->answers({tavro::vbYes});
+    console->Command6->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 1"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 1"), 0);
+    EXPECT_EQ(c->im_NO->text(), u("11"));
+}
+
+TEST_F(ConsoleTest, PostalCodesShowAndStoreWholeAndACancelledLookupChangesNothing) {
+    folder->db().execute(u("UPDATE 顧客マスター SET 郵便番号 = '5300001' WHERE 顧客コード = 1"));
+    registerPicker(u("KokyakuWindow"), [] { g_PickCode = 1; });
+    auto* c = console->customer;
+    console->Command2->click();
+    EXPECT_EQ(c->YUBIN1->text(), u("5300001"));
+    EXPECT_TRUE(c->YUBIN2->text().isEmpty());
+    folder->answers({tavro::vbNo});
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    EXPECT_EQ(customerColumn(1, "郵便番号").toString(), u("5300001"));
+
+    console->Command2->click();
+    whenModal<frmYUBIN>([](frmYUBIN* d) { d->Command3->click(); });
+    console->SSCommand1[1]->click();
+    EXPECT_EQ(c->YUBIN1->text(), u("5300001"));
+    EXPECT_EQ(c->Text4->text(), u("東京都港区1-2-3"));
+}
+
+TEST_F(ConsoleTest, WebMapTakesSevenDigitsOnly) {
+    QList<QUrl> opened;
+    tavro::customers::setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    auto* c = console->customer;
+    struct Case {
+        const char* y1;
+        const char* y2;
+        const char* url;
+    } cases[] = {
+        {"530", "0001", "https://www.mapion.co.jp/index.cgi?POSTAL=5300001"},
+        {"530", "", nullptr},
+        {"530", "00 1", nullptr},
+        {"53a", "0001", nullptr},
+    };
+    for (const Case& k : cases) {
+        opened.clear();
+        c->YUBIN1->setText(u(k.y1));
+        c->YUBIN2->setText(u(k.y2));
+        console->Command7->click();
+        if (k.url) {
+            ASSERT_EQ(opened.size(), 1) << k.y1 << k.y2;
+            EXPECT_EQ(opened[0].toString(), u(k.url));
+        } else {
+            EXPECT_TRUE(opened.isEmpty()) << k.y1 << k.y2;
+        }
+    }
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    tavro::customers::setUrlOpener({});
+}
+
+TEST_F(ConsoleTest, PostcardHandOffOpensThePrinterOnlyWhenTempDatWasWritten) {
+    int printers = 0;
+    tavro::WindowEntry printer;
+    printer.instance = [&printers] {
+        ++printers;
+        return static_cast<QWidget*>(nullptr);
+    };
+    tavro::registerWindow(u("frmPrnHAGAKI"), printer);
+    auto* c = console->customer;
+    c->Text1->setText(u("山田太郎"));
+    c->YUBIN1->setText(u("123"));
+    c->YUBIN2->setText(u("4567"));
+    c->Text4->setText(u("東京都港区1-2-3"));
+    console->CommandButton4->click();
+    EXPECT_EQ(printers, 1);
+    const QByteArray dat = readFile(folder->file(u("TEMP.DAT")));
+    EXPECT_TRUE(dat.startsWith("\"1234567\",")) << dat.toStdString();
+    // Without a first address line the file is emptied, the user is told, and no printer opens.
+    c->Text4->clear();
+    folder->clearMsgBoxes();
+    console->CommandButton4->click();
+    EXPECT_EQ(printers, 1);
+    EXPECT_EQ(folder->prompts(), QStringList{u("データがありません！")});
+    EXPECT_TRUE(readFile(folder->file(u("TEMP.DAT"))).isEmpty());
+
+    // TEMP.DAT cannot be written (a folder stands in its place): reported, no printer window.
+    QFile::remove(folder->file(u("TEMP.DAT")));
+    QDir(folder->path()).mkdir(u("TEMP.DAT"));
+    c->Text4->setText(u("東京都港区1-2-3"));
+    folder->clearMsgBoxes();
+    console->CommandButton4->click();
+    EXPECT_EQ(printers, 1);
+    EXPECT_FALSE(folder->prompts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleTest, TheToolbarSwapsTheListForTheConsoleWhichFillsTheFrame) {
+    console.reset();
+    tavro::registerCustomerWindows();
+    tavro::registerConsoleWindows();
+    frmMDI frame;
+    frame.resize(1200, 800);
+    frame.show();
+    QTest::qWaitForWindowExposed(&frame);
+    EXPECT_EQ(frame.activeChildName(), u("frmJin001"));
+    frame.TlbMain_ButtonClick(u("bSETAI"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(frame.activeChildName(), u("frm整備顧客"));
+    EXPECT_FALSE(tavro::isLoaded<frmJin001>());
+    ASSERT_TRUE(tavro::isLoaded<frm整備顧客>());
+    EXPECT_EQ(tavro::form<frm整備顧客>().customer->im_NO->text(), u("11"));
+    QMdiSubWindow* sub = frame.mdiArea->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    const QSize inner = frame.mdiArea->viewport()->size();
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, (inner.width() * 15 - 50) / 15, (inner.height() * 15 - 50) / 15));
+
+    // F10 asks and unloads the console.
+    folder->answers({tavro::vbYes});
+    QTest::keyClick(&tavro::form<frm整備顧客>(), Qt::Key_F10);
+    EXPECT_EQ(folder->prompts(), QStringList{u("終了しますか？")});
+    EXPECT_FALSE(tavro::isLoaded<frm整備顧客>());
+    EXPECT_EQ(g_KokyakuActive, 0);
+    frame.endProcess = [] {};
+    tavro::unloadAllForms();
+}
+
+TEST_F(ConsoleTest, AVehiclePickedWithItsOwnerShowsTheOwnerWithoutTheCustomerShownBefore) {
+    registerPicker(u("KokyakuWindow"), [] { g_PickCode = 1; });
+    console->Command2->click();
+    EXPECT_EQ(console->customer->KEITAI->text(), u("090-1111-2222"));
+    folder->db().execute(u("UPDATE 顧客マスター SET 携帯番号 = NULL, 生年月日 = NULL WHERE 顧客コード = 2"));
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 21;
+        g_PickCode = 2;
+    });
+    console->Command1->click();
+    EXPECT_EQ(console->customer->Text1->text(), u("（株）山本商会"));
+    EXPECT_TRUE(console->customer->KEITAI->text().isEmpty());
+    EXPECT_TRUE(console->customer->txt_SEIREKI->text().isEmpty());
+    EXPECT_EQ(console->customer->im_NO->text(), u("2"));
+    EXPECT_EQ(console->lblSno->text(), u("21"));
+}
+
+}  // namespace
+
+namespace {
+
+// Enter walks the customer boxes in their order, Down and Up the lower block; a box changed
+// since its last Enter marks the screen changed, and F10 then asks the other question.
+TEST_F(ConsoleTest, EnterChainAndTheChangedFlagOfTheCloseQuestion) {
+    auto* c = console->customer;
+    c->Text1->setFocus();
+    auto focused = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    struct Step {
+        Qt::Key key;
+        const char* lands;
+    } steps[] = {
+        {Qt::Key_Return, "txt氏名2"}, {Qt::Key_Return, "Text2"},      {Qt::Key_Return, "SEX"},
+        {Qt::Key_Return, "TEL1"},     {Qt::Key_Return, "FAX"},        {Qt::Key_Return, "KEITAI"},
+        {Qt::Key_Return, "YUBIN1"},   {Qt::Key_Return, "YUBIN2"},     {Qt::Key_Return, "Text4"},
+        {Qt::Key_Return, "Text3"},    {Qt::Key_Return, "txt_SEIREKI"}, {Qt::Key_Return, "cbo_NENGO"},  // no year: the era
+        {Qt::Key_Return, "txt_NEN"},  {Qt::Key_Down, "txt_TUKI"},     {Qt::Key_Down, "txt_HI"},
+        {Qt::Key_Up, "txt_TUKI"},     {Qt::Key_Return, "txt_HI"},     {Qt::Key_Return, "txt_KINMU_MEI"},
+    };
+    for (const Step& s : steps) {
+        QTest::keyClick(QApplication::focusWidget(), s.key);
+        EXPECT_EQ(focused(), u(s.lands)) << s.lands;
+    }
+    EXPECT_EQ(console->changedFlag, 0);
+    type(c->txt_KINMU_MEI, u("大原商事"));
+    QTest::keyClick(c->txt_KINMU_MEI, Qt::Key_Return);
+    EXPECT_EQ(console->changedFlag, 1);
+    folder->answers({tavro::vbNo});
+    console->ps_FuncKey(9);
+    EXPECT_EQ(folder->prompts(), QStringList{u("データが変更されていますが、終了しますか？")});
+    EXPECT_EQ(g_KokyakuActive, 1);  // No: the console stays
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConsoleTest, StockInformationFillsThePartNumberBoxesByItem) {
+    auto add = [&](int vehicle, QVariant item, QVariant text) {
+        folder->db().execute(u("INSERT INTO T_在庫情報 (車両番号, 情報項目ID, 内容) VALUES (?, ?, ?)"), {vehicle, item, text});
+    };
+    add(5, 2, u("TR-1"));
+    add(5, 3, u("KEY-9"));
+    add(5, 4, u("55B24L"));
+    add(5, 5, u("BKR6E"));
+    add(5, 6, u("skipped"));
+    add(5, QVariant(), u("no item"));
+    box("Text5(4)")->setText(u("195/65R15"));
+    console->pus_Get情報(7);  // no rows: the boxes stay
+    EXPECT_TRUE(box("Text5(0)")->text().isEmpty());
+    console->pus_Get情報(5);
+    EXPECT_EQ(box("Text5(0)")->text(), u("TR-1"));
+    EXPECT_EQ(box("Text5(1)")->text(), u("BKR6E"));
+    EXPECT_EQ(box("Text5(2)")->text(), u("KEY-9"));
+    EXPECT_EQ(box("Text5(3)")->text(), u("55B24L"));
+    EXPECT_EQ(box("Text5(4)")->text(), u("195/65R15"));
+    EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// A name typed into the empty name box that a stored customer has brings that customer in when
+// the box is left; an apostrophe in the name is just a character.
+TEST_F(ConsoleTest, LeavingTheNameBoxWithAStoredNameShowsThatCustomer) {
+    auto* c = console->customer;
+    type(c->Text1, u("O'Brien商事"));
+    QTest::keyClick(c->Text1, Qt::Key_Return);
+    EXPECT_EQ(c->im_NO->text(), u("5"));
+    EXPECT_EQ(c->Text2->text(), u("ｵﾌﾞﾗｲｴﾝｼｮｳｼﾞ"));
+    EXPECT_EQ(c->YUBIN1->text(), u("567"));
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    // A name no customer has leaves the new customer as it is.
+    folder->answer(tavro::vbYes);
+    console->CommandButton6->click();
+    type(c->Text1, u("新しい客"));
+    QTest::keyClick(c->Text1, Qt::Key_Return);
+    EXPECT_EQ(c->im_NO->text(), u("11"));
+    EXPECT_TRUE(c->Text2->text().isEmpty());
+}
+
+}  // namespace

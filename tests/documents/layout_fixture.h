@@ -1,0 +1,136 @@
+#pragma once
+// A program folder with a layout file in a known state, a hand-off grid file and the printer
+// printing to a PDF in the folder.
+#include "support/programfolder_fixture.h"
+
+#include "documents/layouteditor.h"
+#include "documents/layoutstore.h"
+#include "platform/appfolder.h"
+#include "platform/grid.h"
+#include "print/moduleprnter.h"
+#include "print/printer.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+
+namespace layout_test {
+
+inline QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The ten cells of an item grid row, the missing ones empty.
+inline QStringList cells(std::initializer_list<const char*> cs) {
+    QStringList out;
+    for (const char* c : cs) out << u(c);
+    while (out.size() < 10) out << QString();
+    return out;
+}
+
+// A layout file's rows: headers (DID, NM, margins) and items (did, then the ten grid cells).
+struct HeaderRow {
+    qint32 did;
+    QVariant nm;
+    QString top = QStringLiteral("0"), left = QStringLiteral("0");
+};
+struct ItemRow {
+    qint32 did;
+    QStringList cells;  // 印刷, 上, 左, 高, 幅, 文字, Com, fPoj, -, 印刷方向
+};
+
+class LayoutTest : public tavro::test::ProgramFolderTest {
+protected:
+    static constexpr const char* kFile = "HAGAKIPRN2.mdb";
+
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        tavro::printer().usePdf(pdfPath());
+        tavro::printer().setPaperSize(9);
+        tavro::printer().setOrientation(1);
+        g_PrnPaper = {};
+    }
+    void TearDown() override {
+        tavro::printer().stopRecording();
+        tavro::printer().KillDoc();
+        ProgramFolderTest::TearDown();
+    }
+    QString pdfPath() const { return folder->file(QStringLiteral("out.pdf")); }
+
+    // Replaces the layouts of the file.
+    void writeLayouts(const std::vector<HeaderRow>& headers, const std::vector<ItemRow>& items,
+                      const QString& file = QString::fromLatin1(kFile)) {
+        auto db = folder->openDatabase(file);
+        db->execute(u("DELETE FROM DATA基本"));
+        db->execute(u("DELETE FROM 印刷設定"));
+        for (const HeaderRow& h : headers)
+            db->execute(u("INSERT INTO DATA基本 (DID, NM, mUE, MLeft) VALUES (?, ?, ?, ?)"),
+                        {h.did, h.nm, h.top, h.left});
+        for (const ItemRow& it : items) {
+            auto c = [&](int i) { return i < it.cells.size() ? it.cells[i] : QString(); };
+            auto num = [&](int i) { return c(i).isEmpty() ? QVariant() : QVariant(c(i).toDouble()); };
+            db->execute(u("INSERT INTO 印刷設定 (did, 印刷, 上, 左, 高, 幅, 文字, Com, fPoj, 印刷方向) "
+                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {it.did, c(0) == QLatin1String("True") ? -1 : 0, num(1), num(2), num(3), num(4),
+                         c(5).isEmpty() ? QVariant() : QVariant(c(5)), num(6), num(7), num(9)});
+        }
+    }
+
+    // Saves a hand-off grid: captions, then records (column 0 first).
+    void writeHandOff(const QStringList& captions, const std::vector<QStringList>& records,
+                      const QString& name = QStringLiteral("Temp.vsg")) {
+        tavro::Grid g;
+        g.setRows(static_cast<int>(records.size()) + 1);
+        g.setCols(static_cast<int>(captions.size()));
+        g.setFixedRows(1);
+        g.setFixedCols(0);
+        for (int c = 0; c < captions.size(); ++c) g.setTextMatrix(0, c, captions[c]);
+        for (size_t r = 0; r < records.size(); ++r)
+            for (int c = 0; c < records[r].size(); ++c) g.setTextMatrix(static_cast<int>(r) + 1, c, records[r][c]);
+        ASSERT_TRUE(g.saveGrid(folder->file(name)));
+    }
+
+    // The postcard back side's settings.
+    static tavro::layout::LayoutDocument postcard() {
+        tavro::layout::LayoutDocument d;
+        d.layoutFile = QString::fromLatin1(kFile);
+        d.handOffFile = QStringLiteral("Temp.vsg");
+        d.scale = 20.0 / 23.0;
+        d.previewWidthTwips = 5085;
+        d.previewHeightTwips = 7290;
+        d.tickedOnly = true;
+        return d;
+    }
+};
+
+// Words of a PDF with their boxes in millimetres (pdftotext -bbox).
+struct Word {
+    QString text;
+    double x, y, x2, y2;
+};
+
+inline QString tool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000)) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+inline std::vector<Word> pdfWords(const QString& pdf) {
+    constexpr double mm = 25.4 / 72;
+    std::vector<Word> out;
+    const QString html = tool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(5), m.captured(1).toDouble() * mm, m.captured(2).toDouble() * mm,
+                       m.captured(3).toDouble() * mm, m.captured(4).toDouble() * mm});
+    }
+    return out;
+}
+
+inline int pdfPages(const QString& pdf) {
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                       .match(tool(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+}  // namespace layout_test

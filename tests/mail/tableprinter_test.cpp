@@ -1,0 +1,126 @@
+// The table printer's options, read from the primitives it draws on a recording page.
+#include "mail/tableprinter.h"
+#include "platform/grid.h"
+#include "print/printtarget.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Headings "NO", "A", "B"; two data rows; then one empty row and one empty column.
+struct Sheet {
+    tavro::Grid g;
+    Sheet() {
+        g.setCols(4);
+        g.setRows(4);
+        const char* cells[3][3] = {{"NO", "A", "B"}, {"1", "a1", "b1"}, {"2", "a2", ""}};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) g.setTextMatrix(r, c, u(cells[r][c]));
+        for (int c = 0; c < 4; ++c) g.setColWidth(c, 1000);
+    }
+};
+
+struct Drawn {
+    QStringList texts;
+    int fills = 0, boxes = 0, lines = 0;
+    QColor fill;
+    int pages = 0, lastRow = 0, lastCol = 0;
+};
+
+Drawn draw(const tavro::TablePrintSettings& s) {
+    Sheet sheet;
+    tavro::TablePrinter t(sheet.g, {u("ＭＳ 明朝"), 9}, s);
+    tavro::RecordingTarget page;
+    t.layOut(page.ScaleWidth(), page.ScaleHeight());
+    Drawn d;
+    d.pages = t.pageCount();
+    d.lastRow = t.lastRow();
+    d.lastCol = t.lastCol();
+    t.drawPage(page, 1);
+    for (const tavro::PrimRecord& p : page.records()) {
+        if (p.kind == tavro::PrimRecord::Text) d.texts << p.text;
+        if (p.kind == tavro::PrimRecord::FillBox) {
+            ++d.fills;
+            d.fill = p.color;
+        }
+        if (p.kind == tavro::PrimRecord::Box) ++d.boxes;
+        if (p.kind == tavro::PrimRecord::Line) ++d.lines;
+    }
+    return d;
+}
+
+TEST(TablePrinter, EachOptionChangesWhatIsDrawn) {
+    const tavro::TablePrintSettings all;
+    const Drawn full = draw(all);
+    EXPECT_EQ(full.pages, 1);
+    EXPECT_EQ(full.lastRow, 2);
+    EXPECT_EQ(full.lastCol, 2);
+    EXPECT_EQ(full.texts, (QStringList{u("NO"), u("A"), u("B"), u("1"), u("a1"), u("b1"), u("2"), u("a2")}));
+    EXPECT_EQ(full.fills, 5);  // the heading row and column, corner included
+    EXPECT_NE(full.fill.red(), full.fill.blue());
+    EXPECT_EQ(full.boxes, 1);
+    EXPECT_EQ(full.lines, 2 + 2);  // between three rows and between three columns
+
+    auto with = [&](auto change) {
+        tavro::TablePrintSettings s = all;
+        change(s);
+        return draw(s);
+    };
+    const Drawn noColHeads = with([](auto& s) { s.colHeaders = false; });
+    EXPECT_EQ(noColHeads.texts, (QStringList{u("1"), u("a1"), u("b1"), u("2"), u("a2")}));
+    const Drawn noRowHeads = with([](auto& s) { s.rowHeaders = false; });
+    EXPECT_EQ(noRowHeads.texts, (QStringList{u("A"), u("B"), u("a1"), u("b1"), u("a2")}));
+    EXPECT_EQ(with([](auto& s) { s.shadows = false; }).fills, 0);
+    EXPECT_EQ(with([](auto& s) { s.border = false; }).boxes, 0);
+    EXPECT_EQ(with([](auto& s) { s.gridLines = false; }).lines, 0);
+    const Drawn grey = with([](auto& s) { s.color = false; });
+    EXPECT_EQ(grey.fill.red(), grey.fill.blue());
+    EXPECT_EQ(grey.fill.green(), grey.fill.blue());
+    // Every row and column, the empty ones at the end included.
+    const Drawn whole = with([](auto& s) { s.useDataMax = false; });
+    EXPECT_EQ(whole.lastRow, 3);
+    EXPECT_EQ(whole.lastCol, 3);
+    EXPECT_EQ(whole.lines, 3 + 3);
+}
+
+TEST(TablePrinter, RowsGoDownFirstThenAcrossAndEveryPageKeepsItsHeadings) {
+    tavro::Grid g;
+    g.setCols(7);
+    g.setRows(61);
+    for (int c = 0; c < 7; ++c) {
+        g.setColWidth(c, 2500);
+        g.setTextMatrix(0, c, QStringLiteral("C%1").arg(c));
+    }
+    for (int r = 1; r < 61; ++r) {
+        g.setTextMatrix(r, 0, QString::number(r));
+        for (int c = 1; c < 7; ++c) g.setTextMatrix(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    }
+    tavro::TablePrintSettings s;
+    s.header = u("/c/fz\"14\"Title/n");
+    s.footer = u("/r/pページ/n");
+    tavro::TablePrinter t(g, {u("ＭＳ 明朝"), 9}, s);
+    tavro::RecordingTarget page;  // A4 portrait: three columns of 2500 twips beside the headings
+    t.layOut(page.ScaleWidth(), page.ScaleHeight());
+    const int perPage = static_cast<int>((t.tableBottom() - t.tableTop() - t.rowHeight()) / t.rowHeight());
+    const int down = (60 + perPage - 1) / perPage;
+    ASSERT_EQ(t.pageCount(), 2 * down);
+
+    // Page n's first data row and first data column, and what every page carries.
+    for (int n = 1; n <= t.pageCount(); ++n) {
+        page.records().clear();
+        t.drawPage(page, n);
+        QStringList texts;
+        for (const tavro::PrimRecord& p : page.records())
+            if (p.kind == tavro::PrimRecord::Text) texts << p.text;
+        const int firstRow = 1 + (n - 1) % down * perPage;
+        const int firstCol = n <= down ? 1 : 4;
+        EXPECT_TRUE(texts.contains(QStringLiteral("r%1c%2").arg(firstRow).arg(firstCol))) << n;
+        EXPECT_FALSE(texts.contains(QStringLiteral("r%1c%2").arg(firstRow).arg(firstCol + 3))) << n;
+        EXPECT_TRUE(texts.contains(u("Title")) && texts.contains(u("C0")) && texts.contains(QString::number(firstRow)));
+        EXPECT_TRUE(texts.contains(QStringLiteral("%1ページ").arg(n))) << n;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,149 @@
+// The statutory fee lists: the shipped files, their byte format in Shift-JIS, and the fee-list
+// window that edits and saves them one list at a time.
+#include "grid_support.h"
+
+#include "platform/formregistry.h"
+#include "platform/sjis.h"
+#include "setup/programfolder.h"
+#include "slips/feelists.h"
+#include "slips/frmmentesyohi.h"
+
+#include <QPushButton>
+#include <QTabWidget>
+
+using slips_test::typeCell;
+using tavro::slips::FeeEntry;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+}
+
+class FeeLists : public tavro::test::ProgramFolderTest {
+protected:
+    void TearDown() override {
+        if (tavro::isLoaded<frmメンテ諸費>()) delete &tavro::form<frmメンテ諸費>();
+        ProgramFolderTest::TearDown();
+    }
+    frmメンテ諸費& open() {
+        auto& w = tavro::form<frmメンテ諸費>();
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        return w;
+    }
+};
+
+TEST_F(FeeLists, ShippedListsAreInstalledInShiftJisAndNeverReplaced) {
+    const QString jibai = folder->file("JIBAI.TXT");
+    const QByteArray bytes = bytesOf(jibai);
+    EXPECT_TRUE(bytes.startsWith(QByteArray("\"17650\",\"") + tavro::sjis::encode("自家用乗用自動車 24か月") + "\"\r\n"));
+    const auto entries = tavro::slips::readFeeList(jibai);
+    ASSERT_EQ(entries.size(), 10);
+    EXPECT_EQ(entries[6], (FeeEntry{"17540", "軽自動車 24か月"}));
+    for (const char* f : {"JYURYOU.TXT", "INSI.TXT", "JDOUSYA.TXT", "JAF.TXT"})
+        EXPECT_FALSE(tavro::slips::readFeeList(folder->file(f)).isEmpty()) << f;
+    // The shop's own prices start empty.
+    for (const char* f : {"DAIKOU.TXT", "NINI.TXT", "REVA.TXT"}) EXPECT_FALSE(QFileInfo::exists(folder->file(f))) << f;
+
+    ASSERT_TRUE(tavro::slips::writeFeeList(jibai, {{"20000", "店の額"}}));
+    tavro::setup::SetupContext ctx;
+    ctx.folder = folder->path();
+    ctx.dataDir = tavro::setup::findDataDir(QStringLiteral(TAVRO_BIN_DIR));
+    tavro::setup::FolderOptions options;
+    options.copyBinaries = false;
+    folder->closeDb();
+    tavro::setup::makeProgramFolder(ctx, options);
+    folder->reopenDb();
+    EXPECT_EQ(tavro::slips::readFeeList(jibai), (QList<FeeEntry>{{"20000", "店の額"}}));
+}
+
+TEST_F(FeeLists, FilesAreQuotedFieldsInShiftJisWithCrLf) {
+    const QString path = folder->file("DAIKOU.TXT");
+    ASSERT_TRUE(tavro::slips::writeFeeList(path, {{" 12,000 ", " 代行料, 税込 "}, {"", ""}, {"5500", "名義\"変更\""}}));
+    EXPECT_EQ(bytesOf(path), QByteArray("\"12,000\",\"") + tavro::sjis::encode("代行料, 税込") + "\"\r\n\"\",\"\"\r\n\"5500\",\"" +
+                                 tavro::sjis::encode("名義”変更”") + "\"\r\n");
+    EXPECT_EQ(tavro::slips::readFeeList(path),
+              (QList<FeeEntry>{{"12,000", "代行料, 税込"}, {"", ""}, {"5500", "名義”変更”"}}));
+    EXPECT_TRUE(tavro::slips::readFeeList(folder->file("NINI.TXT")).isEmpty());
+
+    // A failed write reports why and leaves the old file.
+    const QByteArray before = bytesOf(path);
+    QString why;
+    EXPECT_FALSE(tavro::slips::writeFeeList(path, {{"1000", "𠮷野家"}}, &why));
+    EXPECT_FALSE(why.isEmpty());
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_FALSE(tavro::slips::writeFeeList(folder->file("no-such-folder/X.TXT"), {{"1", "a"}}, &why));
+}
+
+TEST_F(FeeLists, WindowEditsAndSavesOneListAtATime) {
+    auto& w = open();
+    EXPECT_EQ(w.windowTitle(), "メンテ");
+    ASSERT_EQ(w.SSTab1->count(), 8);
+    const QStringList captions{"自賠責保険料", "重量税", "代行料", "印紙料", "自動車税", "JAF", "任意保険料", "レバレート"};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(w.SSTab1->tabText(i), captions[i]);
+    auto* jibai = w.vsFGrid[0];
+    EXPECT_EQ(jibai->rows(), 11);
+    EXPECT_EQ(jibai->textMatrix(1, 0), "1");
+    EXPECT_EQ(jibai->textMatrix(1, 1), "17650");
+    EXPECT_EQ(w.vsFGrid[2]->rows(), 1);  // no file: an empty list
+
+    QMap<QString, QByteArray> before;
+    for (int i = 0; i < 8; ++i) before[w.listPath(i)] = bytesOf(w.listPath(i));
+
+    // The agency-fee list: typed rows, Down on the last row for another.
+    w.SSTab1->setCurrentIndex(2);
+    auto* daikou = w.vsFGrid[2];
+    w.Command7_Click(5);  // 追加
+    ASSERT_EQ(daikou->rows(), 2);
+    EXPECT_EQ(daikou->textMatrix(1, 0), "1");
+    typeCell(daikou, 1, 1, "12,000");
+    typeCell(daikou, 1, 2, "継続検査代行料");
+    daikou->select(1, 2, 1, 2);
+    QTest::keyClick(daikou, Qt::Key_Down);
+    ASSERT_EQ(daikou->rows(), 3);
+    EXPECT_EQ(daikou->textMatrix(2, 0), "2");
+    typeCell(daikou, 2, 2, "名義変更, 書類作成");
+    QTest::mouseClick(w.Command2[2], Qt::LeftButton);
+    EXPECT_EQ(bytesOf(w.listPath(2)), QByteArray("\"12,000\",\"") + tavro::sjis::encode("継続検査代行料") + "\"\r\n\"\",\"" +
+                                          tavro::sjis::encode("名義変更, 書類作成") + "\"\r\n");
+    for (int i = 0; i < 8; ++i)
+        if (i != 2) EXPECT_EQ(bytesOf(w.listPath(i)), before[w.listPath(i)]) << i;
+
+    // Every row of a list deleted and saved: the file stays, and comes back at the next opening.
+    w.SSTab1->setCurrentIndex(5);
+    auto* jaf = w.vsFGrid[5];
+    for (int i = 0; i < 2; ++i) {
+        jaf->select(1, 1, 1, 1);
+        w.Command7_Click(1);
+    }
+    EXPECT_EQ(jaf->rows(), 1);
+    jaf->setRow(0);
+    w.Command7_Click(1);
+    EXPECT_EQ(folder->prompts(), QStringList{"削除する行はありません"});
+    w.Command2_Click(5);
+    EXPECT_EQ(bytesOf(w.listPath(5)), before[w.listPath(5)]);
+
+    // Two rows cut and pasted over another block of the same size move there.
+    w.SSTab1->setCurrentIndex(0);
+    jibai->select(1, 1, 2, 2);
+    w.Command7_Click(2);
+    EXPECT_EQ(jibai->textMatrix(1, 1), "");
+    jibai->select(9, 1, 10, 2);
+    w.Command7_Click(4);
+    EXPECT_EQ(jibai->textMatrix(9, 1), "17650");
+    EXPECT_EQ(jibai->textMatrix(10, 2), "自家用乗用自動車 25か月");
+
+    QTest::mouseClick(w.Command1, Qt::LeftButton);  // 戻る: nothing saved, no question
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<frmメンテ諸費>());
+    EXPECT_EQ(folder->prompts().size(), 1);
+    auto& again = open();
+    EXPECT_EQ(again.vsFGrid[5]->rows(), 3);
+    EXPECT_EQ(again.vsFGrid[0]->textMatrix(1, 1), "17650");
+    EXPECT_EQ(again.vsFGrid[2]->textMatrix(1, 1), "12,000");
+}
+
+}  // namespace

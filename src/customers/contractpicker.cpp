@@ -17,6 +17,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using tavro::Grid;
@@ -50,6 +53,15 @@ const char* const kRead[] = {
     "販売車グレード",  "販売車登録番号", "画面1担当者",  "車両本体価格",  "販売金額合計",     "割賦払金計",
     "割賦支払回数",    "伝票ID",
 };
+
+// List cells that show one column: trimmed, a blank for Null (伝票ID too) ...
+const std::pair<int, const char*> kPlainCells[] = {
+    {4, "購入者ふりがな"}, {5, "購入者氏名"},   {6, "購入者〒"},     {7, "購入者住所"},
+    {8, "購入者TEL自"},    {9, "購入者携帯"},   {11, "販売車車名"},  {12, "販売車グレード"},
+    {13, "画面1担当者"},   {17, "割賦支払回数"}, {18, "車管理番号"}, {kColDenID, "伝票ID"},
+};
+// ... and the amounts, formatted "###,###,##0".
+const std::pair<int, const char*> kAmountCells[] = {{14, "車両本体価格"}, {15, "販売金額合計"}, {16, "割賦払金計"}};
 
 // The other layouts (ps_SetFGridKind): captions and widths of columns 1 onward.
 struct KindLayout {
@@ -243,12 +255,11 @@ bool frm見積参照::pf_伝票Set(qint32& kind) {
               cDay = col("画面1作成日日");
     const int cIEra = col("画面1車検日年号"), cIYear = col("画面1車検日年"), cIMonth = col("画面1車検日月"),
               cIDay = col("画面1車検日日");
-    const int cKana = col("購入者ふりがな"), cName = col("購入者氏名"), cZip = col("購入者〒"),
-              cAddress = col("購入者住所"), cTel = col("購入者TEL自"), cMobile = col("購入者携帯");
-    const int cNew = col("フレーム新車中古車"), cStockNo = col("車管理番号"), cCar = col("販売車車名"),
-              cGrade = col("販売車グレード"), cStaff = col("画面1担当者");
-    const int cPrice = col("車両本体価格"), cTotal = col("販売金額合計"), cInstalments = col("割賦払金計"),
-              cCount = col("割賦支払回数"), cId = col("伝票ID");
+    const int cNew = col("フレーム新車中古車");
+    // Cells that show one column as it is, and the amounts.
+    std::vector<std::pair<int, int>> plain, amounts;
+    for (const auto& [cell, name] : kPlainCells) plain.emplace_back(cell, col(name));
+    for (const auto& [cell, name] : kAmountCells) amounts.emplace_back(cell, col(name));
 
     WaitCursor wait;
     FGrid->setRedraw(false);
@@ -259,27 +270,14 @@ bool frm見積参照::pf_伝票Set(qint32& kind) {
         ++i;
         cells[1] = QString::number(i);
         cells[kColDate] = eraDateText(v[cEra], v[cYear], v[cMonth], v[cDay]);
-        cells[4] = cellText(v[cKana]);
-        cells[5] = cellText(v[cName]);
-        cells[6] = cellText(v[cZip]);
-        cells[7] = cellText(v[cAddress]);
-        cells[8] = cellText(v[cTel]);
-        cells[9] = cellText(v[cMobile]);
+        for (const auto& [cell, c] : plain) cells[cell] = cellText(v[c]);
+        for (const auto& [cell, c] : amounts) cells[cell] = amountText(v[c]);
         bool ok = false;
         const qint32 kindOfCar = v[cNew].isNull() ? 0 : tavro::varToInt32(v[cNew], &ok);
         cells[10] = !ok ? QString() : kindOfCar == 1 ? u("中古車") : kindOfCar == 2 ? u("新車") : QString();
-        cells[11] = cellText(v[cCar]);
-        cells[12] = cellText(v[cGrade]);
-        cells[13] = cellText(v[cStaff]);
-        cells[14] = amountText(v[cPrice]);
-        cells[15] = amountText(v[cTotal]);
-        cells[16] = amountText(v[cInstalments]);
-        cells[17] = cellText(v[cCount]);
-        cells[18] = cellText(v[cStockNo]);
         // The inspection date only when its era part is filled.
         if (!v[cIEra].isNull() && !tavro::varText(v[cIEra]).trimmed().isEmpty())
             cells[kColInspection] = eraDateText(v[cIEra], v[cIYear], v[cIMonth], v[cIDay]);
-        cells[kColDenID] = cellText(v[cId]);
         return true;
     });
     FGrid->setRedraw(true);

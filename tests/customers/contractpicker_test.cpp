@@ -340,6 +340,42 @@ TEST_F(ContractPicker, PickShowsAFreshPickerAndTheRegisteredOneIsReadAfterClosin
     EXPECT_EQ(frm見積参照::pick(nullptr), 82);
 }
 
+TEST_F(ContractPicker, OtherLayoutsAndBlockTexts) {
+    addSlips({91, 92, 93});
+    open();
+    // A block of the list read as text and written back elsewhere.
+    QString text;
+    int count = 0;
+    w->ps_FGridClip(19, 20, 1, 2, text, count, 1);
+    EXPECT_EQ(text, u("令和7/4/30\t91\r令和7/4/30\t92"));
+    EXPECT_EQ(count, 2);
+    text = u("x\ty");
+    w->ps_FGridClip(21, 22, 3, 3, text, count, 0);
+    EXPECT_EQ(cell(3, 21), u("x"));
+    EXPECT_EQ(cell(3, 22), u("y"));
+
+    struct Case {
+        int mode;
+        int cols;
+        const char* lastCaption;
+        int lastWidth;
+    };
+    const Case cases[] = {{0, 16, "ID", 1400}, {1, 23, "車両ID", 800}, {2, 16, "ID", 800}};
+    for (const Case& c : cases) {
+        w->ps_SetFGridKind(c.mode);
+        EXPECT_EQ(w->FGrid->rows(), 2) << c.mode;
+        EXPECT_EQ(w->FGrid->cols(), c.cols) << c.mode;
+        EXPECT_EQ(cell(0, 0), u("NO")) << c.mode;
+        EXPECT_EQ(w->FGrid->colWidth(0), 500) << c.mode;
+        EXPECT_EQ(cell(0, c.cols - 1), u(c.lastCaption)) << c.mode;
+        EXPECT_EQ(w->FGrid->colWidth(c.cols - 1), c.lastWidth) << c.mode;
+    }
+    EXPECT_EQ(cell(0, 1), u("登録日"));
+    w->ps_SetFGridKind(7);  // any other mode: only the rows
+    EXPECT_EQ(w->FGrid->rows(), 2);
+    EXPECT_EQ(w->FGrid->cols(), 16);
+}
+
 TEST_F(ContractPicker, LedgerPrintsElevenSlipsToAnA4LandscapePage) {
     for (int id = 1; id <= 12; ++id) {
         Slip s;

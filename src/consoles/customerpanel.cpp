@@ -114,6 +114,7 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
         numbersOnly(w);
     SEX->addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("会")});
     SEX->setCurrentIndex(-1);
+    reading = new ReadingCapture(Text1, Text2, this);
 }
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
@@ -134,9 +135,10 @@ void CustomerPanel::clear() {
 
 void CustomerPanel::ps_DataShow() {
     const typKokyaku& k = g_Kokyaku;
-    Text1->setText(k.顧客名);
-    txt氏名2->setText(k.氏名);
+    // A stored name is shown, not typed: its stored reading becomes the reading of its characters.
     Text2->setText(k.カナ呼び名);
+    reading->setName(k.顧客名);
+    txt氏名2->setText(k.氏名);
     TEL1->setText(k.電話番号);
     FAX->setText(k.FAX番号);
     KEITAI->setText(k.携帯番号);

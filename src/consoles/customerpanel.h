@@ -4,6 +4,7 @@
 // a customer with its vehicles. The consoles place the panel's boxes in their own layouts; the
 // reading, writing and numbering are the customer module's (customers/kokyaku.h).
 #include "common/entrywidgets.h"
+#include "common/readingcapture.h"
 
 #include <QObject>
 #include <array>
@@ -54,6 +55,8 @@ public:
     std::array<QLineEdit*, 4> txt請求先{};  // name, postal code, telephone, address
     AmountBox* txtKouTin = nullptr;
     QLineEdit* txt割引率 = nullptr;
+    // The reading of the name typed into Text1, shown in Text2: this panel's own capture.
+    ReadingCapture* reading = nullptr;
 
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();

@@ -1,11 +1,8 @@
 #include "componentfolder.h"
+#include "support/imereplay.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -14,57 +11,11 @@
 #include <memory>
 
 using components_test::ComponentTest;
+using tavro::test::compose;
+using tavro::test::replay;
+using tavro::test::sendIm;
 
 namespace {
-
-void sendIm(QLineEdit* box, const QString& preedit, const QString& commit = {}) {
-    QList<QInputMethodEvent::Attribute> attrs;
-    if (!preedit.isEmpty()) {
-        attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, 0, int(preedit.size()), QTextCharFormat());
-        attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, int(preedit.size()), 1, QVariant());
-    }
-    QInputMethodEvent e(preedit, attrs);
-    e.setCommitString(commit);
-    QCoreApplication::sendEvent(box, &e);
-}
-
-// Sends a recording of a real input method to the name box; checkText compares the box's text
-// after each event with the recorded one (only meaningful when the box started empty).
-void replay(QLineEdit* box, const QString& file, bool checkText) {
-    QFile f(QStringLiteral(TAVRO_TEST_FIXTURES "/ime/") + file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine().trimmed();
-        if (line.isEmpty()) continue;
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o["event"].toString() == "im") {
-            QList<QInputMethodEvent::Attribute> attrs;
-            for (const QJsonValue& v : o["attributes"].toArray()) {
-                const QJsonObject a = v.toObject();
-                if (a["type"].toInt() == 0)
-                    attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, a["start"].toInt(),
-                                                          a["length"].toInt(), QTextCharFormat());
-                else
-                    attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, a["start"].toInt(),
-                                                          a["length"].toInt(), QVariant());
-            }
-            QInputMethodEvent e(o["preedit"].toString(), attrs);
-            e.setCommitString(o["commit"].toString(), o["replacementStart"].toInt(), o["replacementLength"].toInt());
-            QCoreApplication::sendEvent(box, &e);
-        } else {
-            QTest::keyClick(box, Qt::Key(o["key"].toInt()), Qt::NoModifier);
-        }
-        if (checkText) EXPECT_EQ(box->text(), o["textAfter"].toString()) << file.toStdString();
-    }
-}
-
-// Types through the input method as it does: the pre-edits, then the converted text committed.
-void compose(QLineEdit* box, const QStringList& preedits, const QString& converted) {
-    for (const QString& p : preedits) sendIm(box, p);
-    sendIm(box, converted);
-    sendIm(box, {}, converted);
-    sendIm(box, {});
-}
 
 class FuriGanaTest : public ComponentTest {
 protected:

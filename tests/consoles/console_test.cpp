@@ -416,7 +416,7 @@ TEST_F(ConsoleTest, LeavingTheNameBoxWithAStoredNameShowsThatCustomer) {
     type(c->Text1, u("新しい客"));
     QTest::keyClick(c->Text1, Qt::Key_Return);
     EXPECT_EQ(c->im_NO->text(), u("11"));
-    EXPECT_TRUE(c->Text2->text().isEmpty());
+    EXPECT_TRUE(c->Text2->text().trimmed().isEmpty());  // typed without the input method: no reading
 }
 
 }  // namespace

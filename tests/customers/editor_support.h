@@ -9,22 +9,19 @@
 #include "platform/formregistry.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
+#include "support/imereplay.h"
 #include "support/programfolder_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QInputMethodEvent>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTextCharFormat>
 #include <QTimer>
 
 #include <functional>
@@ -36,32 +33,7 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace editor_test {
 
 // Sends a recording of a real input method (tests/fixtures/ime) to a box.
-inline void replayIme(QWidget* box, const QString& file) {
-    QFile f(QStringLiteral(TAVRO_TEST_FIXTURES "/ime/") + file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine().trimmed();
-        if (line.isEmpty()) continue;
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
-        if (o["event"].toString() != u"im") {
-            QTest::keyClick(box, Qt::Key(o["key"].toInt()), Qt::NoModifier);
-            continue;
-        }
-        QList<QInputMethodEvent::Attribute> attrs;
-        for (const QJsonValue& v : o["attributes"].toArray()) {
-            const QJsonObject a = v.toObject();
-            if (a["type"].toInt() == 0)
-                attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, a["start"].toInt(), a["length"].toInt(),
-                                                      QTextCharFormat());
-            else
-                attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, a["start"].toInt(), a["length"].toInt(),
-                                                      QVariant());
-        }
-        QInputMethodEvent e(o["preedit"].toString(), attrs);
-        e.setCommitString(o["commit"].toString(), o["replacementStart"].toInt(), o["replacementLength"].toInt());
-        QCoreApplication::sendEvent(box, &e);
-    }
-}
+inline void replayIme(QWidget* box, const QString& file) { tavro::test::replay(box, file); }
 
 // Runs action once on the next modal window of type T while it is open (it must close it).
 // Returns a counter of how many times such a window was handled.

@@ -1,10 +1,9 @@
 #include "components/reading/furigana.h"
 
 #include "common/bytetext.h"
-#include "components/reading/kanareading.h"
+#include "common/kanareading.h"
 
 #include <QApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace {
@@ -74,19 +73,18 @@ QLineEdit* makeBox(QWidget* parent, const char* name) {
 FuriGana::FuriGana(QWidget* parent)
     : tavro::IFuriGana(parent),
       Text1(makeBox(this, "Text1")),
-      Text2(makeBox(this, "Text2")) {
+      Text2(makeBox(this, "Text2")),
+      m_capture(new tavro::ReadingCapture(Text1, Text2, this)) {
     setObjectName(QStringLiteral("FuriGana"));
     m_ambientFont = parent ? parent->font() : QApplication::font();
     m_Font = m_ambientFont;
     setTabOrder(Text1, Text2);
     setFocusProxy(Text1);
-    m_yomi.clear();
 
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
-    connect(Text1, &QLineEdit::textChanged, this, [this](const QString& t) { Text1_Change(t); });
     // A reading corrected by hand becomes the reading of the name as it stands.
-    connect(Text2, &QLineEdit::textEdited, this, [this] { rederive(); });
+    connect(Text2, &QLineEdit::textEdited, this, [this] { m_capture->rederive(); });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool wasIn = old && isAncestorOf(old);
         const bool isIn = now && isAncestorOf(now);
@@ -107,89 +105,34 @@ void FuriGana::resizeEvent(QResizeEvent* event) {
 
 QVariant FuriGana::mText() const { return Text1->text(); }
 
-void FuriGana::setMText(const QVariant& vNewValue) {
-    m_settingName = true;
-    Text1->setText(vNewValue.toString());
-    m_settingName = false;
-    m_lastName = Text1->text();
-    m_composing.clear();
-    rederive();
-}
+void FuriGana::setMText(const QVariant& vNewValue) { m_capture->setName(vNewValue.toString()); }
 
 // The reading as it is stored: a reading typed by hand in hiragana or full-width katakana is
 // given in half-width katakana also while the reading box still holds it as typed.
-QVariant FuriGana::fText() const { return lumiroc::toReadingWidth(Text2->text()); }
+QVariant FuriGana::fText() const { return tavro::toReadingWidth(Text2->text()); }
 
 void FuriGana::setFText(const QVariant& vNewValue) {
     Text2->setText(vNewValue.toString());
-    rederive();
-}
-
-// The name or the reading was set as a whole: the reading box's text is divided over the name.
-void FuriGana::rederive() {
-    m_yomi.assignReading(tavro::charCount(Text1->text()), Text2->text());
-    m_yomi.YomiCaret = static_cast<qint16>(tavro::charCount(Text1->text().left(Text1->cursorPosition())));
+    m_capture->rederive();
 }
 
 // A reading typed by hand is stored in half-width katakana: hiragana and full-width katakana
 // (and full-width digits and letters) are converted when the reading box is left.
 void FuriGana::storeTypedReading() {
-    const QString stored = lumiroc::toReadingWidth(Text2->text());
+    const QString stored = tavro::toReadingWidth(Text2->text());
     if (stored == Text2->text()) return;
     Text2->setText(stored);
-    rederive();
-}
-
-// Every change of the name box, whatever made it: typing, a commit of the input method, deleting,
-// replacing a selection, pasting, undo.
-void FuriGana::Text1_Change(const QString& text) {
-    if (m_settingName) return;
-    QString reading = m_yomi.YomiCapture.trimmed().isEmpty() ? QStringLiteral(" ") : m_yomi.YomiCapture;
-    const bool show = m_yomi.followEdit(m_lastName, text, Text1->cursorPosition(), reading);
-    m_lastName = text;
-    if (show) Text2->setText(m_yomi.join());
+    m_capture->rederive();
 }
 
 bool FuriGana::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == Text1) {
-        switch (event->type()) {
-        case QEvent::InputMethod: {
-            // The last pre-edit that spells a reading (kana and digits; a trailing romaji n as
-            // ん) before a commit is the reading of what is committed; the pre-edit also passes
-            // through romaji letters and, after conversion, the kanji. A segment that never showed
-            // such a pre-edit (letters typed as they are) takes its last pre-edit text.
-            const auto* ime = static_cast<QInputMethodEvent*>(event);
-            const QString preedit = ime->preeditString();
-            if (!ime->commitString().isEmpty()) {
-                const QString reading = m_composing.isEmpty() ? lumiroc::toHalfWidthKatakana(m_lastPreedit) : m_composing;
-                m_yomi.YomiCapture = reading.isEmpty() ? QStringLiteral(" ") : reading;
-                // What the pre-edit still holds begins the next segment.
-                m_composing = lumiroc::preeditReading(preedit);
-                m_lastPreedit = preedit;
-            } else if (preedit.isEmpty()) {
-                m_composing.clear();  // composition ended without a commit
-                m_lastPreedit.clear();
-            } else {
-                const QString reading = lumiroc::preeditReading(preedit);
-                if (!reading.isEmpty()) m_composing = reading;
-                m_lastPreedit = preedit;
-            }
-            break;
-        }
-        case QEvent::FocusIn:
-            if (Text1->text().isEmpty()) m_yomi.clear();
-            break;
-        case QEvent::KeyPress: {
-            const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                m_yomi.YomiCaret = static_cast<qint16>(tavro::charCount(Text1->text().left(Text1->cursorPosition())));
-                Text2->setFocus(Qt::TabFocusReason);
-                return true;
-            }
-            break;
-        }
-        default:
-            break;
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        // The input method's events, focus and every change of the name are the capture's.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            m_capture->state().YomiCaret = static_cast<qint16>(tavro::charCount(Text1->text().left(Text1->cursorPosition())));
+            Text2->setFocus(Qt::TabFocusReason);
+            return true;
         }
     } else if (watched == Text2 && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

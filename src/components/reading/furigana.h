@@ -3,7 +3,7 @@
 // name is typed through the input method, the reading box shows its reading in half-width
 // katakana, kept per character so that edits anywhere in the name keep the readings of the
 // characters that stayed.
-#include "common/kanasplit.h"
+#include "common/readingcapture.h"
 #include "platform/components.h"
 
 #include <QLineEdit>
@@ -41,17 +41,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Text1_Change(const QString& text);
-    void rederive();
     void storeTypedReading();
     template <class T>
     void store(T& field, const T& value, const char* name);
 
-    tavro::YomiState m_yomi;  // this control's reading state
-    QString m_lastName;       // the name as the last handled change left it
-    QString m_composing;      // reading of the current segment's last pre-edit that spells one
-    QString m_lastPreedit;    // the current segment's last pre-edit text
-    bool m_settingName = false;
+    tavro::ReadingCapture* m_capture;  // this control's reading capture and state
 
     qint32 m_BackColor = 0;
     QFont m_Font;  // the container's font at creation unless set

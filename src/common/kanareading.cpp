@@ -1,6 +1,6 @@
-#include "components/reading/kanareading.h"
+#include "common/kanareading.h"
 
-namespace lumiroc {
+namespace tavro {
 
 namespace {
 
@@ -71,4 +71,4 @@ QString toHalfWidthKatakana(const QString& text) {
     return out;
 }
 
-}  // namespace lumiroc
+}  // namespace tavro

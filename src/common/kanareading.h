@@ -4,7 +4,7 @@
 // digits and Latin letters half-width).
 #include <QString>
 
-namespace lumiroc {
+namespace tavro {
 
 // The reading a pre-edit text spells, in reading width, or the empty text when it spells none:
 // kana, marks and digits (half or full width), where a trailing romaji "n" still waiting for its
@@ -22,4 +22,4 @@ QString toReadingWidth(const QString& text);
 // reports it).
 QString toHalfWidthKatakana(const QString& text);
 
-}  // namespace lumiroc
+}  // namespace tavro

@@ -195,6 +195,9 @@ void frm整備顧客::buildUi() {
     body->addLayout(right, 1);
     lists = new consoles::VehicleLists(
         vehicle, consoles::VehicleFormKind::Console, [this] { changedFlag = 1; }, [this] { SSPanel3_0->show(); });
+    model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Console, this);
+    amounts = new consoles::AmountBoxes(vehicle, [this] { ps_GetScreenData(); });
+    customerRules = new consoles::CustomerFieldRules(customer, line(QStringLiteral("txt_使用住所(11)")), this);
     outer->addLayout(body);
 
     auto* fkeys = new QHBoxLayout;
@@ -217,7 +220,11 @@ void frm整備顧客::buildChain() {
         {c->FAX, to(c->KEITAI)},
         {c->KEITAI, to(c->YUBIN1)},
         {c->YUBIN1, to(c->YUBIN2)},
-        {c->YUBIN2, to(c->Text4)},
+        {c->YUBIN2,
+         [this, c]() -> QWidget* {
+             customerRules->postalEntered();
+             return c->Text4;
+         }},
         {c->Text4, to(c->Text3)},
         {c->Text3, to(c->txt_SEIREKI)},
         {c->txt_SEIREKI, [c]() -> QWidget* { return c->txt_SEIREKI->text().isEmpty() ? static_cast<QWidget*>(c->cbo_NENGO) : c->txt_TUKI; },
@@ -267,6 +274,17 @@ void frm整備顧客::buildChain() {
              clearingFlag = 0;
              return v("txt_使用氏名(10)");
          }},
+        // The model numbers look the model up in the catalogue, found or not.
+        {v("txt_型式指定(23)"),
+         [this, v]() -> QWidget* {
+             model->designationEntered();
+             return v("txt_種別区分(24)");
+         }},
+        {v("txt_種別区分(24)"),
+         [this, v]() -> QWidget* {
+             model->classEntered();
+             return v("Cmb(0)");
+         }},
         // Fuel: only an entry of the list moves on, its key going to the model record; a typed
         // text the list lacks keeps the focus.
         {v("Cmb燃料(3)"),
@@ -308,10 +326,14 @@ bool frm整備顧客::eventFilter(QObject* watched, QEvent* event) {
 
 void frm整備顧客::nameLeft() {
     const QString name = trimBlanks(customer->Text1->text());
-    if (!m_nameWasEmpty || name.isEmpty()) return;
-    m_nameWasEmpty = false;
-    if (!pf_CheckData(name, 0)) return;  // the name goes to the database as a bound value
-    showCustomer();
+    if (name.isEmpty()) return;
+    if (m_nameWasEmpty) {
+        m_nameWasEmpty = false;
+        if (pf_CheckData(name, 0)) showCustomer();  // the name goes to the database as a bound value
+    }
+    // The name is also the vehicle user's and the billing party's.
+    line(QStringLiteral("txt_使用氏名(10)"))->setText(name);
+    customer->txt請求先[0]->setText(name);
 }
 
 void frm整備顧客::showCustomer() {

@@ -7,6 +7,9 @@
 // The customer half is the shared CustomerPanel, the vehicle half the shared VehiclePanel.
 #include "consoles/codelists.h"
 #include "consoles/customerpanel.h"
+#include "consoles/customerrules.h"
+#include "consoles/modellookup.h"
+#include "consoles/statutoryamounts.h"
 #include "consoles/syaryorecord.h"
 #include "consoles/vehiclepanel.h"
 
@@ -43,6 +46,9 @@ public:
     tavro::consoles::VehiclePanel* vehicle = nullptr;
     tavro::consoles::VehicleLists* lists = nullptr;  // code lists, car names, nicknames
     tavro::Grid* FGrid = nullptr;                     // the hand-off grid (never shown)
+    tavro::consoles::ModelBoxes* model = nullptr;     // model lookup and the model boxes' rules
+    tavro::consoles::AmountBoxes* amounts = nullptr;  // premium and tonnage tax
+    tavro::consoles::CustomerFieldRules* customerRules = nullptr;
 
     // Function keys and buttons.
     std::array<QPushButton*, 10> cmdFkey{};
@@ -92,8 +98,8 @@ public:
     void SSCommand1_Click(int index);
     void Command5_Click(int index);
     void Command7_Click();        // Map
-    // Leaving the name box that was entered empty with a name in it: a stored customer of that
-    // name becomes the current one.
+    // Leaving the name box: a name typed into the empty box that a stored customer has brings
+    // that customer in; the name becomes the vehicle user's and the billing party's.
     void nameLeft();
     void CommandButton4_Click();  // 葉書印刷
 

@@ -220,6 +220,15 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
 
 QLineEdit* VehiclePanel::line(const QString& name) const { return qobject_cast<QLineEdit*>(box(name)); }
 
+QWidget* VehiclePanel::boxOf(const QString& baseName) const {
+    if (QWidget* w = box(baseName)) return w;
+    for (const VehicleBox& v : m_table) {
+        const QString name = QString::fromUtf8(v.name);
+        if (name.startsWith(baseName + u'(')) return box(name);
+    }
+    return nullptr;
+}
+
 std::vector<QWidget*> VehiclePanel::order() const {
     std::vector<QWidget*> out;
     for (const VehicleBox& v : m_table) out.push_back(box(QString::fromUtf8(v.name)));

@@ -54,6 +54,9 @@ public:
 
     QWidget* box(const QString& name) const { return m_boxes.value(name); }
     QLineEdit* line(const QString& name) const;
+    // A box by the name the three forms share, with or without the index its form gives it
+    // ("txt_型式" finds "txt_型式(8)").
+    QWidget* boxOf(const QString& baseName) const;
     // The frames of the groups (vehicle information, plate, certificate, inspection).
     std::array<QGroupBox*, 4> frames{};
     QLabel* lbl前回入庫日 = nullptr;

@@ -1,0 +1,46 @@
+#pragma once
+// The rules that run while the user works in the customer boxes of the two consoles: the address
+// found from the postal code, the billing party filled from the customer's own telephone, postal
+// code and address (and the address also as the vehicle user's), telephone and postal-code
+// layouts, and the birthday typed as an era year or a Gregorian year with its ages. None of them
+// writes to the database.
+#include <QObject>
+#include <QString>
+
+class QLineEdit;
+class QWidget;
+
+namespace tavro::consoles {
+
+class CustomerPanel;
+
+// The address of a seven-digit postal code (a "-" in it is ignored) from D_YUBIN: 県, 市 and
+// 町村 joined; empty when the code is not there or the table cannot be read.
+QString pf_GetYubinJyu(const QString& postalCode);
+
+class CustomerFieldRules : public QObject {
+public:
+    // userAddress: the vehicle user's address box the customer's address is copied into; owner
+    // is the form (parent of the messages).
+    CustomerFieldRules(CustomerPanel* panel, QLineEdit* userAddress, QWidget* owner);
+
+    // Enter in the second postal box: the address of the whole code replaces the first address
+    // line; a code that is not known leaves it as it was.
+    void postalEntered();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void left(QWidget* box);
+    void fillBillingPostal();
+    void eraYearLeft();
+    void yearLeft();
+    void monthLeft();
+    void dayLeft();
+    CustomerPanel* m_panel;
+    QLineEdit* m_userAddress;
+    QWidget* m_owner;
+};
+
+}  // namespace tavro::consoles

@@ -247,7 +247,13 @@ void frm整備顧客::buildChain() {
         {c->txt請求先[0], to(c->txt請求先[1]), true, c->txt締日},
         {c->txt請求先[1], to(c->txt請求先[2]), true, c->txt請求先[0]},
         {c->txt請求先[2], to(c->txt請求先[3]), true, c->txt請求先[1]},
-        {c->txt請求先[3], to(c->txtKouTin), true, c->txt請求先[2]},
+        // Past the billing address the vehicle half follows, its detail panel shown.
+        {c->txt請求先[3],
+         [this, v]() -> QWidget* {
+             if (SSPanel3_0->isHidden()) ps_FuncKey(8);
+             return v("cmbメーカー名");
+         },
+         true, c->txt請求先[2]},
         {c->txtKouTin, to(c->txt割引率), true, c->txt請求先[3]},
         {c->txt割引率, nullptr, false, c->txtKouTin},
         // The vehicle half, in the order of its boxes.

@@ -69,6 +69,14 @@ TEST_F(CustomerRulesTest, PostalCodeGivesTheAddressAndTheBillingParty) {
     EXPECT_EQ(c()->Text4->text(), u("北海道札幌市中央区旭ケ丘1-2"));
     EXPECT_EQ(c()->txt請求先[1]->text(), u("064-094"));
     EXPECT_TRUE(folder->prompts().isEmpty());
+
+    // Enter past the billing address goes on to the vehicle's maker, its detail panel shown.
+    console->ps_FuncKey(8);
+    ASSERT_TRUE(console->SSPanel3_0->isHidden());
+    c()->txt請求先[3]->setFocus();
+    QTest::keyClick(c()->txt請求先[3], Qt::Key_Return);
+    EXPECT_FALSE(console->SSPanel3_0->isHidden());
+    EXPECT_EQ(QApplication::focusWidget(), combo("cmbメーカー名"));
 }
 
 TEST_F(CustomerRulesTest, BirthdayByEraYearsWithReiwaAndAges) {

@@ -1,3 +1,4 @@
+#include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
+        tavro::registerInsuranceConsole();
         tavro::layout::registerDocumentWindows();
         tavro::registerPrintAll();
         tavro::registerSlipWindows();

@@ -198,38 +198,8 @@ void frm整備顧客::buildUi() {
 void frm整備顧客::buildChain() {
     auto* c = customer;
     auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
-    std::vector<ChainStep> steps = {
-        {c->Text1, to(c->txt氏名2)},
-        {c->txt氏名2, to(c->Text2)},
-        {c->Text2, to(c->SEX)},
-        {c->SEX, to(c->TEL1)},
-        {c->TEL1, to(c->FAX)},
-        {c->FAX, to(c->KEITAI)},
-        {c->KEITAI, to(c->YUBIN1)},
-        {c->YUBIN1, to(c->YUBIN2)},
-        {c->YUBIN2, to(c->Text4)},
-        {c->Text4, to(c->Text3)},
-        {c->Text3, to(c->txt_SEIREKI)},
-        {c->txt_SEIREKI, [c]() -> QWidget* { return c->txt_SEIREKI->text().isEmpty() ? static_cast<QWidget*>(c->cbo_NENGO) : c->txt_TUKI; },
-         true, c->Text3},
-        {c->cbo_NENGO,
-         [c]() -> QWidget* {
-             c->txt_NEN->clear();
-             return c->txt_NEN;
-         }},
-        {c->txt_NEN, to(c->txt_TUKI), true, c->cbo_NENGO},
-        {c->txt_TUKI, to(c->txt_HI), true, c->txt_NEN},
-        {c->txt_HI, to(c->txt_KINMU_MEI), true, c->txt_TUKI},
-        {c->txt_KINMU_MEI, to(c->txtKIN_TEL), true, c->txt_HI},
-        {c->txtKIN_TEL, to(c->txtKIN_JYU), true, c->txt_KINMU_MEI},
-        {c->txtKIN_JYU, to(c->txt_MEMO), true, c->txtKIN_TEL},
-        {c->txt_MEMO, to(c->txt請求残高), true, c->txtKIN_JYU},
-        {c->txt請求残高, to(c->Im請求開始日), true, c->txt_MEMO},
-        {c->Im請求開始日, to(c->txt締日), true, c->txt請求残高},
-        {c->txt締日, to(c->txt請求先[0]), true, c->Im請求開始日},
-        {c->txt請求先[0], to(c->txt請求先[1]), true, c->txt締日},
-        {c->txt請求先[1], to(c->txt請求先[2]), true, c->txt請求先[0]},
-        {c->txt請求先[2], to(c->txt請求先[3]), true, c->txt請求先[1]},
+    std::vector<ChainStep> steps = customer->chainSteps(c->txt_SEIREKI);
+    steps.insert(steps.end(), {
         {c->txt請求先[3], to(c->txtKouTin), true, c->txt請求先[2]},
         {c->txtKouTin, to(c->txt割引率), true, c->txt請求先[3]},
         {c->txt割引率, nullptr, false, c->txtKouTin},
@@ -238,7 +208,7 @@ void frm整備顧客::buildChain() {
         {v("txtSuu"), to(v("txtMoji"))},
         {v("txtMoji"), to(v("txt登録番号"))},
         {v("txt登録番号"), to(v("Im登録日"))},
-    };
+    });
     // The rest of the vehicle boxes: each Enter goes to the next box of the table.
     QWidget* previous = nullptr;
     for (QWidget* w : vehicle->order()) {
@@ -296,11 +266,7 @@ void frm整備顧客::Form_Load() {
     clearingFlag = 0;
     g_KokyakuActive = 1;
     customer->ps_Set年号(1900);
-    const QDate t = tavro::today();
-    g_NowYear = qint16(t.year());
-    g_NowMonth = qint16(t.month());
-    g_NowDay = qint16(t.day());
-    customer->showToday(t.year() * 10000 + t.month() * 100 + t.day());
+    customer->startDay();
     ps_AllClear();
     ps_GetNewSyaryoID();
     customer->ps_GetNewCode();
@@ -519,14 +485,7 @@ void frm整備顧客::Command1_Click() {
     showCustomer();
 }
 
-bool frm整備顧客::readCustomer(qint32 code) {
-    // A column that is Null must show empty, not what the customer shown before had.
-    const typKokyaku before = g_Kokyaku;
-    pus_ClearKokyaku();
-    if (pf_DataGet(code)) return true;
-    g_Kokyaku = before;
-    return false;
-}
+bool frm整備顧客::readCustomer(qint32 code) { return customer->read(code); }
 
 void frm整備顧客::Command6_Click() {
     using namespace tavro::customers;

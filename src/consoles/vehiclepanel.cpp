@@ -168,11 +168,7 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
     // The item boxes (trim, plug, key, battery, tyre sizes) keep their text in upper case.
     for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {
         QLineEdit* e = line(QString::fromUtf8(n));
-        if (!e) continue;
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
-            if (t != t.toUpper()) e->setText(t.toUpper());
-            e->setCursorPosition(int(e->text().size()));
-        });
+        if (e) keepUpperCase(e);
     }
     lbl前回入庫日 = caption({});
     lbl前回入庫日->setObjectName(QStringLiteral("lbl前回入庫日"));

@@ -3,6 +3,8 @@
 // deleted; the postal help, the web map and the postcard hand-off.
 #include "consoles/frmseibikokyaku.h"
 
+#include "consoles/stubpicker.h"
+
 #include "common/frmyubin.h"
 #include "customers/customer_fixture.h"
 #include "customers/customerwindows.h"
@@ -31,34 +33,9 @@
 
 using customers_test::CustomerTest;
 using customers_test::u;
+using consoles_test::registerPicker;
 
 namespace {
-
-// A picker that hands back fixed values as soon as it is shown.
-class StubPicker : public QDialog {
-public:
-    std::function<void()> pick;
-
-protected:
-    void showEvent(QShowEvent* e) override {
-        QDialog::showEvent(e);
-        if (pick) pick();
-        QTimer::singleShot(0, this, [this] { done(0); });
-    }
-};
-
-void registerPicker(const QString& name, std::function<void()> pick) {
-    tavro::WindowEntry e;
-    e.instance = [pick] {
-        auto* w = new StubPicker;
-        w->pick = pick;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return static_cast<QWidget*>(w);
-    };
-    e.isLoaded = [] { return false; };
-    e.unload = [] {};
-    tavro::registerWindow(name, std::move(e));
-}
 
 // Runs action on the next modal dialog of type T once it is open.
 template <class T>

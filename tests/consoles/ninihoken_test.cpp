@@ -254,14 +254,16 @@ TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicl
     type(box("txt登録番号"), u("足立300さ77"));
     type(form->Text10, u("R-1"));
 
-    // The contract cannot be written: its own box, the screen stays.
+    // Another window stores a vehicle first: this one is stored under the next free ID, not the
+    // one shown. The contract cannot be written: its own box, the screen stays.
+    customers_test::addVehicle(folder->db(), 22, 5, 4321, 0, 0, "他の窓");
     folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON D_任意保険 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     form->cmdFkey[0]->click();
     EXPECT_EQ(folder->prompts(), QStringList{u("pf_任意保険Add_Err:データ登録ができません")});
     EXPECT_EQ(c->Text1->text(), u("再試行商店"));
     EXPECT_EQ(form->Text10->text(), u("R-1"));
     EXPECT_EQ(c->im_NO->text(), u("11"));
-    EXPECT_EQ(form->lblSno->text(), u("22"));
+    EXPECT_EQ(form->lblSno->text(), u("23"));
 
     folder->db().execute(u("DROP TRIGGER refuse"));
     folder->clearMsgBoxes();
@@ -269,7 +271,7 @@ TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicl
     EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("再試行商店")}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 11"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 11 AND 車両ID = 22"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 11 AND 車両ID = 23"), 1);
 
     // The vehicle cannot be written: the customer stays current and is updated on the retry.
     type(c->Text1, u("二度目商店"));

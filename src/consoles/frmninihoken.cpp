@@ -709,6 +709,8 @@ void frm任意保険顧客::Form_Unload() {
 void frm任意保険顧客::closeEvent(QCloseEvent* e) {
     Form_Unload();
     e->accept();
+    // Closed by its close box: the next use makes a new window.
+    if (isLoaded<frm任意保険顧客>() && &form<frm任意保険顧客>() == this) unload<frm任意保険顧客>();
 }
 
 // ---- clearing ----

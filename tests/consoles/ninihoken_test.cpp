@@ -7,7 +7,9 @@
 #include "consoles/ninihokenrecord.h"
 #include "consoles/stubpicker.h"
 #include "customers/customer_fixture.h"
+#include "customers/customerwindows.h"
 #include "platform/grid.h"
+#include "shell/frmmdi.h"
 #include "shell/windowregistry.h"
 #include "support/typing.h"
 
@@ -22,6 +24,7 @@
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -384,20 +387,37 @@ TEST_F(InsuranceConsoleTest, RatePickerCopiesTickedRowsInGridOrder) {
     EXPECT_TRUE(form->memo14(11)->toPlainText().isEmpty());
 }
 
-TEST_F(InsuranceConsoleTest, ToolbarKeyFindsTheConsoleAndF10AsksAsTheFlagSays) {
+// "bHOKEN" shows the console modally over the frame; F10 asks as the changed flag says and
+// unloads it, so the next use starts afresh.
+TEST_F(InsuranceConsoleTest, ToolbarShowsTheConsoleModallyAndF10ClosesIt) {
+    form.reset();
+    tavro::registerCustomerWindows();
     tavro::registerInsuranceConsole();
-    const tavro::WindowEntry* e = tavro::findWindow(u("frm任意保険顧客"));
-    ASSERT_NE(e, nullptr);
-    EXPECT_FALSE(e->mdiChild);
-    folder->answers({tavro::vbNo});
-    QTest::keyClick(form.get(), Qt::Key_F10);
-    EXPECT_EQ(folder->prompts(), QStringList{u("終了しますか？")});
-    type(form->customer->Text1, u("変更"));
-    QTest::keyClick(form->customer->Text1, Qt::Key_Return);
-    folder->answers({tavro::vbNo});
-    QTest::keyClick(form.get(), Qt::Key_F10);
-    EXPECT_EQ(folder->prompts().last(), u("データが変更されていますが、終了しますか？"));
-    EXPECT_TRUE(form->isVisible());
+    frmMDI frame;
+    frame.resize(1200, 800);
+    frame.show();
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<frm任意保険顧客*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        modal = w->isModal();
+        folder->answers({tavro::vbNo});
+        QTest::keyClick(w, Qt::Key_F10);
+        EXPECT_TRUE(w->isVisible());
+        w->changedFlag = 0;
+        tavro::test::typeText(w->customer->Text1, u("変更"));
+        w->customer->Text1->setFocus();
+        QTest::keyClick(w->customer->Text1, Qt::Key_Return);
+        folder->answers({tavro::vbYes});
+        QTest::keyClick(w, Qt::Key_F10);
+    });
+    frame.TlbMain_ButtonClick(u("bHOKEN"));
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(folder->prompts(), (QStringList{u("終了しますか？"), u("データが変更されていますが、終了しますか？")}));
+    EXPECT_FALSE(tavro::isLoaded<frm任意保険顧客>());
+    EXPECT_EQ(g_KokyakuActive, 0);
+    frame.endProcess = [] {};
+    tavro::unloadAllForms();
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "documents/jibaientry.h"
 #include "documents/layoutwindows.h"
+#include "mail/addresswindows.h"
 #include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
         tavro::registerConsoleWindows();
         tavro::registerInsuranceConsole();
         tavro::layout::registerDocumentWindows();
+        tavro::jibai::registerJibaiWindows();
+        tavro::registerAddressPrintWindows();
         tavro::registerPrintAll();
         tavro::registerSlipWindows();
     };

@@ -203,6 +203,7 @@ void frm任意保険顧客::buildUi() {
     customer = new consoles::CustomerPanel(this);
     auto* c = customer;
     vehicle = new consoles::VehiclePanel(this, insuranceBoxes());
+    lists = new consoles::VehicleLists(vehicle, consoles::VehicleFormKind::Insurance, [this] { changedFlag = 1; });
     txt_所有氏名 = line(QStringLiteral("txt_所有氏名(9)"));
     const auto& frames = vehicle->frames;
     frames[1]->setTitle(QStringLiteral("【ご契約の車（被保険自動車）】"));
@@ -570,22 +571,11 @@ void frm任意保険顧客::buildChain() {
         {v("txt_長さ(17)"), to(v("txt_幅(18)"))},
         {v("txt_幅(18)"), to(v("txt_高さ(19)"))},
         {v("txt_高さ(19)"), to(v("txt_排気量(15)"))},
-        {v("Cmb燃料(3)"),
-         [this, v]() -> QWidget* {
-             auto* fuel = static_cast<QComboBox*>(v("Cmb燃料(3)"));
-             return fuel->currentIndex() >= 0 ? v("txt_前前軸重(49)") : nullptr;
-         }},
         {v("txt_前前軸重(49)"), to(v("txt_前後軸重(48)"))},
         {v("txt_前後軸重(48)"), to(v("txt_後前軸重(47)"))},
         {v("txt_後前軸重(47)"), to(v("txt_後後軸重(46)"))},
         {v("txt_後後軸重(46)"), to(txt_所有氏名)},
         {txt_所有氏名, to(Combo3[0])},
-        {v("txt所有者CD"), to(v("txt_所有住所(2)"))},
-        {v("txt_所有住所(2)"),
-         [this, v]() -> QWidget* {
-             clearingFlag = 0;
-             return v("txt_使用氏名(10)");
-         }},
         {v("txt_使用氏名(10)"), to(v("txt_使用住所(11)"))},
         {v("txt_使用住所(11)"),
          [this, v]() -> QWidget* {
@@ -614,6 +604,7 @@ void frm任意保険顧客::buildChain() {
         {Text13[0], to(Text13[1])},
         {Text13[1], to(Cmb4[0])},
     });
+    for (ChainStep& step : vehicle->sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
     for (int i = 0; i < 11; ++i) steps.push_back({Cmb4[i], to(Cmb4[i + 1])});
     steps.push_back({Cmb4[11], to(cmdFkey[0])});
     for (int i = 0; i < 11; ++i)
@@ -894,16 +885,21 @@ void frm任意保険顧客::ps_FuncKey(int index) {
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
-        const qint64 designation = wholeNumberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
+        if (!vehicle->numbersFit(this)) break;
+        const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
         if (designation > 0)
-            puf_Add型式Data(QString::number(designation), QString::number(wholeNumberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+            puf_Add型式Data(QString::number(designation),
+                            QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         } else if (!customer->store()) {
             MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
         } else {
             qint32 storedId = 0;
-            if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::kInsuranceVehicle, &storedId)) {
+            // A stored vehicle shown with another customer is that vehicle, now of this customer.
+            consoles::VehicleWriteRules rules = consoles::kInsuranceVehicle;
+            rules.keepsStoredId = g_SyaryoID <= g_MaxSyaryoID;
+            if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
                 // The customer is stored: a retry updates it rather than adding it again.
                 MsgBox(QStringLiteral("車両データ登録・修正できませんでした。"), vbInformation, {}, this);
             } else {

@@ -8,6 +8,7 @@
 // A contract on screen always belongs to the vehicle on screen: reading a contract empties the
 // contract fields first, and picking a vehicle shows that vehicle's contract or empties them, so
 // F1 never writes one contract's values into another vehicle's contract.
+#include "consoles/codelists.h"
 #include "consoles/customerpanel.h"
 #include "consoles/ninihokenrecord.h"
 #include "consoles/vehiclepanel.h"
@@ -49,6 +50,7 @@ public:
 
     tavro::consoles::CustomerPanel* customer = nullptr;
     tavro::consoles::VehiclePanel* vehicle = nullptr;
+    tavro::consoles::VehicleLists* lists = nullptr;  // code lists, car names, nicknames
     QWidget* box(const QString& name) const { return vehicle->box(name); }
     QLineEdit* line(const QString& name) const { return vehicle->line(name); }
 

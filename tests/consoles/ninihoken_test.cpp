@@ -5,7 +5,7 @@
 
 #include "consoles/hokendict.h"
 #include "consoles/ninihokenrecord.h"
-#include "consoles/stubpicker.h"
+#include "consoles/console_fixture.h"
 #include "customers/customer_fixture.h"
 #include "customers/customerwindows.h"
 #include "platform/grid.h"
@@ -28,7 +28,7 @@
 
 #include <memory>
 
-using consoles_test::registerPicker;
+using console_test::registerPicker;
 using customers_test::CustomerTest;
 using customers_test::u;
 

@@ -242,6 +242,13 @@ TEST_F(InsuranceConsoleTest, ListShowsCurrentContractsInReadingOrder) {
     form->Command8->click();
     EXPECT_FALSE(form->SSPanel9->isVisible());
 
+    // A row made outside the system with a Null cover is not opened: its error box, nothing shown.
+    folder->db().execute(u("UPDATE D_任意保険 SET 契約対人 = NULL WHERE 証券番号 = 'A'"));
+    folder->clearMsgBoxes();
+    openFromList(contractColumn("ID", "証券番号 = 'A'").toInt());
+    EXPECT_EQ(folder->prompts(), QStringList{u("pf_任意保険Get_Err:データ登録ができません")});
+    EXPECT_TRUE(form->customer->Text1->text().isEmpty());
+
     // With no contract the list keeps its caption row only.
     folder->db().execute(u("DELETE FROM D_任意保険"));
     form->cmdFkey[3]->click();

@@ -317,6 +317,30 @@ TEST_F(PickerTest, InputMethodFollowsTheColumn) {
     EXPECT_FALSE(ime->IMEOpen());
 }
 
+TEST_F(MasterEditorTest, PartsPickerFromThePartsEditor) {
+    QString error;
+    ASSERT_TRUE(sm::rewriteClassifications(folder->db(), sm::Kind::Parts, {{5, QStringLiteral("消耗品")}}, &error));
+    sm::rewriteItems(folder->db(), sm::Kind::Parts, 5, {{QStringLiteral("ワイパーゴム"), QStringLiteral("700"), QString()}});
+    auto& w = tavro::form<frm部品参照>();
+    activate(&w);
+    ASSERT_TRUE(w.chooseCode(5));
+    w.vsFGrid->select(1, 2, 1, 2);
+    QString price;
+    whenModal(QStringLiteral("frm部品項目編集"), [&](QWidget* p) {
+        auto* picker = static_cast<frm部品項目編集*>(p);
+        picker->chooseNode(picker->node(QStringLiteral("ｶ")));
+        price = picker->vsFGrid->textMatrix(1, 4);
+        picker->vsFGrid->setCellChecked(1, 0, tavro::Grid::Checked);
+        QTest::mouseClick(picker->Command7, Qt::LeftButton);  // 挿入転記 at the current row
+    });
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    EXPECT_EQ(price, QStringLiteral("600"));
+    EXPECT_EQ(itemNames(&w), (QStringList{"ガスケット", "ワイパーゴム"}));
+    // The parts window leaves the new row unnumbered until it is entered.
+    EXPECT_EQ(w.vsFGrid->textMatrix(1, 0), QString());
+    EXPECT_FALSE(tavro::isLoaded<frm部品項目編集>());
+}
+
 TEST(PartsPicker, MissingStandardMasterGivesAMessageAndAnEmptyPicker) {
     tavro::test::ProgramFolder folder;
     ASSERT_TRUE(folder.ok());

@@ -3,6 +3,7 @@
 #include "customers/frmkokyaku.h"
 #include "documents/layoutwindows.h"
 #include "mail/addresswindows.h"
+#include "mail/duelist.h"
 #include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         tavro::layout::registerDocumentWindows();
         tavro::registerAddressPrintWindows();
         tavro::registerPrintAll();
+        tavro::mail::registerDueListWindows();
         tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {

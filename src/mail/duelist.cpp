@@ -57,7 +57,17 @@ QString eraListDate(qint32 yyyymmdd, bool withDay) {
 
 // ---- date box ----
 
-DueDateBox::DueDateBox(QWidget* parent) : EraDateBox(parent) {}
+DueDateBox::DueDateBox(QWidget* parent, Form form) : EraDateBox(parent), m_form(form) {}
+
+QString DueDateBox::gregorianText(qint32 v) {
+    if (v <= 0) return {};
+    return QStringLiteral("%1 年 %2 月 %3 日")
+        .arg(v / 10000, 4, 10, QChar(u'0'))
+        .arg(v / 100 % 100, 2, 10, QChar(u'0'))
+        .arg(v % 100, 2, 10, QChar(u'0'));
+}
+
+QString DueDateBox::shownText(qint32 v) const { return m_form == Form::Era ? fullText(v) : gregorianText(v); }
 
 QString DueDateBox::fullText(qint32 v) {
     QChar letter;
@@ -72,12 +82,12 @@ QString DueDateBox::fullText(qint32 v) {
 
 void DueDateBox::setValue(qint32 yyyymmdd) {
     EraDateBox::setValue(yyyymmdd);
-    setText(fullText(value()));
+    setText(shownText(value()));
 }
 
 void DueDateBox::focusOutEvent(QFocusEvent* e) {
     EraDateBox::focusOutEvent(e);
-    setText(fullText(value()));
+    setText(shownText(value()));
     // The focus cue: the box's frame shows while it has the focus.
     setStyleSheet({});
 }

@@ -26,16 +26,23 @@ namespace tavro::mail {
 // without the day; "" for 0 and for a number that is no calendar date (20030231).
 QString eraListDate(qint32 yyyymmdd, bool withDay = true);
 
-// A date box that shows its value in the full era form "平成15年03月01日".
+// A date box that shows its value in the full era form "平成15年03月01日", or in the form
+// "2026 年 04 月 01 日".
 class DueDateBox : public EraDateBox {
 public:
-    explicit DueDateBox(QWidget* parent = nullptr);
+    enum class Form { Era, Gregorian };
+    explicit DueDateBox(QWidget* parent = nullptr, Form form = Form::Era);
     void setValue(qint32 yyyymmdd);
+    QString shownText(qint32 yyyymmdd) const;
     static QString fullText(qint32 yyyymmdd);
+    static QString gregorianText(qint32 yyyymmdd);
 
 protected:
     void focusOutEvent(QFocusEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+
+private:
+    Form m_form;
 };
 
 // The columns of a list row that make an address record.

@@ -1,6 +1,7 @@
 #include "mail/duelist.h"
 
 #include "platform/appfolder.h"
+#include "platform/database.h"
 #include "print/printtarget.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -146,11 +147,23 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
     Command6 = addButton(QStringLiteral("ﾊｶﾞｷ裏面"), false);
     Command4 = addButton(QStringLiteral("ﾀｯｸｼｰﾙ印刷"), false);
     Command8 = addButton(QString(), false);
-    connect(cmdSort1, &QPushButton::clicked, this, [this] { cmdSort1_Click(); });
-    connect(cmdSort2, &QPushButton::clicked, this, [this] { cmdSort2_Click(); });
     // 13470 × 9180 twips of client area.
     resize(898, 612);
 }
+
+void DueList::connectButtons() {
+    connect(cmdSort1, &QPushButton::clicked, this, [this] { cmdSort1_Click(); });
+    connect(cmdSort2, &QPushButton::clicked, this, [this] { cmdSort2_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void DueList::ps_HagakiOut() { handAddressesTo(QStringLiteral("FHAGAKI"), true, m_addressColumns); }
+void DueList::ps_TackOut() { handAddressesTo(QStringLiteral("FTACK"), false, m_addressColumns); }
 
 QPushButton* DueList::addButton(const QString& caption, bool bold) {
     auto* b = new QPushButton(caption, this);
@@ -203,6 +216,20 @@ int DueList::fillGrid(const std::function<bool(QStringList& cells)>& next) {
     for (int r = 1; r < FGrid->rows(); ++r) FGrid->setCellChecked(r, 0, Grid::Checked);
     FGrid->setRedraw(true);
     return FGrid->rows() - 1;
+}
+
+int DueList::runSearch(const QString& failure, const std::function<int()>& search) {
+    int added = 0;
+    {
+        Hourglass wait;
+        try {
+            added = search();
+        } catch (const DbError& e) {
+            added = -1;
+            MsgBox(failure + QStringLiteral("\r\n") + e.description(), vbExclamation, {}, this);
+        }
+    }
+    return std::max(added, 0);
 }
 
 bool DueList::rowChecked(int r) const { return FGrid->cellChecked(r, 0) == Grid::Checked; }

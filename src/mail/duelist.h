@@ -72,11 +72,26 @@ public:
     void cmdSort1_Click() { sortRows(true); }
     void cmdSort2_Click() { sortRows(false); }
     void Command2_Click() { close(); }
+    void Command3_Click() { ps_HagakiOut(); }
+    void Command4_Click() { ps_TackOut(); }
+    void Command6_Click() { handGridToBackSide(); }
+    // 検索実行 and the sixth button are the list's own.
+    virtual void Command5_Click() = 0;
+    virtual void Command8_Click() = 0;
+
+    // TEMP.DAT from the checked rows, then the postcard or the label window.
+    void ps_HagakiOut();
+    void ps_TackOut();
 
 protected:
+    // Connects the buttons to their commands; called once the list has made all of them.
+    void connectButtons();
     // Sets the grid up with one caption row and these columns (captions, widths in twips);
     // column 0 is the check column; the columns from firstHidden on are hidden.
     void initGrid(const QStringList& captions, const std::vector<int>& widths, int firstHidden);
+    // Runs a search under the hourglass; a database failure is reported with the message given
+    // and counts as nothing found.
+    int runSearch(const QString& failure, const std::function<int()>& search);
     // Fills the grid with the rows make gives (each checked); returns how many were added.
     int fillGrid(const std::function<bool(QStringList& cells)>& next);
     bool rowChecked(int r) const;
@@ -94,6 +109,8 @@ protected:
 
     // How windows opened from this list are shown.
     bool m_modalChildren = false;
+    // Where the address of a row stands.
+    AddressColumns m_addressColumns{};
     QHBoxLayout* m_buttons = nullptr;
 
 private:

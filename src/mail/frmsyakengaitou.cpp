@@ -65,12 +65,8 @@ frm車検該当一覧::frm車検該当一覧(QWidget* parent)
     : DueList(parent, QStringLiteral("frm車検該当一覧"), QStringLiteral("車検該当者ﾃﾞｰﾀ一覧")) {
     Command8->setText(QStringLiteral("台帳印刷"));
     Command2 = addButton(QStringLiteral("終了"), true);
-    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
-    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
-    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
-    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
-    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connectButtons();
+    m_addressColumns = {kPostal, kAddress, kAddress2, kName2, kName};
 
     pus_SetToday();
     const qint32 today = puf_DayToYMD(g_Today).toInt();
@@ -105,11 +101,9 @@ void frm車検該当一覧::ps_車検GridInit() {
 }
 
 int frm車検該当一覧::pf_車検Search() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const qint32 from = ImFDay->value();
     const qint32 to = ImTDay->value();
-    int added = 0;
-    try {
+    return runSearch(QStringLiteral("車検該当者の検索ができません。"), [&] {
         const FeePair fees = readFeePair();
         const QString stampText = tavro::formatNumber(fees.stamp, QStringLiteral("###,###"));
         const QString agencyText = tavro::formatNumber(fees.agency, QStringLiteral("###,###"));
@@ -117,7 +111,7 @@ int frm車検該当一覧::pf_車検Search() {
         tavro::Recordset cars = g_DB->query(
             QStringLiteral("SELECT * FROM 車両マスター WHERE 車検満了日 >= ? AND 車検満了日 <= ? ORDER BY rowid"),
             {from, to});
-        added = fillGrid([&](QStringList& cell) {
+        return fillGrid([&](QStringList& cell) {
             if (cars.eof()) return false;
             const QVariant code = cars[QStringLiteral("顧客コード")];
             if (!code.isNull()) {
@@ -156,25 +150,7 @@ int frm車検該当一覧::pf_車検Search() {
             cars.moveNext();
             return true;
         });
-    } catch (const tavro::DbError& e) {
-        QApplication::restoreOverrideCursor();
-        MsgBox(QStringLiteral("車検該当者の検索ができません。\r\n") + e.description(), tavro::vbExclamation, {}, this);
-        return 0;
-    }
-    QApplication::restoreOverrideCursor();
-    return added;
-}
-
-void frm車検該当一覧::Command3_Click() { ps_HagakiOut(); }
-void frm車検該当一覧::Command4_Click() { ps_TackOut(); }
-void frm車検該当一覧::Command6_Click() { handGridToBackSide(); }
-
-void frm車検該当一覧::ps_HagakiOut() {
-    handAddressesTo(QStringLiteral("FHAGAKI"), true, {kPostal, kAddress, kAddress2, kName2, kName});
-}
-
-void frm車検該当一覧::ps_TackOut() {
-    handAddressesTo(QStringLiteral("FTACK"), false, {kPostal, kAddress, kAddress2, kName2, kName});
+    });
 }
 
 // ---- ledger ----

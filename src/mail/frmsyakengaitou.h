@@ -23,16 +23,11 @@ public:
 
     explicit frm車検該当一覧(QWidget* parent = nullptr);
 
-    void Command5_Click();
-    void Command3_Click();
-    void Command6_Click();
-    void Command4_Click();
-    void Command8_Click() { ps_LedgerPrint(); }
+    void Command5_Click() override;
+    void Command8_Click() override { ps_LedgerPrint(); }
 
     void ps_車検GridInit();
     int pf_車検Search();
-    void ps_HagakiOut();
-    void ps_TackOut();
     void ps_LedgerPrint();
 
 protected:

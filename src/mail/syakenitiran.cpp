@@ -82,6 +82,8 @@ SyakenItiran::SyakenItiran(QWidget* parent) : QDialog(parent) {
             lines->addWidget(w, i + 1, c++);
     }
     lines->setColumnStretch(2, 1);
+    int c = 0;
+    for (const int width : {110, 180, 300, 150, 130}) lines->setColumnMinimumWidth(c++, width);
     Vs = new QScrollBar(Qt::Vertical, this);
     Vs->setRange(0, 0);
     auto* body = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
+#include "documents/jibaientry.h"
 #include "documents/layoutwindows.h"
 #include "mail/addresswindows.h"
 #include "mail/duelist.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
         tavro::layout::registerDocumentWindows();
+        tavro::jibai::registerJibaiWindows();
         tavro::registerAddressPrintWindows();
         tavro::registerPrintAll();
         tavro::mail::registerDueListWindows();

@@ -53,6 +53,9 @@ void limitBytes(QLineEdit* box, int maxBytes);
 // The limit set on the box (0: none).
 int byteLimit(const QLineEdit* box);
 
+// Keeps what the user types into the box in upper case, the caret after the last character.
+void keepUpperCase(QLineEdit* box);
+
 // ---- date box ----
 
 // A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".
@@ -82,7 +85,8 @@ private:
 class AmountBox : public QLineEdit {
 public:
     explicit AmountBox(QWidget* parent = nullptr);
-    // The amount shown (commas removed, halves to even); 0 for an empty or non-numeric text.
+    // The amount shown (commas removed, halves to even); 0 for an empty or non-numeric text. A
+    // number beyond the amount type is refused with a message as it is typed or set.
     qint64 value() const;
     void setValue(qint64 amount);
     // The text as the box shows it: commas removed and trimmed; a text that reads as a number
@@ -93,6 +97,7 @@ public:
 private:
     void reformat();
     bool m_formatting = false;
+    QString m_accepted;  // the last text that held an amount the type can hold
 };
 
 // ---- birthday group ----

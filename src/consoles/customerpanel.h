@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -16,6 +17,8 @@ class QPlainTextEdit;
 class QWidget;
 
 namespace tavro::consoles {
+
+class CustomerFieldRules;
 
 class CustomerPanel : public QObject {
 public:
@@ -57,6 +60,8 @@ public:
     QLineEdit* txt割引率 = nullptr;
     // The reading of the name typed into Text1, shown in Text2: this panel's own capture.
     ReadingCapture* reading = nullptr;
+    // The rules of the boxes as they are typed and left (set by the form that places the panel).
+    CustomerFieldRules* rules = nullptr;
 
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();
@@ -72,6 +77,12 @@ public:
     bool ps_GetNewCode();
     // Today's date in KYOU, shown "ggg ee年mm月dd日".
     void showToday(qint32 yyyymmdd);
+    // g_NowYear, g_NowMonth and g_NowDay := today, shown in KYOU.
+    void startDay();
+    // Reads the customer of the code into g_Kokyaku, its Null columns empty (not what the
+    // customer shown before had). False when there is none or the read failed; g_Kokyaku then
+    // keeps what it held.
+    bool read(qint32 code);
     // Shows the current code in im_NO.
     void showCode();
     // Fills cbo_NENGO with the eras that begin in or after the year (計算 kept as item data).
@@ -79,6 +90,10 @@ public:
     // Stores the collected customer: a stored one under its code, a new one under the code taken
     // now (g_KokyakuCode becomes it). False on a failure (reported by the writer).
     bool store();
+
+    // The Enter chain of the boxes, from the name to the third billing box, as both consoles walk
+    // it; Enter in the second address line goes to afterAddress.
+    std::vector<ChainStep> chainSteps(QWidget* afterAddress) const;
 
 private:
     void showAges(int year, int month, int day);

@@ -48,7 +48,6 @@ public:
     tavro::Grid* FGrid = nullptr;                     // the hand-off grid (never shown)
     tavro::consoles::ModelBoxes* model = nullptr;     // model lookup and the model boxes' rules
     tavro::consoles::AmountBoxes* amounts = nullptr;  // premium and tonnage tax
-    tavro::consoles::CustomerFieldRules* customerRules = nullptr;
 
     // Function keys and buttons.
     std::array<QPushButton*, 10> cmdFkey{};

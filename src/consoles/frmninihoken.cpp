@@ -204,6 +204,9 @@ void frm任意保険顧客::buildUi() {
     auto* c = customer;
     vehicle = new consoles::VehiclePanel(this, insuranceBoxes());
     lists = new consoles::VehicleLists(vehicle, consoles::VehicleFormKind::Insurance, [this] { changedFlag = 1; });
+    model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Insurance, this);
+    amounts = new consoles::AmountBoxes(vehicle, [this] { collectScreen(); });
+    customer->rules = new consoles::CustomerFieldRules(customer, line(QStringLiteral("txt_使用住所(11)")), this);
     txt_所有氏名 = line(QStringLiteral("txt_所有氏名(9)"));
     const auto& frames = vehicle->frames;
     frames[1]->setTitle(QStringLiteral("【ご契約の車（被保険自動車）】"));
@@ -514,7 +517,8 @@ void frm任意保険顧客::buildUi() {
 
     // Field handlers of the contract.
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3[0], Combo3[1], ImDate2[1], Text14[11],
-                                                      Text14[3], Text14[4], Text14[5], line(QStringLiteral("txt登録番号"))})
+                                                      Text14[3], Text14[4], Text14[5], line(QStringLiteral("txt登録番号")),
+                                                      c->Text1})
         w->installEventFilter(this);
     connect(line(QStringLiteral("txt登録番号")), &QLineEdit::textChanged, this, [this](const QString& t) {
         if (clearingFlag == 0 && trimBlanks(t).isEmpty()) openPlateBuilder();
@@ -547,8 +551,6 @@ void frm任意保険顧客::buildChain() {
              certificatePanel->show();  // the model fields lie on the certificate panel
              return v("txt_型式指定(23)");
          }},
-        {v("txt_型式指定(23)"), to(v("txt_種別区分(24)"))},
-        {v("txt_種別区分(24)"), to(v("Cmb(0)"))},
         {v("Cmb(0)"), to(v("Cmb(1)"))},
         {v("Cmb(1)"), to(v("cmbメーカー名"))},
         {v("Cmb(2)"), to(v("Cmb(0)"))},
@@ -605,6 +607,7 @@ void frm任意保険顧客::buildChain() {
         {Text13[1], to(Cmb4[0])},
     });
     for (ChainStep& step : vehicle->sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
+    for (ChainStep& step : model->chainSteps()) steps.push_back(std::move(step));
     for (int i = 0; i < 11; ++i) steps.push_back({Cmb4[i], to(Cmb4[i + 1])});
     steps.push_back({Cmb4[11], to(cmdFkey[0])});
     for (int i = 0; i < 11; ++i)
@@ -631,7 +634,13 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return QWidget::eventFilter(watched, event);
     }
     if (type == QEvent::FocusOut) {
-        if (watched == Combo1) consoles::offerDictionaryName(Combo1, consoles::kDict保険種類, this);
+        if (watched == customer->Text1) {
+            // The name is also the vehicle user's and the billing party's (no look-up here).
+            if (const QString name = trimBlanks(customer->Text1->text()); !name.isEmpty()) {
+                line(QStringLiteral("txt_使用氏名(10)"))->setText(name);
+                customer->txt請求先[0]->setText(name);
+            }
+        } else if (watched == Combo1) consoles::offerDictionaryName(Combo1, consoles::kDict保険種類, this);
         else if (watched == Combo3[0]) consoles::offerDictionaryName(Combo3[0], consoles::kDict運転条件, this);
         else if (watched == Combo3[1]) consoles::offerDictionaryName(Combo3[1], consoles::kDict運転子供条件, this);
         else if (watched == Combo2) consoles::offerStaffName(Combo2, 0, this);

@@ -10,7 +10,10 @@
 // F1 never writes one contract's values into another vehicle's contract.
 #include "consoles/codelists.h"
 #include "consoles/customerpanel.h"
+#include "consoles/customerrules.h"
+#include "consoles/modellookup.h"
 #include "consoles/ninihokenrecord.h"
+#include "consoles/statutoryamounts.h"
 #include "consoles/vehiclepanel.h"
 
 #include <QWidget>
@@ -51,6 +54,8 @@ public:
     tavro::consoles::CustomerPanel* customer = nullptr;
     tavro::consoles::VehiclePanel* vehicle = nullptr;
     tavro::consoles::VehicleLists* lists = nullptr;  // code lists, car names, nicknames
+    tavro::consoles::ModelBoxes* model = nullptr;     // model lookup and the model boxes' rules
+    tavro::consoles::AmountBoxes* amounts = nullptr;  // premium and tonnage tax
     QWidget* box(const QString& name) const { return vehicle->box(name); }
     QLineEdit* line(const QString& name) const { return vehicle->line(name); }
 

@@ -233,19 +233,9 @@ void frm整備顧客::buildChain() {
         {v("Cmb(6)"), to(v("Cmb(5)"))},
         {v("Cmb(5)"), to(v("Cmb(4)"))},
         {v("Cmb(4)"), to(v("txt走行距離"))},
-        // The model numbers look the model up in the catalogue, found or not.
-        {v("txt_型式指定(23)"),
-         [this, v]() -> QWidget* {
-             model->designationEntered();
-             return v("txt_種別区分(24)");
-         }},
-        {v("txt_種別区分(24)"),
-         [this, v]() -> QWidget* {
-             model->classEntered();
-             return v("Cmb(0)");
-         }},
     });
     for (ChainStep& step : vehicle->sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
+    for (ChainStep& step : model->chainSteps()) steps.push_back(std::move(step));
     // The rest of the vehicle boxes: each Enter goes to the next box of the table.
     QWidget* previous = nullptr;
     for (QWidget* w : vehicle->order()) {

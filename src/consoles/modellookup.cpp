@@ -104,6 +104,24 @@ void ModelBoxes::classEntered() {
     puf_Get型式Data(1, catalogueKey(static_cast<QLineEdit*>(w("txt_型式指定"))->text()), classNo);
 }
 
+std::vector<ChainStep> ModelBoxes::chainSteps() {
+    QWidget* designation = w("txt_型式指定");
+    QWidget* classNo = w("txt_種別区分");
+    QWidget* carClass = w("Cmb(0)");
+    return {
+        {designation,
+         [this, classNo]() -> QWidget* {
+             designationEntered();
+             return classNo;
+         }},
+        {classNo,
+         [this, carClass]() -> QWidget* {
+             classEntered();
+             return carClass;
+         }},
+    };
+}
+
 void ModelBoxes::setChassisPrefix(const QString& prefix) {
     auto* chassis = qobject_cast<QLineEdit*>(w("txt_車体番号"));
     if (!chassis || !holdsOnlyPrefix(chassis->text())) return;

@@ -7,10 +7,13 @@
 //
 // A chassis number already typed or stored is never replaced by a prefix: the prefix goes only
 // into an empty chassis box or one holding only a prefix.
+#include "common/entrywidgets.h"
 #include "consoles/codelists.h"
 
 #include <QObject>
 #include <QString>
+
+#include <vector>
 
 class QWidget;
 
@@ -35,6 +38,8 @@ public:
     // (lookup by both); the form's key chain moves the focus afterwards.
     void designationEntered();
     void classEntered();
+    // Their Enter steps: the lookup, then on to the classification box and the car class.
+    std::vector<ChainStep> chainSteps();
 
     // The lookup: mode 0 by designation number, mode 1 by both numbers (decimal texts without
     // leading zeros). True when a row was found and copied into the panel; in mode 0 the row's

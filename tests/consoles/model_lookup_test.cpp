@@ -1,7 +1,9 @@
 // The model boxes of the console: the catalogue lookup on Enter in the two model numbers, the
 // catalogue learning a model on F1, and the chassis prefix that never wipes a chassis number.
 #include "console_fixture.h"
+#include "consoles/frmninihoken.h"
 #include "consoles/modellookup.h"
+#include "support/imereplay.h"
 
 #include <QTest>
 
@@ -143,6 +145,38 @@ TEST_F(ModelLookupTest, F1TeachesTheCatalogueAModelForTheNextVehicle) {
     EXPECT_EQ(box("txt_重量(21)")->text(), u("1350"));
     EXPECT_EQ(combo("Cmb(0)")->currentText(), u("普通"));
     EXPECT_EQ(box("txt_車体番号(5)")->text(), u("ZVW30-"));
+}
+
+TEST_F(ModelLookupTest, TheInsuranceConsoleTakesTheCatalogueRowWhole) {
+    frm任意保険顧客 insurance;
+    insurance.show();
+    QApplication::setActiveWindow(&insurance);
+    auto line = [&](const char* name) { return insurance.line(u(name)); };
+    auto* maker = qobject_cast<QComboBox*>(insurance.box(u("cmbメーカー名")));
+    maker->setEditText(u("日産"));
+    line("Text7")->setText(u("4"));
+    line("txt_型式指定(23)")->setFocus();
+    line("txt_型式指定(23)")->setText(u("6724"));
+    QTest::keyClick(line("txt_型式指定(23)"), Qt::Key_Return);
+    EXPECT_TRUE(folder->prompts().isEmpty());  // the maker is taken without a question
+    EXPECT_EQ(maker->currentText(), u("トヨタ"));
+    EXPECT_EQ(qobject_cast<QComboBox*>(insurance.box(u("cmb愛称")))->currentText(), u("コロナ"));
+    EXPECT_EQ(line("txt_定員(13)")->text(), u("0"));  // any value that is not Null
+    EXPECT_EQ(line("Text7")->text(), u("4"));         // the second figures are not copied
+    EXPECT_EQ(line("txt_車体番号(5)")->text(), u("ST195-"));
+    // Leaving the model box does not touch the chassis number here.
+    line("txt_型式(8)")->setFocus();
+    line("txt_車体番号(5)")->setFocus();
+    EXPECT_EQ(line("txt_車体番号(5)")->text(), u("ST195-"));
+
+    // Its name box captures into its own reading state, not the console's.
+    insurance.customer->Text1->setFocus();
+    tavro::test::replay(insurance.customer->Text1, u("kabushikigaisha.jsonl"), true);
+    EXPECT_EQ(insurance.customer->Text2->text(), u("ｶﾌﾞｼｷｶﾞｲｼｬ"));
+    EXPECT_TRUE(console->customer->Text2->text().isEmpty());
+    insurance.customer->Text2->setFocus();
+    EXPECT_EQ(line("txt_使用氏名(10)")->text(), u("株式会社"));
+    EXPECT_EQ(insurance.customer->txt請求先[0]->text(), u("株式会社"));
 }
 
 }  // namespace

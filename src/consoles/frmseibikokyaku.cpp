@@ -461,7 +461,10 @@ void frm整備顧客::ps_FuncKey(int index) {
         else close();
         break;
     }
-    default:  // F2, F3 and F5 open the printers and the slip editor when this build has them
+    case 4:  // F5: the slip editor
+        openWindow(QStringLiteral("frm整備伝票"), false);
+        break;
+    default:  // F2 and F3 open the printers when this build has them
         break;
     }
 }

@@ -8,24 +8,6 @@
 
 namespace tavro {
 
-namespace {
-
-// A window made anew for each showing and deleted when it closes.
-template <class T>
-WindowEntry freshEntry() {
-    WindowEntry e;
-    e.instance = [] {
-        auto* w = new T();
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return static_cast<QWidget*>(w);
-    };
-    e.isLoaded = [] { return false; };
-    e.unload = [] {};
-    return e;
-}
-
-}  // namespace
-
 void registerCustomerWindows() {
     registerWindow(QStringLiteral("frmJin001"), formEntry<frmJin001>(true));
     registerWindow(QStringLiteral("frm顧客編集"), formEntry<frm顧客編集>());

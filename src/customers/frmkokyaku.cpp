@@ -990,7 +990,8 @@ void frm顧客のみ::ps_HagakiOut() {
     r.address1 = puf_KanjiDigits(trimmedText(Text4));
     r.address2 = puf_KanjiDigits(trimmedText(Text3));
     r.name = nameText().trimmed();
-    if (tavro::handoff::writeTempDat({r}) < 0) return;
+    // The card window opens only on a written record, as the list's outputs do.
+    if (!tavro::handoff::writeTempDatForPrinter({r})) return;
     openRegistered(QStringLiteral("frmPrnHAGAKI"), false);
 }
 

@@ -1,7 +1,7 @@
 // The customer and vehicle console used as a shop does: it opens on the next code and ID, a
 // customer and a vehicle are typed and stored, found again through the pickers, cleared,
 // deleted; the postal help, the web map and the postcard hand-off.
-#include "consoles/frmseibikokyaku.h"
+#include "consoles/console_fixture.h"
 
 #include "common/frmyubin.h"
 #include "customers/customer_fixture.h"
@@ -12,7 +12,6 @@
 #include "platform/appfolder.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
-#include "support/stubwindows.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -30,46 +29,12 @@
 
 #include <memory>
 
-using customers_test::CustomerTest;
+using console_test::ConsoleTest;
+using console_test::registerPicker;
+using console_test::whenModal;
 using customers_test::u;
 
 namespace {
-
-// A picker that hands back fixed values as soon as it is shown.
-void registerPicker(const QString& name, std::function<void()> pick) {
-    tavro::test::registerStub(name, [pick](QWidget*) { pick(); });
-}
-
-using tavro::test::whenModal;
-
-class ConsoleTest : public CustomerTest {
-protected:
-    void SetUp() override {
-        CustomerTest::SetUp();
-        console = std::make_unique<frm整備顧客>();
-        console->show();
-        QApplication::setActiveWindow(console.get());
-    }
-    void TearDown() override {
-        console.reset();
-        CustomerTest::TearDown();
-    }
-
-    QLineEdit* box(const char* name) const { return console->line(u(name)); }
-    void type(QWidget* w, const QString& text) {
-        w->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
-        tavro::test::typeText(w, text);
-    }
-    QVariant vehicleColumn(qint32 id, const char* column) {
-        return folder->db().scalar(u("SELECT %1 FROM 車両マスター WHERE ID = ?").arg(u(column)), {id});
-    }
-    QVariant customerColumn(qint32 code, const char* column) {
-        return folder->db().scalar(u("SELECT %1 FROM 顧客マスター WHERE 顧客コード = ?").arg(u(column)), {code});
-    }
-
-    std::unique_ptr<frm整備顧客> console;
-};
 
 TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {
     console.reset();
@@ -301,18 +266,21 @@ TEST_F(ConsoleTest, PostcardHandOffOpensThePrinterOnlyWhenTempDatWasWritten) {
     EXPECT_EQ(printers, 1);
     const QByteArray dat = readFile(folder->file(u("TEMP.DAT")));
     EXPECT_TRUE(dat.startsWith("\"1234567\",")) << dat.toStdString();
-    // Without a first address line the file is emptied and the printer still opens.
+    // Without a first address line the file is emptied, the user is told, and no printer opens.
     c->Text4->clear();
+    folder->clearMsgBoxes();
     console->CommandButton4->click();
-    EXPECT_EQ(printers, 2);
+    EXPECT_EQ(printers, 1);
+    EXPECT_EQ(folder->prompts(), QStringList{u("データがありません！")});
     EXPECT_TRUE(readFile(folder->file(u("TEMP.DAT"))).isEmpty());
 
     // TEMP.DAT cannot be written (a folder stands in its place): reported, no printer window.
     QFile::remove(folder->file(u("TEMP.DAT")));
     QDir(folder->path()).mkdir(u("TEMP.DAT"));
     c->Text4->setText(u("東京都港区1-2-3"));
+    folder->clearMsgBoxes();
     console->CommandButton4->click();
-    EXPECT_EQ(printers, 2);
+    EXPECT_EQ(printers, 1);
     EXPECT_FALSE(folder->prompts().isEmpty());
 }
 

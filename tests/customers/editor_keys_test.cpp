@@ -312,10 +312,14 @@ TEST_F(EditorTest, PostcardThroughTempDatAndMapOfThePostalCode) {
                                                              QStringLiteral("梅田ビル三F"), QString(), QStringLiteral("佐藤一郎")}));
     EXPECT_EQ(shown.size(), 1);
 
-    // Without an address the file is made empty.
+    // Without an address the file is made empty, the user is told, and the card window stays shut.
     editor->Text4->clear();
+    folder->clearMsgBoxes();
     editor->ps_HagakiOut();
     EXPECT_TRUE(tavro::handoff::readTempDat().value().empty());
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("データがありません！")});
+    EXPECT_EQ(shown.size(), 1);
+    folder->clearMsgBoxes();
 
     QList<QUrl> opened;
     tavro::customers::setUrlOpener([&](const QUrl& url) {

@@ -1,0 +1,16 @@
+#pragma once
+// The printer panel of the label and postcard windows: their layout header lives in hag97.mdb
+// (the layout store of the documents), and their print commands check its printer name here.
+#include <QString>
+
+class QWidget;
+
+namespace tavro::mail {
+
+// The print commands' printer check: with no printer name the current printer's name is put
+// into the box's text, the user is told to confirm it with "基本更新", and false is returned.
+// Otherwise the printer of that name becomes current (the current one stays when none is
+// installed under it) and true is returned.
+bool usePrinterNamed(QString& printerName, QWidget* parent);
+
+}  // namespace tavro::mail

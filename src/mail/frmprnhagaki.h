@@ -1,0 +1,45 @@
+#pragma once
+// frmPrnHAGAKI: prints the address side of a postcard for every record of TEMP.DAT in a fixed
+// layout, with the shop as sender, and shows the first record on a reduced card.
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+
+namespace tavro {
+class PictureBox;
+}
+
+class frmPrnHAGAKI : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr double kPreviewScale = 20.0 / 23.0;
+
+    explicit frmPrnHAGAKI(QWidget* parent = nullptr);
+    ~frmPrnHAGAKI() override;
+
+    QComboBox* cmbKei = nullptr;           // 敬称
+    tavro::PictureBox* picMain = nullptr;  // the card
+    QPushButton* Command5 = nullptr;       // ﾌｫﾝﾄ変更
+    QPushButton* Command2 = nullptr;       // 印刷実行
+    QPushButton* Command3 = nullptr;       // 戻る (closes)
+    QPushButton* Command6 = nullptr;       // 印刷設定 (hidden printer dialog)
+
+    QString honorific() const { return m_honorific; }
+
+    void cmbKei_Click();
+    void Command2_Click();
+    void Command5_Click();
+
+    void ps_HagakiPreviewSet();
+    void ps_HagakiFrame();
+    void ps_HagakiPreview();
+    void ps_HagakiPrintFixed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QString m_honorific = QStringLiteral("様");
+};

@@ -1,0 +1,50 @@
+#pragma once
+// frmPrnSet: prints every record of TEMP.DAT on A4 label sheets from the first label of the first
+// sheet, and shows a sample sheet.
+#include <QDialog>
+
+class QComboBox;
+class QPushButton;
+
+namespace tavro {
+class PictureBox;
+class PrinterObject;
+}  // namespace tavro
+
+class frmPrnSet : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr double kPreviewScale = 0.4;
+
+    explicit frmPrnSet(QWidget* parent = nullptr);
+    ~frmPrnSet() override;
+
+    QComboBox* cmbPaper = nullptr;         // sheet kind
+    QComboBox* cmbKei = nullptr;           // 敬称
+    tavro::PictureBox* picMain = nullptr;  // the sample sheet
+    QPushButton* Command5 = nullptr;       // ﾌｫﾝﾄ変更
+    QPushButton* Command2 = nullptr;       // 印刷実行
+    QPushButton* Command3 = nullptr;       // 戻る
+    QPushButton* Command6 = nullptr;       // 印刷設定 (hidden)
+
+    int sheetKind() const { return m_kind; }
+    QString honorific() const { return m_honorific; }
+    // Positions on paper are multiplied by W / (W − 113.4), W the printer's page width in twips.
+    static double printScale(double pageWidthTwips);
+
+    void cmbPaper_Click();
+    void cmbKei_Click();
+    void Command2_Click();
+    void Command5_Click();
+
+    void ps_SheetPreview();
+    void ps_SheetPrint(tavro::PrinterObject& target, double scale, int kind);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    int m_kind = 0;
+    QString m_honorific = QStringLiteral("様");
+};

@@ -1,0 +1,153 @@
+#include "mail/quickcard.h"
+
+#include "common/bytetext.h"
+#include "common/textnum.h"
+#include "platform/database.h"
+#include "print/drawmm.h"
+#include "print/printtarget.h"
+#include "shell/globals.h"
+
+#include <QPainter>
+
+namespace tavro::mail {
+
+namespace {
+
+// Every box of one card drawing in millimetres: left, top, width, height. The code digits stand
+// at a pitch of 7 mm (4 mm for the shop), one more after the third.
+struct CardBoxes {
+    typMmRect code;      // addressee digit 0
+    typMmRect shopCode;  // shop digit 0
+    typMmRect address1, address2, samakata, name;
+    typMmRect shopAddress, shopName, representative, telephone;
+};
+
+// The printed card. These places allow for a printer's unprintable edge of 2.5 mm; our page
+// starts at the paper corner, so the card is drawn that much further right and down.
+constexpr CardBoxes kPrintBoxes = {
+    {42.5, 8.5, 7, 7},   {4, 134, 4, 5},     {77.5, 17.5, 8, 140}, {70.5, 32.5, 7, 90},
+    {64.5, 32.5, 7, 70}, {47.5, 25.5, 10, 80}, {27.5, 57.5, 5, 60}, {17.5, 67.5, 4, 20},
+    {10.5, 77.5, 5, 45}, {1.5, 77.5, 3, 30}};
+constexpr double kPrintEdge = 2.5;
+
+// The card on screen (before the preview scale).
+constexpr CardBoxes kPreviewBoxes = {
+    {45, 11, 7, 7},   {6.5, 137, 4, 5},  {80, 25, 8, 120}, {73, 35, 7, 90}, {67, 35, 7, 70},
+    {50, 28, 10, 80}, {30, 60, 5, 60},   {20, 70, 4, 20},  {13, 80, 5, 50}, {6, 80, 3, 30}};
+
+constexpr double kCodePitch = 7;
+constexpr double kShopCodePitch = 4;
+constexpr qint16 kFrameColour = 4;
+
+double digitOffset(int i, double pitch) { return pitch * i + (i >= 3 ? 1 : 0); }
+
+typMmRect placed(const typMmRect& r, double scale, double shift, double dx = 0) {
+    return {(r.Left + shift + dx) * scale, (r.Top + shift) * scale, r.Width * scale, r.Height * scale};
+}
+
+void drawCard(PrintTarget& target, const CardBoxes& boxes, double scale, double shift,
+              const handoff::AddressRecord& record, const CardSender& sender, const QString& honorific) {
+    const QStringList code = codeDigits(record.postal);
+    for (int i = 0; i < code.size(); ++i)
+        pus_PrnTextTate(target, placed(boxes.code, scale, shift, digitOffset(i, kCodePitch)), code.at(i).toUpper());
+    const QStringList shopCode = codeDigits(sender.postal);
+    for (int i = 0; i < shopCode.size(); ++i)
+        pus_PrnTextTate(target, placed(boxes.shopCode, scale, shift, digitOffset(i, kShopCodePitch)), shopCode.at(i));
+
+    const CardLines lines = cardAddressLines(record.address1, record.address2);
+    auto under = [&](const typMmRect& box, const QString& text) {
+        pus_PrnTextTate(target, placed(box, scale, shift), puf_KanjiDigits(text));
+    };
+    auto spread = [&](const typMmRect& box, const QString& text) {
+        pus_PrnTextTateFit(target, placed(box, scale, shift), puf_KanjiDigits(text));
+    };
+    under(boxes.address1, lines.address1);
+    under(boxes.address2, lines.address2);
+    under(boxes.samakata, record.samakata);
+    spread(boxes.name, record.name + QStringLiteral(" ") + honorific);
+    spread(boxes.shopAddress, sender.address);
+    under(boxes.shopName, sender.shopName);
+    spread(boxes.representative, sender.representative);
+    spread(boxes.telephone, sender.telephone);
+}
+
+QString columnText(const Recordset& rs, const char* column) {
+    const QVariant v = rs[QString::fromUtf8(column)];
+    return v.isNull() ? QString() : v.toString();
+}
+
+}  // namespace
+
+CardSender readCardSender() {
+    CardSender s;
+    if (!g_DB) return s;
+    try {
+        Recordset rs = g_DB->query(QStringLiteral("SELECT * FROM 自店マスター ORDER BY rowid"));
+        if (rs.eof()) return s;
+        s.shopName = columnText(rs, "自店名");
+        s.postal = columnText(rs, "郵便番号").trimmed();
+        s.address = columnText(rs, "住所1").trimmed();
+        s.representative = QStringLiteral("代表者   ") + columnText(rs, "代表者名");
+        s.telephone = QStringLiteral("電話 ") + columnText(rs, "電話番号");
+    } catch (const DbError&) {
+        return {};
+    }
+    return s;
+}
+
+CardLines cardAddressLines(const QString& address1, const QString& address2) {
+    if (puf_KanjiDigits(address1).size() <= 12) return {address1, address2};
+    QString head, rest;
+    puf_SplitBs_var(address1, 24, head, rest);
+    return {head, rest + QStringLiteral(" ") + address2};
+}
+
+QStringList codeDigits(const QString& postal) {
+    QStringList out;
+    const QString digits = QString(postal).remove(u'-');
+    for (qsizetype i = 0; i < digits.size() && out.size() < 7; ++i) out << digits.mid(i, 1);
+    return out;
+}
+
+void printCard(PrintTarget& target, const handoff::AddressRecord& record, const CardSender& sender,
+               const QString& honorific) {
+    drawCard(target, kPrintBoxes, 1, kPrintEdge, record, sender, honorific);
+}
+
+void drawCardFrame(PrintTarget& target, double scale) {
+    pus_PrnPicture(stampPicture(), target, {10, 10, 22.8, 26.4}, QStringLiteral("MM"));
+    for (int i = 0; i < 7; ++i) {
+        const double x = 44 + digitOffset(i, kCodePitch);
+        pus_PrnLineBox(target, {x * scale, 11 * scale, (x + 7) * scale, 20 * scale}, 1, 0, kFrameColour, 1);
+    }
+    for (int i = 0; i < 7; ++i) {
+        const double x = 6 + digitOffset(i, kShopCodePitch);
+        pus_PrnLineBox(target, {x * scale, 136 * scale, (x + 4) * scale, 143 * scale}, 1, 0, kFrameColour, 1);
+    }
+}
+
+void drawCardPreview(PrintTarget& target, double scale, const handoff::AddressRecord& record,
+                     const CardSender& sender, const QString& honorific) {
+    drawCard(target, kPreviewBoxes, scale, 0, record, sender, honorific);
+}
+
+const QImage& stampPicture() {
+    static const QImage stamp = [] {
+        QImage img(228, 264, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(200, 60, 60), 4, Qt::DashLine));
+        p.drawRect(6, 6, 216, 252);
+        p.setPen(QColor(200, 60, 60));
+        QFont f = makePrintFont(QStringLiteral("ＭＳ 明朝"), 40);
+        f.setPixelSize(64);
+        p.setFont(f);
+        p.drawText(QRect(0, 40, 228, 90), Qt::AlignCenter, QStringLiteral("切"));
+        p.drawText(QRect(0, 134, 228, 90), Qt::AlignCenter, QStringLiteral("手"));
+        return img;
+    }();
+    return stamp;
+}
+
+}  // namespace tavro::mail

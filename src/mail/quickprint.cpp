@@ -1,0 +1,100 @@
+#include "mail/quickprint.h"
+
+#include "platform/msgbox.h"
+#include "print/commondialog.h"
+#include "print/fontcom.h"
+#include "print/picturebox.h"
+#include "print/printer.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "print/moduleprnter.h"
+
+namespace tavro::mail {
+
+QuickControls makeQuickControls(QDialog& window, const QString& name, const QString& caption) {
+    window.setObjectName(name);
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
+    QuickControls c;
+    c.picMain = new PictureBox(&window);
+    c.picMain->setObjectName(QStringLiteral("picMain"));
+    c.picMain->setBorderPixels(1);
+    c.cmbKei = new QComboBox(&window);
+    c.Command5 = new QPushButton(QStringLiteral("ﾌｫﾝﾄ変更"), &window);
+    c.Command2 = new QPushButton(QStringLiteral("印刷実行"), &window);
+    c.Command3 = new QPushButton(QStringLiteral("戻る"), &window);
+    c.Command6 = new QPushButton(QStringLiteral("印刷設定"), &window);
+    c.Command6->hide();
+    QObject::connect(c.Command3, &QPushButton::clicked, &window, &QWidget::close);
+    QObject::connect(c.Command6, &QPushButton::clicked, &window, [&window] {
+        CommonDialog dialog(&window);
+        puf_PrinterDialog(dialog);
+    });
+    fillHonorifics(*c.cmbKei);
+
+    c.side = new QVBoxLayout;
+    auto* kei = new QHBoxLayout;
+    kei->addWidget(new QLabel(QStringLiteral("敬称"), &window));
+    kei->addWidget(c.cmbKei);
+    c.side->addLayout(kei);
+    c.side->addWidget(c.Command5);
+    c.side->addStretch();
+    c.side->addWidget(c.Command2);
+    c.side->addWidget(c.Command3);
+    return c;
+}
+
+void fillHonorifics(QComboBox& box) {
+    box.clear();
+    box.addItems({QStringLiteral("様"), QStringLiteral("殿"), QStringLiteral("御中"), QStringLiteral("九拝")});
+    box.setCurrentIndex(0);
+}
+
+bool previewFontToPrinter(PictureBox& preview, QWidget* owner) {
+    CommonDialog dialog(owner);
+    const bool chosen = puf_FontDialog(dialog, preview, 0);
+    PrinterObject& prn = printer();
+    pus_GetFontMode(prn, g_FontSave);
+    g_Font = g_FontSave;
+    g_Font.Name = preview.FontName();
+    try {
+        pus_SetFontMode(prn, g_Font);
+    } catch (const PrintError& e) {
+        MsgBox(e.description(), vbExclamation, {}, owner);
+    }
+    return chosen;
+}
+
+std::optional<std::vector<handoff::AddressRecord>> readAddressees(const QString& missingMessage, QWidget* owner) {
+    auto records = handoff::readTempDat();
+    if (!records) MsgBox(missingMessage, vbExclamation, {}, owner);
+    return records;
+}
+
+bool confirmPrint(const QString& question, QWidget* owner) {
+    if (MsgBox(question, vbOKCancel | vbInformation, {}, owner) == vbOK) return true;
+    MsgBox(QStringLiteral("印刷を中止します。"), vbExclamation, {}, owner);
+    return false;
+}
+
+void runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (body() > 0) target.EndDoc();
+    } catch (const PrintError& e) {
+        target.KillDoc();
+        MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") + e.description(), vbExclamation, {}, owner);
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+QString noDataText() { return QStringLiteral("データがありません！"); }
+
+}  // namespace tavro::mail

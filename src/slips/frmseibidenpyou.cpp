@@ -195,6 +195,7 @@ void frm整備伝票::buildWindow() {
         g->addWidget(Denwa, 4, 1);
         g->addWidget(new QLabel(QStringLiteral("Fax"), customer), 4, 2);
         g->addWidget(FAX, 4, 3);
+        g->setRowStretch(5, 1);
     }
 
     // Vehicle.

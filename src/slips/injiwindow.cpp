@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "reports/reportoutput.h"
 #include "shell/globals.h"
 
 #include <QFileInfo>
@@ -26,12 +27,6 @@ const std::array<SlipReportKind, 5> kSlipReports = {{
 
 namespace {
 
-SlipPrintResult noRenderer(const QString&, qint64, QWidget*) {
-    SlipPrintResult r;
-    r.error = QStringLiteral("帳票を出力できません。");
-    return r;
-}
-
 SlipPrinter& printerSlot() {
     static SlipPrinter p;
     return p;
@@ -39,11 +34,17 @@ SlipPrinter& printerSlot() {
 
 }  // namespace
 
+SlipPrintResult previewSlip(const QString& templateFile, qint64 slip, QWidget* parent) {
+    const reports::ReportJob job{templateFile, reports::Selection(QStringLiteral("請求合計マスター.伝票番号"), QStringLiteral("="), slip)};
+    const reports::ReportResult r = reports::runReport(job, reports::Output::Preview, {}, parent);
+    return {r.ok, r.cancelled, r.error};
+}
+
 void setSlipPrinter(SlipPrinter printer) { printerSlot() = std::move(printer); }
 
 SlipPrinter slipPrinter() {
     if (printerSlot()) return printerSlot();
-    return noRenderer;
+    return previewSlip;
 }
 
 bool printSlip(qint64 slip, int command, QWidget* parent) {
@@ -60,7 +61,7 @@ bool printSlip(qint64 slip, int command, QWidget* parent) {
         MsgBox(QStringLiteral("InjiWIndow_Err:データ読み込みができません"), vbOKOnly, {}, parent);
         return false;
     }
-    const SlipPrintResult r = slipPrinter()(path, slip, parent);
+    const SlipPrintResult r = slipPrinter()(QString::fromUtf8(k.file), slip, parent);
     if (!r.ok) {
         if (!r.cancelled)
             MsgBox(QStringLiteral("印刷できませんでした。\r\n%1").arg(r.error), vbOKOnly | vbExclamation, {}, parent);

@@ -22,11 +22,14 @@ struct SlipPrintResult {
     QString error;           // why it failed
 };
 
-// Prints slip `slip` through the template file (a path in the program folder).
-using SlipPrinter = std::function<SlipPrintResult(const QString& templatePath, qint64 slip, QWidget* parent)>;
+// Prints slip `slip` through a report template of the program folder (its file name).
+using SlipPrinter = std::function<SlipPrintResult(const QString& templateFile, qint64 slip, QWidget* parent)>;
 
-// How the chooser prints: an empty printer restores the report renderer's preview, from which
-// the user prints. Tests and callers that print straight away set their own.
+// The report renderer's preview of the slip, printed from there to the current printer: ok only
+// when the preview's printing succeeded, cancelled when the preview was closed without it.
+SlipPrintResult previewSlip(const QString& templateFile, qint64 slip, QWidget* parent);
+
+// How the chooser prints: previewSlip unless another printer is set (an empty one restores it).
 void setSlipPrinter(SlipPrinter printer);
 SlipPrinter slipPrinter();
 

@@ -10,7 +10,10 @@
 #include "slips/frmseibidenpyou.h"
 #include "slips/injiwindow.h"
 #include "slips/slipwindows.h"
+#include "support/pdfpages.h"
 #include "support/stubwindows.h"
+#include "print/printer.h"
+#include "reports/reportoutput.h"
 
 #include "common/entrywidgets.h"
 #include "common/vbvalue.h"
@@ -63,7 +66,7 @@ protected:
             g_PickSyaryoID = 3;
         });
         tavro::slips::setSlipPrinter([this](const QString& path, qint64 slip, QWidget*) {
-            printed << QFileInfo(path).fileName() + u'#' + QString::number(slip);
+            printed << path + u'#' + QString::number(slip);
             // The slip is not marked while it prints.
             kindWhilePrinting = folder->db().scalar("SELECT 伝票区分 FROM 請求合計マスター WHERE 伝票番号 = ?", {slip});
             return printResult;
@@ -73,6 +76,7 @@ protected:
         g_KokyakuActive = 0;
     }
     void TearDown() override {
+        tavro::printer().KillDoc();
         tavro::slips::setSlipPrinter({});
         tavro::unloadAllForms();
         g_TaxRate = savedRate;
@@ -246,12 +250,28 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     editor->HFlag->setChecked(true);
     editor->Cmb_Denban->setText("1");
 
-    // Print: the slip is saved first, then the chooser prints it as an invoice.
-    whenModal<InjiWIndow>([](InjiWIndow* w) { w->Command2->click(); });
+    // Print: the slip is saved first, then the chooser prints it as an invoice through the
+    // preview, from which it goes to the printer (a PDF file here).
+    tavro::slips::setSlipPrinter({});
+    const QString pdf = folder->file("printer.pdf");
+    tavro::printer().usePdf(pdf);
+    whenModal<InjiWIndow>([](InjiWIndow* w) {
+        whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
+        w->Command2->click();
+    });
     editor->Command13->click();
-    EXPECT_EQ(printed, QStringList{u("seikyu.rpt#1")});
-    EXPECT_FALSE(kindWhilePrinting.isValid() && !kindWhilePrinting.isNull());
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     EXPECT_EQ(header("伝票区分", 1).toInt(), 2);
+    if (tavro::test::havePoppler()) {
+        const auto pages = tavro::test::pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        QStringList words;
+        for (const auto& w : pages[0]) words << w.text;
+        const QString all = words.join(u' ');
+        for (const char* expected : {"御", "山田太郎", "プリウス", "車検整備", "オイル", "三留田一郎"})
+            EXPECT_TRUE(all.contains(u(expected))) << expected << " not in " << all.toStdString();
+        EXPECT_TRUE(all.contains(tavro::formatNumber(15000 + 2400 + 1740 + fees, "#,##0"))) << all.toStdString();
+    }
     EXPECT_EQ(header("請求合計", 1).toLongLong(), 15000 + 2400 + 1740 + fees);
     EXPECT_EQ(header("作業名", 1).toString(), u("車検"));
     EXPECT_EQ(header("車両コード", 1).toInt(), 3);
@@ -318,6 +338,23 @@ TEST_F(SlipEditorTest, TheChooserMarksASlipOnlyAfterItsPrintingSucceeded) {
     EXPECT_FALSE(tavro::slips::printSlip(99, 1, nullptr));
     EXPECT_TRUE(printed.isEmpty());
     EXPECT_EQ(header("伝票区分", 4).toInt(), 1);
+}
+
+TEST_F(SlipEditorTest, APreviewClosedOrATemplateMissingLeavesTheSlipUnmarked) {
+    tavro::slips::setSlipPrinter({});
+    tavro::printer().usePdf(folder->file("printer.pdf"));
+    folder->db().execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 車両コード, 日付, 請求合計, 伝票区分) VALUES (9, 7, 3, 20260401, 1000, 2)");
+    whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->reject(); });
+    EXPECT_FALSE(tavro::slips::printSlip(9, 0, nullptr));
+    EXPECT_EQ(header("伝票区分", 9).toInt(), 2);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(folder->file("mitumori2.rpt")));
+    EXPECT_FALSE(tavro::slips::printSlip(9, 2, nullptr));
+    EXPECT_EQ(header("伝票区分", 9).toInt(), 2);
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("印刷できませんでした。\r\n"))) << folder->prompts()[0].toStdString();
+    tavro::printer().KillDoc();
 }
 
 TEST_F(SlipEditorTest, PrintingAnUnsavableSlipOpensNoChooser) {

@@ -460,6 +460,30 @@ TEST_F(SlipEditorTest, CostPanelFeeReferenceAndNewSlip) {
     EXPECT_TRUE(editor->SSPanel3->isHidden());
 }
 
+TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
+    open();
+    editor->cmbSagyouNM->setFocus();
+    QTest::keyClick(editor->cmbSagyouNM, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->cmb担当[0]);
+    QTest::keyClick(editor->cmb担当[0], Qt::Key_Return);
+    QTest::keyClick(editor->cmb担当[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->vsFGrid);
+    editor->Command12->click();
+    QTest::keyClick(editor->GenkaKotin, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->GenkaBuhin);
+
+    QStringList shown;
+    registerStub(u("Kokyaku"), [&](QWidget*) { shown << "Kokyaku"; });
+    registerStub(u("Syaryo"), [&](QWidget*) { shown << "Syaryo"; });
+    editor->Command2->click();
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), editor->KokyakuCode);
+    editor->Command3->click();
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), editor->Soukou);
+    EXPECT_EQ(shown, (QStringList{"Kokyaku", "Syaryo"}));
+}
+
 TEST_F(SlipEditorTest, ClosingBringsTheConsoleBackWhileACustomerWindowIsOpen) {
     bool consoleShown = false;
     registerStub(u("frm整備顧客"), [&](QWidget*) { consoleShown = true; });

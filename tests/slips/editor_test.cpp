@@ -4,6 +4,7 @@
 #include "grid_support.h"
 
 #include "platform/formregistry.h"
+#include "shell/frmmdi.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 #include "slips/feelists.h"
@@ -482,6 +483,36 @@ TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
     activate();
     EXPECT_EQ(QApplication::focusWidget(), editor->Soukou);
     EXPECT_EQ(shown, (QStringList{"Kokyaku", "Syaryo"}));
+}
+
+TEST_F(SlipEditorTest, FromTheToolbarAnEstimateBecomesACountedInvoice) {
+    frmMDI frame;
+    frame.resize(1200, 800);
+    frame.show();
+    bool worked = false;
+    whenModal<frm整備伝票>([&](frm整備伝票* e) {
+        editor = e;
+        e->Command1->click();  // customer 7
+        activate();
+        e->vsFGrid->setFocus();
+        typeCell(e->vsFGrid, 1, 2, u("点検"));
+        typeCell(e->vsFGrid, 1, 9, "8000");
+        // The estimate first (the chooser stays open), then the invoice.
+        whenModal<InjiWIndow>([](InjiWIndow* w) {
+            w->Command1->click();
+            w->Command2->click();
+        });
+        e->Command13->click();
+        worked = true;
+        e->Command7->click();
+    });
+    frame.TlbMain_ButtonClick(u("bDENPYOU"));
+    ASSERT_TRUE(worked);
+    EXPECT_EQ(printed, (QStringList{u("mitumori.rpt#1"), u("seikyu.rpt#1")}));
+    EXPECT_EQ(folder->db().scalar("SELECT SUM(請求合計) FROM 請求合計マスター WHERE 顧客コード = 7 AND 伝票区分 = 2").toInt(), 8000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<frm整備伝票>());
+    frame.endProcess = [] {};
 }
 
 TEST_F(SlipEditorTest, ClosingBringsTheConsoleBackWhileACustomerWindowIsOpen) {

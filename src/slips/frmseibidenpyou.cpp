@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -172,6 +173,7 @@ void frm整備伝票::buildWindow() {
     KokyakuCode->setObjectName(QStringLiteral("KokyakuCode"));
     KokyakuCode->setMaximumWidth(90);
     KokyakuCode->setAlignment(Qt::AlignRight);
+    KokyakuCode->setValidator(new QIntValidator(0, 999999999, KokyakuCode));
     Command1 = button(QStringLiteral("検索"), QStringLiteral("Command1"), customer);
     Command2 = button(QStringLiteral("追加"), QStringLiteral("Command2"), customer);
     KokyakuName = valueLabel(QStringLiteral("KokyakuName"), customer, 200);
@@ -807,6 +809,8 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
 }
 
 void frm整備伝票::Command1_Click() {
+    // g_PickCode may still hold a slip number: a picker closed by its close box hands back none.
+    g_PickCode = 0;
     QWidget* w = registered(QStringLiteral("KokyakuWindow"));
     if (w) showModal(w, this);
     g_KokyakuCode = g_PickCode;

@@ -199,6 +199,13 @@ TEST_F(SlipEditorTest, AVehicleAndItsFeesShowOnlyWhenFoundForThatCustomer) {
     EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
     EXPECT_EQ(editor->Add2->text(), QString());
     EXPECT_EQ(editor->Mail->text(), QString());
+
+    // The picker closed by its close box hands back nothing, whatever g_PickCode held before.
+    registerStub(u("KokyakuWindow"), [](QWidget*) {});
+    g_PickCode = 7;
+    editor->Command1->click();
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
 }
 
 TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {

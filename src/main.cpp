@@ -4,6 +4,7 @@
 #include "documents/jibaientry.h"
 #include "documents/layoutwindows.h"
 #include "mail/addresswindows.h"
+#include "mail/duelist.h"
 #include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
         tavro::jibai::registerJibaiWindows();
         tavro::registerAddressPrintWindows();
         tavro::registerPrintAll();
+        tavro::mail::registerDueListWindows();
         tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {

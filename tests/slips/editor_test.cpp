@@ -490,6 +490,14 @@ TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
     activate();
     EXPECT_EQ(QApplication::focusWidget(), editor->Soukou);
     EXPECT_EQ(shown, (QStringList{"Kokyaku", "Syaryo"}));
+
+    // A double-click on a work name opens the labour master at that row.
+    registerStub(u("frm工賃参照"), [&](QWidget* w) { shown << "frm工賃参照 " + w->property("mRow").toString(); });
+    tavro::slips::SlipLineGrid* g = editor->vsFGrid;
+    g->addItem(" ");
+    const QRect cell = g->visualRect(g->cellIndex(2, 2));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(shown.last(), u("frm工賃参照 2"));
 }
 
 TEST_F(SlipEditorTest, FromTheToolbarAnEstimateBecomesACountedInvoice) {

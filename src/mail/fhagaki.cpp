@@ -679,7 +679,7 @@ void FHAGAKI::boxMouseMove(int n, QPointF at) {
             g.height = std::max(g.height + newY - b, minimumTwips());
         }
         placeBox(n);
-        if (m_mode == 1 && n >= 14 && CHKPRN[n - 13]->isChecked()) pf_KomokuDisp(n - 14);
+        if (m_mode == 1 && n >= 14) pf_KomokuDisp(n - 14);
     }
     m_p = {newX, newY};
 }

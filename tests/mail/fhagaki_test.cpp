@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
@@ -393,4 +394,47 @@ TEST_F(Fhagaki, EditingAnItemClearsAndRestoresItsCheck) {
         focus(w.Text1[m], QEvent::FocusOut);
     }
     for (size_t k = 0; k < 14; ++k) EXPECT_EQ(w.CHKPRN[k]->isChecked(), checks[k]) << k;
+}
+
+// The layout header: with no printer stored the print asks for one and prints nothing; "基本更新"
+// keeps a new name, the printer and the margins with the layout.
+TEST_F(Fhagaki, TheHeaderKeepsNamePrinterAndMargins) {
+    writeTempDat(numbered(1));
+    tavro::registerAddressPrintWindows();
+    {
+        auto& w = dynamic_cast<FHAGAKI&>(*tavro::findWindow(QStringLiteral("FHAGAKI"))->instance());
+        EXPECT_EQ(w.TextPRNNM->currentText(), QString());
+        w.Command2->click();
+        ASSERT_EQ(folder->prompts().size(), 2);
+        EXPECT_TRUE(folder->prompts().at(1).startsWith(u("書式のプリンターが指定されていません！\r\n")));
+        EXPECT_EQ(w.TextPRNNM->currentText(), u("PDF"));
+        EXPECT_FALSE(printed());
+        w.ComboNM->setEditText(u("年賀状"));
+        w.Text1[15]->setText(u("-1.5"));
+        w.Command10->click();
+        EXPECT_EQ(w.ComboNM->currentText(), u("年賀状"));
+        w.Command3->click();
+    }
+    tavro::unloadAllForms();
+    FHAGAKI& again = open();
+    EXPECT_EQ(again.ComboNM->itemText(0), u("年賀状"));
+    EXPECT_EQ(again.Text1[15]->text(), u("-1.5"));
+    EXPECT_EQ(again.Text1[14]->text(), u("0"));
+    EXPECT_EQ(again.VScroll1[0]->value(), -2);  // the spin bar follows, rounded
+    EXPECT_EQ(again.TextPRNNM->currentText(), u("PDF"));
+}
+
+// "ＡＬＬﾌｫﾝﾄ変更": every item box and the printer take the typeface chosen for the surface, and
+// the cards print in it.
+TEST_F(Fhagaki, OneTypefaceForAllItems) {
+    writeTempDat(addressees());
+    FHAGAKI& w = open();
+    tavro::setPrintDialogs(std::make_unique<Gothic>());
+    w.Command5->click();
+    for (const CardBox& b : w.boxes().Pic) EXPECT_EQ(b.font, u("IPAGothic"));
+    EXPECT_EQ(tavro::printer().FontName(), u("IPAGothic"));
+    w.Command2->click();
+    const QString fonts = runTool(QStringLiteral("pdffonts"), {pdf()});
+    EXPECT_TRUE(fonts.contains(u("IPAGothic"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(u("IPAMincho"))) << fonts.toStdString();
 }

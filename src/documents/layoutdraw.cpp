@@ -64,13 +64,14 @@ void drawItem(PrintTarget& target, const QStringList& cells, const DrawPass& pas
     const Item it = itemFromCells(cells);
     const bool second = pass.generation == Generation::Second;
     // The item's box in millimetres: on paper with the margins (the first generation scaled by
-    // the printable area instead).
+    // the printable area, then moved by its margins).
     typMmRect box{it.left, it.top, it.width, it.height};
     if (pass.paper && second) {
         box.Left += pass.marginLeft;
         box.Top += pass.marginTop;
     } else if (pass.paper) {
-        box = {it.left * pass.rx, it.top * pass.ry, it.width * pass.rx, it.height * pass.ry};
+        box = {it.left * pass.rx + pass.marginLeft, it.top * pass.ry + pass.marginTop, it.width * pass.rx,
+               it.height * pass.ry};
     }
     const double s = pass.paper ? 1 : pass.scale;
     auto text = [&](const QString& t) { pus_PrnText(target, box, t, s); };

@@ -119,6 +119,7 @@ void LayoutEditor::build() {
     Command9[0] = button(QStringLiteral("降順ｿｰﾄ"), itemTab);
     Command9[1] = button(QStringLiteral("昇順ｿｰﾄ"), itemTab);
     for (QPushButton* b : {cmdSave, cmdRead, Command1, Command4, Command9[0], Command9[1]}) cmds->addWidget(b);
+    for (QPushButton* b : Command9) b->setVisible(m_doc.sortButtons);
     il->addLayout(cmds);
     SSTab1->addTab(itemTab, QStringLiteral("印刷書式設定"));
 
@@ -152,7 +153,8 @@ void LayoutEditor::build() {
     TextPRNNM->setEditable(true);
     TextPRNNM->setInsertPolicy(QComboBox::NoInsert);
     row(QStringLiteral("プリンター名"), TextPRNNM);
-    const bool margins = m_doc.generation == Generation::Second;
+    const bool second = m_doc.generation == Generation::Second;
+    const bool margins = second || m_doc.liveMargins;
     const QString marginCaptions[2] = {QStringLiteral("上マージン"), QStringLiteral("左マージン")};
     for (int i = 0; i < 2; ++i) {
         Text1[i] = new QLineEdit(QStringLiteral("-3"), headTab);
@@ -169,7 +171,7 @@ void LayoutEditor::build() {
     }
     List1 = new QListWidget(headTab);
     row(QStringLiteral("書式参照"), List1);
-    if (!margins) {
+    if (!second) {
         // The first generation works on layout 1 alone, with one item list per file.
         List1->setVisible(false);
         hl->itemAtPosition(r - 1, 0)->widget()->setVisible(false);
@@ -183,8 +185,8 @@ void LayoutEditor::build() {
     headCmds->addWidget(Command10);
     headCmds->addWidget(Command11);
     headCmds->addWidget(Command8);
-    Command10->setVisible(margins);
-    Command11->setVisible(margins);
+    Command10->setVisible(second || m_doc.headerSave);
+    Command11->setVisible(second);
     hl->addLayout(headCmds, r, 0, 1, 3);
     hl->setRowStretch(r + 1, 1);
     SSTab1->addTab(headTab, QStringLiteral("基本設定"));
@@ -235,8 +237,9 @@ void LayoutEditor::build() {
 
 bool LayoutEditor::Form_Load() {
     TextPRNNM->clear();
-    // The first generation shows the stored name only; it prints on the current printer.
-    if (m_doc.generation == Generation::Second) TextPRNNM->addItems(PrinterObject::installedPrinters());
+    // The first generation shows the stored name only, unless the document offers the printers.
+    if (m_doc.generation == Generation::Second || m_doc.listPrinters)
+        TextPRNNM->addItems(PrinterObject::installedPrinters());
     TextPRNNM->setCurrentIndex(-1);  // the layout's own printer, none until its header says
     TextPRNNM->setEditText(QString());
 
@@ -248,7 +251,8 @@ bool LayoutEditor::Form_Load() {
         return false;
     }
     const bool second = m_doc.generation == Generation::Second;
-    mDID = second ? m_doc.firstLayout : 0;
+    // A first-generation window that saves its header works on layout 1 even before it has one.
+    mDID = second || m_doc.headerSave ? m_doc.firstLayout : 0;
     ps_書式List();
     ps_書式Get(m_doc.firstLayout);
     // A first layout that has been deleted is not taken up again with its old items.
@@ -742,8 +746,9 @@ void LayoutEditor::Command2_Click() {
     }
     applyPaper(m_doc.printPaper);
     const bool second = m_doc.generation == Generation::Second;
-    const double top = second ? cellNumber(Text1[0]->text()) : 0;
-    const double left = second ? cellNumber(Text1[1]->text()) : 0;
+    const bool margins = second || m_doc.liveMargins;
+    const double top = margins ? cellNumber(Text1[0]->text()) : 0;
+    const double left = margins ? cellNumber(Text1[1]->text()) : 0;
     double rx = 1, ry = 1;
     if (m_doc.scaleToPrintable) {
         // The printable area over the paper (1 where the whole paper is printable, as on PDF).

@@ -60,6 +60,13 @@ struct LayoutDocument {
     bool printZeroText = false;  // a NumData value "0" printed as text is printed too
     QStringList extraHandOffColumns;  // in-memory columns added after the hand-off file's last
     QString printerSetupCaption = QStringLiteral("印刷設定");
+    // First generation: the installed printers offered in TextPRNNM, the header saved by
+    // "基本更新" (without margins), margins that act on paper while the window is open (not
+    // stored), and the sort buttons.
+    bool listPrinters = false;
+    bool headerSave = false;
+    bool liveMargins = false;
+    bool sortButtons = true;
 };
 
 class LayoutEditor : public QWidget {
@@ -155,6 +162,8 @@ public:
 
     // The cells of a grid row.
     static QStringList rowCells(const Grid& grid, int row);
+    // Puts item rows (as the layout file gives them) into grid rows 1, 2, …, adding rows as needed.
+    static void fillItemGrid(Grid& grid, const QList<QStringList>& rows);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -166,7 +175,6 @@ private:
     // The current layout after its header was not found: the first listed one, or a number
     // that no layout and no item uses yet.
     void fallBackFromMissing();
-    void fillItemGrid(Grid& grid, const QList<QStringList>& rows);
     void prepareItemGrid(Grid& grid);
     void itemsReloaded();
     QStringList userItems() const;

@@ -283,39 +283,6 @@ void frm軽印刷選択::Command1_Click(int index) {
 
 namespace tavro::layout {
 
-namespace {
-template <class T>
-T* loadedWindow() {
-    if (isLoaded<T>()) return &form<T>();
-    T& w = form<T>();
-    if (!w.Form_Load()) {
-        unload<T>();
-        return nullptr;
-    }
-    w.onClosed = [] { unload<T>(); };
-    return &w;
-}
-}  // namespace
-
-template <class T>
-bool showLayoutWindow(QWidget* owner, bool modal) {
-    T* w = loadedWindow<T>();
-    if (!w) return false;
-    if (modal) {
-        // Closing the window unloads it: the next opening reads its files afresh.
-        showModal(w, owner);
-    } else {
-        w->show();
-        w->raise();
-    }
-    return true;
-}
-
-template bool showLayoutWindow<frmPrnHAGAKI裏>(QWidget*, bool);
-template bool showLayoutWindow<frmPrnA4SET>(QWidget*, bool);
-template bool showLayoutWindow<frm軽車検>(QWidget*, bool);
-template bool showLayoutWindow<frm軽車検申請管理>(QWidget*, bool);
-
 void registerDocumentWindows() {
     auto entry = [](auto opener) {
         WindowEntry e;

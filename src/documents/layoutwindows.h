@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "documents/layouteditor.h"
+#include "platform/formregistry.h"
+#include "shell/windowregistry.h"
 
 class QLabel;
 class QLineEdit;
@@ -93,10 +95,34 @@ public:
 };
 
 namespace tavro::layout {
+// The one instance of a document window, loaded: created and loaded on first use (a window that
+// cannot load is unloaded again: nullptr), taken out of the registry once it has closed.
+template <class T>
+T* loadedWindow() {
+    if (isLoaded<T>()) return &form<T>();
+    T& w = form<T>();
+    if (!w.Form_Load()) {
+        unload<T>();
+        return nullptr;
+    }
+    w.onClosed = [] { unload<T>(); };
+    return &w;
+}
 // Creates, loads and shows a print window: modal (returns when it closes) or modeless. False
 // when the window could not open.
 template <class T>
-bool showLayoutWindow(QWidget* owner, bool modal);
+bool showLayoutWindow(QWidget* owner, bool modal) {
+    T* w = loadedWindow<T>();
+    if (!w) return false;
+    if (modal) {
+        // Closing the window unloads it: the next opening reads its files afresh.
+        showModal(w, owner);
+    } else {
+        w->show();
+        w->raise();
+    }
+    return true;
+}
 // Registers the windows by name for the windows that open them.
 void registerDocumentWindows();
 }  // namespace tavro::layout

@@ -247,9 +247,10 @@ void PrinterObject::NewPage() {
     CurrentY = 0;
 }
 
-void PrinterObject::EndDoc() {
+bool PrinterObject::EndDoc() {
     const bool finished = m_painter.isActive();
-    if (finished) m_painter.end();
+    bool ok = true;
+    if (finished) ok = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     CurrentX = 0;
     CurrentY = 0;
     // Nobody chose this file: say where the document went, once per document.
@@ -262,6 +263,7 @@ void PrinterObject::EndDoc() {
             if (!opened) MsgBox(QStringLiteral("PDFファイルを開けませんでした。\r\n") + QDir::toNativeSeparators(m_lastFile), vbExclamation);
         }
     }
+    return ok;
 }
 
 void PrinterObject::KillDoc() {

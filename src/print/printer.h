@@ -60,7 +60,9 @@ public:
     double ScaleHeight() const override;
 
     void NewPage();
-    void EndDoc();   // finishes the document and hands it to the printer (or closes the PDF)
+    // Finishes the document and hands it to the printer (or closes the PDF). False when the
+    // device reports that the document could not be finished.
+    bool EndDoc();
     void KillDoc();  // drops the document
     bool hasDocument() const { return m_painter.isActive(); }
 

@@ -25,6 +25,15 @@ struct SeedRegistrar {
     SeedRegistrar(const char* database, const char* name, int order, SeedFn fn);
 };
 
+// Fills an empty table of a database file from a UTF-8 file of comma-separated items: '#' lines
+// are comments, the first other line names the columns (each a column of the table in the
+// schema), every further line is one row; items may be quoted; text columns take the item as it
+// stands, other columns a whole number. A table that already has rows is left as it is (0 rows).
+// fileKind names the file in the message when it cannot be opened. Returns the rows added.
+// Throws DbError.
+int seedTableFromFile(Database& db, const QString& database, const QString& table, const QString& path,
+                      const QString& fileKind);
+
 struct Seed {
     QString database;
     QString name;

@@ -53,15 +53,7 @@ frmメンテ諸費::frmメンテ諸費(QWidget* parent) : QWidget(parent) {
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int i) { m_current = i; });
 
     auto* panel = new QVBoxLayout;
-    const char* captions[] = {"挿入", "削除", "切り取り", "コピー", "貼りつけ", "追加"};
-    for (int i = 0; i < 6; ++i) {
-        auto* b = new QPushButton(QString::fromUtf8(captions[i]), this);
-        b->setObjectName(QStringLiteral("Command7_%1").arg(i));
-        b->setFocusPolicy(Qt::NoFocus);
-        Command7[size_t(i)] = b;
-        panel->addWidget(b);
-        connect(b, &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
-    }
+    Command7 = addRowCommandButtons(this, panel, [this] { return vsFGrid[size_t(m_current)]; });
     panel->addStretch();
     Command1 = new QPushButton(QStringLiteral("戻る"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
@@ -121,19 +113,7 @@ void frmメンテ諸費::Command2_Click(int index) {
                       tavro::vbExclamation);
 }
 
-void frmメンテ諸費::Command7_Click(int index) {
-    NumberedGrid& g = *vsFGrid[size_t(m_current)];
-    switch (index) {
-        case 0: ps_RowInsert(g); break;
-        case 1: ps_RowDelete(g); break;
-        case 2: ps_RowCut(g); break;
-        case 3: ps_RowCopy(g); break;
-        case 4: ps_RowPaste(g); break;
-        case 5: ps_RowAdd(g); break;
-        default: return;
-    }
-    g.setFocus();
-}
+void frmメンテ諸費::Command7_Click(int index) { runRowCommand(*vsFGrid[size_t(m_current)], index); }
 
 void frmメンテ諸費::Command1_Click() { close(); }
 

@@ -106,6 +106,36 @@ void ps_RowAdd(Grid& grid, const Renumber& renumber) {
     if (renumber) renumber(grid);
 }
 
+void runRowCommand(Grid& grid, int index, const Renumber& renumber) {
+    switch (index) {
+        case 0: ps_RowInsert(grid, renumber); break;
+        case 1: ps_RowDelete(grid, renumber); break;
+        case 2: ps_RowCut(grid); break;
+        case 3: ps_RowCopy(grid); break;
+        case 4: ps_RowPaste(grid); break;
+        case 5: ps_RowAdd(grid, renumber); break;
+        default: return;
+    }
+    grid.setFocus();
+}
+
+std::array<QPushButton*, 6> addRowCommandButtons(QWidget* owner, QBoxLayout* layout, std::function<Grid*()> grid,
+                                                 Renumber renumber) {
+    std::array<QPushButton*, 6> buttons{};
+    const char* captions[] = {"挿入", "削除", "切り取り", "コピー", "貼りつけ", "追加"};
+    for (int i = 0; i < 6; ++i) {
+        auto* b = new QPushButton(QString::fromUtf8(captions[i]), owner);
+        b->setObjectName(QStringLiteral("Command7_%1").arg(i));
+        b->setFocusPolicy(Qt::NoFocus);
+        buttons[size_t(i)] = b;
+        layout->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, owner, [grid, renumber, i] {
+            if (Grid* g = grid()) runRowCommand(*g, i, renumber);
+        });
+    }
+    return buttons;
+}
+
 NumberedGrid::NumberedGrid(QWidget* parent) : Grid(parent) {
     connect(this, &Grid::rowColChanged, this, [this](int r, int c) { onCurrentMoved(r, c); });
     setEditable(true);

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 
+class QBoxLayout;
 class QPushButton;
 
 namespace tavro::slips {
@@ -48,6 +49,15 @@ GridBlock pasteBlock(Grid& grid, const QString& text);
 GridBlock ps_RowPaste(Grid& grid);
 // A blank row at the end; renumber.
 void ps_RowAdd(Grid& grid, const Renumber& renumber = ps_RowNoSet);
+
+// The six row-command buttons beside a list editor's grid, Command7(0) to (5): "挿入", "削除",
+// "切り取り", "コピー", "貼りつけ", "追加". Each is added to layout; a click runs the command on the
+// grid that grid() names then and hands that grid the focus.
+std::array<QPushButton*, 6> addRowCommandButtons(QWidget* owner, QBoxLayout* layout, std::function<Grid*()> grid,
+                                                 Renumber renumber = ps_RowNoSet);
+// Runs one of those commands (0 insert, 1 delete, 2 cut, 3 copy, 4 paste, 5 append) on grid and
+// gives it the focus.
+void runRowCommand(Grid& grid, int index, const Renumber& renumber = ps_RowNoSet);
 
 // The row-command panel (SSPanel2): buttons Command4(0..6) "行挿入", "行削除", "切り取り",
 // "コピー", "貼りつけ", "メニューを消す", "行追加". Hidden until shown at a point of its grid;

@@ -2,9 +2,13 @@
 
 #include "shell/windowregistry.h"
 #include "slips/frmmentesyohi.h"
+#include "slips/shopmastereditor.h"
 
 namespace tavro {
 
-void registerSlipWindows() { registerWindow(QStringLiteral("frmメンテ諸費"), formEntry<frmメンテ諸費>(false)); }
+void registerSlipWindows() {
+    registerWindow(QStringLiteral("frmメンテ諸費"), formEntry<frmメンテ諸費>(false));
+    registerShopMasterWindows();
+}
 
 }  // namespace tavro

@@ -51,38 +51,6 @@ protected:
     }
 };
 
-struct Box {
-    double x1, y1, x2, y2;
-};
-
-// Each value a layout names is printed once, on the paper, and no two texts overlap.
-void checkPage(const std::vector<PrimRecord>& rs, const QStringList& record, double pageW, double pageH) {
-    std::vector<std::pair<QString, Box>> texts;
-    for (const PrimRecord& r : rs) {
-        if (r.kind != PrimRecord::Text) continue;
-        const QFont f = tavro::makePrintFont(r.fontName, r.fontSize);
-        const Box b{r.x, r.y, r.x + tavro::twipTextWidth(f, r.text), r.y + tavro::twipLineHeight(f)};
-        EXPECT_GE(b.x1, 0) << r.text.toStdString();
-        EXPECT_GE(b.y1, 0) << r.text.toStdString();
-        EXPECT_LE(b.x2, pageW) << r.text.toStdString();
-        EXPECT_LE(b.y2, pageH) << r.text.toStdString();
-        texts.push_back({r.text, b});
-    }
-    for (size_t i = 0; i < texts.size(); ++i)
-        for (size_t j = i + 1; j < texts.size(); ++j) {
-            const Box& a = texts[i].second;
-            const Box& b = texts[j].second;
-            const bool overlap = a.x1 < b.x2 - 1 && b.x1 < a.x2 - 1 && a.y1 < b.y2 - 1 && b.y1 < a.y2 - 1;
-            EXPECT_FALSE(overlap) << texts[i].first.toStdString() << " / " << texts[j].first.toStdString();
-        }
-    for (const QString& v : record) {
-        if (v.isEmpty()) continue;
-        int n = 0;
-        for (const auto& t : texts) n += t.first == v;
-        EXPECT_LE(n, 1) << v.toStdString();
-    }
-}
-
 // The values of the text data items a layout names (digit cells print one character each).
 QStringList namedValues(const tavro::Grid& items, const QStringList& record) {
     QStringList out;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "platform/appfolder.h"
 #include "platform/msgbox.h"
@@ -79,3 +80,34 @@ inline int pdfPages(const QString& pdf) {
 }
 
 constexpr double kMmPerPt = 25.4 / 72;
+
+// The words of a PDF with their boxes in millimetres (pdftotext -bbox).
+namespace pdftext {
+
+struct Word {
+    QString text;
+    double xMinMm, yMinMm, xMaxMm, yMaxMm;
+};
+
+inline std::vector<Word> pdfWords(const QString& pdf) {
+    std::vector<Word> out;
+    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf,
+                                                               QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(5), m.captured(1).toDouble() * kMmPerPt,
+                       m.captured(2).toDouble() * kMmPerPt, m.captured(3).toDouble() * kMmPerPt,
+                       m.captured(4).toDouble() * kMmPerPt});
+    }
+    return out;
+}
+
+inline const Word* findWord(const std::vector<Word>& words, const QString& text) {
+    for (const Word& w : words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+}  // namespace pdftext

@@ -1,0 +1,42 @@
+#include "common/numberedit.h"
+
+#include <QFocusEvent>
+
+#include <algorithm>
+
+namespace tavro {
+
+NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setValue(Currency{});
+}
+
+void NumberEdit::setDisplayFormat(const QString& pattern) {
+    const Currency v = value();
+    m_format = pattern;
+    if (!hasFocus()) setValue(v);
+}
+
+Currency NumberEdit::value() const {
+    Currency c;
+    if (!parseAmount(text(), c)) return Currency{};
+    return c;
+}
+
+void NumberEdit::setValue(const Currency& value) {
+    if (m_format.isEmpty()) {
+        setText(value.toString());
+        return;
+    }
+    // A format that writes no digit for the value ("##.#" for 0 gives ".") shows an empty box.
+    const QString shown = formatNumber(value, m_format);
+    setText(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); }) ? shown : QString());
+}
+
+void NumberEdit::focusOutEvent(QFocusEvent* event) {
+    // Shown in the display format once the user is done typing.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) setValue(value());
+    QLineEdit::focusOutEvent(event);
+}
+
+}  // namespace tavro

@@ -1,0 +1,576 @@
+#include "documents/jibaientry.h"
+
+#include "common/entrywidgets.h"
+#include "common/vbvalue.h"
+#include "documents/jibaiprint.h"
+#include "documents/jibaitables.h"
+#include "documents/layoutdraw.h"
+#include "documents/layouteditor.h"
+#include "documents/layoutstore.h"
+#include "documents/layoutwindows.h"
+#include "platform/appfolder.h"
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/grid.h"
+#include "platform/keychain.h"
+#include "platform/msgbox.h"
+#include "print/moduleprnter.h"
+#include "print/printer.h"
+#include "shell/globals.h"
+#include "shell/inicontrol.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using tavro::Grid;
+using tavro::MsgBox;
+
+namespace {
+
+QString crlf() { return QStringLiteral("\r\n"); }
+
+QLineEdit* newEdit(QWidget* parent, int width = 0) {
+    auto* e = new QLineEdit(parent);
+    if (width > 0) e->setFixedWidth(width);
+    return e;
+}
+
+void imeOff(QWidget* w) { w->setAttribute(Qt::WA_InputMethodEnabled, false); }
+void imeOn(QWidget* w) { w->setAttribute(Qt::WA_InputMethodEnabled, true); }
+
+// A combo box that accepts typed text: the entry with that text selected, else the text alone.
+void setComboText(QComboBox* box, const QString& text) {
+    const int i = box->findText(text, Qt::MatchExactly);
+    box->setCurrentIndex(i);
+    box->setEditText(text);
+}
+
+void clearCombo(QComboBox* box) {
+    box->setCurrentIndex(-1);
+    box->setEditText(QString());
+}
+
+// The numeric value of a date part as the checks read it: its leading number, 0 when none.
+double partValue(const QLineEdit* box) { return tavro::valPrefix(tavro::normalizeNumberText(box->text())); }
+
+constexpr const char* kAgentSection = "Setting";
+constexpr const char* kAgentKey = "JibaiAgent";
+
+}  // namespace
+
+frm保険IN::frm保険IN() {
+    setObjectName(QStringLiteral("frm保険IN"));
+    setWindowTitle(QStringLiteral("自動車損害賠償責任保険申込書・入金通知書(甲)"));
+    build();
+}
+
+frm保険IN::~frm保険IN() = default;
+
+void frm保険IN::build() {
+    auto* root = new QVBoxLayout(this);
+    auto unitLabel = [](const char* text) { return new QLabel(QString::fromUtf8(text)); };
+    // An era date: era label, year, 年, month, 月, day, 日.
+    auto dateRow = [&](QHBoxLayout* l, std::array<QLineEdit*, 3>& parts, QLabel*& era, QWidget* parent) {
+        era = new QLabel(parent);
+        l->addWidget(era);
+        const char* units[3] = {"年", "月", "日"};
+        for (int i = 0; i < 3; ++i) {
+            parts[i] = newEdit(parent, 40);
+            imeOff(parts[i]);
+            l->addWidget(parts[i]);
+            l->addWidget(unitLabel(units[i]));
+        }
+    };
+
+    // Top: the insurer and the application date.
+    auto* top = new QHBoxLayout;
+    auto* insurerBox = new QGroupBox(QStringLiteral("保険会社"), this);
+    auto* il = new QHBoxLayout(insurerBox);
+    Combo2 = new QComboBox(insurerBox);
+    Combo2->setMinimumWidth(260);
+    il->addWidget(Combo2);
+    top->addWidget(insurerBox);
+    top->addStretch(1);
+    auto* dateBox = new QWidget(this);
+    auto* dl = new QHBoxLayout(dateBox);
+    dateRow(dl, Text10, lblEra[0], dateBox);
+    top->addWidget(dateBox);
+    root->addLayout(top);
+
+    auto* body = new QHBoxLayout;
+    root->addLayout(body, 1);
+
+    // Left: certificate number, the main panel, the void box.
+    auto* left = new QVBoxLayout;
+    body->addLayout(left, 3);
+    auto* certRow = new QHBoxLayout;
+    certRow->addWidget(new QLabel(QStringLiteral("証明書番号")));
+    certRow->addWidget(new QLabel(QStringLiteral("第")));
+    txt証明書番号 = newEdit(this, 160);
+    certRow->addWidget(txt証明書番号);
+    certRow->addWidget(new QLabel(QStringLiteral("号")));
+    certRow->addStretch(1);
+    left->addLayout(certRow);
+
+    auto* main = new QGroupBox(this);
+    auto* ml = new QGridLayout(main);
+    int r = 0;
+    ml->addWidget(new QLabel(QStringLiteral("登録番号")), r, 0);
+    auto* plate = new QHBoxLayout;
+    const int plateWidths[4] = {70, 50, 40, 60};
+    for (int i = 0; i < 4; ++i) {
+        Text1[i] = newEdit(main, plateWidths[i]);
+        plate->addWidget(Text1[i]);
+    }
+    plate->addStretch(1);
+    ml->addLayout(plate, r++, 1);
+    ml->addWidget(new QLabel(QStringLiteral("車体番号")), r, 0);
+    Text2 = newEdit(main);
+    imeOff(Text2);
+    ml->addWidget(Text2, r++, 1);
+
+    ml->addWidget(new QLabel(QStringLiteral("保険期間")), r, 0);
+    auto* fromRow = new QHBoxLayout;
+    fromRow->addWidget(new QLabel(QStringLiteral("自")));
+    dateRow(fromRow, Text3, lblEra[1], main);
+    Text5 = newEdit(main, 40);
+    imeOff(Text5);
+    fromRow->addSpacing(12);
+    fromRow->addWidget(Text5);
+    fromRow->addWidget(new QLabel(QStringLiteral("ヶ月")));
+    fromRow->addStretch(1);
+    ml->addLayout(fromRow, r++, 1);
+    auto* toRow = new QHBoxLayout;
+    toRow->addWidget(new QLabel(QStringLiteral("至")));
+    dateRow(toRow, Text4, lblEra[2], main);
+    toRow->addWidget(new QLabel(QStringLiteral("午前12時")));
+    toRow->addStretch(1);
+    ml->addLayout(toRow, r++, 1);
+    ml->addWidget(new QLabel(QStringLiteral("次回車検満了日")), r, 0);
+    auto* nextRow = new QHBoxLayout;
+    dateRow(nextRow, Text6, lblEra[3], main);
+    nextRow->addStretch(1);
+    ml->addLayout(nextRow, r++, 1);
+
+    // The applicant block with its vertical caption.
+    auto* applicant = new QGroupBox(main);
+    auto* al = new QGridLayout(applicant);
+    QString vertical;
+    for (const QChar ch : QStringLiteral("申込人　保険契約者")) vertical += QString(ch) + u'\n';
+    vertical.chop(1);
+    auto* caption = new QLabel(vertical, applicant);
+    caption->setAlignment(Qt::AlignCenter);
+    al->addWidget(caption, 0, 0, 4, 1);
+    al->addWidget(new QLabel(QStringLiteral("住　所")), 0, 1);
+    for (int i = 0; i < 2; ++i) {
+        Text7[i] = newEdit(applicant);
+        imeOn(Text7[i]);
+        al->addWidget(Text7[i], i, 2);
+    }
+    al->addWidget(new QLabel(QStringLiteral("氏　名")), 2, 1);
+    Text8 = newEdit(applicant);
+    imeOn(Text8);
+    al->addWidget(Text8, 2, 2);
+    al->addWidget(new QLabel(QStringLiteral("電話")), 3, 1);
+    Text9 = newEdit(applicant, 160);
+    imeOff(Text9);
+    al->addWidget(Text9, 3, 2, Qt::AlignLeft);
+    ml->addWidget(applicant, r++, 0, 1, 2);
+    left->addWidget(main);
+
+    Check1 = new QCheckBox(QStringLiteral("廃棄の場合ﾁｪｯｸする"), this);
+    QPalette red = Check1->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Check1->setPalette(red);
+    left->addWidget(Check1);
+    left->addStretch(1);
+
+    // Right: classification, amounts, agent.
+    auto* right = new QVBoxLayout;
+    body->addLayout(right, 2);
+    auto* cls = new QGroupBox(this);
+    auto* cl = new QGridLayout(cls);
+    const char* clsCaptions[4] = {"種別", "用途", "使用本拠地", "自営区分"};
+    const int clsOrder[4] = {3, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) Combo1[i] = new QComboBox(cls);
+    for (int k = 0; k < 4; ++k) {
+        const int i = clsOrder[k];
+        Combo1[i]->setEditable(true);
+        Combo1[i]->setInsertPolicy(QComboBox::NoInsert);
+        cl->addWidget(new QLabel(QString::fromUtf8(clsCaptions[i])), k, 0);
+        cl->addWidget(Combo1[i], k, 1);
+    }
+    right->addWidget(cls);
+
+    auto* amounts = new QGroupBox(this);
+    auto* aml = new QGridLayout(amounts);
+    const char* amountCaptions[3] = {"保険料", "手数料", "入金保険料"};
+    for (int i = 0; i < 3; ++i) {
+        ImN[i] = new tavro::AmountBox(amounts);
+        ImN[i]->setAlignment(Qt::AlignRight);
+        aml->addWidget(new QLabel(QString::fromUtf8(amountCaptions[i])), i, 0);
+        aml->addWidget(ImN[i], i, 1);
+    }
+    aml->addWidget(new QLabel(QStringLiteral("車名")), 3, 0);
+    Text12 = newEdit(amounts);
+    aml->addWidget(Text12, 3, 1);
+    right->addWidget(amounts);
+
+    auto* agent = new QGroupBox(QStringLiteral("代理店名・コード"), this);
+    auto* agl = new QVBoxLayout(agent);
+    for (int i = 0; i < 4; ++i) {
+        Text11[i] = newEdit(agent);
+        agl->addWidget(Text11[i]);
+    }
+    QPalette blue = Text11[0]->palette();
+    blue.setColor(QPalette::Text, Qt::blue);
+    Text11[0]->setPalette(blue);
+    imeOff(Text11[0]);
+    imeOn(Text11[1]);
+    imeOn(Text11[2]);
+    imeOff(Text11[3]);
+    right->addWidget(agent);
+    right->addStretch(1);
+
+    // The commands along the bottom.
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](QPushButton*& b, const char* caption) {
+        b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    };
+    button(Command1, "印刷");
+    button(Command3, "書式設定");
+    button(Command5, "登録一覧");
+    button(Command4, "保険会社登録");
+    button(Command2, "終了");
+    root->addLayout(buttons);
+
+    // The hidden grids.
+    for (Grid** g : {&vsFGrid, &FGrid, &vsFl}) {
+        *g = new Grid(this);
+        (*g)->setVisible(false);
+    }
+    vsFGrid->setObjectName(QStringLiteral("vsFGrid"));
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    vsFl->setObjectName(QStringLiteral("vsFl"));
+
+    // Enter walks the fields; Enter in the last agent line stays there.
+    QList<QWidget*> order{Combo2, Text10[0], Text10[1], Text10[2], txt証明書番号, Text1[0], Text1[1], Text1[2], Text1[3], Text2,
+                          Text3[0], Text3[1], Text3[2], Text5, Text4[0], Text4[1], Text4[2], Text6[0], Text6[1], Text6[2],
+                          Text7[0], Text7[1], Text8, Text9, Combo1[3], Combo1[0], Combo1[1], Combo1[2], ImN[0], ImN[1],
+                          ImN[2], Text12, Text11[0], Text11[1], Text11[2], Text11[3]};
+    m_chain = new tavro::KeyChain(order, this);
+    m_chain->setArrows(false);
+
+    connect(Combo2, &QComboBox::activated, this, [this](int i) { Combo2_Click(i); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+// ---- opening --------------------------------------------------------------------------------
+
+bool frm保険IN::Form_Load() {
+    m_era = tavro::jibai::currentEra();
+    for (QLabel* l : lblEra) l->setText(m_era.name);
+    ps_FieldClear();
+    ps_GridSet();
+    if (!ps_印刷設定Get()) return false;
+    Combo1[0]->addItems({QStringLiteral("普通"), QStringLiteral("大型"), QStringLiteral("小型"), QStringLiteral("軽自動車")});
+    Combo1[1]->addItems({QStringLiteral("乗用"), QStringLiteral("乗合"), QStringLiteral("貨物"), QStringLiteral("特殊"),
+                         QStringLiteral("(対)")});
+    Combo1[3]->addItems({QStringLiteral("自家用"), QStringLiteral("営業用")});
+    for (int i : {0, 1}) clearCombo(Combo1[i]);
+    ps_Set県名();
+    if (!ps_SyakenDataSet()) return false;
+    ps_Set保険会社();
+    Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
+    m_insurerId = Combo2->count() > 0 ? Combo2->itemData(0).toInt() : 1;
+    ps_Get保険会社();
+    return true;
+}
+
+void frm保険IN::ps_FieldClear() {
+    for (QLineEdit* e : {txt証明書番号, Text2, Text5, Text8, Text9, Text12}) e->clear();
+    for (auto* group : {&Text10, &Text3, &Text4, &Text6})
+        for (QLineEdit* e : *group) e->clear();
+    for (QLineEdit* e : Text1) e->clear();
+    for (QLineEdit* e : Text7) e->clear();
+    for (QLineEdit* e : Text11) e->clear();
+    for (int i : {0, 1, 2}) clearCombo(Combo1[i]);
+    for (tavro::AmountBox* n : ImN) n->setValue(0);
+    // Agent line 2: one blank and the shop's agent name of the installation (the blank alone).
+    QString agent;
+    puf_GetIni(QString::fromLatin1(kAgentSection), QString::fromLatin1(kAgentKey), QString(), agent);
+    Text11[1]->setText(u' ' + agent);
+}
+
+void frm保険IN::ps_GridSet() {
+    Grid& g = *vsFGrid;
+    g.setRedraw(false);
+    g.setRows(2);
+    g.setCols(tavro::layout::kGridCols);
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    g.clear();
+    const int widths[] = {550, 600, 600, 600, 600, 2500, 1500};
+    for (int c = 0; c < 7; ++c) g.setColWidth(c, widths[c]);
+    const char* captions[] = {"印刷", "上", "左", "高さ", "幅", "文字"};
+    for (int c = 0; c < 6; ++c) g.setTextMatrix(0, c, QString::fromUtf8(captions[c]));
+    g.setColComboList(6, tavro::layout::LayoutEditor::kindList(tavro::layout::Generation::First));
+    g.setRedraw(true);
+}
+
+bool frm保険IN::ps_印刷設定Get() {
+    const QString file = QString::fromLatin1(tavro::files::LayoutJibai);
+    try {
+        auto store = tavro::layout::LayoutStore::open(file, tavro::layout::Generation::First);
+        tavro::layout::LayoutEditor::fillItemGrid(*vsFGrid, store->items(0));
+    } catch (const tavro::DbError& e) {
+        MsgBox(QStringLiteral("%1 を開けません。").arg(file) + crlf() + e.description(), tavro::vbCritical, {}, this);
+        return false;
+    }
+    return true;
+}
+
+void frm保険IN::ps_Set県名() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (!g_DB) throw tavro::DbError(QString::fromLatin1(tavro::files::MainDb), tavro::dberr::FileNotFound);
+        tavro::Recordset rs = g_DB->query(QStringLiteral(
+            "SELECT * FROM M_県名選択 WHERE 表示区分 = -1 AND 表示順位 >= 1 ORDER BY 表示順位 "));
+        if (!rs.eof()) {
+            Combo1[2]->clear();
+            for (; !rs.eof(); rs.moveNext()) Combo1[2]->addItem(tavro::varText(rs[QStringLiteral("県名")]));
+        }
+    } catch (const tavro::DbError& e) {
+        MsgBox(QStringLiteral("ps_Set県名_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
+               this);
+    }
+    clearCombo(Combo1[2]);
+    QApplication::restoreOverrideCursor();
+}
+
+bool frm保険IN::ps_SyakenDataSet() {
+    const QString file = QString::fromLatin1(tavro::files::SyakenVsg);
+    const QString path = tavro::appFile(file);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !vsFl->loadGrid(path)) {
+        MsgBox(QStringLiteral("%1 を読み込めません。").arg(file) + crlf() + vsFl->errorString(), tavro::vbCritical, {}, this);
+        return false;
+    }
+    auto col = [this](int c) { return vsFl->textMatrix(1, c); };
+    Text8->setText(col(0));
+    Text9->setText(col(4));
+    Text7[0]->setText(col(8));
+    if (!col(8).isEmpty()) setComboText(Combo1[2], col(8).left(3).trimmed());
+    Text7[1]->setText(col(9));
+    setComboText(Combo1[0], col(17));
+    setComboText(Combo1[1], col(18));
+    setComboText(Combo1[3], col(19).contains(QStringLiteral("自家")) ? QStringLiteral("自家用") : QStringLiteral("営業用"));
+    Text12->setText(col(21));
+    Text2->setText(col(28));
+    // The amount as the console shows it ("25,070").
+    const qint64 premium = tavro::amountFromText(col(49));
+    if (premium > 0) ImN[0]->setValue(premium);
+    for (int i = 0; i < 4; ++i) Text1[i]->setText(col(57 + i));
+    return true;
+}
+
+void frm保険IN::ps_Set保険会社() {
+    try {
+        const auto list = tavro::jibai::insurers();
+        if (list.empty()) return;
+        Combo2->clear();
+        for (const auto& insurer : list) Combo2->addItem(insurer.name, insurer.id);
+    } catch (const tavro::DbError& e) {
+        MsgBox(QStringLiteral("ps_Set保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
+               this);
+    }
+}
+
+void frm保険IN::ps_Get保険会社() {
+    try {
+        const auto terms = tavro::jibai::insurerTerms(m_insurerId);
+        if (!terms) return;
+        if (terms->agentNumber) Text11[0]->setText(*terms->agentNumber);
+        if (terms->commission) ImN[1]->setValue(*terms->commission);
+    } catch (const tavro::DbError& e) {
+        MsgBox(QStringLiteral("ps_Get保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
+               this);
+    }
+}
+
+void frm保険IN::Combo2_Click(int index) {
+    if (index < 0 || index >= Combo2->count()) return;
+    m_insurerId = Combo2->itemData(index).toInt();
+    ps_Get保険会社();
+}
+
+// ---- checks, hand-off and log -----------------------------------------------------------------
+
+tavro::jibai::Entries frm保険IN::entries() const {
+    tavro::jibai::Entries e;
+    e.insurerId = m_insurerId;
+    e.insurerName = Combo2->currentText();
+    auto texts = [](const auto& boxes, auto& into) {
+        for (size_t i = 0; i < boxes.size(); ++i) into[i] = boxes[i]->text();
+    };
+    texts(Text10, e.created);
+    e.certificate = txt証明書番号->text();
+    texts(Text1, e.plate);
+    e.chassis = Text2->text();
+    texts(Text3, e.from);
+    e.months = Text5->text();
+    texts(Text4, e.to);
+    texts(Text6, e.next);
+    texts(Text7, e.address);
+    e.name = Text8->text();
+    e.phone = Text9->text();
+    e.kind = Combo1[0]->currentText();
+    e.use = Combo1[1]->currentText();
+    e.base = Combo1[2]->currentText();
+    e.own = Combo1[3]->currentText();
+    texts(ImN, e.amounts);
+    e.carName = Text12->text();
+    texts(Text11, e.agent);
+    e.voided = Check1->isChecked();
+    return e;
+}
+
+bool frm保険IN::pf_InputCheck() {
+    auto fail = [this](const char* message, QWidget* focus) {
+        MsgBox(QString::fromUtf8(message), tavro::vbOKOnly + tavro::vbExclamation, {}, this);
+        focus->setFocus();
+        return false;
+    };
+    if (partValue(Text10[0]) == 0 || partValue(Text10[1]) == 0 || partValue(Text10[2]) == 0)
+        return fail("登録日付を入力して下さい！", Text10[0]);
+    if (txt証明書番号->text().trimmed().isEmpty()) return fail("証明書番号を入力して下さい！", txt証明書番号);
+    if (partValue(Text3[0]) == 0 || partValue(Text3[1]) == 0 || partValue(Text3[2]) == 0)
+        return fail("期間自日付を入力して下さい！", Text3[0]);
+    return true;
+}
+
+bool frm保険IN::ps_JibaiGridSet() {
+    tavro::jibai::fillJibaiGrid(*FGrid, entries());
+    const QString file = QString::fromLatin1(tavro::files::JibaiVsg);
+    const QString path = tavro::appFile(file);
+    if (!path.isEmpty() && FGrid->saveGrid(path)) return true;
+    MsgBox(QStringLiteral("%1 を書き込めません。").arg(file) + crlf() + FGrid->errorString(), tavro::vbCritical, {}, this);
+    return false;
+}
+
+bool frm保険IN::ps_契約Add() {
+    try {
+        tavro::jibai::appendLogRow(tavro::jibai::logRow(entries(), m_era.offset));
+    } catch (const tavro::DbError& e) {
+        MsgBox(QStringLiteral("ps_契約Add_Err:データ登録ができません") + crlf() + e.description(), tavro::vbCritical, {}, this);
+        return false;
+    }
+    return true;
+}
+
+// ---- commands -------------------------------------------------------------------------------
+
+void frm保険IN::Command1_Click() {
+    if (MsgBox(QStringLiteral("印刷しますか？"), tavro::vbYesNo + tavro::vbQuestion, QStringLiteral("自倍保険申し込み書の印刷"),
+               this) != tavro::vbYes)
+        return;
+    if (!ps_JibaiGridSet()) return;
+    if (!pf_InputCheck()) return;
+    if (MsgBox(QStringLiteral("A4用紙を準備して下さい。") + crlf() + QStringLiteral("ＯＫで印刷を開始します。"),
+               tavro::vbOKCancel + tavro::vbInformation, {}, this) != tavro::vbOK) {
+        MsgBox(QStringLiteral("印刷を中止します。"), tavro::vbExclamation, {}, this);
+        return;
+    }
+    // No certificate leaves without its log row.
+    if (!ps_契約Add()) return;
+    printApplication();
+}
+
+void frm保険IN::printApplication() {
+    pus_SetPaperA4(QStringLiteral("tate"));
+    tavro::PrinterObject& prn = tavro::printer();
+    tavro::layout::DrawPass pass;
+    pass.paper = true;
+    pass.generation = tavro::layout::Generation::First;
+    // The pre-printed form: every item 3 mm up and left of its stored place.
+    pass.marginTop = -3;
+    pass.marginLeft = -3;
+    int pages = 0;
+    try {
+        for (int r = 1; r < FGrid->rows(); ++r) {
+            const QStringList record = tavro::layout::LayoutEditor::rowCells(*FGrid, r);
+            pass.record = &record;
+            if (pages > 0) prn.NewPage();
+            for (int i = 1; i < vsFGrid->rows(); ++i) {
+                const QStringList cells = tavro::layout::LayoutEditor::rowCells(*vsFGrid, i);
+                const tavro::layout::Item it = tavro::layout::itemFromCells(cells);
+                // User items are printed by the layout window only.
+                if (!it.print || !it.valid() || it.com == 5) continue;
+                try {
+                    tavro::layout::drawItem(prn, cells, pass);
+                } catch (const tavro::layout::DrawError&) {
+                    // A data item past the last column prints nothing.
+                }
+            }
+            ++pages;
+        }
+        if (pages > 0) prn.EndDoc();
+    } catch (const tavro::PrintError& e) {
+        prn.KillDoc();
+        MsgBox(QStringLiteral("印刷できませんでした。") + crlf() + e.description(), tavro::vbExclamation, {}, this);
+    }
+}
+
+void frm保険IN::Command3_Click() {
+    // The layout window reads Jibai.vsg: an older file is never shown in place of these entries.
+    if (!ps_JibaiGridSet()) return;
+    tavro::layout::showLayoutWindow<frmPrnJIBAI>(this, true);
+}
+
+namespace {
+template <class T>
+void showTable(QWidget* owner) {
+    T* w = tavro::layout::loadedWindow<T>();
+    if (!w) return;
+    if (!w->parentWidget()) w->setParent(owner, w->windowFlags() | Qt::Window);
+    w->show();
+    w->raise();
+}
+}  // namespace
+
+void frm保険IN::Command5_Click() { showTable<frm自賠責一覧>(this); }
+void frm保険IN::Command4_Click() { showTable<frmメンテ保険会社>(this); }
+
+void frm保険IN::Command2_Click() { close(); }
+
+void frm保険IN::done(int result) {
+    QDialog::done(result);
+    if (onClosed) onClosed();
+}
+
+namespace tavro::jibai {
+
+void registerJibaiWindows() {
+    WindowEntry e;
+    e.instance = []() -> QWidget* { return layout::loadedWindow<frm保険IN>(); };
+    e.isLoaded = [] { return isLoaded<frm保険IN>(); };
+    e.unload = [] { unload<frm保険IN>(); };
+    registerWindow(QStringLiteral("frm保険IN"), e);
+}
+
+}  // namespace tavro::jibai

@@ -1,0 +1,103 @@
+#pragma once
+// frm保険IN: the compulsory-insurance (自賠責) application and payment notice. It takes over the
+// customer and vehicle the console handed over in Syaken.vsg, lets the user complete the
+// insurer, certificate number, dates, classification and amounts, prints the application on the
+// insurer's pre-printed A4 form from the layout of JIBAIPRN97.mdb (every item 3 mm up and left)
+// and logs each printed certificate in D_契約. Jibai.vsg hands its values to the layout window.
+#include <QDialog>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+#include "documents/jibaicontract.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavro {
+class AmountBox;
+class Grid;
+class KeyChain;
+}  // namespace tavro
+
+class frm保険IN : public QDialog {
+public:
+    frm保険IN();
+    ~frm保険IN() override;
+
+    // Reads the layout items, the lists and Syaken.vsg; false, after a message naming the file,
+    // when JIBAIPRN97.mdb or Syaken.vsg cannot be read (the window is then not shown).
+    bool Form_Load();
+    std::function<void()> onClosed;
+
+    // Fields.
+    QComboBox* Combo2 = nullptr;                  // 保険会社
+    std::array<QLineEdit*, 3> Text10{};           // application date
+    QLineEdit* txt証明書番号 = nullptr;
+    std::array<QLineEdit*, 4> Text1{};            // plate
+    QLineEdit* Text2 = nullptr;                   // chassis number
+    std::array<QLineEdit*, 3> Text3{};            // period start
+    QLineEdit* Text5 = nullptr;                   // months
+    std::array<QLineEdit*, 3> Text4{};            // period end
+    std::array<QLineEdit*, 3> Text6{};            // next inspection expiry
+    std::array<QLineEdit*, 2> Text7{};            // applicant's address
+    QLineEdit* Text8 = nullptr;                   // applicant's name
+    QLineEdit* Text9 = nullptr;                   // telephone
+    std::array<QComboBox*, 4> Combo1{};           // 種別, 用途, 使用本拠地, 自営区分
+    std::array<tavro::AmountBox*, 3> ImN{};       // 保険料, 手数料, 入金保険料
+    QLineEdit* Text12 = nullptr;                  // car name
+    std::array<QLineEdit*, 4> Text11{};           // agent lines
+    QCheckBox* Check1 = nullptr;                  // 廃棄
+    std::array<QLabel*, 4> lblEra{};              // the era beside each date
+    QPushButton* Command1 = nullptr;              // 印刷
+    QPushButton* Command3 = nullptr;              // 書式設定
+    QPushButton* Command5 = nullptr;              // 登録一覧
+    QPushButton* Command4 = nullptr;              // 保険会社登録
+    QPushButton* Command2 = nullptr;              // 終了
+    tavro::Grid* vsFGrid = nullptr;               // layout items
+    tavro::Grid* FGrid = nullptr;                 // Jibai.vsg
+    tavro::Grid* vsFl = nullptr;                  // Syaken.vsg
+
+    qint32 insurerId() const { return m_insurerId; }
+
+    void ps_FieldClear();
+    void ps_GridSet();
+    bool ps_印刷設定Get();
+    void ps_Set県名();
+    bool ps_SyakenDataSet();
+    void ps_Set保険会社();
+    void ps_Get保険会社();
+    bool pf_InputCheck();
+    bool ps_JibaiGridSet();
+    bool ps_契約Add();
+    void Combo2_Click(int index);
+
+    void Command1_Click();
+    void Command3_Click();
+    void Command5_Click();
+    void Command4_Click();
+    void Command2_Click();
+
+    // The entries as they stand.
+    tavro::jibai::Entries entries() const;
+
+protected:
+    void done(int result) override;
+
+private:
+    void build();
+    void printApplication();
+
+    qint32 m_insurerId = 1;
+    tavro::jibai::Era m_era;
+    tavro::KeyChain* m_chain = nullptr;
+};
+
+namespace tavro::jibai {
+// Registers frm保険IN for the console and the vehicle form (their F2).
+void registerJibaiWindows();
+}  // namespace tavro::jibai

@@ -1,3 +1,4 @@
+#include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
+        tavro::registerInsuranceConsole();
         tavro::layout::registerDocumentWindows();
         tavro::jibai::registerJibaiWindows();
         tavro::registerAddressPrintWindows();

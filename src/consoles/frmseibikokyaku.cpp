@@ -208,38 +208,8 @@ void frm整備顧客::buildUi() {
 void frm整備顧客::buildChain() {
     auto* c = customer;
     auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
-    std::vector<ChainStep> steps = {
-        {c->Text1, to(c->txt氏名2)},
-        {c->txt氏名2, to(c->Text2)},
-        {c->Text2, to(c->SEX)},
-        {c->SEX, to(c->TEL1)},
-        {c->TEL1, to(c->FAX)},
-        {c->FAX, to(c->KEITAI)},
-        {c->KEITAI, to(c->YUBIN1)},
-        {c->YUBIN1, to(c->YUBIN2)},
-        {c->YUBIN2, to(c->Text4)},
-        {c->Text4, to(c->Text3)},
-        {c->Text3, to(c->txt_SEIREKI)},
-        {c->txt_SEIREKI, [c]() -> QWidget* { return c->txt_SEIREKI->text().isEmpty() ? static_cast<QWidget*>(c->cbo_NENGO) : c->txt_TUKI; },
-         true, c->Text3},
-        {c->cbo_NENGO,
-         [c]() -> QWidget* {
-             c->txt_NEN->clear();
-             return c->txt_NEN;
-         }},
-        {c->txt_NEN, to(c->txt_TUKI), true, c->cbo_NENGO},
-        {c->txt_TUKI, to(c->txt_HI), true, c->txt_NEN},
-        {c->txt_HI, to(c->txt_KINMU_MEI), true, c->txt_TUKI},
-        {c->txt_KINMU_MEI, to(c->txtKIN_TEL), true, c->txt_HI},
-        {c->txtKIN_TEL, to(c->txtKIN_JYU), true, c->txt_KINMU_MEI},
-        {c->txtKIN_JYU, to(c->txt_MEMO), true, c->txtKIN_TEL},
-        {c->txt_MEMO, to(c->txt請求残高), true, c->txtKIN_JYU},
-        {c->txt請求残高, to(c->Im請求開始日), true, c->txt_MEMO},
-        {c->Im請求開始日, to(c->txt締日), true, c->txt請求残高},
-        {c->txt締日, to(c->txt請求先[0]), true, c->Im請求開始日},
-        {c->txt請求先[0], to(c->txt請求先[1]), true, c->txt締日},
-        {c->txt請求先[1], to(c->txt請求先[2]), true, c->txt請求先[0]},
-        {c->txt請求先[2], to(c->txt請求先[3]), true, c->txt請求先[1]},
+    std::vector<ChainStep> steps = customer->chainSteps(c->txt_SEIREKI);
+    steps.insert(steps.end(), {
         {c->txt請求先[3], to(c->txtKouTin), true, c->txt請求先[2]},
         {c->txtKouTin, to(c->txt割引率), true, c->txt請求先[3]},
         {c->txt割引率, nullptr, false, c->txtKouTin},
@@ -254,29 +224,8 @@ void frm整備顧客::buildChain() {
         {v("Cmb(6)"), to(v("Cmb(5)"))},
         {v("Cmb(5)"), to(v("Cmb(4)"))},
         {v("Cmb(4)"), to(v("txt走行距離"))},
-        // The owner code fills the owner from another vehicle with that code.
-        {v("txt所有者CD"),
-         [this, v]() -> QWidget* {
-             const QString code = trimBlanks(line(QStringLiteral("txt所有者CD"))->text());
-             if (!code.isEmpty()) vehicle->pf_Get所有者(code);
-             return v("txt_所有住所(2)");
-         }},
-        // Past the owner's address an empty address box may open the postal lookup again.
-        {v("txt_所有住所(2)"),
-         [this, v]() -> QWidget* {
-             clearingFlag = 0;
-             return v("txt_使用氏名(10)");
-         }},
-        // Fuel: only an entry of the list moves on, its key going to the model record; a typed
-        // text the list lacks keeps the focus.
-        {v("Cmb燃料(3)"),
-         [v]() -> QWidget* {
-             const qint32 key = consoles::keyOfBox(static_cast<QComboBox*>(v("Cmb燃料(3)")));
-             if (key <= 0) return nullptr;
-             g_ZaikoSyaryo.燃料 = key;
-             return v("txt_前前軸重(49)");
-         }},
-    };
+    });
+    for (ChainStep& step : vehicle->sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
     // The rest of the vehicle boxes: each Enter goes to the next box of the table.
     QWidget* previous = nullptr;
     for (QWidget* w : vehicle->order()) {
@@ -334,11 +283,7 @@ void frm整備顧客::Form_Load() {
     clearingFlag = 0;
     g_KokyakuActive = 1;
     customer->ps_Set年号(1900);
-    const QDate t = tavro::today();
-    g_NowYear = qint16(t.year());
-    g_NowMonth = qint16(t.month());
-    g_NowDay = qint16(t.day());
-    customer->showToday(t.year() * 10000 + t.month() * 100 + t.day());
+    customer->startDay();
     ps_AllClear();
     ps_GetNewSyaryoID();
     customer->ps_GetNewCode();
@@ -442,12 +387,7 @@ void frm整備顧客::pus_Get情報(qint32 vehicleNo) {
 
 bool frm整備顧客::vehicleStored() { return g_SyaryoID <= g_MaxSyaryoID; }
 
-bool frm整備顧客::numbersFit() {
-    const QStringList over = vehicle->outOfRange();
-    if (over.isEmpty()) return true;
-    MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(over.join(QStringLiteral("」「"))), vbInformation, {}, this);
-    return false;
-}
+bool frm整備顧客::numbersFit() { return vehicle->numbersFit(this); }
 
 bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     qint32 stored = 0;
@@ -651,14 +591,7 @@ void frm整備顧客::Command1_Click() {
     showCustomer();
 }
 
-bool frm整備顧客::readCustomer(qint32 code) {
-    // A column that is Null must show empty, not what the customer shown before had.
-    const typKokyaku before = g_Kokyaku;
-    pus_ClearKokyaku();
-    if (pf_DataGet(code)) return true;
-    g_Kokyaku = before;
-    return false;
-}
+bool frm整備顧客::readCustomer(qint32 code) { return customer->read(code); }
 
 void frm整備顧客::Command6_Click() {
     using namespace tavro::customers;

@@ -205,11 +205,7 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
     // The item boxes (trim, plug, key, battery, tyre sizes) keep their text in upper case.
     for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {
         QLineEdit* e = line(QString::fromUtf8(n));
-        if (!e) continue;
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
-            if (t != t.toUpper()) e->setText(t.toUpper());
-            e->setCursorPosition(int(e->text().size()));
-        });
+        if (e) keepUpperCase(e);
     }
     lbl前回入庫日 = caption({});
     lbl前回入庫日->setObjectName(QStringLiteral("lbl前回入庫日"));
@@ -401,6 +397,37 @@ QStringList VehiclePanel::outOfRange() const {
         if (n > fieldLimit(*v.field)) out << QString::fromUtf8(v.caption);
     }
     return out;
+}
+
+std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
+    auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
+    return {
+        {v("txt所有者CD"),
+         [this, v]() -> QWidget* {
+             const QString code = trimBlanks(line(QStringLiteral("txt所有者CD"))->text());
+             if (!code.isEmpty()) pf_Get所有者(code);
+             return v("txt_所有住所(2)");
+         }},
+        {v("txt_所有住所(2)"),
+         [&clearingFlag, v]() -> QWidget* {
+             clearingFlag = 0;
+             return v("txt_使用氏名(10)");
+         }},
+        {v("Cmb燃料(3)"),
+         [v]() -> QWidget* {
+             const qint32 key = keyOfBox(static_cast<QComboBox*>(v("Cmb燃料(3)")));
+             if (key <= 0) return nullptr;
+             g_ZaikoSyaryo.燃料 = key;
+             return v("txt_前前軸重(49)");
+         }},
+    };
+}
+
+bool VehiclePanel::numbersFit(QWidget* parent) const {
+    const QStringList over = outOfRange();
+    if (over.isEmpty()) return true;
+    MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(over.join(QStringLiteral("」「"))), vbInformation, {}, parent);
+    return false;
 }
 
 }  // namespace tavro::consoles

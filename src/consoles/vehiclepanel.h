@@ -3,6 +3,7 @@
 // form): each box is a row of a table (its name on the forms, caption, field of g_Syaryo, kind,
 // panel group), and the one table drives creating, clearing, showing and collecting them. A form
 // passes its own table where its boxes differ.
+#include "common/entrywidgets.h"
 #include "consoles/syaryorecord.h"
 
 #include <QHash>
@@ -71,6 +72,13 @@ public:
     // The captions of the boxes holding a number their field cannot hold (nothing may be stored
     // from such a screen).
     QStringList outOfRange() const;
+    // True when every number fits its field; otherwise says which do not and returns false.
+    bool numbersFit(QWidget* parent) const;
+    // The Enter steps the vehicle forms share: the owner code fills the owner from another
+    // vehicle with that code; Enter in the owner's address sets the form's clearing flag to 0, so
+    // an empty address box may open the postal lookup again; the fuel list moves on only from an
+    // entry of its list, whose key goes to the model record (a typed text it lacks keeps the focus).
+    std::vector<ChainStep> sharedChainSteps(int& clearingFlag);
     // Fills the owner name and address boxes from the first stored vehicle with the owner code
     // (the code is a bound value). False when none has it; a database error is reported with
     // its number.

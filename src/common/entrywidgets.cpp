@@ -297,6 +297,13 @@ void AmountBox::reformat() {
     m_formatting = false;
 }
 
+bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent) {
+    if (tooLarge.isEmpty()) return true;
+    MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(tooLarge.join(QStringLiteral("」「"))),
+           vbInformation, {}, parent);
+    return false;
+}
+
 // ---- birthday group ----
 
 void fillEraList(QComboBox* list, int fromYear) {

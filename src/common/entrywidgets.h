@@ -100,6 +100,10 @@ private:
     QString m_accepted;  // the last text that held an amount the type can hold
 };
 
+// Says which fields hold a number too large for their column ("「…」の数値が大きすぎるため登録でき
+// ません。") and returns false; true, with nothing said, when the list is empty.
+bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent);
+
 // ---- birthday group ----
 
 // Adds to an era list the eras of M_年号 that begin in or after the year, in table order, each

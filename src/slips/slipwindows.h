@@ -1,6 +1,7 @@
 #pragma once
 // Registers the slip windows with the main window's window registry: the fee lists
-// "frmメンテ諸費".
+// "frmメンテ諸費", the payments "Nyukin", the balance windows "Toiawase", "frm一覧請求" and
+// "frm一覧", and the gross-profit report "frm粗利計算".
 namespace tavro {
 void registerSlipWindows();
 }

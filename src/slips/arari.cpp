@@ -108,10 +108,7 @@ bool frm粗利計算::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frm粗利計算::SDate_LostFocus() {
-    // The box takes its typed text only as it loses the focus: read what is typed now.
-    const qint32 typed = tavro::EraDateBox::parse(SDate->text());
-    const qint32 start = typed >= 0 ? typed : SDate->value();
-    if (EDate->value() == 0) EDate->setValue(start);
+    if (EDate->typedValue() == 0) EDate->setValue(SDate->typedValue());
 }
 
 void frm粗利計算::formatGrid() {
@@ -156,7 +153,7 @@ void frm粗利計算::showTotals() {
 }
 
 void frm粗利計算::Command1_Click() {
-    const qint32 start = SDate->value(), end = EDate->value();
+    const qint32 start = SDate->typedValue(), end = EDate->typedValue();
     if (start <= 0) {
         tavro::MsgBox(QStringLiteral("開始処理月度を入力してください"), tavro::vbOKOnly, QStringLiteral("エラー処理"), this);
         SDate->setFocus();
@@ -234,8 +231,8 @@ void frm粗利計算::Command4_Click() {
 }
 
 void frm粗利計算::PrnBtn_Click() {
-    tavro::reports::Selection selection(kHead + QStringLiteral(".日付"), QStringLiteral(">="), SDate->value());
-    selection.add(kHead + QStringLiteral(".日付"), QStringLiteral("<="), EDate->value());
+    tavro::reports::Selection selection(kHead + QStringLiteral(".日付"), QStringLiteral(">="), SDate->typedValue());
+    selection.add(kHead + QStringLiteral(".日付"), QStringLiteral("<="), EDate->typedValue());
     selection.add(kHead + QStringLiteral(".伝票区分"), QStringLiteral("="), 2);
     const tavro::reports::ReportResult r =
         tavro::reports::runReport({QStringLiteral("arari.rpt"), selection}, tavro::reports::Output::Printer, {}, this);

@@ -50,6 +50,7 @@ Nyukin::Nyukin() {
     kokyaku->setObjectName(QStringLiteral("kokyaku"));
     kokyaku->setEditable(true);
     kokyaku->setInsertPolicy(QComboBox::NoInsert);
+    kokyaku->setCompleter(nullptr);  // a typed name is taken as typed
     kokyaku->setMinimumContentsLength(20);
     head->addWidget(kokyaku, 1);
     head->addSpacing(20);
@@ -117,7 +118,7 @@ Nyukin::Nyukin() {
     date.boxes = {Ddate.begin(), Ddate.end()};
     date.clear = [this](int r) { Ddate[r]->setValue(0); };
     date.put = [this](int r, const Entry& e) { Ddate[r]->setValue(static_cast<qint32>(number(e[kDate]))); };
-    date.store = [this](int r, Entry& e) { e[kDate] = Ddate[r]->value(); };
+    date.store = [this](int r, Entry& e) { e[kDate] = Ddate[r]->typedValue(); };
     m_list->addColumn(date);
 
     ScrollEntryList::Column method;

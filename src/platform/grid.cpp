@@ -254,6 +254,10 @@ public:
                 if (s == Grid::NoCheckbox) return {};
                 return s == Grid::Checked ? Qt::Checked : Qt::Unchecked;
             }
+            case Qt::TextAlignmentRole:
+                if (const Qt::Alignment a = m_grid->m_cols[static_cast<size_t>(c)].align; a && !m_grid->isFixed(r, c))
+                    return QVariant::fromValue(a);
+                return {};
             case Qt::BackgroundRole:
                 if (m_grid->isFixed(r, c)) return m_grid->palette().button();
                 if (const QColor& back = m_grid->m_cols[static_cast<size_t>(c)].back; back.isValid()) return back;
@@ -562,6 +566,12 @@ void Grid::setColLocked(int c, bool locked) {
 void Grid::setColBackColor(int c, const QColor& color) {
     if (c < 0 || c >= cols()) return;
     m_cols[static_cast<size_t>(c)].back = color;
+    viewport()->update();
+}
+
+void Grid::setColAlignment(int c, Qt::Alignment alignment) {
+    if (c < 0 || c >= cols()) return;
+    m_cols[static_cast<size_t>(c)].align = alignment;
     viewport()->update();
 }
 

@@ -98,6 +98,8 @@ public:
     void setColLocked(int c, bool locked);
     // The background of a column's data cells (an invalid colour: the grid's own).
     void setColBackColor(int c, const QColor& color);
+    // How a column's data cells align their text (0: the view's default).
+    void setColAlignment(int c, Qt::Alignment alignment);
 
     // Check cells.
     CheckState cellChecked(int r, int c) const;
@@ -167,6 +169,7 @@ private:
         QString comboList;
         bool locked = false;
         QColor back;
+        Qt::Alignment align;
     };
 
     bool isFixed(int r, int c) const { return r < m_fixedRows || c < m_fixedCols; }

@@ -129,6 +129,7 @@ void frm粗利計算::formatGrid() {
         const bool cost = c == colLabourCost || c == colPartsCost || c == colTaxCost || c == colCost;
         g.setColLocked(c, !cost && c != colSales);
         g.setColBackColor(c, cost ? palette().window().color() : QColor());
+        g.setColAlignment(c, c >= colLabour && c <= colProfit ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment());
     }
 }
 

@@ -1,9 +1,11 @@
+#include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "documents/jibaientry.h"
 #include "documents/layoutwindows.h"
 #include "mail/addresswindows.h"
+#include "mail/duelist.h"
 #include "mail/printall.h"
 #include "platform/msgbox.h"
 #include "print/moduleprnter.h"
@@ -22,10 +24,12 @@ int main(int argc, char** argv) {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
+        tavro::registerInsuranceConsole();
         tavro::layout::registerDocumentWindows();
         tavro::jibai::registerJibaiWindows();
         tavro::registerAddressPrintWindows();
         tavro::registerPrintAll();
+        tavro::mail::registerDueListWindows();
         tavro::registerSlipWindows();
     };
     hooks.preparePrinter = [] {

@@ -252,6 +252,13 @@ void EraDateBox::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
 }
 
+void keepUpperCase(QLineEdit* box) {
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
+        if (t != t.toUpper()) box->setText(t.toUpper());
+        box->setCursorPosition(int(box->text().size()));
+    });
+}
+
 // ---- amount box ----
 
 AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {

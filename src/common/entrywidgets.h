@@ -53,6 +53,9 @@ void limitBytes(QLineEdit* box, int maxBytes);
 // The limit set on the box (0: none).
 int byteLimit(const QLineEdit* box);
 
+// Keeps what the user types into the box in upper case, the caret after the last character.
+void keepUpperCase(QLineEdit* box);
+
 // ---- date box ----
 
 // A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".

@@ -245,6 +245,22 @@ void CustomerPanel::showToday(qint32 yyyymmdd) {
     }
 }
 
+void CustomerPanel::startDay() {
+    const QDate t = tavro::today();
+    g_NowYear = qint16(t.year());
+    g_NowMonth = qint16(t.month());
+    g_NowDay = qint16(t.day());
+    showToday(t.year() * 10000 + t.month() * 100 + t.day());
+}
+
+bool CustomerPanel::read(qint32 code) {
+    const typKokyaku before = g_Kokyaku;
+    pus_ClearKokyaku();
+    if (pf_DataGet(code)) return true;
+    g_Kokyaku = before;
+    return false;
+}
+
 void CustomerPanel::showCode() { im_NO->setText(QString::number(g_KokyakuCode)); }
 
 void CustomerPanel::ps_Set年号(int fromYear) {
@@ -260,6 +276,42 @@ bool CustomerPanel::store() {
     g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, code);
     showCode();
     return true;
+}
+
+std::vector<ChainStep> CustomerPanel::chainSteps(QWidget* afterAddress) const {
+    return {
+        {Text1, to(txt氏名2)},
+        {txt氏名2, to(Text2)},
+        {Text2, to(SEX)},
+        {SEX, to(TEL1)},
+        {TEL1, to(FAX)},
+        {FAX, to(KEITAI)},
+        {KEITAI, to(YUBIN1)},
+        {YUBIN1, to(YUBIN2)},
+        {YUBIN2, to(Text4)},
+        {Text4, to(Text3)},
+        {Text3, to(afterAddress)},
+        {txt_SEIREKI, [this]() -> QWidget* { return txt_SEIREKI->text().isEmpty() ? static_cast<QWidget*>(cbo_NENGO) : txt_TUKI; },
+         true, Text3},
+        {cbo_NENGO,
+         [this]() -> QWidget* {
+             txt_NEN->clear();
+             return txt_NEN;
+         }},
+        {txt_NEN, to(txt_TUKI), true, cbo_NENGO},
+        {txt_TUKI, to(txt_HI), true, txt_NEN},
+        {txt_HI, to(txt_KINMU_MEI), true, txt_TUKI},
+        {txt_KINMU_MEI, to(txtKIN_TEL), true, txt_HI},
+        {txtKIN_TEL, to(txtKIN_JYU), true, txt_KINMU_MEI},
+        {txtKIN_JYU, to(txt_MEMO), true, txtKIN_TEL},
+        {txt_MEMO, to(txt請求残高), true, txtKIN_JYU},
+        {txt請求残高, to(Im請求開始日), true, txt_MEMO},
+        {Im請求開始日, to(txt締日), true, txt請求残高},
+        {txt締日, to(txt請求先[0]), true, Im請求開始日},
+        {txt請求先[0], to(txt請求先[1]), true, txt締日},
+        {txt請求先[1], to(txt請求先[2]), true, txt請求先[0]},
+        {txt請求先[2], to(txt請求先[3]), true, txt請求先[1]},
+    };
 }
 
 void CustomerPanel::showAges(int year, int month, int day) { tavro::showAges(MAN, KAZOE, year, month, day); }

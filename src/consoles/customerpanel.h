@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <array>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -69,6 +70,12 @@ public:
     bool ps_GetNewCode();
     // Today's date in KYOU, shown "ggg ee年mm月dd日".
     void showToday(qint32 yyyymmdd);
+    // g_NowYear, g_NowMonth and g_NowDay := today, shown in KYOU.
+    void startDay();
+    // Reads the customer of the code into g_Kokyaku, its Null columns empty (not what the
+    // customer shown before had). False when there is none or the read failed; g_Kokyaku then
+    // keeps what it held.
+    bool read(qint32 code);
     // Shows the current code in im_NO.
     void showCode();
     // Fills cbo_NENGO with the eras that begin in or after the year (計算 kept as item data).
@@ -76,6 +83,10 @@ public:
     // Stores the collected customer: a stored one under its code, a new one under the code taken
     // now (g_KokyakuCode becomes it). False on a failure (reported by the writer).
     bool store();
+
+    // The Enter chain of the boxes, from the name to the third billing box, as both consoles walk
+    // it; Enter in the second address line goes to afterAddress.
+    std::vector<ChainStep> chainSteps(QWidget* afterAddress) const;
 
 private:
     void showAges(int year, int month, int day);

@@ -5,12 +5,14 @@
 #include "common/vbvalue.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
+#include "consoles/syakengrid.h"
 #include "customers/handoff.h"
 #include "customers/kokyaku.h"
 #include "customers/webmap.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "shell/frmmdi.h"
@@ -46,6 +48,9 @@ namespace {
 const QString kNoVehicleNumber = QStringLiteral("車輌番号が無いですが、データとして登録しますか？");
 const QString kVehicleNotStored = QStringLiteral("車両データ登録・修正できませんでした。");
 const QString kStored = QStringLiteral("データ登録・修正を完了しました。");
+const QString kNoCustomer = QStringLiteral("顧客が選択されていません！");
+// A vehicle belongs to a stored customer: without one it is not stored.
+const QString kNoOwner = QStringLiteral("顧客が登録されていないので車両データは登録できません。");
 
 }  // namespace
 
@@ -76,6 +81,9 @@ void frm整備顧客::buildUi() {
     vehicle = new consoles::VehiclePanel(this, consoles::consoleVehicleBoxes());
     lbl前回入庫日 = vehicle->lbl前回入庫日;
     const auto& frames = vehicle->frames;
+    FGrid = new Grid(this);
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    FGrid->hide();
 
     // Buttons.
     const char* fcaps[] = {"F1：登録", "F2：自倍印刷", "F3：車検印刷", "F4：", "F5：伝票作成",
@@ -185,6 +193,8 @@ void frm整備顧客::buildUi() {
     cert->addLayout(vehicleButtons);
     right->addWidget(SSPanel3_0);
     body->addLayout(right, 1);
+    lists = new consoles::VehicleLists(
+        vehicle, consoles::VehicleFormKind::Console, [this] { changedFlag = 1; }, [this] { SSPanel3_0->show(); });
     outer->addLayout(body);
 
     auto* fkeys = new QHBoxLayout;
@@ -198,38 +208,8 @@ void frm整備顧客::buildUi() {
 void frm整備顧客::buildChain() {
     auto* c = customer;
     auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
-    std::vector<ChainStep> steps = {
-        {c->Text1, to(c->txt氏名2)},
-        {c->txt氏名2, to(c->Text2)},
-        {c->Text2, to(c->SEX)},
-        {c->SEX, to(c->TEL1)},
-        {c->TEL1, to(c->FAX)},
-        {c->FAX, to(c->KEITAI)},
-        {c->KEITAI, to(c->YUBIN1)},
-        {c->YUBIN1, to(c->YUBIN2)},
-        {c->YUBIN2, to(c->Text4)},
-        {c->Text4, to(c->Text3)},
-        {c->Text3, to(c->txt_SEIREKI)},
-        {c->txt_SEIREKI, [c]() -> QWidget* { return c->txt_SEIREKI->text().isEmpty() ? static_cast<QWidget*>(c->cbo_NENGO) : c->txt_TUKI; },
-         true, c->Text3},
-        {c->cbo_NENGO,
-         [c]() -> QWidget* {
-             c->txt_NEN->clear();
-             return c->txt_NEN;
-         }},
-        {c->txt_NEN, to(c->txt_TUKI), true, c->cbo_NENGO},
-        {c->txt_TUKI, to(c->txt_HI), true, c->txt_NEN},
-        {c->txt_HI, to(c->txt_KINMU_MEI), true, c->txt_TUKI},
-        {c->txt_KINMU_MEI, to(c->txtKIN_TEL), true, c->txt_HI},
-        {c->txtKIN_TEL, to(c->txtKIN_JYU), true, c->txt_KINMU_MEI},
-        {c->txtKIN_JYU, to(c->txt_MEMO), true, c->txtKIN_TEL},
-        {c->txt_MEMO, to(c->txt請求残高), true, c->txtKIN_JYU},
-        {c->txt請求残高, to(c->Im請求開始日), true, c->txt_MEMO},
-        {c->Im請求開始日, to(c->txt締日), true, c->txt請求残高},
-        {c->txt締日, to(c->txt請求先[0]), true, c->Im請求開始日},
-        {c->txt請求先[0], to(c->txt請求先[1]), true, c->txt締日},
-        {c->txt請求先[1], to(c->txt請求先[2]), true, c->txt請求先[0]},
-        {c->txt請求先[2], to(c->txt請求先[3]), true, c->txt請求先[1]},
+    std::vector<ChainStep> steps = customer->chainSteps(c->txt_SEIREKI);
+    steps.insert(steps.end(), {
         {c->txt請求先[3], to(c->txtKouTin), true, c->txt請求先[2]},
         {c->txtKouTin, to(c->txt割引率), true, c->txt請求先[3]},
         {c->txt割引率, nullptr, false, c->txtKouTin},
@@ -238,7 +218,14 @@ void frm整備顧客::buildChain() {
         {v("txtSuu"), to(v("txtMoji"))},
         {v("txtMoji"), to(v("txt登録番号"))},
         {v("txt登録番号"), to(v("Im登録日"))},
-    };
+        {v("Cmb(0)"), to(v("Cmb(1)"))},
+        {v("Cmb(1)"), to(v("Cmb(2)"))},
+        {v("Cmb(2)"), to(v("cmb_車体形状"))},
+        {v("Cmb(6)"), to(v("Cmb(5)"))},
+        {v("Cmb(5)"), to(v("Cmb(4)"))},
+        {v("Cmb(4)"), to(v("txt走行距離"))},
+    });
+    for (ChainStep& step : vehicle->sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
     // The rest of the vehicle boxes: each Enter goes to the next box of the table.
     QWidget* previous = nullptr;
     for (QWidget* w : vehicle->order()) {
@@ -296,11 +283,7 @@ void frm整備顧客::Form_Load() {
     clearingFlag = 0;
     g_KokyakuActive = 1;
     customer->ps_Set年号(1900);
-    const QDate t = tavro::today();
-    g_NowYear = qint16(t.year());
-    g_NowMonth = qint16(t.month());
-    g_NowDay = qint16(t.day());
-    customer->showToday(t.year() * 10000 + t.month() * 100 + t.day());
+    customer->startDay();
     ps_AllClear();
     ps_GetNewSyaryoID();
     customer->ps_GetNewCode();
@@ -341,6 +324,9 @@ void frm整備顧客::ps_CustomerClear() {
 void frm整備顧客::ps_VehicleClear() {
     clearingFlag = 1;
     vehicle->clear(consoles::defaultOffice());
+    // The list keys of the vehicle half; the fuel key and the car-name key stay.
+    typZaikoSyaryo& z = g_ZaikoSyaryo;
+    z.種別 = z.用途 = z.自事 = z.車体の形状 = z.ドア数 = z.ミッション = z.色 = 0;
     g_ZaikoSyaryo.陸運支局.clear();
     g_ZaikoSyaryo.数字.clear();
     g_ZaikoSyaryo.かな.clear();
@@ -373,6 +359,7 @@ void frm整備顧客::ps_整備車両Show() {
 void frm整備顧客::ps_GetVehicleData() {
     vehicle->collect();
     g_Syaryo.ID = g_SyaryoID;
+    g_Syaryo.前回入庫日 = customer->KYOU->value();  // the console's date
 }
 
 void frm整備顧客::ps_GetScreenData() {
@@ -398,9 +385,17 @@ void frm整備顧客::pus_Get情報(qint32 vehicleNo) {
 
 // ---- commands ----
 
+bool frm整備顧客::vehicleStored() { return g_SyaryoID <= g_MaxSyaryoID; }
+
+bool frm整備顧客::numbersFit() { return vehicle->numbersFit(this); }
+
 bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     qint32 stored = 0;
-    if (!pf_整備車両Add(g_SyaryoID, customerCode, consoles::kConsoleVehicle, &stored)) {
+    // A stored vehicle shown with another customer is that vehicle, now of this customer: its row
+    // is written, never a second copy of it.
+    consoles::VehicleWriteRules rules = consoles::kConsoleVehicle;
+    rules.keepsStoredId = vehicleStored();
+    if (!pf_整備車両Add(g_SyaryoID, customerCode, rules, &stored)) {
         MsgBox(kVehicleNotStored, vbInformation, {}, this);
         return false;
     }
@@ -411,38 +406,115 @@ bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     return true;
 }
 
+void frm整備顧客::store() {
+    ps_GetScreenData();
+    if (!numbersFit()) return;
+    const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
+    if (designation > 0)
+        puf_Add型式Data(QString::number(designation),
+                        QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+    const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
+    auto wanted = [&] {
+        return hasNumber || MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo, {}, this) == vbYes;
+    };
+    // A vehicle is stored only under a stored customer, never under code 0; a vehicle with a
+    // plate number that cannot be stored so is reported.
+    auto storeUnderStoredCustomer = [&](bool reportSuccess) {
+        if (!consoles::CustomerPanel::isNew()) {
+            if (wanted()) storeVehicle(g_KokyakuCode, reportSuccess);
+        } else if (hasNumber) {
+            MsgBox(kNoOwner, vbInformation, {}, this);
+        }
+    };
+    if (tavro::trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
+        MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
+        storeUnderStoredCustomer(hasNumber);
+    } else if (customer->store()) {
+        if (wanted()) storeVehicle(g_KokyakuCode, hasNumber);
+        ps_CustomerClear();
+        customer->ps_GetNewCode();
+    } else {
+        // The customer stays on screen to be stored again.
+        MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
+        storeUnderStoredCustomer(false);
+    }
+    g_PickCode = 0;
+    g_PickSyaryoID = 0;
+    changedFlag = 0;
+}
+
+void frm整備顧客::handOff(bool insurance) {
+    ps_GetScreenData();
+    consoles::ps_SetSyakenGrid(*FGrid, *vehicle, consoles::SyakenForm::Console);
+    if (!consoles::saveSyakenGrid(*FGrid)) return;  // reported: no printer opens
+    auto* maker = static_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")));
+    maker->setEditText(line(QStringLiteral("txt_車名(1)"))->text());
+    if (insurance) openWindow(QStringLiteral("frm保険IN"), false);
+    else if (static_cast<QComboBox*>(box(QStringLiteral("Cmb(0)")))->currentText() == u"軽")
+        openWindow(QStringLiteral("frm軽印刷選択"), true);
+    else
+        openWindow(QStringLiteral("frmPrnA4SET"), false);
+}
+
+void frm整備顧客::openSlip() {
+    if (consoles::CustomerPanel::isNew()) {
+        if (customer->Text1->text().isEmpty()) {
+            MsgBox(kNoCustomer, vbInformation, {}, this);
+            return;
+        }
+        if (MsgBox(QStringLiteral("顧客が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) == vbYes) {
+            ps_GetScreenData();
+            if (!customer->store()) return;  // reported by the writer; nothing is counted
+            customer->SSidou->setText(QString::number(g_MaxKokyakuCode));
+        }
+    }
+    if (!vehicleStored()) {
+        if (line(QStringLiteral("txt登録番号"))->text().isEmpty()) {
+            MsgBox(QStringLiteral("車両が選択されていません！"), vbInformation, {}, this);
+            return;
+        }
+        if (MsgBox(QStringLiteral("車両が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) == vbYes) {
+            if (consoles::CustomerPanel::isNew()) {
+                MsgBox(kNoOwner, vbInformation, {}, this);
+            } else {
+                ps_GetScreenData();
+                if (!numbersFit()) return;
+                qint32 stored = 0;
+                if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::kConsoleVehicle, &stored)) {
+                    MsgBox(kVehicleNotStored, vbInformation, {}, this);
+                    return;
+                }
+                g_SyaryoID = stored;
+                g_MaxSyaryoID = std::max(g_MaxSyaryoID, stored);
+                lblSken->setText(QString::number(g_MaxSyaryoID));
+                lblSno->setText(QString::number(g_SyaryoID));
+            }
+        }
+    }
+    openWindow(QStringLiteral("frm整備伝票"), false);
+}
+
 void frm整備顧客::ps_FuncKey(int index) {
     switch (index) {
-    case 0: {  // F1: store customer and vehicle
-        ps_GetScreenData();
-        const qint64 designation = wholeNumberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
-        if (designation > 0)
-            puf_Add型式Data(QString::number(designation), QString::number(wholeNumberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
-        const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
-        auto askNoNumber = [this] { return MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo, {}, this) == vbYes; };
-        if (tavro::trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
-            MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
-            if (hasNumber) storeVehicle(0, true);
-            else if (askNoNumber()) storeVehicle(0, false);
-        } else if (customer->store()) {
-            if (hasNumber) storeVehicle(g_KokyakuCode, true);
-            else if (askNoNumber()) storeVehicle(g_KokyakuCode, false);
-            ps_CustomerClear();
-            customer->ps_GetNewCode();
-        } else {
-            MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
-            if (hasNumber || askNoNumber()) storeVehicle(0, false);
-        }
-        changedFlag = 0;
+    case 0:  // F1: store customer and vehicle
+        store();
         break;
-    }
+    case 1:  // F2: compulsory-insurance application
+    case 2:  // F3: certificate printers
+        handOff(index == 1);
+        break;
+    case 4:  // F5: slip editor
+        openSlip();
+        break;
     case 5:  // F6: balance enquiry
     case 6:  // F7: payments
         if (consoles::CustomerPanel::isNew()) {
-            MsgBox(QStringLiteral("顧客が選択されていません！"), vbInformation, {}, this);
+            MsgBox(kNoCustomer, vbInformation, {}, this);
             return;
         }
+        if (index == 5) QApplication::setOverrideCursor(Qt::WaitCursor);
         openWindow(index == 5 ? QStringLiteral("Toiawase") : QStringLiteral("Nyukin"), false);
+        if (index == 5) QApplication::restoreOverrideCursor();
         break;
     case 7:  // F8: work history
         openWindow(QStringLiteral("frm明細一覧"), true);
@@ -461,7 +533,7 @@ void frm整備顧客::ps_FuncKey(int index) {
         else close();
         break;
     }
-    default:  // F2, F3 and F5 open the printers and the slip editor when this build has them
+    default:  // F4 has no command
         break;
     }
 }
@@ -519,14 +591,7 @@ void frm整備顧客::Command1_Click() {
     showCustomer();
 }
 
-bool frm整備顧客::readCustomer(qint32 code) {
-    // A column that is Null must show empty, not what the customer shown before had.
-    const typKokyaku before = g_Kokyaku;
-    pus_ClearKokyaku();
-    if (pf_DataGet(code)) return true;
-    g_Kokyaku = before;
-    return false;
-}
+bool frm整備顧客::readCustomer(qint32 code) { return customer->read(code); }
 
 void frm整備顧客::Command6_Click() {
     using namespace tavro::customers;

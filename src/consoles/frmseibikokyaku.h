@@ -5,6 +5,7 @@
 // picker, a stored vehicle with its owner through the vehicle picker. F1 stores both.
 //
 // The customer half is the shared CustomerPanel, the vehicle half the shared VehiclePanel.
+#include "consoles/codelists.h"
 #include "consoles/customerpanel.h"
 #include "consoles/syaryorecord.h"
 #include "consoles/vehiclepanel.h"
@@ -22,6 +23,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tavro {
+class Grid;
 class EntryChain;
 class FunctionKeyBar;
 // Registers the console with the main window's window registry (an MDI child "frm整備顧客").
@@ -39,6 +41,8 @@ public:
 
     tavro::consoles::CustomerPanel* customer = nullptr;
     tavro::consoles::VehiclePanel* vehicle = nullptr;
+    tavro::consoles::VehicleLists* lists = nullptr;  // code lists, car names, nicknames
+    tavro::Grid* FGrid = nullptr;                     // the hand-off grid (never shown)
 
     // Function keys and buttons.
     std::array<QPushButton*, 10> cmdFkey{};
@@ -106,6 +110,14 @@ private:
     void Form_Unload();
     void trackEnter(QWidget* w);
     bool storeVehicle(qint32 customerCode, bool reportSuccess);
+    // F1, F2/F3, F5.
+    void store();
+    void handOff(bool insurance);
+    void openSlip();
+    // False (and the user told) when a number box holds more than its field can.
+    bool numbersFit();
+    // The vehicle on screen is stored (its ID was counted).
+    static bool vehicleStored();
     void openWindow(const QString& name, bool modal);
     bool readCustomer(qint32 code);
     // g_Kokyaku and g_KokyakuCode on screen.

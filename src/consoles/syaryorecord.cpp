@@ -117,8 +117,10 @@ qint32 highestVehicleId(Database& db) {
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules) {
     qint32 stored = vehicleId;
     db.transaction([&] {
-        Recordset rs = db.table(QStringLiteral("車両マスター"), QStringLiteral("顧客コード = ? AND ID = ?"),
-                                {customerCode, vehicleId});
+        Recordset rs = rules.keepsStoredId
+                           ? db.table(QStringLiteral("車両マスター"), QStringLiteral("ID = ?"), {vehicleId})
+                           : db.table(QStringLiteral("車両マスター"), QStringLiteral("顧客コード = ? AND ID = ?"),
+                                      {customerCode, vehicleId});
         if (rs.eof()) {
             stored = highestVehicleId(db) + 1;
             rs.addNew();
@@ -126,6 +128,7 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
             rs.setValue(QStringLiteral("ID"), stored);
         } else {
             rs.edit();
+            rs.setValue(QStringLiteral("顧客コード"), customerCode);
         }
         setColumns(rs, rules);
         rs.update();

@@ -27,6 +27,9 @@ using SyaryoField = std::variant<QString typSyaryo::*, qint32 typSyaryo::*, qint
 struct VehicleWriteRules {
     bool emptyTextAsBlank = false;  // an empty text column: " " (true) or Null (false)
     bool writesGrade = true;        // 車両登録番号 is written
+    // The vehicle is a stored one: when its ID is stored under another customer code, that row
+    // is written and given to this customer (a second row of one vehicle is never made).
+    bool keepsStoredId = false;
 };
 // The customer and vehicle console and the vehicle form: empty texts Null, grade written.
 inline constexpr VehicleWriteRules kConsoleVehicle{false, true};

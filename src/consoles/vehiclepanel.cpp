@@ -1,7 +1,13 @@
 #include "consoles/vehiclepanel.h"
 
 #include "common/entrywidgets.h"
+#include "common/vehicle_master.h"
+#include "common/vehicle_stock.h"
+#include "consoles/codelists.h"
 #include "common/vbvalue.h"
+#include "platform/database.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/vehicle.h"
 
@@ -13,6 +19,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace tavro::consoles {
@@ -55,7 +62,7 @@ const VehicleBox kConsoleBoxes[] = {
     {"txt_長さ(17)", "長さ", &typSyaryo::長さ, K::Number, 2},
     {"txt_幅(18)", "幅", &typSyaryo::幅, K::Number, 2},
     {"txt_高さ(19)", "高さ", &typSyaryo::高さ, K::Number, 2},
-    {"txt_排気量(15)", "総排気量", &typSyaryo::排気量, K::Number, 2},
+    {"txt_排気量(15)", "総排気量", &typSyaryo::排気量, K::Displacement, 2},
     {"Cmb燃料(3)", "燃料", &typSyaryo::燃料, K::Combo, 2},
     {"txt_型式指定(23)", "型式指定番号", &typSyaryo::型式指定, K::Number, 2},
     {"txt_種別区分(24)", "種別区分番号", &typSyaryo::種別区分, K::Number, 2},
@@ -121,7 +128,33 @@ QString* fieldText(const SyaryoField& f) {
 }
 
 
+// The largest value a field holds (texts: none).
+qint64 fieldLimit(const SyaryoField& f) {
+    return std::visit(
+        [](auto member) -> qint64 {
+            using M = std::remove_reference_t<decltype(g_Syaryo.*member)>;
+            if constexpr (std::is_same_v<M, QString>) return 0;
+            else return std::numeric_limits<M>::max();
+        },
+        f);
+}
+
+// Cubic centimetres of a displacement text: litres when it holds ".", else cc; empty gives 0.
+qint64 displacementOf(const QString& text) {
+    const QString t = blanksTrimmed(halfWidthNumber(text));
+    if (t.isEmpty()) return 0;
+    if (t.contains(u'.')) return qint64(std::nearbyint(valPrefix(t) * 1000.0));
+    return VehiclePanel::numberOf(t);
+}
+
 }  // namespace
+
+qint64 VehiclePanel::numberOf(const QString& text) {
+    QString t = halfWidthNumber(text);
+    t.remove(u',');
+    const double v = std::nearbyint(valPrefix(t));  // a half to the even neighbour
+    return qint64(std::clamp(v, -1e15, 1e15));
+}
 
 std::span<const VehicleBox> consoleVehicleBoxes() { return kConsoleBoxes; }
 
@@ -145,14 +178,18 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         QWidget* w = nullptr;
         switch (v.kind) {
         case K::Text:
-        case K::Number: w = new QLineEdit(form); break;
+        case K::Number:
+        case K::Displacement: w = new QLineEdit(form); break;
         case K::Amount: w = new AmountBox(form); break;
         case K::Date:
         case K::YearMonth: w = new EraDateBox(form); break;
         case K::Combo:
         case K::ListKey: {
+            // Every list takes typed text; what the list lacks is added when the box is left,
+            // never by Enter.
             auto* cb = new QComboBox(form);
-            cb->setEditable(v.kind == K::Combo);
+            cb->setEditable(true);
+            cb->setInsertPolicy(QComboBox::NoInsert);
             w = cb;
             break;
         }
@@ -168,11 +205,7 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
     // The item boxes (trim, plug, key, battery, tyre sizes) keep their text in upper case.
     for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {
         QLineEdit* e = line(QString::fromUtf8(n));
-        if (!e) continue;
-        connect(e, &QLineEdit::textEdited, this, [e](const QString& t) {
-            if (t != t.toUpper()) e->setText(t.toUpper());
-            e->setCursorPosition(int(e->text().size()));
-        });
+        if (e) keepUpperCase(e);
     }
     lbl前回入庫日 = caption({});
     lbl前回入庫日->setObjectName(QStringLiteral("lbl前回入庫日"));
@@ -202,6 +235,7 @@ void VehiclePanel::clear(const QString& office) {
     }
     if (auto* list = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) list->setEditText(office);
     lbl前回入庫日->clear();
+    m_shownKeys.clear();
     const qint32 id = g_Syaryo.ID;
     g_Syaryo = typSyaryo{};
     g_Syaryo.ID = id;
@@ -210,13 +244,18 @@ void VehiclePanel::clear(const QString& office) {
 void VehiclePanel::show() {
     for (const VehicleBox& v : m_table) {
         if (!v.field) continue;
-        QWidget* w = box(QString::fromUtf8(v.name));
+        const QString name = QString::fromUtf8(v.name);
+        QWidget* w = box(name);
         const SyaryoField& f = *v.field;
         switch (v.kind) {
         case K::Text: static_cast<QLineEdit*>(w)->setText(*fieldText(f)); break;
-        case K::Number: {
+        case K::Number:
+        case K::Displacement: {
             const qint64 n = fieldNumber(f);
-            static_cast<QLineEdit*>(w)->setText(n == 0 ? QString() : QString::number(n));
+            QString text = n == 0 ? QString() : QString::number(n);
+            if (n > 0 && name == u"txt_型式指定(23)") text = text.rightJustified(5, u'0');
+            if (n > 0 && name == u"txt_種別区分(24)") text = text.rightJustified(3, u'0');
+            static_cast<QLineEdit*>(w)->setText(text);
             break;
         }
         case K::Amount: static_cast<AmountBox*>(w)->setValue(fieldNumber(f)); break;
@@ -234,33 +273,161 @@ void VehiclePanel::show() {
             break;
         }
         case K::ListKey: {
-            auto* cb = static_cast<QComboBox*>(w);
-            const qint64 key = fieldNumber(f);
-            cb->setCurrentIndex(key > 0 && key < cb->count() ? int(key) : -1);
+            // By the key, never by the position: a list with gaps in its keys shows the right
+            // entry. The model record keeps the key for the next collection.
+            const qint32 key = qint32(fieldNumber(f));
+            selectKey(static_cast<QComboBox*>(w), key);
+            m_shownKeys.insert(name, {key, static_cast<QComboBox*>(w)->currentText()});
+            if (const CodeList* l = codeListOfBox(name)) g_ZaikoSyaryo.*(l->field) = key;
             break;
         }
         case K::Check: static_cast<QCheckBox*>(w)->setChecked(fieldNumber(f) == 1); break;
         }
     }
-    lbl前回入庫日->setText(EraDateBox::display(g_Syaryo.前回入庫日));
+    // The maker box shows the first car name equal to the certificate's; else it stays.
+    if (auto* maker = qobject_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")))) {
+        const QString name = blanksTrimmed(g_Syaryo.車名);
+        for (int i = 0; i < maker->count(); ++i)
+            if (blanksTrimmed(maker->itemText(i)) == name) {
+                maker->setCurrentIndex(i);
+                break;
+            }
+    }
+    if (g_Syaryo.前回入庫日 < 1) lbl前回入庫日->clear();
+    else lbl前回入庫日->setText(QString::number(g_Syaryo.前回入庫日).rightJustified(8, u'0').insert(6, u'/').insert(4, u'/'));
 }
 
 void VehiclePanel::collect() {
+    // The class typed in full is kept as the short name the light-vehicle path looks for.
+    if (auto* cls = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb(0)"))); cls && blanksTrimmed(cls->currentText()) == u"軽自動車")
+        cls->setEditText(QStringLiteral("軽"));
     for (const VehicleBox& v : m_table) {
         if (!v.field) continue;
-        QWidget* w = box(QString::fromUtf8(v.name));
+        const QString name = QString::fromUtf8(v.name);
+        QWidget* w = box(name);
         const SyaryoField& f = *v.field;
         switch (v.kind) {
         case K::Text: *fieldText(f) = blanksTrimmed(static_cast<QLineEdit*>(w)->text()); break;
-        case K::Number: setFieldNumber(f, wholeNumberOf(static_cast<QLineEdit*>(w)->text())); break;
+        case K::Number: setFieldNumber(f, numberOf(static_cast<QLineEdit*>(w)->text())); break;
+        case K::Displacement: setFieldNumber(f, displacementOf(static_cast<QLineEdit*>(w)->text())); break;
         case K::Amount: setFieldNumber(f, static_cast<AmountBox*>(w)->value()); break;
         case K::Date: setFieldNumber(f, static_cast<EraDateBox*>(w)->value()); break;
         case K::YearMonth: setFieldNumber(f, static_cast<EraDateBox*>(w)->value() / 100 * 100); break;
         case K::Combo: *fieldText(f) = blanksTrimmed(static_cast<QComboBox*>(w)->currentText()); break;
-        case K::ListKey: setFieldNumber(f, std::max(0, static_cast<QComboBox*>(w)->currentIndex())); break;
+        case K::ListKey: {
+            auto* list = static_cast<QComboBox*>(w);
+            const auto shown = m_shownKeys.constFind(name);
+            const qint32 key = shown != m_shownKeys.cend() && shown->second == list->currentText() ? shown->first : keyOfBox(list);
+            setFieldNumber(f, key);
+            if (const CodeList* l = codeListOfBox(name)) g_ZaikoSyaryo.*(l->field) = key;
+            break;
+        }
         case K::Check: setFieldNumber(f, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
         }
+        // A text list of a code list: the key of its text goes to the model record.
+        if (v.kind == K::Combo)
+            if (const CodeList* l = codeListOfBox(name); l && l->kind != 7)
+                g_ZaikoSyaryo.*(l->field) = pf_GetListID(*fieldText(f), static_cast<QComboBox*>(w));
     }
+    collectModel();
+}
+
+void VehiclePanel::collectModel() {
+    typZaikoSyaryo& z = g_ZaikoSyaryo;
+    auto text = [this](const char* name) {
+        QWidget* w = box(QString::fromUtf8(name));
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
+        return QString();
+    };
+    auto number = [&](const char* name) { return qint32(std::clamp<qint64>(numberOf(text(name)), INT32_MIN, INT32_MAX)); };
+    if (auto* maker = qobject_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")))) {
+        // The maker box takes the certificate's car name; its key is the car-name key.
+        z.車名CD = pf_GetListID(g_Syaryo.車名, maker);
+        z.車名 = blanksTrimmed(maker->currentText());
+    }
+    z.型式1 = g_Syaryo.型式;
+    z.定員1 = number("txt_定員(13)");
+    z.最大積載量1 = number("txt_積載(20)");
+    z.車両重量 = number("txt_重量(21)");
+    z.車両総重量1 = number("txt_総重量(22)");
+    z.原動機 = g_Syaryo.原動機型式;
+    z.長さ = number("txt_長さ(17)");
+    z.幅 = number("txt_幅(18)");
+    z.高さ = number("txt_高さ(19)");
+    z.排気量 = qint32(std::clamp<qint64>(displacementOf(text("txt_排気量(15)")), INT32_MIN, INT32_MAX));
+    z.類別番号 = QString::number(number("txt_種別区分(24)"));
+    z.前々軸重 = number("txt_前前軸重(49)");
+    z.前後軸重 = number("txt_前後軸重(48)");
+    z.後前軸重 = number("txt_後前軸重(47)");
+    z.後々軸重 = number("txt_後後軸重(46)");
+    z.愛称 = g_Syaryo.愛称グレード;
+    if (!z.愛称.isEmpty() && puf_Add愛称Data(z.愛称, qint16(z.車名CD)))
+        if (auto* nickname = qobject_cast<QComboBox*>(box(QStringLiteral("cmb愛称")))) {
+            const QString shown = nickname->currentText();
+            ps_Set愛称(nickname, z.車名CD);
+            nickname->setEditText(shown);
+        }
+    QString mileage = text("txt走行距離");
+    mileage.remove(u',');
+    z.走行距離 = blanksTrimmed(mileage);
+}
+
+bool VehiclePanel::pf_Get所有者(const QString& ownerCode) {
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        Recordset rs = g_DB->query(QStringLiteral("SELECT 所有者, 所有者住所 FROM 車両マスター WHERE 所有者CD = ? ORDER BY rowid"), {ownerCode});
+        if (rs.eof()) return false;
+        if (!rs.isNull(QStringLiteral("所有者"))) line(QStringLiteral("txt_所有氏名(9)"))->setText(blanksTrimmed(rs[QStringLiteral("所有者")].toString()));
+        if (!rs.isNull(QStringLiteral("所有者住所")))
+            line(QStringLiteral("txt_所有住所(2)"))->setText(blanksTrimmed(rs[QStringLiteral("所有者住所")].toString()));
+        return true;
+    } catch (const DbError& e) {
+        MsgBox(QString::number(e.number()), vbCritical);
+        return false;
+    }
+}
+
+QStringList VehiclePanel::outOfRange() const {
+    QStringList out;
+    for (const VehicleBox& v : m_table) {
+        if (!v.field || (v.kind != K::Number && v.kind != K::Displacement && v.kind != K::Amount)) continue;
+        const QString t = static_cast<QLineEdit*>(box(QString::fromUtf8(v.name)))->text();
+        const qint64 n = v.kind == K::Displacement ? displacementOf(t) : v.kind == K::Amount ? static_cast<AmountBox*>(box(QString::fromUtf8(v.name)))->value() : numberOf(t);
+        if (n > fieldLimit(*v.field)) out << QString::fromUtf8(v.caption);
+    }
+    return out;
+}
+
+std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
+    auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
+    return {
+        {v("txt所有者CD"),
+         [this, v]() -> QWidget* {
+             const QString code = trimBlanks(line(QStringLiteral("txt所有者CD"))->text());
+             if (!code.isEmpty()) pf_Get所有者(code);
+             return v("txt_所有住所(2)");
+         }},
+        {v("txt_所有住所(2)"),
+         [&clearingFlag, v]() -> QWidget* {
+             clearingFlag = 0;
+             return v("txt_使用氏名(10)");
+         }},
+        {v("Cmb燃料(3)"),
+         [v]() -> QWidget* {
+             const qint32 key = keyOfBox(static_cast<QComboBox*>(v("Cmb燃料(3)")));
+             if (key <= 0) return nullptr;
+             g_ZaikoSyaryo.燃料 = key;
+             return v("txt_前前軸重(49)");
+         }},
+    };
+}
+
+bool VehiclePanel::numbersFit(QWidget* parent) const {
+    const QStringList over = outOfRange();
+    if (over.isEmpty()) return true;
+    MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(over.join(QStringLiteral("」「"))), vbInformation, {}, parent);
+    return false;
 }
 
 }  // namespace tavro::consoles

@@ -3,11 +3,13 @@
 // form): each box is a row of a table (its name on the forms, caption, field of g_Syaryo, kind,
 // panel group), and the one table drives creating, clearing, showing and collecting them. A form
 // passes its own table where its boxes differ.
+#include "common/entrywidgets.h"
 #include "consoles/syaryorecord.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <optional>
@@ -24,12 +26,13 @@ namespace tavro::consoles {
 // How a vehicle box holds its field.
 enum class VehicleBoxKind {
     Text,       // text box, the field's text (blanks trimmed when collected)
-    Number,     // text box, a whole number (0 shows empty)
+    Number,     // text box, a whole number (0 shows empty; thousands commas are read through)
+    Displacement,  // text box, cubic centimetres; a text with "." is read as litres
     Amount,     // amount box
     Date,       // date box, yyyymmdd
     YearMonth,  // date box, yyyymm00 (shown as the first of the month)
     Combo,      // editable list, the field's text
-    ListKey,    // list whose position is the key
+    ListKey,    // code list whose entry's key is the field
     Check,      // check box, 1 or 0
 };
 
@@ -61,13 +64,35 @@ public:
     // Empties every box (those kept on clearing aside) and shows the default office; empties
     // g_Syaryo except its ID.
     void clear(const QString& defaultOffice);
-    // g_Syaryo into the boxes, and the boxes into g_Syaryo.
+    // g_Syaryo into the boxes (the keys of the door, transmission and colour lists also into
+    // g_ZaikoSyaryo, so that a vehicle shown and saved again keeps them), and the boxes into
+    // g_Syaryo and the model record g_ZaikoSyaryo.
     void show();
     void collect();
+    // The captions of the boxes holding a number their field cannot hold (nothing may be stored
+    // from such a screen).
+    QStringList outOfRange() const;
+    // True when every number fits its field; otherwise says which do not and returns false.
+    bool numbersFit(QWidget* parent) const;
+    // The Enter steps the vehicle forms share: the owner code fills the owner from another
+    // vehicle with that code; Enter in the owner's address sets the form's clearing flag to 0, so
+    // an empty address box may open the postal lookup again; the fuel list moves on only from an
+    // entry of its list, whose key goes to the model record (a typed text it lacks keeps the focus).
+    std::vector<ChainStep> sharedChainSteps(int& clearingFlag);
+    // Fills the owner name and address boxes from the first stored vehicle with the owner code
+    // (the code is a bound value). False when none has it; a database error is reported with
+    // its number.
+    bool pf_Get所有者(const QString& ownerCode);
+    // The number of a number box as the collection reads it.
+    static qint64 numberOf(const QString& text);
 
 private:
+    void collectModel();
     std::span<const VehicleBox> m_table;
     QHash<QString, QWidget*> m_boxes;
+    // The key each key list was shown with and the text it showed: a list left as shown keeps
+    // its stored key, also one its table no longer has.
+    QHash<QString, std::pair<qint32, QString>> m_shownKeys;
 };
 
 // The default land-transport office of a new vehicle (the installation's setting).

@@ -87,7 +87,10 @@ bool confirmPrint(const QString& question, QWidget* owner) {
 void runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (body() > 0) target.EndDoc();
+        if (body() > 0 && !target.EndDoc())
+            MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") +
+                       QStringLiteral("プリンターが文書を受け付けませんでした。"),
+                   vbExclamation, {}, owner);
     } catch (const PrintError& e) {
         target.KillDoc();
         MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") + e.description(), vbExclamation, {}, owner);

@@ -56,8 +56,8 @@ std::optional<std::vector<handoff::AddressRecord>> readAddressees(const QString&
 bool confirmPrint(const QString& question, QWidget* owner);
 
 // One print job on the printer under the hourglass: body prints and returns how many pages it
-// put out; the job ends when there was one, and a printing failure drops the job and is
-// reported under the procedure's name.
+// put out; the job ends when there was one, and a printing failure (or a document the printer
+// did not take) is reported under the procedure's name.
 void runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body);
 
 // The message for a TEMP.DAT without a record.

@@ -96,6 +96,10 @@ FunctionKeyBar::FunctionKeyBar(QWidget* window, QList<QAbstractButton*> buttons)
 bool FunctionKeyBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !m_window) return QObject::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
+    // A popup (the open list of a combo box) belongs to the widget that opened it.
+    for (QWidget* top = w ? w->window() : nullptr; top && top != m_window && top->windowType() == Qt::Popup && top->parentWidget();
+         top = w->window())
+        w = top->parentWidget();
     if (!w || (w != m_window && !m_window->isAncestorOf(w))) return QObject::eventFilter(watched, event);
     auto* ke = static_cast<QKeyEvent*>(event);
     const int index = ke->key() - Qt::Key_F1;

@@ -107,6 +107,11 @@ TotalLabels totalLabels(const money::SlipTotals& t, const money::CostProfit& cp)
             formatNumber(cp.cost, wide),    formatNumber(cp.profit, narrow)};
 }
 
+void setColumnFormat(Grid& grid, int col, const QString& pattern, QAbstractItemDelegate* editing) {
+    if (dynamic_cast<FormatDelegate*>(grid.itemDelegateForColumn(col))) return;
+    grid.setItemDelegateForColumn(col, new FormatDelegate(editing ? editing : grid.itemDelegate(), pattern, &grid));
+}
+
 void setLineColumns(Grid& grid) {
     if (grid.cols() < lc::Count) grid.setCols(lc::Count);
     const int captionRow = std::max(grid.fixedRows() - 1, 0);
@@ -115,8 +120,7 @@ void setLineColumns(Grid& grid) {
         grid.setTextMatrix(captionRow, c, QString::fromUtf8(kColumns[c].caption));
         grid.setColWidth(c, kColumns[c].width);
         grid.setColHidden(c, kColumns[c].hidden);
-        if (*kColumns[c].format && !dynamic_cast<FormatDelegate*>(grid.itemDelegateForColumn(c)))
-            grid.setItemDelegateForColumn(c, new FormatDelegate(own, QString::fromUtf8(kColumns[c].format), &grid));
+        if (*kColumns[c].format) setColumnFormat(grid, c, QString::fromUtf8(kColumns[c].format), own);
     }
     grid.setColComboList(lc::TaxKind, QString::fromUtf8(kTaxKindList));
 }

@@ -54,6 +54,11 @@ inline constexpr const char* kTaxKindList = " |外税|内税|非課税";
 // earlier-slip line copy, looks the same).
 void setLineColumns(Grid& grid);
 
+// Shows a number column of a grid in a display format ("###,###,###": separators, 0 as an empty
+// cell); the cell keeps the text it was given and edits go through editing (the grid's own
+// delegate when null).
+void setColumnFormat(Grid& grid, int col, const QString& pattern, QAbstractItemDelegate* editing = nullptr);
+
 // The value of a number cell of the line grid: its leading number once "," is removed (the
 // grid shows numbers with separators, so a typed "1,000" is 1000).
 money::Decimal cellValue(const Grid& grid, int row, int col);

@@ -5,11 +5,13 @@
 #include "slips/frmmentesyohi.h"
 #include "slips/ledgerwindows.h"
 #include "slips/nyukin.h"
+#include "slips/shopmastereditor.h"
 
 namespace tavro {
 
 void registerSlipWindows() {
     registerWindow(QStringLiteral("frmメンテ諸費"), formEntry<frmメンテ諸費>(false));
+    registerShopMasterWindows();
     registerWindow(QStringLiteral("Nyukin"), formEntry<Nyukin>(false));
     registerWindow(QStringLiteral("Toiawase"), formEntry<Toiawase>(false));
     registerWindow(QStringLiteral("frm一覧請求"), formEntry<frm一覧請求>(false));

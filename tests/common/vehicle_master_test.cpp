@@ -45,6 +45,12 @@ TEST(PlateSplit, AppendsToWhatThePartsHold) {
 
 class VehicleMasterTest : public test::ProgramFolderTest {
 protected:
+    void SetUp() override {
+        test::ProgramFolderTest::SetUp();
+        // These cases start from empty masters, without the shipped car names.
+        folder->db().execute("DELETE FROM MD_愛称");
+        folder->db().execute("DELETE FROM MD_車名");
+    }
     void TearDown() override {
         g_ZaikoSyaryo = typZaikoSyaryo{};
         g_Syaryo = typSyaryo{};

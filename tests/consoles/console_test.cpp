@@ -1,7 +1,7 @@
 // The customer and vehicle console used as a shop does: it opens on the next code and ID, a
 // customer and a vehicle are typed and stored, found again through the pickers, cleared,
 // deleted; the postal help, the web map and the postcard hand-off.
-#include "consoles/frmseibikokyaku.h"
+#include "consoles/console_fixture.h"
 
 #include "common/frmyubin.h"
 #include "customers/customer_fixture.h"
@@ -29,80 +29,12 @@
 
 #include <memory>
 
-using customers_test::CustomerTest;
+using console_test::ConsoleTest;
+using console_test::registerPicker;
+using console_test::whenModal;
 using customers_test::u;
 
 namespace {
-
-// A picker that hands back fixed values as soon as it is shown.
-class StubPicker : public QDialog {
-public:
-    std::function<void()> pick;
-
-protected:
-    void showEvent(QShowEvent* e) override {
-        QDialog::showEvent(e);
-        if (pick) pick();
-        QTimer::singleShot(0, this, [this] { done(0); });
-    }
-};
-
-void registerPicker(const QString& name, std::function<void()> pick) {
-    tavro::WindowEntry e;
-    e.instance = [pick] {
-        auto* w = new StubPicker;
-        w->pick = pick;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return static_cast<QWidget*>(w);
-    };
-    e.isLoaded = [] { return false; };
-    e.unload = [] {};
-    tavro::registerWindow(name, std::move(e));
-}
-
-// Runs action on the next modal dialog of type T once it is open.
-template <class T>
-void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
-
-class ConsoleTest : public CustomerTest {
-protected:
-    void SetUp() override {
-        CustomerTest::SetUp();
-        console = std::make_unique<frm整備顧客>();
-        console->show();
-        QApplication::setActiveWindow(console.get());
-    }
-    void TearDown() override {
-        console.reset();
-        CustomerTest::TearDown();
-    }
-
-    QLineEdit* box(const char* name) const { return console->line(u(name)); }
-    void type(QWidget* w, const QString& text) {
-        w->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
-        tavro::test::typeText(w, text);
-    }
-    QVariant vehicleColumn(qint32 id, const char* column) {
-        return folder->db().scalar(u("SELECT %1 FROM 車両マスター WHERE ID = ?").arg(u(column)), {id});
-    }
-    QVariant customerColumn(qint32 code, const char* column) {
-        return folder->db().scalar(u("SELECT %1 FROM 顧客マスター WHERE 顧客コード = ?").arg(u(column)), {code});
-    }
-
-    std::unique_ptr<frm整備顧客> console;
-};
 
 TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {
     console.reset();

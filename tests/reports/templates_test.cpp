@@ -27,7 +27,7 @@ const QHash<QString, QStringList> kColumns = {
     {"ワーク明細マスター",
      {"行数", "伝票番号", "日付", "明細フラグ", "顧客コード", "諸費用計", "工賃計", "部品計", "請求小計",
       "請求消費税", "請求合計", "請求発行済フラグ", "繰越額", "登録番号"}},
-    {"車検満了クエリー", {"車検満了日", "顧客名", "住所1", "住所2", "登録番号"}},
+    {"車検満了クエリー", {"車検満了日", "顧客名", "郵便番号", "住所1", "住所2", "登録番号"}},
 };
 
 const QStringList kShipped = {"mitumori.rpt", "seikyu.rpt",    "mitumori2.rpt", "seikyu2.rpt",
@@ -156,7 +156,8 @@ TEST_F(Templates, MailLabelsFillTwelveToASheetAcrossThenDown) {
     const QString q = QStringLiteral("車検満了クエリー");
     for (int i = 1; i <= 13; ++i)
         data.addRow(q, {{"車検満了日", 20260500 + i}, {"顧客名", QStringLiteral("顧客%1").arg(i)},
-                        {"住所1", "東京都港区芝5-6"}, {"住所2", ""}, {"登録番号", "品川500あ1234"}});
+                        {"郵便番号", "105-0014"}, {"住所1", "東京都港区芝5-6"}, {"住所2", ""},
+                        {"登録番号", "品川500あ1234"}});
     DrawnPages d(rendered(QStringLiteral("Mail.rpt"),
                           Selection(q + QStringLiteral(".車検満了日"), QStringLiteral("between"),
                                     QVariantList{20260501, 20260531})));
@@ -166,8 +167,9 @@ TEST_F(Templates, MailLabelsFillTwelveToASheetAcrossThenDown) {
     const PrimRecord* third = textStarting(d.pages[0], QStringLiteral("顧客3 "));
     const PrimRecord* last = textStarting(d.pages[1], QStringLiteral("顧客13 "));
     ASSERT_TRUE(first && second && third && last);
-    EXPECT_NEAR(second->x - first->x, 105 * 56.7, 0.01);
-    EXPECT_NEAR(third->y - first->y, 49.5 * 56.7, 0.01);
+    // The twelve-label sheet: two across 86.4 mm apart, six down 42.3 mm apart.
+    EXPECT_NEAR(second->x - first->x, 86.4 * 56.7, 0.01);
+    EXPECT_NEAR(third->y - first->y, 42.3 * 56.7, 0.01);
     EXPECT_EQ(last->x, first->x);
     EXPECT_EQ(last->y, first->y);
     EXPECT_TRUE(d.texts(0).contains(QStringLiteral("車検満了日　令和 8年 05月 01日")));

@@ -1,0 +1,1151 @@
+#include "consoles/frmninihoken.h"
+
+#include "common/entrywidgets.h"
+#include "common/frmyubin.h"
+#include "common/vbvalue.h"
+#include "common/vehicle_master.h"
+#include "common/vehicle_stock.h"
+#include "consoles/hokendict.h"
+#include "consoles/syaryorecord.h"
+#include "customers/kokyaku.h"
+#include "platform/clock.h"
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/grid.h"
+#include "platform/keychain.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFocusEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace tavro;
+using tavro::consoles::Contract;
+using tavro::consoles::ContractKind;
+
+namespace {
+
+using K = consoles::VehicleBoxKind;
+
+// The vehicle boxes of the insurance console: the console's boxes, less its plate parts and
+// grade, with the frame of the insured vehicle (group 1) in this order and these captions. The
+// plate is one box there for the whole plate text.
+struct InsuredBox {
+    const char* name;
+    const char* caption;
+};
+const InsuredBox kInsuredFrame[] = {
+    {"Cmb(0)", "種別"},           {"Cmb(2)", "自・事"},         {"Cmb(1)", "用途"},
+    {"cmbメーカー名", "車　　　名"}, {"cmb愛称", "仕様（愛称）"}, {"txt登録番号", "登録番号"},
+    {"txt_車体番号(5)", "車体番号"}, {"txt_型式(8)", "型式"},     {"Im初年度", "初年度"},
+    {"Im車検満了日", "車検満了日"}, {"txt_排気量(15)", "排気量"}, {"txt_原動機(14)", "機械装置"},
+};
+const char* const kNotOnThisConsole[] = {"Text10", "Cmb_Rikuji", "txtSuu", "txtMoji"};
+
+std::span<const consoles::VehicleBox> insuranceBoxes() {
+    static const std::vector<consoles::VehicleBox> boxes = [] {
+        const auto console = consoles::consoleVehicleBoxes();
+        auto named = [](const char* a, const char* b) { return std::strcmp(a, b) == 0; };
+        std::vector<consoles::VehicleBox> out;
+        for (const InsuredBox& i : kInsuredFrame) {
+            const auto it = std::find_if(console.begin(), console.end(), [&](const auto& b) { return named(b.name, i.name); });
+            if (it == console.end()) continue;
+            consoles::VehicleBox b = *it;
+            b.caption = i.caption;
+            b.group = 1;
+            if (named(b.name, "txt登録番号")) {
+                b.field = std::nullopt;  // split into the plate parts when collected
+                b.kind = K::Text;
+            }
+            out.push_back(b);
+        }
+        for (consoles::VehicleBox b : console) {
+            auto is = [&](const char* n) { return named(b.name, n); };
+            if (std::any_of(std::begin(kInsuredFrame), std::end(kInsuredFrame), [&](const InsuredBox& i) { return is(i.name); }) ||
+                std::any_of(std::begin(kNotOnThisConsole), std::end(kNotOnThisConsole), is))
+                continue;
+            if (b.group == 1) b.group = 2;  // the registration date lies on the certificate panel
+            out.push_back(b);
+        }
+        return out;
+    }();
+    return boxes;
+}
+
+const char* const kAgeColumns[12] = {
+    "運転年齢配偶者20", "運転年齢配偶者2125", "運転年齢配偶者2629", "運転年齢配偶者30",
+    "運転年齢子供20",   "運転年齢子供2125",   "運転年齢子供2629",   "運転年齢子供30",
+    "運転年齢以外20",   "運転年齢以外2125",   "運転年齢以外2629",   "運転年齢以外30",
+};
+const char* const kText14Columns[12] = {"保険金額", "料率車両", "料率賠償", "保険料", "初回払込", "2回目以降",
+                                        "払込方法", "特約",     "フリート", "割引等級", "割引率",  "適用料率"};
+
+// Multi-line boxes show lines apart by LF; the table keeps them apart by CR LF.
+QString toStored(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
+QString toShown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+// yyyymmdd (or yyyymm00 with one day added) as "gee/mm/dd", cut to "gee/mm" when asked.
+QString eraShort(qint64 v, bool monthOnly) {
+    QString s = EraDateBox::display(qint32(v));
+    s.remove(u' ');
+    return monthOnly ? s.left(s.size() - 3) : s;
+}
+
+// The list's columns: caption and width (twips); columns 20 to 22 are hidden keys.
+struct ListColumn {
+    const char* caption;
+    int width;
+};
+const ListColumn kListColumns[20] = {
+    {"No", 480},          {"保険満了日", 1300}, {"契約氏名", 2000},   {"登録番号", 1800},   {"車名・愛称", 2500},
+    {"郵便番号", 1000},   {"住所", 3000},       {"住所２", 10},       {"電話番号", 2000},   {"初年度", 1000},
+    {"車検満了日", 1800}, {"対人", 1000},       {"対物", 700},        {"搭乗者", 700},      {"車両区分", 1000},
+    {"保険種類", 1000},   {"保険料", 1000},     {"運転者条件", 2500}, {"特約条件", 2500},   {"限定運転者", 2500},
+};
+
+// The picker's table model: the tick column shows a check box (a stored True is -1).
+class RateModel : public QSqlTableModel {
+public:
+    using QSqlTableModel::QSqlTableModel;
+    int tickColumn = -1;
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = QSqlTableModel::flags(index);
+        // The tick is set by its check box, not typed; the table model writes it as an edit.
+        if (index.column() == tickColumn && !m_ticking) f = (f & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable;
+        return f;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (index.column() == tickColumn) {
+            const bool on = QSqlTableModel::data(index, Qt::EditRole).toInt() != 0;
+            if (role == Qt::CheckStateRole) return on ? Qt::Checked : Qt::Unchecked;
+            if (role == Qt::DisplayRole || role == Qt::EditRole) return QVariant();
+        }
+        return QSqlTableModel::data(index, role);
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (index.column() == tickColumn && role == Qt::CheckStateRole) {
+            m_ticking = true;
+            const bool ok = QSqlTableModel::setData(index, value.toInt() == Qt::Checked ? -1 : 0, Qt::EditRole);
+            m_ticking = false;
+            return ok;
+        }
+        return QSqlTableModel::setData(index, value, role);
+    }
+
+private:
+    bool m_ticking = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+frm任意保険顧客::frm任意保険顧客(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm任意保険顧客"));
+    setWindowTitle(QStringLiteral("任意保険登録"));
+    buildUi();
+    buildChain();
+    Form_Load();
+}
+
+frm任意保険顧客::~frm任意保険顧客() { Form_Unload(); }
+
+QLineEdit* frm任意保険顧客::text14(int i) const { return qobject_cast<QLineEdit*>(Text14[i]); }
+QPlainTextEdit* frm任意保険顧客::memo14(int i) const { return qobject_cast<QPlainTextEdit*>(Text14[i]); }
+
+void frm任意保険顧客::buildUi() {
+    auto button = [this](const QString& name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::ClickFocus);
+        return b;
+    };
+    auto caption = [this](const QString& text) { return new QLabel(text, this); };
+    auto lineBox = [this](const QString& name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(name);
+        return e;
+    };
+    auto combo = [this](const QString& name, bool editable) {
+        auto* cb = new QComboBox(this);
+        cb->setObjectName(name);
+        cb->setEditable(editable);
+        cb->setInsertPolicy(QComboBox::NoInsert);
+        return cb;
+    };
+    auto indexed = [](const char* base, int i) { return QStringLiteral("%1_%2").arg(QString::fromUtf8(base)).arg(i); };
+
+    customer = new consoles::CustomerPanel(this);
+    auto* c = customer;
+    vehicle = new consoles::VehiclePanel(this, insuranceBoxes());
+    lists = new consoles::VehicleLists(vehicle, consoles::VehicleFormKind::Insurance, [this] { changedFlag = 1; });
+    txt_所有氏名 = line(QStringLiteral("txt_所有氏名(9)"));
+    const auto& frames = vehicle->frames;
+    frames[1]->setTitle(QStringLiteral("【ご契約の車（被保険自動車）】"));
+
+    // Contract controls.
+    Text10 = lineBox(QStringLiteral("Text10"));
+    for (int i = 0; i < 3; ++i) {
+        ImDate2[i] = new EraDateBox(this);
+        ImDate2[i]->setObjectName(indexed("ImDate2", i));
+    }
+    Combo1 = combo(QStringLiteral("Combo1"), true);
+    Combo2 = combo(QStringLiteral("Combo2"), true);
+    Option1[0] = new QRadioButton(QStringLiteral("一般車両"), this);
+    Option1[1] = new QRadioButton(QStringLiteral("エコ車両"), this);
+    Option1[0]->setChecked(true);
+    const char* covers[] = {"対人", "対物", "搭乗者"};
+    for (int i = 0; i < 3; ++i) {
+        Check2[i] = new QCheckBox(QString::fromUtf8(covers[i]), this);
+        Check2[i]->setObjectName(indexed("Check2", i));
+        Check2[i]->setChecked(true);
+    }
+    Cmb前契約 = combo(QStringLiteral("Cmb前契約"), true);
+    Cmb前契約->addItems({QStringLiteral("有"), QStringLiteral("無"), QStringLiteral("不明")});
+    for (int i = 0; i < 4; ++i) {
+        Text11[i] = lineBox(indexed("Text11", i));
+        Text11[i]->setAlignment(Qt::AlignCenter);
+    }
+    for (int i = 0; i < 12; ++i) {
+        if (i == 7 || i == 11) {
+            auto* m = new QPlainTextEdit(this);
+            m->setObjectName(indexed("Text14", i));
+            m->setTabChangesFocus(true);
+            m->setMaximumHeight(60);
+            if (i == 11) m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+            Text14[i] = m;
+        } else {
+            Text14[i] = lineBox(indexed("Text14", i));
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        Combo3[i] = combo(indexed("Combo3", i), true);
+        Text13[i] = lineBox(indexed("Text13", i));
+        Text12[i] = lineBox(indexed("Text12", i));
+    }
+    for (int i = 0; i < 12; ++i) {
+        Cmb4[i] = combo(indexed("Cmb4", i), false);
+        Cmb4[i]->addItems({QStringLiteral("×"), QStringLiteral("○")});
+        Cmb4[i]->setCurrentIndex(0);
+    }
+    // Rate classes and the grade keep their text in upper case.
+    for (int i : {1, 2, 9}) keepUpperCase(text14(i));
+
+    // What each column of the contract is shown in.
+    m_bindings = {
+        {"契約対人", Check2[0]},     {"契約対物", Check2[1]},       {"契約搭乗者", Check2[2]},
+        {"車両区分", Option1[1]},    {"証券番号", Text10},          {"契約日", ImDate2[0]},
+        {"保険期間F", ImDate2[1]},   {"保険期間T", ImDate2[2]},     {"保険種類", Combo1},
+        {"担当者", Combo2},          {"前契約", Cmb前契約},         {"前事故A", Text11[0]},
+        {"前事故B", Text11[1]},      {"前事故C", Text11[2]},        {"前事故D", Text11[3]},
+        {"補償対象氏名", Text12[0]}, {"補償対象住所", Text12[1]},   {"補償対象車両所有", txt_所有氏名},
+        {"運転者年齢", Combo3[0]},   {"子供追加特約", Combo3[1]},   {"限定運転者", Text13[0]},
+        {"臨時運転者", Text13[1]},
+    };
+    for (int i = 0; i < 12; ++i) m_bindings.push_back({kAgeColumns[i], Cmb4[i]});
+    for (int i = 0; i < 12; ++i) m_bindings.push_back({kText14Columns[i], Text14[i]});
+
+    // Buttons.
+    const char* fcaps[] = {"F1：登録", "F2：", "F3：", "F4：登録参照", "F5：", "F6：", "F7：", "F8：", "F9：", "F10：終了"};
+    for (int i = 0; i < 10; ++i) {
+        cmdFkey[i] = button(indexed("cmdFkey", i), QString::fromUtf8(fcaps[i]));
+        connect(cmdFkey[i], &QPushButton::clicked, this, [this, i] { ps_FuncKey(i); });
+    }
+    // From the keyboard only F4 and F10 act; F1 only by its button.
+    QList<QAbstractButton*> keys(10, nullptr);
+    keys[3] = cmdFkey[3];
+    keys[9] = cmdFkey[9];
+    m_fkeys = new FunctionKeyBar(this, keys);
+    cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("新入力"));
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("登録車検索"));
+    Command2 = button(QStringLiteral("Command2"), QStringLiteral("顧客参照"));
+    Command3 = button(QStringLiteral("Command3"), QStringLiteral("削除"));
+    Command4 = button(QStringLiteral("Command4"), QStringLiteral("販売車検索"));
+    Command6 = button(QStringLiteral("Command6"), QStringLiteral("削除"));
+    SSCom = button(QStringLiteral("SSCom"), QStringLiteral("…"));
+    SSCom->setToolTip(QStringLiteral("登録番号入力支援表示"));
+    SSCommand1_1 = button(QStringLiteral("SSCommand1_1"), QStringLiteral("…"));
+    SSCommand1_1->setToolTip(QStringLiteral("住所入力支援表示"));
+    for (int i = 0; i < 2; ++i) {
+        Command5[i] = button(indexed("Command5", i), QStringLiteral("同じ"));
+        connect(Command5[i], &QPushButton::clicked, this, [this, i] { Command5_Click(i); });
+    }
+    lblSno = caption({});
+    lblSno->setObjectName(QStringLiteral("lblSno"));
+    lblSken = caption({});
+    lblSken->setObjectName(QStringLiteral("lblSken"));
+    connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(SSCom, &QPushButton::clicked, this, [this] {
+        if (clearingFlag == 0 && trimBlanks(line(QStringLiteral("txt登録番号"))->text()).isEmpty()) openPlateBuilder();
+    });
+    connect(SSCommand1_1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
+
+    // Layout: top bar; customer on the left, vehicle and contract on the right; function keys.
+    auto* outer = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addStretch();
+    top->addWidget(caption(QStringLiteral("登録件数")));
+    top->addWidget(c->SSidou);
+    top->addWidget(caption(QStringLiteral("登録番号")));
+    top->addWidget(c->im_NO);
+    top->addWidget(caption(QStringLiteral("登録日")));
+    top->addWidget(c->KYOU);
+    outer->addLayout(top);
+
+    auto grid = [](QWidget* parent) {
+        auto* g = new QGridLayout(parent);
+        g->setContentsMargins(4, 4, 4, 4);
+        return g;
+    };
+    auto rowOf = [&](QGridLayout* g, int& r, const QString& text, std::initializer_list<QWidget*> widgets) {
+        if (!text.isEmpty()) g->addWidget(caption(text), r, 0);
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : widgets) h->addWidget(w);
+        g->addLayout(h, r++, 1);
+    };
+
+    auto* body = new QHBoxLayout;
+    auto* customerBox = new QWidget(this);
+    auto* left = grid(customerBox);
+    int r = 0;
+    rowOf(left, r, QStringLiteral("氏 　 名"), {c->Text1, c->SEX});
+    rowOf(left, r, {}, {c->txt氏名2});
+    rowOf(left, r, QStringLiteral("ふりがな"), {c->Text2});
+    rowOf(left, r, QStringLiteral("自宅電話"), {c->TEL1, caption(QStringLiteral("FAX")), c->FAX});
+    rowOf(left, r, QStringLiteral("携帯"), {c->KEITAI});
+    rowOf(left, r, QStringLiteral("〒"), {c->YUBIN1, caption(QStringLiteral("-")), c->YUBIN2, SSCommand1_1});
+    rowOf(left, r, QStringLiteral("住  所"), {c->Text4});
+    rowOf(left, r, {}, {c->Text3});
+    rowOf(left, r, QStringLiteral("生年月日"), {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI,
+                                               caption(QStringLiteral("年）")), c->txt_TUKI, caption(QStringLiteral("月")),
+                                               c->txt_HI, caption(QStringLiteral("日")), c->MAN, c->KAZOE});
+    rowOf(left, r, QStringLiteral("勤務情報"), {c->txt_KINMU_MEI, c->txtKIN_TEL, c->txt_BUKA, c->txtNAI_TEL});
+    rowOf(left, r, {}, {c->txtKIN_JYU});
+    rowOf(left, r, QStringLiteral("特記事項"), {c->txt_MEMO});
+    rowOf(left, r, QStringLiteral("請求残高"), {c->txt請求残高, caption(QStringLiteral("請求開始日")), c->Im請求開始日,
+                                               caption(QStringLiteral("締日")), c->txt締日});
+    rowOf(left, r, QStringLiteral("請求先"), {c->txt請求先[0], c->txt請求先[1], c->txt請求先[2]});
+    rowOf(left, r, QStringLiteral("住所"), {c->txt請求先[3]});
+    rowOf(left, r, QStringLiteral("工賃単価"), {c->txtKouTin, caption(QStringLiteral("部品割引率")), c->txt割引率});
+    rowOf(left, r, {}, {Command2, Command6});
+
+    // The contract: its tabs' fields as group frames.
+    auto* contractBox = new QGroupBox(QStringLiteral("契約内容"), this);
+    auto* cg = grid(contractBox);
+    r = 0;
+    auto* classFrame = new QGroupBox(QStringLiteral("【車両区分】"), this);
+    auto* classLayout = new QHBoxLayout(classFrame);
+    classLayout->addWidget(Option1[0]);
+    classLayout->addWidget(Option1[1]);
+    rowOf(cg, r, QStringLiteral("証券番号"), {Text10, caption(QStringLiteral("契約日")), ImDate2[0]});
+    rowOf(cg, r, QStringLiteral("保険種類"), {Combo1, caption(QStringLiteral("担当者")), Combo2});
+    rowOf(cg, r, QStringLiteral("保険期間"), {ImDate2[1], caption(QStringLiteral("午後４時から")), ImDate2[2],
+                                             caption(QStringLiteral("午後４時まで"))});
+    rowOf(cg, r, {}, {classFrame, Check2[0], Check2[1], Check2[2]});
+    auto* previous = new QGroupBox(QStringLiteral("前契約告知確認"), this);
+    auto* pg = grid(previous);
+    int pr = 0;
+    rowOf(pg, pr, QStringLiteral("前契約の有無"), {Cmb前契約});
+    pg->addWidget(caption(QStringLiteral("前契約の事故件数（含未払）")), pr++, 0, 1, 2);
+    const char* accidents[] = {"A）対人賠償・自損事故障害・無保険車傷害を含む事故",
+                               "B）等級プロテクト特約・子供特約により等級据置きとなった事故・車両のみ事故等",
+                               "C）上記Bの内、等級プロテクト特約等により等級据置きとなった事故", "D）その他の事故"};
+    for (int i = 0; i < 4; ++i) rowOf(pg, pr, QString::fromUtf8(accidents[i]), {Text11[i], caption(QStringLiteral("件"))});
+
+    auto* discount = new QGroupBox(QStringLiteral("【割引・割増等】"), this);
+    auto* dg = grid(discount);
+    int dr = 0;
+    rowOf(dg, dr, {}, {text14(8)});
+    rowOf(dg, dr, QStringLiteral("割増引率"), {text14(9), caption(QStringLiteral("等級")), text14(10), caption(QStringLiteral("％割引"))});
+    auto* payment = new QGroupBox(QStringLiteral("【保険料のお支払内容】"), this);
+    auto* payg = grid(payment);
+    int yr = 0;
+    rowOf(payg, yr, QStringLiteral("保険料"), {text14(3)});
+    rowOf(payg, yr, QStringLiteral("初回払込"), {text14(4)});
+    rowOf(payg, yr, QStringLiteral("2回目以降"), {text14(5)});
+    rowOf(payg, yr, QStringLiteral("払込方法"), {text14(6)});
+    rowOf(payg, yr, QStringLiteral("特約"), {Text14[7]});
+    auto* drivers = new QGroupBox(QStringLiteral("【運転者の条件】"), this);
+    auto* drg = grid(drivers);
+    int rr = 0;
+    rowOf(drg, rr, QStringLiteral("運転者年齢条件"), {Combo3[0]});
+    rowOf(drg, rr, QStringLiteral("子供追加特約　年齢条件"), {Combo3[1]});
+    rowOf(drg, rr, QStringLiteral("限定運転者"), {Text13[0]});
+    rowOf(drg, rr, QStringLiteral("臨時運転者特約"), {Text13[1]});
+    drg->addWidget(caption(QStringLiteral("運転者年齢")), rr++, 0);
+    auto* ages = new QGridLayout;
+    const char* bands[] = {"20歳以下", "21～25歳", "26～29歳", "30歳以上"};
+    const char* people[] = {"本人配偶者", "同居の子供", "上記以外"};
+    for (int b = 0; b < 4; ++b) ages->addWidget(caption(QString::fromUtf8(bands[b])), 0, b + 1);
+    for (int p = 0; p < 3; ++p) {
+        ages->addWidget(caption(QString::fromUtf8(people[p])), p + 1, 0);
+        for (int b = 0; b < 4; ++b) ages->addWidget(Cmb4[p * 4 + b], p + 1, b + 1);
+    }
+    drg->addLayout(ages, rr++, 0, 1, 2);
+    auto* insured = new QGroupBox(QStringLiteral("【補償対象者】"), this);
+    auto* ig = grid(insured);
+    int ir = 0;
+    rowOf(ig, ir, QStringLiteral("被保険者氏名"), {Text12[0]});
+    rowOf(ig, ir, QStringLiteral("住所"), {Text12[1]});
+    // The owner box lives in the insured frame; the certificate panel keeps its caption only.
+    rowOf(ig, ir, QStringLiteral("車両所有者"), {txt_所有氏名});
+
+    // The insured vehicle: its frame with the sum insured and the rate classes under it.
+    auto* vehicleColumn = new QVBoxLayout;
+    vehicleColumn->addWidget(frames[1]);
+    auto* amounts = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{caption(QStringLiteral("保険金額")), text14(0),
+                                                      caption(QStringLiteral("料率クラス")), caption(QStringLiteral("車両：")),
+                                                      text14(1), caption(QStringLiteral("賠償：")), text14(2)})
+        amounts->addWidget(w);
+    vehicleColumn->addLayout(amounts);
+    auto* vehicleButtons = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{cmdNew, Command1, Command3, Command4, SSCom}) vehicleButtons->addWidget(w);
+    vehicleButtons->addWidget(caption(QStringLiteral("登録番号")));
+    vehicleButtons->addWidget(lblSno);
+    vehicleButtons->addWidget(caption(QStringLiteral("車登録数")));
+    vehicleButtons->addWidget(lblSken);
+    vehicleColumn->addLayout(vehicleButtons);
+    vehicleColumn->addWidget(contractBox);
+    vehicleColumn->addWidget(previous);
+
+    auto* rates = new QHBoxLayout;
+    rates->addWidget(caption(QStringLiteral("適用料率")));
+    rates->addWidget(Text14[11]);
+    auto* contractColumn = new QVBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{discount, payment, drivers, insured}) contractColumn->addWidget(w);
+    contractColumn->addLayout(rates);
+
+    // The certificate panel (vehicle information, certificate and inspection items), hidden at
+    // first, over the customer's lower boxes.
+    certificatePanel = new QGroupBox(QStringLiteral("車　検　情　報"), this);
+    certificatePanel->setObjectName(QStringLiteral("SSPanel3_0"));
+    auto* cert = new QVBoxLayout(certificatePanel);
+    for (int g : {0, 2, 3}) cert->addWidget(frames[g]);
+    auto* same = new QHBoxLayout;
+    same->addWidget(Command5[0]);
+    same->addWidget(Command5[1]);
+    cert->addLayout(same);
+    certificatePanel->hide();
+
+    auto* leftColumn = new QVBoxLayout;
+    leftColumn->addWidget(customerBox);
+    leftColumn->addWidget(certificatePanel);
+    leftColumn->addStretch();
+    body->addLayout(leftColumn, 1);
+    body->addLayout(vehicleColumn, 1);
+    body->addLayout(contractColumn, 1);
+    outer->addLayout(body);
+
+    auto* fkeys = new QHBoxLayout;
+    for (QPushButton* b : cmdFkey) fkeys->addWidget(b);
+    outer->addLayout(fkeys);
+
+    // The contract list, over the fields while shown.
+    SSPanel9 = new QFrame(this);
+    SSPanel9->setObjectName(QStringLiteral("SSPanel9"));
+    SSPanel9->setFrameShape(QFrame::Panel);
+    SSPanel9->setAutoFillBackground(true);
+    auto* lg = new QVBoxLayout(SSPanel9);
+    lg->addWidget(new QLabel(QStringLiteral("任意保険の登録データ一覧"), SSPanel9));
+    lg->addWidget(new QLabel(QStringLiteral("転記する場合、転記したい行をダブルクリック（マウス左を2回）します"), SSPanel9));
+    FGrid = new Grid(SSPanel9);
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    lg->addWidget(FGrid, 1);
+    Command8 = new QPushButton(QStringLiteral("ｷｬﾝｾﾙ"), SSPanel9);
+    Command8->setObjectName(QStringLiteral("Command8"));
+    Command8->setAutoDefault(false);
+    lg->addWidget(Command8, 0, Qt::AlignRight);
+    connect(Command8, &QPushButton::clicked, SSPanel9, &QWidget::hide);
+    connect(FGrid, &Grid::cellDoubleClicked, this, [this](int, int) { FGrid_DblClick(); });
+    SSPanel9->hide();
+
+    // The applied-rate picker.
+    SSPanel8 = new QFrame(this);
+    SSPanel8->setObjectName(QStringLiteral("SSPanel8"));
+    SSPanel8->setFrameShape(QFrame::Panel);
+    SSPanel8->setAutoFillBackground(true);
+    auto* pgl = new QVBoxLayout(SSPanel8);
+    vsF = new QTableView(SSPanel8);
+    vsF->setObjectName(QStringLiteral("vsF"));
+    vsF->installEventFilter(this);
+    pgl->addWidget(vsF, 1);
+    auto* pickButtons = new QHBoxLayout;
+    const char* pickCaptions[] = {"転記", "キャンセル"};
+    for (int i = 0; i < 2; ++i) {
+        Command7[i] = new QPushButton(QString::fromUtf8(pickCaptions[i]), SSPanel8);
+        Command7[i]->setObjectName(indexed("Command7", i));
+        Command7[i]->setAutoDefault(false);
+        connect(Command7[i], &QPushButton::clicked, this, [this, i] { Command7_Click(i); });
+        pickButtons->addWidget(Command7[i]);
+    }
+    pgl->addLayout(pickButtons);
+    SSPanel8->installEventFilter(this);
+    SSPanel8->hide();
+
+    // Field handlers of the contract.
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3[0], Combo3[1], ImDate2[1], Text14[11],
+                                                      Text14[3], Text14[4], Text14[5], line(QStringLiteral("txt登録番号"))})
+        w->installEventFilter(this);
+    connect(line(QStringLiteral("txt登録番号")), &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (clearingFlag == 0 && trimBlanks(t).isEmpty()) openPlateBuilder();
+    });
+    c->Text1->setFocus();
+}
+
+// ---- keys ----
+
+void frm任意保険顧客::buildChain() {
+    auto* c = customer;
+    auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
+    std::vector<ChainStep> steps = customer->chainSteps(Text10);
+    steps.insert(steps.end(), {
+        {c->txt請求先[3],
+         [this, v]() -> QWidget* {
+             certificatePanel->show();
+             return v("cmbメーカー名");
+         },
+         true, c->txt請求先[2]},
+        // The insured vehicle's frame, a loop through the two model fields.
+        {v("cmbメーカー名"), to(v("cmb愛称"))},
+        {v("cmb愛称"), to(v("txt登録番号"))},
+        {v("txt登録番号"), to(v("txt_車体番号(5)"))},
+        {v("txt_車体番号(5)"), to(v("txt_型式(8)"))},
+        {v("txt_型式(8)"), to(v("txt_排気量(15)"))},
+        {v("txt_排気量(15)"), to(v("Im初年度"))},
+        {v("Im初年度"),
+         [this, v]() -> QWidget* {
+             certificatePanel->show();  // the model fields lie on the certificate panel
+             return v("txt_型式指定(23)");
+         }},
+        {v("txt_型式指定(23)"), to(v("txt_種別区分(24)"))},
+        {v("txt_種別区分(24)"), to(v("Cmb(0)"))},
+        {v("Cmb(0)"), to(v("Cmb(1)"))},
+        {v("Cmb(1)"), to(v("cmbメーカー名"))},
+        {v("Cmb(2)"), to(v("Cmb(0)"))},
+        {v("txt_原動機(14)"), to(Text14[0])},
+        {v("Cmb(6)"), to(v("Cmb(5)"))},
+        {v("Cmb(5)"), to(v("Cmb(4)"))},
+        {v("Cmb(4)"), to(v("txt走行距離"))},
+        {v("txt走行距離"), to(v("txt登録番号"))},
+        {v("txt価格"), nullptr},
+        {v("Im登録日"), to(v("Im初年度"))},
+        {v("cmb_車体形状"), to(v("txt_車名(1)"))},
+        {v("txt_車名(1)"), to(v("txt_型式(8)"))},
+        {v("txt_定員(13)"), to(v("Text7"))},
+        {v("Text7"), to(v("txt_積載(20)"))},
+        {v("txt_積載(20)"), to(v("Text8"))},
+        {v("Text8"), to(v("txt_重量(21)"))},
+        {v("txt_重量(21)"), to(v("txt_総重量(22)"))},
+        {v("txt_総重量(22)"), to(v("Text9"))},
+        {v("Text9"), to(v("txt_車体番号(5)"))},
+        {v("txt_長さ(17)"), to(v("txt_幅(18)"))},
+        {v("txt_幅(18)"), to(v("txt_高さ(19)"))},
+        {v("txt_高さ(19)"), to(v("txt_排気量(15)"))},
+        {v("txt_前前軸重(49)"), to(v("txt_前後軸重(48)"))},
+        {v("txt_前後軸重(48)"), to(v("txt_後前軸重(47)"))},
+        {v("txt_後前軸重(47)"), to(v("txt_後後軸重(46)"))},
+        {v("txt_後後軸重(46)"), to(txt_所有氏名)},
+        {txt_所有氏名, to(Combo3[0])},
+        {v("txt_使用氏名(10)"), to(v("txt_使用住所(11)"))},
+        {v("txt_使用住所(11)"),
+         [this, v]() -> QWidget* {
+             clearingFlag = 0;
+             return v("Im車検満了日");
+         }},
+        {v("Im車検満了日"), to(c->Text1)},
+        {v("Text6(0)"), to(v("Text6(1)")), true, v("Check1(3)")},
+        {v("Text6(1)"), to(v("Text6(2)")), true, v("Text6(0)")},
+        {v("Text6(2)"), to(v("Text5(0)")), true, v("Text6(1)")},
+        {v("Text5(0)"), to(v("Text5(1)")), true, v("Text6(2)")},
+        {v("Text5(1)"), to(v("Text5(2)")), true, v("Text5(0)")},
+        {v("Text5(2)"), to(v("Text5(3)")), true, v("Text5(1)")},
+        {v("Text5(3)"), to(v("Text5(4)")), true, v("Text5(2)")},
+        {v("Text5(4)"), to(v("Text5(5)")), true, v("Text5(3)")},
+        {v("Text5(5)"), to(v("CheckABS")), true, v("Text5(4)")},
+        // The contract.
+        {Text10, to(ImDate2[0])},
+        {ImDate2[0], to(Combo1), true},
+        {Combo1, to(ImDate2[1])},
+        {Combo2, to(v("Cmb(2)"))},
+        {Text12[0], to(Text12[1])},
+        {Text12[1], to(txt_所有氏名)},
+        {Combo3[0], to(Combo3[1])},
+        {Combo3[1], to(Text13[0])},
+        {Text13[0], to(Text13[1])},
+        {Text13[1], to(Cmb4[0])},
+    });
+    for (ChainStep& step : vehicle->sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
+    for (int i = 0; i < 11; ++i) steps.push_back({Cmb4[i], to(Cmb4[i + 1])});
+    steps.push_back({Cmb4[11], to(cmdFkey[0])});
+    for (int i = 0; i < 11; ++i)
+        if (i != 7) steps.push_back({Text14[i], to(Text14[i + 1])});
+    m_chain = new EntryChain(std::move(steps), this);
+    m_chain->entered = [this](QWidget* w) {
+        if (m_enterValues.entered(w)) changedFlag = 1;
+    };
+}
+
+void frm任意保険顧客::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        e->accept();  // Enter never presses a button
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut) {
+        // Leaving for a message, a dialog or a popup list is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return QWidget::eventFilter(watched, event);
+    }
+    if (type == QEvent::FocusOut) {
+        if (watched == Combo1) consoles::offerDictionaryName(Combo1, consoles::kDict保険種類, this);
+        else if (watched == Combo3[0]) consoles::offerDictionaryName(Combo3[0], consoles::kDict運転条件, this);
+        else if (watched == Combo3[1]) consoles::offerDictionaryName(Combo3[1], consoles::kDict運転子供条件, this);
+        else if (watched == Combo2) consoles::offerStaffName(Combo2, 0, this);
+        else if (watched == ImDate2[1]) {
+            qint32 start = EraDateBox::parse(ImDate2[1]->text());
+            if (start < 0) start = ImDate2[1]->value();
+            if (const qint32 end = consoles::periodEnd(start); end > 0) ImDate2[2]->setValue(end);
+        } else if (watched == Text14[3] || watched == Text14[4] || watched == Text14[5]) {
+            auto* e = static_cast<QLineEdit*>(watched);
+            const QString t = trimBlanks(e->text());
+            if (!t.isEmpty() && !t.contains(u',')) e->setText(AmountBox::shown(t));
+        }
+    } else if (type == QEvent::FocusIn) {
+        if (watched == Text14[11]) showRatePicker();
+        else if (watched == box(QStringLiteral("txt登録番号")) && trimBlanks(line(QStringLiteral("txt登録番号"))->text()).isEmpty())
+            openPlateBuilder();
+    } else if (type == QEvent::MouseButtonPress && watched == SSPanel8) {
+        SSPanel8->hide();  // a click on the panel outside its grid and buttons
+    } else if (type == QEvent::KeyPress && watched == vsF && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
+        // Down on the last row appends an empty row for a new text.
+        if (vsF->currentIndex().row() == Data1->rowCount() - 1) Data1->insertRow(Data1->rowCount());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- load and unload ----
+
+void frm任意保険顧客::Form_Load() {
+    clearingFlag = 0;
+    g_KokyakuActive = 1;
+    customer->ps_Set年号(1900);
+    ps_Set担当者(0, Combo2);
+    ps_SetDList(consoles::kDict保険種類, Combo1);
+    ps_SetDList(consoles::kDict運転条件, Combo3[0]);
+    ps_SetDList(consoles::kDict運転子供条件, Combo3[1]);
+    customer->startDay();
+    ps_任意保険Clear();
+    ps_GetNewSyaryoID();
+    customer->ps_GetNewCode();
+    g_PickCode = 0;
+    g_PickSyaryoID = 0;
+
+    // The picker's grid is bound to H_適用料率.
+    auto* model = new RateModel(this, g_DB ? g_DB->sql() : QSqlDatabase());
+    model->setTable(QStringLiteral("H_適用料率"));
+    model->setEditStrategy(QSqlTableModel::OnFieldChange);
+    model->tickColumn = model->fieldIndex(QStringLiteral("選択"));
+    model->select();
+    Data1 = model;
+    vsF->setModel(Data1);
+    const int key = Data1->fieldIndex(QStringLiteral("ID"));
+    if (key >= 0) vsF->setColumnHidden(key, true);
+    vsF->horizontalHeader()->setStretchLastSection(true);
+}
+
+void frm任意保険顧客::Form_Unload() {
+    if (m_unloaded) return;
+    m_unloaded = true;
+    g_PickCode = 0;
+    g_PickSyaryoID = 0;
+    g_KokyakuActive = 0;
+    g_KokyakuCode = 0;
+    g_SyaryoID = 0;
+}
+
+void frm任意保険顧客::closeEvent(QCloseEvent* e) {
+    Form_Unload();
+    e->accept();
+    // Closed by its close box: the next use makes a new window.
+    if (isLoaded<frm任意保険顧客>() && &form<frm任意保険顧客>() == this) unload<frm任意保険顧客>();
+}
+
+// ---- clearing ----
+
+void frm任意保険顧客::clearContract() {
+    Text10->clear();
+    for (EraDateBox* d : ImDate2) d->setValue(0);
+    for (QComboBox* cb : {Combo1, Combo2, Combo3[0], Combo3[1]}) {
+        cb->setCurrentIndex(-1);
+        cb->setEditText({});
+    }
+    Cmb前契約->setCurrentIndex(0);
+    for (QLineEdit* e : Text11) e->setText(QStringLiteral("0"));
+    for (QLineEdit* e : {Text12[0], Text12[1], Text13[0], Text13[1]}) e->clear();
+    for (int i = 0; i < 12; ++i) {
+        if (QLineEdit* e = text14(i)) e->clear();
+        else memo14(i)->clear();
+    }
+}
+
+void frm任意保険顧客::ps_任意保険Clear() {
+    clearingFlag = 1;
+    customer->clear();
+    vehicle->clear(consoles::defaultOffice());
+    clearContract();
+    g_ZaikoSyaryo = typZaikoSyaryo{};
+    clearingFlag = 0;
+}
+
+void frm任意保険顧客::ps_GetNewSyaryoID() {
+    if (!ps_CountSyaryoID()) return;
+    lblSken->setText(QString::number(g_MaxSyaryoID));
+    lblSno->setText(QString::number(g_SyaryoID));
+}
+
+// ---- the screen and the records ----
+
+void frm任意保険顧客::showVehicle() {
+    clearingFlag = 1;
+    vehicle->show();
+    const typSyaryo& s = g_Syaryo;
+    line(QStringLiteral("txt登録番号"))
+        ->setText(trimBlanks(s.陸運支局) + trimBlanks(s.数字) + trimBlanks(s.かな) + (s.車両番号 > 0 ? QString::number(s.車両番号) : QString()));
+    lblSno->setText(QString::number(g_SyaryoID));
+    clearingFlag = 0;
+}
+
+void frm任意保険顧客::collectScreen() {
+    customer->collect();
+    vehicle->collect();
+    g_Syaryo.ID = g_SyaryoID;
+    PlateParts parts;
+    puf_Split登録番号(trimBlanks(line(QStringLiteral("txt登録番号"))->text()), parts);
+    g_Syaryo.陸運支局 = parts[0];
+    g_Syaryo.数字 = parts[1];
+    g_Syaryo.かな = parts[2];
+    g_Syaryo.車両番号 = qint16(std::clamp<qint32>(wholeNumberOf(parts[3]), 0, 32767));
+}
+
+Contract frm任意保険顧客::collectContract() const {
+    Contract c;
+    for (const consoles::ContractColumn& col : consoles::contractColumns()) {
+        const QString name = QString::fromUtf8(col.column);
+        const auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return name == QString::fromUtf8(b.column); });
+        if (it == m_bindings.end()) continue;
+        QWidget* w = it->widget;
+        switch (col.kind) {
+        case ContractKind::Flag: c.insert(name, static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0); break;
+        case ContractKind::Count: c.insert(name, valPrefix(halfWidthNumber(static_cast<QLineEdit*>(w)->text()))); break;
+        case ContractKind::Date: c.insert(name, static_cast<EraDateBox*>(w)->value()); break;
+        case ContractKind::Text:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) c.insert(name, e->text());
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) c.insert(name, toStored(m->toPlainText()));
+            else if (auto* cb = qobject_cast<QComboBox*>(w)) c.insert(name, cb->currentText());
+            break;
+        }
+    }
+    return c;
+}
+
+void frm任意保険顧客::showContract(const Contract& c) {
+    for (const consoles::ContractColumn& col : consoles::contractColumns()) {
+        const QString name = QString::fromUtf8(col.column);
+        if (!c.contains(name)) continue;  // Null: the control keeps what it shows
+        const auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return name == QString::fromUtf8(b.column); });
+        if (it == m_bindings.end()) continue;
+        QWidget* w = it->widget;
+        const QVariant v = c.value(name);
+        switch (col.kind) {
+        case ContractKind::Flag:
+            if (w == Option1[1]) Option1[v.toInt() == 1 ? 1 : 0]->setChecked(true);
+            else static_cast<QAbstractButton*>(w)->setChecked(v.toInt() != 0);
+            break;
+        case ContractKind::Count: static_cast<QLineEdit*>(w)->setText(QString::number(v.toDouble())); break;
+        case ContractKind::Date: static_cast<EraDateBox*>(w)->setValue(v.toInt()); break;
+        case ContractKind::Text:
+            if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(toShown(v.toString()));
+            else if (auto* cb = qobject_cast<QComboBox*>(w)) {
+                const int i = cb->findText(v.toString());
+                cb->setCurrentIndex(i);
+                if (cb->isEditable()) cb->setEditText(v.toString());
+            }
+            break;
+        }
+    }
+}
+
+bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        consoles::writeContract(*g_DB, vehicleId, customerId, collectContract());
+        QApplication::restoreOverrideCursor();
+        return true;
+    } catch (const DbError&) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(QStringLiteral("pf_任意保険Add_Err:データ登録ができません"), vbOKOnly, {}, this);
+        return false;
+    }
+}
+
+
+bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    consoles::StoredContract stored;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        if (!consoles::readContract(*g_DB, id, stored)) {
+            QApplication::restoreOverrideCursor();
+            return false;
+        }
+    } catch (const DbError&) {
+        QApplication::restoreOverrideCursor();
+        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
+        return false;
+    }
+    clearingFlag = 1;
+    g_KokyakuCode = stored.customerId;
+    g_SyaryoID = stored.vehicleId;
+    if (customer->read(g_KokyakuCode)) {
+        customer->showCode();
+        customer->ps_DataShow();
+    }
+    if (puf_整備車両Get(g_SyaryoID, g_KokyakuCode)) showVehicle();
+    lblSno->setText(QString::number(g_SyaryoID));
+    // The contract fields show this contract only: a column it has no value for shows empty.
+    clearContract();
+    showContract(stored.values);
+    clearingFlag = 0;
+    QApplication::restoreOverrideCursor();
+    return true;
+}
+
+void frm任意保険顧客::contractOfShownVehicle() {
+    qint32 id = 0;
+    try {
+        if (g_DB) id = consoles::contractIdOf(*g_DB, g_KokyakuCode, g_SyaryoID);
+    } catch (const DbError&) {
+        id = 0;
+    }
+    if (id <= 0) {
+        clearContract();
+        return;
+    }
+    consoles::StoredContract stored;
+    try {
+        if (!consoles::readContract(*g_DB, id, stored)) return clearContract();
+    } catch (const DbError&) {
+        clearContract();
+        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
+        return;
+    }
+    clearContract();
+    showContract(stored.values);
+}
+
+// ---- commands ----
+
+void frm任意保険顧客::ps_FuncKey(int index) {
+    switch (index) {
+    case 0: {  // F1: customer, vehicle and contract
+        collectScreen();
+        if (!vehicle->numbersFit(this)) break;
+        const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
+        if (designation > 0)
+            puf_Add型式Data(QString::number(designation),
+                            QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+        if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
+            MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
+        } else if (!customer->store()) {
+            MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
+        } else {
+            qint32 storedId = 0;
+            // A stored vehicle shown with another customer is that vehicle, now of this customer.
+            consoles::VehicleWriteRules rules = consoles::kInsuranceVehicle;
+            rules.keepsStoredId = g_SyaryoID <= g_MaxSyaryoID;
+            if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
+                // The customer is stored: a retry updates it rather than adding it again.
+                MsgBox(QStringLiteral("車両データ登録・修正できませんでした。"), vbInformation, {}, this);
+            } else {
+                // The vehicle is stored under its real ID: a retry updates that row.
+                g_SyaryoID = storedId;
+                lblSno->setText(QString::number(g_SyaryoID));
+                if (pf_任意保険Add(g_SyaryoID, g_KokyakuCode)) {
+                    ps_任意保険Clear();
+                    ps_GetNewSyaryoID();
+                    MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
+                    customer->ps_GetNewCode();
+                }
+            }
+        }
+        g_PickCode = 0;
+        g_PickSyaryoID = 0;
+        changedFlag = 0;
+        break;
+    }
+    case 3:  // F4: the contract list
+        pf_任意保険ListSet(FGrid);
+        SSPanel9->setGeometry(rect().adjusted(8, 40, -8, -48));
+        SSPanel9->show();
+        SSPanel9->raise();
+        break;
+    case 9: {  // F10: close
+        const QString prompt = changedFlag == 1 ? QStringLiteral("データが変更されていますが、終了しますか？") : QStringLiteral("終了しますか？");
+        if (MsgBox(prompt, vbExclamation | vbYesNo, {}, this) != vbYes) return;
+        Form_Unload();
+        if (isLoaded<frm任意保険顧客>() && &form<frm任意保険顧客>() == this) unload<frm任意保険顧客>();
+        else close();
+        break;
+    }
+    default:  // the other keys have no command here
+        break;
+    }
+}
+
+void frm任意保険顧客::cmdNew_Click() {
+    ps_任意保険Clear();
+    ps_GetNewSyaryoID();
+    customer->ps_GetNewCode();
+}
+
+void frm任意保険顧客::Command1_Click() {
+    if (g_KokyakuCode < g_MaxKokyakuCode) g_PickCode = g_KokyakuCode;
+    g_PickSyaryoID = 0;
+    openWindow(QStringLiteral("SyaryoWindows"));
+    if (g_PickSyaryoID == 0) return;
+    g_SyaryoID = g_PickSyaryoID;
+    if (!puf_整備車両Get(g_PickSyaryoID, g_PickCode)) return;
+    showVehicle();
+    if (g_PickCode != 0 && customer->read(g_PickCode)) {
+        g_KokyakuCode = g_PickCode;
+        customer->showCode();
+        customer->ps_DataShow();
+    }
+    // The contract fields now belong to the picked vehicle: its contract, or empty.
+    contractOfShownVehicle();
+}
+
+void frm任意保険顧客::Command2_Click() {
+    openWindow(QStringLiteral("KokyakuWindow"));
+    if (g_PickCode <= 0) return;
+    clearingFlag = 1;
+    customer->clear();
+    clearingFlag = 0;
+    if (!customer->read(g_PickCode)) return;
+    g_KokyakuCode = g_PickCode;
+    customer->showCode();
+    customer->ps_DataShow();
+    if (!customer->Text1->text().isEmpty()) line(QStringLiteral("txt_使用氏名(10)"))->setText(customer->Text1->text());
+    if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
+}
+
+void frm任意保険顧客::Command3_Click() {
+    const QString prompt = QStringList{QStringLiteral("注意！"), QStringLiteral("データ削除した場合完全になくなります。"),
+                                       QStringLiteral("遍歴等が必要な場合、削除より「変更」することを"), QStringLiteral("お勧めします。"),
+                                       QStringLiteral("削除しますか？"), QStringLiteral("する場合「はい」を押してください。"),
+                                       QStringLiteral("処理を中止する場合「いいえ」を押してください。")}
+                               .join(QStringLiteral("\r\n"));
+    if (MsgBox(prompt, vbCritical | vbYesNo, {}, this) != vbYes) return;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        consoles::deleteContract(*g_DB, g_KokyakuCode, g_SyaryoID);
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません"), vbOKOnly, {}, this);
+        return;  // the screen keeps the contract
+    }
+    ps_任意保険Clear();
+    ps_GetNewSyaryoID();
+    customer->ps_GetNewCode();
+}
+
+void frm任意保険顧客::Command6_Click() {
+    using namespace tavro::customers;
+    if (consoles::CustomerPanel::isNew()) {
+        if (MsgBox(deletePrompt(), vbYesNo, deleteTitle(), this) != vbYes) return;
+    } else if (!pf_KokyakuDelete(g_KokyakuCode)) {
+        return;
+    }
+    clearingFlag = 1;
+    vehicle->clear(consoles::defaultOffice());
+    clearingFlag = 0;
+    customer->ps_GetNewCode();
+}
+
+void frm任意保険顧客::SSCommand1_Click() {
+    // The lookup opens whatever its cancel flag, and leaves that flag as the dialog set it.
+    frmYUBIN& dlg = form<frmYUBIN>();
+    showModal(&dlg, this);
+    customer->YUBIN1->setText(dlg.yYuBin.left(3));
+    customer->YUBIN2->setText(dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString());
+    customer->Text4->setText(dlg.yJyu);
+    customer->Text4->setFocus();
+}
+
+void frm任意保険顧客::Command5_Click(int index) {
+    if (index == 0) txt_所有氏名->setText(line(QStringLiteral("txt_使用氏名(10)"))->text());
+    else line(QStringLiteral("txt_所有住所(2)"))->setText(line(QStringLiteral("txt_使用住所(11)"))->text());
+}
+
+void frm任意保険顧客::openWindow(const QString& name) {
+    const WindowEntry* e = findWindow(name);
+    if (!e || !e->instance) return;
+    if (QWidget* w = e->instance()) showModal(w, this);
+}
+
+void frm任意保険顧客::openPlateBuilder() {
+    // The plate builder hands its plate back when this build has it.
+    openWindow(QStringLiteral("frmNumber"));
+}
+
+// ---- the contract list ----
+
+void frm任意保険顧客::ps_任意保険ListInit(Grid* grid) {
+    grid->clear();
+    grid->setFixedCols(0);
+    grid->setFixedRows(1);
+    grid->setRows(1);
+    grid->setCols(23);
+    QPalette p = grid->palette();
+    p.setColor(QPalette::Base, QColor(0xC0, 0xFF, 0xFF));  // light cyan, as the other lists
+    grid->setPalette(p);
+    grid->setRow(0);
+    for (int c = 0; c < 20; ++c) {
+        grid->setTextMatrix(0, c, QString::fromUtf8(kListColumns[c].caption));
+        grid->setColWidth(c, kListColumns[c].width);
+    }
+    for (int c : {20, 21, 22}) grid->setColHidden(c, true);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+}
+
+qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ps_任意保険ListInit(grid);
+    int count = 0;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        Cursor rs = g_DB->cursor(QStringLiteral(
+            "SELECT D_任意保険.保険期間T, 顧客マスター.顧客名, 顧客マスター.郵便番号, 顧客マスター.住所1, 顧客マスター.住所2, "
+            "顧客マスター.電話番号, 顧客マスター.カナ呼び名, 顧客マスター.氏名, 車両マスター.登録番号, 車両マスター.初年度登録日, "
+            "車両マスター.車検満了日, 車両マスター.車名, 車両マスター.愛称グレード, D_任意保険.契約対人, D_任意保険.契約対物, "
+            "D_任意保険.契約搭乗者, D_任意保険.車両区分, D_任意保険.保険種類, D_任意保険.保険料, D_任意保険.運転者年齢, "
+            "D_任意保険.子供追加特約, D_任意保険.限定運転者, D_任意保険.ID "
+            "FROM D_任意保険 INNER JOIN (車両マスター INNER JOIN 顧客マスター ON 車両マスター.顧客コード = 顧客マスター.顧客コード) "
+            "ON (D_任意保険.車両ID = 車両マスター.ID) AND (D_任意保険.顧客ID = 顧客マスター.顧客コード) "
+            "WHERE D_任意保険.変更 = 0 ORDER BY 顧客マスター.カナ呼び名 ASC, D_任意保険.rowid"));
+        auto text = [&rs](int i) { return trimBlanks(rs.text(i)); };
+        auto yesNo = [&rs](int i) { return rs.value(i).toInt() == 0 ? QStringLiteral("無し") : QStringLiteral("有り"); };
+        grid->setRedraw(false);
+        grid->fillRows([&](QStringList& cells) {
+            if (!rs.next()) return false;
+            const QString id = QString::number(rs.value(22).toLongLong());
+            cells[0] = id;
+            const qint64 end = rs.isNull(0) ? 0 : rs.text(0).trimmed().toLongLong();
+            cells[1] = end > 0 ? eraShort(end, false) : QString();
+            cells[2] = text(1);
+            cells[3] = text(8);
+            const QString name = text(11), grade = text(12);
+            cells[4] = !rs.isNull(11) && !rs.isNull(12) ? name + u' ' + grade : QString();
+            cells[5] = text(2);
+            cells[6] = text(3);
+            cells[7] = text(4);
+            cells[8] = text(5);
+            const qint64 first = rs.value(9).toLongLong();
+            cells[9] = first > 9999999 ? eraShort(first + 1, true) : QString();
+            const qint64 expiry = rs.value(10).toLongLong();
+            cells[10] = expiry > 9999999 ? eraShort(expiry, false) : QString();
+            cells[11] = yesNo(13);
+            cells[12] = yesNo(14);
+            cells[13] = yesNo(15);
+            cells[14] = rs.value(16).toInt() == 0 ? QStringLiteral("一般車両") : QStringLiteral("エコカー");
+            cells[15] = text(17);
+            cells[16] = text(18);
+            cells[17] = text(19);
+            cells[18] = text(20);
+            cells[19] = text(21);
+            cells[20] = text(6);
+            cells[21] = id;
+            cells[22] = text(7);
+            ++count;
+            return true;
+        });
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pf_任意保険ListSet_Err:データ読み込みができません"), vbOKOnly, {}, this);
+    }
+    grid->setRedraw(true);
+    QApplication::restoreOverrideCursor();
+    return qint16(std::min(count, 32767));
+}
+
+void frm任意保険顧客::FGrid_DblClick() {
+    const int row = FGrid->row();
+    const qint32 id = row >= FGrid->fixedRows() ? FGrid->textMatrix(row, 21).toInt() : 0;
+    if (id > 0) pf_任意保険Get(id);
+    SSPanel9->hide();
+}
+
+// ---- the applied-rate picker ----
+
+void frm任意保険顧客::showRatePicker() {
+    if (Data1) Data1->select();
+    const QRect area = rect();
+    SSPanel8->setGeometry(area.width() / 2, area.height() / 4, area.width() / 2 - 8, area.height() / 2);
+    SSPanel8->show();
+    SSPanel8->raise();
+}
+
+void frm任意保険顧客::Command7_Click(int index) {
+    if (index == 0) {
+        const int tick = Data1->fieldIndex(QStringLiteral("選択"));
+        const int textColumn = Data1->fieldIndex(QStringLiteral("適用料率"));
+        QStringList lines;
+        for (int r = 0; r < Data1->rowCount(); ++r)
+            if (Data1->data(Data1->index(r, tick), Qt::CheckStateRole).toInt() == Qt::Checked)
+                lines << Data1->data(Data1->index(r, textColumn), Qt::DisplayRole).toString();
+        SSPanel8->hide();
+        memo14(11)->setPlainText(lines.join(u'\n'));
+        return;
+    }
+    SSPanel8->hide();
+}
+
+namespace tavro {
+
+void registerInsuranceConsole() { registerWindow(QStringLiteral("frm任意保険顧客"), formEntry<frm任意保険顧客>(false)); }
+
+}  // namespace tavro

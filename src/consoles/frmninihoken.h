@@ -1,0 +1,154 @@
+#pragma once
+// The optional-insurance console "frm任意保険顧客" (toolbar key "bHOKEN", shown modally): one
+// customer, one of its vehicles and that vehicle's optional-insurance contract, stored together
+// by F1. F4 lists every contract; a double-click on the list opens one. The console shares the
+// customer panel and the vehicle boxes with the customer and vehicle console; its own vehicle
+// table keeps the whole plate in one box.
+//
+// A contract on screen always belongs to the vehicle on screen: reading a contract empties the
+// contract fields first, and picking a vehicle shows that vehicle's contract or empties them, so
+// F1 never writes one contract's values into another vehicle's contract.
+#include "consoles/codelists.h"
+#include "consoles/customerpanel.h"
+#include "consoles/ninihokenrecord.h"
+#include "consoles/vehiclepanel.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSqlTableModel;
+class QTableView;
+
+namespace tavro {
+class EntryChain;
+class FunctionKeyBar;
+class Grid;
+// Registers the insurance console with the main window's window registry.
+void registerInsuranceConsole();
+}  // namespace tavro
+
+class frm任意保険顧客 : public QWidget {
+public:
+    explicit frm任意保険顧客(QWidget* parent = nullptr);
+    ~frm任意保険顧客() override;
+
+    int changedFlag = 0;
+    int clearingFlag = 0;
+
+    tavro::consoles::CustomerPanel* customer = nullptr;
+    tavro::consoles::VehiclePanel* vehicle = nullptr;
+    tavro::consoles::VehicleLists* lists = nullptr;  // code lists, car names, nicknames
+    QWidget* box(const QString& name) const { return vehicle->box(name); }
+    QLineEdit* line(const QString& name) const { return vehicle->line(name); }
+
+    // Contract controls.
+    QLineEdit* Text10 = nullptr;                     // 証券番号
+    std::array<tavro::EraDateBox*, 3> ImDate2{};     // 契約日, period start, period end
+    QComboBox* Combo1 = nullptr;                     // 保険種類
+    QComboBox* Combo2 = nullptr;                     // 担当者
+    std::array<QRadioButton*, 2> Option1{};          // 一般車両, エコ車両
+    std::array<QCheckBox*, 3> Check2{};              // 対人, 対物, 搭乗者
+    QComboBox* Cmb前契約 = nullptr;
+    std::array<QLineEdit*, 4> Text11{};              // accident counts A to D
+    std::array<QWidget*, 12> Text14{};               // QLineEdit, 7 and 11 QPlainTextEdit
+    std::array<QComboBox*, 2> Combo3{};              // driver-age and child-rider conditions
+    std::array<QLineEdit*, 2> Text13{};              // 限定運転者, 臨時運転者特約
+    std::array<QComboBox*, 12> Cmb4{};               // "○"/"×" by age band
+    std::array<QLineEdit*, 2> Text12{};              // insured name and address
+    QLineEdit* txt_所有氏名 = nullptr;               // the vehicle's owner box
+    QLineEdit* text14(int i) const;
+    QPlainTextEdit* memo14(int i) const;             // 7 and 11
+
+    // Buttons.
+    std::array<QPushButton*, 10> cmdFkey{};
+    QPushButton* cmdNew = nullptr;     // 新入力
+    QPushButton* Command1 = nullptr;   // 登録車検索
+    QPushButton* Command2 = nullptr;   // 顧客参照
+    QPushButton* Command3 = nullptr;   // 削除 (contract)
+    QPushButton* Command4 = nullptr;   // 販売車検索
+    QPushButton* Command6 = nullptr;   // 削除 (customer)
+    QPushButton* SSCom = nullptr;      // 登録番号入力支援表示
+    QPushButton* SSCommand1_1 = nullptr;  // 住所入力支援表示
+    std::array<QPushButton*, 2> Command5{};  // 同じ
+    QLabel* lblSno = nullptr;
+    QLabel* lblSken = nullptr;
+    QGroupBox* certificatePanel = nullptr;  // the vehicle's certificate items, hidden at first
+
+    // Contract list panel.
+    QFrame* SSPanel9 = nullptr;
+    tavro::Grid* FGrid = nullptr;
+    QPushButton* Command8 = nullptr;  // ｷｬﾝｾﾙ
+    // Applied-rate picker panel.
+    QFrame* SSPanel8 = nullptr;
+    QTableView* vsF = nullptr;
+    QSqlTableModel* Data1 = nullptr;
+    std::array<QPushButton*, 2> Command7{};  // 転記, キャンセル
+
+    // Steps.
+    void ps_任意保険Clear();
+    void clearContract();  // the contract fields of the clearing step
+    void ps_GetNewSyaryoID();
+    void ps_FuncKey(int index);
+    void cmdNew_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command6_Click();
+    void SSCommand1_Click();
+    void Command5_Click(int index);
+    // Writes the contract of the pair from the controls. False after its error box.
+    bool pf_任意保険Add(qint32 vehicleId, qint32 customerId);
+    // Shows the contract with that ID with its customer and vehicle. False when there is none
+    // (no message) or after its error box.
+    bool pf_任意保険Get(qint32 id);
+    // The contract list.
+    void ps_任意保険ListInit(tavro::Grid* grid);
+    qint16 pf_任意保険ListSet(tavro::Grid* grid);
+    void FGrid_DblClick();
+    // The rate picker.
+    void showRatePicker();
+    void Command7_Click(int index);
+
+    // The contract controls as a contract, and a contract onto them.
+    tavro::consoles::Contract collectContract() const;
+    void showContract(const tavro::consoles::Contract& c);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    struct Binding {
+        const char* column;
+        QWidget* widget;
+    };
+    void buildUi();
+    void buildChain();
+    void Form_Load();
+    void Form_Unload();
+    void showVehicle();
+    void collectScreen();
+    void openWindow(const QString& name);
+    void openPlateBuilder();
+    void contractOfShownVehicle();
+
+    std::vector<Binding> m_bindings;
+    tavro::EnterValues m_enterValues;
+    tavro::EntryChain* m_chain = nullptr;
+    tavro::FunctionKeyBar* m_fkeys = nullptr;
+    bool m_unloaded = false;
+};

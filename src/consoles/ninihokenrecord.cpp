@@ -1,0 +1,113 @@
+#include "consoles/ninihokenrecord.h"
+
+#include "platform/database.h"
+#include "shell/vehicle.h"
+
+#include <QDate>
+
+namespace tavro::consoles {
+
+namespace {
+
+using K = ContractKind;
+
+const ContractColumn kColumns[] = {
+    {"契約対人", K::Flag},           {"契約対物", K::Flag},           {"契約搭乗者", K::Flag},
+    {"車両区分", K::Flag},           {"証券番号", K::Text},           {"契約日", K::Date},
+    {"保険期間F", K::Date},          {"保険期間T", K::Date},          {"保険種類", K::Text},
+    {"担当者", K::Text},             {"前契約", K::Text},             {"前事故A", K::Count},
+    {"前事故B", K::Count},           {"前事故C", K::Count},           {"前事故D", K::Count},
+    {"補償対象氏名", K::Text},       {"補償対象住所", K::Text},       {"補償対象車両所有", K::Text},
+    {"運転者年齢", K::Text},         {"子供追加特約", K::Text},       {"限定運転者", K::Text},
+    {"臨時運転者", K::Text},         {"運転年齢配偶者20", K::Text},   {"運転年齢配偶者2125", K::Text},
+    {"運転年齢配偶者2629", K::Text}, {"運転年齢配偶者30", K::Text},   {"運転年齢子供20", K::Text},
+    {"運転年齢子供2125", K::Text},   {"運転年齢子供2629", K::Text},   {"運転年齢子供30", K::Text},
+    {"運転年齢以外20", K::Text},     {"運転年齢以外2125", K::Text},   {"運転年齢以外2629", K::Text},
+    {"運転年齢以外30", K::Text},     {"保険金額", K::Text},           {"料率車両", K::Text},
+    {"料率賠償", K::Text},           {"保険料", K::Text},             {"初回払込", K::Text},
+    {"2回目以降", K::Text},          {"払込方法", K::Text},           {"特約", K::Text},
+    {"フリート", K::Text},           {"割引等級", K::Text},           {"割引率", K::Text},
+    {"適用料率", K::Text},
+};
+
+}  // namespace
+
+std::span<const ContractColumn> contractColumns() { return kColumns; }
+
+qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract) {
+    qint32 id = 0;
+    db.transaction([&] {
+        Recordset rs = db.table(QStringLiteral("D_任意保険"), QStringLiteral("顧客ID = ? AND 車両ID = ?"),
+                                {customerId, vehicleId});
+        if (rs.eof()) {
+            rs.addNew();
+            rs.setValue(QStringLiteral("顧客ID"), customerId);
+            rs.setValue(QStringLiteral("車両ID"), vehicleId);
+        } else {
+            rs.edit();
+        }
+        for (const ContractColumn& c : kColumns) {
+            const QString name = QString::fromUtf8(c.column);
+            const QVariant v = contract.value(name);
+            switch (c.kind) {
+            case K::Flag: rs.setValue(name, v.toInt()); break;
+            case K::Count: rs.setValue(name, v.toDouble()); break;
+            case K::Date:
+                if (v.toInt() > 0) rs.setValue(name, QStringLiteral("%1").arg(v.toInt(), 8, 10, QChar(u'0')));
+                break;
+            case K::Text: {
+                const QString t = trimBlanks(v.toString());
+                if (!t.isEmpty()) rs.setValue(name, t);
+                break;
+            }
+            }
+        }
+        rs.update();
+        id = db.scalar(QStringLiteral("SELECT ID FROM D_任意保険 WHERE rowid = ?"), {rs.lastRowId()}).toInt();
+    });
+    return id;
+}
+
+bool readContract(Database& db, qint32 id, StoredContract& out) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM D_任意保険 WHERE ID = ?"), {id});
+    if (rs.eof()) return false;
+    StoredContract c;
+    c.customerId = rs[QStringLiteral("顧客ID")].toInt();
+    c.vehicleId = rs[QStringLiteral("車両ID")].toInt();
+    for (const ContractColumn& col : kColumns) {
+        const QString name = QString::fromUtf8(col.column);
+        const QVariant v = rs[name];
+        if (v.isNull()) {
+            if (col.kind == K::Flag) throw DbError(name + QStringLiteral(" が Null です"), dberr::Generic);
+            continue;
+        }
+        switch (col.kind) {
+        case K::Flag: c.values.insert(name, v.toInt()); break;
+        case K::Count: c.values.insert(name, v.toDouble()); break;
+        case K::Date: c.values.insert(name, v.toString().trimmed().toInt()); break;
+        case K::Text: c.values.insert(name, v.toString()); break;
+        }
+    }
+    out = std::move(c);
+    return true;
+}
+
+qint32 contractIdOf(Database& db, qint32 customerId, qint32 vehicleId) {
+    return db.scalar(QStringLiteral("SELECT ID FROM D_任意保険 WHERE 顧客ID = ? AND 車両ID = ? ORDER BY rowid"),
+                     {customerId, vehicleId})
+        .toInt();
+}
+
+void deleteContract(Database& db, qint32 customerId, qint32 vehicleId) {
+    db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE 顧客ID = ? AND 車両ID = ?"), {customerId, vehicleId});
+}
+
+qint32 periodEnd(qint32 start) {
+    if (start < 1) return 0;
+    const QDate d(start / 10000, start / 100 % 100, start % 100);
+    if (!d.isValid()) return 0;
+    const QDate e = d.addYears(1);  // 29 February → 28 February
+    return e.year() * 10000 + e.month() * 100 + e.day();
+}
+
+}  // namespace tavro::consoles

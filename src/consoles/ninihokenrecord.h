@@ -1,0 +1,67 @@
+#pragma once
+// The optional-insurance contracts of D_任意保険: one row per customer vehicle, written from the
+// insurance console's controls, read back into them, deleted with the console's "削除", and the
+// rule that fills the period end.
+//
+// A contract travels between the table and the console as a Contract: one value per column of
+// kContractColumns. What the console shows and what the table holds differ only by the kind of
+// each column, so the writer, the reader and the console's fill and collect all walk that one
+// table.
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+
+#include <span>
+
+namespace tavro {
+class Database;
+}
+
+namespace tavro::consoles {
+
+// How a contract column is kept.
+enum class ContractKind {
+    Flag,   // 16-bit 0/1 (the covers) or option index (車両区分): written on every save; never Null
+    Count,  // accident count (double): written on every save, the box's leading number
+    Date,   // yyyymmdd as an eight-digit text: written when above 0
+    Text,   // text, trimmed: written when not empty
+};
+
+struct ContractColumn {
+    const char* column;
+    ContractKind kind;
+};
+
+// The columns the console writes, in the order it writes them.
+std::span<const ContractColumn> contractColumns();
+
+// One contract: column name → value (Flag: int, Count: double, Date: qint32 yyyymmdd, Text:
+// QString). A column the reader found Null is missing.
+using Contract = QHash<QString, QVariant>;
+
+// Writes the contract of (customerId, vehicleId): the first row of the pair is edited, or a row
+// is added. Flags and counts are always written; an empty text or date writes nothing, so a
+// stored value stays. Returns the row's ID. Throws DbError (nothing written then).
+qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract);
+
+// The row with that ID: its customer and vehicle and its values. False when there is none.
+// Throws DbError, also for a Null flag (a row made outside the system).
+struct StoredContract {
+    qint32 customerId = 0;
+    qint32 vehicleId = 0;
+    Contract values;
+};
+bool readContract(Database& db, qint32 id, StoredContract& out);
+
+// The ID of the contract of (customerId, vehicleId), 0 when there is none. Throws DbError.
+qint32 contractIdOf(Database& db, qint32 customerId, qint32 vehicleId);
+
+// Deletes the contract of (customerId, vehicleId); the customer and vehicle stay. Throws DbError.
+void deleteContract(Database& db, qint32 customerId, qint32 vehicleId);
+
+// The period end for a period start (both yyyymmdd): one calendar year later, 29 February
+// giving 28 February. 0 when the start is below 1 or no calendar date.
+qint32 periodEnd(qint32 start);
+
+}  // namespace tavro::consoles

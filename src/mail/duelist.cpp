@@ -1,0 +1,296 @@
+#include "mail/duelist.h"
+
+#include "platform/appfolder.h"
+#include "platform/database.h"
+#include "print/printtarget.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFocusEvent>
+#include <QFont>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace tavro::mail {
+
+namespace {
+
+struct EraName {
+    char letter;
+    const char* name;
+};
+constexpr EraName kEras[] = {{'M', "明治"}, {'T', "大正"}, {'S', "昭和"}, {'H', "平成"}, {'R', "令和"}};
+
+// The parts of a date box's era form "R 08/04/01": era letter, era year, month, day.
+bool eraParts(qint32 v, QChar& letter, QString& rest) {
+    if (v <= 0 || !QDate(v / 10000, v / 100 % 100, v % 100).isValid()) return false;
+    const QString shown = EraDateBox::display(v);
+    const qsizetype blank = shown.indexOf(u' ');
+    if (blank != 1) return false;  // no era for this date: the box shows it as yyyy/mm/dd
+    letter = shown.at(0);
+    rest = shown.mid(2);
+    return true;
+}
+
+// Hourglass for the length of a step.
+class Hourglass {
+public:
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+QString eraListDate(qint32 yyyymmdd, bool withDay) {
+    QChar letter;
+    QString rest;
+    if (!eraParts(yyyymmdd, letter, rest)) return {};
+    const QString text = letter + rest;  // "H15/03/01"
+    return withDay ? text : text.left(6);
+}
+
+// ---- date box ----
+
+DueDateBox::DueDateBox(QWidget* parent, Form form) : EraDateBox(parent), m_form(form) {}
+
+QString DueDateBox::gregorianText(qint32 v) {
+    if (v <= 0) return {};
+    return QStringLiteral("%1 年 %2 月 %3 日")
+        .arg(v / 10000, 4, 10, QChar(u'0'))
+        .arg(v / 100 % 100, 2, 10, QChar(u'0'))
+        .arg(v % 100, 2, 10, QChar(u'0'));
+}
+
+QString DueDateBox::shownText(qint32 v) const { return m_form == Form::Era ? fullText(v) : gregorianText(v); }
+
+QString DueDateBox::fullText(qint32 v) {
+    QChar letter;
+    QString rest;
+    if (!eraParts(v, letter, rest)) return EraDateBox::display(v);
+    QString name;
+    for (const EraName& e : kEras)
+        if (letter == QLatin1Char(e.letter)) name = QString::fromUtf8(e.name);
+    const QStringList p = rest.split(u'/');
+    return name + p.value(0) + u'年' + p.value(1) + u'月' + p.value(2) + u'日';
+}
+
+void DueDateBox::setValue(qint32 yyyymmdd) {
+    EraDateBox::setValue(yyyymmdd);
+    setText(shownText(value()));
+}
+
+void DueDateBox::focusOutEvent(QFocusEvent* e) {
+    EraDateBox::focusOutEvent(e);
+    setText(shownText(value()));
+    // The focus cue: the box's frame shows while it has the focus.
+    setStyleSheet({});
+}
+
+void DueDateBox::focusInEvent(QFocusEvent* e) {
+    setStyleSheet(QStringLiteral("background: rgb(255, 255, 192);"));
+    EraDateBox::focusInEvent(e);
+}
+
+// ---- window ----
+
+DueList::DueList(QWidget* parent, const QString& objectName, const QString& caption) : QDialog(parent) {
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    SSPanel1 = new QFrame(this);
+    SSPanel1->setFrameShape(QFrame::Panel);
+    SSPanel1->setFrameShadow(QFrame::Raised);
+    auto* panel = new QHBoxLayout(SSPanel1);
+    for (int i = 0; i < 2; ++i) {
+        Label1[i] = new QLabel(i == 0 ? QStringLiteral("検査開始日") : QStringLiteral("検査終了日"), SSPanel1);
+        Label1[i]->setAlignment(Qt::AlignCenter);
+        Label1[i]->setFrameShape(QFrame::Box);
+        Label1[i]->setStyleSheet(QStringLiteral("color: white; background: blue;"));
+    }
+    ImFDay = new DueDateBox(SSPanel1);
+    ImTDay = new DueDateBox(SSPanel1);
+    ImFDay->setObjectName(QStringLiteral("ImFDay"));
+    ImTDay->setObjectName(QStringLiteral("ImTDay"));
+    Command5 = new QPushButton(QStringLiteral("検索実行"), SSPanel1);
+    for (int i = 0; i < 2; ++i) {
+        auto* col = new QVBoxLayout;
+        col->addWidget(Label1[i]);
+        col->addWidget(i == 0 ? ImFDay : ImTDay);
+        panel->addLayout(col);
+    }
+    panel->addWidget(Command5, 0, Qt::AlignBottom);
+    panel->addStretch(1);
+
+    FGrid = new tavro::Grid(this);
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    setUpGridLook();
+
+    auto* top = new QVBoxLayout(this);
+    top->addWidget(SSPanel1);
+    top->addWidget(FGrid, 1);
+    m_buttons = new QHBoxLayout;
+    top->addLayout(m_buttons);
+
+    cmdSort2 = addButton(QStringLiteral("降順ｿｰﾄ"), false);
+    cmdSort1 = addButton(QStringLiteral("昇順ｿｰﾄ"), false);
+    Command3 = addButton(QStringLiteral("ハガキ印刷"), false);
+    Command6 = addButton(QStringLiteral("ﾊｶﾞｷ裏面"), false);
+    Command4 = addButton(QStringLiteral("ﾀｯｸｼｰﾙ印刷"), false);
+    Command8 = addButton(QString(), false);
+    // 13470 × 9180 twips of client area.
+    resize(898, 612);
+}
+
+void DueList::connectButtons() {
+    connect(cmdSort1, &QPushButton::clicked, this, [this] { cmdSort1_Click(); });
+    connect(cmdSort2, &QPushButton::clicked, this, [this] { cmdSort2_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+}
+
+void DueList::ps_HagakiOut() { handAddressesTo(QStringLiteral("FHAGAKI"), true, m_addressColumns); }
+void DueList::ps_TackOut() { handAddressesTo(QStringLiteral("FTACK"), false, m_addressColumns); }
+
+QPushButton* DueList::addButton(const QString& caption, bool bold) {
+    auto* b = new QPushButton(caption, this);
+    b->setAutoDefault(false);
+    b->setMinimumSize(89, 29);  // 1335 × 435 twips
+    QFont f = b->font();
+    f.setBold(bold);
+    b->setFont(f);
+    m_buttons->addWidget(b);
+    return b;
+}
+
+void DueList::setUpGridLook() {
+    FGrid->setEditable(true);
+    FGrid->setAllowUserResizing(false);
+    QFont f(printFontFamily(QStringLiteral("ＭＳ Ｐゴシック")));
+    f.setPointSizeF(9.75);
+    FGrid->setFont(f);
+    FGrid->setAlternatingRowColors(true);
+    QPalette pal = FGrid->palette();
+    pal.setColor(QPalette::AlternateBase, QColor(192, 255, 255));
+    pal.setColor(QPalette::Highlight, QColor(0, 0, 255));
+    pal.setColor(QPalette::HighlightedText, Qt::white);
+    FGrid->setPalette(pal);
+    FGrid->horizontalHeader()->setStyleSheet(
+        QStringLiteral("QHeaderView::section { color: white; background: blue; border: 1px solid white; }"));
+}
+
+void DueList::initGrid(const QStringList& captions, const std::vector<int>& widths, int firstHidden) {
+    const int n = static_cast<int>(captions.size());
+    FGrid->clear();
+    FGrid->setRows(1);
+    FGrid->setCols(n);
+    FGrid->setFixedRows(1);
+    FGrid->setFixedCols(0);
+    for (int c = 0; c < n; ++c) {
+        FGrid->setTextMatrix(0, c, captions.at(c));
+        if (c < static_cast<int>(widths.size()) && widths[static_cast<size_t>(c)] > 0)
+            FGrid->setColWidth(c, widths[static_cast<size_t>(c)]);
+        else
+            FGrid->setColWidth(c, Grid::kDefaultColWidth);
+        FGrid->setColDataType(c, c == 0 ? Grid::Boolean : Grid::Generic);
+        FGrid->setColHidden(c, c >= firstHidden);
+    }
+}
+
+int DueList::fillGrid(const std::function<bool(QStringList& cells)>& next) {
+    FGrid->setRedraw(false);
+    FGrid->fillRows(next);
+    for (int r = 1; r < FGrid->rows(); ++r) FGrid->setCellChecked(r, 0, Grid::Checked);
+    FGrid->setRedraw(true);
+    return FGrid->rows() - 1;
+}
+
+int DueList::runSearch(const QString& failure, const std::function<int()>& search) {
+    int added = 0;
+    {
+        Hourglass wait;
+        try {
+            added = search();
+        } catch (const DbError& e) {
+            added = -1;
+            MsgBox(failure + QStringLiteral("\r\n") + e.description(), vbExclamation, {}, this);
+        }
+    }
+    return std::max(added, 0);
+}
+
+bool DueList::rowChecked(int r) const { return FGrid->cellChecked(r, 0) == Grid::Checked; }
+
+std::vector<handoff::AddressRecord> DueList::checkedAddresses(bool postcard, const AddressColumns& c) const {
+    std::vector<handoff::AddressRecord> out;
+    const auto make = postcard ? handoff::postcardRecord : handoff::labelRecord;
+    for (int r = 1; r < FGrid->rows(); ++r) {
+        if (!rowChecked(r)) continue;
+        out.push_back(make(FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
+                           FGrid->textMatrix(r, c.address2), FGrid->textMatrix(r, c.samakata),
+                           FGrid->textMatrix(r, c.name)));
+    }
+    return out;
+}
+
+void DueList::handAddressesTo(const QString& window, bool postcard, const AddressColumns& cols) {
+    bool ok = false;
+    {
+        Hourglass wait;
+        ok = handoff::writeTempDatForPrinter(checkedAddresses(postcard, cols));
+    }
+    if (ok) openWindow(window);
+}
+
+void DueList::handGridToBackSide() {
+    if (FGrid->rows() < 2) return;
+    if (!FGrid->saveGrid(appFile(QString::fromLatin1(files::TempVsg)))) {
+        MsgBox(QString::fromLatin1(files::TempVsg) + QStringLiteral(" を書き込めませんでした。\r\n") + FGrid->errorString(),
+               vbCritical, {}, this);
+        return;
+    }
+    openWindow(QStringLiteral("frmPrnHAGAKI裏"));
+}
+
+void DueList::openWindow(const QString& name) {
+    const WindowEntry* e = findWindow(name);
+    if (!e || !e->instance) return;
+    QWidget* w = e->instance();
+    if (!w) return;
+    if (m_modalChildren) {
+        showModal(w, this);
+        return;
+    }
+    // Shown beside the list: parented to it, so that it stays usable over the list.
+    if (!w->parentWidget()) w->setParent(this, w->windowFlags() | Qt::Window);
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void DueList::sortRows(bool ascending) {
+    const int last = FGrid->rows() - 1;
+    if (last < 1) return;
+    const int c1 = std::max(0, std::min(FGrid->col(), FGrid->colSel()));
+    const int c2 = std::max(c1, std::max(FGrid->col(), FGrid->colSel()));
+    FGrid->setVisible(false);
+    FGrid->select(1, c1, last, c2);
+    FGrid->sortRows(1, last, c1, c2, ascending);
+    FGrid->setVisible(true);
+    FGrid->setFocus();
+}
+
+}  // namespace tavro::mail

@@ -1,0 +1,287 @@
+#include "mail/frmsyakengaitou.h"
+
+#include "common/bytetext.h"
+#include "common/eradate.h"
+#include "common/textnum.h"
+#include "common/vbvalue.h"
+#include "mail/quickprint.h"
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "print/drawmm.h"
+#include "print/moduleprnter.h"
+#include "print/printer.h"
+#include "shell/globals.h"
+#include "shell/vbcommonfunctions.h"
+#include "platform/clock.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QPushButton>
+
+#include <cmath>
+
+using tavro::Grid;
+using tavro::MsgBox;
+
+namespace {
+
+QString trimmed(const QString& s) { return puf_TrimSpace(s, 2); }
+
+// A field of the current row: trimmed, or "" / " " for a Null as the column asks.
+QString fieldText(const tavro::Recordset& rs, const QString& name, const QString& ifNull) {
+    const QVariant v = rs[name];
+    return v.isNull() ? ifNull : trimmed(v.toString());
+}
+
+qint64 amountOf(const tavro::Recordset& rs, const QString& name) {
+    const QVariant v = rs[name];
+    return v.isNull() ? 0 : v.toLongLong();
+}
+
+struct FeePair {
+    qint64 agency = frm車検該当一覧::kDefaultAgencyFee;
+    qint64 stamp = frm車検該当一覧::kDefaultStampFee;
+};
+
+// The first row's Kin is the agency fee, the second row's the stamp fee; a missing row keeps
+// its default.
+FeePair readFeePair() {
+    FeePair fees;
+    tavro::Recordset rs = g_DB->table(QStringLiteral("M_諸費"));
+    for (int i = 0; i < 2 && !rs.eof(); ++i, rs.moveNext()) {
+        const QVariant kin = rs[QStringLiteral("Kin")];
+        (i == 0 ? fees.agency : fees.stamp) = kin.isNull() ? 0 : kin.toLongLong();
+    }
+    return fees;
+}
+
+QString amountText(qint64 v) { return tavro::formatNumber(v, QStringLiteral("##,###,###")); }
+
+}  // namespace
+
+frm車検該当一覧::frm車検該当一覧(QWidget* parent)
+    : DueList(parent, QStringLiteral("frm車検該当一覧"), QStringLiteral("車検該当者ﾃﾞｰﾀ一覧")) {
+    Command8->setText(QStringLiteral("台帳印刷"));
+    Command2 = addButton(QStringLiteral("終了"), true);
+    connectButtons();
+    m_addressColumns = {kPostal, kAddress, kAddress2, kName2, kName};
+
+    pus_SetToday();
+    const qint32 today = puf_DayToYMD(g_Today).toInt();
+    ImFDay->setValue(today);
+    ImTDay->setValue(today);
+    ps_車検GridInit();
+    pf_車検Search();
+    pus_CenterForm(this);
+}
+
+void frm車検該当一覧::closeEvent(QCloseEvent* event) {
+    event->accept();
+    tavro::unload<frm車検該当一覧>();
+}
+
+void frm車検該当一覧::Command5_Click() {
+    ps_車検GridInit();
+    pf_車検Search();
+}
+
+void frm車検該当一覧::ps_車検GridInit() {
+    static const QStringList captions = {
+        QStringLiteral("印刷"),     QStringLiteral("車検満了日"), QStringLiteral("名前"),       QStringLiteral("郵便番号"),
+        QStringLiteral("住所"),     QString(),                    QStringLiteral("車名"),       QStringLiteral("愛称"),
+        QStringLiteral("登録番号"), QStringLiteral("初年度"),     QStringLiteral("登録年月日"), QStringLiteral("車検年"),
+        QStringLiteral("車検月"),   QStringLiteral("車検日"),     QStringLiteral("自賠責金額"), QStringLiteral("重量税金額"),
+        QStringLiteral("印紙代"),   QStringLiteral("代行料"),     QStringLiteral("合計"),       QStringLiteral("誕生日"),
+        QStringLiteral("CD"),       QStringLiteral("ふりがな"),   QStringLiteral("名前2"),      QStringLiteral("住所2")};
+    static const std::vector<int> widths = {480,  1300, 2400, 1000, 3600, 10,   2500, 2500, 1800, 1000, 1400, 1000,
+                                            700,  700,  1000, 1000, 1000, 1000, 1500, 1500, 600,  1500, 1500, 1500};
+    initGrid(captions, widths, 19);
+}
+
+int frm車検該当一覧::pf_車検Search() {
+    const qint32 from = ImFDay->value();
+    const qint32 to = ImTDay->value();
+    return runSearch(QStringLiteral("車検該当者の検索ができません。"), [&] {
+        const FeePair fees = readFeePair();
+        const QString stampText = tavro::formatNumber(fees.stamp, QStringLiteral("###,###"));
+        const QString agencyText = tavro::formatNumber(fees.agency, QStringLiteral("###,###"));
+
+        tavro::Recordset cars = g_DB->query(
+            QStringLiteral("SELECT * FROM 車両マスター WHERE 車検満了日 >= ? AND 車検満了日 <= ? ORDER BY rowid"),
+            {from, to});
+        return fillGrid([&](QStringList& cell) {
+            if (cars.eof()) return false;
+            const QVariant code = cars[QStringLiteral("顧客コード")];
+            if (!code.isNull()) {
+                tavro::Recordset c = g_DB->query(
+                    QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
+                if (!c.eof()) {
+                    cell[kName] = fieldText(c, QStringLiteral("顧客名"), {});
+                    cell[kPostal] = fieldText(c, QStringLiteral("郵便番号"), {});
+                    cell[kAddress] = fieldText(c, QStringLiteral("住所1"), {});
+                    cell[kPhone] = fieldText(c, QStringLiteral("電話番号"), QStringLiteral(" "));
+                    cell[kName2] = fieldText(c, QStringLiteral("氏名"), QStringLiteral(" "));
+                    cell[kAddress2] = fieldText(c, QStringLiteral("住所2"), QStringLiteral(" "));
+                }
+            }
+            cell[kExpiry] = tavro::mail::eraListDate(static_cast<qint32>(amountOf(cars, QStringLiteral("車検満了日"))));
+            if (!cell[kExpiry].isEmpty()) {
+                const QStringList parts = cell[kExpiry].split(u'/');
+                cell[kExpYear] = parts.value(0);
+                cell[kExpMonth] = parts.value(1);
+                cell[kExpDay] = parts.value(2);
+            }
+            cell[kCar] = fieldText(cars, QStringLiteral("車名"), QStringLiteral(" "));
+            cell[kGrade] = fieldText(cars, QStringLiteral("愛称グレード"), QStringLiteral(" "));
+            cell[kPlate] = fieldText(cars, QStringLiteral("登録番号"), QStringLiteral(" "));
+            const qint64 first = amountOf(cars, QStringLiteral("初年度登録日"));
+            if (first > 9999999) cell[kFirstReg] = tavro::mail::eraListDate(static_cast<qint32>(first + 1), false);
+            const qint64 reg = amountOf(cars, QStringLiteral("登録年月日"));
+            if (reg > 9999999) cell[kRegDate] = tavro::mail::eraListDate(static_cast<qint32>(reg));
+            const qint64 a = amountOf(cars, QStringLiteral("自賠責"));
+            const qint64 t = amountOf(cars, QStringLiteral("重量税"));
+            if (a > 0) cell[kJibai] = amountText(a);
+            if (t > 0) cell[kJyuryou] = amountText(t);
+            cell[kStamp] = stampText;
+            cell[kAgency] = agencyText;
+            cell[kTotal] = amountText(a + t + fees.agency + fees.stamp);
+            cars.moveNext();
+            return true;
+        });
+    });
+}
+
+// ---- ledger ----
+
+void frm車検該当一覧::ps_LedgerPrint() {
+    if (MsgBox(QStringLiteral("Ａ４用紙を準備して下さい。\r\nＯＫで印刷を開始します。"),
+               tavro::vbOKCancel | tavro::vbInformation, {}, this) != tavro::vbOK)
+        return;
+    const QString from = ImFDay->text();
+    const QString to = ImTDay->text();
+    tavro::PrinterObject& prn = tavro::printer();
+    tavro::mail::runPrintJob(prn, QStringLiteral("ps_LedgerPrint"), this, [&] {
+        pus_SetPaperA4(QStringLiteral("YOKO"));
+        return tavro::mail::printInspectionLedger(prn, *FGrid, from, to);
+    });
+}
+
+namespace tavro::mail {
+
+namespace {
+
+using Col = frm車検該当一覧::Col;
+
+void text(PrintTarget& t, double left, double top, double width, double height, const QString& s) {
+    pus_PrnText(t, typMmRect{left, top, width, height}, s, 1);
+}
+
+void rule(PrintTarget& t, double x1, double y1, double x2, double y2) {
+    pus_PrnLineBox(t, typMmRect{x1, y1, x2, y2}, 3, 0, 0, 0);
+}
+
+// Nine Shift-JIS bytes, right-aligned; an empty value prints as one blank.
+QString fitted(const QString& s) {
+    if (s.isEmpty()) return QStringLiteral(" ");
+    return puf_FitLenBs_var(s, 9, 1).toString();
+}
+
+void frameAndRules(PrintTarget& t) {
+    pus_PrnLineBox(t, typMmRect{7, 17, 259, 178}, 6, 0, 0, 1);
+    for (const double x : {27.0, 61.0, 90.0, 169.0}) rule(t, x, 17, x, 178);
+    rule(t, 7, 29.65, 259, 29.65);
+    for (int k = 0; k <= 22; ++k) {
+        const double y = 23.65 + 6.65 * k;
+        rule(t, k % 2 ? 7 : 169, y, 259, y);
+        if (k % 2 == 0) {
+            const double y2 = k == 22 ? 178 : y + 6.65;
+            for (const double x : {188.0, 206.0, 224.0, 242.0}) rule(t, x, y, x, y2);
+        }
+    }
+}
+
+struct Placed {
+    double left, top, width, height;
+    const char* text;
+};
+
+// The headings; the reading heading (first) only where asked.
+constexpr Placed kHeadings[] = {
+    {29, 21, 30, 3, "ﾌ        ﾘ        ｶﾞ        ﾅ"},
+    {9, 22.3, 16, 4, "  NO"},
+    {29, 24, 30, 4, "氏　              名"},
+    {63, 22.3, 25, 4, "  電　　　話"},
+    {92, 18, 30, 4, "郵便番号"},
+    {92, 25, 30, 4, "   住　　                                  所"},
+    {134, 18, 30, 4, "登録番号"},
+    {171, 18, 60, 4, "車名・愛称グレード"},
+    {217, 18, 30, 4, "(初年度)"},
+    {233, 18, 30, 4, "車検満了日"},
+    {171, 25, 30, 4, "重量税"},
+    {190, 25, 30, 4, "自賠責"},
+    {208, 25, 30, 4, "代行料"},
+    {225, 25, 30, 4, "印紙代"},
+    {244, 25, 30, 4, "合　計"},
+};
+
+void headings(PrintTarget& t, bool reading) {
+    for (const Placed& h : kHeadings)
+        if (reading || &h != &kHeadings[0]) text(t, h.left, h.top, h.width, h.height, QString::fromUtf8(h.text));
+}
+
+void pageHead(PrintTarget& t, const QString& created, int page) {
+    text(t, 210, 13, 9, 3, created);
+    text(t, 247, 13, 9, 3, QStringLiteral("Page：") + QString::number(page));
+}
+
+void record(PrintTarget& t, const Grid& g, int j, int i) {
+    const double upper = 18 + 13.4 * i;
+    const double lower = 25 + 13.4 * i;
+    auto cell = [&](int c) { return g.textMatrix(j, c); };
+    auto trim = [&](int c) { return puf_TrimSpace(g.textMatrix(j, c), 2); };
+    text(t, 9, 22.3 + 13.4 * i, 16, 4, QString::number(j));
+    text(t, 29, lower, 30, 4, trim(Col::kName));
+    text(t, 63, lower, 30, 4, cell(Col::kPhone));
+    text(t, 92, upper, 30, 4, trim(Col::kPostal));
+    text(t, 92, lower, 30, 4, cell(Col::kAddress));
+    text(t, 134, upper, 30, 4, cell(Col::kPlate));
+    text(t, 171, upper, 30, 3, cell(Col::kCar) + QStringLiteral(" 　") + cell(Col::kGrade));
+    text(t, 217, upper, 30, 3, u'(' + cell(Col::kFirstReg) + u')');
+    text(t, 233, upper, 30, 4, fitted(trim(Col::kExpiry)));
+    text(t, 171, lower, 30, 4, fitted(trim(Col::kJyuryou)));
+    text(t, 189, lower, 30, 4, fitted(cell(Col::kJibai)));
+    text(t, 208, lower, 30, 4, fitted(cell(Col::kAgency)));
+    text(t, 225, lower, 30, 4, fitted(cell(Col::kStamp)));
+    text(t, 244, lower, 30, 4, fitted(trim(Col::kTotal)));
+}
+
+}  // namespace
+
+int printInspectionLedger(PrinterObject& prn, const Grid& grid, const QString& fromText, const QString& toText) {
+    const QString created = QStringLiteral("作成日：") + tavro::today().toString(QStringLiteral("yyyy/MM/dd"));
+    int page = 1;
+    pageHead(prn, created, page);
+    text(prn, 7, 12, 40, 3, QStringLiteral("自 ") + fromText);
+    text(prn, 47, 12, 40, 3, QStringLiteral("至 ") + toText);
+    frameAndRules(prn);
+    text(prn, 92, 7, 50, 8, QStringLiteral(" 車検該当顧客名簿"));
+    headings(prn, true);
+    int i = 0;
+    for (int j = 1; j < grid.rows(); ++j) {
+        if (grid.cellChecked(j, Col::kCheck) != Grid::Checked) continue;
+        if (++i > 11) {
+            prn.NewPage();
+            ++page;
+            pageHead(prn, created, page);
+            frameAndRules(prn);
+            headings(prn, false);
+            i = 1;
+        }
+        record(prn, grid, j, i);
+    }
+    return page;
+}
+
+}  // namespace tavro::mail

@@ -1,0 +1,109 @@
+#pragma once
+// The standard-master item pickers: frm工賃項目編集 ("作業名一覧") searches the standard work items
+// (S_作業) and frm部品項目編集 ("商品名追加編集") the standard parts items (S_部品) of TavroMst.mdb by
+// the first letter of their reading, chosen in a kana tree, and copy the ticked names into
+// column 2 of the master editor that opened them (Myfrm), from its row mRow on. Only names
+// travel; the standard master is opened read-only and never written.
+#include "platform/grid.h"
+#include "slips/shopmaster.h"
+
+#include <QDialog>
+#include <QPointer>
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace tavro {
+class Database;
+class IclsIME;
+}  // namespace tavro
+
+namespace tavro::slips {
+class ShopMasterEditor;
+
+// The result grid: the input method opens for the name columns as their editing starts and
+// closes for the others; Down on the last row appends an empty row.
+class PickerGrid : public Grid {
+    Q_OBJECT
+public:
+    explicit PickerGrid(QWidget* parent = nullptr);
+    IclsIME* ime() const { return m_ime; }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    IclsIME* m_ime = nullptr;
+};
+
+// The readings a kana-tree key searches for: the letter itself, and for the letters of the
+// か, さ, た rows its voiced form, for the は row its voiced and half-voiced forms. An empty
+// key is "ｱ".
+QStringList kanaPrefixes(const QString& key);
+
+class ItemPicker : public QDialog {
+public:
+    ~ItemPicker() override;
+
+    // Inputs set by the opening master editor.
+    QPointer<ShopMasterEditor> Myfrm;
+    qint32 mRow = 0;
+
+    QTreeWidget* tvTreeView = nullptr;
+    QLabel* lblTitle = nullptr;
+    PickerGrid* resultGrid = nullptr;  // vsF / vsFGrid
+    QLabel* Label1 = nullptr;
+    QPushButton* Command7 = nullptr;  // 挿入転記
+    QPushButton* Command6 = nullptr;  // 置換え転記
+    QGroupBox* Frame1 = nullptr;
+    std::array<QRadioButton*, 2> Option1{};
+    QPushButton* Command3 = nullptr;  // 終了
+
+    // Whether the standard master could be opened.
+    bool hasMaster() const { return m_mst != nullptr; }
+
+    void ps_KanaTreeSet();
+    // Chooses a node as a click does: its text into the title, a search with its key.
+    void chooseNode(QTreeWidgetItem* node);
+    // The node with this key (nullptr when none).
+    QTreeWidgetItem* node(const QString& key) const;
+    void ps_KanaSearch(QString key);
+    void ps_項目GridSet();
+    void Command7_Click();
+    void Command6_Click();
+    void Command3_Click();
+
+protected:
+    ItemPicker(tavro::shopmaster::Kind kind, const QString& caption, std::function<void()> unloadSelf, QWidget* parent);
+
+private:
+    void copy(bool insert);
+    tavro::shopmaster::Kind m_kind;
+    std::function<void()> m_unload;
+    std::unique_ptr<Database> m_mst;
+    int m_insertOffset = 0;
+};
+
+}  // namespace tavro::slips
+
+// "作業名一覧".
+class frm工賃項目編集 : public tavro::slips::ItemPicker {
+public:
+    explicit frm工賃項目編集(QWidget* parent = nullptr);
+    tavro::slips::PickerGrid*& vsF = resultGrid;
+};
+
+// "商品名追加編集".
+class frm部品項目編集 : public tavro::slips::ItemPicker {
+public:
+    explicit frm部品項目編集(QWidget* parent = nullptr);
+    tavro::slips::PickerGrid*& vsFGrid = resultGrid;
+};

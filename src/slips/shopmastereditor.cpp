@@ -1,0 +1,445 @@
+#include "slips/shopmastereditor.h"
+
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+#include "shell/vbcommonfunctions.h"
+#include "shell/windowregistry.h"
+#include "slips/bunrui.h"
+#include "slips/itempicker.h"
+#include "slips/money.h"
+#include "slips/rowcommands.h"
+#include "slips/slipgrid.h"
+
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace sm = tavro::shopmaster;
+
+namespace tavro::slips {
+
+namespace {
+
+namespace lc = linecol;
+
+// Columns of the item grid.
+enum { kNo, kTick, kName, kPrice, kTax, kCols };
+
+std::string utf8(const QString& s) { return s.toStdString(); }
+
+money::Yen pow10(int n) {
+    money::Yen p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+void adopt(QWidget* w, QWidget* owner) {
+    if (owner && !w->parentWidget()) w->setParent(owner, w->windowFlags() | Qt::Dialog);
+}
+
+int rowToFill(Grid& grid, int mRow, bool insert) {
+    const int first = grid.fixedRows();
+    if (insert) {
+        const int r = std::clamp(mRow, first, grid.rows());
+        grid.addItem(QString(), r);
+        return r;
+    }
+    const int r = std::max(mRow, first);
+    if (r < grid.rows()) return r;
+    grid.addItem(QString());
+    return grid.rows() - 1;
+}
+
+QGroupBox* insertOptionFrame(QWidget* owner, std::array<QRadioButton*, 2>& options, int* offset) {
+    auto* frame = new QGroupBox(QStringLiteral("挿入転記の方法"), owner);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto* box = new QVBoxLayout(frame);
+    const QString captions[2] = {QStringLiteral("カレント行"), QStringLiteral("カレント行次")};
+    for (int i = 0; i < 2; ++i) {
+        options[i] = new QRadioButton(captions[i], frame);
+        options[i]->setObjectName(QStringLiteral("Option1_%1").arg(i));
+        box->addWidget(options[i]);
+        QObject::connect(options[i], &QRadioButton::toggled, frame, [offset, i](bool on) {
+            if (on) *offset = i;
+        });
+    }
+    *offset = 0;
+    options[0]->setChecked(true);
+    return frame;
+}
+
+int transferToSlip(SlipLineGrid& slip, sm::Kind kind, const QList<TransferItem>& items, int mRow, bool insert,
+                   int rate) {
+    const bool labour = kind == sm::Kind::Labour;
+    for (const TransferItem& item : items) {
+        const int r = rowToFill(slip, mRow, insert);
+        if (!labour) {
+            slip.setTextMatrix(r, lc::PartsName, item.name);
+            slip.setTextMatrix(r, lc::UnitPrice, item.price);
+            slip.setTextMatrix(r, lc::TaxKind, item.taxKind);
+            slip.setTextMatrix(r, lc::Kind, QStringLiteral("1"));
+            mRow = r + 1;
+            continue;
+        }
+        slip.setTextMatrix(r, lc::WorkName, item.name);
+        // The price as the user typed it: "1,200" and "1200円" are 1200.
+        const money::Decimal value = money::amountNumber(utf8(item.price));
+        if (value.units > 0) {
+            slip.setTextMatrix(r, lc::TaxKind, item.taxKind);
+            slip.setTextMatrix(r, lc::Quantity, QStringLiteral("1"));
+            const QString tax = item.taxKind.trimmed();
+            if (tax == QStringLiteral("外税")) {
+                const money::Yen t = money::round(money::percentOf(value, rate));
+                slip.setTextMatrix(r, lc::UnitPrice, item.price);
+                slip.setTextMatrix(r, lc::Labour, item.price);
+                slip.setTextMatrix(r, lc::Tax, QString::number(t));
+                slip.setTextMatrix(r, lc::Total, QString::number(money::round(money::add(value, money::Decimal::whole(t)))));
+            } else if (tax == QStringLiteral("内税")) {
+                // The net amount is value / (1 + rate / 100), worked out exactly.
+                const money::Yen net =
+                    money::roundRatio(__int128(value.units) * 100, __int128(pow10(value.scale)) * (100 + rate));
+                const money::Yen t = money::round(money::add(value, money::Decimal::whole(-net)));
+                slip.setTextMatrix(r, lc::UnitPrice, QString::number(net));
+                slip.setTextMatrix(r, lc::Labour, QString::number(net));
+                slip.setTextMatrix(r, lc::Tax, QString::number(t));
+                slip.setTextMatrix(r, lc::Total, item.price);
+                slip.markAlreadySplit(r, t);
+            } else if (tax.isEmpty() || tax == QStringLiteral("非課税")) {
+                slip.setTextMatrix(r, lc::UnitPrice, item.price);
+                slip.setTextMatrix(r, lc::Labour, item.price);
+                slip.setTextMatrix(r, lc::Total, item.price);
+            }
+        }
+        slip.setTextMatrix(r, lc::Kind, QStringLiteral("0"));
+        mRow = r + 1;
+    }
+    return mRow;
+}
+
+// ---- the window ----
+
+ShopMasterEditor::ShopMasterEditor(sm::Kind kind, MasterEditorInputs& inputs, const Hooks& hooks, QWidget* parent)
+    : QDialog(parent), mRow(inputs.mRow), fMode(inputs.fMode), slipGrid(inputs.slipGrid), m_kind(kind),
+      m_hooks(hooks) {
+    const bool labour = kind == sm::Kind::Labour;
+    setModal(true);
+    setWindowTitle(labour ? QStringLiteral("工賃マスター検索/編集") : QStringLiteral("部品参照/編集更新"));
+
+    auto* listBox = new QVBoxLayout;
+    listBox->addWidget(new QLabel(labour ? QStringLiteral("工賃分類") : QStringLiteral("部品分類コード"), this));
+    l_Bunrui = new QListWidget(this);
+    l_Bunrui->setObjectName(labour ? QStringLiteral("l_KotinBunrui") : QStringLiteral("l_BuhinBunrui"));
+    listBox->addWidget(l_Bunrui, 1);
+    Command5 = button(labour ? QStringLiteral("工賃分類編集") : QStringLiteral("部品分類編集"), QStringLiteral("Command5"), this);
+    listBox->addWidget(Command5);
+
+    auto* gridBox = new QVBoxLayout;
+    vsFGrid = new NumberedGrid(this);
+    vsFGrid->setObjectName(QStringLiteral("vsFGrid"));
+    vsFGrid->setEditable(true);
+    vsFGrid->setAppendedFirstCell(QStringLiteral(" "));
+    gridBox->addWidget(vsFGrid, 1);
+    auto* rowCommands = new QHBoxLayout;
+    Command7 = addRowCommandButtons(this, rowCommands, [this] { return static_cast<Grid*>(vsFGrid); });
+    rowCommands->addStretch();
+    gridBox->addLayout(rowCommands);
+
+    auto* side = new QVBoxLayout;
+    Cmd登録 = button(QStringLiteral("登録"), QStringLiteral("Cmd登録"), this);
+    Command1 = button(QStringLiteral("マスター参照"), QStringLiteral("Command1"), this);
+    Command3 = button(QStringLiteral("置換え転記"), QStringLiteral("Command3"), this);
+    cmdInsert = button(QStringLiteral("挿入転記"), labour ? QStringLiteral("Command6") : QStringLiteral("Command4"), this);
+    Frame1 = insertOptionFrame(this, Option1, &m_insertOffset);
+    Command2 = button(QStringLiteral("戻る"), QStringLiteral("Command2"), this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Cmd登録, Command1, Command3, cmdInsert, Frame1}) side->addWidget(w);
+    side->addStretch();
+    side->addWidget(Command2);
+
+    auto* body = new QHBoxLayout(this);
+    body->addLayout(listBox, 2);
+    body->addLayout(gridBox, 7);
+    body->addLayout(side, 2);
+    resize(1000, 560);
+
+    // Choosing is selecting (a click or an arrow key); the focus alone chooses nothing.
+    connect(l_Bunrui, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_listing) ps_ItemGet();
+    });
+    connect(Cmd登録, &QPushButton::clicked, this, [this] { Cmd登録_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(cmdInsert, &QPushButton::clicked, this, [this] { cmdInsert_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    pus_CenterForm(this);
+    ps_GridSet(0);
+    ps_BunruiList();
+}
+
+ShopMasterEditor::~ShopMasterEditor() = default;
+
+SlipLineGrid* ShopMasterEditor::targetGrid() const {
+    if (m_masterMode) return nullptr;
+    if (slipGrid) return slipGrid;
+    // The slip editor that opened this window.
+    const WindowEntry* e = findWindow(QStringLiteral("frm整備伝票"));
+    if (!e || !e->isLoaded || !e->instance || !e->isLoaded()) return nullptr;
+    QWidget* slip = e->instance();
+    return slip ? slip->findChild<SlipLineGrid*>(QStringLiteral("vsFGrid")) : nullptr;
+}
+
+qint32 ShopMasterEditor::chosenCode() const {
+    const QList<QListWidgetItem*> chosen = l_Bunrui->selectedItems();
+    return chosen.isEmpty() ? 0 : chosen.first()->data(Qt::UserRole).toInt();
+}
+
+bool ShopMasterEditor::chooseCode(qint32 code) {
+    for (int i = 0; i < l_Bunrui->count(); ++i) {
+        if (l_Bunrui->item(i)->data(Qt::UserRole).toInt() != code) continue;
+        l_Bunrui->setCurrentRow(i);
+        return true;
+    }
+    return false;
+}
+
+void ShopMasterEditor::ps_BunruiList() {
+    const qint32 chosen = chosenCode();
+    QList<sm::Classification> list;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        list = sm::readClassifications(*g_DB, m_kind);
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
+    }
+    m_listing = true;
+    l_Bunrui->clear();
+    for (const auto& c : list) {
+        auto* item = new QListWidgetItem(c.name, l_Bunrui);
+        item->setData(Qt::UserRole, c.code);
+        if (chosen > 0 && c.code == chosen) l_Bunrui->setCurrentItem(item);
+    }
+    m_listing = false;
+}
+
+void ShopMasterEditor::ps_GridSet(int dataRows) {
+    const bool labour = m_kind == sm::Kind::Labour;
+    Grid& g = *vsFGrid;
+    g.setRedraw(false);
+    g.clear();
+    g.setCols(kCols);
+    g.setRows(1 + dataRows);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    const QString captions[kCols] = {QStringLiteral("No"), QStringLiteral("転記"),
+                                     labour ? QStringLiteral("工賃名") : QStringLiteral("部品名"),
+                                     labour ? QStringLiteral("工賃") : QStringLiteral("部品単価"), QStringLiteral("課税")};
+    const int widths[kCols] = {800, 600, 3400, 1200, 800};
+    for (int c = 0; c < kCols; ++c) {
+        g.setTextMatrix(0, c, captions[c]);
+        g.setColWidth(c, widths[c]);
+    }
+    g.setColDataType(kTick, Grid::Boolean);
+    setColumnFormat(g, kPrice, QStringLiteral("###,###,###"));
+    g.setColComboList(kTax, QString::fromUtf8(kTaxKindList));
+    g.setRedraw(true);
+}
+
+void ShopMasterEditor::ps_ItemGet() {
+    const qint32 code = chosenCode();
+    if (code <= 0) return;
+    QList<sm::Item> items;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        items = sm::readItems(*g_DB, m_kind, code);
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
+    }
+    ps_GridSet(std::max<int>(1, int(items.size())));
+    Grid& g = *vsFGrid;
+    g.setRedraw(false);
+    for (int k = 1; k <= items.size(); ++k) {
+        const sm::Item& item = items[k - 1];
+        g.setTextMatrix(k, kNo, QString::number(k));
+        g.setCellChecked(k, kTick, Grid::Unchecked);
+        if (!item.name.isNull()) g.setTextMatrix(k, kName, item.name.toString());
+        if (!item.price.isNull()) g.setTextMatrix(k, kPrice, item.price.toString());
+        if (!item.taxFlag.isNull()) g.setTextMatrix(k, kTax, sm::taxKindText(item.taxFlag));
+    }
+    g.setRedraw(true);
+}
+
+void ShopMasterEditor::Cmd登録_Click() {
+    const qint32 code = chosenCode();
+    if (code <= 0) {
+        MsgBox(QStringLiteral("分類が選択されていません。\r\n分類を選んでから登録してください。"), vbInformation, {}, this);
+        return;
+    }
+    const Grid& g = *vsFGrid;
+    QList<sm::ItemRow> rows;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        rows.push_back({g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)});
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        sm::rewriteItems(*g_DB, m_kind, code, rows);
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("データ更新でエラーがでました！"), vbInformation, {}, this);
+        return;
+    }
+    MsgBox(QStringLiteral("データ更新が終了しました"), vbInformation, {}, this);
+    l_Bunrui->setFocus();
+}
+
+void ShopMasterEditor::Command5_Click() {
+    done(OpenClassificationEditor);
+    m_hooks.unload();
+}
+
+void ShopMasterEditor::Command1_Click() {
+    m_hooks.picker(*this);
+    if (m_kind == sm::Kind::Labour) ps_RowNoSet(*vsFGrid);
+}
+
+void ShopMasterEditor::transfer(bool insert) {
+    if (SlipLineGrid* slip = targetGrid()) {
+        QList<TransferItem> items;
+        const Grid& g = *vsFGrid;
+        for (int r = g.fixedRows(); r < g.rows(); ++r)
+            if (g.cellChecked(r, kTick) == Grid::Checked)
+                items.push_back({g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)});
+        mRow = transferToSlip(*slip, m_kind, items, insert ? mRow + m_insertOffset : mRow, insert, g_TaxRate);
+    }
+    done(0);
+    m_hooks.unload();
+}
+
+void ShopMasterEditor::Command3_Click() { transfer(false); }
+
+void ShopMasterEditor::cmdInsert_Click() { transfer(true); }
+
+void ShopMasterEditor::Command2_Click() {
+    done(0);
+    m_hooks.unload();
+}
+
+void ShopMasterEditor::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (m_shown) return;
+    m_shown = true;
+    if (fMode == 1) {
+        fMode = 0;
+        m_masterMode = true;
+    }
+    // Transfers are offered only where there is a slip to take them.
+    const bool offer = targetGrid() != nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{Frame1, Command3, cmdInsert}) w->setVisible(offer);
+}
+
+bool ShopMasterEditor::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && m_kind == sm::Kind::Parts) ps_BunruiList();
+    return QDialog::event(event);
+}
+
+int ShopMasterEditor::exec() {
+    // This instance goes when the classification editor is asked for: what the round trips need
+    // is taken first.
+    const Hooks hooks = m_hooks;
+    const QPointer<QWidget> owner = parentWidget();
+    QPointer<ShopMasterEditor> shown = this;
+    int result = QDialog::exec();
+    bool master = shown && shown->m_masterMode;
+    while (result == OpenClassificationEditor) {
+        if (hooks.classificationEditor(owner) != 1) break;
+        ShopMasterEditor& next = hooks.fresh();
+        adopt(&next, owner);
+        if (master) next.fMode = 1;
+        shown = &next;
+        result = next.QDialog::exec();
+        master = shown && shown->m_masterMode;
+    }
+    // However the showing ended, the next opening makes the window afresh.
+    hooks.unload();
+    return result;
+}
+
+}  // namespace tavro::slips
+
+// ---- the two windows ----
+
+namespace {
+
+using tavro::slips::ShopMasterEditor;
+
+template <class Editor, class Classes, class Picker>
+ShopMasterEditor::Hooks hooksOf() {
+    ShopMasterEditor::Hooks h;
+    h.unload = [] { tavro::unload<Editor>(); };
+    h.fresh = []() -> ShopMasterEditor& { return tavro::form<Editor>(); };
+    h.classificationEditor = [](QWidget* owner) {
+        Classes& editor = tavro::form<Classes>();
+        tavro::slips::adopt(&editor, owner);
+        const int result = editor.exec();
+        tavro::unload<Classes>();
+        return result;
+    };
+    h.picker = [](ShopMasterEditor& self) {
+        Picker& picker = tavro::form<Picker>();
+        picker.Myfrm = &self;
+        picker.mRow = self.vsFGrid->row();
+        tavro::slips::adopt(&picker, &self);
+        picker.exec();
+        tavro::unload<Picker>();
+    };
+    return h;
+}
+
+void setInput(tavro::slips::MasterEditorInputs& in, const QString& field, const QVariant& value) {
+    if (field == QLatin1String("fMode")) in.fMode = qint16(value.toInt());
+    else if (field == QLatin1String("mRow")) in.mRow = value.toInt();
+    else if (field == QLatin1String("slipGrid")) in.slipGrid = qobject_cast<tavro::slips::SlipLineGrid*>(value.value<QObject*>());
+}
+
+}  // namespace
+
+frm工賃参照::frm工賃参照(QWidget* parent)
+    : ShopMasterEditor(tavro::shopmaster::Kind::Labour, inputs, hooksOf<frm工賃参照, KotinBunrui, frm工賃項目編集>(),
+                       parent) {
+    setObjectName(QStringLiteral("frm工賃参照"));
+}
+
+frm部品参照::frm部品参照(QWidget* parent)
+    : ShopMasterEditor(tavro::shopmaster::Kind::Parts, inputs, hooksOf<frm部品参照, BuhinBunrui, frm部品項目編集>(),
+                       parent) {
+    setObjectName(QStringLiteral("frm部品参照"));
+}
+
+namespace tavro {
+
+void registerShopMasterWindows() {
+    WindowEntry labour = formEntry<frm工賃参照>(false);
+    labour.set = [](const QString& f, const QVariant& v) { setInput(frm工賃参照::inputs, f, v); };
+    registerWindow(QStringLiteral("frm工賃参照"), std::move(labour));
+    WindowEntry parts = formEntry<frm部品参照>(false);
+    parts.set = [](const QString& f, const QVariant& v) { setInput(frm部品参照::inputs, f, v); };
+    registerWindow(QStringLiteral("frm部品参照"), std::move(parts));
+}
+
+}  // namespace tavro

@@ -1,0 +1,296 @@
+// The console's function keys: F1's branches with their messages, the Syaken.vsg hand-off of F2
+// and F3, F5's store offers, and the keys pressed wherever the focus is (list boxes included).
+#include "consoles/console_fixture.h"
+
+#include "consoles/syakengrid.h"
+#include "platform/appfolder.h"
+#include "platform/grid.h"
+#include "shell/vehicle.h"
+
+#include <QAbstractItemView>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using console_test::ConsoleTest;
+using console_test::registerCounter;
+using console_test::registerPicker;
+using customers_test::u;
+
+namespace {
+
+const char* const kNoName = "顧客名が入力されていないので顧客登録・修正できません。";
+const char* const kDone = "データ登録・修正を完了しました。";
+const char* const kNoNumber = "車輌番号が無いですが、データとして登録しますか？";
+const char* const kCustomerFailed = "顧客データ登録・修正できませんでした。";
+const char* const kNoOwner = "顧客が登録されていないので車両データは登録できません。";
+const char* const kAny = "*";  // the writer's own error box
+
+class ConsoleKeysTest : public ConsoleTest {
+protected:
+    void pickCustomer(int code) {
+        registerPicker(u("KokyakuWindow"), [code] { g_PickCode = code; });
+        console->Command2->click();
+    }
+    void expectPrompts(const std::vector<const char*>& expected) {
+        const QStringList got = folder->prompts();
+        ASSERT_EQ(got.size(), qsizetype(expected.size())) << got.join(u" | ").toStdString();
+        for (size_t i = 0; i < expected.size(); ++i)
+            if (QString::fromUtf8(expected[i]) != u(kAny)) EXPECT_EQ(got[qsizetype(i)], u(expected[i])) << i;
+    }
+};
+
+TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
+    struct Case {
+        const char* label;
+        int pick;              // a stored customer picked first (0: a new one)
+        const char* name;      // typed into the name box (nullptr: as picked)
+        const char* plate;
+        bool customerFails;
+        std::vector<int> answers;
+        std::vector<const char*> prompts;
+        int vehicleOwner;      // the customer the new vehicle row belongs to; -1 none stored
+        bool customerKept;     // the customer half still shows the customer
+    } cases[] = {
+        {"no name, plate", 0, "", "1234", false, {}, {kNoName, kNoOwner}, -1, true},
+        {"no name, no plate", 0, "", "", false, {}, {kNoName}, -1, true},
+        {"stored customer's name emptied, plate", 1, "", "1234", false, {}, {kNoName, kDone}, 1, true},
+        {"name and plate", 0, "新しい客", "1234", false, {}, {kDone}, 11, false},
+        {"name, no plate, No", 0, "新しい客", "", false, {tavro::vbNo}, {kNoNumber}, -1, false},
+        {"name, no plate, Yes", 0, "新しい客", "", false, {tavro::vbYes}, {kNoNumber}, 11, false},
+        {"customer fails, plate", 0, "新しい客", "1234", true, {}, {kAny, kCustomerFailed, kNoOwner}, -1, true},
+        {"customer fails, no plate", 0, "新しい客", "", true, {}, {kAny, kCustomerFailed}, -1, true},
+        {"stored customer fails, no plate, Yes", 1, nullptr, "", true, {tavro::vbYes}, {kAny, kCustomerFailed, kNoNumber}, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        console.reset();
+        console = std::make_unique<frm整備顧客>();
+        console->show();
+        if (c.pick) pickCustomer(c.pick);
+        if (c.name) console->customer->Text1->setText(u(c.name));
+        box("txt登録番号")->setText(u(c.plate));
+        box("txt_車名(1)")->setText(u("トヨタ"));
+        if (c.customerFails) {
+            folder->db().execute(u("CREATE TRIGGER refuse_add BEFORE INSERT ON 顧客マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
+            folder->db().execute(u("CREATE TRIGGER refuse_edit BEFORE UPDATE ON 顧客マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
+        }
+        const int vehiclesBefore = count("SELECT COUNT(*) FROM 車両マスター");
+        const QString shownName = console->customer->Text1->text();
+        console->changedFlag = 1;
+        folder->clearMsgBoxes();
+        for (int a : c.answers) folder->answer(a);
+        QTest::keyClick(console.get(), Qt::Key_F1);
+        expectPrompts(c.prompts);
+
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 0"), 0);
+        if (c.vehicleOwner < 0) {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore);
+            EXPECT_EQ(box("txt_車名(1)")->text(), u("トヨタ"));  // the vehicle stays on screen
+        } else {
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore + 1);
+            EXPECT_EQ(count("SELECT 顧客コード FROM 車両マスター ORDER BY ID DESC"), c.vehicleOwner);
+            EXPECT_TRUE(box("txt_車名(1)")->text().isEmpty());
+        }
+        EXPECT_EQ(console->customer->Text1->text(), c.customerKept ? shownName : QString());
+        EXPECT_EQ(console->changedFlag, 0);
+        EXPECT_EQ(g_PickCode, 0);
+        if (c.customerFails) {
+            folder->db().execute(u("DROP TRIGGER refuse_add"));
+            folder->db().execute(u("DROP TRIGGER refuse_edit"));
+        }
+        folder->db().execute(u("DELETE FROM 車両マスター WHERE ID > 21"));
+        folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客コード > 10"));
+    }
+}
+
+TEST_F(ConsoleKeysTest, AStoredVehicleShownWithAnotherCustomerIsStoredInItsOwnRow) {
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 21;
+        g_PickCode = 2;
+    });
+    console->Command1->click();
+    pickCustomer(3);  // the vehicle of customer 2 with customer 3 on screen
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    expectPrompts({kDone});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
+    EXPECT_EQ(vehicleColumn(21, "顧客コード").toInt(), 3);
+}
+
+// The screen of the hand-off: customer 1 and a vehicle typed in every box the file takes.
+class HandOffTest : public ConsoleKeysTest {
+protected:
+    void fillScreen() {
+        pickCustomer(1);
+        combo("Cmb_Rikuji")->setEditText(u("品川"));
+        box("txtSuu")->setText(u("300"));
+        box("txtMoji")->setText(u("さ"));
+        box("txt登録番号")->setText(u("1234"));
+        static_cast<tavro::EraDateBox*>(console->box(u("Im登録日")))->setValue(20190510);
+        static_cast<tavro::EraDateBox*>(console->box(u("Im初年度")))->setValue(20080401);
+        static_cast<tavro::EraDateBox*>(console->box(u("Im車検満了日")))->setValue(20270331);
+        combo("Cmb(0)")->setEditText(u("普通"));
+        combo("Cmb(1)")->setEditText(u("乗用"));
+        combo("Cmb(2)")->setEditText(u("自家用"));
+        combo("cmb_車体形状")->setEditText(u("箱型"));
+        combo("Cmb燃料(3)")->setEditText(u("ガソリン"));
+        combo("cmb愛称")->setEditText(u("プリウス"));
+        combo("Cmb(6)")->setEditText(u("5"));
+        combo("Cmb(5)")->setEditText(u("CVT"));
+        combo("Cmb(4)")->setEditText(u("白"));
+        const char* boxes[][2] = {
+            {"txt_車名(1)", "トヨタ"}, {"txt_型式(8)", "DAA-ZVW30"}, {"txt_定員(13)", "5"},
+            {"txt_積載(20)", "1,000"}, {"txt_重量(21)", "1,350"}, {"txt_総重量(22)", "1625"},
+            {"txt_車体番号(5)", " ZVW30-1234567ABCD "}, {"txt_原動機(14)", "2ZR"}, {"txt_長さ(17)", "4480"},
+            {"txt_幅(18)", "1745"}, {"txt_高さ(19)", "149"}, {"txt_排気量(15)", "1797"},
+            {"txt_型式指定(23)", "15039"}, {"txt_種別区分(24)", "0001"}, {"txt_前前軸重(49)", "740"},
+            {"txt_所有氏名(9)", "山田太郎"}, {"txt_所有住所(2)", "東京都港区1-2-3"}, {"txt_使用氏名(10)", "山田太郎"},
+            {"txt_使用住所(11)", "東京都港区1-2-3"}, {"txt走行距離", "45000"}, {"Text6(1)", "17650"},
+            {"Text6(2)", "24600"}, {"Text5(0)", "TR1"}, {"Text5(1)", "BKR6E"}, {"Text5(3)", "46B24L"},
+            {"Text5(4)", "195/65R15"}, {"Text7", "4"}, {"Text8", "350kg"},
+        };
+        for (const auto& b : boxes) box(b[0])->setText(u(b[1]));
+    }
+    QString syaken() const { return folder->file(u("Syaken.vsg")); }
+};
+
+TEST_F(HandOffTest, F2WritesSyakenVsgAsTheGoldenFileAndOpensTheInsuranceApplication) {
+    const auto insurance = registerCounter(u("frm保険IN"));
+    fillScreen();
+    QTest::keyClick(console.get(), Qt::Key_F2);
+    EXPECT_EQ(*insurance, 1);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    QFile written(syaken()), golden(u(TAVRO_TEST_FIXTURES "/consoles/Syaken.vsg"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    if (bytes != golden.readAll()) {
+        QFile out(QDir::temp().filePath(u("Syaken.vsg.actual")));
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+        ADD_FAILURE() << "Syaken.vsg differs from the golden file; written to " << out.fileName().toStdString();
+    }
+
+    // The printers' reader: row 1 by column number.
+    tavro::Grid grid;
+    ASSERT_TRUE(grid.loadGrid(syaken())) << grid.errorString().toStdString();
+    EXPECT_EQ(grid.rows(), 2);
+    EXPECT_EQ(grid.cols(), 112);
+    struct Cell {
+        int col;
+        const char* name;
+        const char* value;
+    } cells[] = {
+        {0, "名前1", "山田太郎"}, {1, "", ""}, {13, "車両登録番号", "品川 300 さ 1234"},
+        {14, "登録年月日", "R01-05-10"}, {15, "初年度登録日", "H20-04"}, {21, "メーカー名", "トヨタ"},
+        {25, "最大積載量", "1000"}, {26, "車両重量", "1,350"}, {30, "長さ", "448"}, {31, "幅", "174.5"},
+        {32, "高さ", "149"}, {33, "排気量", "1.797"}, {40, "所有氏名", "山田太郎"},
+        {44, "車検満了", "令和 09年03月31日"}, {45, "走行距離", "45000"}, {49, "自賠責", "17,650"},
+        {60, "車両番号", "1234"}, {61, "初年度年", "20"}, {62, "初年昭和", ""}, {63, "初年平成", "○"},
+        {65, "用途乗用", "○"}, {67, "自事自家用", "○"}, {69, "車台１", "Z"}, {82, "車台１４", "A"},
+        {83, "申請者氏名", ""}, {110, "最大積載量2", "350"}, {111, "車両総重量2", ""},
+    };
+    for (const Cell& c : cells) {
+        EXPECT_EQ(grid.textMatrix(0, c.col), u(c.name)) << c.col;
+        EXPECT_EQ(grid.textMatrix(1, c.col), u(c.value)) << c.col;
+    }
+}
+
+TEST_F(HandOffTest, F3OpensThePrinterOfTheClassAndAFailedWriteOpensNone) {
+    const auto a4 = registerCounter(u("frmPrnA4SET"));
+    const auto light = registerCounter(u("frm軽印刷選択"));
+    fillScreen();
+    QTest::keyClick(console.get(), Qt::Key_F3);
+    EXPECT_EQ(*a4, 1);
+    combo("Cmb(0)")->setEditText(u("軽自動車"));
+    box("txt_所有住所(2)")->setText(u("東京都港区1-2-3 "));
+    QTest::keyClick(console.get(), Qt::Key_F3);
+    EXPECT_EQ(*light, 1);
+    tavro::Grid grid;
+    ASSERT_TRUE(grid.loadGrid(syaken()));
+    EXPECT_EQ(grid.textMatrix(1, 17), u("軽"));
+    EXPECT_EQ(grid.textMatrix(1, 40), u("使用者の氏名に同じ"));
+    EXPECT_EQ(grid.textMatrix(1, 41), u("使用者の住所地に同じ"));
+
+    // Syaken.vsg cannot be replaced (a folder stands in its place): reported, no printer.
+    QFile::remove(syaken());
+    QDir(folder->path()).mkdir(u("Syaken.vsg"));
+    combo("Cmb(0)")->setEditText(u("普通"));
+    QTest::keyClick(console.get(), Qt::Key_F3);
+    EXPECT_EQ(*a4, 1);
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("Syaken.vsg を保存できませんでした。")));
+}
+
+TEST_F(ConsoleKeysTest, F5OffersToStoreAndCountsOnlyWhatWasStored) {
+    const auto slip = registerCounter(u("frm整備伝票"));
+    // A new customer without a name: nothing opens.
+    QTest::keyClick(console.get(), Qt::Key_F5);
+    expectPrompts({"顧客が選択されていません！"});
+    EXPECT_EQ(*slip, 0);
+
+    // Both stored on Yes: the counters follow the rows written.
+    console->customer->Text1->setText(u("新しい客"));
+    box("txt登録番号")->setText(u("1234"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    QTest::keyClick(console.get(), Qt::Key_F5);
+    expectPrompts({"顧客が未登録です。登録しますか？", "車両が未登録です。登録しますか？"});
+    EXPECT_EQ(*slip, 1);
+    EXPECT_EQ(g_KokyakuCode, 11);
+    EXPECT_EQ(console->customer->SSidou->text(), u("11"));
+    EXPECT_EQ(vehicleColumn(22, "顧客コード").toInt(), 11);
+    EXPECT_EQ(console->lblSken->text(), u("22"));
+    EXPECT_EQ(g_SyaryoID, 22);
+
+    // No to the customer: its new vehicle is not stored under a customer that is not.
+    folder->answer(tavro::vbYes);
+    console->CommandButton6->click();
+    console->customer->Text1->setText(u("次の客"));
+    box("txt登録番号")->setText(u("5678"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbNo, tavro::vbYes});
+    QTest::keyClick(console.get(), Qt::Key_F5);
+    expectPrompts({"顧客が未登録です。登録しますか？", "車両が未登録です。登録しますか？", kNoOwner});
+    EXPECT_EQ(*slip, 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 4);
+
+    // A vehicle write that fails: reported, not counted, no slip editor.
+    pickCustomer(3);
+    folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON 車両マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
+    QTest::keyClick(console.get(), Qt::Key_F5);
+    expectPrompts({"車両が未登録です。登録しますか？", "pf_整備車両Add_Err:データ登録ができません", "車両データ登録・修正できませんでした。"});
+    EXPECT_EQ(*slip, 2);
+    EXPECT_EQ(console->lblSken->text(), u("22"));
+    EXPECT_EQ(g_MaxSyaryoID, 22);
+}
+
+TEST_F(ConsoleKeysTest, FunctionKeysWorkWhereverTheFocusIsListBoxesIncluded) {
+    QComboBox* cls = combo("Cmb(0)");
+    cls->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), cls);
+    QTest::keyClick(cls->lineEdit(), Qt::Key_F9);
+    EXPECT_FALSE(console->SSPanel3_0->isVisible());
+    EXPECT_EQ(console->cmdFkey[8]->text(), u("F9:車輌詳細"));
+    QTest::keyClick(cls, Qt::Key_F9);
+    EXPECT_TRUE(console->SSPanel3_0->isVisible());
+    EXPECT_EQ(console->cmdFkey[8]->text(), u("F9:顧客詳細"));
+
+    // F4, F11 and F12 do nothing.
+    for (Qt::Key k : {Qt::Key_F4, Qt::Key_F11, Qt::Key_F12}) QTest::keyClick(cls, k);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+
+    // Enter in a list whose text changed marks the screen changed; F10 from the open list asks.
+    cls->setEditText(u("普通"));
+    QTest::keyClick(cls, Qt::Key_Return);
+    EXPECT_EQ(console->changedFlag, 1);
+    QComboBox* fuel = combo("Cmb燃料(3)");
+    fuel->showPopup();
+    folder->answer(tavro::vbNo);
+    QTest::keyClick(fuel->view(), Qt::Key_F10);
+    EXPECT_EQ(folder->prompts(), QStringList{u("データが変更されていますが、終了しますか？")});
+    fuel->hidePopup();
+}
+
+}  // namespace

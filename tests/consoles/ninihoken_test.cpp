@@ -1,0 +1,430 @@
+// The optional-insurance console used as a shop does: a customer, a vehicle and its contract
+// typed and stored with F1, the contracts listed with F4 and opened from the list, vehicles
+// switched, a failed write retried, the dictionaries that learn typed names, the rate picker.
+#include "consoles/frmninihoken.h"
+
+#include "consoles/hokendict.h"
+#include "consoles/ninihokenrecord.h"
+#include "consoles/console_fixture.h"
+#include "customers/customer_fixture.h"
+#include "customers/customerwindows.h"
+#include "platform/grid.h"
+#include "shell/frmmdi.h"
+#include "shell/windowregistry.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlTableModel>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using console_test::registerPicker;
+using customers_test::CustomerTest;
+using customers_test::u;
+
+namespace {
+
+class InsuranceConsoleTest : public CustomerTest {
+protected:
+    void SetUp() override {
+        CustomerTest::SetUp();
+        open();
+    }
+    void TearDown() override {
+        form.reset();
+        CustomerTest::TearDown();
+    }
+    void open() {
+        form = std::make_unique<frm任意保険顧客>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+    void type(QWidget* w, const QString& text) {
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();
+        if (auto* cb = qobject_cast<QComboBox*>(w)) cb->setEditText({});
+        tavro::test::typeText(w, text);
+    }
+    QLineEdit* box(const char* name) const { return form->line(u(name)); }
+    QVariant contractColumn(const char* column, const char* where, const QVariantList& binds = {}) {
+        return folder->db().scalar(u("SELECT %1 FROM D_任意保険 WHERE %2").arg(u(column), u(where)), binds);
+    }
+    // The grid row of the list whose hidden key is the contract ID.
+    int listRowOf(int id) const {
+        for (int r = 1; r < form->FGrid->rows(); ++r)
+            if (form->FGrid->textMatrix(r, 21).toInt() == id) return r;
+        return -1;
+    }
+    void openFromList(int id) {
+        form->cmdFkey[3]->click();
+        const int row = listRowOf(id);
+        ASSERT_GT(row, 0);
+        form->FGrid->setRow(row);
+        form->FGrid_DblClick();
+    }
+    void insertContract(int customer, int vehicle, const char* policy, const char* end = "20270401", int changed = 0) {
+        folder->db().execute(u("INSERT INTO D_任意保険 (顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, "
+                               "保険種類, 保険料, 変更) VALUES (?, ?, 1, 0, 1, 1, ?, ?, '一般', '52,000', ?)"),
+                             {customer, vehicle, u(policy), u(end), changed});
+    }
+
+    std::unique_ptr<frm任意保険顧客> form;
+};
+
+TEST_F(InsuranceConsoleTest, TypedCustomerVehicleAndContractAreStoredTogether) {
+    auto* c = form->customer;
+    type(c->Text1, u("大原自動車"));
+    type(box("txt登録番号"), u("品川500あ1234"));
+    type(form->Text10, u("P-001"));
+    form->ImDate2[1]->setFocus();
+    tavro::test::typeText(form->ImDate2[1], u("20240229"));
+    form->Text10->setFocus();  // leaving the period start sets the end
+    EXPECT_EQ(form->ImDate2[2]->value(), 20250228);
+    type(form->text14(3), u("52000"));
+    form->Text10->setFocus();
+    EXPECT_EQ(form->text14(3)->text(), u("52,000"));
+    type(form->text14(1), u("a5"));
+    EXPECT_EQ(form->text14(1)->text(), u("A5"));
+    type(form->Text11[1], u("2件"));
+    form->Text11[2]->clear();
+    form->memo14(7)->setPlainText(u("弁護士費用\n個人賠償"));
+    form->Check2[1]->setChecked(false);
+    form->Option1[1]->setChecked(true);
+    form->Cmb4[3]->setCurrentIndex(1);
+
+    QTest::keyClick(form.get(), Qt::Key_F1);  // F1 acts by its button only
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 0);
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    EXPECT_EQ(c->im_NO->text(), u("12"));
+    EXPECT_TRUE(form->Text10->text().isEmpty());
+    EXPECT_EQ(form->Text11[1]->text(), u("0"));
+    // The covers, the vehicle class and the age marks keep what they showed.
+    EXPECT_FALSE(form->Check2[1]->isChecked());
+    EXPECT_TRUE(form->Option1[1]->isChecked());
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 11"), 1);
+    EXPECT_EQ(folder->db().scalar(u("SELECT 登録番号 FROM 車両マスター WHERE ID = 22")).toString(), u("品川500あ1234"));
+    EXPECT_EQ(folder->db().scalar(u("SELECT 車両番号 FROM 車両マスター WHERE ID = 22")).toInt(), 1234);
+    const char* row = "顧客ID = 11 AND 車両ID = 22";
+    EXPECT_EQ(contractColumn("証券番号", row).toString(), u("P-001"));
+    EXPECT_EQ(contractColumn("保険期間F", row).toString(), u("20240229"));
+    EXPECT_EQ(contractColumn("保険期間T", row).toString(), u("20250228"));
+    EXPECT_TRUE(contractColumn("契約日", row).isNull());
+    EXPECT_EQ(contractColumn("保険料", row).toString(), u("52,000"));
+    EXPECT_EQ(contractColumn("料率車両", row).toString(), u("A5"));
+    EXPECT_EQ(contractColumn("前事故B", row).toDouble(), 2.0);
+    EXPECT_EQ(contractColumn("前事故C", row).toDouble(), 0.0);
+    EXPECT_EQ(contractColumn("前契約", row).toString(), u("有"));
+    EXPECT_EQ(contractColumn("特約", row).toString(), u("弁護士費用\r\n個人賠償"));
+    EXPECT_EQ(contractColumn("契約対人", row).toInt(), 1);
+    EXPECT_EQ(contractColumn("契約対物", row).toInt(), 0);
+    EXPECT_EQ(contractColumn("車両区分", row).toInt(), 1);
+    EXPECT_EQ(contractColumn("運転年齢配偶者20", row).toString(), u("×"));
+    EXPECT_EQ(contractColumn("運転年齢配偶者30", row).toString(), u("○"));
+    EXPECT_TRUE(contractColumn("補償対象氏名", row).isNull());
+    EXPECT_EQ(contractColumn("変更", row).toInt(), 0);
+}
+
+TEST_F(InsuranceConsoleTest, PeriodEndIsOneCalendarYearLater) {
+    struct Case {
+        qint32 start, end;
+    } cases[] = {{20240229, 20250228}, {20230401, 20240401}, {20241231, 20251231}, {0, 0}, {20230230, 0}};
+    for (const Case& k : cases) EXPECT_EQ(tavro::consoles::periodEnd(k.start), k.end) << k.start;
+}
+
+// Two vehicles with two contracts: whichever way a vehicle comes on screen, F1 stores the values
+// shown into that vehicle's own contract.
+TEST_F(InsuranceConsoleTest, SwitchingBetweenTwoContractsKeepsEachRowItsOwn) {
+    insertContract(1, 11, "A-111");
+    insertContract(1, 12, "");  // B: no policy number, kind and premium stored
+    folder->db().execute(u("UPDATE D_任意保険 SET 証券番号 = NULL, 保険種類 = NULL WHERE 車両ID = 12"));
+    const int idA = contractColumn("ID", "車両ID = 11").toInt();
+    const int idB = contractColumn("ID", "車両ID = 12").toInt();
+
+    openFromList(idA);
+    EXPECT_EQ(form->customer->Text1->text(), u("山田太郎"));
+    EXPECT_EQ(form->Text10->text(), u("A-111"));
+    EXPECT_EQ(form->Combo1->currentText(), u("一般"));
+    EXPECT_FALSE(form->Check2[1]->isChecked());
+    EXPECT_TRUE(form->Option1[1]->isChecked());
+    EXPECT_EQ(box("txt登録番号")->text(), u("5678"));
+    EXPECT_FALSE(form->SSPanel9->isVisible());
+
+    // B after A: nothing of A's stays on screen.
+    openFromList(idB);
+    EXPECT_EQ(form->lblSno->text(), u("12"));
+    EXPECT_TRUE(form->Text10->text().isEmpty());
+    EXPECT_TRUE(form->Combo1->currentText().isEmpty());
+    type(form->Text12[0], u("山田花子"));
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(contractColumn("証券番号", "ID = ?", {idA}).toString(), u("A-111"));
+    EXPECT_TRUE(contractColumn("証券番号", "ID = ?", {idB}).isNull());
+    EXPECT_TRUE(contractColumn("補償対象氏名", "ID = ?", {idA}).isNull());
+    EXPECT_EQ(contractColumn("補償対象氏名", "ID = ?", {idB}).toString(), u("山田花子"));
+
+    // The vehicle picker: vehicle 11 brings contract A; vehicle 21 without a contract empties
+    // the contract fields, and its F1 makes a contract of its own.
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 11;
+        g_PickCode = 1;
+    });
+    form->Command1->click();
+    EXPECT_EQ(form->Text10->text(), u("A-111"));
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 21;
+        g_PickCode = 2;
+    });
+    form->Command1->click();
+    EXPECT_EQ(form->customer->Text1->text(), u("（株）山本商会"));
+    EXPECT_TRUE(form->Text10->text().isEmpty());
+    EXPECT_TRUE(form->text14(3)->text().isEmpty());
+    type(form->Text10, u("C-333"));
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(contractColumn("証券番号", "ID = ?", {idA}).toString(), u("A-111"));
+    EXPECT_EQ(contractColumn("証券番号", "顧客ID = 2 AND 車両ID = 21").toString(), u("C-333"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
+
+    // An emptied field keeps the stored value.
+    openFromList(idA);
+    form->Text10->clear();
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(contractColumn("証券番号", "ID = ?", {idA}).toString(), u("A-111"));
+}
+
+TEST_F(InsuranceConsoleTest, ListShowsCurrentContractsInReadingOrder) {
+    insertContract(2, 21, "B", "20270401");         // ﾔﾏﾓﾄ…
+    insertContract(1, 12, "A", "20260315");         // ﾔﾏﾀﾞ…
+    insertContract(1, 11, "hidden", "20260101", 1);  // 変更 ≠ 0
+    insertContract(99, 11, "no customer");           // customer gone
+    folder->db().execute(u("UPDATE 車両マスター SET 愛称グレード = 'カローラ' WHERE ID = 21"));
+    folder->db().execute(u("UPDATE 車両マスター SET 初年度登録日 = 20150400 WHERE ID = 21"));
+
+    form->cmdFkey[3]->click();
+    tavro::Grid* g = form->FGrid;
+    EXPECT_TRUE(form->SSPanel9->isVisible());
+    ASSERT_EQ(g->rows(), 3);
+    EXPECT_EQ(g->cols(), 23);
+    EXPECT_EQ(g->textMatrix(0, 1), u("保険満了日"));
+    EXPECT_TRUE(g->colHidden(20) && g->colHidden(21) && g->colHidden(22));
+    EXPECT_EQ(g->textMatrix(1, 2), u("山田太郎"));
+    EXPECT_EQ(g->textMatrix(1, 1), u("R08/03/15"));
+    EXPECT_EQ(g->textMatrix(1, 4), QString());  // car name without a grade
+    EXPECT_EQ(g->textMatrix(1, 9), QString());  // no first registration
+    EXPECT_EQ(g->textMatrix(2, 2), u("（株）山本商会"));
+    EXPECT_EQ(g->textMatrix(2, 4), u("ﾄﾖﾀ カローラ"));
+    EXPECT_EQ(g->textMatrix(2, 9), u("H27/04"));
+    EXPECT_EQ(g->textMatrix(2, 10), u("R01/05/01"));
+    EXPECT_EQ(g->textMatrix(2, 11), u("有り"));
+    EXPECT_EQ(g->textMatrix(2, 12), u("無し"));
+    EXPECT_EQ(g->textMatrix(2, 14), u("エコカー"));
+    EXPECT_EQ(g->textMatrix(2, 16), u("52,000"));
+    EXPECT_EQ(g->textMatrix(2, 0), g->textMatrix(2, 21));
+
+    // The caption row opens nothing; "ｷｬﾝｾﾙ" hides the list.
+    g->setRow(0);
+    form->FGrid_DblClick();
+    EXPECT_FALSE(form->SSPanel9->isVisible());
+    EXPECT_TRUE(form->customer->Text1->text().isEmpty());
+    form->cmdFkey[3]->click();
+    form->Command8->click();
+    EXPECT_FALSE(form->SSPanel9->isVisible());
+
+    // A row made outside the system with a Null cover is not opened: its error box, nothing shown.
+    folder->db().execute(u("UPDATE D_任意保険 SET 契約対人 = NULL WHERE 証券番号 = 'A'"));
+    folder->clearMsgBoxes();
+    openFromList(contractColumn("ID", "証券番号 = 'A'").toInt());
+    EXPECT_EQ(folder->prompts(), QStringList{u("pf_任意保険Get_Err:データ登録ができません")});
+    EXPECT_TRUE(form->customer->Text1->text().isEmpty());
+
+    // With no contract the list keeps its caption row only.
+    folder->db().execute(u("DELETE FROM D_任意保険"));
+    form->cmdFkey[3]->click();
+    EXPECT_EQ(g->rows(), 1);
+    EXPECT_TRUE(form->SSPanel9->isVisible());
+}
+
+// A write that fails is retried: the stored customer and the stored vehicle are updated, never
+// added a second time.
+TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicle) {
+    auto* c = form->customer;
+    type(c->Text1, u("再試行商店"));
+    type(box("txt登録番号"), u("足立300さ77"));
+    type(form->Text10, u("R-1"));
+
+    // Another window stores a vehicle first: this one is stored under the next free ID, not the
+    // one shown. The contract cannot be written: its own box, the screen stays.
+    customers_test::addVehicle(folder->db(), 22, 5, 4321, 0, 0, "他の窓");
+    folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON D_任意保険 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("pf_任意保険Add_Err:データ登録ができません")});
+    EXPECT_EQ(c->Text1->text(), u("再試行商店"));
+    EXPECT_EQ(form->Text10->text(), u("R-1"));
+    EXPECT_EQ(c->im_NO->text(), u("11"));
+    EXPECT_EQ(form->lblSno->text(), u("23"));
+
+    folder->db().execute(u("DROP TRIGGER refuse"));
+    folder->clearMsgBoxes();
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("再試行商店")}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 11"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 11 AND 車両ID = 23"), 1);
+
+    // The vehicle cannot be written: the customer stays current and is updated on the retry.
+    type(c->Text1, u("二度目商店"));
+    type(box("txt登録番号"), u("足立300さ88"));
+    folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON 車両マスター BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    folder->clearMsgBoxes();
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), (QStringList{u("pf_整備車両Add_Err:データ登録ができません"), u("車両データ登録・修正できませんでした。")}));
+    EXPECT_EQ(c->im_NO->text(), u("12"));
+    folder->db().execute(u("DROP TRIGGER refuse"));
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("二度目商店")}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 12"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 12"), 1);
+}
+
+TEST_F(InsuranceConsoleTest, NoNameStoresNothingAndDeleteRemovesOnlyTheContract) {
+    type(box("txt登録番号"), u("品川500あ1"));
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("顧客名が入力されていないので顧客登録・修正できません。")});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 0);
+
+    insertContract(1, 11, "DEL");
+    openFromList(contractColumn("ID", "車両ID = 11").toInt());
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbNo});
+    form->Command3->click();
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("注意！\r\nデータ削除した場合完全になくなります。")));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 1);
+    EXPECT_EQ(form->Text10->text(), u("DEL"));
+    folder->answers({tavro::vbYes});
+    form->Command3->click();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE ID = 11"), 1);
+    EXPECT_TRUE(form->Text10->text().isEmpty());
+    EXPECT_EQ(form->customer->im_NO->text(), u("11"));
+}
+
+TEST_F(InsuranceConsoleTest, DictionaryBoxesOfferTypedNamesBoundAsTyped) {
+    folder->db().execute(u("INSERT INTO D_保険種類 (NM) VALUES ('総合')"));
+    folder->db().execute(u("INSERT INTO 受付担当者マスタ (NM) VALUES ('Suzuki')"));
+    form.reset();
+    open();
+    ASSERT_EQ(form->Combo1->count(), 1);
+    EXPECT_EQ(form->Combo3[0]->count(), 0);
+
+    // A known name asks nothing.
+    type(form->Combo1, u("総合"));
+    form->Text10->setFocus();
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    // A name with an apostrophe: No empties the box, Yes adds it once and keeps it shown.
+    folder->answers({tavro::vbNo});
+    type(form->Combo1, u("O'Neil特約"));
+    form->Text10->setFocus();
+    EXPECT_EQ(folder->prompts(), QStringList{u("O'Neil特約 を追加しますか？")});
+    EXPECT_EQ(folder->msgBoxes().last().title, u("追加確認"));
+    EXPECT_TRUE(form->Combo1->currentText().isEmpty());
+    folder->answers({tavro::vbYes});
+    type(form->Combo1, u("O'Neil特約"));
+    form->Text10->setFocus();
+    EXPECT_EQ(form->Combo1->currentText(), u("O'Neil特約"));
+    EXPECT_EQ(form->Combo1->count(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_保険種類 WHERE NM = ?", {u("O'Neil特約")}), 1);
+    folder->clearMsgBoxes();
+    type(form->Combo1, u("O'Neil特約"));
+    form->Text10->setFocus();
+    EXPECT_TRUE(folder->prompts().isEmpty());
+
+    // The staff box compares with its own list, letter case included.
+    folder->answers({tavro::vbYes});
+    type(form->Combo2, u("suzuki"));
+    form->Text10->setFocus();
+    EXPECT_EQ(folder->prompts(), QStringList{u("suzuki を追加しますか？")});
+    EXPECT_EQ(folder->msgBoxes().last().title, u("担当名確認"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 受付担当者マスタ"), 2);
+
+    // A failed add is reported.
+    folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON D_運転条件 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
+    type(form->Combo3[0], u("26歳以上"));
+    form->Text10->setFocus();
+    EXPECT_EQ(folder->prompts(), (QStringList{u("26歳以上 を追加しますか？"), u("ps_AddDList_Err:データ登録ができません")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_運転条件"), 0);
+}
+
+TEST_F(InsuranceConsoleTest, RatePickerCopiesTickedRowsInGridOrder) {
+    for (const char* t : {"ASV割引", "新車割引", "ゴールド免許", "長期優良"})
+        folder->db().execute(u("INSERT INTO H_適用料率 (選択, 適用料率) VALUES (0, ?)"), {u(t)});
+    form->Text14[11]->setFocus();
+    EXPECT_TRUE(form->SSPanel8->isVisible());
+    QSqlTableModel* m = form->Data1;
+    ASSERT_EQ(m->rowCount(), 4);
+    const int tick = m->fieldIndex(u("選択"));
+    for (int r : {3, 0, 2}) m->setData(m->index(r, tick), Qt::Checked, Qt::CheckStateRole);
+    form->Command7[0]->click();
+    EXPECT_FALSE(form->SSPanel8->isVisible());
+    EXPECT_EQ(form->memo14(11)->toPlainText(), u("ASV割引\nゴールド免許\n長期優良"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM H_適用料率 WHERE 選択 <> 0"), 3);
+
+    // Cancel changes nothing; copying with nothing ticked empties the box.
+    for (int r : {3, 0, 2}) m->setData(m->index(r, tick), Qt::Unchecked, Qt::CheckStateRole);
+    form->showRatePicker();
+    form->Command7[1]->click();
+    EXPECT_EQ(form->memo14(11)->toPlainText(), u("ASV割引\nゴールド免許\n長期優良"));
+    form->showRatePicker();
+    form->Command7[0]->click();
+    EXPECT_TRUE(form->memo14(11)->toPlainText().isEmpty());
+}
+
+// "bHOKEN" shows the console modally over the frame; F10 asks as the changed flag says and
+// unloads it, so the next use starts afresh.
+TEST_F(InsuranceConsoleTest, ToolbarShowsTheConsoleModallyAndF10ClosesIt) {
+    form.reset();
+    tavro::registerCustomerWindows();
+    tavro::registerInsuranceConsole();
+    frmMDI frame;
+    frame.resize(1200, 800);
+    frame.show();
+    bool modal = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = dynamic_cast<frm任意保険顧客*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        modal = w->isModal();
+        folder->answers({tavro::vbNo});
+        QTest::keyClick(w, Qt::Key_F10);
+        EXPECT_TRUE(w->isVisible());
+        w->changedFlag = 0;
+        tavro::test::typeText(w->customer->Text1, u("変更"));
+        w->customer->Text1->setFocus();
+        QTest::keyClick(w->customer->Text1, Qt::Key_Return);
+        folder->answers({tavro::vbYes});
+        QTest::keyClick(w, Qt::Key_F10);
+    });
+    frame.TlbMain_ButtonClick(u("bHOKEN"));
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(folder->prompts(), (QStringList{u("終了しますか？"), u("データが変更されていますが、終了しますか？")}));
+    EXPECT_FALSE(tavro::isLoaded<frm任意保険顧客>());
+    EXPECT_EQ(g_KokyakuActive, 0);
+    frame.endProcess = [] {};
+    tavro::unloadAllForms();
+}
+
+}  // namespace

@@ -1,0 +1,270 @@
+// The inspection-due list: its search, its hand-offs (TEMP.DAT, Temp.vsg) and the A4 ledger.
+#include "duelist_fixture.h"
+#include "mail/frmsyakengaitou.h"
+#include "platform/appfolder.h"
+#include "platform/grid.h"
+#include "platform/sjis.h"
+
+#include <QDir>
+#include <QPushButton>
+
+using namespace mail_test;
+using Col = frm車検該当一覧::Col;
+
+namespace {
+
+class SyakenList : public DueListTest {
+protected:
+    frm車検該当一覧& open(qint32 from, qint32 to) {
+        auto& w = tavro::form<frm車検該当一覧>();
+        w.ImFDay->setValue(from);
+        w.ImTDay->setValue(to);
+        w.Command5->click();
+        return w;
+    }
+    static QStringList row(const frm車検該当一覧& w, int r) {
+        QStringList out;
+        for (int c = 0; c < Col::kCols; ++c) out << w.FGrid->textMatrix(r, c);
+        return out;
+    }
+    // Rows 1.. by registration number.
+    static QStringList plates(const frm車検該当一覧& w) {
+        QStringList out;
+        for (int r = 1; r < w.FGrid->rows(); ++r) out << w.FGrid->textMatrix(r, Col::kPlate);
+        return out;
+    }
+    void owners() {
+        addOwner({1, u("（有）中央自動車"), u("100-0001"), u("東京都千代田区"), u("中央ビル"), u("総務部"), u("03-1111-2222")});
+        addOwner({2, u("中央商事(株)"), u(" 530-0001 "), u("大阪市北区"), {}, {}, {}});
+        addOwner({3, u("山田太郎"), u("600-0001"), u("京都市"), u("ハイツ三条"), {}, u("075-000-0000")});
+    }
+};
+
+}  // namespace
+
+// The window opened from the toolbar lists today's expiries only; the search then lists the
+// window's vehicles with owner, era dates, amounts and the fee pair.
+TEST_F(SyakenList, SearchFillsTheGridByTheColumnTable) {
+    owners();
+    addCar({1, 11, u("品川500あ1"), 20260401, 25070, 16400, 19980400, 20030231});
+    addCar({1, 12, u("品川500あ2"), 20260331});
+    addCar({2, 13, u("なにわ300い3"), 20260501, 0, 0, 0, 20190501, QVariant(), QVariant()});
+    addCar({QVariant(), 14, u("所有者なし"), 20260415, 1000});
+    addCar({99, 15, u("顧客不明"), 20260430});
+    addCar({3, 16, u("期間外"), 20260502});
+
+    auto& w = tavro::form<frm車検該当一覧>();
+    EXPECT_EQ(w.windowTitle(), u("車検該当者ﾃﾞｰﾀ一覧"));
+    EXPECT_EQ(w.ImFDay->value(), 20260401);
+    EXPECT_EQ(w.ImFDay->text(), u("令和08年04月01日"));
+    EXPECT_EQ(plates(w), QStringList{u("品川500あ1")});
+    for (int c : {19, 20, 21, 22, 23}) EXPECT_TRUE(w.FGrid->colHidden(c)) << c;
+    EXPECT_EQ(w.FGrid->colWidth(5), 10);
+    EXPECT_EQ(w.FGrid->cols(), 24);
+
+    open(20260401, 20260501);
+    EXPECT_EQ(plates(w), (QStringList{u("品川500あ1"), u("なにわ300い3"), u("所有者なし"), u("顧客不明")}));
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(w.FGrid->cellChecked(r, 0), tavro::Grid::Checked);
+    // A stored date that is no calendar date (20030231) leaves its cell empty.
+    EXPECT_EQ(row(w, 1), (QStringList{u(""), u("R08/04/01"), u("（有）中央自動車"), u("100-0001"), u("東京都千代田区"),
+                                      u("03-1111-2222"), u("カローラ"), u("ＧＴ"), u("品川500あ1"), u("H10/04"), u(""),
+                                      u("R08"), u("04"), u("01"), u("25,070"), u("16,400"), u("1,400"), u("5,250"),
+                                      u("48,120"), u(""), u(""), u(""), u("総務部"), u("中央ビル")}));
+    // Zero amounts: empty cells, the total is the two fees; Null texts of the vehicle and the
+    // customer's telephone, second name and address 2 are one blank.
+    EXPECT_EQ(row(w, 2).mid(1), (QStringList{u("R08/05/01"), u("中央商事(株)"), u("530-0001"), u("大阪市北区"), u(" "),
+                                             u(" "), u(" "), u("なにわ300い3"), u(""), u("R01/05/01"), u("R08"),
+                                             u("05"), u("01"), u(""), u(""), u("1,400"), u("5,250"), u("6,650"),
+                                             u(""), u(""), u(""), u(" "), u(" ")}));
+    // No owner, or an owner code no customer has: vehicle columns only.
+    for (int r : {3, 4})
+        for (int c : {2, 3, 4, 5, 22, 23}) EXPECT_EQ(w.FGrid->textMatrix(r, c), u("")) << r << "," << c;
+    EXPECT_EQ(w.FGrid->textMatrix(3, Col::kTotal), u("7,650"));
+
+    // The first day after the last: captions only.
+    open(20260501, 20260401);
+    EXPECT_EQ(w.FGrid->rows(), 1);
+    EXPECT_EQ(w.FGrid->textMatrix(0, 1), u("車検満了日"));
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
+// The fee pair: M_諸費's first row is the agency fee, its second the stamp fee; without rows
+// both defaults, with one row the default stamp fee.
+TEST_F(SyakenList, FeePairFromTheFeeTable) {
+    addCar({QVariant(), 1, u("A"), 20260401, 10000, 0});
+    struct Case {
+        std::vector<int> kin;
+        const char *stamp, *agency, *total;
+    } cases[] = {{{6000, 1500}, "1,500", "6,000", "17,500"}, {{}, "1,400", "5,250", "16,650"},
+                 {{7000}, "1,400", "7,000", "18,400"},      {{0, 0}, "", "", "10,000"}};
+    for (const Case& c : cases) {
+        g_DB->execute(u("DELETE FROM M_諸費"));
+        for (int k : c.kin) g_DB->execute(u("INSERT INTO M_諸費 (Kin) VALUES (?)"), {k});
+        auto& w = open(20260401, 20260401);
+        ASSERT_EQ(w.FGrid->rows(), 2);
+        EXPECT_EQ(w.FGrid->textMatrix(1, Col::kStamp), u(c.stamp)) << c.kin.size();
+        EXPECT_EQ(w.FGrid->textMatrix(1, Col::kAgency), u(c.agency)) << c.kin.size();
+        EXPECT_EQ(w.FGrid->textMatrix(1, Col::kTotal), u(c.total)) << c.kin.size();
+    }
+}
+
+// Sorting by the chosen column, both ways; era texts sort as texts. No data row: nothing.
+TEST_F(SyakenList, SortsByTheSelectedColumn) {
+    auto& w = open(20260401, 20260401);
+    w.cmdSort1->click();
+    EXPECT_EQ(w.FGrid->rows(), 1);
+    addCar({QVariant(), 1, u("B"), 20260402});
+    addCar({QVariant(), 2, u("A"), 20260403});
+    addCar({QVariant(), 3, u("C"), 20260401});
+    open(20260401, 20260430);
+    w.FGrid->setCellChecked(2, 0, tavro::Grid::Unchecked);  // A
+    w.FGrid->select(1, Col::kPlate, 1, Col::kPlate);
+    w.cmdSort1->click();
+    EXPECT_EQ(plates(w), (QStringList{u("A"), u("B"), u("C")}));
+    EXPECT_EQ(w.FGrid->cellChecked(1, 0), tavro::Grid::Unchecked);
+    w.FGrid->select(1, Col::kExpiry, 1, Col::kExpiry);
+    w.cmdSort2->click();
+    EXPECT_EQ(plates(w), (QStringList{u("A"), u("B"), u("C")}));
+}
+
+// TEMP.DAT holds the checked rows only, with the user's edits: postcards with the company form
+// abbreviated and the address lines in kanji digits, labels as listed; both carry address line 2
+// and the second name line.
+TEST_F(SyakenList, AddressHandOffsWriteTheCheckedRows) {
+    owners();
+    addCar({1, 1, u("A"), 20260401});
+    addCar({2, 2, u("B"), 20260401});
+    addCar({3, 3, u("C"), 20260401});
+    addCar({QVariant(), 4, u("D"), 20260401});
+    auto& w = open(20260401, 20260401);
+    ASSERT_EQ(w.FGrid->rows(), 5);
+    w.FGrid->setCellChecked(3, 0, tavro::Grid::Unchecked);
+    w.FGrid->setTextMatrix(2, Col::kAddress, u("大阪市北区梅田1-2"));
+
+    w.Command3->click();
+    const QString cards = u("\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"総務部\",\"㈲中央自動車\"\r\n"
+                            "\"530-0001\",\"大阪市北区梅田一│二\",\"\",\"\",\"中央商事㈱\"\r\n");
+    EXPECT_EQ(fileBytes("TEMP.DAT"), tavro::sjis::encode(cards));
+    w.Command4->click();
+    const QString labels = u("\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"総務部\",\"（有）中央自動車\"\r\n"
+                             "\"530-0001\",\"大阪市北区梅田1-2\",\"\",\"\",\"中央商事(株)\"\r\n");
+    EXPECT_EQ(fileBytes("TEMP.DAT"), tavro::sjis::encode(labels));
+    EXPECT_EQ(opened, (QStringList{u("FHAGAKI"), u("FTACK")}));
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+
+    // Nobody addressable left: an empty file, the message, no window.
+    for (int r : {1, 2}) w.FGrid->setCellChecked(r, 0, tavro::Grid::Unchecked);
+    w.Command4->click();
+    EXPECT_EQ(fileBytes("TEMP.DAT"), QByteArray());
+    EXPECT_EQ(folder->prompts(), QStringList{u("データがありません！")});
+    EXPECT_EQ(opened.size(), 2);
+}
+
+// Temp.vsg: the whole grid with its unchecked row, edits, hidden columns and order; a grid
+// without data rows writes nothing; a failed write is reported and opens nothing.
+TEST_F(SyakenList, BackSideSavesTheGrid) {
+    owners();
+    addCar({1, 1, u("A"), 20260401});
+    addCar({3, 2, u("B"), 20260401});
+    auto& w = open(20260402, 20260402);
+    w.Command6->click();
+    EXPECT_FALSE(QFile::exists(folder->file(u("Temp.vsg"))));
+    EXPECT_TRUE(opened.isEmpty());
+
+    open(20260401, 20260401);
+    w.FGrid->setCellChecked(1, 0, tavro::Grid::Unchecked);
+    w.FGrid->setTextMatrix(2, Col::kName, u("山田花子"));
+    w.Command6->click();
+    EXPECT_EQ(opened, QStringList{u("frmPrnHAGAKI裏")});
+    tavro::Grid back;
+    ASSERT_TRUE(back.loadGrid(folder->file(u("Temp.vsg"))));
+    ASSERT_EQ(back.rows(), 3);
+    ASSERT_EQ(back.cols(), 24);
+    EXPECT_EQ(back.textMatrix(0, 23), u("住所2"));
+    EXPECT_EQ(back.cellChecked(1, 0), tavro::Grid::Unchecked);
+    EXPECT_EQ(back.cellChecked(2, 0), tavro::Grid::Checked);
+    EXPECT_EQ(back.textMatrix(2, Col::kName), u("山田花子"));
+    EXPECT_EQ(back.textMatrix(1, Col::kAddress2), u("中央ビル"));
+    EXPECT_TRUE(back.colHidden(19));
+
+    // The program folder's file cannot be replaced: a folder stands in its place.
+    QFile::remove(folder->file(u("Temp.vsg")));
+    ASSERT_TRUE(QDir(folder->path()).mkdir(u("Temp.vsg")));
+    opened.clear();
+    w.Command6->click();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts().first().startsWith(u("Temp.vsg"))) << folder->prompts().first().toStdString();
+}
+
+// The ledger: A4 landscape, eleven checked rows to a page packed from the top with their grid
+// row numbers, the title and period on the first page only, amounts fitted to nine bytes.
+TEST_F(SyakenList, LedgerPrintsElevenRecordsToAPage) {
+    for (int k = 1; k <= 13; ++k) {
+        addOwner({k, u("顧客%1").arg(k, 2, 10, QLatin1Char('0')), u("100-00%1").arg(k, 2, 10, QLatin1Char('0')),
+                  u("住所%1").arg(k), {}, {}, u("03-0000-%1").arg(k, 4, 10, QLatin1Char('0'))});
+        addCar({k, k, u("品川%1").arg(k), 20260401, 0, 0, 20200100});
+    }
+    auto& w = open(20260401, 20260401);
+    ASSERT_EQ(w.FGrid->rows(), 14);
+    w.FGrid->setCellChecked(5, 0, tavro::Grid::Unchecked);
+    w.FGrid->setTextMatrix(12, Col::kTotal, u("1,234,567,890"));
+    w.Command8->click();
+    ASSERT_EQ(folder->prompts(), QStringList{u("Ａ４用紙を準備して下さい。\r\nＯＫで印刷を開始します。")});
+    const QSizeF paper = pdfPaperMm(pdf());
+    EXPECT_NEAR(paper.width(), 297, 0.5);
+    EXPECT_NEAR(paper.height(), 210, 0.5);
+    const auto pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 2u);
+    struct At {
+        int page;
+        const char* text;
+        double x, y;
+    } expected[] = {
+        {0, "車検該当顧客名簿", 92, 7}, {0, "自", 7, 12}, {0, "令和08年04月01日", 7, 12}, {0, "至", 47, 12},
+        {0, "作成日：2026/04/01", 210, 13}, {0, "Page：1", 247, 13}, {0, "NO", 9, 22.3}, {0, "ﾌ", 29, 21},
+        {0, "郵便番号", 92, 18}, {0, "登録番号", 134, 18}, {0, "車名・愛称グレード", 171, 18},
+        {0, "(初年度)", 217, 18}, {0, "車検満了日", 233, 18}, {0, "重量税", 171, 25}, {0, "自賠責", 190, 25},
+        {0, "代行料", 208, 25}, {0, "印紙代", 225, 25},
+        // Record 1 (grid row 1) and record 11 (grid row 12, after the unchecked row 5).
+        {0, "顧客01", 29, 38.4}, {0, "03-0000-0001", 63, 38.4}, {0, "100-0001", 92, 31.4}, {0, "住所1", 92, 38.4},
+        {0, "品川1", 134, 31.4}, {0, "カローラ", 171, 31.4}, {0, "(R02/01)", 217, 31.4}, {0, "R08/04/01", 233, 31.4},
+        {0, "顧客12", 29, 172.4}, {0, "R08/04/01", 233, 165.4}, {0, "1,234,567", 244, 172.4},
+        // The twelfth record at position 1 of page 2.
+        {1, "作成日：2026/04/01", 210, 13}, {1, "Page：2", 247, 13}, {1, "郵便番号", 92, 18},
+        {1, "顧客13", 29, 38.4}, {1, "13", 9, 35.7},
+    };
+    for (const At& a : expected) {
+        const Word* word = nullptr;
+        for (const Word& wd : pages[a.page])
+            if (wd.text == u(a.text) && std::abs(wd.y0 - a.y) < 1.5 && (!word || std::abs(wd.x0 - a.x) < std::abs(word->x0 - a.x)))
+                word = &wd;
+        ASSERT_TRUE(word) << a.text;
+        // Words after blanks ("  NO", " 車検該当顧客名簿", "自 " and the date) start further right.
+        const bool led = QByteArray(a.text) == "NO" || QByteArray(a.text) == "車検該当顧客名簿" ||
+                         QByteArray(a.text) == "令和08年04月01日";
+        if (!led) EXPECT_NEAR(word->x0, a.x, 0.5) << a.text;
+        else EXPECT_GT(word->x0, a.x) << a.text;
+        EXPECT_NEAR(word->y0, a.y, 0.5) << a.text;
+    }
+    // Page 2 has neither title nor period; the cut total was longer than nine bytes; the
+    // unchecked row is not printed.
+    for (const char* absent : {"車検該当顧客名簿", "自", "至", "ﾌ"}) EXPECT_FALSE(find(pages[1], u(absent))) << absent;
+    EXPECT_FALSE(find(pages[0], u("1,234,567,890")));
+    EXPECT_FALSE(find(pages[0], u("顧客05")));
+    // Nine bytes right-aligned: a shorter total ends where the nine-byte one ends.
+    const Word* shortTotal = nullptr;
+    for (const Word& wd : pages[0])
+        if (wd.text == u("6,650") && std::abs(wd.y0 - 38.4) < 0.5) shortTotal = &wd;
+    ASSERT_TRUE(shortTotal);
+    EXPECT_NEAR(shortTotal->x1, find(pages[0], u("1,234,567"))->x1, 0.5);
+}
+
+// Cancel at the question prints nothing.
+TEST_F(SyakenList, LedgerCancelledPrintsNothing) {
+    auto& w = open(20260401, 20260401);
+    folder->answer(tavro::vbCancel);
+    w.Command8->click();
+    EXPECT_EQ(folder->prompts().size(), 1);
+    EXPECT_FALSE(printed());
+}

@@ -10,6 +10,7 @@
 #include "slips/ledger.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -164,6 +165,15 @@ Nyukin::Nyukin() {
 }
 
 bool Nyukin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == kokyaku && event->type() == QEvent::KeyPress) {
+        // Enter and Down go on to the first date box, as from every other box of the window.
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down)) {
+            Ddate[0]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
     if (watched == kokyaku && event->type() == QEvent::FocusOut) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) kokyaku_LostFocus();

@@ -81,10 +81,12 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     EXPECT_EQ(stored(2).size(), 1);
     folder->clearMsgBoxes();
 
-    // The customer picked from the list; an entry without its method is named and nothing is written.
-    click(w->kokyaku);
-    w->kokyaku->setCurrentIndex(w->kokyaku->findData(1));
-    click(w->Ddate[0]);
+    // The whole name of a list entry and Enter: that customer. An entry without its method is
+    // named and nothing is written.
+    w->kokyaku->clearEditText();
+    type(w->kokyaku, QStringLiteral("山田太郎"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->Ddate[0]);
     EXPECT_EQ(w->customer(), 1);
     ASSERT_EQ(w->list().count(), 4);
     w->list().remove(0);

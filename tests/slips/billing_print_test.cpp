@@ -124,4 +124,23 @@ TEST_F(BillingPrint, GrossProfitPrintsThePeriodAndTheStoredCostsOnLandscapePaper
     EXPECT_NEAR(paper.height(), 210, 1);
 }
 
+TEST_F(BillingPrint, DatabaseAndReportFailuresAreReported) {
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    ASSERT_TRUE(QFile::remove(folder->file(QStringLiteral("SeikyuZan.rpt"))));
+    w->PrnBtn_Click();
+    ASSERT_EQ(prompts(*folder).size(), 1);
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("印刷できませんでした。")));
+    EXPECT_TRUE(w->PrnBtn->isEnabled());  // nothing printed: the display stays
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,700"));
+    folder->clearMsgBoxes();
+
+    folder->db().execute(QStringLiteral("DROP TABLE ワーク明細マスター"));
+    w->Command2_Click();
+    ASSERT_EQ(prompts(*folder).size(), 1);
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("請求残額を表示できませんでした。")));
+    EXPECT_EQ(w->Zankin->text(), QString());
+    EXPECT_EQ(w->Ddate[0]->text(), QString());
+}
+
 }  // namespace

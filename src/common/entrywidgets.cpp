@@ -4,6 +4,7 @@
 #include "common/vbvalue.h"
 #include "platform/database.h"
 #include "platform/keychain.h"
+#include "platform/msgbox.h"
 #include "platform/sjis.h"
 #include "shell/globals.h"
 
@@ -49,18 +50,7 @@ constexpr EraLetter kEraLetters[] = {{'M', "明治"}, {'T', "大正"}, {'S', "�
 
 // ---- text rules ----
 
-QString halfWidthNumber(const QString& text) {
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF10 && u <= 0xFF19) c = QChar(u'0' + (u - 0xFF10));
-        else if (u == 0xFF0C) c = u',';
-        else if (u == 0xFF0E) c = u'.';
-        else if (u == 0xFF0B) c = u'+';
-        else if (u == 0xFF0D || u == 0x2212) c = u'-';
-    }
-    return out;
-}
+QString halfWidthNumber(const QString& text) { return normalizeNumberText(text); }
 
 qint32 wholeNumberOf(const QString& text) { return toInt32(valPrefix(halfWidthNumber(text))); }
 
@@ -298,10 +288,25 @@ void AmountBox::setValue(qint64 amount) { setText(QString::number(amount)); }
 void AmountBox::reformat() {
     if (m_formatting) return;
     m_formatting = true;
-    const QString s = shown(text());
-    if (s != text()) setText(s);
+    qint64 yen = 0;
+    if (parseAmountYen(text(), yen)) {
+        const QString s = shown(text());
+        if (s != text()) setText(s);
+        m_accepted = text();
+    } else {
+        // Beyond the amount type: refused, the amount shown before stays.
+        setText(m_accepted);
+        MsgBox(amountTooLargeMessage(), vbExclamation, {}, this);
+    }
     setCursorPosition(int(text().size()));
     m_formatting = false;
+}
+
+bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent) {
+    if (tooLarge.isEmpty()) return true;
+    MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(tooLarge.join(QStringLiteral("」「"))),
+           vbInformation, {}, parent);
+    return false;
 }
 
 // ---- birthday group ----

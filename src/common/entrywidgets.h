@@ -88,7 +88,8 @@ private:
 class AmountBox : public QLineEdit {
 public:
     explicit AmountBox(QWidget* parent = nullptr);
-    // The amount shown (commas removed, halves to even); 0 for an empty or non-numeric text.
+    // The amount shown (commas removed, halves to even); 0 for an empty or non-numeric text. A
+    // number beyond the amount type is refused with a message as it is typed or set.
     qint64 value() const;
     void setValue(qint64 amount);
     // The text as the box shows it: commas removed and trimmed; a text that reads as a number
@@ -99,7 +100,12 @@ public:
 private:
     void reformat();
     bool m_formatting = false;
+    QString m_accepted;  // the last text that held an amount the type can hold
 };
+
+// Says which fields hold a number too large for their column ("「…」の数値が大きすぎるため登録でき
+// ません。") and returns false; true, with nothing said, when the list is empty.
+bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent);
 
 // ---- birthday group ----
 

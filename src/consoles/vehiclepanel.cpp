@@ -424,10 +424,7 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
 }
 
 bool VehiclePanel::numbersFit(QWidget* parent) const {
-    const QStringList over = outOfRange();
-    if (over.isEmpty()) return true;
-    MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(over.join(QStringLiteral("」「"))), vbInformation, {}, parent);
-    return false;
+    return numbersFitOrSay(outOfRange(), parent);
 }
 
 }  // namespace tavro::consoles

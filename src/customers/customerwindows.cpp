@@ -13,20 +13,6 @@ namespace tavro {
 
 namespace {
 
-// A window made anew for each showing and deleted when it closes.
-template <class T>
-WindowEntry freshEntry() {
-    WindowEntry e;
-    e.instance = [] {
-        auto* w = new T();
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return static_cast<QWidget*>(w);
-    };
-    e.isLoaded = [] { return false; };
-    e.unload = [] {};
-    return e;
-}
-
 // A window loaded afresh for each showing that stays readable after it closes (its public values
 // are read then): the previous one goes when the next is made, or when it is unloaded.
 template <class T>

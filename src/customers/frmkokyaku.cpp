@@ -763,20 +763,28 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
     k.勤務先住所 = trimmedText(txtKIN_JYU);
     k.勤務先電話 = trimmedText(txtKIN_TEL);
-    k.請求残高 = qint32(std::clamp<qint64>(amountFromText(txt請求残高->text()), std::numeric_limits<qint32>::min(),
-                                           std::numeric_limits<qint32>::max()));
+    // The columns hold 32-bit amounts: a larger one is refused, never cut.
+    QStringList tooLarge;
+    auto amount32 = [&](QLineEdit* box, const QString& caption) {
+        const qint64 yen = amountFromText(box->text());
+        if (yen < std::numeric_limits<qint32>::min() || yen > std::numeric_limits<qint32>::max()) {
+            tooLarge << caption;
+            return qint32(0);
+        }
+        return qint32(yen);
+    };
+    k.請求残高 = amount32(txt請求残高, QStringLiteral("請求残高"));
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    k.工賃単価 = qint32(std::clamp<qint64>(amountFromText(txtKouTin->text()), std::numeric_limits<qint32>::min(),
-                                          std::numeric_limits<qint32>::max()));
+    k.工賃単価 = amount32(txtKouTin, QStringLiteral("工賃単価"));
     k.部品割引率 = numberOf(txt割引率->text());
     k.締め日 = toInt16(std::clamp(numberOf(txt締日->text()), -32768.0, 32767.0));
     k.Memo = txt_MEMO->toPlainText().trimmed();
-    return true;
+    return tavro::numbersFitOrSay(tooLarge, this);
 }
 
 QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
@@ -841,7 +849,7 @@ bool frm顧客のみ::writeRecord() {
 }
 
 bool frm顧客のみ::save() {
-    ps_ScreenGet();
+    if (!ps_ScreenGet()) return false;
     if (g_Kokyaku.顧客名.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         return false;

@@ -3,6 +3,9 @@
 #include "platform/msgbox.h"
 #include "print/printer.h"
 
+#include <QLineEdit>
+#include <QScrollBar>
+
 namespace tavro::mail {
 
 bool usePrinterNamed(QString& printerName, QWidget* parent) {
@@ -20,6 +23,18 @@ bool usePrinterNamed(QString& printerName, QWidget* parent) {
     // A name no installed printer carries leaves the current printer in place.
     if (printerName != prn.DeviceName()) prn.selectPrinter(printerName);
     return true;
+}
+
+QScrollBar* marginBar(QLineEdit* box, QWidget* parent) {
+    auto* bar = new QScrollBar(Qt::Vertical, parent);
+    bar->setRange(-100, 100);
+    bar->setValue(-3);
+    bar->setFixedHeight(box->sizeHint().height());
+    // Up raises the margin, as the arrows read.
+    bar->setInvertedControls(true);
+    bar->setInvertedAppearance(true);
+    QObject::connect(bar, &QScrollBar::valueChanged, box, [box](int v) { box->setText(QString::number(v)); });
+    return bar;
 }
 
 }  // namespace tavro::mail

@@ -3,6 +3,8 @@
 // (the layout store of the documents), and their print commands check its printer name here.
 #include <QString>
 
+class QLineEdit;
+class QScrollBar;
 class QWidget;
 
 namespace tavro::mail {
@@ -12,5 +14,8 @@ namespace tavro::mail {
 // Otherwise the printer of that name becomes current (the current one stays when none is
 // installed under it) and true is returned.
 bool usePrinterNamed(QString& printerName, QWidget* parent);
+
+// A margin box's spin bar (−100 to 100, starting at −3): each move writes its value into the box.
+QScrollBar* marginBar(QLineEdit* box, QWidget* parent);
 
 }  // namespace tavro::mail

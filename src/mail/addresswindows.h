@@ -2,7 +2,8 @@
 
 namespace tavro {
 
-// Registers the label and quick postcard windows by name: FTACK, frmPrnHAGAKI, frmPrnSet.
+// Registers the postcard, label and quick postcard windows by name: FHAGAKI, FTACK,
+// frmPrnHAGAKI, frmPrnSet.
 void registerAddressPrintWindows();
 
 }  // namespace tavro

@@ -46,19 +46,6 @@ constexpr double kSheetScale = 0.8;
 const QColor kPicked(255, 128, 128);
 const QColor kOther(192, 192, 192);
 
-// A margin box with its spin bar (−100 to 100); a move of the bar writes its value into the box.
-QScrollBar* marginBar(QLineEdit* box, QWidget* parent) {
-    auto* bar = new QScrollBar(Qt::Vertical, parent);
-    bar->setRange(-100, 100);
-    bar->setValue(-3);
-    bar->setFixedHeight(box->sizeHint().height());
-    // Up raises the margin, as the arrows read.
-    bar->setInvertedControls(true);
-    bar->setInvertedAppearance(true);
-    QObject::connect(bar, &QScrollBar::valueChanged, box, [box](int v) { box->setText(QString::number(v)); });
-    return bar;
-}
-
 }  // namespace
 
 FTACK::FTACK(QWidget* parent) : QDialog(parent) {
@@ -124,8 +111,8 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     TextPRNNM->setMinimumWidth(200);
     Text1[15] = new QLineEdit(QStringLiteral("-3"), info);
     Text1[14] = new QLineEdit(QStringLiteral("-3"), info);
-    VScroll2[0] = marginBar(Text1[15], info);
-    VScroll2[1] = marginBar(Text1[14], info);
+    VScroll2[0] = tavro::mail::marginBar(Text1[15], info);
+    VScroll2[1] = tavro::mail::marginBar(Text1[14], info);
     Text3 = new QLineEdit(info);
     Text4 = new QLineEdit(info);
     for (QLineEdit* e : {Text1[15], Text1[14], Text3, Text4}) e->setMaximumWidth(60);

@@ -1,5 +1,6 @@
 // The shipped print layouts of the layout files, from data/layouts/source/<file>.txt (UTF-8).
-// A source holds sections "[DATA基本]" and "[印刷設定]"; the first line of a section names its
+// A source holds sections "[DATA基本]" and "[印刷設定]" (and any further table of its file, such
+// as "[M_Cnt]" of hag97.mdb); the first line of a section names its
 // columns, each further line is one row with its fields separated by tabs (an empty field is
 // Null, True/False go into the Yes/No column as -1/0). Lines starting with '#' are comments.
 // A file that already holds a layout (a header or an item row) is left as it is.
@@ -77,9 +78,8 @@ void seedLayouts(Database& db, const SetupContext& ctx, const QString& database)
         if (line.trimmed().isEmpty() || line.startsWith(u'#')) continue;
         if (line.startsWith(u'[') && line.trimmed().endsWith(u']')) {
             const QString name = line.trimmed().mid(1, line.trimmed().size() - 2);
-            if (name != header && name != items)
-                throw DbError(QStringLiteral("%1: 表 %2 は書式ファイルにありません").arg(where, name));
             table = schema::find(database, name);
+            if (!table) throw DbError(QStringLiteral("%1: 表 %2 は書式ファイルにありません").arg(where, name));
             columns.clear();
             continue;
         }

@@ -25,6 +25,10 @@ const WindowEntry* findWindow(const QString& name);
 template <class T>
 WindowEntry formEntry(bool mdiChild = false);
 
+// Registers a window class T made anew for each showing and deleted when it closes.
+template <class T>
+WindowEntry freshEntry();
+
 // Shows a window modally over its owner and returns when it is hidden or destroyed.
 void showModal(QWidget* window, QWidget* owner);
 
@@ -39,5 +43,18 @@ tavro::WindowEntry tavro::formEntry(bool mdiChild) {
     e.isLoaded = [] { return isLoaded<T>(); };
     e.unload = [] { unload<T>(); };
     e.mdiChild = mdiChild;
+    return e;
+}
+
+template <class T>
+tavro::WindowEntry tavro::freshEntry() {
+    WindowEntry e;
+    e.instance = [] {
+        auto* w = new T();
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return static_cast<QWidget*>(w);
+    };
+    e.isLoaded = [] { return false; };
+    e.unload = [] {};
     return e;
 }

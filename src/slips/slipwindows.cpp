@@ -3,6 +3,7 @@
 #include "shell/windowregistry.h"
 #include "slips/arari.h"
 #include "slips/frmmentesyohi.h"
+#include "slips/frmseibidenpyou.h"
 #include "slips/ledgerwindows.h"
 #include "slips/nyukin.h"
 #include "slips/shopmastereditor.h"
@@ -12,6 +13,7 @@ namespace tavro {
 void registerSlipWindows() {
     registerWindow(QStringLiteral("frmメンテ諸費"), formEntry<frmメンテ諸費>(false));
     registerShopMasterWindows();
+    registerSlipEditor();
     registerWindow(QStringLiteral("Nyukin"), formEntry<Nyukin>(false));
     registerWindow(QStringLiteral("Toiawase"), formEntry<Toiawase>(false));
     registerWindow(QStringLiteral("frm一覧請求"), formEntry<frm一覧請求>(false));

@@ -62,6 +62,20 @@ TEST(AmountBox, PlainNumbersSetByTheProgramAreFormattedToo) {
     EXPECT_EQ(box.text(), q("123"));
 }
 
+TEST_F(EntryWidgets, AnAmountBeyondTheTypeIsRefusedAndTheEarlierOneStays) {
+    tavro::AmountBox box;
+    // The sixteenth digit no longer fits: that key is refused, the amount before it stays.
+    tavro::test::typeText(&box, q("9223372036854776"));
+    EXPECT_EQ(box.text(), q("922,337,203,685,477"));
+    EXPECT_EQ(box.value(), 922337203685477);
+    box.setValue(12345);
+    box.setText(q("９２２３３７２０３６８５４７７６"));
+    EXPECT_EQ(box.text(), q("12,345"));
+    EXPECT_EQ(box.value(), 12345);
+    ASSERT_FALSE(folder->prompts().isEmpty());
+    EXPECT_TRUE(folder->prompts().last().contains(q("金額が大きすぎます"))) << folder->prompts().last().toStdString();
+}
+
 TEST_F(EntryWidgets, EraDateBoxReadsTypedDatesAndShowsTheEra) {
     struct Case {
         const char* typed;

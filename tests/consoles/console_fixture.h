@@ -5,6 +5,7 @@
 #include "consoles/frmseibikokyaku.h"
 #include "customers/customer_fixture.h"
 #include "shell/windowregistry.h"
+#include "support/stubwindows.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -25,45 +26,11 @@ using customers_test::u;
 
 
 // A picker that hands back fixed values as soon as it is shown.
-class StubPicker : public QDialog {
-public:
-    std::function<void()> pick;
-
-protected:
-    void showEvent(QShowEvent* e) override {
-        QDialog::showEvent(e);
-        if (pick) pick();
-        QTimer::singleShot(0, this, [this] { done(0); });
-    }
-};
-
 inline void registerPicker(const QString& name, std::function<void()> pick) {
-    tavro::WindowEntry e;
-    e.instance = [pick] {
-        auto* w = new StubPicker;
-        w->pick = pick;
-        w->setAttribute(Qt::WA_DeleteOnClose);
-        return static_cast<QWidget*>(w);
-    };
-    e.isLoaded = [] { return false; };
-    e.unload = [] {};
-    tavro::registerWindow(name, std::move(e));
+    tavro::test::registerStub(name, [pick](QWidget*) { pick(); });
 }
 
-// Runs action on the next modal dialog of type T once it is open.
-template <class T>
-void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
-}
+using tavro::test::whenModal;
 
 class ConsoleTest : public CustomerTest {
 protected:

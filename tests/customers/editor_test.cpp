@@ -218,6 +218,19 @@ TEST_F(EditorTest, StoredChangeOverBirthdayAndFullWidthAmounts) {
     EXPECT_EQ(editor->txt請求残高->text(), QStringLiteral("99,999,999,999,999"));  // 15 nines are too many
     EXPECT_TRUE(folder->prompts().contains(tavro::amountTooLargeMessage()))
         << folder->prompts().join(u'|').toStdString();
+
+    // The stored columns hold 32-bit amounts: a larger balance is refused at F1, never cut.
+    folder->clearMsgBoxes();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「請求残高」の数値が大きすぎるため登録できません。")});
+    EXPECT_EQ(column(1, "請求残高").toLongLong(), 0);
+    EXPECT_EQ(column(1, "工賃単価").toLongLong(), 0);
+    editor->txt請求残高->clear();
+    type(editor->txt請求残高, QStringLiteral("2147483647"));
+    folder->clearMsgBoxes();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(column(1, "請求残高").toLongLong(), 2147483647);
+    EXPECT_EQ(column(1, "工賃単価").toLongLong(), 12345);
 }
 
 TEST_F(EditorTest, BirthdayEntryErrors) {

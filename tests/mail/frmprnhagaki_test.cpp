@@ -15,28 +15,11 @@ using namespace mail_test;
 
 namespace {
 
-// The seven code boxes of a Japanese postcard: left sides, 5.7 wide, from 12 to 20 mm down.
-constexpr double kCodeLeft[7] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
-
 class QuickCard : public MailTest {
 protected:
     frmPrnHAGAKI& open() {
         tavro::registerAddressPrintWindows();
         return dynamic_cast<frmPrnHAGAKI&>(*tavro::findWindow(QStringLiteral("frmPrnHAGAKI"))->instance());
-    }
-    void shop(const char* postal, const char* tel) {
-        folder->db().execute(u("INSERT INTO 自店マスター (自店名, 代表者名, 郵便番号, 住所1, 電話番号) VALUES (?,?,?,?,?)"),
-                             {u("ミルダ自動車"), u("佐藤一"), u(postal), u("横浜市中区"), u(tel)});
-    }
-    // The characters of one vertical column of a page (x start within 0.5 mm), top to bottom.
-    static QString column(const Page& page, double x, double yFrom = 0, double yTo = 1e9) {
-        std::vector<const Word*> ws;
-        for (const Word& w : page)
-            if (std::abs(w.x0 - x) < 0.5 && w.y0 >= yFrom && w.y0 < yTo) ws.push_back(&w);
-        std::sort(ws.begin(), ws.end(), [](const Word* a, const Word* b) { return a->y0 < b->y0; });
-        QString out;
-        for (const Word* w : ws) out += w->text;
-        return out;
     }
 };
 
@@ -52,12 +35,8 @@ TEST_F(QuickCard, PrintsTheCardInTheCodeBoxes) {
     EXPECT_EQ(w.windowTitle(), u("葉書印刷"));
     w.Command2->click();
     EXPECT_EQ(folder->prompts().last(), u("葉書を準備して下さい。\r\nＯＫで印刷を開始します。"));
-    const QSizeF paper = pdfPaperMm(pdf());
-    EXPECT_NEAR(paper.width(), 100, 0.5);
-    EXPECT_NEAR(paper.height(), 148, 0.5);
-    const auto pages = pdfPages(pdf());
-    ASSERT_EQ(pages.size(), 1u);
-    const Page& card = pages[0];
+    const Page card = postcardPage();
+    ASSERT_FALSE(card.empty());
     const QString digits = u("7654321");
     for (int i = 0; i < 7; ++i) {
         std::vector<const Word*> hits;

@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace mail_test {
@@ -26,6 +28,9 @@ using tavro::test::pdfPages;
 using tavro::test::pdfPaperMm;
 using tavro::test::runTool;
 using tavro::test::Word;
+
+// The seven code boxes of a Japanese postcard: left sides, 5.7 wide, from 12 to 20 mm down.
+constexpr double kCodeLeft[7] = {44.3, 51.3, 58.3, 65.9, 72.7, 79.5, 86.3};
 
 class MailTest : public tavro::test::ProgramFolderTest {
 protected:
@@ -60,6 +65,30 @@ protected:
     // TEMP.DAT with these records as they stand (none dropped).
     void writeTempDat(const std::vector<tavro::handoff::AddressRecord>& records) {
         ASSERT_EQ(tavro::handoff::writeTempDat(records), static_cast<int>(records.size()));
+    }
+    // The one page printed, on the postcard, portrait.
+    Page postcardPage() const {
+        const QSizeF paper = pdfPaperMm(pdf());
+        EXPECT_NEAR(paper.width(), 100, 0.5);
+        EXPECT_NEAR(paper.height(), 148, 0.5);
+        const auto pages = pdfPages(pdf());
+        EXPECT_EQ(pages.size(), 1u);
+        return pages.empty() ? Page{} : pages.front();
+    }
+    // The shop, the sender of the cards.
+    void shop(const char* postal, const char* tel) {
+        folder->db().execute(u("INSERT INTO 自店マスター (自店名, 代表者名, 郵便番号, 住所1, 電話番号) VALUES (?,?,?,?,?)"),
+                             {u("ミルダ自動車"), u("佐藤一"), u(postal), u("横浜市中区"), u(tel)});
+    }
+    // The characters of one vertical column of a page (x start within 0.5 mm), top to bottom.
+    static QString column(const Page& page, double x, double yFrom = 0, double yTo = 1e9) {
+        std::vector<const Word*> ws;
+        for (const Word& w : page)
+            if (std::abs(w.x0 - x) < 0.5 && w.y0 >= yFrom && w.y0 < yTo) ws.push_back(&w);
+        std::sort(ws.begin(), ws.end(), [](const Word* a, const Word* b) { return a->y0 < b->y0; });
+        QString out;
+        for (const Word* w : ws) out += w->text;
+        return out;
     }
     // n addressees: name "宛名k", address 1 "住所k", postal code "100000k" (k from 1).
     static std::vector<tavro::handoff::AddressRecord> numbered(int n) {

@@ -1,0 +1,1119 @@
+#include "slips/frmseibidenpyou.h"
+
+#include "common/entrywidgets.h"
+#include "common/vbvalue.h"
+#include "customers/kokyaku.h"
+#include "platform/appfolder.h"
+#include "platform/clock.h"
+#include "platform/formregistry.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "shell/frmmdi.h"
+#include "shell/globals.h"
+#include "shell/moduletavro2.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+#include "slips/feelists.h"
+#include "slips/injiwindow.h"
+#include "slips/slipgrid.h"
+#include "slips/slipstore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace tavro;
+using namespace tavro::slips;
+
+// ---- date texts ----
+
+namespace tavro::slips {
+
+SlipDateBox::SlipDateBox(QWidget* parent) : QDateEdit(parent) {
+    // The earliest date stands for "no date" and shows as an empty box.
+    setMinimumDate(QDate(1900, 1, 1));
+    setSpecialValueText(QStringLiteral(" "));
+    setDisplayFormat(QStringLiteral("yyyy 年 MM 月 dd 日"));
+    setDate(minimumDate());
+}
+
+qint32 SlipDateBox::value() const {
+    const QDate d = date();
+    if (d == minimumDate()) return 0;
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+void SlipDateBox::setValue(qint32 v) {
+    const QDate d(v / 10000, v / 100 % 100, v % 100);
+    setDate(v > 0 && d.isValid() && d > minimumDate() ? d : minimumDate());
+}
+
+QString yearMonthText(qint32 v) {
+    if (v <= 0) return {};
+    return QStringLiteral("%1 年 %2 月").arg(v / 10000, 4, 10, QLatin1Char('0')).arg(v / 100 % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString dateText(qint32 v) {
+    if (v <= 0) return {};
+    return yearMonthText(v) + QStringLiteral(" %1 日").arg(v % 100, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace tavro::slips
+
+namespace {
+
+bool isSet(const QVariant& v) { return v.isValid() && !v.isNull(); }
+QString text(const QVariant& v) { return isSet(v) ? v.toString() : QString(); }
+QString cut(const QString& s) {
+    QString t = s;
+    while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+    return t;
+}
+
+// The value of a fee box: its text without "," and blanks, to the nearest whole yen.
+qint64 feeValue(const QComboBox* box) {
+    return money::round(money::amountNumber(box->currentText().trimmed().toStdString()));
+}
+
+// A focus loss the user caused (another field, a click, Tab), not a pop-up list or another window.
+bool userLeft(QEvent* e) {
+    if (e->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::PopupFocusReason && r != Qt::ActiveWindowFocusReason;
+}
+
+QComboBox* growableBox(const QString& name, QWidget* parent) {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(name);
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setMinimumWidth(120);
+    return box;
+}
+
+QLabel* valueLabel(const QString& name, QWidget* parent, int minWidth = 0) {
+    auto* l = new QLabel(parent);
+    l->setObjectName(name);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    if (minWidth > 0) l->setMinimumWidth(minWidth);
+    return l;
+}
+
+QLabel* totalLabel(const QString& name, QWidget* parent) {
+    QLabel* l = valueLabel(name, parent, 110);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return l;
+}
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QWidget* registered(const QString& name) {
+    const WindowEntry* e = findWindow(name);
+    return e && e->instance ? e->instance() : nullptr;
+}
+
+// Sets a public value of a registered window: its own setter, else a property.
+void setPublic(const QString& name, QWidget* w, const char* field, const QVariant& value) {
+    if (!w) return;
+    w->setProperty(field, value);
+    if (const WindowEntry* e = findWindow(name); e && e->set) e->set(QString::fromUtf8(field), value);
+}
+
+}  // namespace
+
+// ---- the window ----
+
+frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm整備伝票"));
+    setWindowTitle(QStringLiteral("請求・納品書の作成"));
+    buildWindow();
+}
+
+frm整備伝票::~frm整備伝票() = default;
+
+void frm整備伝票::buildWindow() {
+    // Slip.
+    Cmb_Denban = new QLineEdit(this);
+    Cmb_Denban->setObjectName(QStringLiteral("Cmb_Denban"));
+    Cmb_Denban->setMaximumWidth(120);
+    DenDate = new SlipDateBox(this);
+    DenDate->setObjectName(QStringLiteral("DenDate"));
+    MaxSu = valueLabel(QStringLiteral("MaxSu"), this, 70);
+    MaxGyo = valueLabel(QStringLiteral("MaxGyo"), this, 70);
+    auto* slipRow = new QHBoxLayout;
+    slipRow->addWidget(new QLabel(QStringLiteral("伝票番号"), this));
+    slipRow->addWidget(Cmb_Denban);
+    slipRow->addWidget(new QLabel(QStringLiteral("伝票日付"), this));
+    slipRow->addWidget(DenDate);
+    slipRow->addStretch();
+    slipRow->addWidget(new QLabel(QStringLiteral("登録伝票数"), this));
+    slipRow->addWidget(MaxSu);
+    slipRow->addWidget(new QLabel(QStringLiteral("登録行数"), this));
+    slipRow->addWidget(MaxGyo);
+
+    // Customer.
+    auto* customer = new QGroupBox(QStringLiteral("【顧客明細】"), this);
+    KokyakuCode = new QLineEdit(customer);
+    KokyakuCode->setObjectName(QStringLiteral("KokyakuCode"));
+    KokyakuCode->setMaximumWidth(90);
+    KokyakuCode->setAlignment(Qt::AlignRight);
+    KokyakuCode->setValidator(new QIntValidator(0, 999999999, KokyakuCode));
+    Command1 = button(QStringLiteral("検索"), QStringLiteral("Command1"), customer);
+    Command2 = button(QStringLiteral("追加"), QStringLiteral("Command2"), customer);
+    KokyakuName = valueLabel(QStringLiteral("KokyakuName"), customer, 200);
+    Mail = valueLabel(QStringLiteral("Mail"), customer);
+    Add1 = valueLabel(QStringLiteral("Add1"), customer);
+    Add2 = valueLabel(QStringLiteral("Add2"), customer);
+    Denwa = valueLabel(QStringLiteral("Denwa"), customer);
+    FAX = valueLabel(QStringLiteral("FAX"), customer);
+    {
+        auto* g = new QGridLayout(customer);
+        auto* top = new QHBoxLayout;
+        top->addWidget(KokyakuCode);
+        top->addWidget(Command1);
+        top->addWidget(Command2);
+        top->addWidget(KokyakuName, 1);
+        g->addLayout(top, 0, 0, 1, 4);
+        g->addWidget(Mail, 1, 0, 1, 4);
+        g->addWidget(Add1, 2, 0, 1, 4);
+        g->addWidget(Add2, 3, 0, 1, 4);
+        g->addWidget(new QLabel(QStringLiteral("Tel"), customer), 4, 0);
+        g->addWidget(Denwa, 4, 1);
+        g->addWidget(new QLabel(QStringLiteral("Fax"), customer), 4, 2);
+        g->addWidget(FAX, 4, 3);
+        g->setRowStretch(5, 1);
+    }
+
+    // Vehicle.
+    auto* vehicle = new QGroupBox(QStringLiteral("【車両明細】"), this);
+    Command16 = button(QStringLiteral("検索"), QStringLiteral("Command16"), vehicle);
+    Command3 = button(QStringLiteral("追加"), QStringLiteral("Command3"), vehicle);
+    Syamei = valueLabel(QStringLiteral("Syamei"), vehicle, 180);
+    Touroku = valueLabel(QStringLiteral("Touroku"), vehicle);
+    Syadai = valueLabel(QStringLiteral("Syadai"), vehicle);
+    SDate = valueLabel(QStringLiteral("SDate"), vehicle);
+    KDate = valueLabel(QStringLiteral("KDate"), vehicle);
+    SyaryoCode = valueLabel(QStringLiteral("SyaryoCode"), vehicle, 50);
+    Soukou = new AmountBox(vehicle);
+    Soukou->setObjectName(QStringLiteral("Soukou"));
+    NDate = new EraDateBox(vehicle);
+    NDate->setObjectName(QStringLiteral("NDate"));
+    ImNouSyaBI = new EraDateBox(vehicle);
+    ImNouSyaBI->setObjectName(QStringLiteral("ImNouSyaBI"));
+    {
+        auto* g = new QGridLayout(vehicle);
+        auto* top = new QHBoxLayout;
+        top->addWidget(Command16);
+        top->addWidget(Command3);
+        top->addStretch();
+        top->addWidget(SyaryoCode);
+        g->addLayout(top, 0, 0, 1, 4);
+        const std::pair<const char*, QWidget*> rows[] = {{"車名・愛称", Syamei}, {"登録番号", Touroku}, {"車台番号", Syadai},
+                                                         {"初度登録日", SDate}, {"車検満了日", KDate}};
+        int r = 1;
+        for (const auto& [caption, w] : rows) {
+            g->addWidget(new QLabel(QString::fromUtf8(caption), vehicle), r, 0);
+            g->addWidget(w, r++, 1, 1, 3);
+        }
+        g->addWidget(new QLabel(QStringLiteral("走行距離"), vehicle), r, 0);
+        auto* km = new QHBoxLayout;
+        km->addWidget(Soukou);
+        km->addWidget(new QLabel(QStringLiteral("ｋｍ"), vehicle));
+        g->addLayout(km, r, 1);
+        g->addWidget(new QLabel(QStringLiteral("入庫日"), vehicle), r, 2);
+        g->addWidget(NDate, r++, 3);
+        g->addWidget(new QLabel(QStringLiteral("完成納車予定日"), vehicle), r, 2);
+        g->addWidget(ImNouSyaBI, r, 3);
+    }
+
+    // Own shop.
+    auto* shop = new QWidget(this);
+    JitenMei = new QLabel(shop);
+    JitenMei->setObjectName(QStringLiteral("JitenMei"));
+    QFont bold = JitenMei->font();
+    bold.setBold(true);
+    JitenMei->setFont(bold);
+    JMail = new QLabel(shop);
+    JMail->setObjectName(QStringLiteral("JMail"));
+    JAdd2 = new QLabel(shop);
+    JAdd2->setObjectName(QStringLiteral("JAdd2"));
+    JTel = new QLabel(shop);
+    JTel->setObjectName(QStringLiteral("JTel"));
+    JFax = new QLabel(shop);
+    JFax->setObjectName(QStringLiteral("JFax"));
+    {
+        auto* v = new QVBoxLayout(shop);
+        for (QLabel* l : {JitenMei, JMail, JAdd2, JTel, JFax}) v->addWidget(l);
+        v->addStretch();
+    }
+
+    // Work panel.
+    SSP = new QGroupBox(this);
+    SSP->setObjectName(QStringLiteral("SSP"));
+    cmbSagyouNM = growableBox(QStringLiteral("cmbSagyouNM"), SSP);
+    cmb担当[0] = growableBox(QStringLiteral("cmb担当_0"), SSP);
+    cmb担当[1] = growableBox(QStringLiteral("cmb担当_1"), SSP);
+    Combo2 = growableBox(QStringLiteral("Combo2"), SSP);
+    for (int i = 0; i < 7; ++i) Combo1[size_t(i)] = growableBox(QStringLiteral("Combo1_%1").arg(i), this);
+    Combo1[6]->setParent(SSP);
+    {
+        auto* g = new QGridLayout(SSP);
+        const std::pair<const char*, QWidget*> rows[] = {{"作業内容", cmbSagyouNM}, {"受付担当者", cmb担当[0]},
+                                                         {"整備担当者", cmb担当[1]}, {"レバレート", Combo2},
+                                                         {"任意保険料", Combo1[6]}};
+        int r = 0;
+        for (const auto& [caption, w] : rows) {
+            g->addWidget(new QLabel(QString::fromUtf8(caption), SSP), r, 0);
+            g->addWidget(w, r++, 1);
+        }
+    }
+
+    // Statutory costs.
+    SSP諸費用 = new QGroupBox(this);
+    SSP諸費用->setObjectName(QStringLiteral("SSP諸費用"));
+    {
+        auto* g = new QGridLayout(SSP諸費用);
+        const char* captions[] = {"自賠責保険料", "車両重量税", "車検代行料", "印紙代", "自動車税", "JAF"};
+        const char* tips[] = {"自賠責保険料参照表示", "車両重量税参照表示", "車検代行料参照表示",
+                              "印紙代参照表示",       "自動車税参照表示",   "JAF料参照表示"};
+        for (int i = 0; i < 6; ++i) {
+            Combo1[size_t(i)]->setParent(SSP諸費用);
+            auto* ref = button(QStringLiteral("…"), QStringLiteral("SSCommand1_%1").arg(i), SSP諸費用);
+            ref->setToolTip(QString::fromUtf8(tips[i]));
+            ref->setMaximumWidth(30);
+            SSCommand1[size_t(i)] = ref;
+            g->addWidget(new QLabel(QString::fromUtf8(captions[i]), SSP諸費用), i, 0);
+            g->addWidget(Combo1[size_t(i)], i, 1);
+            g->addWidget(ref, i, 2);
+            connect(ref, &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
+        }
+        // The four amount boxes behind the first fee boxes: their texts go into the fee boxes.
+        for (int i = 0; i < 4; ++i) {
+            auto* t = new AmountBox(SSP諸費用);
+            t->setObjectName(QStringLiteral("Text1_%1").arg(i));
+            t->hide();
+            Text1[size_t(i)] = t;
+            if (i >= 1) connect(t, &QLineEdit::textEdited, this, [this, i] { Text1_Change(i); });
+        }
+    }
+
+    // Fee reference.
+    SSPanel3 = new QGroupBox(QStringLiteral("諸費項目参照"), this);
+    SSPanel3->setObjectName(QStringLiteral("SSPanel3"));
+    vsF = new Grid(SSPanel3);
+    vsF->setObjectName(QStringLiteral("vsF"));
+    Command5 = button(QStringLiteral("表示を消す"), QStringLiteral("Command5"), SSPanel3);
+    {
+        auto* v = new QVBoxLayout(SSPanel3);
+        v->addWidget(vsF);
+        v->addWidget(Command5);
+    }
+    SSPanel3->hide();
+
+    // Lines.
+    vsFGrid = new SlipLineGrid(this);
+    vsFGrid->setObjectName(QStringLiteral("vsFGrid"));
+    vsFGrid->setMinimumHeight(220);
+
+    // Totals.
+    KotinKei = totalLabel(QStringLiteral("KotinKei"), this);
+    BuhinKei = totalLabel(QStringLiteral("BuhinKei"), this);
+    SyohiKei = totalLabel(QStringLiteral("SyohiKei"), this);
+    Syokei = totalLabel(QStringLiteral("Syokei"), this);
+    Syohi = totalLabel(QStringLiteral("Syohi"), this);
+    Gokei = totalLabel(QStringLiteral("Gokei"), this);
+    auto* totals = new QGridLayout;
+    {
+        const std::pair<const char*, QLabel*> items[] = {{"工　賃　計", KotinKei}, {"部　品　計", BuhinKei},
+                                                         {"諸費用計", SyohiKei},   {"小　　　計", Syokei},
+                                                         {"消　費　税", Syohi},    {"合　　　計", Gokei}};
+        int c = 0;
+        for (const auto& [caption, l] : items) {
+            totals->addWidget(new QLabel(QString::fromUtf8(caption), this), 0, c);
+            totals->addWidget(l, 1, c++);
+        }
+    }
+
+    // Cost panel.
+    ImF = new QWidget(this);
+    ImF->setObjectName(QStringLiteral("ImF"));
+    KotinLabel = new QLabel(QStringLiteral("原価工賃計"), ImF);
+    BuhinLabel = new QLabel(QStringLiteral("原価部品計"), ImF);
+    SyohiLabel = new QLabel(QStringLiteral("原価消費税"), ImF);
+    GenkaKotin = new AmountBox(ImF);
+    GenkaKotin->setObjectName(QStringLiteral("GenkaKotin"));
+    GenkaBuhin = new AmountBox(ImF);
+    GenkaBuhin->setObjectName(QStringLiteral("GenkaBuhin"));
+    GenkaSyohi = new AmountBox(ImF);
+    GenkaSyohi->setObjectName(QStringLiteral("GenkaSyohi"));
+    GenGou = totalLabel(QStringLiteral("GenGou"), ImF);
+    Rieki = totalLabel(QStringLiteral("Rieki"), ImF);
+    {
+        auto* g = new QGridLayout(ImF);
+        g->addWidget(KotinLabel, 0, 0);
+        g->addWidget(GenkaKotin, 1, 0);
+        g->addWidget(BuhinLabel, 0, 1);
+        g->addWidget(GenkaBuhin, 1, 1);
+        g->addWidget(SyohiLabel, 0, 2);
+        g->addWidget(GenkaSyohi, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("原価合計"), ImF), 0, 3);
+        g->addWidget(GenGou, 1, 3);
+        g->addWidget(new QLabel(QStringLiteral("利益"), ImF), 0, 4);
+        g->addWidget(Rieki, 1, 4);
+    }
+
+    HFlag = new QCheckBox(QStringLiteral("請求書発送フラグ"), this);
+    HFlag->setObjectName(QStringLiteral("HFlag"));
+
+    // Commands.
+    SSPFkey = new QWidget(this);
+    SSPFkey->setObjectName(QStringLiteral("SSPFkey"));
+    Command7 = button(QStringLiteral("戻る"), QStringLiteral("Command7"), SSPFkey);
+    Command8 = button(QStringLiteral("中止"), QStringLiteral("Command8"), SSPFkey);
+    Command9 = button(QStringLiteral("伝票参照"), QStringLiteral("Command9"), SSPFkey);
+    Command10 = button(QStringLiteral("伝票削除"), QStringLiteral("Command10"), SSPFkey);
+    Command11 = button(QStringLiteral("登録"), QStringLiteral("Command11"), SSPFkey);
+    Command13 = button(QStringLiteral("印刷"), QStringLiteral("Command13"), SSPFkey);
+    Command14 = button(QStringLiteral("請求残確認"), QStringLiteral("Command14"), SSPFkey);
+    {
+        auto* h = new QHBoxLayout(SSPFkey);
+        for (QPushButton* b : {Command7, Command8, Command9, Command10, Command11, Command13, Command14}) h->addWidget(b);
+    }
+    Command15 = button(QStringLiteral("伝票一覧"), QStringLiteral("Command15"), this);
+    Command17 = button(QStringLiteral("新規"), QStringLiteral("Command17"), this);
+    Command12 = button(QStringLiteral("原価"), QStringLiteral("Command12"), this);
+
+    // Layout.
+    auto* upper = new QHBoxLayout;
+    upper->addWidget(customer, 3);
+    upper->addWidget(vehicle, 3);
+    upper->addWidget(shop, 2);
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(SSP);
+    panels->addWidget(SSP諸費用);
+    panels->addWidget(SSPanel3);
+    auto* side = new QVBoxLayout;
+    side->addWidget(Command15);
+    side->addWidget(Command17);
+    side->addWidget(Command12);
+    side->addWidget(HFlag);
+    side->addStretch();
+    panels->addLayout(side);
+    panels->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(ImF);
+    bottom->addStretch();
+    bottom->addLayout(totals);
+    auto* top = new QVBoxLayout(this);
+    top->addLayout(slipRow);
+    top->addLayout(upper);
+    top->addLayout(panels);
+    top->addWidget(vsFGrid, 1);
+    top->addLayout(bottom);
+    top->addWidget(SSPFkey);
+    resize(1180, 820);
+
+    // Wiring.
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command16, &QPushButton::clicked, this, [this] { Command16_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
+    connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
+    connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    connect(Command9, &QPushButton::clicked, this, [this] { Command9_Click(); });
+    connect(Command10, &QPushButton::clicked, this, [this] { Command10_Click(); });
+    connect(Command11, &QPushButton::clicked, this, [this] { Command11_Click(); });
+    connect(Command12, &QPushButton::clicked, this, [this] { Command12_Click(); });
+    connect(Command13, &QPushButton::clicked, this, [this] { Command13_Click(); });
+    connect(Command14, &QPushButton::clicked, this, [this] { Command14_Click(); });
+    connect(Command15, &QPushButton::clicked, this, [this] { Command15_Click(); });
+    connect(Command17, &QPushButton::clicked, this, [this] { Command17_Click(); });
+    connect(cmbSagyouNM, &QComboBox::activated, this, [this] { cmbSagyouNM_Click(); });
+    for (QWidget* w : std::initializer_list<QWidget*>{cmbSagyouNM, cmb担当[0], cmb担当[1], Combo2, KokyakuCode,
+                                                      GenkaKotin, GenkaBuhin, GenkaSyohi})
+        w->installEventFilter(this);
+    for (QComboBox* c : Combo1) c->installEventFilter(this);
+
+    vsFGrid->onTotals = [this] { ps_合計Calc(); };
+    vsFGrid->onPickLabour = [this](int row) {
+        QWidget* w = registered(QStringLiteral("frm工賃参照"));
+        setPublic(QStringLiteral("frm工賃参照"), w, "mRow", row);
+        if (w) showModal(w, this);
+    };
+    vsFGrid->onPickParts = [this](int row) {
+        QWidget* w = registered(QStringLiteral("frm部品参照"));
+        setPublic(QStringLiteral("frm部品参照"), w, "mRow", row);
+        if (w) showModal(w, this);
+    };
+
+    m_chain = new EntryChain({{cmbSagyouNM, to(cmb担当[0])},
+                              {cmb担当[0], to(cmb担当[1])},
+                              {cmb担当[1], to(vsFGrid)},
+                              {GenkaKotin, to(GenkaBuhin)},
+                              {GenkaBuhin, to(GenkaSyohi)}},
+                             this);
+}
+
+bool frm整備伝票::eventFilter(QObject* watched, QEvent* event) {
+    if (userLeft(event) && m_loaded && !m_closing) {
+        if (watched == cmbSagyouNM) cmbSagyouNM_LostFocus();
+        else if (watched == cmb担当[0]) cmb担当_LostFocus(0);
+        else if (watched == cmb担当[1]) cmb担当_LostFocus(1);
+        else if (watched == Combo2) Combo2_LostFocus();
+        else if (watched == KokyakuCode) KokyakuCode_LostFocus();
+        else if (watched == GenkaKotin || watched == GenkaBuhin || watched == GenkaSyohi) ps_原価Calc();
+        else
+            for (int i = 0; i < 7; ++i)
+                if (watched == Combo1[size_t(i)]) Combo1_LostFocus(i);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frm整備伝票::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_loaded) return;
+    m_loaded = true;
+    Form_Load();
+}
+
+// ---- opening and closing ----
+
+void frm整備伝票::Form_Load() {
+    const QDate now = tavro::today();
+    g_NowYear = qint16(now.year());
+    g_NowMonth = qint16(now.month());
+    g_NowDay = qint16(now.day());
+    today = now.year() * 10000 + now.month() * 100 + now.day();
+    DenDate->setValue(today);
+
+    // Own shop, from the first row.
+    try {
+        auto rs = g_DB->query(QStringLiteral("SELECT * FROM 自店マスター ORDER BY rowid"));
+        if (!rs.eof()) {
+            auto show = [](QLabel* l, const QString& first, const QString& t) {
+                if (!cut(first).isEmpty()) l->setText(t);
+            };
+            const QString name = text(rs["自店名"]), postal = text(rs["郵便番号"]);
+            show(JitenMei, name, name);
+            show(JMail, postal,
+                 QStringLiteral("〒") + cut(postal) + u' ' + cut(text(rs["住所1"])) + u' ' + cut(text(rs["住所2"])));
+            show(JAdd2, text(rs["代表者名"]), QStringLiteral("代表者   ") + text(rs["代表者名"]));
+            show(JTel, text(rs["電話番号"]), QStringLiteral("Tel ") + text(rs["電話番号"]));
+            show(JFax, text(rs["FAX番号"]), QStringLiteral("Fax ") + text(rs["FAX番号"]));
+        }
+    } catch (const DbError&) {
+        // The labels stay empty.
+    }
+
+    fillCodeList(cmbSagyouNM, QStringLiteral("作業マスタ"), QStringLiteral("作業名"), QStringLiteral("作業CD"));
+    fillCodeList(cmb担当[0], QStringLiteral("受付担当者マスタ"), QStringLiteral("NM"), QStringLiteral("CD"));
+    fillCodeList(cmb担当[1], QStringLiteral("作業担当者マスタ"), QStringLiteral("NM"), QStringLiteral("CD"));
+
+    vsFGrid->ps_明細GridInit();
+    for (int i = 0; i < 4; ++i) Combo1[size_t(i)]->setEditText(Text1[size_t(i)]->text());
+
+    for (int i = 0; i < kFeeListCount; ++i) feePaths[size_t(i)] = appFile(QString::fromUtf8(kFeeLists[i].file));
+    fillAllFeeBoxes();
+
+    ps_伝票Clear();
+
+    // The vehicle record of an earlier window is not this slip's vehicle.
+    g_Syaryo = typSyaryo{};
+    if (g_KokyakuCode >= 1) showCustomer(g_KokyakuCode, true);
+    if (g_SyaryoID >= 1) {
+        const qint32 customer = wholeNumberOf(KokyakuCode->text());
+        if (customer == 0) {
+            MsgBox(QStringLiteral("顧客名を選んで下さい。"), vbOKOnly | vbExclamation, QStringLiteral("顧客名未選択"), this);
+            KokyakuCode->setFocus();
+        } else if (showVehicle(customer, g_SyaryoID)) {
+            ps_合計Calc();
+        }
+    }
+}
+
+void frm整備伝票::closeEvent(QCloseEvent* event) {
+    m_closing = true;
+    event->accept();
+    QWidget::closeEvent(event);
+    // A customer window is open: it comes back as the working screen.
+    if (g_KokyakuActive == 1) {
+        if (frmMDI* frame = mainWindow()) {
+            frame->showWindow(QStringLiteral("frm整備顧客"), false);
+        } else if (QWidget* w = registered(QStringLiteral("frm整備顧客"))) {
+            w->show();
+        }
+    }
+    if (isLoaded<frm整備伝票>() && &form<frm整備伝票>() == this) unload<frm整備伝票>();
+}
+
+void frm整備伝票::Command7_Click() { close(); }
+
+// ---- lists ----
+
+void frm整備伝票::fillCodeList(QComboBox* box, const QString& table, const QString& textField, const QString& codeField) {
+    try {
+        auto rs = g_DB->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(table)));
+        if (rs.eof()) return;  // an empty table leaves the list as it is
+        const QString typed = box->currentText();
+        box->clear();
+        for (; !rs.eof(); rs.moveNext()) box->addItem(text(rs[textField]), rs[codeField]);
+        box->setCurrentIndex(-1);
+        box->setEditText(typed);
+    } catch (const DbError&) {
+        // The list stays as it was.
+    }
+}
+
+void frm整備伝票::fillFeeBox(QComboBox* box, int list) {
+    const QString typed = box->currentText();
+    box->clear();
+    const QList<FeeEntry> entries = readFeeList(feePaths[size_t(list)]);
+    for (int i = 0; i < entries.size(); ++i) box->addItem(entries[i].amount.trimmed(), i);
+    box->setCurrentIndex(-1);
+    box->setEditText(typed);
+}
+
+void frm整備伝票::fillAllFeeBoxes() {
+    for (int i = 0; i < 7; ++i)
+        if (QFileInfo::exists(feePaths[size_t(i)])) fillFeeBox(Combo1[size_t(i)], i);
+    if (QFileInfo::exists(feePaths[7])) fillFeeBox(Combo2, 7);
+}
+
+// ---- the slip ----
+
+void frm整備伝票::ps_伝票Clear() {
+    DenDate->setValue(0);
+    KokyakuCode->clear();
+    Soukou->setValue(0);
+    NDate->setValue(0);
+    GenkaKotin->setValue(0);
+    GenkaBuhin->setValue(0);
+    GenkaSyohi->setValue(0);
+    SyaryoCode->setText(QStringLiteral("0"));
+    clearCustomerLabels();
+    for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate, Syokei, Syohi, Gokei, SyohiKei, KotinKei, BuhinKei, Rieki})
+        l->clear();
+    HFlag->setChecked(false);
+    cmbSagyouNM->setCurrentIndex(-1);
+    cmbSagyouNM->setEditText({});
+    作業名.clear();
+    作業CD = 0;
+    for (int i = 0; i < 2; ++i) {
+        cmb担当[size_t(i)]->setCurrentIndex(-1);
+        cmb担当[size_t(i)]->setEditText({});
+        担当名[size_t(i)].clear();
+        担当CD[size_t(i)] = 0;
+    }
+    for (QComboBox* c : Combo1) {
+        c->setCurrentIndex(-1);
+        c->setEditText({});
+    }
+    for (AmountBox* t : Text1) t->clear();
+    ImNouSyaBI->setValue(0);
+
+    const SlipNumbering n = slipNumbering();
+    MaxSu->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+    nextNumber = n.next;
+    Cmb_Denban->setText(QString::number(nextNumber));
+    MaxGyo->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+
+    DenDate->setValue(today);
+    setCostPanelShown(false);
+    SSP諸費用->hide();
+}
+
+void frm整備伝票::newSlip() {
+    ps_伝票Clear();
+    vsFGrid->ps_明細GridInit();
+    KokyakuCode->clear();
+    Cmb_Denban->setText(QString::number(nextNumber));
+    DenDate->setValue(today);
+    Cmb_Denban->setFocus();
+}
+
+money::SlipTotals frm整備伝票::currentTotals() const {
+    std::vector<money::Decimal> fees;
+    for (const QComboBox* c : Combo1) fees.push_back(money::Decimal::whole(feeValue(c)));
+    return money::slipTotals(vsFGrid->lineCells(), fees);
+}
+
+void frm整備伝票::ps_合計Calc() {
+    const money::SlipTotals t = currentTotals();
+    const TotalLabels l = totalLabels(t, {});
+    SyohiKei->setText(l.SyohiKei);
+    KotinKei->setText(l.KotinKei);
+    BuhinKei->setText(l.BuhinKei);
+    Syokei->setText(l.Syokei);
+    Syohi->setText(l.Syohi);
+    Gokei->setText(l.Gokei);
+    ps_原価Calc();
+}
+
+void frm整備伝票::ps_原価Calc() {
+    // Sales are what the total labels show.
+    auto shown = [](const QLabel* l) { return money::round(money::amountNumber(l->text().toStdString())); };
+    money::SlipTotals t;
+    t.labour = shown(KotinKei);
+    t.parts = shown(BuhinKei);
+    t.tax = shown(Syohi);
+    const money::CostProfit cp =
+        money::costProfit(vsFGrid->lineCells(), t, GenkaKotin->value(), GenkaBuhin->value(), GenkaSyohi->value());
+    const TotalLabels l = totalLabels({}, cp);
+    GenGou->setText(l.GenGou);
+    Rieki->setText(l.Rieki);
+}
+
+bool frm整備伝票::pf_伝票Add() {
+    ps_合計Calc();
+    SlipHeader h;
+    h.車両コード = wholeNumberOf(SyaryoCode->text());
+    h.日付 = DenDate->value();
+    h.顧客コード = wholeNumberOf(KokyakuCode->text());
+    h.totals = currentTotals();
+    h.原価工賃 = qint32(GenkaKotin->value());
+    h.原価部品 = qint32(GenkaBuhin->value());
+    h.原価消費税 = qint32(GenkaSyohi->value());
+    h.作業名 = 作業名;
+    h.担当名 = 担当名[0];
+    h.作業担当名 = 担当名[1];
+    h.作業CD = 作業CD;
+    h.担当CD = 担当CD[0];
+    h.作業担当CD = 担当CD[1];
+    h.納車予定日 = ImNouSyaBI->value();
+    h.走行距離 = qint32(Soukou->value());
+    h.入庫日 = NDate->value();
+    h.請求発行済 = HFlag->isChecked();
+    for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
+    switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
+    case SaveResult::Saved:
+        return true;
+    case SaveResult::NoNumber:
+        Cmb_Denban->setFocus();
+        return false;
+    case SaveResult::NoCustomer:
+        Command1->setFocus();
+        return false;
+    default:
+        return false;
+    }
+}
+
+void frm整備伝票::ps_伝票Get() {
+    const qint64 number = money::round(money::leadingNumber(Cmb_Denban->text().toStdString()));
+    const std::optional<SlipHeader> h = slips::ps_伝票Get(number, wholeNumberOf(KokyakuCode->text()), *vsFGrid);
+    if (h) {
+        DenDate->setValue(h->日付);
+        KokyakuCode->setText(QString::number(h->顧客コード));
+        SyaryoCode->setText(QString::number(h->車両コード));
+        Soukou->setValue(h->走行距離);
+        NDate->setValue(h->入庫日);
+        GenkaKotin->setValue(h->原価工賃);
+        GenkaBuhin->setValue(h->原価部品);
+        GenkaSyohi->setValue(h->原価消費税);
+        HFlag->setChecked(h->請求発行済);
+        作業名 = h->作業名;
+        cmbSagyouNM->setCurrentIndex(-1);
+        cmbSagyouNM->setEditText(作業名);
+        担当名 = {h->担当名, h->作業担当名};
+        for (int i = 0; i < 2; ++i) {
+            cmb担当[size_t(i)]->setCurrentIndex(-1);
+            cmb担当[size_t(i)]->setEditText(担当名[size_t(i)]);
+        }
+        作業CD = h->作業CD;
+        担当CD = {h->担当CD, h->作業担当CD};
+        ImNouSyaBI->setValue(h->納車予定日 > 0 ? h->納車予定日 : 0);
+        for (int i = 0; i < 7; ++i) {
+            Combo1[size_t(i)]->setCurrentIndex(-1);
+            Combo1[size_t(i)]->setEditText(formatNumber(h->fees[size_t(i)], QStringLiteral("###,###")));
+        }
+        SSP諸費用->setVisible(h->作業CD == 1);
+    }
+    // The customer and the vehicle of the slip.
+    for (QLabel* l : {Syokei, Syohi, Gokei}) l->clear();
+    const qint32 customer = wholeNumberOf(KokyakuCode->text());
+    clearCustomerLabels();
+    if (customer != 0) showCustomer(customer, false);
+    const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
+    if (vehicle != 0 && !showVehicle(customer, vehicle)) {
+        for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
+    }
+    ps_合計Calc();
+}
+
+// ---- customer and vehicle ----
+
+void frm整備伝票::clearCustomerLabels() {
+    for (QLabel* l : {Mail, Add1, Add2, KokyakuName, Denwa, FAX}) l->clear();
+}
+
+bool frm整備伝票::showCustomer(qint32 code, bool clearUnset) {
+    try {
+        auto rs = g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+        if (rs.eof()) return false;
+        KokyakuCode->setText(QString::number(code));
+        // The customer read is the current customer record too.
+        const std::tuple<QLabel*, const char*, QString typKokyaku::*> items[] = {
+            {Mail, "郵便番号", &typKokyaku::郵便番号},   {Add1, "住所1", &typKokyaku::住所1},
+            {Add2, "住所2", &typKokyaku::住所2},         {KokyakuName, "顧客名", &typKokyaku::顧客名},
+            {Denwa, "電話番号", &typKokyaku::電話番号}, {FAX, "FAX番号", &typKokyaku::FAX番号}};
+        for (const auto& [label, field, member] : items) {
+            const QVariant v = rs[QString::fromUtf8(field)];
+            g_Kokyaku.*member = text(v);
+            if (!isSet(v) && !clearUnset) continue;
+            label->setText(label == Mail && isSet(v) ? QStringLiteral("〒") + text(v) : text(v));
+        }
+        return true;
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("顧客_Err:データ読み込みができません"), vbOKOnly, {}, this);
+        return false;
+    }
+}
+
+void frm整備伝票::clearVehicle() {
+    SyaryoCode->setText(QStringLiteral("0"));
+    for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
+}
+
+bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
+    // Only a vehicle of this customer is shown, with its insurance and tonnage tax.
+    if (!puf_整備車両Get(id, customer)) return false;
+    const typSyaryo& s = g_Syaryo;
+    SyaryoCode->setText(QString::number(id));
+    Syamei->setText(s.愛称グレード.isEmpty() ? s.車名 : s.車名 + u' ' + s.愛称グレード);
+    Touroku->setText(s.陸運支局 + s.数字 + s.かな + (s.車両番号 > 0 ? QString::number(s.車両番号) : QString()));
+    Syadai->setText(s.車台番号);
+    SDate->setText(yearMonthText(s.初年度登録日));
+    KDate->setText(dateText(s.車検満了日));
+    Soukou->setValue(s.走行距離);
+    NDate->setValue(s.前回入庫日);
+    Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
+    Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
+    return true;
+}
+
+void frm整備伝票::Command1_Click() {
+    // g_PickCode may still hold a slip number: a picker closed by its close box hands back none.
+    g_PickCode = 0;
+    QWidget* w = registered(QStringLiteral("KokyakuWindow"));
+    if (w) showModal(w, this);
+    g_KokyakuCode = g_PickCode;
+    if (g_KokyakuCode <= 0) {
+        KokyakuCode->setFocus();
+        return;
+    }
+    if (showCustomer(g_KokyakuCode, true)) {
+        // The vehicle shown before belongs to the customer shown before.
+        const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
+        if (vehicle != 0 && !showVehicle(g_KokyakuCode, vehicle)) clearVehicle();
+        Soukou->setFocus();
+    }
+}
+
+void frm整備伝票::Command2_Click() {
+    openModal(QStringLiteral("Kokyaku"));
+    KokyakuCode->setFocus();
+}
+
+void frm整備伝票::KokyakuCode_LostFocus() {
+    const qint32 code = wholeNumberOf(KokyakuCode->text());
+    if (code == 0) return;
+    if (!showCustomer(code, true)) return;
+    const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
+    if (vehicle != 0 && !showVehicle(code, vehicle)) clearVehicle();
+}
+
+void frm整備伝票::Command16_Click() {
+    const qint32 customer = wholeNumberOf(KokyakuCode->text());
+    if (customer == 0) {
+        MsgBox(QStringLiteral("顧客名を選んで下さい。"), vbOKOnly | vbExclamation, QStringLiteral("顧客名未選択"), this);
+        KokyakuCode->setFocus();
+        return;
+    }
+    g_PickCode = customer;
+    g_PickSyaryoID = 0;
+    QWidget* w = registered(QStringLiteral("SyaryoWindows"));
+    if (w) showModal(w, this);
+    if (g_PickSyaryoID <= 0) return;
+    if (showVehicle(customer, g_PickSyaryoID)) {
+        ps_合計Calc();
+        Soukou->setFocus();
+    }
+}
+
+void frm整備伝票::Command3_Click() {
+    openModal(QStringLiteral("Syaryo"));
+    Soukou->setFocus();
+}
+
+void frm整備伝票::openModal(const QString& name) {
+    QPointer<QWidget> w = registered(name);
+    if (w) showModal(w, this);
+}
+
+// ---- growable boxes ----
+
+qint32 frm整備伝票::growableCode(QComboBox* box, const QString& name, const QString& title, const QString& table,
+                                 const QString& textField, const QString& codeField, bool& cleared) {
+    cleared = false;
+    for (int i = 0; i < box->count(); ++i)
+        if (box->itemText(i) == name) return box->itemData(i).toInt();
+    if (MsgBox(name + QStringLiteral(" を追加しますか？"), vbYesNo, title, this) != vbYes) {
+        box->setCurrentIndex(-1);
+        box->setEditText({});
+        cleared = true;
+        return -1;
+    }
+    try {
+        g_DB->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(quoteName(table), quoteName(textField)), {name});
+    } catch (const DbError&) {
+        // Not added: the list is filled again without it.
+    }
+    fillCodeList(box, table, textField, codeField);
+    for (int i = box->count() - 1; i >= 0; --i)
+        if (box->itemText(i) == name) {
+            box->setCurrentIndex(i);
+            return box->itemData(i).toInt();
+        }
+    box->setEditText(name);
+    return -1;
+}
+
+void frm整備伝票::cmbSagyouNM_Click() {
+    if (cmbSagyouNM->currentText().contains(QStringLiteral("車検"))) {
+        SSP諸費用->show();
+        return;
+    }
+    for (QComboBox* c : Combo1) {
+        c->setCurrentIndex(-1);
+        c->setEditText({});
+    }
+    SSP諸費用->hide();
+}
+
+void frm整備伝票::cmbSagyouNM_LostFocus() {
+    const QString name = cmbSagyouNM->currentText().trimmed();
+    if (name.isEmpty()) {
+        // A work type the user erased is not saved with the slip.
+        if (!作業名.isEmpty()) {
+            作業名.clear();
+            作業CD = 0;
+        }
+        return;
+    }
+    bool cleared = false;
+    作業名 = name;
+    作業CD = growableCode(cmbSagyouNM, name, QStringLiteral("作業名確認"), QStringLiteral("作業マスタ"),
+                          QStringLiteral("作業名"), QStringLiteral("作業CD"), cleared);
+    if (cleared) 作業名.clear();
+    ps_合計Calc();
+}
+
+void frm整備伝票::cmb担当_LostFocus(int index) {
+    QComboBox* box = cmb担当[size_t(index)];
+    const QString name = box->currentText().trimmed();
+    if (name.isEmpty()) {
+        if (!担当名[size_t(index)].isEmpty()) {
+            担当名[size_t(index)].clear();
+            担当CD[size_t(index)] = 0;
+        }
+        return;
+    }
+    bool cleared = false;
+    担当名[size_t(index)] = name;
+    担当CD[size_t(index)] =
+        growableCode(box, name, QStringLiteral("担当名確認"),
+                     index == 0 ? QStringLiteral("受付担当者マスタ") : QStringLiteral("作業担当者マスタ"),
+                     QStringLiteral("NM"), QStringLiteral("CD"), cleared);
+    if (cleared) 担当名[size_t(index)].clear();
+}
+
+void frm整備伝票::addFeeAmount(QComboBox* box, int list) {
+    const QString typed = box->currentText().trimmed();
+    if (typed.isEmpty()) return;
+    const QString a = AmountBox::shown(typed);
+    if (a.isEmpty()) {
+        box->setEditText({});
+        return;
+    }
+    // The file keeps amounts as they were typed: "17650" in the list is the amount 17,650.
+    for (int i = 0; i < box->count(); ++i)
+        if (AmountBox::shown(box->itemText(i)) == a) {
+            box->setEditText(a);
+            return;
+        }
+    if (MsgBox(a + QStringLiteral(" を追加しますか？"), vbYesNo, {}, this) != vbYes) {
+        box->setCurrentIndex(-1);
+        box->setEditText({});
+        return;
+    }
+    // The file keeps every entry with its description; the new one comes last, without one.
+    const QString path = feePaths[size_t(list)];
+    QList<FeeEntry> entries = readFeeList(path);
+    entries << FeeEntry{a, QString()};
+    QString error;
+    if (!writeFeeList(path, entries, &error))
+        MsgBox(QStringLiteral("%1 に書き込めませんでした。\r\n%2").arg(QFileInfo(path).fileName(), error),
+               vbOKOnly | vbExclamation, {}, this);
+    fillFeeBox(box, list);
+    box->setEditText(a);
+}
+
+void frm整備伝票::Combo1_LostFocus(int index) {
+    addFeeAmount(Combo1[size_t(index)], index);
+    ps_合計Calc();
+}
+
+void frm整備伝票::Combo2_LostFocus() { addFeeAmount(Combo2, 7); }
+
+void frm整備伝票::Text1_Change(int index) {
+    AmountBox* t = Text1[size_t(index)];
+    QString plain = t->text().trimmed();
+    plain.remove(u',');
+    const QString shown = AmountBox::shown(plain);
+    t->setText(shown);
+    t->setCursorPosition(int(shown.size()));
+    Combo1[size_t(index)]->setEditText(shown);
+}
+
+// ---- fee reference ----
+
+void frm整備伝票::SSCommand1_Click(int index) {
+    const QString path = feePaths[size_t(index)];
+    if (!QFileInfo::exists(path)) return;
+    vsF->setRedraw(false);
+    vsF->clear();
+    vsF->setRows(1);
+    vsF->setCols(3);
+    vsF->setFixedRows(1);
+    vsF->setFixedCols(0);
+    vsF->setTextMatrix(0, 0, QStringLiteral("No"));
+    vsF->setTextMatrix(0, 1, QStringLiteral("金額"));
+    vsF->setTextMatrix(0, 2, QStringLiteral("内容"));
+    const QList<FeeEntry> entries = readFeeList(path);
+    int n = 0;
+    vsF->fillRows([&](QStringList& cells) {
+        if (n >= entries.size()) return false;
+        cells[0] = QString::number(n + 1);
+        cells[1] = entries[n].amount;
+        cells[2] = entries[n].description;
+        ++n;
+        return true;
+    });
+    vsF->setRedraw(true);
+    SSPanel3->show();
+}
+
+void frm整備伝票::Command5_Click() { SSPanel3->hide(); }
+
+// ---- cost panel ----
+
+void frm整備伝票::setCostPanelShown(bool shown) {
+    m_costShown = shown;
+    ImF->setVisible(shown);
+}
+
+void frm整備伝票::Command12_Click() {
+    if (!m_costShown) {
+        setCostPanelShown(true);
+        ps_原価Calc();
+        GenkaKotin->setFocus();
+    } else {
+        setCostPanelShown(false);
+    }
+}
+
+// ---- commands ----
+
+void frm整備伝票::Command8_Click() {
+    ps_伝票Clear();
+    for (QLabel* l : {KotinKei, BuhinKei, SyohiKei, Syokei, Syohi, Gokei}) l->clear();
+    Cmb_Denban->setText(QString::number(nextNumber));
+    DenDate->setValue(today);
+    Cmb_Denban->setFocus();
+}
+
+void frm整備伝票::Command9_Click() {
+    int start = vsFGrid->row();
+    if (start <= 0) {
+        const int answer = MsgBox(QStringLiteral("転記する行が選択されていません！\r\n先頭行から処理しますか？\r\n中止する場合、"
+                                                 "「キャンセル」を押してください。"),
+                                  vbOKCancel | vbExclamation, {}, this);
+        if (answer != vbOK) return;
+        start = 1;
+    }
+    QWidget* w = registered(QStringLiteral("frm顧客見積項目参照"));
+    setPublic(QStringLiteral("frm顧客見積項目参照"), w, "mRow", start);
+    if (w) showModal(w, this);
+    vsFGrid->ps_GridRenumber();
+}
+
+void frm整備伝票::Command10_Click() {
+    if (deleteSlip(Cmb_Denban->text())) {
+        ps_伝票Clear();
+        vsFGrid->ps_明細GridInit();
+    }
+    Cmb_Denban->setFocus();
+}
+
+void frm整備伝票::Command11_Click() {
+    if (MsgBox(QStringLiteral("登録しますか？"), vbYesNo, QStringLiteral("登録確認"), this) != vbYes) return;
+    if (!pf_伝票Add()) return;
+    if (MsgBox(QStringLiteral("データ登録しました。\r\n続けて新規に伝票を作成しますか？"), vbYesNo | vbQuestion, {}, this) == vbYes)
+        newSlip();
+}
+
+void frm整備伝票::Command13_Click() {
+    g_PickCode = qint32(money::round(money::leadingNumber(Cmb_Denban->text().toStdString())));
+    if (!pf_伝票Add()) return;
+    openModal(QStringLiteral("InjiWIndow"));
+}
+
+void frm整備伝票::Command14_Click() {
+    g_KokyakuCode = wholeNumberOf(KokyakuCode->text());
+    g_Kokyaku.顧客名 = KokyakuName->text();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QPointer<QWidget> w = registered(QStringLiteral("frm一覧"));
+    QApplication::restoreOverrideCursor();
+    if (w) showModal(w, this);
+}
+
+void frm整備伝票::Command15_Click() {
+    QPointer<QWidget> w = registered(QStringLiteral("frm請求合計一覧"));
+    if (!w) return;
+    w->setProperty("伝票NO", 0);
+    showModal(w, this);
+    const qint64 number = w ? w->property("伝票NO").toLongLong() : 0;
+    if (number <= 0) return;
+    vsFGrid->ps_明細GridInit();
+    Cmb_Denban->setText(QString::number(number));
+    ps_伝票Get();
+}
+
+void frm整備伝票::Command17_Click() { newSlip(); }
+
+namespace tavro {
+
+void registerSlipEditor() {
+    registerWindow(QStringLiteral("frm整備伝票"), formEntry<frm整備伝票>(false));
+    // The chooser starts afresh for each printing and is gone once it closes.
+    registerWindow(QStringLiteral("InjiWIndow"), freshEntry<InjiWIndow>());
+}
+
+}  // namespace tavro

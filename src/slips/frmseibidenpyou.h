@@ -1,0 +1,189 @@
+#pragma once
+// frm整備伝票: the slip editor. One slip for one customer and one vehicle: number and dates, work
+// type and staff, the lines (SlipLineGrid), the statutory costs picked from the fee lists, the
+// totals and, for the shop alone, cost and profit. From here a slip is saved, printed through
+// the output chooser InjiWIndow, listed, reopened and deleted.
+//
+// Opened modally from the toolbar and modeless from the customer list and the console; one
+// instance, loaded on its first showing and unloaded by "戻る" or its close box.
+#include "slips/money.h"
+
+#include <QDateEdit>
+#include <QWidget>
+
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tavro {
+class AmountBox;
+class EraDateBox;
+class EntryChain;
+class Grid;
+namespace slips {
+class SlipLineGrid;
+}
+}  // namespace tavro
+
+namespace tavro::slips {
+
+// The slip date box: the date shown "yyyy 年 mm 月 dd 日"; its value is yyyymmdd, 0 when empty.
+class SlipDateBox : public QDateEdit {
+public:
+    explicit SlipDateBox(QWidget* parent = nullptr);
+    qint32 value() const;
+    void setValue(qint32 yyyymmdd);  // 0 or a date that does not exist empties the box
+};
+
+// "yyyy 年 mm 月" of a first-registration month (yyyymm00) and "yyyy 年 mm 月 dd 日" of a date;
+// empty for 0.
+QString yearMonthText(qint32 yyyymm00);
+QString dateText(qint32 yyyymmdd);
+
+}  // namespace tavro::slips
+
+class frm整備伝票 : public QWidget {
+public:
+    explicit frm整備伝票(QWidget* parent = nullptr);
+    ~frm整備伝票() override;
+
+    // ---- slip ----
+    QLineEdit* Cmb_Denban = nullptr;  // 伝票番号
+    tavro::slips::SlipDateBox* DenDate = nullptr;
+    QLabel* MaxSu = nullptr;   // 登録伝票数
+    QLabel* MaxGyo = nullptr;  // 登録行数
+
+    // ---- customer ----
+    QLineEdit* KokyakuCode = nullptr;
+    QPushButton* Command1 = nullptr;  // 検索
+    QPushButton* Command2 = nullptr;  // 追加
+    QLabel *KokyakuName = nullptr, *Mail = nullptr, *Add1 = nullptr, *Add2 = nullptr, *Denwa = nullptr, *FAX = nullptr;
+
+    // ---- vehicle ----
+    QPushButton* Command16 = nullptr;  // 検索
+    QPushButton* Command3 = nullptr;   // 追加
+    QLabel *Syamei = nullptr, *Touroku = nullptr, *Syadai = nullptr, *SDate = nullptr, *KDate = nullptr;
+    QLabel* SyaryoCode = nullptr;  // the vehicle ID, "0" for none
+    tavro::AmountBox* Soukou = nullptr;    // 走行距離
+    tavro::EraDateBox* NDate = nullptr;    // 入庫日
+    tavro::EraDateBox* ImNouSyaBI = nullptr;  // 完成納車予定日
+
+    // ---- own shop ----
+    QLabel *JitenMei = nullptr, *JMail = nullptr, *JAdd2 = nullptr, *JTel = nullptr, *JFax = nullptr;
+
+    // ---- work panel ----
+    QWidget* SSP = nullptr;
+    QComboBox* cmbSagyouNM = nullptr;
+    std::array<QComboBox*, 2> cmb担当{};  // 0 reception, 1 mechanic
+    QComboBox* Combo2 = nullptr;          // レバレート
+
+    // ---- statutory costs: Combo1(0..5) in SSP諸費用, Combo1(6) 任意保険料 on the work panel ----
+    QWidget* SSP諸費用 = nullptr;
+    std::array<QComboBox*, 7> Combo1{};
+    std::array<QPushButton*, 6> SSCommand1{};
+    std::array<tavro::AmountBox*, 4> Text1{};
+
+    // ---- fee reference ----
+    QWidget* SSPanel3 = nullptr;
+    tavro::Grid* vsF = nullptr;
+    QPushButton* Command5 = nullptr;  // 表示を消す
+
+    // ---- lines and totals ----
+    tavro::slips::SlipLineGrid* vsFGrid = nullptr;
+    QLabel *KotinKei = nullptr, *BuhinKei = nullptr, *SyohiKei = nullptr, *Syokei = nullptr, *Syohi = nullptr,
+           *Gokei = nullptr;
+
+    // ---- cost panel ----
+    tavro::AmountBox *GenkaKotin = nullptr, *GenkaBuhin = nullptr, *GenkaSyohi = nullptr;
+    QLabel *GenGou = nullptr, *Rieki = nullptr;
+    QLabel *KotinLabel = nullptr, *BuhinLabel = nullptr, *SyohiLabel = nullptr;
+    QWidget* ImF = nullptr;
+
+    QCheckBox* HFlag = nullptr;  // 請求書発送フラグ
+
+    // ---- commands ----
+    QWidget* SSPFkey = nullptr;
+    QPushButton *Command7 = nullptr, *Command8 = nullptr, *Command9 = nullptr, *Command10 = nullptr,
+                *Command11 = nullptr, *Command13 = nullptr, *Command14 = nullptr;
+    QPushButton *Command15 = nullptr, *Command17 = nullptr, *Command12 = nullptr;
+
+    // ---- members ----
+    qint32 today = 0;  // yyyymmdd, taken at the opening
+    QString 作業名;
+    qint32 作業CD = 0;
+    std::array<QString, 2> 担当名;
+    std::array<qint32, 2> 担当CD{};
+    std::array<QString, 8> feePaths;
+    qint64 nextNumber = 1;
+    bool costShown() const { return m_costShown; }
+
+    // ---- procedures ----
+    void Form_Load();
+    void ps_伝票Clear();
+    void ps_合計Calc();
+    void ps_原価Calc();
+    void ps_伝票Get();
+    bool pf_伝票Add();
+    void newSlip();
+
+    void Command1_Click();   // customer 検索
+    void Command2_Click();   // customer 追加
+    void Command16_Click();  // vehicle 検索
+    void Command3_Click();   // vehicle 追加
+    void Command5_Click();   // 表示を消す
+    void Command7_Click();   // 戻る
+    void Command8_Click();   // 中止
+    void Command9_Click();   // 伝票参照
+    void Command10_Click();  // 伝票削除
+    void Command11_Click();  // 登録
+    void Command12_Click();  // 原価
+    void Command13_Click();  // 印刷
+    void Command14_Click();  // 請求残確認
+    void Command15_Click();  // 伝票一覧
+    void Command17_Click();  // 新規
+    void SSCommand1_Click(int index);
+
+    void cmbSagyouNM_Click();  // an entry chosen from the list
+    void cmbSagyouNM_LostFocus();
+    void cmb担当_LostFocus(int index);
+    void Combo1_LostFocus(int index);
+    void Combo2_LostFocus();
+    void Text1_Change(int index);
+    void KokyakuCode_LostFocus();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    void fillCodeList(QComboBox* box, const QString& table, const QString& textField, const QString& codeField);
+    void fillFeeBox(QComboBox* box, int list);
+    void fillAllFeeBoxes();
+    void addFeeAmount(QComboBox* box, int list);
+    qint32 growableCode(QComboBox* box, const QString& name, const QString& title, const QString& table,
+                        const QString& textField, const QString& codeField, bool& cleared);
+    bool showCustomer(qint32 code, bool clearUnset);
+    void clearCustomerLabels();
+    bool showVehicle(qint32 customer, qint32 id);
+    void clearVehicle();
+    void setCostPanelShown(bool shown);
+    void openModal(const QString& name);
+    tavro::money::SlipTotals currentTotals() const;
+
+    bool m_loaded = false;
+    bool m_costShown = false;
+    bool m_closing = false;
+    tavro::EntryChain* m_chain = nullptr;
+};
+
+namespace tavro {
+// Registers frm整備伝票 and InjiWIndow with the main window's window registry.
+void registerSlipEditor();
+}  // namespace tavro

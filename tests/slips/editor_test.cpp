@@ -1,0 +1,548 @@
+// The slip editor used as a shop does: it opens on the current customer and vehicle, a customer
+// and a vehicle are picked, lines typed, fees picked, the slip saved, printed through the output
+// chooser and opened again; the growable boxes, the cost panel and the chooser's marking.
+#include "grid_support.h"
+
+#include "platform/formregistry.h"
+#include "shell/frmmdi.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+#include "slips/feelists.h"
+#include "slips/frmseibidenpyou.h"
+#include "slips/injiwindow.h"
+#include "slips/slipwindows.h"
+#include "support/pdfpages.h"
+#include "support/stubwindows.h"
+#include "print/printer.h"
+#include "reports/reportoutput.h"
+
+#include "common/entrywidgets.h"
+#include "common/vbvalue.h"
+#include "customers/kokyaku.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+using slips_test::typeCell;
+using tavro::slips::FeeEntry;
+using tavro::slips::SlipPrintResult;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+using tavro::test::registerStub;
+using tavro::test::whenModal;
+
+class SlipEditorTest : public tavro::test::ProgramFolderTest {
+protected:
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        QFile::copy(QStringLiteral(TAVRO_BIN_DIR "/Pendrel.so"), folder->file(QStringLiteral("Pendrel.so")));
+        ASSERT_TRUE(tavro::registerComponentLibrary(folder->path(), QStringLiteral("Pendrel.so")));
+        savedRate = g_TaxRate;
+        g_TaxRate = 10;
+        auto& db = folder->db();
+        db.execute("DELETE FROM 自店マスター");
+        db.execute("INSERT INTO 自店マスター (自店名, 郵便番号, 住所1, 住所2, 代表者名, 電話番号, FAX番号) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   {u("ミルダ自動車"), u("123-4567"), u("東京都港区 "), u("芝1-2-3"), u("三留田一郎"), u("03-1111-2222"), QVariant()});
+        db.execute("INSERT INTO 顧客マスター (顧客コード, 顧客名, 郵便番号, 住所1, 住所2, 電話番号) VALUES (7, ?, ?, ?, ?, ?)",
+                   {u("山田太郎"), u("100-0001"), u("東京都千代田区"), u("千代田1-1"), u("03-3333-4444")});
+        db.execute("INSERT INTO 顧客マスター (顧客コード, 顧客名, 住所1) VALUES (8, ?, ?)", {u("鈴木花子"), u("横浜市")});
+        db.execute("INSERT INTO 車両マスター (顧客コード, ID, 車名, 陸運支局, 数字, かな, 車両番号, 車台番号, 初年度登録日, 車検満了日, "
+                   "走行距離, 前回入庫日, 自賠責, 重量税) VALUES (7, 3, ?, ?, '500', ?, '0012', 'ABC-123', 20180400, 20260520, 42000, "
+                   "20260301, 17650, 16400)",
+                   {u("プリウス"), u("品川"), u("あ")});
+        db.execute("INSERT INTO 車両マスター (顧客コード, ID, 車名, 自賠責, 重量税) VALUES (8, 4, ?, 11500, 8200)", {u("ミラ")});
+        tavro::registerSlipWindows();
+        registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 7; });
+        registerStub(u("SyaryoWindows"), [this](QWidget*) {
+            pickerOpened = true;
+            g_PickSyaryoID = 3;
+        });
+        tavro::slips::setSlipPrinter([this](const QString& path, qint64 slip, QWidget*) {
+            printed << path + u'#' + QString::number(slip);
+            // The slip is not marked while it prints.
+            kindWhilePrinting = folder->db().scalar("SELECT 伝票区分 FROM 請求合計マスター WHERE 伝票番号 = ?", {slip});
+            return printResult;
+        });
+        g_KokyakuCode = 0;
+        g_SyaryoID = 0;
+        g_KokyakuActive = 0;
+    }
+    void TearDown() override {
+        tavro::printer().KillDoc();
+        tavro::slips::setSlipPrinter({});
+        tavro::unloadAllForms();
+        g_TaxRate = savedRate;
+        ProgramFolderTest::TearDown();
+    }
+
+    frm整備伝票* open() {
+        editor = &tavro::form<frm整備伝票>();
+        editor->show();
+        activate();
+        return editor;
+    }
+    void activate() {
+        editor->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
+    }
+    void leave(QWidget* w) {
+        // What the form does when the user leaves a field.
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(w, &out);
+    }
+    void typeInto(QComboBox* box, const QString& text) {
+        box->setFocus();
+        box->setEditText({});
+        tavro::test::typeText(box->lineEdit(), text);
+        leave(box);
+    }
+    QStringList items(const QComboBox* box) const {
+        QStringList out;
+        for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+        return out;
+    }
+    QVariant header(const char* column, int slip) {
+        return folder->db().scalar(u("SELECT %1 FROM 請求合計マスター WHERE 伝票番号 = ?").arg(u(column)), {slip});
+    }
+
+    frm整備伝票* editor = nullptr;
+    qint16 savedRate = 0;
+    bool pickerOpened = false;
+    QStringList printed;
+    QVariant kindWhilePrinting;
+    SlipPrintResult printResult{true, false, {}};
+};
+
+TEST_F(SlipEditorTest, OpensOnTheCurrentCustomerAndVehicleWithTheNextNumberAndToday) {
+    folder->db().execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (5, 8)");
+    g_KokyakuCode = 7;
+    g_SyaryoID = 3;
+    open();
+    EXPECT_EQ(editor->windowTitle(), u("請求・納品書の作成"));
+    EXPECT_EQ(editor->Cmb_Denban->text(), "6");
+    EXPECT_EQ(editor->MaxSu->text(), "1");
+    EXPECT_EQ(editor->DenDate->value(), 20260401);
+    EXPECT_EQ(editor->DenDate->text(), u("2026 年 04 月 01 日"));
+    EXPECT_EQ(g_NowYear, 2026);
+    EXPECT_EQ(editor->KokyakuCode->text(), "7");
+    EXPECT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+    EXPECT_EQ(editor->Mail->text(), u("〒100-0001"));
+    EXPECT_EQ(editor->Denwa->text(), u("03-3333-4444"));
+    EXPECT_EQ(g_Kokyaku.住所2, u("千代田1-1"));
+    EXPECT_EQ(editor->SyaryoCode->text(), "3");
+    EXPECT_EQ(editor->Syamei->text(), u("プリウス"));
+    EXPECT_EQ(editor->Touroku->text(), u("品川500あ12"));
+    EXPECT_EQ(editor->SDate->text(), u("2018 年 04 月"));
+    EXPECT_EQ(editor->KDate->text(), u("2026 年 05 月 20 日"));
+    EXPECT_EQ(editor->Soukou->value(), 42000);
+    EXPECT_EQ(editor->NDate->value(), 20260301);
+    EXPECT_EQ(editor->Combo1[0]->currentText(), u("17,650"));
+    EXPECT_EQ(editor->Combo1[1]->currentText(), u("16,400"));
+    EXPECT_EQ(editor->SyohiKei->text(), u("34,050"));
+    // Own shop: each label only when its first field is there.
+    EXPECT_EQ(editor->JitenMei->text(), u("ミルダ自動車"));
+    EXPECT_EQ(editor->JMail->text(), u("〒123-4567 東京都港区 芝1-2-3"));
+    EXPECT_EQ(editor->JAdd2->text(), u("代表者   三留田一郎"));
+    EXPECT_EQ(editor->JTel->text(), u("Tel 03-1111-2222"));
+    EXPECT_EQ(editor->JFax->text(), QString());
+    // Work types, and the fee lists the folder has.
+    EXPECT_EQ(items(editor->cmbSagyouNM), (QStringList{u("車検"), u("法定点検"), u("一般整備"), u("鈑金塗装")}));
+    EXPECT_EQ(items(editor->Combo1[0]).first(), "17650");
+    EXPECT_EQ(editor->Combo1[0]->itemData(1).toInt(), 1);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
+TEST_F(SlipEditorTest, AVehicleAndItsFeesShowOnlyWhenFoundForThatCustomer) {
+    // The vehicle record an earlier window left behind is not shown, and a vehicle of another
+    // customer neither.
+    g_Syaryo.車名 = u("前の車");
+    g_Syaryo.自賠責 = 99999;
+    g_KokyakuCode = 7;
+    g_SyaryoID = 4;  // customer 8's
+    open();
+    EXPECT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+    EXPECT_EQ(editor->SyaryoCode->text(), "0");
+    EXPECT_EQ(editor->Syamei->text(), QString());
+    EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
+    EXPECT_EQ(editor->Combo1[1]->currentText(), QString());
+    EXPECT_TRUE(g_Syaryo.車名.isEmpty());
+
+    // Without a customer: the prompt, and no vehicle.
+    tavro::unloadAllForms();
+    g_KokyakuCode = 0;
+    g_SyaryoID = 3;
+    open();
+    EXPECT_EQ(folder->prompts(), QStringList{u("顧客名を選んで下さい。")});
+    EXPECT_EQ(folder->msgBoxes().back().title, u("顧客名未選択"));
+    EXPECT_EQ(editor->Syamei->text(), QString());
+
+    // The vehicle search without a customer opens no picker.
+    folder->clearMsgBoxes();
+    editor->Command16->click();
+    EXPECT_FALSE(pickerOpened);
+    EXPECT_EQ(folder->prompts(), QStringList{u("顧客名を選んで下さい。")});
+
+    // A customer without a second address line shows none, whoever was shown before.
+    editor->Command1->click();
+    EXPECT_EQ(editor->Add2->text(), u("千代田1-1"));
+    registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 8; });
+    editor->Command1->click();
+    EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+    EXPECT_EQ(editor->Add2->text(), QString());
+    EXPECT_EQ(editor->Mail->text(), QString());
+
+    // The picker closed by its close box hands back nothing, whatever g_PickCode held before.
+    registerStub(u("KokyakuWindow"), [](QWidget*) {});
+    g_PickCode = 7;
+    editor->Command1->click();
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+}
+
+TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
+    open();
+    editor->Command1->click();  // customer 7
+    EXPECT_EQ(g_KokyakuCode, 7);
+    EXPECT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+    editor->Command16->click();  // vehicle 3
+    EXPECT_TRUE(pickerOpened);
+    EXPECT_EQ(editor->Syamei->text(), u("プリウス"));
+    EXPECT_EQ(editor->Combo1[0]->currentText(), u("17,650"));
+
+    // Work type 車検: the statutory costs show.
+    editor->cmbSagyouNM->setFocus();
+    editor->cmbSagyouNM->setCurrentIndex(0);
+    emit editor->cmbSagyouNM->activated(0);
+    EXPECT_FALSE(editor->SSP諸費用->isHidden());
+    leave(editor->cmbSagyouNM);
+    EXPECT_EQ(editor->作業名, u("車検"));
+    EXPECT_EQ(editor->作業CD, 1);
+
+    // Lines.
+    tavro::slips::SlipLineGrid* g = editor->vsFGrid;
+    activate();  // back from the pickers
+    g->setFocus();
+    typeCell(g, 1, 2, u("車検整備"));
+    typeCell(g, 1, 9, "15000");
+    g->addItem(" ");
+    typeCell(g, 2, 3, u("オイル"));
+    typeCell(g, 2, 7, "2");
+    typeCell(g, 2, 8, "1200");
+    for (int r : {1, 2}) {
+        g->select(r, 5, r, 5);
+        g->setTextMatrix(r, 5, u("外税"));
+        g->afterCellEdit(r, 5);
+    }
+    EXPECT_EQ(editor->KotinKei->text(), u("15,000"));
+    EXPECT_EQ(editor->BuhinKei->text(), u("2,400"));
+    EXPECT_EQ(editor->Syohi->text(), u("1,740"));
+
+    // A stamp fee picked from its list.
+    editor->Combo1[3]->setCurrentIndex(0);
+    const QString stamp = editor->Combo1[3]->currentText();
+    leave(editor->Combo1[3]);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    const qint64 fees = 17650 + 16400 + stamp.toLongLong();
+    EXPECT_EQ(editor->SyohiKei->text(), tavro::formatNumber(fees, "##,###,###"));
+    EXPECT_EQ(editor->Gokei->text(), tavro::formatNumber(15000 + 2400 + 1740 + fees, "###,###,###"));
+
+    editor->HFlag->setChecked(true);
+    editor->Cmb_Denban->setText("1");
+
+    // Print: the slip is saved first, then the chooser prints it as an invoice through the
+    // preview, from which it goes to the printer (a PDF file here).
+    tavro::slips::setSlipPrinter({});
+    const QString pdf = folder->file("printer.pdf");
+    tavro::printer().usePdf(pdf);
+    whenModal<InjiWIndow>([](InjiWIndow* w) {
+        whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
+        w->Command2->click();
+    });
+    editor->Command13->click();
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    EXPECT_EQ(header("伝票区分", 1).toInt(), 2);
+    if (tavro::test::havePoppler()) {
+        const auto pages = tavro::test::pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        QStringList words;
+        for (const auto& w : pages[0]) words << w.text;
+        const QString all = words.join(u' ');
+        for (const char* expected : {"御", "山田太郎", "プリウス", "車検整備", "オイル", "三留田一郎"})
+            EXPECT_TRUE(all.contains(u(expected))) << expected << " not in " << all.toStdString();
+        EXPECT_TRUE(all.contains(tavro::formatNumber(15000 + 2400 + 1740 + fees, "#,##0"))) << all.toStdString();
+    }
+    EXPECT_EQ(header("請求合計", 1).toLongLong(), 15000 + 2400 + 1740 + fees);
+    EXPECT_EQ(header("作業名", 1).toString(), u("車検"));
+    EXPECT_EQ(header("車両コード", 1).toInt(), 3);
+    EXPECT_EQ(header("請求発行済フラグ", 1).toInt(), 1);
+    EXPECT_EQ(header("印紙代", 1).toLongLong(), stamp.toLongLong());
+    EXPECT_EQ(folder->db().scalar("SELECT COUNT(*) FROM 請求明細マスター WHERE 伝票番号 = 1").toInt(), 2);
+
+    // A new slip, then the first one again from the slip list.
+    editor->Command17->click();
+    EXPECT_EQ(editor->Cmb_Denban->text(), "2");
+    EXPECT_EQ(editor->KokyakuCode->text(), QString());
+    EXPECT_EQ(editor->vsFGrid->rows(), 2);
+    registerStub(u("frm請求合計一覧"), [](QWidget* w) { w->setProperty("伝票NO", 1); }, true);
+    editor->Command15->click();
+    EXPECT_EQ(editor->Cmb_Denban->text(), "1");
+    EXPECT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+    EXPECT_EQ(editor->Syamei->text(), u("プリウス"));
+    EXPECT_EQ(editor->cmbSagyouNM->currentText(), u("車検"));
+    EXPECT_FALSE(editor->SSP諸費用->isHidden());
+    EXPECT_TRUE(editor->HFlag->isChecked());
+    EXPECT_EQ(g->textMatrix(1, 2), u("車検整備"));
+    EXPECT_EQ(g->textMatrix(2, 3), u("オイル"));
+    EXPECT_EQ(editor->Combo1[3]->currentText(), tavro::formatNumber(stamp.toLongLong(), "###,###"));
+    EXPECT_EQ(editor->Gokei->text(), tavro::formatNumber(15000 + 2400 + 1740 + fees, "###,###,###"));
+}
+
+TEST_F(SlipEditorTest, TheChooserMarksASlipOnlyAfterItsPrintingSucceeded) {
+    folder->db().execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (4, 7)");
+    g_PickCode = 4;
+    InjiWIndow chooser;
+    chooser.show();
+
+    // A failed printing shows why and leaves the slip as it was; the window stays open.
+    printResult = {false, false, u("プリンターがありません")};
+    chooser.Command2->click();
+    EXPECT_TRUE(header("伝票区分", 4).isNull());
+    EXPECT_EQ(folder->prompts(), QStringList{u("印刷できませんでした。\r\nプリンターがありません")});
+    EXPECT_TRUE(chooser.isVisible());
+    // Abandoned: nothing marked, nothing said.
+    folder->clearMsgBoxes();
+    printResult = {false, true, {}};
+    chooser.Command2->click();
+    EXPECT_TRUE(header("伝票区分", 4).isNull());
+    EXPECT_TRUE(folder->prompts().isEmpty());
+
+    // An estimate on plain paper marks 1 and the window stays; an invoice marks 2 and closes.
+    printResult = {true, false, {}};
+    chooser.Command1->click();
+    EXPECT_EQ(header("伝票区分", 4).toInt(), 1);
+    EXPECT_TRUE(chooser.isVisible());
+    chooser.Command5->click();
+    EXPECT_EQ(header("伝票区分", 4).toInt(), 2);
+    EXPECT_FALSE(chooser.isVisible());
+    // Printed as an estimate again, it leaves the billed slips.
+    EXPECT_TRUE(tavro::slips::printSlip(4, 2, nullptr));
+    EXPECT_EQ(header("伝票区分", 4).toInt(), 1);
+    EXPECT_EQ(printed, (QStringList{u("seikyu.rpt#4"), u("seikyu.rpt#4"), u("mitumori.rpt#4"), u("seikyu2.rpt#4"),
+                                    u("mitumori2.rpt#4")}));
+
+    // No shop form: its message, nothing printed or marked. No header: nothing at all.
+    printed.clear();
+    EXPECT_FALSE(tavro::slips::printSlip(4, 4, nullptr));
+    EXPECT_EQ(folder->prompts().back(), u("店舗専用用紙の設定ファイルがありません。\r\n現在この機能は使用できません。"));
+    EXPECT_FALSE(tavro::slips::printSlip(99, 1, nullptr));
+    EXPECT_TRUE(printed.isEmpty());
+    EXPECT_EQ(header("伝票区分", 4).toInt(), 1);
+}
+
+TEST_F(SlipEditorTest, APreviewClosedOrATemplateMissingLeavesTheSlipUnmarked) {
+    tavro::slips::setSlipPrinter({});
+    tavro::printer().usePdf(folder->file("printer.pdf"));
+    folder->db().execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 車両コード, 日付, 請求合計, 伝票区分) VALUES (9, 7, 3, 20260401, 1000, 2)");
+    whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->reject(); });
+    EXPECT_FALSE(tavro::slips::printSlip(9, 0, nullptr));
+    EXPECT_EQ(header("伝票区分", 9).toInt(), 2);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+
+    ASSERT_TRUE(QFile::remove(folder->file("mitumori2.rpt")));
+    EXPECT_FALSE(tavro::slips::printSlip(9, 2, nullptr));
+    EXPECT_EQ(header("伝票区分", 9).toInt(), 2);
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("印刷できませんでした。\r\n"))) << folder->prompts()[0].toStdString();
+    tavro::printer().KillDoc();
+}
+
+TEST_F(SlipEditorTest, PrintingAnUnsavableSlipOpensNoChooser) {
+    open();
+    editor->Cmb_Denban->setText("0");
+    editor->Command13->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("伝票番号を入力して下さい")});
+    editor->Cmb_Denban->setText("3");
+    folder->clearMsgBoxes();
+    editor->Command13->click();  // no customer
+    EXPECT_EQ(folder->prompts(), QStringList{u("顧客名を入力して下さい")});
+    EXPECT_TRUE(printed.isEmpty());
+}
+
+TEST_F(SlipEditorTest, GrowableBoxesAddWhatTheUserConfirms) {
+    open();
+    // A work type not in the list: No leaves it empty, Yes adds it with a code of its own.
+    folder->answer(tavro::vbNo);
+    typeInto(editor->cmbSagyouNM, u("タイヤ交換"));
+    EXPECT_EQ(folder->prompts(), QStringList{u("タイヤ交換 を追加しますか？")});
+    EXPECT_EQ(folder->msgBoxes().back().title, u("作業名確認"));
+    EXPECT_EQ(editor->cmbSagyouNM->currentText(), QString());
+    EXPECT_EQ(editor->作業名, QString());
+    EXPECT_EQ(editor->作業CD, -1);
+    folder->answer(tavro::vbYes);
+    typeInto(editor->cmbSagyouNM, u("タイヤ交換"));
+    EXPECT_EQ(editor->作業名, u("タイヤ交換"));
+    EXPECT_EQ(editor->作業CD, 5);
+    EXPECT_EQ(items(editor->cmbSagyouNM).last(), u("タイヤ交換"));
+
+    // Staff: added to its own list.
+    folder->clearMsgBoxes();
+    folder->answer(tavro::vbYes);
+    typeInto(editor->cmb担当[1], u("佐藤"));
+    EXPECT_EQ(folder->msgBoxes().back().title, u("担当名確認"));
+    EXPECT_EQ(editor->担当名[1], u("佐藤"));
+    EXPECT_EQ(folder->db().scalar("SELECT CD FROM 作業担当者マスタ WHERE NM = ?", {u("佐藤")}).toInt(), editor->担当CD[1]);
+    EXPECT_GE(editor->担当CD[1], 1);
+
+    // Choosing another work type empties the fee boxes and hides them.
+    editor->Combo1[2]->setEditText("5,250");
+    editor->cmbSagyouNM->setCurrentIndex(1);
+    emit editor->cmbSagyouNM->activated(1);
+    EXPECT_TRUE(editor->SSP諸費用->isHidden());
+    EXPECT_EQ(editor->Combo1[2]->currentText(), QString());
+}
+
+TEST_F(SlipEditorTest, AnAmountAddedToAFeeBoxKeepsTheDescriptionsOfItsFile) {
+    const QString path = folder->file("JIBAI.TXT");
+    const QList<FeeEntry> before = tavro::slips::readFeeList(path);
+    ASSERT_GE(before.size(), 2);
+    open();
+    folder->answer(tavro::vbNo);
+    typeInto(editor->Combo1[0], "9999");
+    EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
+    EXPECT_EQ(tavro::slips::readFeeList(path), before);
+
+    folder->answer(tavro::vbYes);
+    typeInto(editor->Combo1[0], "12000");
+    EXPECT_EQ(folder->prompts().back(), u("12,000 を追加しますか？"));
+    EXPECT_EQ(editor->Combo1[0]->currentText(), u("12,000"));
+    EXPECT_EQ(items(editor->Combo1[0]).last(), u("12,000"));
+    EXPECT_EQ(tavro::slips::readFeeList(path), before + QList<FeeEntry>({FeeEntry{u("12,000"), QString()}}));
+    EXPECT_EQ(editor->SyohiKei->text(), u("12,000"));
+
+    // An amount the list has is taken without a question; the labour rate list is file 7.
+    folder->clearMsgBoxes();
+    typeInto(editor->Combo1[0], before.first().amount);
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    folder->answer(tavro::vbYes);
+    typeInto(editor->Combo2, "8000");
+    EXPECT_EQ(tavro::slips::readFeeList(folder->file("REVA.TXT")), (QList<FeeEntry>{{u("8,000"), QString()}}));
+}
+
+TEST_F(SlipEditorTest, CostPanelFeeReferenceAndNewSlip) {
+    open();
+    EXPECT_TRUE(editor->ImF->isHidden());
+    editor->Command12->click();
+    EXPECT_FALSE(editor->ImF->isHidden());
+    editor->Command12->click();
+    EXPECT_TRUE(editor->ImF->isHidden());
+    editor->Command12->click();
+    editor->Command17->click();
+    EXPECT_TRUE(editor->ImF->isHidden());
+    editor->Command12->click();
+    EXPECT_FALSE(editor->ImF->isHidden());
+
+    // A typed cost replaces the lines' cost; sales less cost is the profit.
+    editor->vsFGrid->setFocus();
+    typeCell(editor->vsFGrid, 1, 9, "10000");
+    editor->GenkaKotin->setValue(4000);
+    leave(editor->GenkaKotin);
+    EXPECT_EQ(editor->GenGou->text(), u("4,000"));
+    EXPECT_EQ(editor->Rieki->text(), u("6,000"));
+
+    editor->SSCommand1_Click(0);
+    EXPECT_FALSE(editor->SSPanel3->isHidden());
+    EXPECT_EQ(editor->vsF->textMatrix(0, 1), u("金額"));
+    EXPECT_EQ(editor->vsF->textMatrix(1, 0), "1");
+    EXPECT_EQ(editor->vsF->textMatrix(1, 1), "17650");
+    EXPECT_EQ(editor->vsF->textMatrix(1, 2), u("自家用乗用自動車 24か月"));
+    editor->Command5->click();
+    EXPECT_TRUE(editor->SSPanel3->isHidden());
+}
+
+TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
+    open();
+    editor->cmbSagyouNM->setFocus();
+    QTest::keyClick(editor->cmbSagyouNM, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->cmb担当[0]);
+    QTest::keyClick(editor->cmb担当[0], Qt::Key_Return);
+    QTest::keyClick(editor->cmb担当[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->vsFGrid);
+    editor->Command12->click();
+    QTest::keyClick(editor->GenkaKotin, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->GenkaBuhin);
+
+    QStringList shown;
+    registerStub(u("Kokyaku"), [&](QWidget*) { shown << "Kokyaku"; });
+    registerStub(u("Syaryo"), [&](QWidget*) { shown << "Syaryo"; });
+    editor->Command2->click();
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), editor->KokyakuCode);
+    editor->Command3->click();
+    activate();
+    EXPECT_EQ(QApplication::focusWidget(), editor->Soukou);
+    EXPECT_EQ(shown, (QStringList{"Kokyaku", "Syaryo"}));
+
+    // A double-click on a work name opens the labour master at that row.
+    registerStub(u("frm工賃参照"), [&](QWidget* w) { shown << "frm工賃参照 " + w->property("mRow").toString(); });
+    tavro::slips::SlipLineGrid* g = editor->vsFGrid;
+    g->addItem(" ");
+    const QRect cell = g->visualRect(g->cellIndex(2, 2));
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(shown.last(), u("frm工賃参照 2"));
+}
+
+TEST_F(SlipEditorTest, FromTheToolbarAnEstimateBecomesACountedInvoice) {
+    frmMDI frame;
+    frame.resize(1200, 800);
+    frame.show();
+    bool worked = false;
+    whenModal<frm整備伝票>([&](frm整備伝票* e) {
+        editor = e;
+        e->Command1->click();  // customer 7
+        activate();
+        e->vsFGrid->setFocus();
+        typeCell(e->vsFGrid, 1, 2, u("点検"));
+        typeCell(e->vsFGrid, 1, 9, "8000");
+        // The estimate first (the chooser stays open), then the invoice.
+        whenModal<InjiWIndow>([](InjiWIndow* w) {
+            w->Command1->click();
+            w->Command2->click();
+        });
+        e->Command13->click();
+        worked = true;
+        e->Command7->click();
+    });
+    frame.TlbMain_ButtonClick(u("bDENPYOU"));
+    ASSERT_TRUE(worked);
+    EXPECT_EQ(printed, (QStringList{u("mitumori.rpt#1"), u("seikyu.rpt#1")}));
+    EXPECT_EQ(folder->db().scalar("SELECT SUM(請求合計) FROM 請求合計マスター WHERE 顧客コード = 7 AND 伝票区分 = 2").toInt(), 8000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<frm整備伝票>());
+    frame.endProcess = [] {};
+}
+
+TEST_F(SlipEditorTest, ClosingBringsTheConsoleBackWhileACustomerWindowIsOpen) {
+    bool consoleShown = false;
+    registerStub(u("frm整備顧客"), [&](QWidget*) { consoleShown = true; });
+    open();
+    editor->Command7->click();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(consoleShown);
+    EXPECT_FALSE(tavro::isLoaded<frm整備伝票>());
+
+    g_KokyakuActive = 1;
+    open();
+    editor->Command7->click();
+    EXPECT_TRUE(consoleShown);
+}
+
+}  // namespace

@@ -230,6 +230,11 @@ QString EraDateBox::display(qint32 v) {
     return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
 }
 
+qint32 EraDateBox::typedValue() const {
+    const qint32 typed = parse(text());
+    return typed >= 0 ? typed : m_value;
+}
+
 void EraDateBox::focusOutEvent(QFocusEvent* e) {
     const qint32 typed = parse(text());
     if (typed >= 0) m_value = typed;

@@ -65,6 +65,9 @@ class EraDateBox : public QLineEdit {
 public:
     explicit EraDateBox(QWidget* parent = nullptr);
     qint32 value() const { return m_value; }
+    // The value of the text as typed now, before the box is left (the last value while the
+    // text is no date): for code that runs as the focus leaves, ahead of the box itself.
+    qint32 typedValue() const;
     void setValue(qint32 yyyymmdd);
     // The typed text as yyyymmdd; 0 for an empty text, -1 for a text that is no date.
     static qint32 parse(const QString& text);

@@ -40,6 +40,19 @@ void ScrollEntryList::setTrailing(const QList<QWidget*>& widgets) {
 
 int ScrollEntryList::top() const { return m_vs->value(); }
 
+void ScrollEntryList::remove(int index) {
+    if (index < 0 || index >= count()) return;
+    m_current = nullptr;
+    m_entries.removeAt(index);
+    const int keep = top();
+    setRange();
+    {
+        const QSignalBlocker block(m_vs);
+        m_vs->setValue(std::min(keep, m_vs->maximum()));
+    }
+    showRows();
+}
+
 void ScrollEntryList::setRange() {
     const QSignalBlocker block(m_vs);
     m_vs->setRange(0, std::max(0, count() - 1));

@@ -59,6 +59,9 @@ public:
 
     // Replaces the list, sets the scroll bar to run over it from the first entry, shows the rows.
     void load(QList<Entry> entries);
+    // Removes an entry (later ones move up) and shows the rows from the same top entry, as far
+    // as the shorter list allows. An index outside the list does nothing.
+    void remove(int index);
     // Empties every box (the list stays).
     void clearRows();
     // Empties every box, runs beforeShow, then shows the entries from the top index.

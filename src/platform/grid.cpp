@@ -254,8 +254,13 @@ public:
                 if (s == Grid::NoCheckbox) return {};
                 return s == Grid::Checked ? Qt::Checked : Qt::Unchecked;
             }
+            case Qt::TextAlignmentRole:
+                if (const Qt::Alignment a = m_grid->m_cols[static_cast<size_t>(c)].align; a && !m_grid->isFixed(r, c))
+                    return QVariant::fromValue(a);
+                return {};
             case Qt::BackgroundRole:
                 if (m_grid->isFixed(r, c)) return m_grid->palette().button();
+                if (const QColor& back = m_grid->m_cols[static_cast<size_t>(c)].back; back.isValid()) return back;
                 return {};
             default:
                 return {};
@@ -281,7 +286,7 @@ public:
         const int r = index.row(), c = index.column();
         if (m_grid->isFixed(r, c)) return Qt::ItemIsEnabled;
         Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (m_grid->m_editable) {
+        if (m_grid->m_editable && !m_grid->m_cols[static_cast<size_t>(c)].locked) {
             f |= Qt::ItemIsEditable;
             if (checkState(r, c) != Grid::NoCheckbox) f |= Qt::ItemIsUserCheckable;
         }
@@ -550,6 +555,24 @@ QString Grid::colComboList(int c) const {
 void Grid::setColComboList(int c, const QString& list) {
     if (c < 0 || c >= cols()) return;
     m_cols[static_cast<size_t>(c)].comboList = list;
+}
+
+bool Grid::colLocked(int c) const { return c >= 0 && c < cols() && m_cols[static_cast<size_t>(c)].locked; }
+
+void Grid::setColLocked(int c, bool locked) {
+    if (c >= 0 && c < cols()) m_cols[static_cast<size_t>(c)].locked = locked;
+}
+
+void Grid::setColBackColor(int c, const QColor& color) {
+    if (c < 0 || c >= cols()) return;
+    m_cols[static_cast<size_t>(c)].back = color;
+    viewport()->update();
+}
+
+void Grid::setColAlignment(int c, Qt::Alignment alignment) {
+    if (c < 0 || c >= cols()) return;
+    m_cols[static_cast<size_t>(c)].align = alignment;
+    viewport()->update();
 }
 
 void Grid::applyColumn(int c) {

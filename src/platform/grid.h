@@ -19,6 +19,7 @@
 // Every grid file (.vsg) is written and read by saveGrid/loadGrid in one format: a UTF-8 JSON
 // document holding rows, cols, fixed rows and columns, every cell text (fixed cells too),
 // column widths, hidden flags and check states.
+#include <QColor>
 #include <QItemSelectionRange>
 #include <QString>
 #include <QStringList>
@@ -92,6 +93,13 @@ public:
     // and put the key into the cell. Empty: a plain text edit.
     QString colComboList(int c) const;
     void setColComboList(int c, const QString& list);
+    // A column whose data cells take no edit even in an editable grid.
+    bool colLocked(int c) const;
+    void setColLocked(int c, bool locked);
+    // The background of a column's data cells (an invalid colour: the grid's own).
+    void setColBackColor(int c, const QColor& color);
+    // How a column's data cells align their text (0: the view's default).
+    void setColAlignment(int c, Qt::Alignment alignment);
 
     // Check cells.
     CheckState cellChecked(int r, int c) const;
@@ -159,6 +167,9 @@ private:
         bool hidden = false;
         ColType type = Generic;
         QString comboList;
+        bool locked = false;
+        QColor back;
+        Qt::Alignment align;
     };
 
     bool isFixed(int r, int c) const { return r < m_fixedRows || c < m_fixedCols; }

@@ -160,7 +160,8 @@ void ReportRenderer::checkNames(const Selection& selection) const {
     for (const Lookup& l : m_tpl.lookups) names << l.as;
     auto checkField = [&](const QString& f) {
         if (f.startsWith(u'#')) {
-            if (f != QLatin1String("#page") && f != QLatin1String("#pages") && f != QLatin1String("#today"))
+            if (f != QLatin1String("#page") && f != QLatin1String("#pages") && f != QLatin1String("#today") &&
+                f != QLatin1String("#from") && f != QLatin1String("#to"))
                 throw ReportError(QStringLiteral("帳票ファイル %1 の %2 は使えません").arg(m_tpl.fileName, f));
             return;
         }
@@ -189,6 +190,7 @@ void ReportRenderer::run(const Selection& selection) {
     m_pages.clear();
     m_lookupCache.clear();
     checkNames(selection);
+    m_selection = selection;
 
     QList<Document> docs;
     const QList<Row> rows = m_data.rows(m_tpl.table, selection.onTable(m_tpl.table), m_tpl.order);
@@ -253,6 +255,17 @@ QVariant ReportRenderer::value(const QString& name, const Page& page, const Fiel
     if (name == QLatin1String("#page")) return page.number;
     if (name == QLatin1String("#pages")) return page.of;
     if (name == QLatin1String("#today")) return today().toString(QStringLiteral("yyyyMMdd")).toInt();
+    if (name == QLatin1String("#from") || name == QLatin1String("#to")) {
+        // The bounds of the period (or range) the selection picks: the first lower or upper bound.
+        const bool from = name == QLatin1String("#from");
+        for (const Condition& c : m_selection.conditions()) {
+            if (c.op == QLatin1String("between")) return c.values.value(from ? 0 : 1);
+            if (from ? (c.op == QLatin1String(">=") || c.op == QLatin1String(">"))
+                     : (c.op == QLatin1String("<=") || c.op == QLatin1String("<")))
+                return c.values.value(0);
+        }
+        return {};
+    }
     // A line's own rows stand before the document's, also where a row of the line was not found.
     if (line && (line->contains(name) || line->contains(prefixOf(name) + u'.'))) return line->value(name);
     return m_docs[page.document].fields.value(name);

@@ -76,6 +76,7 @@ private:
     QList<Document> m_docs;
     QList<Page> m_pages;
     QHash<QString, Fields> m_lookupCache;
+    Selection m_selection;
 };
 
 // Formats a value as an item's "format" asks (see reporttemplate.h). Throws ReportError for a

@@ -41,7 +41,9 @@
 // the typeface. Its content is one of:
 //   "text": "御見積書"                       a fixed text
 //   "field": "顧客マスター.顧客名"             a value of the document, its line or a looked-up row;
-//                                           "#page", "#pages" (of the document), "#today"
+//                                           "#page", "#pages" (of the document), "#today",
+//                                           "#from", "#to" (the selection's lower and upper
+//                                           bound: ">=", ">", "<=", "<" or "between")
 //   "fields": [..], "join": " "             values joined (empty ones left out)
 //   "add": [..]                             the sum of values ("-name": taken away)
 //   "sum": "請求明細マスター.工賃" or [..]     the sum ("-name" taken away) over the lines: in a

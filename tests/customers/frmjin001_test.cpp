@@ -236,7 +236,7 @@ TEST_F(CustomerList, DeleteNeedsASelectedRow) {
 
 TEST_F(CustomerList, DeleteAnsweredNoThenYes) {
     folder->db().execute(u("CREATE TABLE IF NOT EXISTS 入金マスター (顧客コード INTEGER, 金額 INTEGER)"));
-    folder->db().execute(u("INSERT INTO 入金マスター VALUES (1, 5000)"));
+    folder->db().execute(u("INSERT INTO 入金マスター (顧客コード) VALUES (1)"));
     clickCell(list->FGrid, rowOf(*list, 1));
 
     folder->answer(vbNo);

@@ -1,0 +1,46 @@
+#pragma once
+// The gross-profit window "粗利計算": the slips printed as invoices within a period, with their
+// sales (labour + parts + tax, statutory costs left out), their three cost figures, which the
+// user may correct and store back into the slips, and the period's totals; prints arari.rpt for
+// the same period.
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+
+#include "common/entrywidgets.h"
+#include "platform/grid.h"
+
+class frm粗利計算 : public QDialog {
+public:
+    frm粗利計算();
+
+    tavro::EraDateBox* SDate = nullptr;
+    tavro::EraDateBox* EDate = nullptr;
+    tavro::Grid* vsFGrid = nullptr;
+    QPushButton* Command1 = nullptr;  // 表示
+    QPushButton* Command4 = nullptr;  // 登録
+    QPushButton* PrnBtn = nullptr;    // 印刷
+    QPushButton* Command2 = nullptr;  // 戻る
+    QLabel* KokyakuGoKei = nullptr;
+    QLabel* JitenGoKei = nullptr;
+    QLabel* SoriekiGoKei = nullptr;
+
+    // Grid columns.
+    enum { colDate = 0, colName, colLabour, colLabourCost, colParts, colPartsCost, colTax, colTaxCost, colSales,
+           colCost, colProfit, colSlipNo = 18, colCount = 20 };
+
+    void SDate_LostFocus();
+    void Command1_Click();
+    void Command4_Click();
+    void PrnBtn_Click();
+    void Command2_Click();
+    // Recomputes a row's cost and gross profit from its cells, then the totals.
+    void recompute(int row);
+    void showTotals();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void formatGrid();
+};

@@ -1,0 +1,336 @@
+#include "slips/ledgerwindows.h"
+
+#include "common/vbvalue.h"
+#include "customers/kokyaku.h"
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/msgbox.h"
+#include "reports/reportoutput.h"
+#include "shell/globals.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using tavro::slips::Ledger;
+using tavro::slips::LedgerKind;
+using tavro::slips::LedgerLine;
+
+namespace {
+
+const QString kWorkTable = QStringLiteral("ワーク明細マスター");
+
+QString amountText(const QVariant& v, const QString& pattern) {
+    return v.isValid() && !v.isNull() ? tavro::formatNumber(v.toLongLong(), pattern) : QString();
+}
+
+QString dateText(qint32 yyyymmdd) {
+    const int year = yyyymmdd / 10000;
+    if (year == 0) return {};
+    return tavro::formatNumber(year, QStringLiteral("####")) + u'/' +
+           tavro::formatNumber(yyyymmdd / 100 % 100, QStringLiteral("00")) + u'/' +
+           tavro::formatNumber(yyyymmdd % 100, QStringLiteral("00"));
+}
+
+void paint(QLabel* label, const QString& background, const QString& color = {}) {
+    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; %2 border: 1px solid #a0a0a0; }")
+                             .arg(background, color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color)));
+}
+
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+}  // namespace
+
+LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKind kind, const QString& bottomCaption)
+    : m_kind(kind) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPointSize(12);
+    setFont(f);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("顧客名"), this));
+    Kokyaku = new QLabel(this);
+    Kokyaku->setObjectName(QStringLiteral("Kokyaku"));
+    Kokyaku->setMinimumWidth(260);
+    Kokyaku->setFrameShape(QFrame::Panel);
+    Kokyaku->setFrameShadow(QFrame::Sunken);
+    head->addWidget(Kokyaku, 1);
+    Code = new QLabel(this);
+    Code->setObjectName(QStringLiteral("Code"));
+    Code->hide();
+    Command3 = new QPushButton(QStringLiteral("検索"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    head->addWidget(Command3);
+    head->addStretch();
+    auto* kurikosiCaption = new QLabel(QStringLiteral("請求繰越額"), this);
+    head->addWidget(kurikosiCaption);
+    QFont big = font();
+    big.setPointSizeF(14.25);
+    big.setBold(true);
+    Kurikosi = new QLabel(this);
+    Kurikosi->setObjectName(QStringLiteral("Kurikosi"));
+    Kurikosi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Kurikosi->setFont(big);
+    Kurikosi->setMinimumWidth(160);
+    paint(Kurikosi, QStringLiteral("#c0ffc0"));
+    head->addWidget(Kurikosi);
+    outer->addLayout(head);
+
+    auto* body = new QHBoxLayout;
+    auto* grid = new QGridLayout;
+    grid->setSpacing(0);
+    const QStringList captions = {QStringLiteral("日付"),   QStringLiteral("見積No"),   QStringLiteral("登録番号"),
+                                  QStringLiteral("工賃額"), QStringLiteral("部品額"),   QStringLiteral("諸費用額"),
+                                  QStringLiteral("消費税額"), QStringLiteral("合　計"), QStringLiteral("請求残額")};
+    for (int c = 0; c < captions.size(); ++c) {
+        auto* cap = new QLabel(captions[c], this);
+        cap->setAlignment(Qt::AlignCenter);
+        paint(cap, QStringLiteral("#d8d8d8"));
+        grid->addWidget(cap, 0, c);
+    }
+    std::array<std::array<QLabel*, Lines>*, 9> columns = {&Ddate, &Dno, &Toroku, &Kotin, &Buhin, &Syohi, &Zei, &Kei, &Zan};
+    const char* names[] = {"Ddate", "Dno", "Toroku", "Kotin", "Buhin", "Syohi", "Zei", "Kei", "Zan"};
+    for (int c = 0; c < 9; ++c)
+        for (int i = 0; i < Lines; ++i) {
+            auto* l = new QLabel(this);
+            l->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[c])).arg(i));
+            l->setMinimumWidth(c == 2 ? 150 : 90);
+            l->setAlignment((c == 0 || c == 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            if (c >= 7) {
+                QFont b = font();
+                b.setBold(true);
+                l->setFont(b);
+            }
+            (*columns[c])[i] = l;
+            grid->addWidget(l, i + 1, c);
+        }
+    body->addLayout(grid, 1);
+    Vs = new QScrollBar(Qt::Vertical, this);
+    Vs->setObjectName(QStringLiteral("Vs"));
+    Vs->setSingleStep(10);
+    Vs->setPageStep(10);
+    Vs->setRange(0, 0);
+    body->addWidget(Vs);
+    outer->addLayout(body, 1);
+
+    auto* foot = new QHBoxLayout;
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setFixedSize(24, 16);
+    paint(Label1, QStringLiteral("#ffff00"));
+    Label2 = new QLabel(QStringLiteral("請求未発行"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    foot->addWidget(Label1);
+    foot->addWidget(Label2);
+    foot->addStretch();
+    PrnBtn = new QPushButton(QStringLiteral("印刷"), this);
+    PrnBtn->setObjectName(QStringLiteral("PrnBtn"));
+    Command4 = new QPushButton(QStringLiteral("合計請求印刷"), this);
+    Command4->setObjectName(QStringLiteral("Command4"));
+    Command2 = new QPushButton(QStringLiteral("表示"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = new QPushButton(QStringLiteral("戻る"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    for (auto* b : {PrnBtn, Command4, Command2, Command1}) {
+        b->setAutoDefault(false);
+        foot->addWidget(b);
+    }
+    foot->addSpacing(20);
+    foot->addWidget(new QLabel(bottomCaption, this));
+    Zankin = new QLabel(this);
+    Zankin->setObjectName(QStringLiteral("Zankin"));
+    Zankin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Zankin->setFont(big);
+    Zankin->setMinimumWidth(160);
+    paint(Zankin, QStringLiteral("#c0ffff"));
+    foot->addWidget(Zankin);
+    outer->addLayout(foot);
+
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(PrnBtn, &QPushButton::clicked, this, [this] { PrnBtn_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Vs, &QScrollBar::valueChanged, this, [this] { redisplay(); });
+
+    if (m_kind == LedgerKind::AllSlips) {
+        for (QWidget* w : {static_cast<QWidget*>(PrnBtn), static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command3),
+                           static_cast<QWidget*>(Command2), static_cast<QWidget*>(Kurikosi), static_cast<QWidget*>(kurikosiCaption)})
+            w->hide();
+    } else if (m_kind == LedgerKind::BalanceBySlip) {
+        Command3->hide();
+        Command2->hide();
+    }
+    clearLines();
+}
+
+void LedgerWindow::clearLines() {
+    for (int i = 0; i < Lines; ++i)
+        for (QLabel* l : {Ddate[i], Dno[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Kei[i], Zan[i]}) {
+            l->clear();
+            paint(l, QStringLiteral("white"));
+        }
+}
+
+void LedgerWindow::setPrintable(bool on) {
+    PrnBtn->setEnabled(on);
+    Command4->setEnabled(on);
+}
+
+void LedgerWindow::openForCurrentCustomer() {
+    Code->setText(QString::number(g_KokyakuCode));
+    Kokyaku->setText(g_Kokyaku.顧客名);
+    WaitCursor wait;
+    rebuild();
+}
+
+bool LedgerWindow::rebuild() {
+    if (Code->text().isEmpty()) return false;
+    const qint32 code = Code->text().toInt();
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        m_ledger = tavro::slips::rebuildLedger(*g_DB, code, m_kind);
+    } catch (const tavro::DbError& e) {
+        m_ledger = Ledger{};
+        clearLines();
+        Kurikosi->clear();
+        Zankin->clear();
+        Vs->setRange(0, 0);
+        tavro::MsgBox(QStringLiteral("請求残額を表示できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
+        return false;
+    }
+    const QString total = QStringLiteral("##,###,##0");
+    Kurikosi->setText(tavro::formatNumber(m_ledger.opening, total));
+    Zankin->setText(tavro::formatNumber(m_ledger.closing(), total));
+    const int n = static_cast<int>(m_ledger.lines.size());
+    {
+        const QSignalBlocker block(Vs);
+        Vs->setRange(0, std::max(n - 1, 0));
+        Vs->setValue(n > Lines ? n - 10 : 0);
+    }
+    redisplay();
+    setPrintable(true);
+    return true;
+}
+
+void LedgerWindow::redisplay() {
+    clearLines();
+    const QString amount = QStringLiteral("#,###,###");
+    for (int i = 0; i < Lines; ++i) {
+        const qsizetype k = Vs->value() + i;
+        if (k >= m_ledger.lines.size()) break;
+        const LedgerLine& l = m_ledger.lines[k];
+        const QString back = l.unissued() ? QStringLiteral("yellow") : QStringLiteral("white");
+        for (QLabel* lab : {Ddate[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Zan[i]}) paint(lab, back);
+        Ddate[i]->setText(dateText(l.date));
+        if (l.payment) {
+            const QStringList& methods = tavro::slips::paymentMethods();
+            Dno[i]->setText(l.method >= 0 && l.method < methods.size() ? methods[l.method] : QString());
+            Dno[i]->setAlignment(Qt::AlignCenter);
+            paint(Dno[i], back, QStringLiteral("blue"));
+            Kei[i]->setText(tavro::formatNumber(l.amount, amount));
+            paint(Kei[i], back, QStringLiteral("red"));
+        } else {
+            Dno[i]->setText(tavro::formatNumber(static_cast<qint64>(l.slipNo), QStringLiteral("######")));
+            Dno[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            paint(Dno[i], back);
+            Kotin[i]->setText(amountText(l.labour, amount));
+            Buhin[i]->setText(amountText(l.parts, amount));
+            Syohi[i]->setText(amountText(l.fees, amount));
+            Zei[i]->setText(amountText(l.tax, amount));
+            Kei[i]->setText(tavro::formatNumber(l.amount, amount));
+            paint(Kei[i], back);
+        }
+        Zan[i]->setText(tavro::formatNumber(l.balance, QStringLiteral("#,###,##0")));
+        Toroku[i]->setText(l.plate);
+    }
+}
+
+void LedgerWindow::Command2_Click() {
+    if (Code->text().isEmpty()) return;
+    WaitCursor wait;
+    rebuild();
+}
+
+void LedgerWindow::Command3_Click() {
+    const tavro::WindowEntry* e = tavro::findWindow(QStringLiteral("KokyakuWindow"));
+    if (!e || !e->instance) return;
+    g_PickCode = 0;
+    if (QWidget* picker = e->instance()) tavro::showModal(picker, this);
+    if (g_PickCode <= 0) return;
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        tavro::Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客コード, 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {g_PickCode});
+        if (rs.eof()) return;
+        Code->setText(QString::number(rs[QStringLiteral("顧客コード")].toLongLong()));
+        Kokyaku->setText(rs[QStringLiteral("顧客名")].toString());
+    } catch (const tavro::DbError& e) {
+        tavro::MsgBox(QStringLiteral("顧客を読み込めませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
+        return;
+    }
+    Command2_Click();
+}
+
+bool LedgerWindow::print(const QString& file) {
+    // The work table may hold another window's customer by now: rebuild it for this one first.
+    {
+        WaitCursor wait;
+        if (!rebuild()) return false;
+    }
+    const tavro::reports::ReportJob job{
+        file, tavro::reports::Selection(kWorkTable + QStringLiteral(".顧客コード"), QStringLiteral("="), m_ledger.customer)};
+    const tavro::reports::ReportResult r = tavro::reports::runReport(job, tavro::reports::Output::Printer, {}, this);
+    if (!r.ok && !r.cancelled) {
+        tavro::MsgBox(QStringLiteral("印刷できませんでした。\r\n") + r.error, tavro::vbExclamation, {}, this);
+        return false;
+    }
+    return r.ok;
+}
+
+void LedgerWindow::PrnBtn_Click() {
+    if (!print(QStringLiteral("SeikyuZan.rpt")) || !m_printClears) return;
+    clearLines();
+    setPrintable(false);
+    Command3->setFocus();
+}
+
+void LedgerWindow::Command4_Click() { print(QStringLiteral("goukeisei.rpt")); }
+
+void LedgerWindow::Command1_Click() {
+    hide();
+    unloadSelf();
+}
+
+Toiawase::Toiawase()
+    : LedgerWindow(QStringLiteral("Toiawase"), QStringLiteral("請求残額の問合せ"), LedgerKind::Balance, QStringLiteral("請求残額")) {
+    m_printClears = true;
+    setPrintable(false);
+    if (g_KokyakuActive == 1) openForCurrentCustomer();
+}
+
+void Toiawase::unloadSelf() { tavro::unload<Toiawase>(); }
+
+frm一覧請求::frm一覧請求()
+    : LedgerWindow(QStringLiteral("frm一覧請求"), QStringLiteral("請求残額確認"), LedgerKind::BalanceBySlip,
+                   QStringLiteral("請求残合計額")) {
+    openForCurrentCustomer();
+}
+
+void frm一覧請求::unloadSelf() { tavro::unload<frm一覧請求>(); }
+
+frm一覧::frm一覧()
+    : LedgerWindow(QStringLiteral("frm一覧"), QStringLiteral("見積作成一覧参照"), LedgerKind::AllSlips, QStringLiteral("見積合計額")) {
+    openForCurrentCustomer();
+}
+
+void frm一覧::unloadSelf() { tavro::unload<frm一覧>(); }

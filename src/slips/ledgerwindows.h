@@ -1,0 +1,86 @@
+#pragma once
+// The balance windows over one ledger (see ledger.h), twelve lines at a time:
+//  - Toiawase "請求残額の問合せ": any customer (検索, 表示), invoiced slips and payments from the
+//    opening balance; prints the ledger (SeikyuZan.rpt) and the total invoice (goukeisei.rpt);
+//  - frm一覧請求 "請求残額確認": the same for the current customer only;
+//  - frm一覧 "見積作成一覧参照": every slip of the current customer with a running total; a view.
+// Every display replaces the work table ワーク明細マスター; every print first rebuilds it for the
+// customer shown, so a report never prints another customer's lines.
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <array>
+
+#include "slips/ledger.h"
+
+class LedgerWindow : public QDialog {
+public:
+    static constexpr int Lines = 12;
+
+    QLabel* Kokyaku = nullptr;
+    QLabel* Code = nullptr;        // hidden: the customer code as text, empty for none
+    QPushButton* Command3 = nullptr;  // 検索
+    QLabel* Kurikosi = nullptr;
+    std::array<QLabel*, Lines> Ddate{}, Dno{}, Toroku{}, Kotin{}, Buhin{}, Syohi{}, Zei{}, Kei{}, Zan{};
+    QScrollBar* Vs = nullptr;
+    QLabel* Zankin = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QPushButton* PrnBtn = nullptr;    // 印刷
+    QPushButton* Command4 = nullptr;  // 合計請求印刷
+    QPushButton* Command2 = nullptr;  // 表示
+    QPushButton* Command1 = nullptr;  // 戻る
+
+    const tavro::slips::Ledger& ledger() const { return m_ledger; }
+
+    void Command2_Click();  // 表示: rebuild
+    void Command3_Click();  // 検索
+    void PrnBtn_Click();
+    void Command4_Click();
+    void Command1_Click();
+    // Shows the ledger lines from Vs.value().
+    void redisplay();
+
+protected:
+    LedgerWindow(const QString& name, const QString& caption, tavro::slips::LedgerKind kind, const QString& bottomCaption);
+    // Opening for the current customer (g_KokyakuCode, g_Kokyaku.顧客名).
+    void openForCurrentCustomer();
+    void clearLines();
+    void setPrintable(bool on);
+    virtual void unloadSelf() = 0;
+    // Whether printing clears the display (the enquiry) or leaves it.
+    bool m_printClears = false;
+
+private:
+    bool rebuild();
+    bool print(const QString& file);
+
+    tavro::slips::LedgerKind m_kind;
+    tavro::slips::Ledger m_ledger;
+};
+
+class Toiawase : public LedgerWindow {
+public:
+    Toiawase();
+
+protected:
+    void unloadSelf() override;
+};
+
+class frm一覧請求 : public LedgerWindow {
+public:
+    frm一覧請求();
+
+protected:
+    void unloadSelf() override;
+};
+
+class frm一覧 : public LedgerWindow {
+public:
+    frm一覧();
+
+protected:
+    void unloadSelf() override;
+};

@@ -1,0 +1,306 @@
+#include "slips/nyukin.h"
+
+#include "common/vbvalue.h"
+#include "customers/kokyaku.h"
+#include "platform/database.h"
+#include "platform/formregistry.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+#include "shell/vbcommonfunctions.h"
+#include "slips/ledger.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using tavro::ScrollEntryList;
+
+namespace {
+
+// An entry: date yyyymmdd (0 none), method code (-1 none), amount.
+enum { kDate, kMethod, kAmount };
+
+qint64 number(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toLongLong() : 0; }
+
+// What an entry lacks to be stored: the captions of its missing values.
+QStringList missing(const ScrollEntryList::Entry& e) {
+    QStringList out;
+    if (number(e[kDate]) <= 0) out << QStringLiteral("日付");
+    const qint64 m = number(e[kMethod]);
+    if (m < 0 || m >= tavro::slips::paymentMethods().size()) out << QStringLiteral("支払方法");
+    if (number(e[kAmount]) <= 0) out << QStringLiteral("入金額");
+    return out;
+}
+
+}  // namespace
+
+Nyukin::Nyukin() {
+    setObjectName(QStringLiteral("Nyukin"));
+    setWindowTitle(QStringLiteral("入金処理"));
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setPointSize(12);
+    setFont(f);
+
+    auto* outer = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    head->addWidget(new QLabel(QStringLiteral("顧客名"), this));
+    kokyaku = new QComboBox(this);
+    kokyaku->setObjectName(QStringLiteral("kokyaku"));
+    kokyaku->setEditable(true);
+    kokyaku->setInsertPolicy(QComboBox::NoInsert);
+    kokyaku->setCompleter(nullptr);  // a typed name is taken as typed
+    kokyaku->setMinimumContentsLength(20);
+    head->addWidget(kokyaku, 1);
+    head->addSpacing(20);
+    head->addWidget(new QLabel(QStringLiteral("請求残額"), this));
+    Zankin = new QLabel(this);
+    Zankin->setObjectName(QStringLiteral("Zankin"));
+    Zankin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Zankin->setMinimumWidth(150);
+    Zankin->setFrameShape(QFrame::Panel);
+    Zankin->setFrameShadow(QFrame::Sunken);
+    Zankin->setStyleSheet(QStringLiteral("QLabel { color: blue; font-weight: bold; }"));
+    head->addWidget(Zankin);
+    outer->addLayout(head);
+
+    auto* body = new QHBoxLayout;
+    auto* grid = new QGridLayout;
+    const QStringList headings = {QStringLiteral("日付"), QStringLiteral("支払方法"), QStringLiteral("入金額")};
+    for (int c = 0; c < headings.size(); ++c) grid->addWidget(new QLabel(headings[c], this), 0, c, Qt::AlignCenter);
+    for (int i = 0; i < Rows; ++i) {
+        Ddate[i] = new tavro::EraDateBox(this);
+        Ddate[i]->setObjectName(QStringLiteral("Ddate_%1").arg(i));
+        Kubun[i] = new QComboBox(this);
+        Kubun[i]->setObjectName(QStringLiteral("Kubun_%1").arg(i));
+        Kubun[i]->addItems(tavro::slips::paymentMethods());
+        Kubun[i]->setCurrentIndex(-1);
+        Kin[i] = new tavro::AmountBox(this);
+        Kin[i]->setObjectName(QStringLiteral("Kin_%1").arg(i));
+        Kin[i]->setMaxLength(11);
+        grid->addWidget(Ddate[i], i + 1, 0);
+        grid->addWidget(Kubun[i], i + 1, 1);
+        grid->addWidget(Kin[i], i + 1, 2);
+    }
+    body->addLayout(grid, 1);
+    Vs = new QScrollBar(Qt::Vertical, this);
+    Vs->setObjectName(QStringLiteral("Vs"));
+    body->addWidget(Vs);
+    outer->addLayout(body, 1);
+
+    Label1 = new QLabel(QStringLiteral("*日付の入力は平成（Hキー）を押して年（数字）を入力します"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    outer->addWidget(Label1);
+    lblMess = new QLabel(QStringLiteral("削除内容をデータに反映させるには「登録」ボタンを押して下さい"), this);
+    lblMess->setObjectName(QStringLiteral("lblMess"));
+    lblMess->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    lblMess->hide();
+    outer->addWidget(lblMess);
+
+    auto* foot = new QHBoxLayout;
+    foot->addStretch();
+    Command3 = new QPushButton(QStringLiteral("削除"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command2 = new QPushButton(QStringLiteral("登録"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = new QPushButton(QStringLiteral("戻る"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    for (auto* b : {Command3, Command2, Command1}) {
+        b->setAutoDefault(false);
+        foot->addWidget(b);
+    }
+    outer->addLayout(foot);
+
+    using Entry = ScrollEntryList::Entry;
+    m_list = new ScrollEntryList(Rows, Entry{0, -1, 0}, Vs, this);
+    ScrollEntryList::Column date;
+    date.boxes = {Ddate.begin(), Ddate.end()};
+    date.clear = [this](int r) { Ddate[r]->setValue(0); };
+    date.put = [this](int r, const Entry& e) { Ddate[r]->setValue(static_cast<qint32>(number(e[kDate]))); };
+    date.store = [this](int r, Entry& e) { e[kDate] = Ddate[r]->typedValue(); };
+    m_list->addColumn(date);
+
+    ScrollEntryList::Column method;
+    method.boxes = {Kubun.begin(), Kubun.end()};
+    method.clear = [this](int r) { Kubun[r]->setCurrentIndex(-1); };
+    method.put = [this](int r, const Entry& e) {
+        const qint64 m = number(e[kMethod]);
+        Kubun[r]->setCurrentIndex(m >= 0 && m < Kubun[r]->count() ? static_cast<int>(m) : -1);
+    };
+    method.store = [this](int r, Entry& e) { e[kMethod] = Kubun[r]->currentIndex(); };
+    m_list->addColumn(method);
+
+    ScrollEntryList::Column amount;
+    amount.boxes = {Kin.begin(), Kin.end()};
+    amount.clear = [this](int r) { Kin[r]->setValue(0); };
+    amount.put = [this](int r, const Entry& e) { Kin[r]->setValue(number(e[kAmount])); };
+    amount.store = [this](int r, Entry& e) { e[kAmount] = Kin[r]->value(); };
+    m_list->addColumn(amount);
+    m_list->setTrailing({Command3, Command2, Command1});
+    m_list->beforeShow = [this] { showBalance(); };
+    m_list->stored = [this](int row, int) {
+        m_lastRow = row;
+        showBalance();
+    };
+
+    kokyaku->installEventFilter(this);
+    connect(kokyaku, &QComboBox::activated, this, [this](int) { Ddate[0]->setFocus(Qt::OtherFocusReason); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+
+    pus_CenterForm(this);
+    readCustomers();
+    if (g_KokyakuActive == 1) {
+        const int i = kokyaku->findData(g_KokyakuCode);
+        if (i >= 0) kokyaku->setCurrentIndex(i);
+        kokyaku->setEditText(g_Kokyaku.顧客名);
+        m_customer = g_KokyakuCode;
+        load();
+    } else {
+        clearAll();
+    }
+}
+
+bool Nyukin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == kokyaku && event->type() == QEvent::KeyPress) {
+        // Enter and Down go on to the first date box, as from every other box of the window.
+        const auto* k = static_cast<QKeyEvent*>(event);
+        const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        if (plain && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down)) {
+            Ddate[0]->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    if (watched == kokyaku && event->type() == QEvent::FocusOut) {
+        const auto reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) kokyaku_LostFocus();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Nyukin::readCustomers() {
+    kokyaku->clear();
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        tavro::Cursor c = g_DB->cursor(QStringLiteral("SELECT 顧客名, 顧客コード FROM 顧客マスター ORDER BY 顧客コード"));
+        while (c.next()) kokyaku->addItem(c.text(0), c.value(1).toLongLong());
+    } catch (const tavro::DbError& e) {
+        tavro::MsgBox(QStringLiteral("顧客を読み込めませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
+    }
+    kokyaku->setCurrentIndex(-1);
+    kokyaku->setEditText({});
+}
+
+void Nyukin::kokyaku_LostFocus() {
+    // The customer is the list entry the box names: the one picked when its name is still
+    // there, else the first entry of that name. A box naming none chooses no customer.
+    const QString text = kokyaku->currentText();
+    int i = kokyaku->currentIndex();
+    if (i < 0 || kokyaku->itemText(i) != text) i = text.isEmpty() ? -1 : kokyaku->findText(text, Qt::MatchExactly);
+    m_customer = i >= 0 ? static_cast<qint32>(kokyaku->itemData(i).toLongLong()) : 0;
+    load();
+}
+
+void Nyukin::load() {
+    QList<ScrollEntryList::Entry> entries;
+    m_billed = 0;
+    if (m_customer > 0) {
+        try {
+            if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+            m_billed = tavro::slips::billedTotal(*g_DB, m_customer);
+            tavro::Cursor c = g_DB->cursor(
+                QStringLiteral("SELECT 日付, 支払方法, 入金額 FROM 入金マスター WHERE 顧客コード = ? ORDER BY rowid"), {m_customer});
+            while (c.next()) entries << ScrollEntryList::Entry{number(c.value(0)), number(c.value(1)), number(c.value(2))};
+        } catch (const tavro::DbError& e) {
+            entries.clear();
+            m_billed = 0;
+            m_customer = 0;
+            tavro::MsgBox(QStringLiteral("入金データを読み込めませんでした。\r\n") + e.description(), tavro::vbExclamation, {},
+                          this);
+        }
+    }
+    m_lastRow = -1;
+    m_list->load(entries);
+    if (m_customer <= 0) Zankin->clear();
+}
+
+void Nyukin::clearAll() {
+    m_customer = 0;
+    m_billed = 0;
+    m_lastRow = -1;
+    m_list->load({});
+    Zankin->clear();
+}
+
+void Nyukin::showBalance() {
+    if (m_customer <= 0) {
+        Zankin->clear();
+        return;
+    }
+    qint64 balance = m_billed;
+    for (const auto& e : m_list->entries()) balance -= number(e[kAmount]);
+    Zankin->setText(tavro::formatNumber(balance, QStringLiteral("##,###,###")));
+}
+
+void Nyukin::Command3_Click() {
+    m_list->commit();
+    const int k = m_list->top() + m_lastRow;
+    if (m_lastRow < 0 || k >= m_list->count()) return;
+    if (tavro::MsgBox(QStringLiteral("この行を削除しますか？"), tavro::vbYesNo, QStringLiteral("行削除確認"), this) != tavro::vbYes) {
+        Ddate[0]->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_list->remove(k);
+    m_lastRow = -1;
+    lblMess->show();
+}
+
+void Nyukin::Command2_Click() {
+    m_list->commit();
+    if (m_customer <= 0) {
+        tavro::MsgBox(QStringLiteral("顧客が選択されていません！"), tavro::vbInformation, {}, this);
+        return;
+    }
+    // Every entry is stored whole or the save stops before anything is written; entries with
+    // nothing typed in them drop.
+    QList<ScrollEntryList::Entry> store;
+    const QList<ScrollEntryList::Entry>& entries = m_list->entries();
+    for (int k = 0; k < entries.size(); ++k) {
+        const QStringList lacks = missing(entries[k]);
+        if (lacks.isEmpty()) {
+            store << entries[k];
+        } else if (lacks.size() < 3) {
+            tavro::MsgBox(QStringLiteral("%1件目の入金に%2が入力されていません。\r\n入力するか、行を削除してから登録して下さい。")
+                              .arg(k + 1)
+                              .arg(lacks.join(QStringLiteral("・"))),
+                          tavro::vbExclamation, {}, this);
+            return;
+        }
+    }
+    try {
+        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+        g_DB->transaction([&] {
+            g_DB->execute(QStringLiteral("DELETE FROM 入金マスター WHERE 顧客コード = ?"), {m_customer});
+            for (const auto& e : store)
+                g_DB->execute(QStringLiteral("INSERT INTO 入金マスター (顧客コード, 日付, 支払方法, 入金額) VALUES (?, ?, ?, ?)"),
+                              {m_customer, number(e[kDate]), number(e[kMethod]), number(e[kAmount])});
+        });
+    } catch (const tavro::DbError& e) {
+        tavro::MsgBox(QStringLiteral("入金データを登録できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
+        return;
+    }
+    kokyaku->setCurrentIndex(-1);
+    kokyaku->setEditText({});
+    clearAll();
+    lblMess->hide();
+    kokyaku->setFocus(Qt::OtherFocusReason);
+}
+
+void Nyukin::Command1_Click() {
+    if (m_customer > 0) g_PickCode = m_customer;
+    hide();
+    tavro::unload<Nyukin>();
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The payment window "入金処理": a customer's payments, nine rows scrolling over the list held in
+// memory (date, method, amount), with the customer's balance as the payments are typed. "登録"
+// replaces the customer's stored payments with the list's entries, in list order.
+//
+// The customer is the window's own: picked from its list (or given by a customer window at
+// opening), never read back from the process-wide picker value, which other windows rewrite
+// while this one is open.
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <array>
+
+#include "common/entrywidgets.h"
+#include "common/scrollentrylist.h"
+
+class Nyukin : public QDialog {
+public:
+    static constexpr int Rows = 9;
+
+    Nyukin();
+
+    QComboBox* kokyaku = nullptr;
+    QLabel* Zankin = nullptr;
+    std::array<tavro::EraDateBox*, Rows> Ddate{};
+    std::array<QComboBox*, Rows> Kubun{};
+    std::array<tavro::AmountBox*, Rows> Kin{};
+    QScrollBar* Vs = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* lblMess = nullptr;
+    QPushButton* Command3 = nullptr;  // 削除
+    QPushButton* Command2 = nullptr;  // 登録
+    QPushButton* Command1 = nullptr;  // 戻る
+
+    tavro::ScrollEntryList& list() { return *m_list; }
+    qint32 customer() const { return m_customer; }
+    qint64 billedTotal() const { return m_billed; }
+
+    // Leaving the customer box: the customer its text names, with the stored payments.
+    void kokyaku_LostFocus();
+    void showBalance();
+    void Command3_Click();
+    void Command2_Click();
+    void Command1_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void readCustomers();
+    void load();
+    void clearAll();
+
+    tavro::ScrollEntryList* m_list = nullptr;
+    qint32 m_customer = 0;
+    qint64 m_billed = 0;
+    int m_lastRow = -1;
+};

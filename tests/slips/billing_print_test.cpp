@@ -1,0 +1,146 @@
+// The ledger, the total invoice and the gross-profit report printed from their windows: read back
+// from the PDF, each field where its template puts it, on the template's paper.
+#include "print/printer.h"
+#include "slips/arari.h"
+#include "slips/ledgerwindows.h"
+
+#include "billing_fixture.h"
+#include "support/pdfpages.h"
+
+using namespace slips_test;
+using tavro::test::Page;
+
+namespace {
+
+class BillingPrint : public BillingTest {
+protected:
+    void SetUp() override {
+        BillingTest::SetUp();
+        if (!tavro::test::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+        tavro::printer().usePdf(pdf());
+    }
+    QString pdf() const { return folder->file(QStringLiteral("printed.pdf")); }
+    std::vector<Page> pages() { return tavro::test::pdfPages(pdf()); }
+    static QStringList words(const Page& p) {
+        QStringList out;
+        for (const auto& w : p) out << w.text;
+        return out;
+    }
+    static void expectNear(const tavro::test::Word* w, double x, double y, double tolerance = 2.5) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_NEAR(w->x0, x, tolerance) << w->text.toStdString();
+        EXPECT_NEAR(w->y0, y, tolerance) << w->text.toStdString();
+    }
+};
+
+TEST_F(BillingPrint, LedgerPrintsTheCustomerShownEvenAfterAnotherWindowRewroteTheWorkTable) {
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    // The customer list's view opens for another customer: the work table now holds its lines.
+    current(2, QStringLiteral("佐藤花子"));
+    tavro::form<frm一覧>();
+    w->PrnBtn_Click();
+    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    const QStringList text = words(p[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("山田太郎")));
+    EXPECT_FALSE(text.contains(QStringLiteral("佐藤花子")));
+    EXPECT_EQ(text.count(QStringLiteral("入金")), 4);
+    EXPECT_FALSE(text.contains(QStringLiteral("99999")));
+    // Line 0 (a payment) in the first detail slot (top 50 mm); the slip 999995 stays a slip.
+    expectNear(tavro::test::find(p[0], QStringLiteral("2026/03/05")), 11, 51.5);
+    EXPECT_TRUE(text.contains(QStringLiteral("999995")));
+    // Opening balance beside its caption, closing balance right-aligned at 200 mm on 280.5 mm.
+    expectNear(tavro::test::find(p[0], QStringLiteral("前回繰越額")), 15, 36);
+    const tavro::test::Word* closing = nullptr;
+    for (const auto& word : p[0])
+        if (word.text == QStringLiteral("34,700") && word.y0 > 270) closing = &word;
+    ASSERT_NE(closing, nullptr);
+    EXPECT_NEAR(closing->x1, 200, 1.5);
+    EXPECT_NEAR(closing->y0, 280.5, 2.5);
+    const QSizeF paper = tavro::test::pdfPaperMm(pdf());
+    EXPECT_NEAR(paper.width(), 210, 1);
+    EXPECT_NEAR(paper.height(), 297, 1);
+
+    // The enquiry is cleared after printing until the next display.
+    EXPECT_FALSE(w->PrnBtn->isEnabled());
+    EXPECT_EQ(w->Ddate[0]->text(), QString());
+}
+
+TEST_F(BillingPrint, LedgerRunsOntoAFurtherPageAndTheTotalInvoiceShowsTheAmountDue) {
+    for (int d = 1; d <= 40; ++d) payment(3, 20260500 + d % 28 + 1, d % 4, 100);
+    current(3, QStringLiteral("鈴木一郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    w->PrnBtn_Click();
+    auto p = pages();
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_TRUE(words(p[0]).contains(QStringLiteral("次頁へ繰越")));
+    EXPECT_TRUE(words(p[1]).contains(QStringLiteral("前頁より繰越")));
+    EXPECT_TRUE(words(p[1]).contains(QStringLiteral("-4,000")));
+
+    current(1, QStringLiteral("山田太郎"));
+    tavro::unload<Toiawase>();
+    w = &tavro::form<Toiawase>();
+    w->Command4_Click();
+    p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    const tavro::test::Word* due = nullptr;  // "￥34,700－" (the yen sign reads back as either width)
+    for (const auto& word : p[0])
+        if (word.text.endsWith(QStringLiteral("34,700－"))) due = &word;
+    expectNear(due, 70, 73.5, 25);
+    expectNear(tavro::test::find(p[0], QStringLiteral("みどり銀行")), 122, 66.5);
+    EXPECT_TRUE(words(p[0]).contains(QStringLiteral("東京都品川区1-2-3")));
+    EXPECT_TRUE(w->PrnBtn->isEnabled());  // the total invoice leaves the display
+}
+
+TEST_F(BillingPrint, GrossProfitPrintsThePeriodAndTheStoredCostsOnLandscapePaper) {
+    frm粗利計算* w = &tavro::form<frm粗利計算>();
+    w->SDate->setValue(20260401);
+    w->EDate->setValue(20260410);
+    w->Command1_Click();
+    ASSERT_EQ(w->vsFGrid->textMatrix(1, 18), QStringLiteral("101"));
+    w->vsFGrid->setTextMatrix(1, 3, QStringLiteral("6,543"));
+    w->PrnBtn_Click();
+    EXPECT_FALSE(words(pages()[0]).contains(QStringLiteral("6,543")));  // not stored yet
+    w->Command4_Click();
+    w->PrnBtn_Click();
+
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    const QStringList text = words(p[0]);
+    expectNear(tavro::test::find(p[0], QStringLiteral("抽出期間")), 6, 20);
+    EXPECT_TRUE(text.contains(QStringLiteral("04月")));
+    EXPECT_TRUE(text.contains(QStringLiteral("10日")));
+    EXPECT_TRUE(text.contains(QStringLiteral("101")));
+    EXPECT_TRUE(text.contains(QStringLiteral("102")));
+    EXPECT_FALSE(text.contains(QStringLiteral("103")));  // an estimate
+    const tavro::test::Word* cost = tavro::test::find(p[0], QStringLiteral("6,543"));
+    ASSERT_NE(cost, nullptr);
+    EXPECT_NEAR(cost->x1, 6 + 100 + 21, 1.5);  // the 工賃原価 column, right-aligned
+    const QSizeF paper = tavro::test::pdfPaperMm(pdf());
+    EXPECT_NEAR(paper.width(), 297, 1);
+    EXPECT_NEAR(paper.height(), 210, 1);
+}
+
+TEST_F(BillingPrint, DatabaseAndReportFailuresAreReported) {
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    ASSERT_TRUE(QFile::remove(folder->file(QStringLiteral("SeikyuZan.rpt"))));
+    w->PrnBtn_Click();
+    ASSERT_EQ(prompts(*folder).size(), 1);
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("印刷できませんでした。")));
+    EXPECT_TRUE(w->PrnBtn->isEnabled());  // nothing printed: the display stays
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,700"));
+    folder->clearMsgBoxes();
+
+    folder->db().execute(QStringLiteral("DROP TABLE ワーク明細マスター"));
+    w->Command2_Click();
+    ASSERT_EQ(prompts(*folder).size(), 1);
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("請求残額を表示できませんでした。")));
+    EXPECT_EQ(w->Zankin->text(), QString());
+    EXPECT_EQ(w->Ddate[0]->text(), QString());
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// The billing ledger: one balance in every window, the merge of slips and payments, the work
+// table the ledger reports print from, and the three balance windows as a user sees them.
+#include "slips/ledger.h"
+#include "slips/ledgerwindows.h"
+#include "slips/nyukin.h"
+
+#include "billing_fixture.h"
+#include "shell/windowregistry.h"
+
+#include <QTimer>
+
+using namespace slips_test;
+using tavro::slips::LedgerKind;
+
+namespace {
+
+// A ledger line as "P0305" (payment of 03/05) or "S101" (slip 101), with its balance.
+QString key(const tavro::slips::LedgerLine& l) {
+    return l.payment ? QStringLiteral("P%1=%2").arg(l.date % 10000, 4, 10, QLatin1Char('0')).arg(l.balance)
+                     : QStringLiteral("S%1=%2").arg(static_cast<qint64>(l.slipNo)).arg(l.balance);
+}
+
+QStringList keys(const tavro::slips::Ledger& ledger) {
+    QStringList out;
+    for (const auto& l : ledger.lines) out << key(l);
+    return out;
+}
+
+class LedgerTest : public BillingTest {};
+
+TEST_F(LedgerTest, OneBalanceForThePaymentWindowTheLedgerAndItsWorkTable) {
+    tavro::Database& db = folder->db();
+    EXPECT_EQ(tavro::slips::customerBalance(db, 1), kClosing);
+    const auto ledger = tavro::slips::rebuildLedger(db, 1, LedgerKind::Balance);
+    EXPECT_EQ(ledger.opening, 10000);
+    EXPECT_EQ(ledger.closing(), kClosing);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT 繰越額 FROM ワーク明細マスター ORDER BY 行数 DESC LIMIT 1")).toLongLong(), kClosing);
+
+    current(1, QStringLiteral("山田太郎"));
+    Nyukin* n = &tavro::form<Nyukin>();
+    EXPECT_EQ(n->Zankin->text(), QStringLiteral("34,700"));
+
+    // A customer without an opening balance, slips or payments.
+    EXPECT_EQ(tavro::slips::customerBalance(db, 3), 0);
+    EXPECT_EQ(tavro::slips::customerBalance(db, 99), 0);  // no customer row
+    EXPECT_TRUE(tavro::slips::rebuildLedger(db, 3, LedgerKind::Balance).lines.isEmpty());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM ワーク明細マスター")).toInt(), 0);
+}
+
+TEST_F(LedgerTest, SlipsAndPaymentsMergeByDateWithTheRunningBalance) {
+    // A second slip on 04/10 and a payment on the last slip's day for the ordering cases.
+    slip(100, 20260410, 1000, 0, 0, 100, 1100, 1, 2);
+    struct Case {
+        LedgerKind kind;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        // Payments before the first slip come first; one on a slip's day follows the slip; those
+        // after the last slip come last, in date order.
+        {LedgerKind::Balance,
+         {"P0305=7000", "S101=23500", "S102=48600", "S100=49700", "P0410=41700", "P0412=39700", "S999995=40800",
+          "P0430=35800"}},
+        // Slips of one day by slip number.
+        {LedgerKind::BalanceBySlip,
+         {"P0305=7000", "S101=23500", "S100=24600", "S102=49700", "P0410=41700", "P0412=39700", "S999995=40800",
+          "P0430=35800"}},
+        // Every slip whatever its kind, no payments, a running total from 0.
+        {LedgerKind::AllSlips, {"S101=16500", "S100=17600", "S102=42700", "S103=48200", "S104=51500", "S999995=52600"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EXPECT_EQ(keys(tavro::slips::readLedger(folder->db(), 1, c.kind)), c.lines);
+    }
+}
+
+TEST_F(LedgerTest, WorkTableHoldsTheLastCustomerShownWithPaymentRowsKnownByKind) {
+    tavro::Database& db = folder->db();
+    tavro::slips::rebuildLedger(db, 2, LedgerKind::Balance);
+    tavro::slips::rebuildLedger(db, 1, LedgerKind::Balance);
+    QStringList rows;
+    tavro::Cursor c = db.cursor(QStringLiteral(
+        "SELECT 行数, 伝票番号, 日付, 明細フラグ, 顧客コード, 工賃計, 請求合計, 請求発行済フラグ, 繰越額, 登録番号 FROM ワーク明細マスター ORDER BY 行数"));
+    while (c.next()) {
+        QStringList v;
+        for (int i = 0; i < 10; ++i) v << c.text(i);
+        rows << v.join(u',');
+    }
+    EXPECT_EQ(rows, (QStringList{
+                        "0,99999,20260305,1,1,,3000,,7000,",
+                        "1,101,20260401,0,1,10000,16500,1,23500,品川500あ1234",
+                        "2,102,20260410,0,1,20000,25100,0,48600,品川500あ1234",
+                        "3,99999,20260410,1,1,,8000,,40600,",
+                        "4,99999,20260412,1,1,,2000,,38600,",
+                        "5,999995,20260425,0,1,1000,1100,1,39700,品川500あ1234",
+                        "6,99999,20260430,1,1,,5000,,34700,",
+                    }));
+}
+
+TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    activate(w);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("請求残額の問合せ"));
+    EXPECT_EQ(w->Kokyaku->text(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(w->Kurikosi->text(), QStringLiteral("10,000"));
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,700"));
+    EXPECT_TRUE(w->PrnBtn->isEnabled());
+    EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
+    EXPECT_TRUE(w->Dno[0]->styleSheet().contains(QStringLiteral("blue")));
+    EXPECT_TRUE(w->Kei[0]->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_EQ(w->Kei[0]->text(), QStringLiteral("3,000"));
+    EXPECT_EQ(w->Dno[1]->text(), QStringLiteral("101"));
+    EXPECT_EQ(w->Toroku[1]->text(), QStringLiteral("品川500あ1234"));
+    EXPECT_EQ(w->Syohi[1]->text(), QString());  // 0 fees show empty
+    EXPECT_EQ(w->Kei[2]->text(), QStringLiteral("25,100"));  // the slip's stored total
+    EXPECT_TRUE(w->Ddate[2]->styleSheet().contains(QStringLiteral("yellow")));  // not issued
+    EXPECT_FALSE(w->Ddate[1]->styleSheet().contains(QStringLiteral("yellow")));
+    EXPECT_EQ(w->Dno[3]->text(), QStringLiteral("振込"));
+    EXPECT_EQ(w->Dno[5]->text(), QStringLiteral("999995"));
+    EXPECT_EQ(w->Zan[6]->text(), QStringLiteral("34,700"));
+    EXPECT_EQ(w->Ddate[7]->text(), QString());
+
+    // Thirteen lines: the view starts at line 3; the arrows move by ten.
+    for (int d = 1; d <= 6; ++d) payment(1, 20260500 + d, 0, 100);
+    w->Command2_Click();
+    ASSERT_EQ(w->ledger().lines.size(), 13);
+    EXPECT_EQ(w->Vs->value(), 3);
+    EXPECT_EQ(w->Vs->maximum(), 12);
+    EXPECT_EQ(w->Vs->singleStep(), 10);
+    EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("振込"));  // line 3
+    EXPECT_EQ(w->Ddate[9]->text(), QStringLiteral("2026/05/06"));
+    EXPECT_EQ(w->Ddate[10]->text(), QString());
+    EXPECT_EQ(w->Ddate[11]->text(), QString());
+    w->Vs->setValue(0);
+    EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
+    EXPECT_EQ(w->Ddate[11]->text(), QStringLiteral("2026/05/05"));
+}
+
+TEST_F(LedgerTest, EnquiryWithoutACurrentCustomerWaitsForASearch) {
+    Toiawase* w = &tavro::form<Toiawase>();
+    EXPECT_TRUE(w->Code->text().isEmpty());
+    EXPECT_FALSE(w->PrnBtn->isEnabled());
+    EXPECT_FALSE(w->Command4->isEnabled());
+    w->Command2_Click();  // nothing to show
+    EXPECT_EQ(w->Zankin->text(), QString());
+
+    // The picker hands back customer 2 (no opening balance, one payment).
+    tavro::WindowEntry picker;
+    picker.instance = [] {
+        auto* d = new QDialog;
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        QTimer::singleShot(0, d, [d] {
+            g_PickCode = 2;
+            d->close();
+        });
+        return static_cast<QWidget*>(d);
+    };
+    tavro::registerWindow(QStringLiteral("KokyakuWindow"), picker);
+    w->Command3_Click();
+    EXPECT_EQ(w->Kokyaku->text(), QStringLiteral("佐藤花子"));
+    EXPECT_EQ(w->Kurikosi->text(), QStringLiteral("0"));
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("-7,777"));
+    EXPECT_TRUE(w->PrnBtn->isEnabled());
+    tavro::registerWindow(QStringLiteral("KokyakuWindow"), {});
+}
+
+TEST_F(LedgerTest, CustomerListViewsShowTheCurrentCustomerOnly) {
+    current(1, QStringLiteral("山田太郎"));
+    g_KokyakuActive = 0;  // the views take the current customer whatever this says
+    frm一覧* all = &tavro::form<frm一覧>();
+    EXPECT_EQ(all->windowTitle(), QStringLiteral("見積作成一覧参照"));
+    EXPECT_EQ(all->ledger().lines.size(), 5);  // the estimate and the unprinted slip too
+    EXPECT_EQ(all->Dno[3]->text(), QStringLiteral("104"));
+    EXPECT_EQ(all->Zankin->text(), QStringLiteral("51,500"));
+    EXPECT_TRUE(all->PrnBtn->isHidden());
+    EXPECT_TRUE(all->Command3->isHidden());
+    EXPECT_TRUE(all->Kurikosi->isHidden());
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT COUNT(*) FROM ワーク明細マスター")).toInt(), 5);
+
+    frm一覧請求* check = &tavro::form<frm一覧請求>();
+    EXPECT_EQ(check->Zankin->text(), QStringLiteral("34,700"));
+    EXPECT_TRUE(check->Command3->isHidden());
+    EXPECT_TRUE(check->Command2->isHidden());
+    EXPECT_FALSE(check->PrnBtn->isHidden());
+    EXPECT_TRUE(check->PrnBtn->isEnabled());
+}
+
+}  // namespace

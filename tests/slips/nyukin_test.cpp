@@ -1,0 +1,167 @@
+// The payment window driven as a user: the balance while typing, saves that touch only the
+// window's own customer, refusals that change nothing, deleting and scrolling the nine rows.
+#include "slips/ledger.h"
+#include "slips/nyukin.h"
+
+#include "billing_fixture.h"
+
+using namespace slips_test;
+
+namespace {
+
+class NyukinTest : public BillingTest {
+protected:
+    Nyukin* open() {
+        Nyukin* w = &tavro::form<Nyukin>();
+        activate(w);
+        return w;
+    }
+    // Types one entry into visible row i (method by list position, -1 none) and leaves the amount.
+    void entry(Nyukin* w, int i, const QString& date, int method, const QString& amount) {
+        type(w->Ddate[i], date);
+        click(w->Kubun[i]);
+        if (method >= 0) w->Kubun[i]->setCurrentIndex(method);
+        type(w->Kin[i], amount);
+        click(w->Command2);
+    }
+};
+
+TEST_F(NyukinTest, BoundOpeningShowsStoredPaymentsInStoredOrderAndTheBalance) {
+    current(1, QStringLiteral("山田太郎"));
+    Nyukin* w = open();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("入金処理"));
+    EXPECT_EQ(w->kokyaku->currentText(), QStringLiteral("山田太郎"));
+    EXPECT_EQ(w->billedTotal(), 10000 + 16500 + 25100 + 1100);  // the estimate and the unprinted slip do not count
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,700"));
+    EXPECT_EQ(w->Kin[0]->text(), QStringLiteral("5,000"));  // stored order, not date order
+    EXPECT_EQ(w->Kubun[0]->currentText(), QStringLiteral("手形"));
+    EXPECT_EQ(w->Kubun[3]->currentText(), QStringLiteral("振込"));
+    EXPECT_EQ(w->Kubun[4]->currentIndex(), -1);  // empty rows show no method
+
+    // A typed amount lowers the balance before it is saved, even without a date.
+    type(w->Kin[4], QStringLiteral("700"));
+    click(w->Command2);
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,000"));
+
+    // A new complete entry is saved after the stored ones; reopening shows the same order.
+    entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
+    w->Command2_Click();
+    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+    EXPECT_EQ(stored(1), (QStringList{"20260430,2,5000", "20260305,0,3000", "20260412,1,2000", "20260410,3,8000",
+                                      "20260501,0,700"}));
+    EXPECT_EQ(w->kokyaku->currentText(), QString());
+    EXPECT_EQ(w->Zankin->text(), QString());
+    EXPECT_EQ(stored(2), QStringList{"20260401,0,7777"});
+    EXPECT_EQ(tavro::slips::customerBalance(folder->db(), 1), kClosing - 700);
+}
+
+TEST_F(NyukinTest, SaveTouchesOnlyTheWindowsOwnCustomer) {
+    current(1, QStringLiteral("山田太郎"));
+    Nyukin* w = open();
+    g_KokyakuActive = 0;
+    g_PickCode = 2;  // another window picked customer 2 while this one stays open
+    w->list().remove(0);
+    w->Command2_Click();
+    EXPECT_EQ(stored(1), (QStringList{"20260305,0,3000", "20260412,1,2000", "20260410,3,8000"}));
+    EXPECT_EQ(stored(2), QStringList{"20260401,0,7777"});
+}
+
+TEST_F(NyukinTest, RefusedSavesChangeNothing) {
+    Nyukin* w = open();
+    EXPECT_EQ(w->kokyaku->currentText(), QString());
+    // A name no list entry has: no customer, no entries.
+    type(w->kokyaku, QStringLiteral("山田"));
+    click(w->Ddate[0]);
+    EXPECT_EQ(w->customer(), 0);
+    EXPECT_EQ(w->list().count(), 0);
+    entry(w, 0, QStringLiteral("20260501"), 0, QStringLiteral("100"));
+    w->Command2_Click();
+    EXPECT_EQ(prompts(*folder), QStringList{"顧客が選択されていません！"});
+    EXPECT_EQ(stored(1).size(), 4);
+    EXPECT_EQ(stored(2).size(), 1);
+    folder->clearMsgBoxes();
+
+    // The whole name of a list entry and Enter: that customer. An entry without its method is
+    // named and nothing is written.
+    w->kokyaku->clearEditText();
+    type(w->kokyaku, QStringLiteral("山田太郎"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w->Ddate[0]);
+    EXPECT_EQ(w->customer(), 1);
+    ASSERT_EQ(w->list().count(), 4);
+    w->list().remove(0);
+    entry(w, 3, QStringLiteral("20260501"), -1, QStringLiteral("100"));
+    w->Command2_Click();
+    ASSERT_EQ(prompts(*folder).size(), 1);
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("4件目の入金に支払方法が入力されていません。"))) << prompts(*folder)[0].toStdString();
+    EXPECT_EQ(stored(1).size(), 4);
+    folder->clearMsgBoxes();
+
+    // A failing database: the delete is rolled back with the failed insert, and it is said.
+    w->Kubun[3]->setFocus();
+    w->Kubun[3]->setCurrentIndex(0);
+    click(w->Command2);
+    folder->db().execute(QStringLiteral("CREATE TRIGGER 入金失敗 BEFORE INSERT ON 入金マスター BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    w->Command2_Click();
+    ASSERT_EQ(prompts(*folder).size(), 1);
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("入金データを登録できませんでした。")));
+    EXPECT_EQ(stored(1).size(), 4);
+    EXPECT_EQ(w->customer(), 1);  // the window keeps the entries to try again
+}
+
+TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth) {
+    for (int d = 1; d <= 8; ++d) payment(3, 20260500 + d, 0, d * 100);
+    current(3, QStringLiteral("鈴木一郎"));
+    Nyukin* w = open();
+    ASSERT_EQ(w->list().count(), 8);
+
+    // The ninth row: leaving its amount scrolls one entry and puts the cursor on the new bottom row.
+    type(w->Ddate[8], QStringLiteral("20260509"));
+    click(w->Kubun[8]);
+    w->Kubun[8]->setCurrentIndex(3);
+    type(w->Kin[8], QStringLiteral("900"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(w->list().count(), 9);
+    EXPECT_EQ(w->Vs->value(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), w->Ddate[8]);
+    for (int d = 10; d <= 12; ++d) {
+        type(w->Ddate[8], QStringLiteral("202605%1").arg(d));
+        click(w->Kubun[8]);
+        w->Kubun[8]->setCurrentIndex(0);
+        type(w->Kin[8], QString::number(d * 100));
+        key(Qt::Key_Return);
+    }
+    ASSERT_EQ(w->list().count(), 12);
+
+    // Scrolled by 4, the third visible row shows entry 6. (The cursor passed through the first
+    // empty row, which added a blank entry: 13 before the delete.)
+    w->Vs->setValue(4);
+    click(w->Kin[2]);
+    click(w->Command3);
+    folder->answer(tavro::vbYes);
+    w->Command3_Click();
+    EXPECT_EQ(prompts(*folder), QStringList{"この行を削除しますか？"});
+    EXPECT_EQ(folder->msgBoxes().last().title, QStringLiteral("行削除確認"));
+    ASSERT_EQ(w->list().count(), 12);
+    EXPECT_EQ(w->list().entries()[6][2].toLongLong(), 800);  // 700 (entry 6) is gone
+    EXPECT_EQ(w->list().entries()[5][2].toLongLong(), 600);
+    EXPECT_EQ(w->Vs->value(), 4);
+    EXPECT_TRUE(w->lblMess->isVisibleTo(w));
+    EXPECT_EQ(stored(3).size(), 8);  // nothing written before 登録
+
+    // "削除" with no row left since: nothing happens, nothing is asked.
+    folder->clearMsgBoxes();
+    w->Command3_Click();
+    EXPECT_TRUE(prompts(*folder).isEmpty());
+    EXPECT_EQ(w->list().count(), 12);
+
+    // The blank entry drops at the save; the rest are stored in list order.
+    w->Command2_Click();
+    EXPECT_TRUE(prompts(*folder).isEmpty());
+    const QStringList rows = stored(3);
+    ASSERT_EQ(rows.size(), 11);
+    EXPECT_EQ(rows[6], QStringLiteral("20260508,0,800"));
+    EXPECT_EQ(rows[7], QStringLiteral("20260509,3,900"));
+}
+
+}  // namespace

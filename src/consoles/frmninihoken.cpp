@@ -1,5 +1,8 @@
 #include "consoles/frmninihoken.h"
 
+#include "consoles/frmnumber.h"
+#include "consoles/syaryowindows.h"
+
 #include "common/entrywidgets.h"
 #include "common/frmyubin.h"
 #include "common/vbvalue.h"
@@ -634,6 +637,8 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return QWidget::eventFilter(watched, event);
     }
     if (type == QEvent::FocusOut) {
+        // Leaving the plate box lets the plate builder open by itself again.
+        if (watched == box(QStringLiteral("txt登録番号"))) frmNumber::sCansel = false;
         if (watched == customer->Text1) {
             // The name is also the vehicle user's and the billing party's (no look-up here).
             if (const QString name = trimBlanks(customer->Text1->text()); !name.isEmpty()) {
@@ -954,12 +959,9 @@ void frm任意保険顧客::cmdNew_Click() {
 }
 
 void frm任意保険顧客::Command1_Click() {
-    if (g_KokyakuCode < g_MaxKokyakuCode) g_PickCode = g_KokyakuCode;
-    g_PickSyaryoID = 0;
-    openWindow(QStringLiteral("SyaryoWindows"));
-    if (g_PickSyaryoID == 0) return;
-    g_SyaryoID = g_PickSyaryoID;
-    if (!puf_整備車両Get(g_PickSyaryoID, g_PickCode)) return;
+    const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
+    if (!owner) return;
+    g_PickCode = *owner;
     showVehicle();
     if (g_PickCode != 0 && customer->read(g_PickCode)) {
         g_KokyakuCode = g_PickCode;
@@ -1038,8 +1040,10 @@ void frm任意保険顧客::openWindow(const QString& name) {
 }
 
 void frm任意保険顧客::openPlateBuilder() {
-    // The plate builder hands its plate back when this build has it.
+    // Once cancelled, the builder stays shut until the user has left the plate box.
+    if (frmNumber::sCansel) return;
     openWindow(QStringLiteral("frmNumber"));
+    line(QStringLiteral("txt登録番号"))->setText(frmNumber::GetwNO);
 }
 
 // ---- the contract list ----

@@ -2,6 +2,7 @@
 
 #include "consoles/frmnumber.h"
 #include "consoles/syaryowindows.h"
+#include "consoles/vehiclecommands.h"
 
 #include "common/entrywidgets.h"
 #include "common/frmyubin.h"
@@ -181,13 +182,7 @@ QLineEdit* frm任意保険顧客::text14(int i) const { return qobject_cast<QLin
 QPlainTextEdit* frm任意保険顧客::memo14(int i) const { return qobject_cast<QPlainTextEdit*>(Text14[i]); }
 
 void frm任意保険顧客::buildUi() {
-    auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::ClickFocus);
-        return b;
-    };
+    auto button = [this](const QString& name, const QString& caption) { return consoles::commandButton(this, name, caption); };
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     auto lineBox = [this](const QString& name) {
         auto* e = new QLineEdit(this);
@@ -1042,7 +1037,7 @@ void frm任意保険顧客::openWindow(const QString& name) {
 void frm任意保険顧客::openPlateBuilder() {
     // Once cancelled, the builder stays shut until the user has left the plate box.
     if (frmNumber::sCansel) return;
-    openWindow(QStringLiteral("frmNumber"));
+    if (!consoles::openNamedWindow(QStringLiteral("frmNumber"), true, this)) return;
     line(QStringLiteral("txt登録番号"))->setText(frmNumber::GetwNO);
 }
 

@@ -70,11 +70,7 @@ frm整備顧客::~frm整備顧客() { Form_Unload(); }
 
 void frm整備顧客::buildUi() {
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::ClickFocus);
-        return b;
+        return consoles::commandButton(this, QString::fromUtf8(name), caption);
     };
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     customer = new consoles::CustomerPanel(this);
@@ -83,9 +79,7 @@ void frm整備顧客::buildUi() {
     vehicle = new consoles::VehiclePanel(this, consoles::consoleVehicleBoxes());
     lbl前回入庫日 = vehicle->lbl前回入庫日;
     const auto& frames = vehicle->frames;
-    FGrid = new Grid(this);
-    FGrid->setObjectName(QStringLiteral("FGrid"));
-    FGrid->hide();
+    FGrid = consoles::handOffGrid(this);
 
     // Buttons.
     const char* fcaps[] = {"F1：登録", "F2：自倍印刷", "F3：車検印刷", "F4：", "F5：伝票作成",

@@ -51,20 +51,12 @@ Syaryo::Syaryo(QWidget* parent) : QWidget(parent) {
 Syaryo::~Syaryo() { Form_Unload(); }
 
 void Syaryo::buildUi() {
-    auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::ClickFocus);
-        return b;
-    };
+    auto button = [this](const QString& name, const QString& caption) { return consoles::commandButton(this, name, caption); };
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     vehicle = new consoles::VehiclePanel(this, consoles::consoleVehicleBoxes());
     lbl前回入庫日 = vehicle->lbl前回入庫日;
     const auto& frames = vehicle->frames;
-    FGrid = new Grid(this);
-    FGrid->setObjectName(QStringLiteral("FGrid"));
-    FGrid->hide();
+    FGrid = consoles::handOffGrid(this);
 
     auto headerLabel = [this](const char* name) {
         auto* l = new QLabel(this);

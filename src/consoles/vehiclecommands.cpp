@@ -10,23 +10,40 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
 namespace tavro::consoles {
 
-void openNamedWindow(const QString& name, bool modal, QWidget* owner) {
+QPushButton* commandButton(QWidget* form, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, form);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+Grid* handOffGrid(QWidget* form) {
+    auto* grid = new Grid(form);
+    grid->setObjectName(QStringLiteral("FGrid"));
+    grid->hide();
+    return grid;
+}
+
+bool openNamedWindow(const QString& name, bool modal, QWidget* owner) {
     const WindowEntry* e = findWindow(name);
-    if (!e || !e->instance) return;
+    if (!e || !e->instance) return false;
     QWidget* w = e->instance();
-    if (!w) return;
+    if (!w) return false;
     if (modal) {
         showModal(w, owner);
-        return;
+        return true;
     }
     if (!w->parentWidget() && owner) w->setParent(owner->window(), w->windowFlags() | Qt::Window);
     w->show();
     w->raise();
+    return true;
 }
 
 std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model, int& clearingFlag, VehicleFormKind form) {
@@ -65,8 +82,7 @@ std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model,
 }
 
 bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner) {
-    openNamedWindow(QStringLiteral("frmNumber"), true, owner);
-    const bool taken = !frmNumber::GetwNO.isEmpty();
+    const bool taken = openNamedWindow(QStringLiteral("frmNumber"), true, owner) && !frmNumber::GetwNO.isEmpty();
     if (taken) {
         if (auto* office = qobject_cast<QComboBox*>(panel.box(QStringLiteral("Cmb_Rikuji"))))
             office->setEditText(g_Syaryo.陸運支局);

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class QPushButton;
 class QWidget;
 
 namespace tavro {
@@ -21,9 +22,15 @@ namespace tavro::consoles {
 class ModelBoxes;
 class VehiclePanel;
 
+// A command button of the vehicle forms: never the default button, focused only by a click.
+QPushButton* commandButton(QWidget* form, const QString& name, const QString& caption);
+// The hidden grid a form fills for the hand-off file.
+Grid* handOffGrid(QWidget* form);
+
 // Shows the window registered under name: modally over owner, or modeless (a window opened from
-// a modal one is parented to it so that it can be used). A name nobody registered opens nothing.
-void openNamedWindow(const QString& name, bool modal, QWidget* owner);
+// a modal one is parented to it so that it can be used). A name nobody registered opens nothing
+// and gives false.
+bool openNamedWindow(const QString& name, bool modal, QWidget* owner);
 
 // The Enter chain of the vehicle boxes from the car name to the inspection-due date, with the
 // model lookups, the owner code, the fuel list and the clearing-flag steps. The console and the
@@ -32,7 +39,8 @@ std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model,
 
 // The plate input aid of the four-box forms: shows the plate builder "frmNumber" over owner and,
 // when it handed a plate back, puts its parts from g_Syaryo into the plate boxes. The focus then
-// goes to the registration date in every case. True when a plate was taken.
+// goes to the registration date in every case. True when a plate was taken (never when the
+// builder could not be opened: what an earlier opening left is not taken).
 bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner);
 
 // F2 and F3: the screen (already collected) into the hand-off grid, saved as Syaken.vsg; the maker

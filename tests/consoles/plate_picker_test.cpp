@@ -1,6 +1,7 @@
 // The plate builder and the registered-vehicle picker, driven as a user does.
 #include "console_fixture.h"
 
+#include "consoles/frmninihoken.h"
 #include "consoles/frmnumber.h"
 #include "consoles/syaryowindows.h"
 #include "shell/inicontrol.h"
@@ -159,6 +160,56 @@ TEST_F(PlateBuilderTest, ATypedNewOfficeOrClassIsOfferedForTheList) {
     dlg->Text1[1]->setFocus();
     EXPECT_EQ(folder->prompts().size(), 1);
     EXPECT_EQ(rows("SELECT COUNT(*) FROM T_車番号分類地区 WHERE 分類地区名 = '火星'"), 0);
+}
+
+// The insurance console opens the builder by itself from its empty plate box, and after a cancel
+// only once the box was left; the console's plate button takes the builder's parts.
+TEST_F(PlateBuilderTest, CallersTakeThePlateAndRespectACancel) {
+    dlg.reset();
+    int opened = 0;
+    bool cancel = false;
+    tavro::test::registerStub(u("frmNumber"), [&](QWidget*) {
+        ++opened;
+        frmNumber::GetwNO = cancel ? QString() : u("品川あ 1");
+        frmNumber::sCansel = cancel;
+    });
+    {
+        frmNumber::sCansel = false;
+        auto insurance = std::make_unique<frm任意保険顧客>();
+        insurance->show();
+        QApplication::setActiveWindow(insurance.get());
+        QLineEdit* plate = insurance->line(u("txt登録番号"));
+        plate->setFocus();
+        EXPECT_EQ(opened, 1);
+        EXPECT_EQ(plate->text(), u("品川あ 1"));
+        cancel = true;
+        plate->clear();  // emptied: opens again, is cancelled, and stays shut
+        EXPECT_EQ(opened, 2);
+        EXPECT_TRUE(plate->text().isEmpty());
+        QApplication::setActiveWindow(insurance.get());
+        plate->setFocus();
+        EXPECT_EQ(opened, 2);
+        insurance->line(u("txt_車名(1)"))->setFocus();  // leaving the box
+        cancel = false;
+        plate->setFocus();
+        EXPECT_EQ(opened, 3);
+        EXPECT_EQ(plate->text(), u("品川あ 1"));
+    }
+    {
+        auto console = std::make_unique<frm整備顧客>();
+        console->show();
+        g_Syaryo.陸運支局 = u("足立");
+        g_Syaryo.数字 = u("33");
+        g_Syaryo.かな = u("わ");
+        g_Syaryo.車両番号 = 12;
+        console->SSCommand1[3]->click();
+        EXPECT_EQ(opened, 4);
+        EXPECT_EQ(qobject_cast<QComboBox*>(console->box(u("Cmb_Rikuji")))->currentText(), u("足立"));
+        EXPECT_EQ(console->line(u("txtSuu"))->text(), u("33"));
+        EXPECT_EQ(console->line(u("txtMoji"))->text(), u("わ"));
+        EXPECT_EQ(console->line(u("txt登録番号"))->text(), u("12"));
+    }
+    tavro::registerWindow(u("frmNumber"), {});
 }
 
 // ---- the registered-vehicle picker ----

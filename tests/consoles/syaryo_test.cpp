@@ -38,6 +38,7 @@ protected:
         list.reset();
         form.reset();
         tavro::unloadAllForms();
+        for (const char* name : {"Syaryo", "frmNumber", "SyaryoWindows"}) tavro::registerWindow(u(name), {});
         g_Syaryo = typSyaryo{};
         g_ZaikoSyaryo = typZaikoSyaryo{};
         CustomerTest::TearDown();

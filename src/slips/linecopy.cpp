@@ -141,9 +141,9 @@ frm顧客見積項目参照::frm顧客見積項目参照(QWidget* parent) : QDia
     buttons->addWidget(Command3);
     right->addLayout(buttons);
     auto* body = new QHBoxLayout(this);
-    body->addWidget(treeFrame, 1);
-    body->addLayout(right, 3);
-    resize(1100, 600);
+    body->addWidget(treeFrame, 2);
+    body->addLayout(right, 5);
+    resize(1200, 640);
 
     connect(tvTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { chooseNode(n); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });

@@ -106,7 +106,7 @@ frm請求合計一覧::frm請求合計一覧(QWidget* parent) : QDialog(parent) 
     auto* v = new QVBoxLayout(this);
     v->addWidget(FGrid, 1);
     v->addLayout(buttons);
-    resize(1180, 560);
+    resize(1240, 560);
 
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -2,6 +2,7 @@
 // that choose no slip) and a vehicle's work history (order, era dates, quantities).
 #include "grid_support.h"
 
+#include "consoles/frmseibikokyaku.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
 #include "shell/vehicle.h"
@@ -181,6 +182,28 @@ TEST_F(SlipListTest, HistoryListsTheVehiclesLinesNewestFirstWithEraDates) {
     EXPECT_EQ(column(g, 11), (QStringList{"12", "12", "15", "9", "8"}));
     for (int c = 9; c <= 13; ++c) EXPECT_TRUE(g.colHidden(c)) << c;
     EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
+TEST_F(SlipListTest, TheConsolesF8ShowsTheHistoryOfTheVehicleOnScreen) {
+    slip(10, 20260301, 7, 3, "点検", 5000);
+    slip(11, 20260302, 7, 4, "洗車", 1000);  // another vehicle
+    tavro::test::registerStub(u("SyaryoWindows"), [](QWidget*) {
+        g_PickCode = 7;
+        g_PickSyaryoID = 3;
+    });
+    frm整備顧客 console;
+    console.show();
+    console.Command1->click();  // the vehicle picker
+    QString plate;
+    QStringList works;
+    whenModal<frm明細一覧>([&](frm明細一覧* w) {
+        plate = w->lblSno->text();
+        works = column(*w->FGrid, 3);
+        w->Command1->click();
+    });
+    console.cmdFkey[7]->click();
+    EXPECT_EQ(plate, u("品川 500 あ 12"));
+    EXPECT_EQ(works, QStringList{u("点検")});
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ using namespace tavro;
 namespace tavro::slips {
 
 QString slashDate(qint64 v) {
+    if (v <= 0) return {};
     QString digits = QString::number(v).rightJustified(8, u'0');
     const qsizetype n = digits.size();
     return digits.left(n - 4) + u'/' + digits.mid(n - 4, 2) + u'/' + digits.right(2);

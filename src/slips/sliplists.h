@@ -17,7 +17,8 @@ namespace tavro {
 class Grid;
 
 namespace slips {
-// yyyymmdd as "yyyy/mm/dd" (the "0000/00/00" picture: a longer number widens the year).
+// yyyymmdd as "yyyy/mm/dd" (the "0000/00/00" picture: a longer number widens the year); 0, the
+// date of none, as an empty text.
 QString slashDate(qint64 yyyymmdd);
 }  // namespace slips
 }  // namespace tavro

@@ -64,15 +64,17 @@ TEST_F(SlipListTest, ListsEverySlipNewestFirstAndOkLoadsTheChosenOne) {
     slip(11, 20260320, 7, 3, "車検", 80000);
     slip(12, 20260301, 99, 99, "洗車", 1200);  // customer and vehicle deleted
     slip(13, 20260320, 7, 0, "板金", 30000);
+    folder->db().execute("UPDATE 請求合計マスター SET 入庫日 = CASE 伝票番号 WHEN 10 THEN 20260228 ELSE 0 END");
     frm整備伝票* editor = openEditor();
 
-    QStringList numbers, dates, names, plates, totals;
+    QStringList numbers, dates, entries, names, plates, totals;
     whenModal<frm請求合計一覧>([&](frm請求合計一覧* w) {
         EXPECT_EQ(w->windowTitle(), u("見積一覧表"));
         EXPECT_EQ(w->FGrid->cols(), 13);
         EXPECT_EQ(w->FGrid->textMatrix(0, 12), u("請求合計"));
         numbers = column(*w->FGrid, 1);
         dates = column(*w->FGrid, 2);
+        entries = column(*w->FGrid, 6);
         names = column(*w->FGrid, 4);
         plates = column(*w->FGrid, 5);
         totals = column(*w->FGrid, 12);
@@ -83,6 +85,7 @@ TEST_F(SlipListTest, ListsEverySlipNewestFirstAndOkLoadsTheChosenOne) {
     // Equal dates keep the order they were stored in.
     EXPECT_EQ(numbers, (QStringList{"11", "13", "10", "12"}));
     EXPECT_EQ(dates, (QStringList{"2026/03/20", "2026/03/20", "2026/03/01", "2026/03/01"}));
+    EXPECT_EQ(entries, (QStringList{"", "", "2026/02/28", ""}));  // 0: no entry date
     EXPECT_EQ(names, (QStringList{u("山田太郎"), u("山田太郎"), u("山田太郎"), ""}));
     EXPECT_EQ(plates, (QStringList{u("品川500あ12"), "", u("品川500あ12"), ""}));
     EXPECT_EQ(totals, (QStringList{"80,000", "30,000", "5,000", "1,200"}));

@@ -19,6 +19,9 @@
 #include "shell/windowregistry.h"
 
 #include <QCloseEvent>
+
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDate>
 #include <QGridLayout>
@@ -337,6 +340,9 @@ void Syaryo::Command3_Click() {
 }
 
 void Syaryo::Command1_Click() {
+    // The form's customer is a stored one (the customer list's selection): it filters the
+    // picker also when no next-code count has set g_MaxKokyakuCode, never a pick left from before.
+    g_PickCode = std::max(g_KokyakuCode, 0);
     const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
     if (!owner) return;
     ps_整備車両Show();

@@ -172,6 +172,21 @@ TEST_F(VehicleFormTest, PickerFiltersByTheHighestCustomerAndTheHeaderFollowsTheO
     });
     form->Command1->click();
     EXPECT_EQ(filter, 10);
+    // Also without a next-code count, and whatever an earlier pick left.
+    g_KokyakuCode = 1;
+    g_MaxKokyakuCode = 0;
+    g_PickCode = 7;
+    registerPicker(u("SyaryoWindows"), [&] { filter = g_PickCode; });
+    form->Command1->click();
+    EXPECT_EQ(filter, 1);
+    g_KokyakuCode = 10;
+    g_MaxKokyakuCode = 10;
+    registerPicker(u("SyaryoWindows"), [&] {
+        filter = g_PickCode;
+        g_PickCode = 2;
+        g_PickSyaryoID = 21;
+    });
+    form->Command1->click();
     EXPECT_EQ(form->lblSno->text(), u("21"));
     EXPECT_EQ(g_KokyakuCode, 2);
     EXPECT_EQ(form->lbl_Kokyaku->text(), u("（株）山本商会"));

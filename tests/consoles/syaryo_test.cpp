@@ -234,6 +234,27 @@ TEST_F(VehicleFormTest, PrintKeysHandOffAndOpenTheirWindows) {
     EXPECT_TRUE(form->isVisible());
 }
 
+TEST_F(VehicleFormTest, EnterWalksTheVehicleBoxes) {
+    g_KokyakuCode = 1;
+    openForm();
+    const char* moves[][2] = {
+        {"cmb愛称", "Text10"},          {"Text10", "Cmb(6)"},         {"Cmb(4)", "txt走行距離"},
+        {"txt走行距離", "Cmb_Rikuji"},  {"Cmb_Rikuji", "txtSuu"},     {"txtMoji", "txt登録番号"},
+        {"txt登録番号", "Im登録日"},    {"txt_車名(1)", "txt_型式(8)"}, {"Im車検満了日", "Im車検満了日"},
+    };
+    for (const auto& m : moves) {
+        QWidget* from = form->box(u(m[0]));
+        from->setFocus();
+        QWidget* target = QApplication::focusWidget();  // the box or its editor
+        QTest::keyClick(target, Qt::Key_Return);
+        QWidget* now = QApplication::focusWidget();
+        QWidget* expected = form->box(u(m[1]));
+        EXPECT_TRUE(now == expected || expected->isAncestorOf(now)) << m[0] << " -> " << m[1];
+    }
+    EXPECT_TRUE(folder->prompts().isEmpty());
+    EXPECT_TRUE(form->isVisible());
+}
+
 TEST_F(VehicleFormTest, CloseQuestionFollowsTheChangedFlag) {
     g_KokyakuCode = 1;
     openForm();

@@ -895,10 +895,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
         if (!vehicle->numbersFit(this)) break;
-        const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
-        if (designation > 0)
-            puf_Add型式Data(QString::number(designation),
-                            QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+        consoles::learnModelOnScreen(*vehicle);
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         } else if (!customer->store()) {

@@ -3,6 +3,7 @@
 #include "common/textnum.h"
 #include "common/vbvalue.h"
 #include "common/vehicle_stock.h"
+#include "consoles/vehiclecommands.h"
 #include "consoles/vehiclepanel.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
@@ -300,16 +301,9 @@ void frmNumber::Command1_Click() {
     unloadSelf();
 }
 
-void frmNumber::reject() {
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
-    Command1_Click();
-}
+void frmNumber::reject() { Command1_Click(); }
 
 void frmNumber::unloadSelf() {
-    m_closing = true;
-    QDialog::reject();
-    if (isLoaded<frmNumber>() && &form<frmNumber>() == this) unload<frmNumber>();
+    m_closing = true;  // leaving the boxes now offers nothing for the lists
+    consoles::closeAndUnload(this);
 }

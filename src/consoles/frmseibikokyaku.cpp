@@ -401,10 +401,7 @@ bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
 void frm整備顧客::store() {
     ps_GetScreenData();
     if (!numbersFit()) return;
-    const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
-    if (designation > 0)
-        puf_Add型式Data(QString::number(designation),
-                        QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+    consoles::learnModelOnScreen(*vehicle);
     const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
     auto wanted = [&] {
         return hasNumber || MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo, {}, this) == vbYes;

@@ -288,10 +288,7 @@ void Syaryo::cmdFkey_Click(int index) {
 void Syaryo::save() {
     ps_GetScreenData();
     if (!vehicle->numbersFit(this)) return;
-    const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
-    if (designation > 0)
-        puf_Add型式Data(QString::number(designation),
-                        QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+    consoles::learnModelOnScreen(*vehicle);
     OKF = false;
     if (g_KokyakuCode <= 0) {
         // Without a customer the vehicle would be stored under no one, out of every list's reach.

@@ -2,6 +2,7 @@
 
 #include "common/entrywidgets.h"
 #include "common/textnum.h"
+#include "consoles/vehiclecommands.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
@@ -226,19 +227,9 @@ void SyaryoWindows::Command1_Click() {
     unloadSelf();
 }
 
-void SyaryoWindows::reject() {
-    if (m_closing) {
-        QDialog::reject();
-        return;
-    }
-    Command1_Click();
-}
+void SyaryoWindows::reject() { Command1_Click(); }
 
-void SyaryoWindows::unloadSelf() {
-    m_closing = true;
-    QDialog::reject();
-    if (isLoaded<SyaryoWindows>() && &form<SyaryoWindows>() == this) unload<SyaryoWindows>();
-}
+void SyaryoWindows::unloadSelf() { tavro::consoles::closeAndUnload(this); }
 
 bool SyaryoWindows::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {

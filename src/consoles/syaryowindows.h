@@ -58,7 +58,6 @@ private:
     void searchTextChanged();
     void unloadSelf();
     QVector<Row> m_rows;
-    bool m_closing = false;
 };
 
 namespace tavro::consoles {

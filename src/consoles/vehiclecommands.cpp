@@ -1,5 +1,6 @@
 #include "consoles/vehiclecommands.h"
 
+#include "common/vehicle_master.h"
 #include "consoles/frmnumber.h"
 #include "consoles/modellookup.h"
 #include "consoles/vehiclepanel.h"
@@ -29,6 +30,13 @@ Grid* handOffGrid(QWidget* form) {
     grid->setObjectName(QStringLiteral("FGrid"));
     grid->hide();
     return grid;
+}
+
+void learnModelOnScreen(const VehiclePanel& panel) {
+    const qint64 designation = VehiclePanel::numberOf(panel.line(QStringLiteral("txt_型式指定(23)"))->text());
+    if (designation <= 0) return;
+    const qint64 classNo = VehiclePanel::numberOf(panel.line(QStringLiteral("txt_種別区分(24)"))->text());
+    puf_Add型式Data(QString::number(designation), QString::number(classNo));
 }
 
 bool openNamedWindow(const QString& name, bool modal, QWidget* owner) {

@@ -5,7 +5,9 @@
 #include "common/entrywidgets.h"
 #include "consoles/codelists.h"
 #include "consoles/syakengrid.h"
+#include "platform/formregistry.h"
 
+#include <QDialog>
 #include <QString>
 
 #include <vector>
@@ -26,6 +28,19 @@ class VehiclePanel;
 QPushButton* commandButton(QWidget* form, const QString& name, const QString& caption);
 // The hidden grid a form fills for the hand-off file.
 Grid* handOffGrid(QWidget* form);
+
+// The model catalogue learns the model on screen: with a model designation number above 0, the
+// designation and classification numbers (as decimal texts) go to puf_Add型式Data, whose failure
+// is reported and stops nothing.
+void learnModelOnScreen(const VehiclePanel& panel);
+
+// Closes a dialog and, when it is the one kept in the form registry, unloads it (the next opening
+// makes it afresh).
+template <class T>
+void closeAndUnload(T* dialog) {
+    dialog->done(QDialog::Rejected);
+    if (isLoaded<T>() && &form<T>() == dialog) unload<T>();
+}
 
 // Shows the window registered under name: modally over owner, or modeless (a window opened from
 // a modal one is parented to it so that it can be used). A name nobody registered opens nothing

@@ -3,6 +3,7 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -14,7 +15,9 @@ namespace {
 // Focus that goes to another window, or to a drop-down list of the box, does not leave the box.
 bool movesWithinWindow(const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    // No new focus: the box is going away (its window is being destroyed), nothing moves on.
+    return QApplication::focusWidget() != nullptr;
 }
 }  // namespace
 

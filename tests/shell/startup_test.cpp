@@ -404,7 +404,8 @@ TEST_F(StartupTest, TheDesktopsSessionEndStoresThePlacementWithoutAsking) {
     for (int i = 0; i < 50 && !ended; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(pf->msgBoxes().isEmpty());
-    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty());
+    // The frame may already be gone with its screens.
+    if (mainWindow()) EXPECT_TRUE(mainWindow()->mdiArea->subWindowList().isEmpty());
     IniFile ini(pf->file("Tavro.ini"));
     EXPECT_EQ(ini.value("Setting", "WinLeft", ""), QString::number(40 * 15));
     EXPECT_EQ(ini.value("Setting", "WinWidth", ""), QString::number(700 * 15));

@@ -109,6 +109,19 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     EXPECT_EQ(w->customer(), 1);  // the window keeps the entries to try again
 }
 
+// The window unloaded while a box still has the focus (as at the end of the program): it goes,
+// and what was typed is not stored.
+TEST_F(NyukinTest, UnloadedWithTheFocusInABoxGoesCleanly) {
+    current(1, QStringLiteral("山田太郎"));
+    Nyukin* w = open();
+    type(w->Kin[4], QStringLiteral("700"));
+    ASSERT_EQ(QApplication::focusWidget(), w->Kin[4]);
+    tavro::unload<Nyukin>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<Nyukin>());
+    EXPECT_EQ(stored(1).size(), 4);
+}
+
 TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth) {
     for (int d = 1; d <= 8; ++d) payment(3, 20260500 + d, 0, d * 100);
     current(3, QStringLiteral("鈴木一郎"));

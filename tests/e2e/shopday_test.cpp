@@ -1,0 +1,557 @@
+// A shop's first day, end to end, driven through the windows as the clerk uses them: the shop's
+// own details, a new customer, the customer's car, an estimate turned into an invoice, a part
+// payment, the inspection-due list with its postcard and label sheet, and the program started
+// again on the same folder. Every printed page is read back from its PDF.
+#include "consoles/frmninihoken.h"
+#include "consoles/frmseibikokyaku.h"
+#include "customers/customerwindows.h"
+#include "customers/frmjin001.h"
+#include "customers/frmkokyaku.h"
+#include "customers/kokyaku.h"
+#include "customers/kokyakuwindow.h"
+#include "documents/jibaientry.h"
+#include "documents/layoutwindows.h"
+#include "mail/addresswindows.h"
+#include "mail/duelist.h"
+#include "mail/fhagaki.h"
+#include "mail/frmsyakengaitou.h"
+#include "mail/ftack.h"
+#include "mail/printall.h"
+#include "common/entrywidgets.h"
+#include "common/postal_folder.h"
+#include "platform/formregistry.h"
+#include "platform/grid.h"
+#include "print/printer.h"
+#include "reports/reportoutput.h"
+#include "shell/frmmdi.h"
+#include "shell/frmuser.h"
+#include "shell/globals.h"
+#include "shell/moduletavro2.h"
+#include "shell/windowregistry.h"
+#include "slips/frmseibidenpyou.h"
+#include "slips/injiwindow.h"
+#include "slips/ledgerwindows.h"
+#include "slips/nyukin.h"
+#include "slips/slipgrid.h"
+#include "slips/slipwindows.h"
+#include "support/imereplay.h"
+#include "support/pdfpages.h"
+#include "support/programfolder_fixture.h"
+#include "support/typing.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+using tavro::test::Page;
+namespace lc = tavro::slips::linecol;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// What the shop charges on the day, at one tax rate.
+struct Figures {
+    int rate;
+    qint64 labour, parts, tax, total, paid, balance;
+};
+constexpr qint64 kStatutory = 17650 + 24600;  // premium and tonnage tax of the car
+const Figures kAt10{10, 19000, 4000, 1800, 19000 + 4000 + 1800 + kStatutory, 30000,
+                    19000 + 4000 + 1800 + kStatutory - 30000};
+const Figures kAt8{8, 19000, 4074, 1446, 19000 + 4074 + 1446 + kStatutory, 30000,
+                   19000 + 4074 + 1446 + kStatutory - 30000};
+
+QString yen(qint64 v) { return QLocale(QLocale::English).toString(v); }
+
+// Every word of every page of a PDF, joined by blanks.
+QString pdfText(const QString& pdf) {
+    QStringList words;
+    for (const Page& page : tavro::test::pdfPages(pdf))
+        for (const auto& w : page) words << w.text;
+    return words.join(u' ');
+}
+
+// Runs work on the next window of type T once it is shown modal (work closes it), while open()
+// runs. Fails the test when no such window came up.
+template <class T>
+void inModal(const std::function<void()>& open, const std::function<void(T*)>& work) {
+    bool done = false;
+    auto* timer = new QTimer(qApp);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, [&done, timer, work] {
+        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
+        if (!w || !w->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        done = true;
+        work(w);
+    });
+    timer->start();
+    open();
+    if (!done) {
+        delete timer;
+        ADD_FAILURE() << "no modal " << typeid(T).name() << " came up";
+    }
+}
+
+class ShopDay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyBinaries = true;  // the program, its libraries and the component libraries, registered
+        folder = std::make_unique<tavro::test::ProgramFolder>(o);
+        ASSERT_TRUE(folder->ok()) << folder->setupMessages().join(u'\n').toStdString();
+        QStringList messages;
+        ASSERT_TRUE(tavro::test::runPostalSetup(folder->db(), tavro::test::postalFixture("KEN_ALL.CSV"), &messages))
+            << messages.join(u'\n').toStdString();
+        if (!tavro::test::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+        folder->closeDb();
+        tavro::printer().usePdf(pdf("unused"));
+    }
+    void TearDown() override {
+        closeProgram();
+        if (const QString keep = qEnvironmentVariable("TAVRO_KEEP_PRINT_OUTPUT"); !keep.isEmpty())
+            for (const char* name : {"estimate", "invoice", "postcard", "labels"})
+                QFile::copy(pdf(QString::fromLatin1(name)), keep + u'/' + QString::fromLatin1(name) + QStringLiteral(".pdf"));
+        tavro::printer().KillDoc();
+        folder.reset();
+    }
+
+    QString pdf(const QString& name) const { return folder->file(name + QStringLiteral(".pdf")); }
+
+    // ---- the program ----
+
+    void startProgram() {
+        tavro::StartupHooks hooks;
+        hooks.registerWindows = [] {
+            tavro::registerCustomerWindows();
+            tavro::registerCustomerEditor();
+            tavro::registerConsoleWindows();
+            tavro::registerInsuranceConsole();
+            tavro::layout::registerDocumentWindows();
+            tavro::jibai::registerJibaiWindows();
+            tavro::registerAddressPrintWindows();
+            tavro::registerPrintAll();
+            tavro::mail::registerDueListWindows();
+            tavro::registerSlipWindows();
+        };
+        bool running = false;
+        ASSERT_EQ(Main(hooks, &running), 0) << folder->prompts().join(u'|').toStdString();
+        ASSERT_TRUE(running);
+        frame = mainWindow();
+        ASSERT_TRUE(frame);
+        frame->endProcess = [] { pus_EndProcess(); };
+        frame->resize(1400, 900);
+        QCoreApplication::processEvents();
+    }
+    // 終了 on the toolbar, answered Yes.
+    void closeProgram() {
+        if (!frame) return;
+        folder->clearMsgBoxes();
+        frame->TlbMain_ButtonClick(QStringLiteral("bEND"));
+        EXPECT_EQ(folder->prompts(), QStringList{u("終了します。\r\nよろしいですか？")});
+        delete frame.data();
+        tavro::unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        folder->clearMsgBoxes();
+    }
+    void toolbar(const char* key) { frame->TlbMain_ButtonClick(QString::fromLatin1(key)); }
+    frmJin001* customerList() {
+        toolbar("bSETAIITIRAN");
+        return &tavro::form<frmJin001>();
+    }
+
+    // ---- the clerk's hands ----
+
+    static void focusInto(QWidget* w) {
+        QApplication::setActiveWindow(w->window());
+        w->setFocus(Qt::MouseFocusReason);
+    }
+    static void type(QWidget* box, const QString& text) {
+        focusInto(box);
+        if (auto* e = qobject_cast<QLineEdit*>(box)) e->selectAll();
+        tavro::test::typeText(box, text);
+    }
+    static void enter(QWidget* box) { QTest::keyClick(box, Qt::Key_Return); }
+    static void choose(QComboBox* box, const char* text) {
+        focusInto(box);
+        const int i = box->findText(u(text));
+        ASSERT_GE(i, 0) << text;
+        box->setCurrentIndex(i);
+        emit box->activated(i);
+    }
+    // A click on a grid cell.
+    static void clickCell(tavro::Grid* grid, int r, int c) {
+        grid->scrollTo(grid->cellIndex(r, c));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->cellIndex(r, c)).center());
+        QCoreApplication::processEvents();
+    }
+    // The grid's row whose column holds text (0 when none).
+    static int rowWith(const tavro::Grid* grid, int col, const QString& text) {
+        for (int r = 1; r < grid->rows(); ++r)
+            if (grid->textMatrix(r, col) == text) return r;
+        return 0;
+    }
+    // Types into a slip line cell as the clerk does: the edit key, the text, Enter.
+    static void typeCell(tavro::slips::SlipLineGrid* grid, int r, int c, const QString& text) {
+        grid->select(r, c, r, c);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "no editor at " << r << "," << c;
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        tavro::test::typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    static void chooseTaxKind(tavro::slips::SlipLineGrid* grid, int r, const char* kind) {
+        grid->select(r, lc::TaxKind, r, lc::TaxKind);
+        QTest::keyClick(grid, Qt::Key_F2);
+        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+        ASSERT_NE(list, nullptr);
+        const int i = list->findText(u(kind));
+        ASSERT_GE(i, 0) << kind;
+        list->setCurrentIndex(i);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    // Prints through a report preview's print button into a PDF of its own.
+    void printPreviewTo(const QString& file, QPushButton* command) {
+        tavro::printer().usePdf(file);
+        inModal<tavro::reports::ReportPreview>([command] { command->click(); },
+                                               [](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
+    }
+
+    // ---- the day, step by step ----
+
+    // The shop's own details and tax rate (自社設定 on the toolbar).
+    void setUpTheShop(int taxRate) {
+        inModal<frmUser>([this] { toolbar("bJISYA"); },
+                         [taxRate](frmUser* w) {
+                             type(w->JitenMei, u("ミルダ自動車"));
+                             type(w->Daihyo, u("三留田一郎"));
+                             type(w->Mail, u("150-0043"));
+                             type(w->Add1, u("東京都渋谷区道玄坂"));
+                             type(w->Add2, u("1-2-3"));
+                             type(w->Tel, u("03-1111-2222"));
+                             type(w->TextZei, QString::number(taxRate));
+                             w->cmdOK->click();
+                         });
+        EXPECT_EQ(g_TaxRate, taxRate);
+    }
+
+    // Step 1: 顧客新規登録 in the customer list; the name through the input method (its reading
+    // follows), the address from the postal code.
+    void typeANewCustomer() {
+        frmJin001* list = customerList();
+        inModal<frm顧客のみ>([list] { list->Command5->click(); },
+                             [this](frm顧客のみ* e) {
+                                 auto* name = e->FuriGana1->findChild<QLineEdit*>(QStringLiteral("Text1"));
+                                 focusInto(name);
+                                 tavro::test::replay(name, QStringLiteral("yamada-tarou.jsonl"));
+                                 EXPECT_EQ(e->readingText(), u("ﾔﾏﾀﾞﾀﾛｳ"));
+                                 type(e->TEL1, u("03-3221-4567"));
+                                 type(e->YUBIN1, u("102"));
+                                 type(e->YUBIN2, u("0083"));
+                                 enter(e->YUBIN2);
+                                 EXPECT_EQ(e->Text4->text(), u("東京都千代田区麹町"));
+                                 type(e->Text3, u("5-6"));
+                                 folder->clearMsgBoxes();
+                                 e->Command1->click();
+                                 EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+                                 e->close();
+                             });
+        // The list shows the new customer at once.
+        customerRow = rowWith(list->FGrid, 1, u("山田太郎"));
+        EXPECT_GT(customerRow, 0);
+    }
+
+    // Step 2: the customer's car in the console: the customer picked, the plate, the
+    // certificate items, the expiry in 令和, the statutory amounts looked up; F1 stores.
+    void registerTheCar() {
+        toolbar("bSETAI");
+        frm整備顧客* console = &tavro::form<frm整備顧客>();
+        inModal<KokyakuWindow>([console] { console->Command2->click(); }, [](KokyakuWindow* w) { w->pickRow(0); });
+        EXPECT_EQ(console->customer->Text1->text(), u("山田太郎"));
+        auto box = [console](const char* name) { return console->line(u(name)); };
+        auto combo = [console](const char* name) { return qobject_cast<QComboBox*>(console->box(u(name))); };
+        combo("Cmb_Rikuji")->setEditText(u("品川"));
+        type(box("txtSuu"), u("500"));
+        type(box("txtMoji"), u("あ"));
+        type(box("txt登録番号"), u("1234"));
+        type(box("txt_車名(1)"), u("プリウス"));
+        type(box("txt_型式(8)"), u("DAA-ZVW30"));
+        type(box("txt_車体番号(5)"), u("ZVW30-1234567"));
+        choose(combo("Cmb(0)"), "普通");
+        choose(combo("Cmb(1)"), "乗用");
+        choose(combo("Cmb(2)"), "自家用");
+        type(box("txt_重量(21)"), u("1350"));
+        type(box("Im車検満了日"), u("R8/6/15"));
+        focusInto(box("Text6(0)"));
+        EXPECT_EQ(box("Im車検満了日")->text(), u("R 08/06/15"));
+        EXPECT_EQ(box("Text6(1)")->text(), u("17,650"));
+        EXPECT_EQ(box("Text6(2)")->text(), u("24,600"));
+        type(box("Text6(0)"), u("24"));
+        folder->clearMsgBoxes();
+        QTest::keyClick(console, Qt::Key_F1);
+        EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    }
+
+    // Step 3: from the customer list, the customer and the car, 伝票作成: an estimate of labour
+    // and parts lines (外税, 内税, 非課税, a discount) for the inspection, printed; then
+    // printed again as the invoice.
+    void writeEstimateThenInvoice(const Figures& f) {
+        frmJin001* list = customerList();
+        customerRow = rowWith(list->FGrid, 1, u("山田太郎"));
+        ASSERT_GT(customerRow, 0);
+        clickCell(list->FGrid, customerRow, 1);
+        ASSERT_EQ(list->vsF->rows(), 2);
+        clickCell(list->vsF, 1, 1);
+        list->Command21->click();
+        ASSERT_TRUE(tavro::isLoaded<frm整備伝票>());
+        frm整備伝票* e = &tavro::form<frm整備伝票>();
+        EXPECT_EQ(e->KokyakuName->text(), u("山田太郎"));
+        EXPECT_EQ(e->Touroku->text(), u("品川500あ1234"));
+        EXPECT_EQ(e->KDate->text(), u("2026 年 06 月 15 日"));
+
+        choose(e->cmbSagyouNM, "車検");
+        EXPECT_EQ(e->Combo1[0]->currentText(), u("17,650"));
+        EXPECT_EQ(e->Combo1[1]->currentText(), u("24,600"));
+
+        auto* g = e->vsFGrid;
+        focusInto(g);
+        typeCell(g, 1, lc::WorkName, u("車検整備"));
+        chooseTaxKind(g, 1, "外税");
+        typeCell(g, 1, lc::Labour, u("15000"));
+        QTest::keyClick(g, Qt::Key_Down);
+        typeCell(g, 2, lc::PartsName, u("エンジンオイル"));
+        chooseTaxKind(g, 2, "内税");
+        typeCell(g, 2, lc::Quantity, u("4"));
+        typeCell(g, 2, lc::UnitPrice, u("1100"));
+        QTest::keyClick(g, Qt::Key_Down);
+        typeCell(g, 3, lc::WorkName, u("代行手数料"));
+        chooseTaxKind(g, 3, "非課税");
+        typeCell(g, 3, lc::Labour, u("5000"));
+        QTest::keyClick(g, Qt::Key_Down);
+        typeCell(g, 4, lc::WorkName, u("値引き"));
+        chooseTaxKind(g, 4, "外税");
+        typeCell(g, 4, lc::Labour, u("-1000"));
+
+        EXPECT_EQ(e->KotinKei->text(), yen(f.labour));
+        EXPECT_EQ(e->BuhinKei->text(), yen(f.parts));
+        EXPECT_EQ(e->Syohi->text(), yen(f.tax));
+        EXPECT_EQ(e->SyohiKei->text(), yen(kStatutory));
+        EXPECT_EQ(e->Gokei->text(), yen(f.total));
+        slipNo = e->Cmb_Denban->text().toLongLong();
+
+        // 印刷: the slip is saved, the chooser prints the estimate, then the invoice.
+        folder->clearMsgBoxes();
+        inModal<InjiWIndow>([e] { e->Command13->click(); },
+                            [this](InjiWIndow* w) {
+                                printPreviewTo(pdf(QStringLiteral("estimate")), w->Command1);
+                                printPreviewTo(pdf(QStringLiteral("invoice")), w->Command2);
+                            });
+        EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+        e->Command7->click();  // 終了
+
+        for (const char* which : {"estimate", "invoice"}) {
+            SCOPED_TRACE(which);
+            const QString file = pdf(QString::fromLatin1(which));
+            const QSizeF paper = tavro::test::pdfPaperMm(file);
+            EXPECT_NEAR(paper.width(), 210, 0.5);
+            EXPECT_NEAR(paper.height(), 297, 0.5);
+            const QString text = pdfText(file);
+            for (const QString& expected :
+                 {u("山田太郎"), u("品川500あ1234"), u("プリウス"), u("車検整備"), u("エンジンオイル"), u("代行手数料"),
+                  u("値引き"), u("ミルダ自動車"), yen(f.labour), yen(f.tax), yen(f.total)})
+                EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+        }
+        EXPECT_TRUE(pdfText(pdf(QStringLiteral("estimate"))).contains(u("見"))) ;
+        EXPECT_TRUE(pdfText(pdf(QStringLiteral("invoice"))).contains(u("請"))) ;
+    }
+
+    // Step 4: a part payment in 入金処理; the balance alike in the payment window, the balance
+    // enquiry, the slip list and the customer list's balance check.
+    void takeAPartPayment(const Figures& f) {
+        frmJin001* list = customerList();
+        clickCell(list->FGrid, rowWith(list->FGrid, 1, u("山田太郎")), 1);
+        inModal<Nyukin>([list] { list->Command9->click(); },
+                        [&f](Nyukin* w) {
+                            EXPECT_EQ(w->kokyaku->currentText(), u("山田太郎"));
+                            EXPECT_EQ(w->Zankin->text(), yen(f.total));
+                            type(w->Ddate[0], u("20260401"));
+                            focusInto(w->Kubun[0]);
+                            w->Kubun[0]->setCurrentIndex(0);  // 現金
+                            type(w->Kin[0], QString::number(f.paid));
+                            focusInto(w->Command2);
+                            EXPECT_EQ(w->Zankin->text(), yen(f.balance));
+                            w->Command2->click();
+                            w->Command1->click();  // 戻る
+                        });
+        expectBalanceEverywhere(f);
+    }
+    void expectBalanceEverywhere(const Figures& f) {
+        frmJin001* list = customerList();
+        clickCell(list->FGrid, rowWith(list->FGrid, 1, u("山田太郎")), 1);
+        inModal<frm一覧請求>([list] { list->Command17->click(); },
+                             [&f](frm一覧請求* w) {
+                                 EXPECT_EQ(w->Zankin->text(), yen(f.balance));
+                                 w->Command1->click();
+                             });
+        inModal<Nyukin>([list] { list->Command9->click(); },
+                        [&f](Nyukin* w) {
+                            EXPECT_EQ(w->Zankin->text(), yen(f.balance));
+                            EXPECT_EQ(w->Kin[0]->text(), yen(f.paid));
+                            w->Command1->click();
+                        });
+        // The enquiry from the toolbar starts empty: 検索 picks the customer.
+        inModal<Toiawase>([this] { toolbar("bKYAKUZAN"); },
+                          [&f](Toiawase* w) {
+                              EXPECT_EQ(w->Kokyaku->text(), QString());
+                              inModal<KokyakuWindow>([w] { w->Command3->click(); }, [](KokyakuWindow* k) { k->pickRow(0); });
+                              EXPECT_EQ(w->Kokyaku->text(), u("山田太郎"));
+                              EXPECT_EQ(w->Zankin->text(), yen(f.balance));
+                              EXPECT_EQ(w->Kei[0]->text(), yen(f.total));
+                              w->Command1->click();
+                          });
+        list = customerList();
+        clickCell(list->FGrid, rowWith(list->FGrid, 1, u("山田太郎")), 1);
+        list->Command20->click();
+        ASSERT_TRUE(tavro::isLoaded<frm一覧>());
+        frm一覧* slips = &tavro::form<frm一覧>();
+        EXPECT_EQ(slips->Dno[0]->text(), QString::number(slipNo));
+        EXPECT_EQ(slips->Kei[0]->text(), yen(f.total));
+        slips->Command1->click();
+    }
+
+    // Step 5: the inspection-due list for June finds the car; its postcard and a label sheet.
+    void printTheDueMail() {
+        toolbar("bSYAYOTEI");
+        frm車検該当一覧* due = &tavro::form<frm車検該当一覧>();
+        type(due->ImFDay, u("R8/6/1"));
+        type(due->ImTDay, u("R8/6/30"));
+        focusInto(due->Command5);
+        due->Command5->click();
+        ASSERT_EQ(due->FGrid->rows(), 2);
+        EXPECT_EQ(due->FGrid->textMatrix(1, frm車検該当一覧::Col::kPlate), u("品川500あ1234"));
+        EXPECT_EQ(due->FGrid->textMatrix(1, frm車検該当一覧::Col::kName), u("山田太郎"));
+
+        tavro::printer().usePdf(pdf(QStringLiteral("postcard")));
+        due->Command3->click();  // ハガキ印刷
+        ASSERT_TRUE(tavro::isLoaded<FHAGAKI>());
+        FHAGAKI* card = &tavro::form<FHAGAKI>();
+        card->TextPRNNM->setEditText(QStringLiteral("PDF"));
+        card->Command2->click();
+        card->close();
+        const QSizeF paper = tavro::test::pdfPaperMm(pdf(QStringLiteral("postcard")));
+        EXPECT_NEAR(paper.width(), 100, 0.5);
+        EXPECT_NEAR(paper.height(), 148, 0.5);
+        const auto pages = tavro::test::pdfPages(pdf(QStringLiteral("postcard")));
+        ASSERT_EQ(pages.size(), 1u);
+        // The address and the name run down the card, one character under the other.
+        expectVertical(pages[0], u("東京都千代田区麹町"));
+        expectVertical(pages[0], u("山田太郎"));
+        EXPECT_TRUE(tavro::test::find(pages[0], u("102")));
+        EXPECT_TRUE(tavro::test::find(pages[0], u("0083")));
+
+        tavro::printer().usePdf(pdf(QStringLiteral("labels")));
+        due->Command4->click();  // タックシール
+        ASSERT_TRUE(tavro::isLoaded<FTACK>());
+        FTACK* tack = &tavro::form<FTACK>();
+        tack->TextPRNNM->setEditText(QStringLiteral("PDF"));
+        tack->Command2->click();
+        tack->close();
+        const QSizeF sheet = tavro::test::pdfPaperMm(pdf(QStringLiteral("labels")));
+        EXPECT_NEAR(sheet.width(), 210, 0.5);
+        EXPECT_NEAR(sheet.height(), 297, 0.5);
+        const QString labels = pdfText(pdf(QStringLiteral("labels")));
+        for (const char* expected : {"102-0083", "東京都千代田区麹町", "山田太郎"})
+            EXPECT_TRUE(labels.contains(u(expected))) << expected << " not in " << labels.toStdString();
+        due->close();
+    }
+    // The characters of text one below the other in one column of the page.
+    static void expectVertical(const Page& page, const QString& text) {
+        std::vector<const tavro::test::Word*> chars;
+        for (const QChar c : text) {
+            const tavro::test::Word* hit = nullptr;
+            for (const auto& w : page)
+                if (w.text == QString(c) && (chars.empty() || (std::abs(w.x0 - chars.back()->x0) < 1 && w.y0 > chars.back()->y0)))
+                    if (!hit || w.y0 < hit->y0) hit = &w;
+            ASSERT_TRUE(hit) << text.toStdString() << ": " << QString(c).toStdString();
+            chars.push_back(hit);
+        }
+    }
+
+    // Step 6: what the day stored, as the windows show it after the program started again.
+    void expectTheDayReadsBack(const Figures& f) {
+        frmJin001* list = customerList();
+        const int row = rowWith(list->FGrid, 1, u("山田太郎"));
+        ASSERT_GT(row, 0);
+        clickCell(list->FGrid, row, 1);
+        ASSERT_EQ(list->vsF->rows(), 2);
+        inModal<frm顧客のみ>([list] { list->Command4->click(); },
+                             [](frm顧客のみ* e) {
+                                 EXPECT_EQ(e->nameText(), u("山田太郎"));
+                                 EXPECT_EQ(e->readingText(), u("ﾔﾏﾀﾞﾀﾛｳ"));
+                                 EXPECT_EQ(e->YUBIN1->text(), u("102"));
+                                 EXPECT_EQ(e->YUBIN2->text(), u("0083"));
+                                 EXPECT_EQ(e->Text4->text(), u("東京都千代田区麹町"));
+                                 EXPECT_EQ(e->Text3->text(), u("5-6"));
+                                 e->close();
+                             });
+        expectBalanceEverywhere(f);
+    }
+
+    std::unique_ptr<tavro::test::ProgramFolder> folder;
+    QPointer<frmMDI> frame;
+    int customerRow = 0;
+    qint64 slipNo = 0;
+};
+
+TEST_F(ShopDay, ANewShopsFirstDay) {
+    startProgram();
+    setUpTheShop(10);
+    typeANewCustomer();
+    registerTheCar();
+    writeEstimateThenInvoice(kAt10);
+    takeAPartPayment(kAt10);
+    printTheDueMail();
+    closeProgram();
+
+    startProgram();
+    expectTheDayReadsBack(kAt10);
+}
+
+// Steps 3 and 4 at the old and the current rate.
+TEST_F(ShopDay, EstimateInvoiceAndPaymentAtEachTaxRate) {
+    bool first = true;
+    for (const Figures& f : {kAt8, kAt10}) {
+        SCOPED_TRACE(f.rate);
+        if (!first) {  // a new shop for each rate
+            folder.reset();
+            SetUp();
+        }
+        first = false;
+        startProgram();
+        setUpTheShop(f.rate);
+        typeANewCustomer();
+        registerTheCar();
+        writeEstimateThenInvoice(f);
+        takeAPartPayment(f);
+        closeProgram();
+    }
+}
+
+}  // namespace

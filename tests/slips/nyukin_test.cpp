@@ -4,6 +4,8 @@
 #include "slips/nyukin.h"
 
 #include "billing_fixture.h"
+#include "shell/windowregistry.h"
+#include "support/stubwindows.h"
 
 using namespace slips_test;
 
@@ -109,17 +111,24 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     EXPECT_EQ(w->customer(), 1);  // the window keeps the entries to try again
 }
 
-// The window unloaded while a box still has the focus (as at the end of the program): it goes,
-// and what was typed is not stored.
-TEST_F(NyukinTest, UnloadedWithTheFocusInABoxGoesCleanly) {
+// A payment saved and the window left with 戻る while it is a dialog of another window: it goes
+// cleanly, the payment stored once.
+TEST_F(NyukinTest, SavedThenBackFromADialogGoesCleanly) {
     current(1, QStringLiteral("山田太郎"));
-    Nyukin* w = open();
-    type(w->Kin[4], QStringLiteral("700"));
-    ASSERT_EQ(QApplication::focusWidget(), w->Kin[4]);
-    tavro::unload<Nyukin>();
+    QWidget owner;
+    activate(&owner);
+    bool worked = false;
+    tavro::test::whenModal<Nyukin>([&](Nyukin* w) {
+        entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
+        w->Command2->click();
+        w->Command1->click();
+        worked = true;
+    });
+    tavro::showModal(&tavro::form<Nyukin>(), &owner);
+    ASSERT_TRUE(worked);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tavro::isLoaded<Nyukin>());
-    EXPECT_EQ(stored(1).size(), 4);
+    EXPECT_EQ(stored(1).size(), 5);
 }
 
 TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth) {

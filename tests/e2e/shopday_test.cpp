@@ -75,12 +75,12 @@ const Figures kAt8{8, 19000, 4074, 1446, 19000 + 4074 + 1446 + kStatutory, 30000
 
 QString yen(qint64 v) { return QLocale(QLocale::English).toString(v); }
 
-// Every word of every page of a PDF, joined by blanks.
-QString pdfText(const QString& pdf) {
+// Every word of every page of a PDF, in reading order.
+QStringList pdfWords(const QString& pdf) {
     QStringList words;
     for (const Page& page : tavro::test::pdfPages(pdf))
         for (const auto& w : page) words << w.text;
-    return words.join(u' ');
+    return words;
 }
 
 // Runs work on the next window of type T once it is shown modal (work closes it), while open()
@@ -276,6 +276,8 @@ protected:
         // The list shows the new customer at once.
         customerRow = rowWith(list->FGrid, 1, u("山田太郎"));
         EXPECT_GT(customerRow, 0);
+        EXPECT_EQ(stored("SELECT 顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 住所2, 電話番号 FROM 顧客マスター"),
+                  u("1|山田太郎|ﾔﾏﾀﾞﾀﾛｳ|102-0083|東京都千代田区麹町|5-6|03-3221-4567"));
     }
 
     // Step 2: the customer's car in the console: the customer picked, the plate, the
@@ -307,6 +309,9 @@ protected:
         folder->clearMsgBoxes();
         QTest::keyClick(console, Qt::Key_F1);
         EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+        EXPECT_EQ(stored("SELECT 顧客コード, 登録番号, 車名, 型式, 車台番号, 車両重量, 車検満了日, 周期, 自賠責, 重量税 "
+                         "FROM 車両マスター"),
+                  u("1|品川500あ1234|プリウス|DAA-ZVW30|ZVW30-1234567|1350|20260615|24|17650|24600"));
     }
 
     // Step 3: from the customer list, the customer and the car, 伝票作成: an estimate of labour
@@ -372,14 +377,17 @@ protected:
             const QSizeF paper = tavro::test::pdfPaperMm(file);
             EXPECT_NEAR(paper.width(), 210, 0.5);
             EXPECT_NEAR(paper.height(), 297, 0.5);
-            const QString text = pdfText(file);
-            for (const QString& expected :
-                 {u("山田太郎"), u("品川500あ1234"), u("プリウス"), u("車検整備"), u("エンジンオイル"), u("代行手数料"),
-                  u("値引き"), u("ミルダ自動車"), yen(f.labour), yen(f.tax), yen(f.total)})
-                EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << " not in " << text.toStdString();
+            const QStringList words = pdfWords(file);
+            const QString text = words.join(QString());
+            for (const char* expected : {"山田太郎", "品川500あ1234", "プリウス", "ZVW30-1234567", "令和8年06月15日", "車検整備",
+                                         "エンジンオイル", "代行手数料", "値引き", "ミルダ自動車"})
+                EXPECT_TRUE(text.contains(u(expected))) << expected << " not in " << words.join(u' ').toStdString();
+            for (const QString& amount : {yen(f.labour), yen(f.parts), yen(f.tax), yen(kStatutory), yen(f.total),
+                                          u("¥") + yen(f.total) + u("－")})
+                EXPECT_TRUE(words.contains(amount)) << amount.toStdString() << " not in " << words.join(u' ').toStdString();
         }
-        EXPECT_TRUE(pdfText(pdf(QStringLiteral("estimate"))).contains(u("見"))) ;
-        EXPECT_TRUE(pdfText(pdf(QStringLiteral("invoice"))).contains(u("請"))) ;
+        EXPECT_TRUE(pdfWords(pdf(QStringLiteral("estimate"))).join(QString()).startsWith(u("御見積書")));
+        EXPECT_TRUE(pdfWords(pdf(QStringLiteral("invoice"))).join(QString()).startsWith(u("御請求書")));
     }
 
     // Step 4: a part payment in 入金処理; the balance alike in the payment window, the balance
@@ -437,16 +445,25 @@ protected:
     }
 
     // Step 5: the inspection-due list for June finds the car; its postcard and a label sheet.
-    void printTheDueMail() {
+    frm車検該当一覧* dueListForJune() {
         toolbar("bSYAYOTEI");
         frm車検該当一覧* due = &tavro::form<frm車検該当一覧>();
         type(due->ImFDay, u("R8/6/1"));
         type(due->ImTDay, u("R8/6/30"));
         focusInto(due->Command5);
         due->Command5->click();
+        EXPECT_EQ(due->FGrid->rows(), 2);
+        using Col = frm車検該当一覧::Col;
+        EXPECT_EQ(due->FGrid->textMatrix(1, Col::kPlate), u("品川500あ1234"));
+        EXPECT_EQ(due->FGrid->textMatrix(1, Col::kName), u("山田太郎"));
+        EXPECT_EQ(due->FGrid->textMatrix(1, Col::kExpiry), u("R08/06/15"));
+        EXPECT_EQ(due->FGrid->textMatrix(1, Col::kJibai), u("17,650"));
+        EXPECT_EQ(due->FGrid->textMatrix(1, Col::kJyuryou), u("24,600"));
+        return due;
+    }
+    void printTheDueMail() {
+        frm車検該当一覧* due = dueListForJune();
         ASSERT_EQ(due->FGrid->rows(), 2);
-        EXPECT_EQ(due->FGrid->textMatrix(1, frm車検該当一覧::Col::kPlate), u("品川500あ1234"));
-        EXPECT_EQ(due->FGrid->textMatrix(1, frm車検該当一覧::Col::kName), u("山田太郎"));
 
         tavro::printer().usePdf(pdf(QStringLiteral("postcard")));
         due->Command3->click();  // ハガキ印刷
@@ -463,8 +480,14 @@ protected:
         // The address and the name run down the card, one character under the other.
         expectVertical(pages[0], u("東京都千代田区麹町"));
         expectVertical(pages[0], u("山田太郎"));
-        EXPECT_TRUE(tavro::test::find(pages[0], u("102")));
-        EXPECT_TRUE(tavro::test::find(pages[0], u("0083")));
+        // The code one digit to a box along the top.
+        std::vector<const tavro::test::Word*> digits;
+        for (const auto& w : pages[0])
+            if (w.y1 < 20) digits.push_back(&w);
+        std::sort(digits.begin(), digits.end(), [](auto* a, auto* b) { return a->x0 < b->x0; });
+        QString code;
+        for (const auto* d : digits) code += d->text;
+        EXPECT_EQ(code, u("1020083"));
 
         tavro::printer().usePdf(pdf(QStringLiteral("labels")));
         due->Command4->click();  // タックシール
@@ -476,9 +499,8 @@ protected:
         const QSizeF sheet = tavro::test::pdfPaperMm(pdf(QStringLiteral("labels")));
         EXPECT_NEAR(sheet.width(), 210, 0.5);
         EXPECT_NEAR(sheet.height(), 297, 0.5);
-        const QString labels = pdfText(pdf(QStringLiteral("labels")));
-        for (const char* expected : {"102-0083", "東京都千代田区麹町", "山田太郎"})
-            EXPECT_TRUE(labels.contains(u(expected))) << expected << " not in " << labels.toStdString();
+        const QStringList labels = pdfWords(pdf(QStringLiteral("labels")));
+        EXPECT_EQ(labels, (QStringList{u("〒"), u("102-0083"), u("東京都千代田区麹町"), u("5-6"), u("山田太郎"), u("様")}));
         due->close();
     }
     // The characters of text one below the other in one column of the page.
@@ -511,7 +533,27 @@ protected:
                                  EXPECT_EQ(e->Text3->text(), u("5-6"));
                                  e->close();
                              });
+        EXPECT_TRUE(rowTexts(list->vsF, 1).contains(u("品川500あ1234"))) << rowTexts(list->vsF, 1).join(u'|').toStdString();
         expectBalanceEverywhere(f);
+        dueListForJune()->close();
+    }
+
+    // The rows a query gives, columns joined by "|", rows by "/".
+    QString stored(const char* sql) {
+        auto db = folder->openDatabase(QStringLiteral("Tavro.mdb"), true);
+        QStringList rows;
+        tavro::Cursor c = db->cursor(u(sql));
+        while (c.next()) {
+            QStringList cols;
+            for (int i = 0; i < c.fieldCount(); ++i) cols << c.text(i);
+            rows << cols.join(u'|');
+        }
+        return rows.join(u'/');
+    }
+    static QStringList rowTexts(const tavro::Grid* grid, int r) {
+        QStringList out;
+        for (int c = 0; c < grid->cols(); ++c) out << grid->textMatrix(r, c);
+        return out;
     }
 
     std::unique_ptr<tavro::test::ProgramFolder> folder;

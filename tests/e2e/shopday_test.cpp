@@ -370,6 +370,11 @@ protected:
                             });
         EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
         e->Command7->click();  // 終了
+        // One slip, counted as billed, with the figures the editor showed.
+        EXPECT_EQ(stored("SELECT 伝票番号, 顧客コード, 車両コード, 伝票区分, 工賃計, 部品計, 諸費用計, 請求消費税, 請求合計 "
+                         "FROM 請求合計マスター"),
+                  QStringLiteral("%1|1|1|2|%2|%3|%4|%5|%6")
+                      .arg(slipNo).arg(f.labour).arg(f.parts).arg(kStatutory).arg(f.tax).arg(f.total));
 
         for (const char* which : {"estimate", "invoice"}) {
             SCOPED_TRACE(which);
@@ -408,6 +413,7 @@ protected:
                             w->Command2->click();
                             w->Command1->click();  // 戻る
                         });
+        EXPECT_EQ(stored("SELECT 顧客コード, 日付, 支払方法, 入金額 FROM 入金マスター"), QStringLiteral("1|20260401|0|%1").arg(f.paid));
         expectBalanceEverywhere(f);
     }
     void expectBalanceEverywhere(const Figures& f) {

@@ -29,6 +29,7 @@
 #include "shell/moduletavro2.h"
 #include "shell/windowregistry.h"
 #include "slips/frmseibidenpyou.h"
+#include "slips/grid_support.h"
 #include "slips/injiwindow.h"
 #include "slips/ledgerwindows.h"
 #include "slips/nyukin.h"
@@ -53,10 +54,10 @@
 
 #include <functional>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
 
+using slips_test::chooseTaxKind;
+using slips_test::typeCell;
 using tavro::test::Page;
 namespace lc = tavro::slips::linecol;
 
@@ -204,29 +205,6 @@ protected:
             if (grid->textMatrix(r, col) == text) return r;
         return 0;
     }
-    // Types into a slip line cell as the clerk does: the edit key, the text, Enter.
-    static void typeCell(tavro::slips::SlipLineGrid* grid, int r, int c, const QString& text) {
-        grid->select(r, c, r, c);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_NE(editor, nullptr) << "no editor at " << r << "," << c;
-        editor->selectAll();
-        QTest::keyClick(editor, Qt::Key_Backspace);
-        tavro::test::typeText(editor, text);
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
-    static void chooseTaxKind(tavro::slips::SlipLineGrid* grid, int r, const char* kind) {
-        grid->select(r, lc::TaxKind, r, lc::TaxKind);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
-        ASSERT_NE(list, nullptr);
-        const int i = list->findText(u(kind));
-        ASSERT_GE(i, 0) << kind;
-        list->setCurrentIndex(i);
-        QTest::keyClick(list, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
     // Prints through a report preview's print button into a PDF of its own.
     void printPreviewTo(const QString& file, QPushButton* command) {
         tavro::printer().usePdf(file);
@@ -338,20 +316,20 @@ protected:
         auto* g = e->vsFGrid;
         focusInto(g);
         typeCell(g, 1, lc::WorkName, u("車検整備"));
-        chooseTaxKind(g, 1, "外税");
+        chooseTaxKind(g, 1, u("外税"));
         typeCell(g, 1, lc::Labour, u("15000"));
         QTest::keyClick(g, Qt::Key_Down);
         typeCell(g, 2, lc::PartsName, u("エンジンオイル"));
-        chooseTaxKind(g, 2, "内税");
+        chooseTaxKind(g, 2, u("内税"));
         typeCell(g, 2, lc::Quantity, u("4"));
         typeCell(g, 2, lc::UnitPrice, u("1100"));
         QTest::keyClick(g, Qt::Key_Down);
         typeCell(g, 3, lc::WorkName, u("代行手数料"));
-        chooseTaxKind(g, 3, "非課税");
+        chooseTaxKind(g, 3, u("非課税"));
         typeCell(g, 3, lc::Labour, u("5000"));
         QTest::keyClick(g, Qt::Key_Down);
         typeCell(g, 4, lc::WorkName, u("値引き"));
-        chooseTaxKind(g, 4, "外税");
+        chooseTaxKind(g, 4, u("外税"));
         typeCell(g, 4, lc::Labour, u("-1000"));
 
         EXPECT_EQ(e->KotinKei->text(), yen(f.labour));

@@ -315,22 +315,26 @@ protected:
 
         auto* g = e->vsFGrid;
         focusInto(g);
-        typeCell(g, 1, lc::WorkName, u("車検整備"));
-        chooseTaxKind(g, 1, u("外税"));
-        typeCell(g, 1, lc::Labour, u("15000"));
-        QTest::keyClick(g, Qt::Key_Down);
-        typeCell(g, 2, lc::PartsName, u("エンジンオイル"));
-        chooseTaxKind(g, 2, u("内税"));
-        typeCell(g, 2, lc::Quantity, u("4"));
-        typeCell(g, 2, lc::UnitPrice, u("1100"));
-        QTest::keyClick(g, Qt::Key_Down);
-        typeCell(g, 3, lc::WorkName, u("代行手数料"));
-        chooseTaxKind(g, 3, u("非課税"));
-        typeCell(g, 3, lc::Labour, u("5000"));
-        QTest::keyClick(g, Qt::Key_Down);
-        typeCell(g, 4, lc::WorkName, u("値引き"));
-        chooseTaxKind(g, 4, u("外税"));
-        typeCell(g, 4, lc::Labour, u("-1000"));
+        // The lines: work with its labour, a part by quantity and unit price, a fee without tax
+        // and a discount. Down on the last line opens the next.
+        const struct {
+            int nameColumn;
+            const char *name, *taxKind, *quantity, *unitPrice, *labour;
+        } lines[] = {
+            {lc::WorkName, "車検整備", "外税", nullptr, nullptr, "15000"},
+            {lc::PartsName, "エンジンオイル", "内税", "4", "1100", nullptr},
+            {lc::WorkName, "代行手数料", "非課税", nullptr, nullptr, "5000"},
+            {lc::WorkName, "値引き", "外税", nullptr, nullptr, "-1000"},
+        };
+        for (int r = 1; const auto& l : lines) {
+            if (r > 1) QTest::keyClick(g, Qt::Key_Down);
+            typeCell(g, r, l.nameColumn, u(l.name));
+            chooseTaxKind(g, r, u(l.taxKind));
+            if (l.quantity) typeCell(g, r, lc::Quantity, u(l.quantity));
+            if (l.unitPrice) typeCell(g, r, lc::UnitPrice, u(l.unitPrice));
+            if (l.labour) typeCell(g, r, lc::Labour, u(l.labour));
+            ++r;
+        }
 
         EXPECT_EQ(e->KotinKei->text(), yen(f.labour));
         EXPECT_EQ(e->BuhinKei->text(), yen(f.parts));
@@ -357,9 +361,7 @@ protected:
         for (const char* which : {"estimate", "invoice"}) {
             SCOPED_TRACE(which);
             const QString file = pdf(QString::fromLatin1(which));
-            const QSizeF paper = tavro::test::pdfPaperMm(file);
-            EXPECT_NEAR(paper.width(), 210, 0.5);
-            EXPECT_NEAR(paper.height(), 297, 0.5);
+            expectPaper(QString::fromLatin1(which), 210, 297);
             const QStringList words = pdfWords(file);
             const QString text = words.join(QString());
             for (const char* expected : {"山田太郎", "品川500あ1234", "プリウス", "ZVW30-1234567", "令和8年06月15日", "車検整備",
@@ -449,16 +451,8 @@ protected:
         frm車検該当一覧* due = dueListForJune();
         ASSERT_EQ(due->FGrid->rows(), 2);
 
-        tavro::printer().usePdf(pdf(QStringLiteral("postcard")));
-        due->Command3->click();  // ハガキ印刷
-        ASSERT_TRUE(tavro::isLoaded<FHAGAKI>());
-        FHAGAKI* card = &tavro::form<FHAGAKI>();
-        card->TextPRNNM->setEditText(QStringLiteral("PDF"));
-        card->Command2->click();
-        card->close();
-        const QSizeF paper = tavro::test::pdfPaperMm(pdf(QStringLiteral("postcard")));
-        EXPECT_NEAR(paper.width(), 100, 0.5);
-        EXPECT_NEAR(paper.height(), 148, 0.5);
+        printAddresses<FHAGAKI>(due->Command3, QStringLiteral("postcard"));  // ハガキ印刷
+        expectPaper(QStringLiteral("postcard"), 100, 148);
         const auto pages = tavro::test::pdfPages(pdf(QStringLiteral("postcard")));
         ASSERT_EQ(pages.size(), 1u);
         // The address and the name run down the card, one character under the other.
@@ -473,19 +467,27 @@ protected:
         for (const auto* d : digits) code += d->text;
         EXPECT_EQ(code, u("1020083"));
 
-        tavro::printer().usePdf(pdf(QStringLiteral("labels")));
-        due->Command4->click();  // タックシール
-        ASSERT_TRUE(tavro::isLoaded<FTACK>());
-        FTACK* tack = &tavro::form<FTACK>();
-        tack->TextPRNNM->setEditText(QStringLiteral("PDF"));
-        tack->Command2->click();
-        tack->close();
-        const QSizeF sheet = tavro::test::pdfPaperMm(pdf(QStringLiteral("labels")));
-        EXPECT_NEAR(sheet.width(), 210, 0.5);
-        EXPECT_NEAR(sheet.height(), 297, 0.5);
+        printAddresses<FTACK>(due->Command4, QStringLiteral("labels"));  // ﾀｯｸｼｰﾙ印刷
+        expectPaper(QStringLiteral("labels"), 210, 297);
         const QStringList labels = pdfWords(pdf(QStringLiteral("labels")));
         EXPECT_EQ(labels, (QStringList{u("〒"), u("102-0083"), u("東京都千代田区麹町"), u("5-6"), u("山田太郎"), u("様")}));
         due->close();
+    }
+    // Opens an address window from the list and prints its checked rows (印刷実行) into a PDF.
+    template <class T>
+    void printAddresses(QPushButton* command, const QString& name) {
+        tavro::printer().usePdf(pdf(name));
+        command->click();
+        ASSERT_TRUE(tavro::isLoaded<T>());
+        T* w = &tavro::form<T>();
+        w->TextPRNNM->setEditText(QStringLiteral("PDF"));
+        w->Command2->click();
+        w->close();
+    }
+    void expectPaper(const QString& name, double widthMm, double heightMm) {
+        const QSizeF paper = tavro::test::pdfPaperMm(pdf(name));
+        EXPECT_NEAR(paper.width(), widthMm, 0.5) << name.toStdString();
+        EXPECT_NEAR(paper.height(), heightMm, 0.5) << name.toStdString();
     }
     // The characters of text one below the other in one column of the page.
     static void expectVertical(const Page& page, const QString& text) {

@@ -119,6 +119,7 @@ TEST_F(NyukinTest, SavedThenBackFromADialogGoesCleanly) {
     activate(&owner);
     bool worked = false;
     tavro::test::whenModal<Nyukin>([&](Nyukin* w) {
+        QApplication::setActiveWindow(w);
         entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
         w->Command2->click();
         w->Command1->click();

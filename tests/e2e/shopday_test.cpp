@@ -124,7 +124,7 @@ protected:
     void TearDown() override {
         closeProgram();
         if (const QString keep = qEnvironmentVariable("TAVRO_KEEP_PRINT_OUTPUT"); !keep.isEmpty())
-            for (const char* name : {"estimate", "invoice", "postcard", "labels"})
+            for (const char* name : {"estimate", "invoice", "statement", "postcard", "labels"})
                 QFile::copy(pdf(QString::fromLatin1(name)), keep + u'/' + QString::fromLatin1(name) + QStringLiteral(".pdf"));
         tavro::printer().KillDoc();
         folder.reset();
@@ -395,6 +395,20 @@ protected:
                         });
         EXPECT_EQ(stored("SELECT 顧客コード, 日付, 支払方法, 入金額 FROM 入金マスター"), QStringLiteral("1|20260401|0|%1").arg(f.paid));
         expectBalanceEverywhere(f);
+
+        // The statement for the customer: 請求残確認, 印刷.
+        list = customerList();
+        tavro::printer().usePdf(pdf(QStringLiteral("statement")));
+        inModal<frm一覧請求>([list] { list->Command17->click(); },
+                             [](frm一覧請求* w) {
+                                 w->PrnBtn->click();
+                                 w->Command1->click();
+                             });
+        expectPaper(QStringLiteral("statement"), 210, 297);
+        const QStringList words = pdfWords(pdf(QStringLiteral("statement")));
+        EXPECT_TRUE(words.join(QString()).contains(u("山田太郎"))) << words.join(u' ').toStdString();
+        for (const QString& amount : {yen(f.total), yen(f.paid), yen(f.balance)})
+            EXPECT_TRUE(words.contains(amount)) << amount.toStdString() << " not in " << words.join(u' ').toStdString();
     }
     void expectBalanceEverywhere(const Figures& f) {
         frmJin001* list = customerList();

@@ -34,6 +34,7 @@
 #include "slips/ledgerwindows.h"
 #include "slips/nyukin.h"
 #include "slips/slipgrid.h"
+#include "slips/sliplists.h"
 #include "slips/slipwindows.h"
 #include "support/imereplay.h"
 #include "support/pdfpages.h"
@@ -124,7 +125,7 @@ protected:
     void TearDown() override {
         closeProgram();
         if (const QString keep = qEnvironmentVariable("TAVRO_KEEP_PRINT_OUTPUT"); !keep.isEmpty())
-            for (const char* name : {"estimate", "invoice", "statement", "postcard", "labels"})
+            for (const char* name : {"estimate", "invoice", "statement", "postcard", "labels", "invoice-again"})
                 QFile::copy(pdf(QString::fromLatin1(name)), keep + u'/' + QString::fromLatin1(name) + QStringLiteral(".pdf"));
         tavro::printer().KillDoc();
         folder.reset();
@@ -295,16 +296,33 @@ protected:
     // Step 3: from the customer list, the customer and the car, 伝票作成: an estimate of labour
     // and parts lines (外税, 内税, 非課税, a discount) for the inspection, printed; then
     // printed again as the invoice.
-    void writeEstimateThenInvoice(const Figures& f) {
+    // 伝票作成 in the customer list for the customer and the car.
+    frm整備伝票* openSlipEditor() {
         frmJin001* list = customerList();
         customerRow = rowWith(list->FGrid, 1, u("山田太郎"));
-        ASSERT_GT(customerRow, 0);
+        EXPECT_GT(customerRow, 0);
         clickCell(list->FGrid, customerRow, 1);
-        ASSERT_EQ(list->vsF->rows(), 2);
+        EXPECT_EQ(list->vsF->rows(), 2);
         clickCell(list->vsF, 1, 1);
         list->Command21->click();
-        ASSERT_TRUE(tavro::isLoaded<frm整備伝票>());
-        frm整備伝票* e = &tavro::form<frm整備伝票>();
+        EXPECT_TRUE(tavro::isLoaded<frm整備伝票>());
+        return tavro::isLoaded<frm整備伝票>() ? &tavro::form<frm整備伝票>() : nullptr;
+    }
+    // 印刷 in the slip editor: the slip is saved, the chooser prints on plain paper the estimate
+    // (when asked) and the invoice, each through the preview's 印刷 into a PDF of its own.
+    void printSlip(frm整備伝票* e, const QString& estimate, const QString& invoice) {
+        folder->clearMsgBoxes();
+        inModal<InjiWIndow>([e] { e->Command13->click(); },
+                            [&](InjiWIndow* w) {
+                                if (!estimate.isEmpty()) printPreviewTo(pdf(estimate), w->Command1);
+                                printPreviewTo(pdf(invoice), w->Command2);
+                            });
+        EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    }
+
+    void writeEstimateThenInvoice(const Figures& f) {
+        frm整備伝票* e = openSlipEditor();
+        ASSERT_TRUE(e);
         EXPECT_EQ(e->KokyakuName->text(), u("山田太郎"));
         EXPECT_EQ(e->Touroku->text(), u("品川500あ1234"));
         EXPECT_EQ(e->KDate->text(), u("2026 年 06 月 15 日"));
@@ -343,15 +361,8 @@ protected:
         EXPECT_EQ(e->Gokei->text(), yen(f.total));
         slipNo = e->Cmb_Denban->text().toLongLong();
 
-        // 印刷: the slip is saved, the chooser prints the estimate, then the invoice.
-        folder->clearMsgBoxes();
-        inModal<InjiWIndow>([e] { e->Command13->click(); },
-                            [this](InjiWIndow* w) {
-                                printPreviewTo(pdf(QStringLiteral("estimate")), w->Command1);
-                                printPreviewTo(pdf(QStringLiteral("invoice")), w->Command2);
-                            });
-        EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
-        e->Command7->click();  // 終了
+        printSlip(e, QStringLiteral("estimate"), QStringLiteral("invoice"));
+        e->Command7->click();  // 戻る
         // One slip, counted as billed, with the figures the editor showed.
         EXPECT_EQ(stored("SELECT 伝票番号, 顧客コード, 車両コード, 伝票区分, 工賃計, 部品計, 諸費用計, 請求消費税, 請求合計 "
                          "FROM 請求合計マスター"),
@@ -372,7 +383,8 @@ protected:
                 EXPECT_TRUE(words.contains(amount)) << amount.toStdString() << " not in " << words.join(u' ').toStdString();
         }
         EXPECT_TRUE(pdfWords(pdf(QStringLiteral("estimate"))).join(QString()).startsWith(u("御見積書")));
-        EXPECT_TRUE(pdfWords(pdf(QStringLiteral("invoice"))).join(QString()).startsWith(u("御請求書")));
+        invoiceWords = pdfWords(pdf(QStringLiteral("invoice")));
+        EXPECT_TRUE(invoiceWords.join(QString()).startsWith(u("御請求書")));
     }
 
     // Step 4: a part payment in 入金処理; the balance alike in the payment window, the balance
@@ -536,6 +548,33 @@ protected:
         EXPECT_TRUE(rowTexts(list->vsF, 1).contains(u("品川500あ1234"))) << rowTexts(list->vsF, 1).join(u'|').toStdString();
         expectBalanceEverywhere(f);
         dueListForJune()->close();
+        reprintTheInvoice(f);
+    }
+    // The slip from 伝票一覧 in the slip editor, as it was written; its invoice printed again
+    // reads word for word as the first one.
+    void reprintTheInvoice(const Figures& f) {
+        const QString before = stored("SELECT * FROM 請求合計マスター") + u'#' + stored("SELECT * FROM 請求明細マスター");
+        frm整備伝票* e = openSlipEditor();
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->Cmb_Denban->text(), QString::number(slipNo + 1));  // a new slip until one is chosen
+        inModal<frm請求合計一覧>([e] { e->Command15->click(); },
+                                 [this](frm請求合計一覧* w) {
+                                     ASSERT_EQ(w->FGrid->rows(), 2);
+                                     clickCell(w->FGrid, 1, 1);
+                                     w->Command2->click();
+                                 });
+        EXPECT_EQ(e->Cmb_Denban->text(), QString::number(slipNo));
+        EXPECT_EQ(e->KokyakuName->text(), u("山田太郎"));
+        EXPECT_EQ(e->Touroku->text(), u("品川500あ1234"));
+        EXPECT_EQ(e->cmbSagyouNM->currentText(), u("車検"));
+        EXPECT_EQ(e->vsFGrid->rows(), 5);
+        EXPECT_EQ(e->vsFGrid->textMatrix(2, lc::PartsName), u("エンジンオイル"));
+        EXPECT_EQ(e->vsFGrid->textMatrix(4, lc::TaxKind), u("外税"));
+        EXPECT_EQ(e->Gokei->text(), yen(f.total));
+        printSlip(e, {}, QStringLiteral("invoice-again"));
+        e->Command7->click();
+        EXPECT_EQ(pdfWords(pdf(QStringLiteral("invoice-again"))), invoiceWords);
+        EXPECT_EQ(stored("SELECT * FROM 請求合計マスター") + u'#' + stored("SELECT * FROM 請求明細マスター"), before);
     }
 
     // The rows a query gives, columns joined by "|", rows by "/".
@@ -560,6 +599,7 @@ protected:
     QPointer<frmMDI> frame;
     int customerRow = 0;
     qint64 slipNo = 0;
+    QStringList invoiceWords;  // the first invoice as printed
 };
 
 TEST_F(ShopDay, ANewShopsFirstDay) {

@@ -2,26 +2,20 @@
 // own details, a new customer, the customer's car, an estimate turned into an invoice, a part
 // payment, the inspection-due list with its postcard and label sheet, and the program started
 // again on the same folder. Every printed page is read back from its PDF.
-#include "consoles/frmninihoken.h"
+#include "common/entrywidgets.h"
+#include "common/postal_folder.h"
 #include "consoles/frmseibikokyaku.h"
-#include "customers/customerwindows.h"
 #include "customers/frmjin001.h"
 #include "customers/frmkokyaku.h"
 #include "customers/kokyaku.h"
 #include "customers/kokyakuwindow.h"
-#include "documents/jibaientry.h"
-#include "documents/layoutwindows.h"
-#include "mail/addresswindows.h"
-#include "mail/duelist.h"
 #include "mail/fhagaki.h"
 #include "mail/frmsyakengaitou.h"
 #include "mail/ftack.h"
-#include "mail/printall.h"
-#include "common/entrywidgets.h"
-#include "common/postal_folder.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
 #include "print/printer.h"
+#include "programhooks.h"
 #include "reports/reportoutput.h"
 #include "shell/frmmdi.h"
 #include "shell/frmuser.h"
@@ -35,7 +29,6 @@
 #include "slips/nyukin.h"
 #include "slips/slipgrid.h"
 #include "slips/sliplists.h"
-#include "slips/slipwindows.h"
 #include "support/imereplay.h"
 #include "support/pdfpages.h"
 #include "support/programfolder_fixture.h"
@@ -136,21 +129,8 @@ protected:
     // ---- the program ----
 
     void startProgram() {
-        tavro::StartupHooks hooks;
-        hooks.registerWindows = [] {
-            tavro::registerCustomerWindows();
-            tavro::registerCustomerEditor();
-            tavro::registerConsoleWindows();
-            tavro::registerInsuranceConsole();
-            tavro::layout::registerDocumentWindows();
-            tavro::jibai::registerJibaiWindows();
-            tavro::registerAddressPrintWindows();
-            tavro::registerPrintAll();
-            tavro::mail::registerDueListWindows();
-            tavro::registerSlipWindows();
-        };
         bool running = false;
-        ASSERT_EQ(Main(hooks, &running), 0) << folder->prompts().join(u'|').toStdString();
+        ASSERT_EQ(Main(tavro::programHooks(), &running), 0) << folder->prompts().join(u'|').toStdString();
         ASSERT_TRUE(running);
         frame = mainWindow();
         ASSERT_TRUE(frame);

@@ -372,6 +372,12 @@ protected:
     void takeAPartPayment(const Figures& f) {
         frmJin001* list = customerList();
         clickCell(list->FGrid, rowWith(list->FGrid, 1, u("山田太郎")), 1);
+        // What is owed before the payment; the window closed by its close box.
+        inModal<frm一覧請求>([list] { list->Command17->click(); },
+                             [&f](frm一覧請求* w) {
+                                 EXPECT_EQ(w->Zankin->text(), yen(f.total));
+                                 w->close();
+                             });
         inModal<Nyukin>([list] { list->Command9->click(); },
                         [&f](Nyukin* w) {
                             EXPECT_EQ(w->kokyaku->currentText(), u("山田太郎"));

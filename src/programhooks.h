@@ -3,6 +3,7 @@
 // the printer prepared. The program and the end-to-end test start with the same hooks.
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
+#include "consoles/syaryo.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "documents/jibaientry.h"
@@ -22,6 +23,7 @@ inline StartupHooks programHooks() {
         registerCustomerWindows();
         registerCustomerEditor();
         registerConsoleWindows();
+        registerVehicleFormWindows();
         registerInsuranceConsole();
         layout::registerDocumentWindows();
         jibai::registerJibaiWindows();

@@ -4,6 +4,7 @@
 // again on the same folder. Every printed page is read back from its PDF.
 #include "common/entrywidgets.h"
 #include "common/postal_folder.h"
+#include "consoles/frmnumber.h"
 #include "consoles/frmseibikokyaku.h"
 #include "customers/frmjin001.h"
 #include "customers/frmkokyaku.h"
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
@@ -180,6 +182,13 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->cellIndex(r, c)).center());
         QCoreApplication::processEvents();
     }
+    // A click on the item of a list with this text.
+    static void pickItem(QListWidget* list, const QString& text) {
+        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+        list->scrollToItem(found.first());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
+    }
     // The grid's row whose column holds text (0 when none).
     static int rowWith(const tavro::Grid* grid, int col, const QString& text) {
         for (int r = 1; r < grid->rows(); ++r)
@@ -248,10 +257,21 @@ protected:
         EXPECT_EQ(console->customer->Text1->text(), u("山田太郎"));
         auto box = [console](const char* name) { return console->line(u(name)); };
         auto combo = [console](const char* name) { return qobject_cast<QComboBox*>(console->box(u(name))); };
-        combo("Cmb_Rikuji")->setEditText(u("品川"));
-        type(box("txtSuu"), u("500"));
-        type(box("txtMoji"), u("あ"));
-        type(box("txt登録番号"), u("1234"));
+        // The plate from the plate builder: office, class number and kana from its lists, the
+        // serial on its keypad.
+        inModal<frmNumber>([console] { console->SSCommand1[3]->click(); },
+                           [](frmNumber* n) {
+                               pickItem(n->List1, u("品川"));
+                               pickItem(n->List3, u("500"));
+                               pickItem(n->List2, u("あ"));
+                               for (int digit : {1, 2, 3, 4}) n->comB[digit]->click();
+                               EXPECT_EQ(n->Text5->text(), u("品川500あ 1234"));
+                               n->Command2->click();  // 終了
+                           });
+        EXPECT_EQ(combo("Cmb_Rikuji")->currentText(), u("品川"));
+        EXPECT_EQ(box("txtSuu")->text(), u("500"));
+        EXPECT_EQ(box("txtMoji")->text(), u("あ"));
+        EXPECT_EQ(box("txt登録番号")->text(), u("1234"));
         type(box("txt_車名(1)"), u("プリウス"));
         type(box("txt_型式(8)"), u("DAA-ZVW30"));
         type(box("txt_車体番号(5)"), u("ZVW30-1234567"));

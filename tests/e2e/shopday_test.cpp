@@ -6,6 +6,7 @@
 #include "common/postal_folder.h"
 #include "consoles/frmnumber.h"
 #include "consoles/frmseibikokyaku.h"
+#include "consoles/syaryowindows.h"
 #include "customers/frmjin001.h"
 #include "customers/frmkokyaku.h"
 #include "customers/kokyaku.h"
@@ -552,9 +553,32 @@ protected:
                                  e->close();
                              });
         EXPECT_TRUE(rowTexts(list->vsF, 1).contains(u("品川500あ1234"))) << rowTexts(list->vsF, 1).join(u'|').toStdString();
+        expectTheCarInTheConsole();
         expectBalanceEverywhere(f);
         dueListForJune()->close();
         reprintTheInvoice(f);
+    }
+    // The console: the customer through 顧客参照, the car through 登録車検索, every box as typed.
+    void expectTheCarInTheConsole() {
+        toolbar("bSETAI");
+        frm整備顧客* console = &tavro::form<frm整備顧客>();
+        inModal<KokyakuWindow>([console] { console->Command2->click(); }, [](KokyakuWindow* w) { w->pickRow(0); });
+        inModal<SyaryoWindows>([console] { console->Command1->click(); },
+                               [](SyaryoWindows* w) {
+                                   EXPECT_EQ(w->SyaryoBango[0]->text(), u("品川500あ1234"));
+                                   QTest::mouseClick(w->SyaryoBango[0], Qt::LeftButton);
+                               });
+        EXPECT_EQ(console->customer->Text1->text(), u("山田太郎"));
+        const std::pair<const char*, const char*> boxes[] = {
+            {"txtSuu", "500"},           {"txtMoji", "あ"},
+            {"txt登録番号", "1234"},     {"txt_車名(1)", "プリウス"},
+            {"txt_型式(8)", "DAA-ZVW30"}, {"txt_車体番号(5)", "ZVW30-1234567"},
+            {"Im車検満了日", "R 08/06/15"}, {"Text6(0)", "24"},
+            {"Text6(1)", "17,650"},      {"Text6(2)", "24,600"},
+        };
+        for (const auto& [name, text] : boxes) EXPECT_EQ(console->line(u(name))->text(), u(text)) << name;
+        for (const auto& [name, text] : {std::pair{"Cmb_Rikuji", "品川"}, {"Cmb(0)", "普通"}, {"Cmb(1)", "乗用"}, {"Cmb(2)", "自家用"}})
+            EXPECT_EQ(qobject_cast<QComboBox*>(console->box(u(name)))->currentText(), u(text)) << name;
     }
     // The slip from 伝票一覧 in the slip editor, as it was written; its invoice printed again
     // reads word for word as the first one.

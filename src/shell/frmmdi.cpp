@@ -239,15 +239,8 @@ void frmMDI::TlbMain_ButtonClick(const QString& key) {
     const QString active = activeChildName();
     const QString list = QStringLiteral("frmJin001");
     const QString console = QStringLiteral("frm整備顧客");
-    // Leaving a working screen unloads it. Its own close handling runs at once (the console
-    // gives up the current customer then), not only when the window is deleted later, by which
-    // time the next screen may have chosen a customer of its own.
     auto unloadNamed = [](const QString& name) {
-        const WindowEntry* e = findWindow(name);
-        if (!e || !e->unload) return;
-        if (e->isLoaded && e->isLoaded() && e->instance)
-            if (QWidget* w = e->instance()) w->close();
-        e->unload();
+        if (const WindowEntry* e = findWindow(name); e && e->unload) e->unload();
     };
     // A window this build does not have yet: its key leaves the working screen as it is.
     auto missing = [](const QString& name) {

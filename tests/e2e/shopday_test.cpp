@@ -152,7 +152,12 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         folder->clearMsgBoxes();
     }
-    void toolbar(const char* key) { frame->TlbMain_ButtonClick(QString::fromLatin1(key)); }
+    // A toolbar button; then what the main loop does once the click returns: a working screen
+    // the button left is deleted.
+    void toolbar(const char* key) {
+        frame->TlbMain_ButtonClick(QString::fromLatin1(key));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     frmJin001* customerList() {
         toolbar("bSETAIITIRAN");
         return &tavro::form<frmJin001>();

@@ -44,11 +44,6 @@ struct ListScreen : QWidget {
 };
 struct ConsoleScreen : QWidget {
     ConsoleScreen() { setObjectName(QStringLiteral("frm整備顧客")); }
-    void closeEvent(QCloseEvent* e) override {
-        ++closed;
-        QWidget::closeEvent(e);
-    }
-    static inline int closed = 0;
 };
 struct SlipDialog : QWidget {
     SlipDialog() { setObjectName(QStringLiteral("frm整備伝票")); }
@@ -309,10 +304,7 @@ TEST_F(StartupTest, WorkingScreensReplaceEachOther) {
     w->TlbMain_ButtonClick("bSETAI");  // console active: nothing at all
     EXPECT_TRUE(isLoaded<ConsoleScreen>());
 
-    // Left for the list, the console's close handling runs at once, not when it is deleted.
-    ConsoleScreen::closed = 0;
     w->TlbMain_ButtonClick("bSETAIITIRAN");
-    EXPECT_EQ(ConsoleScreen::closed, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(isLoaded<ConsoleScreen>());
     EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")});

@@ -1,6 +1,13 @@
 // The toolbar opens the inspection-due list beside the other windows and the insurance-due list
-// modally.
+// modally; the lists' hand-offs open the card windows.
 #include "duelist_fixture.h"
+#include "documents/layoutwindows.h"
+#include "mail/addresswindows.h"
+#include "mail/fhagaki.h"
+#include "mail/frmprnhagaki.h"
+#include "mail/frmprnset.h"
+#include "mail/ftack.h"
+#include "customers/handoff.h"
 #include "mail/frmhokengaitou.h"
 #include "mail/frmsyakengaitou.h"
 #include "platform/grid.h"
@@ -52,4 +59,77 @@ TEST_F(DueListTest, ToolbarOpensTheDueLists) {
     }
     frame.endProcess = [] {};
     tavro::unloadAllForms();
+}
+
+// The due lists hand their rows to the card windows registered by name: "ハガキ印刷" opens the
+// postcard window on the checked rows, "ﾊｶﾞｷ裏面" the back-side printer on the saved grid, beside
+// the inspection-due list and modally over the insurance-due list.
+TEST_F(DueListTest, HandOffsOpenTheCardWindows) {
+    tavro::registerAddressPrintWindows();
+    tavro::layout::registerDocumentWindows();
+    addOwner({1, u("山田太郎"), u("100-0001"), u("東京都千代田区"), u("中央ビル"), {}, {}});
+    addOwner({2, u("佐藤花子"), u("530-0001"), u("大阪市北区"), {}, {}, {}});
+    addCar({1, 1, u("品川1"), 20260401});
+    addCar({2, 2, u("なにわ2"), 20260401});
+    auto& list = tavro::form<frm車検該当一覧>();
+    list.show();
+    list.ImFDay->setValue(20260401);
+    list.ImTDay->setValue(20260401);
+    list.Command5->click();
+    ASSERT_EQ(list.FGrid->rows(), 3);
+    list.FGrid->setCellChecked(2, 0, tavro::Grid::Unchecked);
+
+    list.Command3->click();
+    ASSERT_TRUE(tavro::isLoaded<FHAGAKI>());
+    auto& cards = tavro::form<FHAGAKI>();
+    EXPECT_TRUE(cards.isVisible());
+    ASSERT_EQ(cards.FGrid->rows(), 2);  // its caption row and the one checked owner
+    // Left with Escape, the window opens afresh on the rows checked next.
+    QTest::keyClick(&cards, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<FHAGAKI>());
+    list.FGrid->setCellChecked(2, 0, tavro::Grid::Checked);
+    list.Command3->click();
+    EXPECT_EQ(tavro::form<FHAGAKI>().FGrid->rows(), 3);
+    tavro::form<FHAGAKI>().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    list.Command6->click();
+    ASSERT_TRUE(tavro::isLoaded<frmPrnHAGAKI裏>());
+    auto& back = tavro::form<frmPrnHAGAKI裏>();
+    EXPECT_TRUE(back.isVisible());
+    EXPECT_FALSE(back.isModal());
+    EXPECT_EQ(back.editor->FGrid->rows(), 3);  // the whole grid, the unchecked row too
+    back.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    list.Command2->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Escape leaves each address window as its close box does: unloaded, so that the next hand-off
+// is read afresh.
+TEST_F(DueListTest, EscapeUnloadsTheAddressWindows) {
+    tavro::registerAddressPrintWindows();
+    ASSERT_TRUE(tavro::handoff::writeTempDatForPrinter(
+        {{u("100-0001"), u("東京都千代田区"), QString(), QString(), u("山田太郎")}}));
+    const struct {
+        const char* name;
+        std::function<bool()> loaded;
+    } windows[] = {
+        {"FHAGAKI", [] { return tavro::isLoaded<FHAGAKI>(); }},
+        {"FTACK", [] { return tavro::isLoaded<FTACK>(); }},
+        {"frmPrnHAGAKI", [] { return tavro::isLoaded<frmPrnHAGAKI>(); }},
+        {"frmPrnSet", [] { return tavro::isLoaded<frmPrnSet>(); }},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        QWidget* shown = tavro::findWindow(u(w.name))->instance();
+        ASSERT_NE(shown, nullptr);
+        shown->show();
+        ASSERT_TRUE(w.loaded());
+        QTest::keyClick(shown, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w.loaded());
+    }
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
 }

@@ -2,6 +2,7 @@
 #include "layout_fixture.h"
 
 #include "platform/database.h"
+#include "setup/programfolder.h"
 
 using namespace layout_test;
 using tavro::layout::Generation;
@@ -104,6 +105,32 @@ TEST_F(Store, HeaderSaveKeepsWhatEmptyBoxesLeaveAndNewNumbersPassEveryItem) {
     in.nm = u("新しい書式");
     store->saveHeader(in);
     EXPECT_EQ(store->list().back().did, 10);
+}
+
+// Setting the program folder up again keeps a shop's layouts; only a file holding no layout at
+// all gets the shipped ones.
+TEST_F(Store, SettingUpAgainKeepsTheShopsLayouts) {
+    auto setupAgain = [&] {
+        store.reset();
+        tavro::setup::SetupContext ctx;
+        ctx.folder = folder->path();
+        ctx.dataDir = tavro::setup::findDataDir(TAVRO_BIN_DIR);
+        tavro::setup::FolderOptions options;
+        options.copyBinaries = false;
+        EXPECT_TRUE(tavro::setup::makeProgramFolder(ctx, options).ok);
+        store = LayoutStore::open(QString::fromLatin1(kFile), Generation::Second);
+    };
+    store->deleteHeader(2);
+    setupAgain();
+    QStringList names;
+    for (const auto& h : store->list()) names << QString::number(h.did) + u':' + h.name;
+    EXPECT_EQ(names, (QStringList{u("1:案内"), u("3:更新")}));
+    EXPECT_EQ(texts(2), QStringList{u("True|20|21|5|0|二|1")});  // a deleted layout's items stay
+
+    writeLayouts({}, {});
+    setupAgain();
+    EXPECT_FALSE(store->list().empty());
+    EXPECT_TRUE(texts(4).isEmpty());
 }
 
 TEST_F(Store, AMissingOrForeignFileIsAnError) {

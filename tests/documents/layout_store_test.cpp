@@ -2,7 +2,6 @@
 #include "layout_fixture.h"
 
 #include "platform/database.h"
-#include "setup/programfolder.h"
 
 using namespace layout_test;
 using tavro::layout::Generation;
@@ -112,12 +111,7 @@ TEST_F(Store, HeaderSaveKeepsWhatEmptyBoxesLeaveAndNewNumbersPassEveryItem) {
 TEST_F(Store, SettingUpAgainKeepsTheShopsLayouts) {
     auto setupAgain = [&] {
         store.reset();
-        tavro::setup::SetupContext ctx;
-        ctx.folder = folder->path();
-        ctx.dataDir = tavro::setup::findDataDir(TAVRO_BIN_DIR);
-        tavro::setup::FolderOptions options;
-        options.copyBinaries = false;
-        EXPECT_TRUE(tavro::setup::makeProgramFolder(ctx, options).ok);
+        EXPECT_TRUE(folder->setUpAgain());
         store = LayoutStore::open(QString::fromLatin1(kFile), Generation::Second);
     };
     store->deleteHeader(2);

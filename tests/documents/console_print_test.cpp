@@ -95,6 +95,16 @@ TEST_F(ConsolePrint, ACarsF3PrintsTheA4CopyInLandscape) {
     EXPECT_NEAR(page.widthPt, 841.9, 1);
     EXPECT_NEAR(page.heightPt, 595.3, 1);
     EXPECT_GE(expectValuesAtTheirItems(page, *w.editor->vsFGrid, record), 15);
+
+    // Another car and F3 while the copy is still open: the window prints the car now on screen.
+    box("txt_車体番号(5)")->setText(u("NZE161-7012345"));
+    QTest::keyClick(console.get(), Qt::Key_F3);
+    ASSERT_TRUE(tavro::isLoaded<frmPrnA4SET>());
+    auto& again = tavro::form<frmPrnA4SET>();
+    EXPECT_EQ(again.editor->FGrid->textMatrix(1, 28), u("NZE161-7012345"));
+    const Printed next = print(again);
+    EXPECT_TRUE(std::any_of(next.words.begin(), next.words.end(),
+                            [](const layout_test::Word& wd) { return wd.text == u("NZE161-7012345"); }));
 }
 
 // A light car: F3 opens the chooser modally; from it the certificate copy (JIS B5 portrait) and

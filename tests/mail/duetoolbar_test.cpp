@@ -61,9 +61,9 @@ TEST_F(DueListTest, ToolbarOpensTheDueLists) {
     tavro::unloadAllForms();
 }
 
-// The due lists hand their rows to the card windows registered by name: "ハガキ印刷" opens the
-// postcard window on the checked rows, "ﾊｶﾞｷ裏面" the back-side printer on the saved grid, beside
-// the inspection-due list and modally over the insurance-due list.
+// The inspection-due list hands its rows to the card windows registered by name: "ハガキ印刷"
+// opens the postcard window on the checked rows, "ﾊｶﾞｷ裏面" the back-side printer beside the list
+// on the grid as saved for that click.
 TEST_F(DueListTest, HandOffsOpenTheCardWindows) {
     tavro::registerAddressPrintWindows();
     tavro::layout::registerDocumentWindows();
@@ -100,6 +100,12 @@ TEST_F(DueListTest, HandOffsOpenTheCardWindows) {
     EXPECT_TRUE(back.isVisible());
     EXPECT_FALSE(back.isModal());
     EXPECT_EQ(back.editor->FGrid->rows(), 3);  // the whole grid, the unchecked row too
+    EXPECT_EQ(back.editor->FGrid->cellChecked(2, 0), tavro::Grid::Checked);
+    // Changed and handed over again while the back side is open: it shows the list as saved now.
+    list.FGrid->setCellChecked(2, 0, tavro::Grid::Unchecked);
+    list.Command6->click();
+    EXPECT_EQ(&tavro::form<frmPrnHAGAKI裏>(), &back);
+    EXPECT_EQ(back.editor->FGrid->cellChecked(2, 0), tavro::Grid::Unchecked);
     back.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     list.Command2->click();

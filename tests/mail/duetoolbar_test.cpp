@@ -14,6 +14,7 @@
 #include "shell/frmmdi.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -84,15 +85,20 @@ TEST_F(DueListTest, HandOffsOpenTheCardWindows) {
     auto& cards = tavro::form<FHAGAKI>();
     EXPECT_TRUE(cards.isVisible());
     ASSERT_EQ(cards.FGrid->rows(), 2);  // its caption row and the one checked owner
-    // Left with Escape, the window opens afresh on the rows checked next.
-    QTest::keyClick(&cards, Qt::Key_Escape);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(tavro::isLoaded<FHAGAKI>());
+    // Handed over again while it is open: the window shows the rows checked now.
     list.FGrid->setCellChecked(2, 0, tavro::Grid::Checked);
     list.Command3->click();
     EXPECT_EQ(tavro::form<FHAGAKI>().FGrid->rows(), 3);
+    // Left with Escape, it is unloaded; the next opening is afresh too.
+    QTest::keyClick(&tavro::form<FHAGAKI>(), Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<FHAGAKI>());
+    list.FGrid->setCellChecked(1, 0, tavro::Grid::Unchecked);
+    list.Command3->click();
+    EXPECT_EQ(tavro::form<FHAGAKI>().FGrid->rows(), 2);
     tavro::form<FHAGAKI>().close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    list.FGrid->setCellChecked(1, 0, tavro::Grid::Checked);
 
     list.Command6->click();
     ASSERT_TRUE(tavro::isLoaded<frmPrnHAGAKI裏>());
@@ -112,9 +118,9 @@ TEST_F(DueListTest, HandOffsOpenTheCardWindows) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// Escape leaves each address window as its close box does: unloaded, so that the next hand-off
-// is read afresh.
-TEST_F(DueListTest, EscapeUnloadsTheAddressWindows) {
+// Each address window asked for while it is open is made afresh on the hand-off just written,
+// and Escape leaves it as its close box does: unloaded.
+TEST_F(DueListTest, AddressWindowsOpenAfreshAndEscapeUnloadsThem) {
     tavro::registerAddressPrintWindows();
     ASSERT_TRUE(tavro::handoff::writeTempDatForPrinter(
         {{u("100-0001"), u("東京都千代田区"), QString(), QString(), u("山田太郎")}}));
@@ -129,9 +135,14 @@ TEST_F(DueListTest, EscapeUnloadsTheAddressWindows) {
     };
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
+        QPointer<QWidget> first = tavro::findWindow(u(w.name))->instance();
+        ASSERT_NE(first, nullptr);
+        first->show();
         QWidget* shown = tavro::findWindow(u(w.name))->instance();
-        ASSERT_NE(shown, nullptr);
+        EXPECT_NE(shown, first.data());
         shown->show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(first.isNull());
         ASSERT_TRUE(w.loaded());
         QTest::keyClick(shown, Qt::Key_Escape);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

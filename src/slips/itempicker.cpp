@@ -44,13 +44,38 @@ constexpr KanaRow kRows[] = {
     {"わ", "ﾜ", "わ"},
 };
 
-QIcon picture(const QString& file) {
+}  // namespace
+
+QIcon treePicture(const QString& file) {
     const QString path = appFile(QString::fromLatin1(files::DataDir) + u'/' + file);
     const QPixmap pixmap(path);
     return pixmap.isNull() ? QIcon() : QIcon(pixmap);
 }
 
-}  // namespace
+QTreeWidgetItem* addKanaIndex(QTreeWidget* tree, const QIcon& open, const QIcon& closed, const QIcon& letterIcon) {
+    auto* root = new QTreeWidgetItem(tree, QStringList{QStringLiteral("五十音別")});
+    root->setData(0, Qt::UserRole, QStringLiteral("Root"));
+    root->setIcon(0, open);
+    for (int i = 0; i < int(std::size(kRows)); ++i) {
+        auto* row = new QTreeWidgetItem(root, QStringList{QString::fromUtf8(kRows[i].text)});
+        row->setData(0, Qt::UserRole, QStringLiteral("M%1").arg(i));
+        row->setIcon(0, closed);
+        const QString readings = QString::fromUtf8(kRows[i].readings), letters = QString::fromUtf8(kRows[i].letters);
+        for (int j = 0; j < readings.size(); ++j) {
+            auto* letter = new QTreeWidgetItem(row, QStringList{letters.mid(j, 1)});
+            letter->setData(0, Qt::UserRole, readings.mid(j, 1));
+            letter->setIcon(0, letterIcon);
+        }
+    }
+    root->setExpanded(true);
+    return root;
+}
+
+QTreeWidgetItem* treeNode(const QTreeWidget* tree, const QString& key) {
+    for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
+    return nullptr;
+}
 
 QStringList kanaPrefixes(const QString& key) {
     const QString k = key.isEmpty() ? QStringLiteral("ｱ") : key;
@@ -141,31 +166,12 @@ ItemPicker::ItemPicker(sm::Kind kind, const QString& caption, std::function<void
 ItemPicker::~ItemPicker() = default;
 
 void ItemPicker::ps_KanaTreeSet() {
-    const QIcon leaf = picture(QStringLiteral("leaf.bmp")), open = picture(QStringLiteral("open.bmp")),
-                closed = picture(QStringLiteral("closed.bmp"));
     tvTreeView->clear();
-    auto* root = new QTreeWidgetItem(tvTreeView, QStringList{QStringLiteral("五十音別")});
-    root->setData(0, Qt::UserRole, QStringLiteral("Root"));
-    root->setIcon(0, open);
-    for (int i = 0; i < int(std::size(kRows)); ++i) {
-        auto* row = new QTreeWidgetItem(root, QStringList{QString::fromUtf8(kRows[i].text)});
-        row->setData(0, Qt::UserRole, QStringLiteral("M%1").arg(i));
-        row->setIcon(0, closed);
-        const QString readings = QString::fromUtf8(kRows[i].readings), letters = QString::fromUtf8(kRows[i].letters);
-        for (int j = 0; j < readings.size(); ++j) {
-            auto* letter = new QTreeWidgetItem(row, QStringList{letters.mid(j, 1)});
-            letter->setData(0, Qt::UserRole, readings.mid(j, 1));
-            letter->setIcon(0, leaf);
-        }
-    }
-    root->setExpanded(true);
+    addKanaIndex(tvTreeView, treePicture(QStringLiteral("open.bmp")), treePicture(QStringLiteral("closed.bmp")),
+                 treePicture(QStringLiteral("leaf.bmp")));
 }
 
-QTreeWidgetItem* ItemPicker::node(const QString& key) const {
-    for (QTreeWidgetItemIterator it(tvTreeView); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
-    return nullptr;
-}
+QTreeWidgetItem* ItemPicker::node(const QString& key) const { return treeNode(tvTreeView, key); }
 
 void ItemPicker::chooseNode(QTreeWidgetItem* n) {
     if (!n) return;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QGroupBox;
+class QIcon;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +44,19 @@ protected:
 private:
     IclsIME* m_ime = nullptr;
 };
+
+// A picture of the tree views from the DATA folder ("leaf.bmp", "open.bmp", "closed.bmp"); an
+// empty icon when the file is missing or unreadable, so its nodes show bare.
+QIcon treePicture(const QString& file);
+
+// The kana index of a tree: the root "五十音別" (key "Root", picture open, expanded), the ten
+// rows あ … わ under it (keys "M0" … "M9", picture closed) and under each row its letters,
+// shown in hiragana and keyed by their half-width katakana (picture letter). Keys are held in
+// Qt::UserRole. Returns the root.
+QTreeWidgetItem* addKanaIndex(QTreeWidget* tree, const QIcon& open, const QIcon& closed, const QIcon& letter);
+
+// The node of a tree whose key (Qt::UserRole) is key; nullptr when none.
+QTreeWidgetItem* treeNode(const QTreeWidget* tree, const QString& key);
 
 // The readings a kana-tree key searches for: the letter itself, and for the letters of the
 // か, さ, た rows its voiced form, for the は row its voiced and half-voiced forms. An empty

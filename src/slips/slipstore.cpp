@@ -235,8 +235,8 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
             } else if (kind == 2) {
                 // A tax-included line of older data holds its net amounts: its tax is worked out
                 // from them again and the line counts as already split.
-                const money::Yen tax = money::taxAdded(money::round(labour), g_TaxRate) +
-                                       money::taxAdded(money::round(parts), g_TaxRate);
+                const money::Yen tax =
+                    storedLineMoney(2, money::round(labour), money::round(parts), std::nullopt, std::nullopt, g_TaxRate).tax;
                 g.setTextMatrix(i, lc::Tax, QString::number(tax));
                 g.setTextMatrix(i, lc::Total, QString::fromStdString(money::toText(money::add(sum, money::Decimal::whole(tax)))));
                 g.markAlreadySplit(i, tax);
@@ -253,6 +253,19 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
     }
     g.runTotals();
     return header;
+}
+
+money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, money::Yen parts,
+                                 std::optional<money::Yen> storedTax, std::optional<money::Yen> storedTotal, int rate) {
+    if (taxCode == 2) {
+        if (storedTax && storedTotal) return {labour, parts, *storedTax, *storedTotal};
+        const money::Yen tax = money::taxAdded(labour, rate) + money::taxAdded(parts, rate);
+        return {labour, parts, tax, labour + parts + tax};
+    }
+    const money::TaxKind kind = taxCode == 1 ? money::TaxKind::Added
+                                : taxCode == 3 ? money::TaxKind::Exempt
+                                               : money::TaxKind::None;
+    return *money::workOutLine(kind, labour, parts, rate);
 }
 
 SlipNumbering slipNumbering() {

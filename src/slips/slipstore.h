@@ -55,6 +55,14 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader header, const Sli
 // are worked out from the lines as restored (onTotals of the grid).
 std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipLineGrid& grid);
 
+// The money of a stored line brought into a slip at rate, worked out as a typed line is: both
+// amounts count, negative ones too, and 外税 tax is whole yen. A tax-included line (tax code 2)
+// holds its net amounts: it keeps the tax and tax-included total it was stored with, or, for
+// an older row stored without them, the net amounts plus the tax worked out again from them.
+// taxCode is the stored flag (nullopt: none, taken as not taxed).
+money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, money::Yen parts,
+                                 std::optional<money::Yen> storedTax, std::optional<money::Yen> storedTotal, int rate);
+
 // What a new slip starts from: the number of stored slips, the next slip number (the highest
 // + 1, 1 with none stored) and the number of stored lines.
 struct SlipNumbering {

@@ -5,8 +5,10 @@
 #include "slips/frmmentesyohi.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/ledgerwindows.h"
+#include "slips/linecopy.h"
 #include "slips/nyukin.h"
 #include "slips/shopmastereditor.h"
+#include "slips/sliplists.h"
 
 namespace tavro {
 
@@ -19,6 +21,8 @@ void registerSlipWindows() {
     registerWindow(QStringLiteral("frm一覧請求"), formEntry<frm一覧請求>(false));
     registerWindow(QStringLiteral("frm一覧"), formEntry<frm一覧>(false));
     registerWindow(QStringLiteral("frm粗利計算"), formEntry<frm粗利計算>(false));
+    slips::registerSlipLists();
+    slips::registerLineCopy();
 }
 
 }  // namespace tavro

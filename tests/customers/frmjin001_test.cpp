@@ -115,6 +115,30 @@ TEST_F(CustomerList, FiltersListTheMatchingCustomersInReadingOrder) {
     }
 }
 
+// One window filtered again and again: each filling shows exactly the rows of its own query,
+// nothing left over from the one before, numbered from 1.
+TEST_F(CustomerList, RefillingTheSameListShowsOnlyTheRowsOfEachQuery) {
+    frmJin001& w = *list;
+    const auto expectListed = [&](const QVector<int>& codes) {
+        EXPECT_EQ(listed(), codes);
+        EXPECT_EQ(w.FGrid->rows(), codes.size() + 1);
+        for (int r = 1; r < w.FGrid->rows(); ++r) EXPECT_EQ(w.FGrid->textMatrix(r, 0).toInt(), r);
+    };
+    expectListed(kAll);
+    search(w, w.txt氏名1, "山");
+    expectListed({1, 2});
+    w.txt氏名1->clear();
+    click(w.Opt[5]);
+    expectListed({3, 4});
+    click(w.Opt[1]);
+    expectListed({});
+    EXPECT_EQ(folder->prompts(), QStringList{u("該当者はありません！！")});
+    click(w.Opt[44]);
+    expectListed(kAll);
+    search(w, w.txt氏名1, "山");
+    expectListed({1, 2});
+}
+
 TEST_F(CustomerList, BirthMonthShowsTheMonthAndTheCountAndNextMonthWrapsInDecember) {
     click(list->Command8[5]);
     EXPECT_EQ(list->Label3->text(), u("５月生れ"));

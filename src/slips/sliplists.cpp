@@ -1,0 +1,282 @@
+#include "slips/sliplists.h"
+
+#include "common/entrywidgets.h"
+#include "common/vbvalue.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/msgbox.h"
+#include "shell/globals.h"
+#include "shell/vbcommonfunctions.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+#include "slips/money.h"
+#include "slips/slipgrid.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace tavro;
+
+namespace tavro::slips {
+
+QString slashDate(qint64 v) {
+    if (v <= 0) return {};
+    QString digits = QString::number(v).rightJustified(8, u'0');
+    const qsizetype n = digits.size();
+    return digits.left(n - 4) + u'/' + digits.mid(n - 4, 2) + u'/' + digits.right(2);
+}
+
+}  // namespace tavro::slips
+
+namespace {
+
+const QColor kLightCyan(192, 255, 255);
+
+struct Column {
+    const char* caption;
+    int width;  // twips
+};
+
+// A stored number as an exact decimal; nullopt for Null.
+std::optional<money::Decimal> number(const Cursor& c, int i) {
+    if (c.isNull(i)) return std::nullopt;
+    return money::leadingNumber(c.text(i).toStdString());
+}
+
+QString amountCell(const Cursor& c, int i, const QString& pattern) {
+    const auto v = number(c, i);
+    return v ? formatNumber(money::round(*v), pattern) : QString();
+}
+
+QString dateCell(const Cursor& c, int i) {
+    const auto v = number(c, i);
+    return v ? slips::slashDate(money::round(*v)) : QString();
+}
+
+QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Sets up a list grid: captions in its one fixed row, widths, the row numbers in a fixed
+// column 0, read-only, light cyan.
+void prepareList(Grid& g, const Column* columns, int count) {
+    g.setRedraw(false);
+    g.clear();
+    g.setCols(count);
+    g.setRows(1);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    for (int c = 0; c < count; ++c) {
+        g.setTextMatrix(0, c, QString::fromUtf8(columns[c].caption));
+        g.setColWidth(c, columns[c].width);
+    }
+    QPalette pal = g.palette();
+    pal.setColor(QPalette::Base, kLightCyan);
+    g.setPalette(pal);
+    g.setRedraw(true);
+}
+
+void readFailed(QWidget* owner) { MsgBox(QStringLiteral("伝票が読み込めませんでした。"), vbOKOnly | vbExclamation, {}, owner); }
+
+}  // namespace
+
+// ---- the slip list ----
+
+frm請求合計一覧::frm請求合計一覧(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm請求合計一覧"));
+    setWindowTitle(QStringLiteral("見積一覧表"));
+    FGrid = new Grid(this);
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Command2 = button(QStringLiteral("OK"), QStringLiteral("Command2"), this);
+    Command1 = button(QStringLiteral("戻る"), QStringLiteral("Command1"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command1);
+    auto* v = new QVBoxLayout(this);
+    v->addWidget(FGrid, 1);
+    v->addLayout(buttons);
+    resize(1240, 560);
+
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(FGrid, &Grid::rowColChanged, this, [this](int row, int) { chosenRow = row; });
+    connect(FGrid, &Grid::cellDoubleClicked, this, [this](int row, int) {
+        chosenRow = row;
+        Command2_Click();
+    });
+    // Esc and the close box hand back no slip: the number was cleared when the list opened.
+    setChosen(0);
+}
+
+void frm請求合計一覧::setChosen(qint64 number) {
+    伝票NO = number;
+    setProperty("伝票NO", number);
+}
+
+void frm請求合計一覧::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    pus_CenterForm(this);
+    setChosen(0);
+    ps_一覧Set();
+}
+
+void frm請求合計一覧::ps_一覧Set() {
+    static const Column kColumns[] = {
+        {"No", 480},       {"伝票番号", 1000}, {"日付", 1500},     {"作業名", 1500},     {"顧客名", 2400},
+        {"登録番号", 1800}, {"入庫日", 1500},   {"諸費用計", 1200}, {"工賃計", 1200},     {"部品計", 1200},
+        {"請求小計", 1200}, {"請求消費税", 1200}, {"請求合計", 1500},
+    };
+    Grid& g = *FGrid;
+    prepareList(g, kColumns, int(std::size(kColumns)));
+    chosenRow = 0;
+    try {
+        // The customer's name and the vehicle's plate are looked up with each slip; one that
+        // is gone leaves its cell empty. Slips of one date keep their stored order.
+        Cursor c = g_DB->cursor(QStringLiteral(
+            "SELECT 伝票番号, 日付, 作業名, "
+            "(SELECT 顧客名 FROM 顧客マスター k WHERE k.顧客コード = h.顧客コード LIMIT 1), "
+            "(SELECT 登録番号 FROM 車両マスター s WHERE s.ID = h.車両コード LIMIT 1), "
+            "入庫日, 諸費用計, 工賃計, 部品計, 請求小計, 請求消費税, 請求合計 "
+            "FROM 請求合計マスター h ORDER BY 日付 DESC, h.rowid"));
+        int i = 0;
+        g.fillRows([&](QStringList& cells) {
+            if (!c.next()) return false;
+            cells[0] = QString::number(++i);
+            if (const auto n = number(c, 0)) cells[1] = QString::fromStdString(money::toText(*n));
+            cells[2] = dateCell(c, 1);
+            cells[3] = c.text(2);
+            cells[4] = c.text(3);
+            cells[5] = c.text(4);
+            cells[6] = dateCell(c, 5);
+            for (int k = 6; k <= 11; ++k) cells[k + 1] = amountCell(c, k, QStringLiteral("###,###,###,###"));
+            return true;
+        });
+    } catch (const DbError&) {
+        readFailed(this);
+    }
+    // An empty list still shows one empty row under its captions.
+    if (g.rows() < 2) g.setRows(2);
+    g.setRow(0);
+}
+
+void frm請求合計一覧::Command2_Click() {
+    qint64 n = 0;
+    if (chosenRow > 0) n = money::round(money::leadingNumber(FGrid->textMatrix(chosenRow, 1).toStdString()));
+    setChosen(std::max<qint64>(n, 0));
+    accept();
+}
+
+void frm請求合計一覧::Command1_Click() {
+    setChosen(0);
+    reject();
+}
+
+// ---- the vehicle's work history ----
+
+frm明細一覧::frm明細一覧(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frm明細一覧"));
+    setWindowTitle(QStringLiteral("車両作業一覧表"));
+    lblSno = new QLabel(this);
+    lblSno->setObjectName(QStringLiteral("lblSno"));
+    lblSno->setFrameShape(QFrame::StyledPanel);
+    lblSno->setMinimumWidth(240);
+    FGrid = new Grid(this);
+    FGrid->setObjectName(QStringLiteral("FGrid"));
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Command1 = button(QStringLiteral("戻る"), QStringLiteral("Command1"), this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("登録番号"), this));
+    top->addWidget(lblSno);
+    top->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    auto* v = new QVBoxLayout(this);
+    v->addLayout(top);
+    v->addWidget(FGrid, 1);
+    v->addLayout(buttons);
+    resize(1080, 560);
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+}
+
+void frm明細一覧::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (event->spontaneous()) return;
+    pus_CenterForm(this);
+    ps_明細Set();
+}
+
+void frm明細一覧::ps_明細Set() {
+    const typSyaryo& s = g_Syaryo;
+    lblSno->setText(s.陸運支局 + u' ' + s.数字 + u' ' + s.かな + u' ' + QString::number(s.車両番号));
+
+    static const Column kColumns[] = {
+        {"No", 800},        {"日付", 1300},     {"作業名", 1800}, {"工賃名", 2500}, {"部品名", 2500},
+        {"数量", 700},      {"単価", 1000},     {"工賃金額", 1400}, {"部品金額", 1400}, {"", 0},
+        {"", 0},            {"伝票番号", 0},    {"顧客コード", 0}, {"車両CD", 0},
+    };
+    Grid& g = *FGrid;
+    prepareList(g, kColumns, int(std::size(kColumns)));
+    for (int c = 9; c <= 13; ++c) g.setColHidden(c, true);
+    // A quantity keeps its decimals (1.5 shows as 1.5).
+    slips::setColumnFormat(g, 5, QStringLiteral("##,###.##"));
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        Cursor c = g_DB->cursor(
+            QStringLiteral("SELECT 日付, 作業名, 工賃名, 部品名, 部品数量, 部品単価, 工賃, 部品金額, 伝票番号, 顧客コード, 車両CD "
+                           "FROM 請求明細マスター WHERE 車両CD = ? ORDER BY 日付 DESC, 伝票番号 ASC, 明細行 ASC, rowid"),
+            {g_SyaryoID});
+        QHash<qint64, QString> eraDates;  // one era look-up per date
+        int i = 0;
+        g.fillRows([&](QStringList& cells) {
+            if (!c.next()) return false;
+            cells[0] = QString::number(++i);
+            if (const auto d = number(c, 0); d && money::round(*d) > 999999) {
+                const qint64 ymd = money::round(*d);
+                auto it = eraDates.find(ymd);
+                if (it == eraDates.end()) {
+                    QString shown = EraDateBox::display(qint32(ymd));
+                    shown.remove(u' ');
+                    it = eraDates.insert(ymd, shown);
+                }
+                cells[1] = *it;
+            }
+            for (int k = 1; k <= 3; ++k) cells[k + 1] = c.text(k);
+            if (const auto q = number(c, 4)) cells[5] = QString::fromStdString(money::toText(*q));
+            for (int k = 5; k <= 7; ++k) cells[k + 1] = amountCell(c, k, QStringLiteral("##,###,###"));
+            for (int k = 8; k <= 10; ++k)
+                if (const auto n = number(c, k)) cells[k + 3] = QString::fromStdString(money::toText(*n));
+            return true;
+        });
+    } catch (const DbError&) {
+        QApplication::restoreOverrideCursor();
+        readFailed(this);
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frm明細一覧::Command1_Click() { reject(); }
+
+namespace tavro::slips {
+
+void registerSlipLists() {
+    registerWindow(QStringLiteral("frm請求合計一覧"), formEntry<frm請求合計一覧>(false));
+    registerWindow(QStringLiteral("frm明細一覧"), formEntry<frm明細一覧>(false));
+}
+
+}  // namespace tavro::slips

@@ -1,5 +1,6 @@
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
+#include "consoles/syaryo.h"
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "documents/jibaientry.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
         tavro::registerCustomerWindows();
         tavro::registerCustomerEditor();
         tavro::registerConsoleWindows();
+        tavro::registerVehicleFormWindows();
         tavro::registerInsuranceConsole();
         tavro::layout::registerDocumentWindows();
         tavro::jibai::registerJibaiWindows();

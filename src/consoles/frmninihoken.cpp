@@ -1,5 +1,9 @@
 #include "consoles/frmninihoken.h"
 
+#include "consoles/frmnumber.h"
+#include "consoles/syaryowindows.h"
+#include "consoles/vehiclecommands.h"
+
 #include "common/entrywidgets.h"
 #include "common/frmyubin.h"
 #include "common/vbvalue.h"
@@ -180,13 +184,7 @@ QLineEdit* frm任意保険顧客::text14(int i) const { return qobject_cast<QLin
 QPlainTextEdit* frm任意保険顧客::memo14(int i) const { return qobject_cast<QPlainTextEdit*>(Text14[i]); }
 
 void frm任意保険顧客::buildUi() {
-    auto button = [this](const QString& name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::ClickFocus);
-        return b;
-    };
+    auto button = [this](const QString& name, const QString& caption) { return consoles::commandButton(this, name, caption); };
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     auto lineBox = [this](const QString& name) {
         auto* e = new QLineEdit(this);
@@ -619,6 +617,8 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return QWidget::eventFilter(watched, event);
     }
     if (type == QEvent::FocusOut) {
+        // Leaving the plate box lets the plate builder open by itself again.
+        if (watched == box(QStringLiteral("txt登録番号"))) frmNumber::sCansel = false;
         if (watched == customer->Text1) {
             // The name is also the vehicle user's and the billing party's (no look-up here).
             if (const QString name = trimBlanks(customer->Text1->text()); !name.isEmpty()) {
@@ -880,10 +880,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
         if (!vehicle->numbersFit(this)) break;
-        const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
-        if (designation > 0)
-            puf_Add型式Data(QString::number(designation),
-                            QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+        consoles::learnModelOnScreen(*vehicle);
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         } else if (!customer->store()) {
@@ -939,12 +936,9 @@ void frm任意保険顧客::cmdNew_Click() {
 }
 
 void frm任意保険顧客::Command1_Click() {
-    if (g_KokyakuCode < g_MaxKokyakuCode) g_PickCode = g_KokyakuCode;
-    g_PickSyaryoID = 0;
-    openWindow(QStringLiteral("SyaryoWindows"));
-    if (g_PickSyaryoID == 0) return;
-    g_SyaryoID = g_PickSyaryoID;
-    if (!puf_整備車両Get(g_PickSyaryoID, g_PickCode)) return;
+    const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
+    if (!owner) return;
+    g_PickCode = *owner;
     showVehicle();
     if (g_PickCode != 0 && customer->read(g_PickCode)) {
         g_KokyakuCode = g_PickCode;
@@ -1028,8 +1022,10 @@ void frm任意保険顧客::openWindow(const QString& name) {
 }
 
 void frm任意保険顧客::openPlateBuilder() {
-    // The plate builder hands its plate back when this build has it.
-    openWindow(QStringLiteral("frmNumber"));
+    // Once cancelled, the builder stays shut until the user has left the plate box.
+    if (frmNumber::sCansel) return;
+    if (!consoles::openNamedWindow(QStringLiteral("frmNumber"), true, this)) return;
+    line(QStringLiteral("txt登録番号"))->setText(frmNumber::GetwNO);
 }
 
 // ---- the contract list ----

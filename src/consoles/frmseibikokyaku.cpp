@@ -8,6 +8,8 @@
 #include "consoles/fieldentry.h"
 #include "consoles/soldcar.h"
 #include "consoles/syakengrid.h"
+#include "consoles/syaryowindows.h"
+#include "consoles/vehiclecommands.h"
 #include "customers/handoff.h"
 #include "customers/kokyaku.h"
 #include "customers/webmap.h"
@@ -70,11 +72,7 @@ frm整備顧客::~frm整備顧客() { Form_Unload(); }
 
 void frm整備顧客::buildUi() {
     auto button = [this](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(QString::fromUtf8(name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::ClickFocus);
-        return b;
+        return consoles::commandButton(this, QString::fromUtf8(name), caption);
     };
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     customer = new consoles::CustomerPanel(this);
@@ -83,9 +81,7 @@ void frm整備顧客::buildUi() {
     vehicle = new consoles::VehiclePanel(this, consoles::consoleVehicleBoxes());
     lbl前回入庫日 = vehicle->lbl前回入庫日;
     const auto& frames = vehicle->frames;
-    FGrid = new Grid(this);
-    FGrid->setObjectName(QStringLiteral("FGrid"));
-    FGrid->hide();
+    FGrid = consoles::handOffGrid(this);
 
     // Buttons.
     const char* fcaps[] = {"F1：登録", "F2：自倍印刷", "F3：車検印刷", "F4：", "F5：伝票作成",
@@ -423,10 +419,7 @@ bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
 void frm整備顧客::store() {
     ps_GetScreenData();
     if (!numbersFit()) return;
-    const qint64 designation = consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_型式指定(23)"))->text());
-    if (designation > 0)
-        puf_Add型式Data(QString::number(designation),
-                        QString::number(consoles::VehiclePanel::numberOf(line(QStringLiteral("txt_種別区分(24)"))->text())));
+    consoles::learnModelOnScreen(*vehicle);
     const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
     auto wanted = [&] {
         return hasNumber || MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo, {}, this) == vbYes;
@@ -459,15 +452,7 @@ void frm整備顧客::store() {
 
 void frm整備顧客::handOff(bool insurance) {
     ps_GetScreenData();
-    consoles::ps_SetSyakenGrid(*FGrid, *vehicle, consoles::SyakenForm::Console);
-    if (!consoles::saveSyakenGrid(*FGrid)) return;  // reported: no printer opens
-    auto* maker = static_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")));
-    maker->setEditText(line(QStringLiteral("txt_車名(1)"))->text());
-    if (insurance) openWindow(QStringLiteral("frm保険IN"), false);
-    else if (static_cast<QComboBox*>(box(QStringLiteral("Cmb(0)")))->currentText() == u"軽")
-        openWindow(QStringLiteral("frm軽印刷選択"), true);
-    else
-        openWindow(QStringLiteral("frmPrnA4SET"), false);
+    consoles::printFromHandOff(*FGrid, *vehicle, consoles::SyakenForm::Console, insurance, false, this);
 }
 
 void frm整備顧客::openSlip() {
@@ -552,19 +537,7 @@ void frm整備顧客::ps_FuncKey(int index) {
     }
 }
 
-void frm整備顧客::openWindow(const QString& name, bool modal) {
-    const WindowEntry* e = findWindow(name);
-    if (!e || !e->instance) return;
-    QWidget* w = e->instance();
-    if (!w) return;
-    if (modal) {
-        showModal(w, this);
-        return;
-    }
-    if (!w->parentWidget()) w->setParent(window(), w->windowFlags() | Qt::Window);
-    w->show();
-    w->raise();
-}
+void frm整備顧客::openWindow(const QString& name, bool modal) { consoles::openNamedWindow(name, modal, this); }
 
 void frm整備顧客::CommandButton6_Click() {
     if (consoles::CustomerPanel::isNew()) {
@@ -593,15 +566,11 @@ void frm整備顧客::Command2_Click() {
 }
 
 void frm整備顧客::Command1_Click() {
-    if (g_KokyakuCode < g_MaxKokyakuCode) g_PickCode = g_KokyakuCode;
-    g_PickSyaryoID = 0;
-    openWindow(QStringLiteral("SyaryoWindows"), true);
-    if (g_PickSyaryoID == 0) return;
-    g_SyaryoID = g_PickSyaryoID;
-    if (!puf_整備車両Get(g_PickSyaryoID, g_PickCode)) return;
+    const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
+    if (!owner) return;
     ps_整備車両Show();
-    if (g_PickCode == 0 || !readCustomer(g_PickCode)) return;
-    g_KokyakuCode = g_PickCode;
+    if (*owner == 0 || !readCustomer(*owner)) return;
+    g_KokyakuCode = *owner;
     showCustomer();
 }
 
@@ -621,8 +590,7 @@ void frm整備顧客::Command6_Click() {
 
 void frm整備顧客::SSCommand1_Click(int index) {
     if (index == 3) {
-        openWindow(QStringLiteral("frmNumber"), true);
-        if (QWidget* d = box(QStringLiteral("Im登録日"))) d->setFocus();
+        consoles::takePlateFromBuilder(*vehicle, this);
         return;
     }
     if (index != 1) return;

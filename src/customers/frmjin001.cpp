@@ -147,7 +147,12 @@ void setPublic(const QString& name, QWidget* w, const char* field, const QVarian
     if (const tavro::WindowEntry* e = tavro::findWindow(name); e && e->set) e->set(QString::fromUtf8(field), value);
 }
 
-bool publicFlag(QWidget* w, const char* field) { return w && w->property(field).toBool(); }
+// Reads a public flag of a registered window: its own getter (the value outlives the window),
+// else a property of the window while it exists.
+bool publicFlag(const QString& name, QWidget* w, const char* field) {
+    if (const tavro::WindowEntry* e = tavro::findWindow(name); e && e->get) return e->get(QString::fromUtf8(field)).toBool();
+    return w && w->property(field).toBool();
+}
 
 // Shows a window without waiting: through the main window when there is one.
 void showModeless(const QString& name, QWidget* owner) {
@@ -665,7 +670,7 @@ void frmJin001::openCustomerEditor() {
     if (!editor) return;
     tavro::showModal(editor, this);
     raise();
-    if (publicFlag(editor, "Cyancel")) {
+    if (publicFlag(name, editor, "Cyancel")) {
         ps_SetItiran();
         setPublic(name, editor, "Cyancel", false);
         // A customer deleted in the editor leaves nothing of itself selected here.
@@ -728,7 +733,7 @@ void frmJin001::openVehicleForm(qint32 carNo) {
     if (!form) return;
     setPublic(name, form, "CarNo", carNo);
     tavro::showModal(form, this);
-    if (publicFlag(form, "OKF")) {
+    if (publicFlag(name, form, "OKF")) {
         ps_SetSyaryoItiran(g_KokyakuCode);
         setPublic(name, form, "OKF", false);
     }

@@ -4,6 +4,7 @@
 // first keys of the class, use and private/business lists (class 3 is the light vehicle, use 1
 // passenger, use 2 cargo, private/business 1 private).
 #include "setup/seed.h"
+#include "shell/offices.h"
 
 namespace {
 
@@ -67,6 +68,38 @@ void seedCodeLists(tavro::Database& db, const tavro::setup::SetupContext& ctx) {
     if (ctx.log) ctx.log(QStringLiteral("MD_車名, MD_愛称: 車名と愛称を登録しました"));
 }
 
+// The plate builder's lists: the land-transport offices, the common class numbers and the kana
+// letters of a plate. A list is seeded only while it is empty.
+void seedPlateLists(tavro::Database& db, const tavro::setup::SetupContext& ctx) {
+    QStringList kana;
+    for (QChar c : QStringLiteral("あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわん"))
+        kana << QString(c);
+    const QStringList classes = {QStringLiteral("1"),   QStringLiteral("3"),   QStringLiteral("4"),   QStringLiteral("5"),
+                                 QStringLiteral("8"),   QStringLiteral("11"),  QStringLiteral("33"),  QStringLiteral("44"),
+                                 QStringLiteral("50"),  QStringLiteral("55"),  QStringLiteral("58"),  QStringLiteral("88"),
+                                 QStringLiteral("100"), QStringLiteral("130"), QStringLiteral("300"), QStringLiteral("330"),
+                                 QStringLiteral("400"), QStringLiteral("480"), QStringLiteral("500"), QStringLiteral("530"),
+                                 QStringLiteral("580"), QStringLiteral("800"), QStringLiteral("880")};
+    const struct {
+        const char* table;
+        const char* column;
+        QStringList names;
+    } lists[] = {
+        {"T_車番号分類地区", "分類地区名", tavro::officeNames()},
+        {"T_車番号分類番号", "分類番号", classes},
+        {"T_車番号分類記号", "分類記号", kana},
+    };
+    for (const auto& list : lists) {
+        const QString table = QString::fromUtf8(list.table);
+        if (!empty(db, table)) continue;
+        const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (?)")
+                                .arg(tavro::quoteName(table), tavro::quoteName(QString::fromUtf8(list.column)));
+        for (const QString& name : list.names) db.execute(sql, {name});
+        if (ctx.log) ctx.log(QStringLiteral("%1: %2 行を登録しました").arg(table).arg(list.names.size()));
+    }
+}
+
 const tavro::setup::SeedRegistrar reg("Tavro.mdb", "vehicle code lists", 40, seedCodeLists);
+const tavro::setup::SeedRegistrar regPlates("Tavro.mdb", "plate lists", 41, seedPlateLists);
 
 }  // namespace

@@ -15,6 +15,8 @@ struct WindowEntry {
     std::function<void()> unload;
     // Sets a public value of the window before it is shown (e.g. "fMode"); may be empty.
     std::function<void(const QString& field, const QVariant& value)> set;
+    // Reads a public value of the window, also after it unloaded (e.g. "OKF"); may be empty.
+    std::function<QVariant(const QString& field)> get;
     bool mdiChild = false;                // a working screen of the main window
 };
 

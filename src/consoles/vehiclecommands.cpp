@@ -1,0 +1,94 @@
+#include "consoles/vehiclecommands.h"
+
+#include "common/vehicle_master.h"
+#include "consoles/fieldentry.h"
+#include "consoles/frmnumber.h"
+#include "consoles/modellookup.h"
+#include "consoles/vehiclepanel.h"
+#include "platform/grid.h"
+#include "shell/globals.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace tavro::consoles {
+
+QPushButton* commandButton(QWidget* form, const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, form);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::ClickFocus);
+    return b;
+}
+
+Grid* handOffGrid(QWidget* form) {
+    auto* grid = new Grid(form);
+    grid->setObjectName(QStringLiteral("FGrid"));
+    grid->hide();
+    return grid;
+}
+
+void learnModelOnScreen(const VehiclePanel& panel) {
+    const qint64 designation = VehiclePanel::numberOf(panel.line(QStringLiteral("txt_型式指定(23)"))->text());
+    if (designation <= 0) return;
+    const qint64 classNo = VehiclePanel::numberOf(panel.line(QStringLiteral("txt_種別区分(24)"))->text());
+    puf_Add型式Data(QString::number(designation), QString::number(classNo));
+}
+
+bool openNamedWindow(const QString& name, bool modal, QWidget* owner) {
+    const WindowEntry* e = findWindow(name);
+    if (!e || !e->instance) return false;
+    QWidget* w = e->instance();
+    if (!w) return false;
+    if (modal) {
+        showModal(w, owner);
+        return true;
+    }
+    if (!w->parentWidget() && owner) w->setParent(owner->window(), w->windowFlags() | Qt::Window);
+    w->show();
+    w->raise();
+    return true;
+}
+
+std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model, int& clearingFlag, VehicleFormKind form) {
+    std::vector<ChainStep> work = panel.sharedChainSteps(clearingFlag);
+    for (ChainStep& step : model.chainSteps()) work.push_back(std::move(step));
+    const FieldLookup find = [&panel, form](const QString& name) -> QWidget* {
+        // The vehicle form's grade "Text1" is the panel's grade box.
+        if (form == VehicleFormKind::VehicleForm && name == u"Text1") return panel.box(QStringLiteral("Text10"));
+        return panel.boxOf(name);
+    };
+    return vehicleChainSteps(form, find, work);
+}
+
+bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner) {
+    const bool taken = openNamedWindow(QStringLiteral("frmNumber"), true, owner) && !frmNumber::GetwNO.isEmpty();
+    if (taken) {
+        if (auto* office = qobject_cast<QComboBox*>(panel.box(QStringLiteral("Cmb_Rikuji"))))
+            office->setEditText(g_Syaryo.陸運支局);
+        panel.line(QStringLiteral("txtSuu"))->setText(g_Syaryo.数字);
+        panel.line(QStringLiteral("txtMoji"))->setText(g_Syaryo.かな);
+        panel.line(QStringLiteral("txt登録番号"))->setText(QString::number(g_Syaryo.車両番号));
+    }
+    if (QWidget* date = panel.box(QStringLiteral("Im登録日"))) date->setFocus();
+    return taken;
+}
+
+void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool insuranceModal, QWidget* owner) {
+    ps_SetSyakenGrid(grid, panel, form);
+    if (!saveSyakenGrid(grid)) return;  // reported: no printer opens
+    if (auto* maker = qobject_cast<QComboBox*>(panel.box(QStringLiteral("cmbメーカー名"))))
+        maker->setEditText(panel.line(QStringLiteral("txt_車名(1)"))->text());
+    if (insurance) openNamedWindow(QStringLiteral("frm保険IN"), insuranceModal, owner);
+    else if (qobject_cast<QComboBox*>(panel.box(QStringLiteral("Cmb(0)")))->currentText() == u"軽")
+        openNamedWindow(QStringLiteral("frm軽印刷選択"), true, owner);
+    else
+        openNamedWindow(QStringLiteral("frmPrnA4SET"), false, owner);
+}
+
+}  // namespace tavro::consoles

@@ -1,0 +1,69 @@
+#pragma once
+// Commands the vehicle forms share (the console, the insurance console, the vehicle form): the
+// Enter chain of the vehicle boxes, the plate builder's result taken into the plate boxes, the
+// hand-off to the certificate and insurance printers, and opening a window by its registered name.
+#include "common/entrywidgets.h"
+#include "consoles/codelists.h"
+#include "consoles/syakengrid.h"
+#include "platform/formregistry.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <vector>
+
+class QPushButton;
+class QWidget;
+
+namespace tavro {
+class Grid;
+}
+
+namespace tavro::consoles {
+
+class ModelBoxes;
+class VehiclePanel;
+
+// A command button of the vehicle forms: never the default button, focused only by a click.
+QPushButton* commandButton(QWidget* form, const QString& name, const QString& caption);
+// The hidden grid a form fills for the hand-off file.
+Grid* handOffGrid(QWidget* form);
+
+// The model catalogue learns the model on screen: with a model designation number above 0, the
+// designation and classification numbers (as decimal texts) go to puf_Add型式Data, whose failure
+// is reported and stops nothing.
+void learnModelOnScreen(const VehiclePanel& panel);
+
+// Closes a dialog and, when it is the one kept in the form registry, unloads it (the next opening
+// makes it afresh).
+template <class T>
+void closeAndUnload(T* dialog) {
+    dialog->done(QDialog::Rejected);
+    if (isLoaded<T>() && &form<T>() == dialog) unload<T>();
+}
+
+// Shows the window registered under name: modally over owner, or modeless (a window opened from
+// a modal one is parented to it so that it can be used). A name nobody registered opens nothing
+// and gives false.
+bool openNamedWindow(const QString& name, bool modal, QWidget* owner);
+
+// The Enter chain of the vehicle boxes and the certificate items of one form, from the form's
+// Enter table (consoles/fieldentry.h), with the model lookups, the owner code, the fuel list and
+// the clearing-flag steps; every target is a box of the panel (the vehicle form's grade "Text1" is
+// the panel's grade box).
+std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model, int& clearingFlag, VehicleFormKind form);
+
+// The plate input aid of the four-box forms: shows the plate builder "frmNumber" over owner and,
+// when it handed a plate back, puts its parts from g_Syaryo into the plate boxes. The focus then
+// goes to the registration date in every case. True when a plate was taken (never when the
+// builder could not be opened: what an earlier opening left is not taken).
+bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner);
+
+// F2 and F3: the screen (already collected) into the hand-off grid, saved as Syaken.vsg; the maker
+// box shows the certificate's car name; then the compulsory-insurance entry "frm保険IN"
+// (insurance), or the light-vehicle print chooser "frm軽印刷選択" modally for the class "軽" and
+// the certificate print "frmPrnA4SET" modeless for any other class. Nothing opens when the file
+// could not be written (reported).
+void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool insuranceModal, QWidget* owner);
+
+}  // namespace tavro::consoles

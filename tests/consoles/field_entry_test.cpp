@@ -5,6 +5,7 @@
 #include "common/frmyubin.h"
 #include "consoles/fieldentry.h"
 #include "consoles/frmninihoken.h"
+#include "consoles/syaryo.h"
 #include "platform/formregistry.h"
 
 #include <QCheckBox>
@@ -55,8 +56,17 @@ protected:
     }
     void TearDown() override {
         insurance.reset();
+        vehicleForm.reset();
         tavro::unload<frmYUBIN>();
         ConsoleTest::TearDown();
+    }
+    Syaryo& openVehicleForm() {
+        g_KokyakuCode = 1;
+        Syaryo::CarNo = 0;
+        vehicleForm = std::make_unique<Syaryo>();
+        vehicleForm->show();
+        QApplication::setActiveWindow(vehicleForm.get());
+        return *vehicleForm;
     }
     frm任意保険顧客& openInsurance() {
         insurance = std::make_unique<frm任意保険顧客>();
@@ -75,30 +85,41 @@ protected:
     }
 
     std::unique_ptr<frm任意保険顧客> insurance;
+    std::unique_ptr<Syaryo> vehicleForm;
 };
 
-// Every name of the Enter table and of the input settings is a control of each console that
-// has it (a misspelt name would silently leave a field out of the chain).
-TEST_F(FieldEntryTest, TheTablesNameControlsTheConsolesHave) {
+// Every name of the Enter table and of the input settings is a control of each form that has it
+// (a misspelt name would silently leave a field out of the chain).
+TEST_F(FieldEntryTest, TheTablesNameControlsTheFormsHave) {
     openInsurance();
+    openVehicleForm();
     struct Form {
         VehicleFormKind kind;
         tavro::consoles::FieldLookup find;
     } forms[] = {
         {VehicleFormKind::Console, [this](const QString& n) { return console->field(n); }},
         {VehicleFormKind::Insurance, [this](const QString& n) { return insurance->field(n); }},
+        {VehicleFormKind::VehicleForm, [this](const QString& n) { return vehicleForm->field(n); }},
+    };
+    auto column = [](const tavro::consoles::VehicleEnterRow& row, VehicleFormKind kind) {
+        return kind == VehicleFormKind::Console ? row.console : kind == VehicleFormKind::Insurance ? row.insurance : row.vehicleForm;
+    };
+    auto maskOf = [](VehicleFormKind kind) {
+        return kind == VehicleFormKind::Console ? tavro::consoles::OnConsole
+               : kind == VehicleFormKind::Insurance ? tavro::consoles::OnInsurance
+                                                    : tavro::consoles::OnVehicleForm;
     };
     for (const Form& f : forms) {
         SCOPED_TRACE(int(f.kind));
         for (const auto& row : tavro::consoles::vehicleEnterTable()) {
-            const char* to = f.kind == VehicleFormKind::Console ? row.console : row.insurance;
+            const char* to = column(row, f.kind);
             if (!to) continue;
             EXPECT_TRUE(f.find(u(row.field))) << row.field;
             if (*to) EXPECT_TRUE(f.find(u(to))) << to;
         }
         for (const auto& row : tavro::consoles::itemEnterTable())
             for (const char* n : {row.field, row.enter, row.up}) EXPECT_TRUE(f.find(u(n))) << n;
-        const unsigned mask = f.kind == VehicleFormKind::Console ? tavro::consoles::OnConsole : tavro::consoles::OnInsurance;
+        const unsigned mask = maskOf(f.kind);
         for (const auto& s : tavro::consoles::inputSettings()) {
             if (!(s.forms & mask)) continue;
             QWidget* w = f.find(u(s.name));
@@ -325,6 +346,37 @@ TEST_F(FieldEntryTest, InputSettingsLimitAndCloseTheInputMethod) {
     EXPECT_FALSE(c->txt請求先[2]->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_TRUE(c->Text2->testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_EQ(box("txt_定員(13)")->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicle form walks the same vehicle fields with its grade after the nickname, and its
+// inspection expiry keeps the focus.
+TEST_F(FieldEntryTest, VehicleFormEnterWalksFromTheCarNameToTheInspectionExpiry) {
+    Syaryo& f = openVehicleForm();
+    auto find = [&f](const QString& n) { return f.field(n); };
+    f.line(u("txt_所有住所(2)"))->setText(u("東京都"));
+    f.line(u("txt_使用住所(11)"))->setText(u("東京都"));
+    static_cast<QComboBox*>(f.box(u("Cmb燃料(3)")))->setCurrentIndex(2);
+    f.box(u("cmbメーカー名"))->setFocus();
+    walk(find, {"cmb愛称", "Text1", "Cmb(6)", "Cmb(5)", "Cmb(4)", "txt走行距離", "Cmb_Rikuji", "txtSuu", "txtMoji",
+                "txt登録番号", "Im登録日", "Im初年度", "txt_型式指定", "txt_種別区分", "Cmb(0)", "Cmb(1)", "Cmb(2)",
+                "cmb_車体形状", "txt_車名", "txt_型式", "txt_定員", "Text7", "txt_積載", "Text8", "txt_重量", "txt_総重量",
+                "Text9", "txt_車体番号", "txt_原動機", "txt_長さ", "txt_幅", "txt_高さ", "txt_排気量", "Cmb燃料(3)",
+                "txt_前前軸重", "txt_前後軸重", "txt_後前軸重", "txt_後後軸重", "txt_所有氏名", "txt所有者CD",
+                "txt_所有住所", "txt_使用氏名", "txt_使用住所", "Im車検満了日", "Im車検満了日"});
+    f.box(u("txt価格"))->setFocus();
+    walk(find, {"txt価格"});
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
+    // Its owner's address opens a lookup of its own, once.
+    PostalAnswerer answerer(cancel);
+    f.line(u("txt_所有住所(2)"))->clear();
+    enter(f.line(u("txt_所有住所(2)")));
+    enter(f.line(u("txt_所有氏名(9)")));
+    enter(f.line(u("txt_所有住所(2)")));
+    EXPECT_EQ(answerer.opened, 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "consoles/frmninihoken.h"
 #include "consoles/soldcar.h"
+#include "consoles/syaryo.h"
 #include "customers/contractpicker.h"
 #include "platform/database.h"
 #include "support/zaikotables.h"
@@ -153,6 +154,36 @@ TEST_F(SoldCarTest, InsuranceConsoleShowsTheWholePlate) {
     EXPECT_EQ(g_Syaryo.陸運支局, u("品川"));
     EXPECT_EQ(g_Syaryo.車両番号, 1234);
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicle form takes the vehicle with its management number and no purchaser; its F1 keeps
+// the plate.
+TEST_F(SoldCarTest, VehicleFormTakesTheVehicleAndStoresThePlate) {
+    zaiko->execute(u("UPDATE T_在庫車両 SET 管理番号 = ' Z-501 ' WHERE 車両ID = 501"));
+    g_KokyakuCode = 1;
+    Syaryo::CarNo = 0;
+    Syaryo f;
+    f.show();
+    tavro::test::whenModal<frm見積参照>([](frm見積参照* w) {
+        w->DenID = 1;
+        w->reject();
+    });
+    f.Command4->click();
+    EXPECT_EQ(g_ZaikoSyaryo.管理番号, u("Z-501"));
+    EXPECT_EQ(f.line(u("txtSuu"))->text(), u("330"));
+    EXPECT_EQ(f.line(u("txt登録番号"))->text(), u("1234"));
+    EXPECT_EQ(f.line(u("txt_型式指定(23)"))->text(), u("01234"));
+    EXPECT_EQ(f.clearingFlag, 0);
+    f.cmdFkey[0]->click();
+    const int id = folder->db().scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
+    EXPECT_EQ(vehicleColumn(id, "顧客コード").toInt(), 1);
+    EXPECT_EQ(vehicleColumn(id, "陸運支局").toString().trimmed(), u("品川"));
+    EXPECT_EQ(vehicleColumn(id, "かな").toString().trimmed(), u("あ"));
+    EXPECT_EQ(vehicleColumn(id, "車両番号").toInt(), 1234);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 #include "common/frmyubin.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
+#include "consoles/fieldentry.h"
 #include "consoles/frmnumber.h"
 #include "consoles/syakengrid.h"
 #include "consoles/syaryorecord.h"
+#include "consoles/soldcar.h"
 #include "consoles/syaryowindows.h"
 #include "consoles/vehiclecommands.h"
 #include "customers/kokyaku.h"
@@ -83,6 +85,7 @@ void Syaryo::buildUi() {
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     for (int i = 0; i < 3; ++i) {
         SSCommand1[i] = button(QStringLiteral("SSCommand1_%1").arg(i), QStringLiteral("…"));
         SSCommand1[i]->setToolTip(i == 2 ? QStringLiteral("登録番号入力支援表示") : QStringLiteral("住所入力支援表示"));
@@ -155,6 +158,23 @@ void Syaryo::buildUi() {
     amounts = new consoles::AmountBoxes(vehicle, [this] { ps_GetScreenData(); });
     m_chain = new EntryChain(consoles::vehicleChainSteps(*vehicle, *model, clearingFlag, consoles::VehicleFormKind::VehicleForm),
                              this);
+    m_chain->selectOnMove = false;
+    consoles::applyInputSettings(consoles::VehicleFormKind::VehicleForm, [this](const QString& name) { return field(name); });
+    auto* lookups = new consoles::AddressLookups(this, clearingFlag);
+    lookups->addOwnDialog(line(QStringLiteral("txt_所有住所(2)")));
+    lookups->addOwnDialog(line(QStringLiteral("txt_使用住所(11)")));
+    consoles::caretToEndOnFocus(line(QStringLiteral("txt_車体番号(5)")));
+}
+
+QWidget* Syaryo::field(const QString& name) const {
+    // The grade box, "Text1" on this form, is the panel's grade box.
+    if (name == u"Text1") return box(QStringLiteral("Text10"));
+    return vehicle->boxOf(name);
+}
+
+void Syaryo::Command4_Click() {
+    consoles::SoldCarTarget target{consoles::VehicleFormKind::VehicleForm, vehicle, nullptr, &clearingFlag, {}, this};
+    consoles::Command4_Click(target);
 }
 
 // ---- load and unload ----

@@ -1,6 +1,7 @@
 #include "consoles/vehiclecommands.h"
 
 #include "common/vehicle_master.h"
+#include "consoles/fieldentry.h"
 #include "consoles/frmnumber.h"
 #include "consoles/modellookup.h"
 #include "consoles/vehiclepanel.h"
@@ -55,38 +56,14 @@ bool openNamedWindow(const QString& name, bool modal, QWidget* owner) {
 }
 
 std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model, int& clearingFlag, VehicleFormKind form) {
-    auto v = [&panel](const char* name) { return panel.box(QString::fromUtf8(name)); };
-    std::vector<ChainStep> steps = {
-        {v("Cmb_Rikuji"), to(v("txtSuu"))},
-        {v("txtSuu"), to(v("txtMoji"))},
-        {v("txtMoji"), to(v("txt登録番号"))},
-        {v("txt登録番号"), to(v("Im登録日"))},
-        {v("Cmb(0)"), to(v("Cmb(1)"))},
-        {v("Cmb(1)"), to(v("Cmb(2)"))},
-        {v("Cmb(2)"), to(v("cmb_車体形状"))},
-        {v("Cmb(6)"), to(v("Cmb(5)"))},
-        {v("Cmb(5)"), to(v("Cmb(4)"))},
-        {v("Cmb(4)"), to(v("txt走行距離"))},
+    std::vector<ChainStep> work = panel.sharedChainSteps(clearingFlag);
+    for (ChainStep& step : model.chainSteps()) work.push_back(std::move(step));
+    const FieldLookup find = [&panel, form](const QString& name) -> QWidget* {
+        // The vehicle form's grade "Text1" is the panel's grade box.
+        if (form == VehicleFormKind::VehicleForm && name == u"Text1") return panel.box(QStringLiteral("Text10"));
+        return panel.boxOf(name);
     };
-    if (form == VehicleFormKind::VehicleForm) {
-        steps.push_back({v("cmb愛称"), to(v("Text10"))});
-        steps.push_back({v("Text10"), to(v("Cmb(6)"))});
-        steps.push_back({v("txt走行距離"), to(v("Cmb_Rikuji"))});
-        steps.push_back({v("Im車検満了日"), []() -> QWidget* { return nullptr; }});  // the last box: Enter stays
-    }
-    for (ChainStep& step : panel.sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
-    for (ChainStep& step : model.chainSteps()) steps.push_back(std::move(step));
-    // The rest of the boxes: each Enter goes to the next box of the table.
-    auto listed = [&steps](QWidget* w) {
-        return std::any_of(steps.begin(), steps.end(), [w](const ChainStep& s) { return s.field == w; });
-    };
-    QWidget* previous = nullptr;
-    for (QWidget* w : panel.order()) {
-        const bool isListed = listed(w);
-        if (previous && !listed(previous)) steps.push_back({previous, to(w)});
-        previous = isListed ? nullptr : w;
-    }
-    return steps;
+    return vehicleChainSteps(form, find, work);
 }
 
 bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner) {

@@ -47,9 +47,10 @@ void closeAndUnload(T* dialog) {
 // and gives false.
 bool openNamedWindow(const QString& name, bool modal, QWidget* owner);
 
-// The Enter chain of the vehicle boxes from the car name to the inspection-due date, with the
-// model lookups, the owner code, the fuel list and the clearing-flag steps. The console and the
-// vehicle form differ only where the vehicle form has its grade box between nickname and doors.
+// The Enter chain of the vehicle boxes and the certificate items of one form, from the form's
+// Enter table (consoles/fieldentry.h), with the model lookups, the owner code, the fuel list and
+// the clearing-flag steps; every target is a box of the panel (the vehicle form's grade "Text1" is
+// the panel's grade box).
 std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model, int& clearingFlag, VehicleFormKind form);
 
 // The plate input aid of the four-box forms: shows the plate builder "frmNumber" over owner and,

@@ -422,6 +422,11 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
              clearingFlag = 0;
              return v("txt_使用氏名(10)");
          }},
+        {v("txt_使用住所(11)"),
+         [&clearingFlag, v]() -> QWidget* {
+             clearingFlag = 0;
+             return v("Im車検満了日");
+         }},
         {v("Cmb燃料(3)"),
          [v]() -> QWidget* {
              const qint32 key = keyOfBox(static_cast<QComboBox*>(v("Cmb燃料(3)")));

@@ -78,7 +78,7 @@ public:
     // True when every number fits its field; otherwise says which do not and returns false.
     bool numbersFit(QWidget* parent) const;
     // The Enter steps the vehicle forms share: the owner code fills the owner from another
-    // vehicle with that code; Enter in the owner's address sets the form's clearing flag to 0, so
+    // vehicle with that code; Enter in the owner's or the user's address sets the form's clearing flag to 0, so
     // an empty address box may open the postal lookup again; the fuel list moves on only from an
     // entry of its list, whose key goes to the model record (a typed text it lacks keeps the focus).
     std::vector<ChainStep> sharedChainSteps(int& clearingFlag);

@@ -82,7 +82,8 @@ QStringList pdfWords(const QString& pdf) {
 }
 
 // Runs work on the next window of type T once it is shown modal (work closes it), while open()
-// runs. Fails the test when no such window came up.
+// runs. Fails the test when no such window came up. A window a failed step left open is closed,
+// so that the test goes on instead of waiting for it.
 template <class T>
 void inModal(const std::function<void()>& open, const std::function<void(T*)>& work) {
     bool done = false;
@@ -94,7 +95,12 @@ void inModal(const std::function<void()>& open, const std::function<void(T*)>& w
         timer->stop();
         timer->deleteLater();
         done = true;
+        QPointer<T> window(w);
         work(w);
+        if (window && window->isVisible() && QApplication::activeModalWidget() == window) {
+            ADD_FAILURE() << typeid(T).name() << " was left open";
+            window->close();
+        }
     });
     timer->start();
     open();

@@ -8,6 +8,7 @@
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryowindows.h"
 #include "customers/frmjin001.h"
+#include "customers/list_helpers.h"
 #include "customers/frmkokyaku.h"
 #include "customers/kokyaku.h"
 #include "customers/kokyakuwindow.h"
@@ -32,6 +33,7 @@
 #include "slips/slipgrid.h"
 #include "slips/sliplists.h"
 #include "support/imereplay.h"
+#include "support/listclick.h"
 #include "support/pdfpages.h"
 #include "support/programfolder_fixture.h"
 #include "support/typing.h"
@@ -53,6 +55,7 @@
 
 namespace {
 
+using customers_test::clickCell;
 using slips_test::chooseTaxKind;
 using slips_test::typeCell;
 using tavro::test::Page;
@@ -188,19 +191,6 @@ protected:
         box->setCurrentIndex(i);
         emit box->activated(i);
     }
-    // A click on a grid cell.
-    static void clickCell(tavro::Grid* grid, int r, int c) {
-        grid->scrollTo(grid->cellIndex(r, c));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->cellIndex(r, c)).center());
-        QCoreApplication::processEvents();
-    }
-    // A click on the item of a list with this text.
-    static void pickItem(QListWidget* list, const QString& text) {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    }
     // The grid's row whose column holds text (0 when none).
     static int rowWith(const tavro::Grid* grid, int col, const QString& text) {
         for (int r = 1; r < grid->rows(); ++r)
@@ -273,9 +263,9 @@ protected:
         // serial on its keypad.
         inModal<frmNumber>([console] { console->SSCommand1[3]->click(); },
                            [](frmNumber* n) {
-                               pickItem(n->List1, u("品川"));
-                               pickItem(n->List3, u("500"));
-                               pickItem(n->List2, u("あ"));
+                               tavro::test::clickItem(n->List1, u("品川"));
+                               tavro::test::clickItem(n->List3, u("500"));
+                               tavro::test::clickItem(n->List2, u("あ"));
                                for (int digit : {1, 2, 3, 4}) n->comB[digit]->click();
                                EXPECT_EQ(n->Text5->text(), u("品川500あ 1234"));
                                n->Command2->click();  // 終了

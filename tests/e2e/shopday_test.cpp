@@ -244,8 +244,7 @@ protected:
                                  e->close();
                              });
         // The list shows the new customer at once.
-        customerRow = rowWith(list->FGrid, 1, u("山田太郎"));
-        EXPECT_GT(customerRow, 0);
+        EXPECT_GT(rowWith(list->FGrid, 1, u("山田太郎")), 0);
         EXPECT_EQ(stored("SELECT 顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 住所2, 電話番号 FROM 顧客マスター"),
                   u("1|山田太郎|ﾔﾏﾀﾞﾀﾛｳ|102-0083|東京都千代田区麹町|5-6|03-3221-4567"));
     }
@@ -295,15 +294,12 @@ protected:
                   u("1|品川500あ1234|プリウス|DAA-ZVW30|ZVW30-1234567|1350|20260615|24|17650|24600"));
     }
 
-    // Step 3: from the customer list, the customer and the car, 伝票作成: an estimate of labour
-    // and parts lines (外税, 内税, 非課税, a discount) for the inspection, printed; then
-    // printed again as the invoice.
     // 伝票作成 in the customer list for the customer and the car.
     frm整備伝票* openSlipEditor() {
         frmJin001* list = customerList();
-        customerRow = rowWith(list->FGrid, 1, u("山田太郎"));
-        EXPECT_GT(customerRow, 0);
-        clickCell(list->FGrid, customerRow, 1);
+        const int row = rowWith(list->FGrid, 1, u("山田太郎"));
+        EXPECT_GT(row, 0);
+        clickCell(list->FGrid, row, 1);
         EXPECT_EQ(list->vsF->rows(), 2);
         clickCell(list->vsF, 1, 1);
         list->Command21->click();
@@ -322,6 +318,9 @@ protected:
         EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     }
 
+    // Step 3: from the customer list, the customer and the car, 伝票作成: an estimate of labour
+    // and parts lines (外税, 内税, 非課税, a discount) for the inspection, printed; then
+    // printed again as the invoice.
     void writeEstimateThenInvoice(const Figures& f) {
         frm整備伝票* e = openSlipEditor();
         ASSERT_TRUE(e);
@@ -628,7 +627,6 @@ protected:
 
     std::unique_ptr<tavro::test::ProgramFolder> folder;
     QPointer<frmMDI> frame;
-    int customerRow = 0;
     qint64 slipNo = 0;
     QStringList invoiceWords;  // the first invoice as printed
 };

@@ -118,6 +118,12 @@ void frm整備顧客::buildUi() {
     connect(CommandButton6, &QPushButton::clicked, this, [this] { CommandButton6_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] {
+        consoles::newVehicleCommand(this, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        consoles::deleteVehicleCommand(this, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
+    });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(CommandButton4, &QPushButton::clicked, this, [this] { CommandButton4_Click(); });

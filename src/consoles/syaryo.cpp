@@ -327,33 +327,12 @@ void Syaryo::save() {
 }
 
 void Syaryo::cmdNew_Click() {
-    if (g_MaxSyaryoID < g_SyaryoID) {
-        MsgBox(QStringLiteral("現在は車両の新規登録状態です！"), vbInformation, {}, this);
-        return;
-    }
-    const QString prompt =
-        QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
-    if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) == vbYes) {
-        ps_VehicleClear();
-        ps_GetNewSyaryoID();
-    }
-    clearingFlag = 0;
+    consoles::newVehicleCommand(this, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
 }
 
 void Syaryo::Command3_Click() {
-    if (MsgBox(QStringLiteral("車輌を削除しますか？"), vbYesNo, QStringLiteral("削除確認"), this) != vbYes) return;
-    try {
-        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        // Only this customer's vehicle: an ID shown empty because another customer has it is
-        // never deleted from here.
-        g_DB->execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {g_SyaryoID, g_KokyakuCode});
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n%1").arg(e.description()), vbOKOnly, {}, this);
-        return;  // the screen keeps the vehicle
-    }
-    ps_VehicleClear();
-    ps_GetNewSyaryoID();  // the deleted ID is left: the form is on the next free one
-    OKF = true;           // the opener's list no longer holds the vehicle
+    if (consoles::deleteVehicleCommand(this, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); }))
+        OKF = true;  // the opener's list no longer holds the vehicle
 }
 
 void Syaryo::Command1_Click() {

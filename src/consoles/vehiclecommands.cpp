@@ -5,7 +5,9 @@
 #include "consoles/frmnumber.h"
 #include "consoles/modellookup.h"
 #include "consoles/vehiclepanel.h"
+#include "platform/database.h"
 #include "platform/grid.h"
+#include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
@@ -89,6 +91,36 @@ void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool ins
         openNamedWindow(QStringLiteral("frm軽印刷選択"), true, owner);
     else
         openNamedWindow(QStringLiteral("frmPrnA4SET"), false, owner);
+}
+
+void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId) {
+    if (g_MaxSyaryoID < g_SyaryoID) {
+        MsgBox(QStringLiteral("現在は車両の新規登録状態です！"), vbInformation, {}, form);
+        return;
+    }
+    const QString prompt =
+        QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
+    if (MsgBox(prompt, vbInformation | vbYesNo, {}, form) == vbYes) {
+        clear();
+        nextId();
+    }
+    clearingFlag = 0;
+}
+
+bool deleteVehicleCommand(QWidget* form, const std::function<void()>& clear, const std::function<void()>& nextId) {
+    if (MsgBox(QStringLiteral("車輌を削除しますか？"), vbYesNo, QStringLiteral("削除確認"), form) != vbYes) return false;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        // Only the current customer's vehicle: an ID shown empty because another customer has it
+        // is never deleted from here.
+        g_DB->execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {g_SyaryoID, g_KokyakuCode});
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n%1").arg(e.description()), vbOKOnly, {}, form);
+        return false;  // the screen keeps the vehicle
+    }
+    clear();
+    nextId();  // the deleted ID is left: the form is on the next free one
+    return true;
 }
 
 }  // namespace tavro::consoles

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -65,5 +66,15 @@ bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner);
 // the certificate print "frmPrnA4SET" modeless for any other class. Nothing opens when the file
 // could not be written (reported).
 void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool insuranceModal, QWidget* owner);
+
+// "新入力" of the console and the vehicle form: on a vehicle not stored yet it only says so;
+// otherwise, once the user agrees, the form's clearing step and next-vehicle-ID step run. The
+// clearing flag is 0 at the end either way.
+void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId);
+// "削除" of the console and the vehicle form: after the question, the current vehicle of the
+// current customer (g_SyaryoID, g_KokyakuCode) is deleted, its slips kept; then the form's
+// clearing and next-vehicle-ID steps run, so the form is on the next free ID. False when the user
+// said No or the delete failed (reported; the screen keeps the vehicle).
+bool deleteVehicleCommand(QWidget* form, const std::function<void()>& clear, const std::function<void()>& nextId);
 
 }  // namespace tavro::consoles

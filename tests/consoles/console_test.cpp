@@ -335,6 +335,42 @@ TEST_F(ConsoleTest, AVehiclePickedWithItsOwnerShowsTheOwnerWithoutTheCustomerSho
     EXPECT_EQ(console->lblSno->text(), u("21"));
 }
 
+// 新入力 and 削除 of the vehicle half: a stored vehicle is left for the next free ID only after
+// the question; a delete removes that vehicle of this customer alone and moves on to the next ID.
+TEST_F(ConsoleTest, NewInputAndDeleteOfTheVehicleAskAndMoveOnToTheNextId) {
+    auto pickVehicle = [&] {
+        registerPicker(u("SyaryoWindows"), [] {
+            g_PickSyaryoID = 12;
+            g_PickCode = 1;
+        });
+        console->Command1->click();
+        ASSERT_EQ(console->lblSno->text(), u("12"));
+        ASSERT_FALSE(box("txt登録番号")->text().isEmpty());
+    };
+    pickVehicle();
+    folder->answers({tavro::vbNo, tavro::vbYes});
+    console->cmdNew->click();  // No: the vehicle stays
+    EXPECT_EQ(console->lblSno->text(), u("12"));
+    console->cmdNew->click();  // Yes: empty, on the next free ID
+    EXPECT_EQ(console->lblSno->text(), u("22"));
+    EXPECT_TRUE(box("txt登録番号")->text().isEmpty());
+    console->cmdNew->click();  // already new: only says so
+    EXPECT_EQ(folder->prompts().last(), u("現在は車両の新規登録状態です！"));
+    EXPECT_TRUE(vehicleColumn(12, "ID").isValid());
+
+    pickVehicle();
+    folder->answers({tavro::vbNo});
+    console->Command3->click();
+    EXPECT_TRUE(vehicleColumn(12, "ID").isValid());
+    folder->answers({tavro::vbYes});
+    console->Command3->click();
+    EXPECT_EQ(folder->prompts().last(), u("車輌を削除しますか？"));
+    EXPECT_FALSE(vehicleColumn(12, "ID").isValid());
+    EXPECT_TRUE(vehicleColumn(21, "ID").isValid());
+    EXPECT_EQ(console->lblSno->text(), u("22"));
+    EXPECT_TRUE(box("txt登録番号")->text().isEmpty());
+}
+
 }  // namespace
 
 namespace {

@@ -42,6 +42,9 @@ public:
     void Command1_Click();
     // Shows the ledger lines from Vs.value().
     void redisplay();
+    // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening reads
+    // the current customer afresh.
+    void done(int r) override;
 
 protected:
     LedgerWindow(const QString& name, const QString& caption, tavro::slips::LedgerKind kind, const QString& bottomCaption);

@@ -309,3 +309,8 @@ void Nyukin::Command1_Click() {
     hide();
     tavro::unload<Nyukin>();
 }
+
+void Nyukin::done(int r) {
+    QDialog::done(r);
+    tavro::unload<Nyukin>();
+}

@@ -45,6 +45,9 @@ public:
     void Command3_Click();
     void Command2_Click();
     void Command1_Click();
+    // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening starts
+    // afresh on the current customer.
+    void done(int r) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "consoles/frmnumber.h"
 #include "consoles/syaryowindows.h"
 #include "shell/inicontrol.h"
+#include "support/listclick.h"
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -73,12 +74,7 @@ protected:
         g_ZaikoSyaryo = typZaikoSyaryo{};
         CustomerTest::TearDown();
     }
-    static void pick(QListWidget* list, const QString& text) {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    }
+    static void pick(QListWidget* list, const QString& text) { tavro::test::clickItem(list, text); }
     std::unique_ptr<frmNumber> dlg;
 };
 

@@ -27,7 +27,32 @@ QStringList keys(const tavro::slips::Ledger& ledger) {
     return out;
 }
 
-class LedgerTest : public BillingTest {};
+class LedgerTest : public BillingTest {
+protected:
+    // Opens W on customer 1, closes it by its close box, and opens it again on customer 2: the
+    // window shows (by shown) customer 2, not a leftover of customer 1.
+    template <class W>
+    void expectAfreshAfterTheCloseBox(const std::function<QString(W*)>& shown) {
+        SCOPED_TRACE(typeid(W).name());
+        current(1, QStringLiteral("山田太郎"));
+        W* w = &tavro::form<W>();
+        activate(w);
+        EXPECT_EQ(shown(w), QStringLiteral("山田太郎"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(tavro::isLoaded<W>());
+        current(2, QStringLiteral("佐藤花子"));
+        EXPECT_EQ(shown(&tavro::form<W>()), QStringLiteral("佐藤花子"));
+        tavro::unload<W>();
+    }
+};
+
+TEST_F(LedgerTest, ClosedByTheCloseBoxTheBalanceWindowsOpenAfreshOnTheNextCustomer) {
+    expectAfreshAfterTheCloseBox<Toiawase>([](Toiawase* w) { return w->Kokyaku->text(); });
+    expectAfreshAfterTheCloseBox<frm一覧請求>([](frm一覧請求* w) { return w->Kokyaku->text(); });
+    expectAfreshAfterTheCloseBox<frm一覧>([](frm一覧* w) { return w->Kokyaku->text(); });
+    expectAfreshAfterTheCloseBox<Nyukin>([](Nyukin* w) { return w->kokyaku->currentText(); });
+}
 
 TEST_F(LedgerTest, OneBalanceForThePaymentWindowTheLedgerAndItsWorkTable) {
     tavro::Database& db = folder->db();

@@ -486,28 +486,13 @@ void frm任意保険顧客::buildUi() {
     certificatePanel->setObjectName(QStringLiteral("SSPanel3_0"));
     // Its items two to a row, scrolled within the column below the customer's boxes, so that
     // every box keeps a usable width and the window still fits a 950-pixel-high screen.
-    auto* certScroll = new QScrollArea(certificatePanel);
-    certScroll->setObjectName(QStringLiteral("certificateScroll"));
-    certScroll->setWidgetResizable(true);
-    certScroll->setFrameShape(QFrame::NoFrame);
-    certScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* certItems = new QWidget(certScroll);
-    auto* cert = new QVBoxLayout(certItems);
-    cert->setContentsMargins(0, 0, 0, 0);
-    for (int g : {0, 2, 3}) {
-        regridPairs(qobject_cast<QGridLayout*>(frames[g]->layout()), 2);
-        cert->addWidget(frames[g]);
-    }
+    for (int g : {0, 2, 3}) regridPairs(qobject_cast<QGridLayout*>(frames[g]->layout()), 2);
+    auto* cert = new QVBoxLayout(certificatePanel);
+    cert->addWidget(consoles::scrolledFrames(certificatePanel, {frames[0], frames[2], frames[3]}), 1);
     auto* same = new QHBoxLayout;
     same->addWidget(Command5[0]);
     same->addWidget(Command5[1]);
     cert->addLayout(same);
-    certScroll->setWidget(certItems);
-    (new QVBoxLayout(certificatePanel))->addWidget(certScroll);
-    // A box reached by Enter or Tab is scrolled into view.
-    connect(qApp, &QApplication::focusChanged, this, [certScroll, certItems](QWidget*, QWidget* now) {
-        if (now && certItems->isAncestorOf(now)) certScroll->ensureWidgetVisible(now);
-    });
     certificatePanel->hide();
 
     auto* leftColumn = new QVBoxLayout;

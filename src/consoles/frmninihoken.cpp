@@ -41,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -56,6 +57,36 @@ using tavro::consoles::ContractKind;
 namespace {
 
 using K = consoles::VehicleBoxKind;
+
+// Lays the caption/box pairs of a vehicle-panel frame out again, `pairs` to a row, keeping
+// their order (the panel lays them out three to a row, too many for the console's narrow column).
+void regridPairs(QGridLayout* grid, int pairs) {
+    struct Cell {
+        int row, pair;
+        QWidget* caption;
+        QWidget* box;
+    };
+    std::vector<Cell> cells;
+    while (grid->count() > 0) {
+        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+        grid->getItemPosition(0, &row, &col, &rowSpan, &colSpan);
+        QLayoutItem* item = grid->takeAt(0);
+        QWidget* w = item->widget();
+        delete item;
+        if (!w) continue;
+        auto it = std::find_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.row == row && c.pair == col / 2; });
+        if (it == cells.end()) it = cells.insert(cells.end(), Cell{row, col / 2, nullptr, nullptr});
+        (col % 2 == 0 ? it->caption : it->box) = w;
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.pair < b.pair; });
+    for (int i = 0; i < int(cells.size()); ++i) {
+        const int row = i / pairs, col = (i % pairs) * 2;
+        if (cells[i].caption) grid->addWidget(cells[i].caption, row, col);
+        if (cells[i].box) grid->addWidget(cells[i].box, row, col + 1);
+    }
+    for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
+}
 
 // The vehicle boxes of the insurance console: the console's boxes, less its plate parts and
 // grade, with the frame of the insured vehicle (group 1) in this order and these captions. The
@@ -453,8 +484,11 @@ void frm任意保険顧客::buildUi() {
     // first, over the customer's lower boxes.
     certificatePanel = new QGroupBox(QStringLiteral("車　検　情　報"), this);
     certificatePanel->setObjectName(QStringLiteral("SSPanel3_0"));
+    // Its items two to a row, scrolled within the column below the customer's boxes, so that
+    // every box keeps a usable width and the window still fits a 950-pixel-high screen.
+    for (int g : {0, 2, 3}) regridPairs(qobject_cast<QGridLayout*>(frames[g]->layout()), 2);
     auto* cert = new QVBoxLayout(certificatePanel);
-    for (int g : {0, 2, 3}) cert->addWidget(frames[g]);
+    cert->addWidget(consoles::scrolledFrames(certificatePanel, {frames[0], frames[2], frames[3]}), 1);
     auto* same = new QHBoxLayout;
     same->addWidget(Command5[0]);
     same->addWidget(Command5[1]);
@@ -463,7 +497,7 @@ void frm任意保険顧客::buildUi() {
 
     auto* leftColumn = new QVBoxLayout;
     leftColumn->addWidget(customerBox);
-    leftColumn->addWidget(certificatePanel);
+    leftColumn->addWidget(certificatePanel, 1);
     leftColumn->addStretch();
     body->addLayout(leftColumn, 1);
     body->addLayout(vehicleColumn, 1);

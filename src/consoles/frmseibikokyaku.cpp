@@ -39,6 +39,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -183,7 +184,7 @@ void frm整備顧客::buildUi() {
     SSPanel3_0->setObjectName(QStringLiteral("SSPanel3_0"));
     auto* cert = new QVBoxLayout(SSPanel3_0);
     frames[2]->setTitle({});
-    for (int g : {1, 2, 3}) cert->addWidget(frames[g]);
+    cert->addWidget(consoles::scrolledFrames(SSPanel3_0, {frames[1], frames[2], frames[3]}), 1);
     auto* helpers = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{SSCommand1[3], SSCommand1[0], SSCommand1[2], Command5[0], Command5[1],
                                                       Command5[2], Command5[3]})
@@ -196,7 +197,7 @@ void frm整備顧客::buildUi() {
     vehicleButtons->addWidget(caption(QStringLiteral("車登録数")));
     vehicleButtons->addWidget(lblSken);
     cert->addLayout(vehicleButtons);
-    right->addWidget(SSPanel3_0);
+    right->addWidget(SSPanel3_0, 1);
     body->addLayout(right, 1);
     lists = new consoles::VehicleLists(
         vehicle, consoles::VehicleFormKind::Console, [this] { changedFlag = 1; }, [this] { SSPanel3_0->show(); });

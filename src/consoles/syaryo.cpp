@@ -33,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace tavro;
@@ -121,8 +123,9 @@ void Syaryo::buildUi() {
     plateRow->addWidget(frames[1], 1);
     plateRow->addWidget(SSCommand1[2], 0, Qt::AlignTop);
     certLayout->addLayout(plateRow);
-    certLayout->addWidget(frames[2]);
-    auto* helpers = new QHBoxLayout;
+    auto* helperRow = new QWidget(cert);
+    auto* helpers = new QHBoxLayout(helperRow);
+    helpers->setContentsMargins(0, 0, 0, 0);
     helpers->addWidget(caption(QStringLiteral("所有者")));
     helpers->addWidget(Command5[0]);
     helpers->addWidget(Command5[1]);
@@ -133,8 +136,8 @@ void Syaryo::buildUi() {
     helpers->addWidget(Command5[3]);
     helpers->addWidget(SSCommand1[1]);
     helpers->addStretch();
-    certLayout->addLayout(helpers);
-    certLayout->addWidget(frames[3]);
+    QScrollArea* certScroll = consoles::scrolledFrames(cert, {frames[2], helperRow, frames[3]});
+    certLayout->addWidget(certScroll, 1);
     body->addWidget(cert, 1);
 
     auto* side = new QGroupBox(this);
@@ -164,6 +167,12 @@ void Syaryo::buildUi() {
     lookups->addOwnDialog(line(QStringLiteral("txt_所有住所(2)")));
     lookups->addOwnDialog(line(QStringLiteral("txt_使用住所(11)")));
     consoles::caretToEndOnFocus(line(QStringLiteral("txt_車体番号(5)")));
+
+    // Opens with every box in view where the screen is tall enough; on a lower screen the
+    // certificate items scroll and the function keys stay on the screen.
+    const int full = sizeHint().height() - certScroll->sizeHint().height() + certScroll->widget()->sizeHint().height();
+    const int room = screen()->availableGeometry().height() - 40;  // less the title bar
+    resize(sizeHint().width(), std::max(minimumSizeHint().height(), std::min(full, room)));
 }
 
 QWidget* Syaryo::field(const QString& name) const {

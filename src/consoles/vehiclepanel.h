@@ -19,6 +19,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QWidget;
 
 namespace tavro::consoles {
@@ -47,6 +48,11 @@ struct VehicleBox {
 
 // The boxes of the customer and vehicle console.
 std::span<const VehicleBox> consoleVehicleBoxes();
+
+// A scrolled column of the given panel frames, so that the form keeps a minimum height a small
+// screen can show with every box at its full height; a box that gets the focus (Enter, Tab) is
+// scrolled into view.
+QScrollArea* scrolledFrames(QWidget* parent, std::initializer_list<QWidget*> frames);
 
 class VehiclePanel : public QObject {
 public:

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +36,28 @@ using console_test::whenModal;
 using customers_test::u;
 
 namespace {
+
+// In the frame of a 1400x950 screen the console has about 1400x870: the certificate items keep
+// their full height (the panel scrolls) and Enter far down the panel brings the box into view.
+TEST_F(ConsoleTest, CertificatePanelKeepsFullHeightBoxesOnASmallScreen) {
+    console->resize(1400, 870);
+    QCoreApplication::processEvents();
+    EXPECT_LE(console->minimumSizeHint().height(), 870);
+    EXPECT_EQ(console->height(), 870);
+    for (QLineEdit* e : console->SSPanel3_0->findChildren<QLineEdit*>()) {
+        if (e->isHidden() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
+    }
+    QLineEdit* last = box("Text5(4)");
+    box("Text5(3)")->setFocus();
+    QTest::keyClick(box("Text5(3)"), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QCoreApplication::processEvents();
+    QWidget* viewport = last->parentWidget();
+    while (viewport && viewport->objectName() != QLatin1String("qt_scrollarea_viewport")) viewport = viewport->parentWidget();
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_TRUE(viewport->rect().contains(QRect(last->mapTo(viewport, QPoint(0, 0)), last->size())));
+}
 
 TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {
     console.reset();

@@ -85,6 +85,9 @@ TEST_F(PlateBuilderTest, OpensOnTheDefaultOfficeWithTheSeededLists) {
     EXPECT_EQ(dlg->List1->item(0)->text(), u("札幌"));  // offices in stored order
     EXPECT_FALSE(dlg->List3->findItems(u("500"), Qt::MatchExactly).isEmpty());
     EXPECT_EQ(dlg->List2->item(0)->text(), u("あ"));
+    QCoreApplication::processEvents();
+    for (QListWidget* l : {dlg->List1, dlg->List3})  // the longest office name shows whole
+        EXPECT_FALSE(l->horizontalScrollBar()->isVisible()) << l->objectName().toStdString();
     dlg->Command2->click();  // 終了 at once
     EXPECT_FALSE(frmNumber::sCansel);
     EXPECT_EQ(frmNumber::GetwNO, u("品川 "));

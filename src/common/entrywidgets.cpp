@@ -243,10 +243,40 @@ void EraDateBox::focusOutEvent(QFocusEvent* e) {
 }
 
 void keepUpperCase(QLineEdit* box) {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& t) {
-        if (t != t.toUpper()) box->setText(t.toUpper());
-        box->setCursorPosition(int(box->text().size()));
+    QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& t) {
+        const QString upper = t.toUpper();
+        if (t == upper) return;
+        box->setText(upper);  // the change this raises finds nothing more to do
+        box->setCursorPosition(int(upper.size()));
     });
+}
+
+namespace {
+const char* const kImeProperty = "tavroImeMode";
+}
+
+void setImeMode(QWidget* box, ImeMode mode) {
+    if (!box) return;
+    box->setProperty(kImeProperty, int(mode));
+    switch (mode) {
+    case ImeMode::None:
+        return;
+    case ImeMode::Off:
+    case ImeMode::Disabled:
+        box->setAttribute(Qt::WA_InputMethodEnabled, false);
+        box->setInputMethodHints(box->inputMethodHints() | Qt::ImhPreferLatin);
+        return;
+    case ImeMode::On:
+    case ImeMode::Hiragana:
+    case ImeMode::HalfKatakana:
+        box->setAttribute(Qt::WA_InputMethodEnabled, true);
+        box->setInputMethodHints(box->inputMethodHints() & ~(Qt::ImhPreferLatin | Qt::ImhLatinOnly));
+        return;
+    }
+}
+
+ImeMode imeMode(const QWidget* box) {
+    return box ? ImeMode(box->property(kImeProperty).toInt()) : ImeMode::None;
 }
 
 // ---- amount box ----
@@ -375,6 +405,12 @@ bool EntryChain::press(QWidget* from, int key) {
     if (key == Qt::Key_Up) target = step->up;
     else if ((enter || (key == Qt::Key_Down && step->down)) && step->enter) target = step->enter();
     if (!target || !target->isEnabled()) return true;
+    if (!target->isVisibleTo(target->window()) && reveal) reveal(target);
+    if (!target->isVisibleTo(target->window())) return true;  // on a panel still hidden: stays
+    if (!selectOnMove) {
+        target->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     target->setFocus(Qt::TabFocusReason);
     if (auto* e = qobject_cast<QLineEdit*>(target)) e->selectAll();
     return true;

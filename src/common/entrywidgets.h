@@ -53,8 +53,20 @@ void limitBytes(QLineEdit* box, int maxBytes);
 // The limit set on the box (0: none).
 int byteLimit(const QLineEdit* box);
 
-// Keeps what the user types into the box in upper case, the caret after the last character.
+// Keeps the box's text in upper case, whether typed or written by the program, the caret after
+// the last character.
 void keepUpperCase(QLineEdit* box);
+
+// ---- input method per box ----
+
+// What a box does with the input method while it has the focus: None leaves it as it is; Off
+// closes it and Disabled keeps it from being opened (both: the box takes no input-method text);
+// On, Hiragana and HalfKatakana open it. Linux input methods cannot be put into a kana mode by a
+// program: those two open it as On does.
+enum class ImeMode { None, On, Off, Disabled, Hiragana, HalfKatakana };
+void setImeMode(QWidget* box, ImeMode mode);
+// The mode set on the box (None when none was set).
+ImeMode imeMode(const QWidget* box);
 
 // ---- date box ----
 
@@ -136,6 +148,12 @@ public:
     EntryChain(std::vector<ChainStep> steps, QObject* parent);
     // Called when Enter is pressed in a field of the chain, before the focus moves.
     std::function<void(QWidget* field)> entered;
+    // Called for a target that cannot take the focus because a panel it lies on is hidden: may
+    // show that panel. A target still hidden afterwards is not moved to (the focus stays).
+    std::function<void(QWidget* target)> reveal;
+    // Whether a line box reached by a move has its text selected (false: the caret is left
+    // where it was, nothing selected).
+    bool selectOnMove = true;
     // Moves as the key would from the field; false when the field is not in the table.
     bool press(QWidget* from, int key);
     const std::vector<ChainStep>& steps() const { return m_steps; }

@@ -28,7 +28,10 @@ ScrollEntryList::ScrollEntryList(int rows, Entry blank, QScrollBar* vs, QObject*
 }
 
 void ScrollEntryList::addColumn(Column column) {
-    for (QWidget* box : column.boxes) box->installEventFilter(this);
+    for (QWidget* box : column.boxes) {
+        box->installEventFilter(this);
+        m_boxClass.insert(box, box->metaObject());
+    }
     m_columns.push_back(std::move(column));
 }
 
@@ -107,6 +110,10 @@ bool ScrollEntryList::locate(QObject* box, int* row, int* column) const {
 }
 
 bool ScrollEntryList::eventFilter(QObject* watched, QEvent* event) {
+    // A box that goes away with its window while it has the focus reports a focus-out from
+    // inside its destructor, when the window's own parts are already gone: it is no leaving.
+    // (By then the box no longer is of its own class.)
+    if (event->type() == QEvent::FocusOut && watched->metaObject() != m_boxClass.value(watched)) return false;
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         int row = 0, column = 0;
         if (locate(watched, &row, &column)) {

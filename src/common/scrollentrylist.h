@@ -13,6 +13,7 @@
 //    previous one.
 // The window owns the boxes; each column says how to empty a box, show an entry in it, and store
 // the box's value in an entry.
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -93,6 +94,7 @@ private:
     int m_scrollColumn = -1;
     QPointer<QWidget> m_current;  // the box that was entered and not yet left
     KeyChain* m_keys = nullptr;
+    QHash<const QObject*, const QMetaObject*> m_boxClass;  // each box's class as it was added
 };
 
 }  // namespace tavro

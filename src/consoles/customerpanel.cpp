@@ -36,10 +36,10 @@ void setComboText(QComboBox* cb, const QString& text) {
 }  // namespace
 
 CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
-    auto line = [form](const char* name, int maxBytes = 0) {
+    // Input methods, lengths and alignments: the forms' input settings (consoles/fieldentry.h).
+    auto line = [form](const char* name) {
         auto* e = new QLineEdit(form);
         e->setObjectName(QString::fromUtf8(name));
-        if (maxBytes > 0) limitBytes(e, maxBytes);
         return e;
     };
     auto label = [form](const char* name) {
@@ -73,19 +73,19 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     FAX = line("FAX");
     KEITAI = line("KEITAI");
     YUBIN1 = line("YUBIN1");
-    YUBIN2 = line("YUBIN2", 5);
-    Text4 = line("Text4", 20);
-    Text3 = line("Text3", 20);
+    YUBIN2 = line("YUBIN2");
+    Text4 = line("Text4");
+    Text3 = line("Text3");
     txt_SEIREKI = line("txt_SEIREKI");
     cbo_NENGO = new QComboBox(form);
     cbo_NENGO->setObjectName(QStringLiteral("cbo_NENGO"));
-    txt_NEN = line("txt_NEN", 4);
-    txt_TUKI = line("txt_TUKI", 2);
-    txt_HI = line("txt_HI", 2);
+    txt_NEN = line("txt_NEN");
+    txt_TUKI = line("txt_TUKI");
+    txt_HI = line("txt_HI");
     MAN = label("MAN");
     KAZOE = label("KAZOE");
     txt_KINMU_MEI = line("txt_KINMU_MEI");
-    txtKIN_TEL = line("txtKIN_TEL", 12);
+    txtKIN_TEL = line("txtKIN_TEL");
     txtKIN_JYU = line("txtKIN_JYU");
     txt_BUKA = line("txt_BUKA");
     txtNAI_TEL = line("txtNAI_TEL");
@@ -314,11 +314,35 @@ std::vector<ChainStep> CustomerPanel::chainSteps(QWidget* afterAddress) const {
         {txt_MEMO, to(txt請求残高), true, txtKIN_JYU},
         {txt請求残高, to(Im請求開始日), true, txt_MEMO},
         {Im請求開始日, to(txt締日), true, txt請求残高},
-        {txt締日, to(txt請求先[0]), true, Im請求開始日},
+        {txt締日, to(txt請求先[0]), true},
         {txt請求先[0], to(txt請求先[1]), true, txt締日},
         {txt請求先[1], to(txt請求先[2]), true, txt請求先[0]},
         {txt請求先[2], to(txt請求先[3]), true, txt請求先[1]},
+        {txt_BUKA, to(txtNAI_TEL)},
+        {txtNAI_TEL, nullptr},
     };
+}
+
+QWidget* CustomerPanel::field(const QString& name) const {
+    const QHash<QString, QWidget*> fields = {
+        {QStringLiteral("Text1"), Text1},           {QStringLiteral("txt氏名2"), txt氏名2},
+        {QStringLiteral("Text2"), Text2},           {QStringLiteral("SEX"), SEX},
+        {QStringLiteral("TEL1"), TEL1},             {QStringLiteral("FAX"), FAX},
+        {QStringLiteral("KEITAI"), KEITAI},         {QStringLiteral("YUBIN1"), YUBIN1},
+        {QStringLiteral("YUBIN2"), YUBIN2},         {QStringLiteral("Text4"), Text4},
+        {QStringLiteral("Text3"), Text3},           {QStringLiteral("txt_SEIREKI"), txt_SEIREKI},
+        {QStringLiteral("cbo_NENGO"), cbo_NENGO},   {QStringLiteral("txt_NEN"), txt_NEN},
+        {QStringLiteral("txt_TUKI"), txt_TUKI},     {QStringLiteral("txt_HI"), txt_HI},
+        {QStringLiteral("txt_KINMU_MEI"), txt_KINMU_MEI}, {QStringLiteral("txtKIN_TEL"), txtKIN_TEL},
+        {QStringLiteral("txtKIN_JYU"), txtKIN_JYU}, {QStringLiteral("txt_BUKA"), txt_BUKA},
+        {QStringLiteral("txtNAI_TEL"), txtNAI_TEL}, {QStringLiteral("txt_MEMO"), txt_MEMO},
+        {QStringLiteral("txt請求残高"), txt請求残高}, {QStringLiteral("Im請求開始日"), Im請求開始日},
+        {QStringLiteral("txt締日"), txt締日},       {QStringLiteral("txt請求先(0)"), txt請求先[0]},
+        {QStringLiteral("txt請求先(1)"), txt請求先[1]}, {QStringLiteral("txt請求先(2)"), txt請求先[2]},
+        {QStringLiteral("txt請求先(3)"), txt請求先[3]}, {QStringLiteral("txtKouTin"), txtKouTin},
+        {QStringLiteral("txt割引率"), txt割引率},
+    };
+    return fields.value(name);
 }
 
 void CustomerPanel::showAges(int year, int month, int day) { tavro::showAges(MAN, KAZOE, year, month, day); }

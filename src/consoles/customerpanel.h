@@ -6,6 +6,7 @@
 #include "common/entrywidgets.h"
 #include "common/readingcapture.h"
 
+#include <QHash>
 #include <QObject>
 #include <array>
 #include <vector>
@@ -94,6 +95,8 @@ public:
     // The Enter chain of the boxes, from the name to the third billing box, as both consoles walk
     // it; Enter in the second address line goes to afterAddress.
     std::vector<ChainStep> chainSteps(QWidget* afterAddress) const;
+    // A box by the name the forms give it ("Text4", "txt請求先(3)"); nullptr for any other name.
+    QWidget* field(const QString& name) const;
 
 private:
     void showAges(int year, int month, int day);

@@ -9,7 +9,9 @@
 #include "common/vbvalue.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
+#include "consoles/fieldentry.h"
 #include "consoles/hokendict.h"
+#include "consoles/soldcar.h"
 #include "consoles/syaryorecord.h"
 #include "customers/kokyaku.h"
 #include "platform/clock.h"
@@ -39,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -54,6 +57,36 @@ using tavro::consoles::ContractKind;
 namespace {
 
 using K = consoles::VehicleBoxKind;
+
+// Lays the caption/box pairs of a vehicle-panel frame out again, `pairs` to a row, keeping
+// their order (the panel lays them out three to a row, too many for the console's narrow column).
+void regridPairs(QGridLayout* grid, int pairs) {
+    struct Cell {
+        int row, pair;
+        QWidget* caption;
+        QWidget* box;
+    };
+    std::vector<Cell> cells;
+    while (grid->count() > 0) {
+        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+        grid->getItemPosition(0, &row, &col, &rowSpan, &colSpan);
+        QLayoutItem* item = grid->takeAt(0);
+        QWidget* w = item->widget();
+        delete item;
+        if (!w) continue;
+        auto it = std::find_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.row == row && c.pair == col / 2; });
+        if (it == cells.end()) it = cells.insert(cells.end(), Cell{row, col / 2, nullptr, nullptr});
+        (col % 2 == 0 ? it->caption : it->box) = w;
+    }
+    std::stable_sort(cells.begin(), cells.end(),
+                     [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.pair < b.pair; });
+    for (int i = 0; i < int(cells.size()); ++i) {
+        const int row = i / pairs, col = (i % pairs) * 2;
+        if (cells[i].caption) grid->addWidget(cells[i].caption, row, col);
+        if (cells[i].box) grid->addWidget(cells[i].box, row, col + 1);
+    }
+    for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
+}
 
 // The vehicle boxes of the insurance console: the console's boxes, less its plate parts and
 // grade, with the frame of the insured vehicle (group 1) in this order and these captions. The
@@ -302,6 +335,7 @@ void frm任意保険顧客::buildUi() {
     lblSken->setObjectName(QStringLiteral("lblSken"));
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -450,8 +484,11 @@ void frm任意保険顧客::buildUi() {
     // first, over the customer's lower boxes.
     certificatePanel = new QGroupBox(QStringLiteral("車　検　情　報"), this);
     certificatePanel->setObjectName(QStringLiteral("SSPanel3_0"));
+    // Its items two to a row, scrolled within the column below the customer's boxes, so that
+    // every box keeps a usable width and the window still fits a 950-pixel-high screen.
+    for (int g : {0, 2, 3}) regridPairs(qobject_cast<QGridLayout*>(frames[g]->layout()), 2);
     auto* cert = new QVBoxLayout(certificatePanel);
-    for (int g : {0, 2, 3}) cert->addWidget(frames[g]);
+    cert->addWidget(consoles::scrolledFrames(certificatePanel, {frames[0], frames[2], frames[3]}), 1);
     auto* same = new QHBoxLayout;
     same->addWidget(Command5[0]);
     same->addWidget(Command5[1]);
@@ -460,7 +497,7 @@ void frm任意保険顧客::buildUi() {
 
     auto* leftColumn = new QVBoxLayout;
     leftColumn->addWidget(customerBox);
-    leftColumn->addWidget(certificatePanel);
+    leftColumn->addWidget(certificatePanel, 1);
     leftColumn->addStretch();
     body->addLayout(leftColumn, 1);
     body->addLayout(vehicleColumn, 1);
@@ -526,9 +563,35 @@ void frm任意保険顧客::buildUi() {
 
 // ---- keys ----
 
+QWidget* frm任意保険顧客::field(const QString& name) const {
+    if (QWidget* w = customer->field(name)) return w;
+    if (name == u"Text10") return Text10;
+    if (name == u"Combo1") return Combo1;
+    if (name == u"Combo2") return Combo2;
+    // The control arrays of the contract: "Text14(3)", "Cmb4(11)".
+    const qsizetype open = name.indexOf(u'(');
+    if (open > 0 && name.endsWith(u')')) {
+        bool ok = false;
+        const int i = name.mid(open + 1, name.size() - open - 2).toInt(&ok);
+        const QString base = name.left(open);
+        auto at = [ok, i](const auto& array) -> QWidget* {
+            return ok && i >= 0 && i < int(array.size()) ? array[size_t(i)] : nullptr;
+        };
+        if (base == u"ImDate2") return at(ImDate2);
+        if (base == u"Text11") return at(Text11);
+        if (base == u"Text12") return at(Text12);
+        if (base == u"Text13") return at(Text13);
+        if (base == u"Text14") return at(Text14);
+        if (base == u"Combo3") return at(Combo3);
+        if (base == u"Cmb4") return at(Cmb4);
+    }
+    return vehicle->boxOf(name);
+}
+
 void frm任意保険顧客::buildChain() {
     auto* c = customer;
     auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
+    const consoles::FieldLookup find = [this](const QString& name) { return field(name); };
     std::vector<ChainStep> steps = customer->chainSteps(Text10);
     steps.insert(steps.end(), {
         {c->txt請求先[3],
@@ -537,61 +600,6 @@ void frm任意保険顧客::buildChain() {
              return v("cmbメーカー名");
          },
          true, c->txt請求先[2]},
-        // The insured vehicle's frame, a loop through the two model fields.
-        {v("cmbメーカー名"), to(v("cmb愛称"))},
-        {v("cmb愛称"), to(v("txt登録番号"))},
-        {v("txt登録番号"), to(v("txt_車体番号(5)"))},
-        {v("txt_車体番号(5)"), to(v("txt_型式(8)"))},
-        {v("txt_型式(8)"), to(v("txt_排気量(15)"))},
-        {v("txt_排気量(15)"), to(v("Im初年度"))},
-        {v("Im初年度"),
-         [this, v]() -> QWidget* {
-             certificatePanel->show();  // the model fields lie on the certificate panel
-             return v("txt_型式指定(23)");
-         }},
-        {v("Cmb(0)"), to(v("Cmb(1)"))},
-        {v("Cmb(1)"), to(v("cmbメーカー名"))},
-        {v("Cmb(2)"), to(v("Cmb(0)"))},
-        {v("txt_原動機(14)"), to(Text14[0])},
-        {v("Cmb(6)"), to(v("Cmb(5)"))},
-        {v("Cmb(5)"), to(v("Cmb(4)"))},
-        {v("Cmb(4)"), to(v("txt走行距離"))},
-        {v("txt走行距離"), to(v("txt登録番号"))},
-        {v("txt価格"), nullptr},
-        {v("Im登録日"), to(v("Im初年度"))},
-        {v("cmb_車体形状"), to(v("txt_車名(1)"))},
-        {v("txt_車名(1)"), to(v("txt_型式(8)"))},
-        {v("txt_定員(13)"), to(v("Text7"))},
-        {v("Text7"), to(v("txt_積載(20)"))},
-        {v("txt_積載(20)"), to(v("Text8"))},
-        {v("Text8"), to(v("txt_重量(21)"))},
-        {v("txt_重量(21)"), to(v("txt_総重量(22)"))},
-        {v("txt_総重量(22)"), to(v("Text9"))},
-        {v("Text9"), to(v("txt_車体番号(5)"))},
-        {v("txt_長さ(17)"), to(v("txt_幅(18)"))},
-        {v("txt_幅(18)"), to(v("txt_高さ(19)"))},
-        {v("txt_高さ(19)"), to(v("txt_排気量(15)"))},
-        {v("txt_前前軸重(49)"), to(v("txt_前後軸重(48)"))},
-        {v("txt_前後軸重(48)"), to(v("txt_後前軸重(47)"))},
-        {v("txt_後前軸重(47)"), to(v("txt_後後軸重(46)"))},
-        {v("txt_後後軸重(46)"), to(txt_所有氏名)},
-        {txt_所有氏名, to(Combo3[0])},
-        {v("txt_使用氏名(10)"), to(v("txt_使用住所(11)"))},
-        {v("txt_使用住所(11)"),
-         [this, v]() -> QWidget* {
-             clearingFlag = 0;
-             return v("Im車検満了日");
-         }},
-        {v("Im車検満了日"), to(c->Text1)},
-        {v("Text6(0)"), to(v("Text6(1)")), true, v("Check1(3)")},
-        {v("Text6(1)"), to(v("Text6(2)")), true, v("Text6(0)")},
-        {v("Text6(2)"), to(v("Text5(0)")), true, v("Text6(1)")},
-        {v("Text5(0)"), to(v("Text5(1)")), true, v("Text6(2)")},
-        {v("Text5(1)"), to(v("Text5(2)")), true, v("Text5(0)")},
-        {v("Text5(2)"), to(v("Text5(3)")), true, v("Text5(1)")},
-        {v("Text5(3)"), to(v("Text5(4)")), true, v("Text5(2)")},
-        {v("Text5(4)"), to(v("Text5(5)")), true, v("Text5(3)")},
-        {v("Text5(5)"), to(v("CheckABS")), true, v("Text5(4)")},
         // The contract.
         {Text10, to(ImDate2[0])},
         {ImDate2[0], to(Combo1), true},
@@ -604,16 +612,27 @@ void frm任意保険顧客::buildChain() {
         {Text13[0], to(Text13[1])},
         {Text13[1], to(Cmb4[0])},
     });
-    for (ChainStep& step : vehicle->sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
-    for (ChainStep& step : model->chainSteps()) steps.push_back(std::move(step));
+    std::vector<ChainStep> work = vehicle->sharedChainSteps(clearingFlag);
+    for (ChainStep& step : model->chainSteps()) work.push_back(std::move(step));
+    for (ChainStep& step : consoles::vehicleChainSteps(consoles::VehicleFormKind::Insurance, find, work))
+        steps.push_back(std::move(step));
     for (int i = 0; i < 11; ++i) steps.push_back({Cmb4[i], to(Cmb4[i + 1])});
     steps.push_back({Cmb4[11], to(cmdFkey[0])});
-    for (int i = 0; i < 11; ++i)
-        if (i != 7) steps.push_back({Text14[i], to(Text14[i + 1])});
+    for (int i = 0; i < 11; ++i) steps.push_back({Text14[i], to(Text14[i + 1])});
+    steps.push_back({Text14[11], nullptr});
     m_chain = new EntryChain(std::move(steps), this);
     m_chain->entered = [this](QWidget* w) {
         if (m_enterValues.entered(w)) changedFlag = 1;
     };
+    m_chain->selectOnMove = false;
+    // The model fields lie on the certificate panel, hidden until the billing block is left.
+    m_chain->reveal = [this](QWidget* target) {
+        if (certificatePanel->isAncestorOf(target)) certificatePanel->show();
+    };
+
+    consoles::applyInputSettings(consoles::VehicleFormKind::Insurance, find);
+    consoles::installConsoleEntryHelpers(this, clearingFlag, customer, vehicle)
+        ->addSharedWithCode(c->Text4, c->YUBIN1, c->YUBIN2);  // the customer address opens it here too
 }
 
 void frm任意保険顧客::keyPressEvent(QKeyEvent* e) {
@@ -1018,6 +1037,11 @@ void frm任意保険顧客::SSCommand1_Click() {
     customer->YUBIN2->setText(dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString());
     customer->Text4->setText(dlg.yJyu);
     customer->Text4->setFocus();
+}
+
+void frm任意保険顧客::Command4_Click() {
+    consoles::SoldCarTarget target{consoles::VehicleFormKind::Insurance, vehicle, customer, &clearingFlag, {}, this};
+    consoles::Command4_Click(target);
 }
 
 void frm任意保険顧客::Command5_Click(int index) {

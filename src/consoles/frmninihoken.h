@@ -57,6 +57,8 @@ public:
     tavro::consoles::ModelBoxes* model = nullptr;     // model lookup and the model boxes' rules
     tavro::consoles::AmountBoxes* amounts = nullptr;  // premium and tonnage tax
     QWidget* box(const QString& name) const { return vehicle->box(name); }
+    // A control by the name the entry tables give it ("Text4", "Text14(3)", "Cmb4(11)", "txt_型式").
+    QWidget* field(const QString& name) const;
     QLineEdit* line(const QString& name) const { return vehicle->line(name); }
 
     // Contract controls.
@@ -113,6 +115,7 @@ public:
     void Command3_Click();
     void Command6_Click();
     void SSCommand1_Click();
+    void Command4_Click();  // 販売車検索: a sold car with its purchaser
     void Command5_Click(int index);
     // Writes the contract of the pair from the controls. False after its error box.
     bool pf_任意保険Add(qint32 vehicleId, qint32 customerId);

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -162,6 +163,9 @@ frmNumber::frmNumber(QWidget* parent) : QDialog(parent) {
     ps_NumberSet();
     ps_Set分類記号(List2);
     ps_Set分類番号(List3);
+    // The office and class-number lists show their longest entry whole beside the scroll bar.
+    for (QListWidget* l : {List1, List3})
+        l->setMinimumWidth(l->sizeHintForColumn(0) + l->verticalScrollBar()->sizeHint().width() + 2 * l->frameWidth() + 4);
     Text5->clear();
     sCansel = true;
 }

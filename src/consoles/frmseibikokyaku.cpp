@@ -5,6 +5,8 @@
 #include "common/vbvalue.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
+#include "consoles/fieldentry.h"
+#include "consoles/soldcar.h"
 #include "consoles/syakengrid.h"
 #include "consoles/syaryowindows.h"
 #include "consoles/vehiclecommands.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -116,9 +119,16 @@ void frm整備顧客::buildUi() {
     connect(CommandButton6, &QPushButton::clicked, this, [this] { CommandButton6_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(cmdNew, &QPushButton::clicked, this, [this] {
+        consoles::newVehicleCommand(this, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
+    });
+    connect(Command3, &QPushButton::clicked, this, [this] {
+        consoles::deleteVehicleCommand(this, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
+    });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(CommandButton4, &QPushButton::clicked, this, [this] { CommandButton4_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
     // Layout: top bar, the customer half on the left, the vehicle half on the right.
     auto* outer = new QVBoxLayout(this);
@@ -174,7 +184,7 @@ void frm整備顧客::buildUi() {
     SSPanel3_0->setObjectName(QStringLiteral("SSPanel3_0"));
     auto* cert = new QVBoxLayout(SSPanel3_0);
     frames[2]->setTitle({});
-    for (int g : {1, 2, 3}) cert->addWidget(frames[g]);
+    cert->addWidget(consoles::scrolledFrames(SSPanel3_0, {frames[1], frames[2], frames[3]}), 1);
     auto* helpers = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{SSCommand1[3], SSCommand1[0], SSCommand1[2], Command5[0], Command5[1],
                                                       Command5[2], Command5[3]})
@@ -187,7 +197,7 @@ void frm整備顧客::buildUi() {
     vehicleButtons->addWidget(caption(QStringLiteral("車登録数")));
     vehicleButtons->addWidget(lblSken);
     cert->addLayout(vehicleButtons);
-    right->addWidget(SSPanel3_0);
+    right->addWidget(SSPanel3_0, 1);
     body->addLayout(right, 1);
     lists = new consoles::VehicleLists(
         vehicle, consoles::VehicleFormKind::Console, [this] { changedFlag = 1; }, [this] { SSPanel3_0->show(); });
@@ -204,9 +214,15 @@ void frm整備顧客::buildUi() {
 
 // ---- keys ----
 
+QWidget* frm整備顧客::field(const QString& name) const {
+    if (QWidget* w = customer->field(name)) return w;
+    return vehicle->boxOf(name);
+}
+
 void frm整備顧客::buildChain() {
     auto* c = customer;
     auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
+    const consoles::FieldLookup find = [this](const QString& name) { return field(name); };
     std::vector<ChainStep> steps = customer->chainSteps(c->txt_SEIREKI);
     steps.insert(steps.end(), {
         // Past the billing address the vehicle half follows, its detail panel shown.
@@ -219,12 +235,21 @@ void frm整備顧客::buildChain() {
         {c->txtKouTin, to(c->txt割引率), true, c->txt請求先[3]},
         {c->txt割引率, nullptr, false, c->txtKouTin},
     });
-    // The vehicle half, in the order of its boxes (shared with the vehicle form).
-    for (ChainStep& step : consoles::vehicleChainSteps(*vehicle, *model, clearingFlag, consoles::VehicleFormKind::Console))
+    std::vector<ChainStep> work = vehicle->sharedChainSteps(clearingFlag);
+    for (ChainStep& step : model->chainSteps()) work.push_back(std::move(step));
+    for (ChainStep& step : consoles::vehicleChainSteps(consoles::VehicleFormKind::Console, find, work))
         steps.push_back(std::move(step));
     m_chain = new EntryChain(std::move(steps), this);
     m_chain->entered = [this](QWidget* w) { trackEnter(w); };
+    m_chain->selectOnMove = false;
+    // A move onto the hidden certificate panel shows it first.
+    m_chain->reveal = [this](QWidget* target) {
+        if (SSPanel3_0->isHidden() && SSPanel3_0->isAncestorOf(target)) ps_FuncKey(8);
+    };
     customer->Text1->installEventFilter(this);
+
+    consoles::applyInputSettings(consoles::VehicleFormKind::Console, find);
+    consoles::installConsoleEntryHelpers(this, clearingFlag, customer, vehicle);
 }
 
 void frm整備顧客::trackEnter(QWidget* w) {
@@ -594,6 +619,12 @@ void frm整備顧客::Command7_Click() {
     const std::optional<QUrl> url = customers::mapUrl(customers::mapBase(), y1 + y2);
     if (!url || url->scheme() != u"https") return;  // exactly seven digits and an https service only
     customers::openMapUrl(*url);
+}
+
+void frm整備顧客::Command4_Click() {
+    consoles::SoldCarTarget target{consoles::VehicleFormKind::Console, vehicle, customer, &clearingFlag,
+                                   [this](qint32 stockVehicleId) { pus_Get情報(stockVehicleId); }, this};
+    consoles::Command4_Click(target);
 }
 
 void frm整備顧客::CommandButton4_Click() {

@@ -70,6 +70,8 @@ public:
     QLabel* lbl前回入庫日 = nullptr;
     QGroupBox* SSPanel3_0 = nullptr;         // certificate panel (covers the customer detail frames)
 
+    // A box of either half by the name the entry tables give it ("Text4", "txt請求先(3)", "txt_型式").
+    QWidget* field(const QString& name) const;
     // A vehicle box by its name ("txt登録番号", "Cmb(0)", "Text5(2)", "Im登録日", ...).
     QWidget* box(const QString& name) const { return vehicle->box(name); }
     QLineEdit* line(const QString& name) const { return vehicle->line(name); }
@@ -101,6 +103,7 @@ public:
     // that customer in; the name becomes the vehicle user's and the billing party's.
     void nameLeft();
     void CommandButton4_Click();  // 葉書印刷
+    void Command4_Click();        // 販売車検索: a sold car with its purchaser
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,9 +3,11 @@
 #include "common/frmyubin.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
+#include "consoles/fieldentry.h"
 #include "consoles/frmnumber.h"
 #include "consoles/syakengrid.h"
 #include "consoles/syaryorecord.h"
+#include "consoles/soldcar.h"
 #include "consoles/syaryowindows.h"
 #include "consoles/vehiclecommands.h"
 #include "customers/kokyaku.h"
@@ -31,6 +33,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace tavro;
@@ -83,6 +87,7 @@ void Syaryo::buildUi() {
     connect(cmdNew, &QPushButton::clicked, this, [this] { cmdNew_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     for (int i = 0; i < 3; ++i) {
         SSCommand1[i] = button(QStringLiteral("SSCommand1_%1").arg(i), QStringLiteral("…"));
         SSCommand1[i]->setToolTip(i == 2 ? QStringLiteral("登録番号入力支援表示") : QStringLiteral("住所入力支援表示"));
@@ -118,8 +123,9 @@ void Syaryo::buildUi() {
     plateRow->addWidget(frames[1], 1);
     plateRow->addWidget(SSCommand1[2], 0, Qt::AlignTop);
     certLayout->addLayout(plateRow);
-    certLayout->addWidget(frames[2]);
-    auto* helpers = new QHBoxLayout;
+    auto* helperRow = new QWidget(cert);
+    auto* helpers = new QHBoxLayout(helperRow);
+    helpers->setContentsMargins(0, 0, 0, 0);
     helpers->addWidget(caption(QStringLiteral("所有者")));
     helpers->addWidget(Command5[0]);
     helpers->addWidget(Command5[1]);
@@ -130,8 +136,8 @@ void Syaryo::buildUi() {
     helpers->addWidget(Command5[3]);
     helpers->addWidget(SSCommand1[1]);
     helpers->addStretch();
-    certLayout->addLayout(helpers);
-    certLayout->addWidget(frames[3]);
+    QScrollArea* certScroll = consoles::scrolledFrames(cert, {frames[2], helperRow, frames[3]});
+    certLayout->addWidget(certScroll, 1);
     body->addWidget(cert, 1);
 
     auto* side = new QGroupBox(this);
@@ -155,6 +161,29 @@ void Syaryo::buildUi() {
     amounts = new consoles::AmountBoxes(vehicle, [this] { ps_GetScreenData(); });
     m_chain = new EntryChain(consoles::vehicleChainSteps(*vehicle, *model, clearingFlag, consoles::VehicleFormKind::VehicleForm),
                              this);
+    m_chain->selectOnMove = false;
+    consoles::applyInputSettings(consoles::VehicleFormKind::VehicleForm, [this](const QString& name) { return field(name); });
+    auto* lookups = new consoles::AddressLookups(this, clearingFlag);
+    lookups->addOwnDialog(line(QStringLiteral("txt_所有住所(2)")));
+    lookups->addOwnDialog(line(QStringLiteral("txt_使用住所(11)")));
+    consoles::caretToEndOnFocus(line(QStringLiteral("txt_車体番号(5)")));
+
+    // Opens with every box in view where the screen is tall enough; on a lower screen the
+    // certificate items scroll and the function keys stay on the screen.
+    const int full = sizeHint().height() - certScroll->sizeHint().height() + certScroll->widget()->sizeHint().height();
+    const int room = screen()->availableGeometry().height() - 40;  // less the title bar
+    resize(sizeHint().width(), std::max(minimumSizeHint().height(), std::min(full, room)));
+}
+
+QWidget* Syaryo::field(const QString& name) const {
+    // The grade box, "Text1" on this form, is the panel's grade box.
+    if (name == u"Text1") return box(QStringLiteral("Text10"));
+    return vehicle->boxOf(name);
+}
+
+void Syaryo::Command4_Click() {
+    consoles::SoldCarTarget target{consoles::VehicleFormKind::VehicleForm, vehicle, nullptr, &clearingFlag, {}, this};
+    consoles::Command4_Click(target);
 }
 
 // ---- load and unload ----
@@ -307,33 +336,12 @@ void Syaryo::save() {
 }
 
 void Syaryo::cmdNew_Click() {
-    if (g_MaxSyaryoID < g_SyaryoID) {
-        MsgBox(QStringLiteral("現在は車両の新規登録状態です！"), vbInformation, {}, this);
-        return;
-    }
-    const QString prompt =
-        QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
-    if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) == vbYes) {
-        ps_VehicleClear();
-        ps_GetNewSyaryoID();
-    }
-    clearingFlag = 0;
+    consoles::newVehicleCommand(this, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
 }
 
 void Syaryo::Command3_Click() {
-    if (MsgBox(QStringLiteral("車輌を削除しますか？"), vbYesNo, QStringLiteral("削除確認"), this) != vbYes) return;
-    try {
-        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        // Only this customer's vehicle: an ID shown empty because another customer has it is
-        // never deleted from here.
-        g_DB->execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {g_SyaryoID, g_KokyakuCode});
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n%1").arg(e.description()), vbOKOnly, {}, this);
-        return;  // the screen keeps the vehicle
-    }
-    ps_VehicleClear();
-    ps_GetNewSyaryoID();  // the deleted ID is left: the form is on the next free one
-    OKF = true;           // the opener's list no longer holds the vehicle
+    if (consoles::deleteVehicleCommand(this, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); }))
+        OKF = true;  // the opener's list no longer holds the vehicle
 }
 
 void Syaryo::Command1_Click() {

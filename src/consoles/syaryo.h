@@ -69,6 +69,8 @@ public:
 
     QWidget* box(const QString& name) const { return vehicle->box(name); }
     QLineEdit* line(const QString& name) const { return vehicle->line(name); }
+    // A box by the name the entry tables give it ("Text1" the grade, "txt_型式", "Cmb(5)").
+    QWidget* field(const QString& name) const;
 
     void ps_VehicleClear();
     void ps_GetNewSyaryoID();
@@ -81,6 +83,7 @@ public:
     void Command1_Click();
     void Command5_Click(int index);
     void SSCommand1_Click(int index);
+    void Command4_Click();  // 販売車検索: a sold car's vehicle data
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

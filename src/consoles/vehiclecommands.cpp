@@ -1,10 +1,13 @@
 #include "consoles/vehiclecommands.h"
 
 #include "common/vehicle_master.h"
+#include "consoles/fieldentry.h"
 #include "consoles/frmnumber.h"
 #include "consoles/modellookup.h"
 #include "consoles/vehiclepanel.h"
+#include "platform/database.h"
 #include "platform/grid.h"
+#include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
@@ -55,38 +58,14 @@ bool openNamedWindow(const QString& name, bool modal, QWidget* owner) {
 }
 
 std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model, int& clearingFlag, VehicleFormKind form) {
-    auto v = [&panel](const char* name) { return panel.box(QString::fromUtf8(name)); };
-    std::vector<ChainStep> steps = {
-        {v("Cmb_Rikuji"), to(v("txtSuu"))},
-        {v("txtSuu"), to(v("txtMoji"))},
-        {v("txtMoji"), to(v("txt登録番号"))},
-        {v("txt登録番号"), to(v("Im登録日"))},
-        {v("Cmb(0)"), to(v("Cmb(1)"))},
-        {v("Cmb(1)"), to(v("Cmb(2)"))},
-        {v("Cmb(2)"), to(v("cmb_車体形状"))},
-        {v("Cmb(6)"), to(v("Cmb(5)"))},
-        {v("Cmb(5)"), to(v("Cmb(4)"))},
-        {v("Cmb(4)"), to(v("txt走行距離"))},
+    std::vector<ChainStep> work = panel.sharedChainSteps(clearingFlag);
+    for (ChainStep& step : model.chainSteps()) work.push_back(std::move(step));
+    const FieldLookup find = [&panel, form](const QString& name) -> QWidget* {
+        // The vehicle form's grade "Text1" is the panel's grade box.
+        if (form == VehicleFormKind::VehicleForm && name == u"Text1") return panel.box(QStringLiteral("Text10"));
+        return panel.boxOf(name);
     };
-    if (form == VehicleFormKind::VehicleForm) {
-        steps.push_back({v("cmb愛称"), to(v("Text10"))});
-        steps.push_back({v("Text10"), to(v("Cmb(6)"))});
-        steps.push_back({v("txt走行距離"), to(v("Cmb_Rikuji"))});
-        steps.push_back({v("Im車検満了日"), []() -> QWidget* { return nullptr; }});  // the last box: Enter stays
-    }
-    for (ChainStep& step : panel.sharedChainSteps(clearingFlag)) steps.push_back(std::move(step));
-    for (ChainStep& step : model.chainSteps()) steps.push_back(std::move(step));
-    // The rest of the boxes: each Enter goes to the next box of the table.
-    auto listed = [&steps](QWidget* w) {
-        return std::any_of(steps.begin(), steps.end(), [w](const ChainStep& s) { return s.field == w; });
-    };
-    QWidget* previous = nullptr;
-    for (QWidget* w : panel.order()) {
-        const bool isListed = listed(w);
-        if (previous && !listed(previous)) steps.push_back({previous, to(w)});
-        previous = isListed ? nullptr : w;
-    }
-    return steps;
+    return vehicleChainSteps(form, find, work);
 }
 
 bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner) {
@@ -112,6 +91,36 @@ void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool ins
         openNamedWindow(QStringLiteral("frm軽印刷選択"), true, owner);
     else
         openNamedWindow(QStringLiteral("frmPrnA4SET"), false, owner);
+}
+
+void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId) {
+    if (g_MaxSyaryoID < g_SyaryoID) {
+        MsgBox(QStringLiteral("現在は車両の新規登録状態です！"), vbInformation, {}, form);
+        return;
+    }
+    const QString prompt =
+        QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
+    if (MsgBox(prompt, vbInformation | vbYesNo, {}, form) == vbYes) {
+        clear();
+        nextId();
+    }
+    clearingFlag = 0;
+}
+
+bool deleteVehicleCommand(QWidget* form, const std::function<void()>& clear, const std::function<void()>& nextId) {
+    if (MsgBox(QStringLiteral("車輌を削除しますか？"), vbYesNo, QStringLiteral("削除確認"), form) != vbYes) return false;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        // Only the current customer's vehicle: an ID shown empty because another customer has it
+        // is never deleted from here.
+        g_DB->execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {g_SyaryoID, g_KokyakuCode});
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n%1").arg(e.description()), vbOKOnly, {}, form);
+        return false;  // the screen keeps the vehicle
+    }
+    clear();
+    nextId();  // the deleted ID is left: the form is on the next free one
+    return true;
 }
 
 }  // namespace tavro::consoles

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPushButton;
@@ -47,9 +48,10 @@ void closeAndUnload(T* dialog) {
 // and gives false.
 bool openNamedWindow(const QString& name, bool modal, QWidget* owner);
 
-// The Enter chain of the vehicle boxes from the car name to the inspection-due date, with the
-// model lookups, the owner code, the fuel list and the clearing-flag steps. The console and the
-// vehicle form differ only where the vehicle form has its grade box between nickname and doors.
+// The Enter chain of the vehicle boxes and the certificate items of one form, from the form's
+// Enter table (consoles/fieldentry.h), with the model lookups, the owner code, the fuel list and
+// the clearing-flag steps; every target is a box of the panel (the vehicle form's grade "Text1" is
+// the panel's grade box).
 std::vector<ChainStep> vehicleChainSteps(VehiclePanel& panel, ModelBoxes& model, int& clearingFlag, VehicleFormKind form);
 
 // The plate input aid of the four-box forms: shows the plate builder "frmNumber" over owner and,
@@ -64,5 +66,15 @@ bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner);
 // the certificate print "frmPrnA4SET" modeless for any other class. Nothing opens when the file
 // could not be written (reported).
 void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool insuranceModal, QWidget* owner);
+
+// "新入力" of the console and the vehicle form: on a vehicle not stored yet it only says so;
+// otherwise, once the user agrees, the form's clearing step and next-vehicle-ID step run. The
+// clearing flag is 0 at the end either way.
+void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId);
+// "削除" of the console and the vehicle form: after the question, the current vehicle of the
+// current customer (g_SyaryoID, g_KokyakuCode) is deleted, its slips kept; then the form's
+// clearing and next-vehicle-ID steps run, so the form is on the next free ID. False when the user
+// said No or the delete failed (reported; the screen keeps the vehicle).
+bool deleteVehicleCommand(QWidget* form, const std::function<void()>& clear, const std::function<void()>& nextId);
 
 }  // namespace tavro::consoles

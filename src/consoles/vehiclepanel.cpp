@@ -11,12 +11,15 @@
 #include "shell/inicontrol.h"
 #include "shell/vehicle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -157,6 +160,21 @@ qint64 VehiclePanel::numberOf(const QString& text) {
 }
 
 std::span<const VehicleBox> consoleVehicleBoxes() { return kConsoleBoxes; }
+
+QScrollArea* scrolledFrames(QWidget* parent, std::initializer_list<QWidget*> frames) {
+    auto* scroll = new QScrollArea(parent);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* items = new QWidget(scroll);
+    auto* column = new QVBoxLayout(items);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* f : frames) column->addWidget(f);
+    scroll->setWidget(items);
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll, items](QWidget*, QWidget* now) {
+        if (now && items->isAncestorOf(now)) scroll->ensureWidgetVisible(now);
+    });
+    return scroll;
+}
 
 QString defaultOffice() {
     QString office;
@@ -421,6 +439,11 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
          [&clearingFlag, v]() -> QWidget* {
              clearingFlag = 0;
              return v("txt_使用氏名(10)");
+         }},
+        {v("txt_使用住所(11)"),
+         [&clearingFlag, v]() -> QWidget* {
+             clearingFlag = 0;
+             return v("Im車検満了日");
          }},
         {v("Cmb燃料(3)"),
          [v]() -> QWidget* {

@@ -19,6 +19,7 @@
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QScrollArea;
 class QWidget;
 
 namespace tavro::consoles {
@@ -47,6 +48,11 @@ struct VehicleBox {
 
 // The boxes of the customer and vehicle console.
 std::span<const VehicleBox> consoleVehicleBoxes();
+
+// A scrolled column of the given panel frames, so that the form keeps a minimum height a small
+// screen can show with every box at its full height; a box that gets the focus (Enter, Tab) is
+// scrolled into view.
+QScrollArea* scrolledFrames(QWidget* parent, std::initializer_list<QWidget*> frames);
 
 class VehiclePanel : public QObject {
 public:
@@ -78,7 +84,7 @@ public:
     // True when every number fits its field; otherwise says which do not and returns false.
     bool numbersFit(QWidget* parent) const;
     // The Enter steps the vehicle forms share: the owner code fills the owner from another
-    // vehicle with that code; Enter in the owner's address sets the form's clearing flag to 0, so
+    // vehicle with that code; Enter in the owner's or the user's address sets the form's clearing flag to 0, so
     // an empty address box may open the postal lookup again; the fuel list moves on only from an
     // entry of its list, whose key goes to the model record (a typed text it lacks keeps the focus).
     std::vector<ChainStep> sharedChainSteps(int& clearingFlag);

@@ -772,9 +772,13 @@ void frmJin001::Command17_Click() {
 void frmJin001::Command21_Click() { showModeless(QStringLiteral("frm整備伝票"), this); }
 
 void frmJin001::Command9_Click() {
-    QWidget* w = registeredWindow(QStringLiteral("Nyukin"));
-    if (!w) return;
+    // The payment window reads the current customer as it loads: the flag is up first.
     g_KokyakuActive = 1;
+    QWidget* w = registeredWindow(QStringLiteral("Nyukin"));
+    if (!w) {
+        g_KokyakuActive = 0;
+        return;
+    }
     tavro::showModal(w, this);
     g_KokyakuActive = 0;
     raise();

@@ -259,16 +259,9 @@ bool LayoutEditor::Form_Load() {
     if (second) fallBackFromMissing();
     ps_自店Get();
 
-    const QString handOff = appFile(m_doc.handOffFile);
-    if (handOff.isEmpty() || !QFileInfo(handOff).isFile() || !FGrid->loadGrid(handOff)) {
-        MsgBox(QStringLiteral("%1 を読み込めません。").arg(m_doc.handOffFile) + lineBreak() + FGrid->errorString(),
-               vbCritical);
+    if (!loadHandOff()) {
         m_store.reset();
         return false;
-    }
-    for (const QString& caption : m_doc.extraHandOffColumns) {
-        FGrid->setCols(FGrid->cols() + 1);
-        FGrid->setTextMatrix(0, FGrid->cols() - 1, caption);
     }
     ps_データ項目Set();
     preparePreview();
@@ -280,6 +273,26 @@ bool LayoutEditor::Form_Load() {
 }
 
 void LayoutEditor::Form_Unload() { m_store.reset(); }
+
+bool LayoutEditor::loadHandOff() {
+    const QString handOff = appFile(m_doc.handOffFile);
+    if (handOff.isEmpty() || !QFileInfo(handOff).isFile() || !FGrid->loadGrid(handOff)) {
+        MsgBox(QStringLiteral("%1 を読み込めません。").arg(m_doc.handOffFile) + lineBreak() + FGrid->errorString(),
+               vbCritical);
+        return false;
+    }
+    for (const QString& caption : m_doc.extraHandOffColumns) {
+        FGrid->setCols(FGrid->cols() + 1);
+        FGrid->setTextMatrix(0, FGrid->cols() - 1, caption);
+    }
+    return true;
+}
+
+bool LayoutEditor::reloadHandOff() {
+    if (!loadHandOff()) return false;
+    ps_PrnPreview();
+    return true;
+}
 
 void LayoutEditor::preparePreview() {
     picMain->Cls();

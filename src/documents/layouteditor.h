@@ -83,6 +83,9 @@ public:
     bool Form_Load();
     // Closes the layout file (the window unloads).
     void Form_Unload();
+    // Reads the hand-off file again into an open window (its opener has just written it) and
+    // draws the preview from it. False, after a message naming the file, when it cannot be read.
+    bool reloadHandOff();
     // Called by "戻る"; the window closes itself (default: closes the top-level window).
     std::function<void()> onClose;
 
@@ -170,6 +173,7 @@ protected:
 
 private:
     void build();
+    bool loadHandOff();
     void preparePreview();
     void showHeader();
     // The current layout after its header was not found: the first listed one, or a number

@@ -291,8 +291,8 @@ void registerDocumentWindows() {
         e.unload = [] {};
         return e;
     };
-    registerWindow(QStringLiteral("frmPrnA4SET"), entry([]() -> QWidget* { return loadedWindow<frmPrnA4SET>(); }));
-    registerWindow(QStringLiteral("frmPrnHAGAKI裏"), entry([]() -> QWidget* { return loadedWindow<frmPrnHAGAKI裏>(); }));
+    registerWindow(QStringLiteral("frmPrnA4SET"), entry([]() -> QWidget* { return reopenedWindow<frmPrnA4SET>(); }));
+    registerWindow(QStringLiteral("frmPrnHAGAKI裏"), entry([]() -> QWidget* { return reopenedWindow<frmPrnHAGAKI裏>(); }));
     registerWindow(QStringLiteral("frm軽印刷選択"), entry([]() -> QWidget* {
                        auto* w = new frm軽印刷選択();
                        w->setAttribute(Qt::WA_DeleteOnClose);

@@ -108,6 +108,17 @@ T* loadedWindow() {
     w.onClosed = [] { unload<T>(); };
     return &w;
 }
+// The one instance of a modeless document window for its opener, which has just written the
+// hand-off file: loaded as by loadedWindow, or, when it is already open, with that file read
+// again (a window whose file cannot be read closes: nullptr).
+template <class T>
+T* reopenedWindow() {
+    if (!isLoaded<T>()) return loadedWindow<T>();
+    T& w = form<T>();
+    if (w.editor->reloadHandOff()) return &w;
+    w.close();
+    return nullptr;
+}
 // Creates, loads and shows a print window: modal (returns when it closes) or modeless. False
 // when the window could not open.
 template <class T>

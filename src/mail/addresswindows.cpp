@@ -8,11 +8,12 @@
 
 namespace tavro {
 
+// Each reads TEMP.DAT when it loads: an opening while one is open shows the file written now.
 void registerAddressPrintWindows() {
-    registerWindow(QStringLiteral("FHAGAKI"), formEntry<FHAGAKI>());
-    registerWindow(QStringLiteral("FTACK"), formEntry<FTACK>());
-    registerWindow(QStringLiteral("frmPrnHAGAKI"), formEntry<frmPrnHAGAKI>());
-    registerWindow(QStringLiteral("frmPrnSet"), formEntry<frmPrnSet>());
+    registerWindow(QStringLiteral("FHAGAKI"), handOffEntry<FHAGAKI>());
+    registerWindow(QStringLiteral("FTACK"), handOffEntry<FTACK>());
+    registerWindow(QStringLiteral("frmPrnHAGAKI"), handOffEntry<frmPrnHAGAKI>());
+    registerWindow(QStringLiteral("frmPrnSet"), handOffEntry<frmPrnSet>());
 }
 
 }  // namespace tavro

@@ -120,6 +120,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Escape leaves the window as its close box does: unloaded, so the next opening reads afresh.
+    void reject() override { close(); }
 
 private:
     void build();

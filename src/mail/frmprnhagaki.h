@@ -39,6 +39,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Escape leaves the window as its close box does: unloaded, so the next opening reads afresh.
+    void reject() override { close(); }
 
 private:
     QString m_honorific = QStringLiteral("様");

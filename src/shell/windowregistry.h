@@ -31,6 +31,12 @@ WindowEntry formEntry(bool mdiChild = false);
 template <class T>
 WindowEntry freshEntry();
 
+// Registers a window class T kept in the form registry that reads its opener's hand-off file
+// when it loads: asked for while it is open, it is unloaded and made afresh, so that it shows
+// what the opener has just written.
+template <class T>
+WindowEntry handOffEntry();
+
 // Shows a window modally over its owner and returns when it is hidden or destroyed.
 void showModal(QWidget* window, QWidget* owner);
 
@@ -45,6 +51,16 @@ tavro::WindowEntry tavro::formEntry(bool mdiChild) {
     e.isLoaded = [] { return isLoaded<T>(); };
     e.unload = [] { unload<T>(); };
     e.mdiChild = mdiChild;
+    return e;
+}
+
+template <class T>
+tavro::WindowEntry tavro::handOffEntry() {
+    WindowEntry e = formEntry<T>();
+    e.instance = [] {
+        if (isLoaded<T>()) unload<T>();
+        return static_cast<QWidget*>(&form<T>());
+    };
     return e;
 }
 

@@ -40,6 +40,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box and Escape unload the window as "戻る" does.
+    void reject() override { Command2_Click(); }
 
 private:
     void formatGrid();

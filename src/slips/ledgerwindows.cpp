@@ -311,6 +311,11 @@ void LedgerWindow::Command1_Click() {
     unloadSelf();
 }
 
+void LedgerWindow::done(int r) {
+    QDialog::done(r);
+    unloadSelf();
+}
+
 Toiawase::Toiawase()
     : LedgerWindow(QStringLiteral("Toiawase"), QStringLiteral("請求残額の問合せ"), LedgerKind::Balance, QStringLiteral("請求残額")) {
     m_printClears = true;

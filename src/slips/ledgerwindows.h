@@ -42,6 +42,9 @@ public:
     void Command1_Click();
     // Shows the ledger lines from Vs.value().
     void redisplay();
+    // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening reads
+    // the current customer afresh.
+    void done(int r) override;
 
 protected:
     LedgerWindow(const QString& name, const QString& caption, tavro::slips::LedgerKind kind, const QString& bottomCaption);
@@ -50,6 +53,9 @@ protected:
     void clearLines();
     void setPrintable(bool on);
     virtual void unloadSelf() = 0;
+    // The close box and Escape unload the window as "戻る" does, so the next opening shows the
+    // customer current then.
+    void reject() override { Command1_Click(); }
     // Whether printing clears the display (the enquiry) or leaves it.
     bool m_printClears = false;
 

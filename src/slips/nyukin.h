@@ -45,9 +45,15 @@ public:
     void Command3_Click();
     void Command2_Click();
     void Command1_Click();
+    // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening starts
+    // afresh on the current customer.
+    void done(int r) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The close box and Escape unload the window as "戻る" does (without handing the customer
+    // on), so the next opening binds the customer current then.
+    void reject() override;
 
 private:
     void readCustomers();

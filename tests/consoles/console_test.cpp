@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -35,6 +36,28 @@ using console_test::whenModal;
 using customers_test::u;
 
 namespace {
+
+// In the frame of a 1400x950 screen the console has about 1400x870: the certificate items keep
+// their full height (the panel scrolls) and Enter far down the panel brings the box into view.
+TEST_F(ConsoleTest, CertificatePanelKeepsFullHeightBoxesOnASmallScreen) {
+    console->resize(1400, 870);
+    QCoreApplication::processEvents();
+    EXPECT_LE(console->minimumSizeHint().height(), 870);
+    EXPECT_EQ(console->height(), 870);
+    for (QLineEdit* e : console->SSPanel3_0->findChildren<QLineEdit*>()) {
+        if (e->isHidden() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
+    }
+    QLineEdit* last = box("Text5(4)");
+    box("Text5(3)")->setFocus();
+    QTest::keyClick(box("Text5(3)"), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), last);
+    QCoreApplication::processEvents();
+    QWidget* viewport = last->parentWidget();
+    while (viewport && viewport->objectName() != QLatin1String("qt_scrollarea_viewport")) viewport = viewport->parentWidget();
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_TRUE(viewport->rect().contains(QRect(last->mapTo(viewport, QPoint(0, 0)), last->size())));
+}
 
 TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {
     console.reset();
@@ -333,6 +356,42 @@ TEST_F(ConsoleTest, AVehiclePickedWithItsOwnerShowsTheOwnerWithoutTheCustomerSho
     EXPECT_TRUE(console->customer->txt_SEIREKI->text().isEmpty());
     EXPECT_EQ(console->customer->im_NO->text(), u("2"));
     EXPECT_EQ(console->lblSno->text(), u("21"));
+}
+
+// 新入力 and 削除 of the vehicle half: a stored vehicle is left for the next free ID only after
+// the question; a delete removes that vehicle of this customer alone and moves on to the next ID.
+TEST_F(ConsoleTest, NewInputAndDeleteOfTheVehicleAskAndMoveOnToTheNextId) {
+    auto pickVehicle = [&] {
+        registerPicker(u("SyaryoWindows"), [] {
+            g_PickSyaryoID = 12;
+            g_PickCode = 1;
+        });
+        console->Command1->click();
+        ASSERT_EQ(console->lblSno->text(), u("12"));
+        ASSERT_FALSE(box("txt登録番号")->text().isEmpty());
+    };
+    pickVehicle();
+    folder->answers({tavro::vbNo, tavro::vbYes});
+    console->cmdNew->click();  // No: the vehicle stays
+    EXPECT_EQ(console->lblSno->text(), u("12"));
+    console->cmdNew->click();  // Yes: empty, on the next free ID
+    EXPECT_EQ(console->lblSno->text(), u("22"));
+    EXPECT_TRUE(box("txt登録番号")->text().isEmpty());
+    console->cmdNew->click();  // already new: only says so
+    EXPECT_EQ(folder->prompts().last(), u("現在は車両の新規登録状態です！"));
+    EXPECT_TRUE(vehicleColumn(12, "ID").isValid());
+
+    pickVehicle();
+    folder->answers({tavro::vbNo});
+    console->Command3->click();
+    EXPECT_TRUE(vehicleColumn(12, "ID").isValid());
+    folder->answers({tavro::vbYes});
+    console->Command3->click();
+    EXPECT_EQ(folder->prompts().last(), u("車輌を削除しますか？"));
+    EXPECT_FALSE(vehicleColumn(12, "ID").isValid());
+    EXPECT_TRUE(vehicleColumn(21, "ID").isValid());
+    EXPECT_EQ(console->lblSno->text(), u("22"));
+    EXPECT_TRUE(box("txt登録番号")->text().isEmpty());
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSqlTableModel>
 #include <QTableView>
 #include <QTest>
@@ -425,6 +426,28 @@ TEST_F(InsuranceConsoleTest, ToolbarShowsTheConsoleModallyAndF10ClosesIt) {
     EXPECT_EQ(g_KokyakuActive, 0);
     frame.endProcess = [] {};
     tavro::unloadAllForms();
+}
+
+TEST_F(InsuranceConsoleTest, CertificatePanelFitsASmallScreenWithUsableBoxes) {
+    form->resize(1400, 950);
+    form->certificatePanel->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(form->minimumSizeHint().height(), 950);
+    EXPECT_LE(form->minimumSizeHint().width(), 1400);
+    EXPECT_EQ(form->height(), 950);
+    for (QLineEdit* e : form->certificatePanel->findChildren<QLineEdit*>()) {
+        if (e->isHidden() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        EXPECT_GE(e->width(), 80) << e->objectName().toStdString();
+    }
+    // Enter on a box far down the panel brings it into view.
+    auto* scroll = form->certificatePanel->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QLineEdit* last = box("Text5(5)");
+    ASSERT_NE(last, nullptr);
+    last->setFocus();
+    QCoreApplication::processEvents();
+    const QRect shown = QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
 }
 
 }  // namespace

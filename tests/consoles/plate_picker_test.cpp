@@ -5,6 +5,7 @@
 #include "consoles/frmnumber.h"
 #include "consoles/syaryowindows.h"
 #include "shell/inicontrol.h"
+#include "support/listclick.h"
 
 #include <QListWidget>
 #include <QScrollBar>
@@ -73,12 +74,7 @@ protected:
         g_ZaikoSyaryo = typZaikoSyaryo{};
         CustomerTest::TearDown();
     }
-    static void pick(QListWidget* list, const QString& text) {
-        const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchExactly);
-        ASSERT_FALSE(found.isEmpty()) << text.toStdString();
-        list->scrollToItem(found.first());
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.first()).center());
-    }
+    static void pick(QListWidget* list, const QString& text) { tavro::test::clickItem(list, text); }
     std::unique_ptr<frmNumber> dlg;
 };
 
@@ -89,6 +85,9 @@ TEST_F(PlateBuilderTest, OpensOnTheDefaultOfficeWithTheSeededLists) {
     EXPECT_EQ(dlg->List1->item(0)->text(), u("札幌"));  // offices in stored order
     EXPECT_FALSE(dlg->List3->findItems(u("500"), Qt::MatchExactly).isEmpty());
     EXPECT_EQ(dlg->List2->item(0)->text(), u("あ"));
+    QCoreApplication::processEvents();
+    for (QListWidget* l : {dlg->List1, dlg->List3})  // the longest office name shows whole
+        EXPECT_FALSE(l->horizontalScrollBar()->isVisible()) << l->objectName().toStdString();
     dlg->Command2->click();  // 終了 at once
     EXPECT_FALSE(frmNumber::sCansel);
     EXPECT_EQ(frmNumber::GetwNO, u("品川 "));

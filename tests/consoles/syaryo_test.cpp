@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QListWidget>
+#include <QScreen>
 #include <QTest>
 
 using namespace console_test;
@@ -253,6 +254,21 @@ TEST_F(VehicleFormTest, EnterWalksTheVehicleBoxes) {
     }
     EXPECT_TRUE(folder->prompts().isEmpty());
     EXPECT_TRUE(form->isVisible());
+}
+
+// On a screen too low for the whole form the certificate items scroll at their full height and
+// the function keys stay on the screen.
+TEST_F(VehicleFormTest, OpensWithinTheScreenWithFullHeightBoxes) {
+    g_KokyakuCode = 1;
+    openForm();
+    QCoreApplication::processEvents();
+    const int room = form->screen()->availableGeometry().height();
+    EXPECT_LE(form->height(), room - 40);
+    EXPECT_LE(form->minimumSizeHint().height(), 700);
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        if (!e->isVisible() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
+        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
+    }
 }
 
 TEST_F(VehicleFormTest, CloseQuestionFollowsTheChangedFlag) {

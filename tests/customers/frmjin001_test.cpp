@@ -385,6 +385,31 @@ TEST_F(CustomerList, VehicleFormGetsTheVehicleAndTheListReloads) {
     tavro::registerWindow(u("Syaryo"), {});
 }
 
+// The payment window loads the current customer as it is made: 入金処理 raises the flag first.
+class FakePayments : public QDialog {
+public:
+    static inline int activeWhenMade = -1;
+    static inline qint32 customerWhenMade = -1;
+    FakePayments() {
+        activeWhenMade = g_KokyakuActive;
+        customerWhenMade = g_KokyakuCode;
+    }
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+    }
+};
+
+TEST_F(CustomerList, PaymentsOpenOnTheSelectedCustomer) {
+    tavro::registerWindow(u("Nyukin"), tavro::freshEntry<FakePayments>());
+    clickCell(list->FGrid, rowOf(*list, 2));
+    click(list->Command9);
+    EXPECT_EQ(FakePayments::activeWhenMade, 1);
+    EXPECT_EQ(FakePayments::customerWhenMade, 2);
+    EXPECT_EQ(g_KokyakuActive, 0);
+    tavro::registerWindow(u("Nyukin"), {});
+}
+
 TEST_F(CustomerList, ButtonsOfWindowsNotBuiltYetDoNothing) {
     // The editor tests of this program register the editor; here it is not built.
     tavro::registerWindow(u("frm顧客のみ"), {});

@@ -106,6 +106,27 @@ TEST_F(Store, HeaderSaveKeepsWhatEmptyBoxesLeaveAndNewNumbersPassEveryItem) {
     EXPECT_EQ(store->list().back().did, 10);
 }
 
+// Setting the program folder up again keeps a shop's layouts; only a file holding no layout at
+// all gets the shipped ones.
+TEST_F(Store, SettingUpAgainKeepsTheShopsLayouts) {
+    auto setupAgain = [&] {
+        store.reset();
+        EXPECT_TRUE(folder->setUpAgain());
+        store = LayoutStore::open(QString::fromLatin1(kFile), Generation::Second);
+    };
+    store->deleteHeader(2);
+    setupAgain();
+    QStringList names;
+    for (const auto& h : store->list()) names << QString::number(h.did) + u':' + h.name;
+    EXPECT_EQ(names, (QStringList{u("1:案内"), u("3:更新")}));
+    EXPECT_EQ(texts(2), QStringList{u("True|20|21|5|0|二|1")});  // a deleted layout's items stay
+
+    writeLayouts({}, {});
+    setupAgain();
+    EXPECT_FALSE(store->list().empty());
+    EXPECT_TRUE(texts(4).isEmpty());
+}
+
 TEST_F(Store, AMissingOrForeignFileIsAnError) {
     EXPECT_THROW(LayoutStore::open(u("NoSuch.mdb"), Generation::Second), tavro::DbError);
     EXPECT_THROW(LayoutStore::open(u("../HAGAKIPRN2.mdb"), Generation::Second), tavro::DbError);

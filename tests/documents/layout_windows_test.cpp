@@ -3,6 +3,7 @@
 #include "syaken_fixture.h"
 
 #include "documents/layoutwindows.h"
+#include "platform/componentloader.h"
 #include "platform/formregistry.h"
 #include "print/drawmm.h"
 #include "print/picturebox.h"
@@ -324,6 +325,25 @@ TEST_F(Windows, ApplicationEntriesGoIntoTheirColumns) {
     EXPECT_EQ(QApplication::focusWidget(), w.Text2[13]);
     QTest::keyClick(w.Text2[13], Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w.editor->Command2);
+}
+
+// Each of the application's two item grids has its own input-method controller: open in the
+// 文字 column (5), closed in the others.
+TEST_F(Windows, ApplicationOpensTheInputMethodInTheTextColumnOnly) {
+    QFile::copy(QStringLiteral(TAVRO_BIN_DIR "/Pendrel.so"), folder->file(QStringLiteral("Pendrel.so")));
+    QString error;
+    ASSERT_TRUE(tavro::registerComponentLibrary(folder->path(), QStringLiteral("Pendrel.so"), &error)) << error.toStdString();
+    auto& w = open<frm軽車検申請管理>();
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    for (tavro::Grid* g : {w.editor->vsFGrid, w.editor->PrnGrid}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        ASSERT_GE(g->rows(), 2);
+        g->setRow(1);
+        for (const auto& [col, open] : {std::pair{5, true}, std::pair{2, false}, std::pair{5, true}, std::pair{9, false}}) {
+            g->setCol(col);
+            EXPECT_EQ(g->testAttribute(Qt::WA_InputMethodEnabled), open) << col;
+        }
+    }
 }
 
 TEST_F(Windows, ApplicationPrintsItsPrintLayoutAndReloadsItAfterASave) {

@@ -190,7 +190,7 @@ TEST_F(Pdf, IpaFontsLandAsTheMillimetresSay) {
     }
 }
 
-// No printer installed:// No printer installed: each document becomes a new PDF in TEMP, and its end says where it is
+// No printer installed: each document becomes a new PDF in TEMP, and its end says where it is
 // and offers to open it (once per document).
 TEST_F(Pdf, WithoutAPrinterTheDocumentsEndSaysWhereItsPdfIs) {
     QStringList opened;

@@ -4,7 +4,6 @@
 #include <QDir>
 
 #include "platform/database.h"
-#include "setup/programfolder.h"
 #include "report_fixture.h"
 
 using namespace reporttest;
@@ -97,12 +96,7 @@ TEST_F(Templates, AreInstalledAndNameOnlyColumnsTheirTablesHave) {
     ASSERT_TRUE(form.open(QIODevice::WriteOnly | QIODevice::Truncate));
     form.write(calibrated);
     form.close();
-    tavro::setup::SetupContext ctx;
-    ctx.folder = folder->path();
-    ctx.dataDir = tavro::setup::findDataDir(TAVRO_BIN_DIR);
-    tavro::setup::FolderOptions options;
-    options.copyBinaries = false;
-    EXPECT_TRUE(tavro::setup::makeProgramFolder(ctx, options).ok);
+    EXPECT_TRUE(folder->setUpAgain());
     EXPECT_EQ(ReportTemplate::load(folder->file(QStringLiteral("seikyu2.rpt"))).calX, 1.5);
 
     // The shop's own form is the shop's file: none is shipped.

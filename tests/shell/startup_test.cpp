@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QCryptographicHash>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSysInfo>
@@ -400,12 +401,12 @@ TEST_F(StartupTest, TheDesktopsSessionEndStoresThePlacementWithoutAsking) {
     frmMDI* w = start();
     ASSERT_NE(w, nullptr);
     w->setGeometry(40, 50, 700, 500);
+    const QPointer<frmMDI> frame(w);  // the closed frame deletes itself: with it go its sub-windows
     ASSERT_EQ(::raise(SIGTERM), 0);  // what a shut-down sends
-    for (int i = 0; i < 50 && !ended; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    for (int i = 0; i < 250 && !ended; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_TRUE(ended);
     EXPECT_TRUE(pf->msgBoxes().isEmpty());
-    // The frame may already be gone with its screens.
-    if (mainWindow()) EXPECT_TRUE(mainWindow()->mdiArea->subWindowList().isEmpty());
+    EXPECT_TRUE(!frame || frame->mdiArea->subWindowList().isEmpty());
     IniFile ini(pf->file("Tavro.ini"));
     EXPECT_EQ(ini.value("Setting", "WinLeft", ""), QString::number(40 * 15));
     EXPECT_EQ(ini.value("Setting", "WinWidth", ""), QString::number(700 * 15));

@@ -36,6 +36,20 @@ inline void typeCell(tavro::Grid* grid, int r, int c, const QString& text) {
     QCoreApplication::processEvents();  // the grid takes the edit in after the key
 }
 
+// Picks a tax kind from the drop-down list of column 5 as the user does: the edit key, the
+// kind, Enter.
+inline void chooseTaxKind(tavro::Grid* grid, int r, const QString& kind) {
+    grid->select(r, lc::TaxKind, r, lc::TaxKind);
+    QTest::keyClick(grid, Qt::Key_F2);
+    auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    const int i = list->findText(kind);
+    ASSERT_GE(i, 0) << kind.toStdString();
+    list->setCurrentIndex(i);
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 class SlipGridTest : public tavro::test::ProgramFolderTest {
 protected:
     void SetUp() override {
@@ -64,18 +78,7 @@ protected:
     }
 
     void type(int r, int c, const QString& text) { typeCell(grid, r, c, text); }
-    // Picks a tax kind from the drop-down list of column 5.
-    void chooseTaxKind(int r, const QString& kind) {
-        grid->select(r, lc::TaxKind, r, lc::TaxKind);
-        QTest::keyClick(grid, Qt::Key_F2);
-        auto* list = qobject_cast<QComboBox*>(QApplication::focusWidget());
-        ASSERT_NE(list, nullptr);
-        const int i = list->findText(kind);
-        ASSERT_GE(i, 0) << kind.toStdString();
-        list->setCurrentIndex(i);
-        QTest::keyClick(list, Qt::Key_Return);
-        QCoreApplication::processEvents();
-    }
+    void chooseTaxKind(int r, const QString& kind) { slips_test::chooseTaxKind(grid, r, kind); }
     QString cell(int r, int c) const { return grid->textMatrix(r, c); }
     // Columns 9 to 12 of a row: labour, parts, tax, total.
     QStringList money(int r) const { return {cell(r, 9), cell(r, 10), cell(r, 11), cell(r, 12)}; }

@@ -1,5 +1,6 @@
 // The billing ledger: one balance in every window, the merge of slips and payments, the work
 // table the ledger reports print from, and the three balance windows as a user sees them.
+#include "slips/arari.h"
 #include "slips/ledger.h"
 #include "slips/ledgerwindows.h"
 #include "slips/nyukin.h"
@@ -26,7 +27,32 @@ QStringList keys(const tavro::slips::Ledger& ledger) {
     return out;
 }
 
-class LedgerTest : public BillingTest {};
+class LedgerTest : public BillingTest {
+protected:
+    // Opens W on customer 1, closes it by its close box, and opens it again on customer 2: the
+    // window shows (by shown) customer 2, not a leftover of customer 1.
+    template <class W>
+    void expectAfreshAfterTheCloseBox(const std::function<QString(W*)>& shown) {
+        SCOPED_TRACE(typeid(W).name());
+        current(1, QStringLiteral("山田太郎"));
+        W* w = &tavro::form<W>();
+        activate(w);
+        EXPECT_EQ(shown(w), QStringLiteral("山田太郎"));
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(tavro::isLoaded<W>());
+        current(2, QStringLiteral("佐藤花子"));
+        EXPECT_EQ(shown(&tavro::form<W>()), QStringLiteral("佐藤花子"));
+        tavro::unload<W>();
+    }
+};
+
+TEST_F(LedgerTest, ClosedByTheCloseBoxTheBalanceWindowsOpenAfreshOnTheNextCustomer) {
+    expectAfreshAfterTheCloseBox<Toiawase>([](Toiawase* w) { return w->Kokyaku->text(); });
+    expectAfreshAfterTheCloseBox<frm一覧請求>([](frm一覧請求* w) { return w->Kokyaku->text(); });
+    expectAfreshAfterTheCloseBox<frm一覧>([](frm一覧* w) { return w->Kokyaku->text(); });
+    expectAfreshAfterTheCloseBox<Nyukin>([](Nyukin* w) { return w->kokyaku->currentText(); });
+}
 
 TEST_F(LedgerTest, OneBalanceForThePaymentWindowTheLedgerAndItsWorkTable) {
     tavro::Database& db = folder->db();
@@ -187,3 +213,35 @@ TEST_F(LedgerTest, CustomerListViewsShowTheCurrentCustomerOnly) {
 }
 
 }  // namespace
+
+// The close box and Escape unload each billing window as its "戻る" does: the next opening binds
+// the customer current then, never the earlier one (a payment would go to the wrong customer).
+TEST_F(LedgerTest, CloseBoxAndEscapeUnloadTheBillingWindows) {
+    const struct {
+        const char* name;
+        std::function<QWidget*()> open;
+        std::function<bool()> loaded;
+    } windows[] = {
+        {"Nyukin", [] { return &tavro::form<Nyukin>(); }, [] { return tavro::isLoaded<Nyukin>(); }},
+        {"Toiawase", [] { return &tavro::form<Toiawase>(); }, [] { return tavro::isLoaded<Toiawase>(); }},
+        {"frm一覧請求", [] { return &tavro::form<frm一覧請求>(); }, [] { return tavro::isLoaded<frm一覧請求>(); }},
+        {"frm一覧", [] { return &tavro::form<frm一覧>(); }, [] { return tavro::isLoaded<frm一覧>(); }},
+        {"frm粗利計算", [] { return &tavro::form<frm粗利計算>(); }, [] { return tavro::isLoaded<frm粗利計算>(); }},
+    };
+    for (const auto& w : windows) {
+        for (const bool escape : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (escape ? " Escape" : " close box"));
+            current(1, QStringLiteral("山田太郎"));
+            QWidget* shown = w.open();
+            activate(shown);
+            if (escape) QTest::keyClick(shown, Qt::Key_Escape);
+            else shown->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_FALSE(w.loaded());
+        }
+    }
+    // Reopened for another customer, the payments are that customer's.
+    current(2, QStringLiteral("佐藤花子"));
+    Nyukin* n = &tavro::form<Nyukin>();
+    EXPECT_EQ(n->kokyaku->currentText(), QStringLiteral("佐藤花子"));
+}

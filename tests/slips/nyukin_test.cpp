@@ -4,6 +4,8 @@
 #include "slips/nyukin.h"
 
 #include "billing_fixture.h"
+#include "shell/windowregistry.h"
+#include "support/stubwindows.h"
 
 using namespace slips_test;
 
@@ -107,6 +109,27 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("入金データを登録できませんでした。")));
     EXPECT_EQ(stored(1).size(), 4);
     EXPECT_EQ(w->customer(), 1);  // the window keeps the entries to try again
+}
+
+// A payment saved and the window left with 戻る while it is a dialog of another window: it goes
+// cleanly, the payment stored once.
+TEST_F(NyukinTest, SavedThenBackFromADialogGoesCleanly) {
+    current(1, QStringLiteral("山田太郎"));
+    QWidget owner;
+    activate(&owner);
+    bool worked = false;
+    tavro::test::whenModal<Nyukin>([&](Nyukin* w) {
+        QApplication::setActiveWindow(w);
+        entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
+        w->Command2->click();
+        w->Command1->click();
+        worked = true;
+    });
+    tavro::showModal(&tavro::form<Nyukin>(), &owner);
+    ASSERT_TRUE(worked);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(tavro::isLoaded<Nyukin>());
+    EXPECT_EQ(stored(1).size(), 5);
 }
 
 TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth) {

@@ -69,6 +69,8 @@ struct ProgramFolder::Saved {
 
 ProgramFolder::ProgramFolder() : ProgramFolder(Options{}) {}
 
+bool ProgramFolder::setUpAgain() const { return build(m_path, Options{}).ok; }
+
 ProgramFolder::ProgramFolder(const Options& o) : m_saved(std::make_unique<Saved>()) {
     m_path = QDir::cleanPath(m_dir.path());
     m_saved->appFolder = appFolder();

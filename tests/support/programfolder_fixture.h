@@ -49,6 +49,9 @@ public:
     void closeDb();                                // g_DB released (to copy, damage or lock the file)
     void reopenDb();
     std::unique_ptr<Database> openDatabase(const QString& fileName, bool readOnly = false) const;
+    // Sets the folder up again over what it holds, as an upgrade does (shipped files and rows,
+    // no program files); true when setup succeeded.
+    bool setUpAgain() const;
 
     // Message boxes: answers are used in order; with none left a box gets its first button
     // (OK, Abort, Yes or Retry).

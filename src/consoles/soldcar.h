@@ -1,0 +1,61 @@
+#pragma once
+// The sold-car import of the three vehicle forms (the button "販売車検索"): the user picks a sales
+// contract of the vehicle-sales program in the contract picker, and the stock vehicle the contract
+// sold fills the vehicle boxes; on the two consoles the contract's purchaser also fills the
+// customer's name, reading, postal code and address. Nothing is stored until the form's F1.
+//
+// Contracts and stock vehicles are read from Zaiko.mdb in the program folder, the file the picker
+// lists (read only, one snapshot per import).
+#include "consoles/codelists.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+class QWidget;
+
+namespace tavro {
+struct SnapshotTable;
+}
+
+namespace tavro::consoles {
+
+class CustomerPanel;
+class VehiclePanel;
+
+// One T_在庫車両 row into g_ZaikoSyaryo, column by column: a Null gives "" or 0, every other value
+// its text without NUL characters, trimmed (a whole-number column: that text as a number).
+// withManagementNo also reads 管理番号 (the vehicle form). False when the table has no row of the
+// ID (nothing changed), or on a column missing or not a number (the columns read before it keep
+// their new values); error then says which.
+bool pf_Zai_車両DataGet(const SnapshotTable& stock, qint32 vehicleId, bool withManagementNo, QString* error = nullptr);
+
+// What an import works on: the form, its vehicle panel, its customer panel (nullptr on the vehicle
+// form), its clearing flag (1 while the import fills the boxes), and on the console the filler of
+// the stock information.
+struct SoldCarTarget {
+    VehicleFormKind form;
+    VehiclePanel* vehicle = nullptr;
+    CustomerPanel* customer = nullptr;
+    int* clearingFlag = nullptr;
+    std::function<void(qint32 stockVehicleId)> stockInfo;
+    QWidget* owner = nullptr;
+};
+
+// g_ZaikoSyaryo on the form's vehicle boxes: texts trimmed, numbers above 0 (else empty), code
+// lists by position, the car name by its key, era dates as dates, and the plate: on the console
+// and the vehicle form its four parts in the four plate boxes, on the insurance console the whole
+// plate in its one box. The plate parts also go to g_Syaryo and g_ZaikoSyaryo.
+void ps_Zai_車両DataSet(const SoldCarTarget& target);
+
+// The import of one contract (DenID from the picker; 0 or less: nothing happens). A contract not
+// in the file does nothing; Zaiko.mdb that cannot be read, and a stock vehicle that is missing or
+// cannot be read, stop the import with a message, the screen as it was. True when the screen was
+// filled.
+bool importSoldCar(const SoldCarTarget& target, qint32 denId);
+
+// The button: the picker, then the import of the contract picked.
+bool Command4_Click(const SoldCarTarget& target);
+
+}  // namespace tavro::consoles

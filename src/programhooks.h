@@ -1,0 +1,45 @@
+#pragma once
+// What the program gives start-up: every window the main window opens, registered by name, and
+// the printer prepared. The program and the end-to-end test start with the same hooks.
+#include "consoles/frmninihoken.h"
+#include "consoles/frmseibikokyaku.h"
+#include "consoles/syaryo.h"
+#include "customers/customerwindows.h"
+#include "customers/frmkokyaku.h"
+#include "documents/jibaientry.h"
+#include "documents/layoutwindows.h"
+#include "mail/addresswindows.h"
+#include "mail/duelist.h"
+#include "mail/printall.h"
+#include "print/moduleprnter.h"
+#include "shell/moduletavro2.h"
+#include "slips/slipwindows.h"
+
+namespace tavro {
+
+inline StartupHooks programHooks() {
+    StartupHooks hooks;
+    hooks.registerWindows = [] {
+        registerCustomerWindows();
+        registerCustomerEditor();
+        registerConsoleWindows();
+        registerVehicleFormWindows();
+        registerInsuranceConsole();
+        layout::registerDocumentWindows();
+        jibai::registerJibaiWindows();
+        registerAddressPrintWindows();
+        registerPrintAll();
+        mail::registerDueListWindows();
+        registerSlipWindows();
+    };
+    hooks.preparePrinter = [] {
+        // Keep the printer's settings, then ask for A4 portrait; a refused paper is passed over.
+        puf_GetPrnSetting(g_PrnSave);
+        g_PrnPaper.PaperSize = 9;
+        g_PrnPaper.Orientation = 1;
+        pus_SetPrnPaper(g_PrnPaper);
+    };
+    return hooks;
+}
+
+}  // namespace tavro

@@ -1,0 +1,189 @@
+// A car sold by the vehicle-sales program brought into the consoles from its Zaiko.mdb: the
+// stock vehicle fills the vehicle boxes (the plate in its four boxes, kept by the save), the
+// purchaser the customer boxes; a vehicle that cannot be read changes nothing and says so.
+#include "consoles/console_fixture.h"
+
+#include "consoles/frmninihoken.h"
+#include "consoles/soldcar.h"
+#include "consoles/syaryo.h"
+#include "customers/contractpicker.h"
+#include "platform/database.h"
+#include "support/zaikotables.h"
+
+#include <QFile>
+#include <QTest>
+
+using console_test::ConsoleTest;
+using customers_test::u;
+
+namespace {
+
+const char* const kStockColumns =
+    "車両ID INTEGER, 登録番号 TEXT, 登録番号上桁 TEXT, 登録番号下桁 INTEGER, 登録年月日 TEXT, 初年度 TEXT, 種別 INTEGER, "
+    "用途 INTEGER, 自事 INTEGER, 車体の形状 INTEGER, 車名 TEXT, 車名CD INTEGER, 愛称 TEXT, 管理番号 TEXT, 型式1 TEXT, "
+    "型式2 TEXT, 定員1 INTEGER, 最大積載量1 INTEGER, 車両重量 INTEGER, 車両総重量1 INTEGER, 車台番号 TEXT, 原動機 TEXT, "
+    "長さ INTEGER, 幅 INTEGER, 高さ INTEGER, 排気量 INTEGER, 燃料 INTEGER, 型式番号 TEXT, 類別番号 TEXT, 所有者名1 TEXT, "
+    "所有者住所1 TEXT, 使用者名1 TEXT, 使用者住所1 TEXT, 前々軸重 INTEGER, 前後軸重 INTEGER, 後前軸重 INTEGER, "
+    "後々軸重 INTEGER, 車検満了 TEXT";
+
+class SoldCarTest : public ConsoleTest {
+protected:
+    void SetUp() override {
+        ConsoleTest::SetUp();
+        zaiko = tavro::Database::open(folder->file("Zaiko.mdb"), false, true);
+        tavro::test::createContractTable(*zaiko);
+        zaiko->execute(u("CREATE TABLE T_在庫車両 (%1)").arg(u(kStockColumns)));
+        contract(1, 501, "123-4567");
+        // A sold Prius: class 小型 (2), use code 9 beyond the list, private (1), wagon (2), petrol (1).
+        zaiko->execute(u("INSERT INTO T_在庫車両 (車両ID, 登録番号, 登録年月日, 初年度, 種別, 用途, 自事, 車体の形状, 車名, 車名CD, "
+                         "愛称, 型式1, 定員1, 最大積載量1, 車両重量, 車両総重量1, 車台番号, 原動機, 長さ, 幅, 高さ, 排気量, 燃料, "
+                         "型式番号, 類別番号, 所有者名1, 所有者住所1, 使用者名1, 使用者住所1, 前々軸重) VALUES "
+                         "(501, '品川 330 あ 1234 ', 'H12-04-08', 'R02-03', 2, 9, 1, 2, 'x', ?, NULL, ' ZVW30 ', 0, NULL, "
+                         "1350, 1625, 'ZVW30-1234567', '2ZR', 4460, 1745, 1490, 1790, 1, '1234', '12', 'トヨタ販売', "
+                         "'東京都港区', '山田太郎', '東京都品川区', 720)"),
+                       {makerKey(u("トヨタ"))});
+    }
+    void TearDown() override {
+        zaiko.reset();
+        ConsoleTest::TearDown();
+    }
+    qint32 makerKey(const QString& name) {
+        return folder->db().scalar(u("SELECT ID FROM MD_車名 WHERE 車名 = ?"), {name}).toInt();
+    }
+    void contract(int id, int vehicle, const char* postal) {
+        zaiko->execute(u("INSERT INTO T_見積契約伝票 (伝票ID, 伝票種類, 車両ID, 購入者ふりがな, 購入者氏名, 購入者〒, 購入者住所) "
+                         "VALUES (?, 2, ?, 'ｽｽﾞｷﾊﾅｺ', '鈴木花子', ?, '東京都品川区大井1-2')"),
+                       {id, vehicle, u(postal)});
+    }
+    tavro::consoles::SoldCarTarget consoleTarget() {
+        return {tavro::consoles::VehicleFormKind::Console, console->vehicle, console->customer, &console->clearingFlag, {}, console.get()};
+    }
+
+    std::unique_ptr<tavro::Database> zaiko;
+};
+
+// Picked through the button: the stock vehicle's boxes, the plate in its four boxes and the
+// purchaser; F1 then stores the plate whole.
+TEST_F(SoldCarTest, ConsoleTakesTheSoldCarAndItsPurchaserAndStoresThePlate) {
+    tavro::test::whenModal<frm見積参照>([](frm見積参照* w) {
+        w->DenID = 1;
+        w->reject();
+    });
+    console->Command4->click();
+    struct Shown {
+        const char* box;
+        const char* text;
+    } shown[] = {
+        {"Cmb_Rikuji", "品川"},  {"txtSuu", "330"},        {"txtMoji", "あ"},          {"txt登録番号", "1234"},
+        {"Im登録日", "H 12/04/08"}, {"Im初年度", "R 02/03/01"}, {"Cmb(0)", "小型"},    {"Cmb(1)", ""},
+        {"Cmb(2)", "自家用"},     {"cmb_車体形状", "ステーションワゴン"}, {"cmbメーカー名", "トヨタ"},
+        {"txt_車名(1)", "トヨタ"}, {"cmb愛称", " "},        {"txt_型式(8)", "ZVW30"},   {"txt_定員(13)", ""},
+        {"txt_積載(20)", ""},     {"txt_重量(21)", "1350"}, {"txt_車体番号(5)", "ZVW30-1234567"},
+        {"txt_排気量(15)", "1790"}, {"Cmb燃料(3)", "ガソリン"}, {"txt_型式指定(23)", "01234"}, {"txt_種別区分(24)", "012"},
+        {"txt_所有氏名(9)", "トヨタ販売"}, {"txt_使用住所(11)", "東京都品川区"}, {"txt_前前軸重(49)", "720"},
+    };
+    for (const Shown& s : shown) {
+        QWidget* w = console->box(u(s.box));
+        const QString text = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->currentText() : static_cast<QLineEdit*>(w)->text();
+        EXPECT_EQ(text, u(s.text)) << s.box;
+    }
+    auto* c = console->customer;
+    EXPECT_EQ(c->Text1->text(), u("鈴木花子"));
+    EXPECT_EQ(c->Text2->text(), u("ｽｽﾞｷﾊﾅｺ"));
+    EXPECT_EQ(c->YUBIN1->text(), u("123"));
+    EXPECT_EQ(c->YUBIN2->text(), u("4567"));
+    EXPECT_EQ(c->Text4->text(), u("東京都品川区大井1-2"));
+    EXPECT_EQ(console->clearingFlag, 0);
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
+
+    console->ps_FuncKey(0);
+    const QVariant id = folder->db().scalar(u("SELECT MAX(ID) FROM 車両マスター"));
+    EXPECT_EQ(vehicleColumn(id.toInt(), "陸運支局").toString().trimmed(), u("品川"));
+    EXPECT_EQ(vehicleColumn(id.toInt(), "数字").toString().trimmed(), u("330"));
+    EXPECT_EQ(vehicleColumn(id.toInt(), "かな").toString().trimmed(), u("あ"));
+    EXPECT_EQ(vehicleColumn(id.toInt(), "車両番号").toInt(), 1234);
+    EXPECT_EQ(vehicleColumn(id.toInt(), "登録年月日").toInt(), 20000408);
+}
+
+// What stops the import: a stock vehicle missing or not readable, a file that is no database.
+// The screen keeps what it showed; a contract that is gone does nothing at all.
+TEST_F(SoldCarTest, AVehicleThatCannotBeReadChangesNothingAndSaysSo) {
+    contract(2, 777, "1234567");                                               // no such stock vehicle
+    contract(3, 502, "123-4567");                                              // a length that is no number
+    zaiko->execute(u("INSERT INTO T_在庫車両 (車両ID, 型式1, 長さ) VALUES (502, 'ABC', 'long')"));
+    struct Case {
+        const char* label;
+        int denId;
+        bool message;
+    } cases[] = {{"contract gone", 9, false}, {"vehicle missing", 2, true}, {"not a number", 3, true}};
+    box("txt_型式(8)")->setText(u("EARLIER"));
+    console->customer->Text1->setText(u("前の客"));
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.label);
+        folder->clearMsgBoxes();
+        EXPECT_FALSE(tavro::consoles::importSoldCar(consoleTarget(), k.denId));
+        EXPECT_EQ(folder->prompts().size(), k.message ? 1 : 0);
+        if (k.message) EXPECT_TRUE(folder->prompts().value(0).startsWith(u("Zai_車両DataGet_err")));
+        EXPECT_EQ(box("txt_型式(8)")->text(), u("EARLIER"));
+        EXPECT_EQ(console->customer->Text1->text(), u("前の客"));
+    }
+    // A purchaser's postal code without "-" leaves the postal boxes as they were.
+    console->customer->YUBIN1->setText(u("999"));
+    zaiko->execute(u("UPDATE T_見積契約伝票 SET 車両ID = 501 WHERE 伝票ID = 2"));
+    EXPECT_TRUE(tavro::consoles::importSoldCar(consoleTarget(), 2));
+    EXPECT_EQ(console->customer->YUBIN1->text(), u("999"));
+
+    zaiko.reset();
+    QFile f(folder->file("Zaiko.mdb"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a database at all");
+    f.close();
+    folder->clearMsgBoxes();
+    EXPECT_FALSE(tavro::consoles::importSoldCar(consoleTarget(), 1));
+    EXPECT_EQ(folder->prompts().size(), 1);
+}
+
+// The insurance console keeps the whole plate in its one box; the save splits it into its parts.
+TEST_F(SoldCarTest, InsuranceConsoleShowsTheWholePlate) {
+    frm任意保険顧客 f;
+    f.show();
+    tavro::consoles::SoldCarTarget target{tavro::consoles::VehicleFormKind::Insurance, f.vehicle, f.customer, &f.clearingFlag, {}, &f};
+    ASSERT_TRUE(tavro::consoles::importSoldCar(target, 1));
+    EXPECT_EQ(f.line(u("txt登録番号"))->text(), u("品川 330 あ 1234"));
+    EXPECT_EQ(f.customer->Text1->text(), u("鈴木花子"));
+    EXPECT_EQ(g_Syaryo.陸運支局, u("品川"));
+    EXPECT_EQ(g_Syaryo.車両番号, 1234);
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// The vehicle form takes the vehicle with its management number and no purchaser; its F1 keeps
+// the plate.
+TEST_F(SoldCarTest, VehicleFormTakesTheVehicleAndStoresThePlate) {
+    zaiko->execute(u("UPDATE T_在庫車両 SET 管理番号 = ' Z-501 ' WHERE 車両ID = 501"));
+    g_KokyakuCode = 1;
+    Syaryo::CarNo = 0;
+    Syaryo f;
+    f.show();
+    tavro::test::whenModal<frm見積参照>([](frm見積参照* w) {
+        w->DenID = 1;
+        w->reject();
+    });
+    f.Command4->click();
+    EXPECT_EQ(g_ZaikoSyaryo.管理番号, u("Z-501"));
+    EXPECT_EQ(f.line(u("txtSuu"))->text(), u("330"));
+    EXPECT_EQ(f.line(u("txt登録番号"))->text(), u("1234"));
+    EXPECT_EQ(f.line(u("txt_型式指定(23)"))->text(), u("01234"));
+    EXPECT_EQ(f.clearingFlag, 0);
+    f.cmdFkey[0]->click();
+    const int id = folder->db().scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
+    EXPECT_EQ(vehicleColumn(id, "顧客コード").toInt(), 1);
+    EXPECT_EQ(vehicleColumn(id, "陸運支局").toString().trimmed(), u("品川"));
+    EXPECT_EQ(vehicleColumn(id, "かな").toString().trimmed(), u("あ"));
+    EXPECT_EQ(vehicleColumn(id, "車両番号").toInt(), 1234);
+}
+
+}  // namespace

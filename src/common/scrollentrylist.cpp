@@ -3,7 +3,6 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -15,9 +14,7 @@ namespace {
 // Focus that goes to another window, or to a drop-down list of the box, does not leave the box.
 bool movesWithinWindow(const QEvent* event) {
     const auto reason = static_cast<const QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-    // No new focus: the box is going away (its window is being destroyed), nothing moves on.
-    return QApplication::focusWidget() != nullptr;
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 }  // namespace
 

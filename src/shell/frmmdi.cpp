@@ -218,7 +218,9 @@ void frmMDI::showWindow(const QString& name, bool modal) {
         if (!sub) {
             sub = mdiArea->addSubWindow(w);
             sub->setAttribute(Qt::WA_DeleteOnClose);
-            QPointer<QMdiSubWindow> guard(sub);
+            // Held as a plain object: when the frame is closed it deletes the screen from its own
+            // destructor, and by then it is no longer a sub-window.
+            QPointer<QObject> guard(sub);
             // Unloading the screen takes its frame with it.
             connect(w, &QObject::destroyed, mdiArea, [guard] {
                 if (guard) guard->deleteLater();

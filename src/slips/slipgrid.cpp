@@ -67,7 +67,8 @@ QString formattedCell(const QString& text, const QString& pattern) {
     const int places = dot < 0 ? 0 : int(pattern.size() - dot - 1);
     if (d.scale > places || d.scale > 4) return text;
     qint64 scaled = d.units;
-    for (int i = d.scale; i < 4; ++i) scaled *= 10;
+    for (int i = d.scale; i < 4; ++i)
+        if (__builtin_mul_overflow(scaled, qint64(10), &scaled)) return text;  // beyond any amount
     QString shown = formatNumber(Currency{scaled}, pattern);
     if (shown.endsWith(u'.')) shown.chop(1);  // a whole quantity shows no bare point
     return shown;

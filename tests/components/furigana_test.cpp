@@ -283,3 +283,20 @@ TEST_F(FuriGanaTest, PropertiesAreStoredNotApplied) {
     EXPECT_EQ(name->y(), 23);
     EXPECT_EQ(name->width(), 204);
 }
+
+namespace {
+
+// A control destroyed while its name box has the focus raises no LostFocus from half of itself.
+TEST_F(FuriGanaTest, DestroyedWithTheFocusItRaisesNothing) {
+    int lost = 0;
+    QObject::connect(control, &tavro::IFuriGana::LostFocus, [&] { ++lost; });
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    name->setFocus();
+    ASSERT_TRUE(name->hasFocus());
+    delete control;
+    control = nullptr;
+    EXPECT_EQ(lost, 0);
+}
+
+}  // namespace

@@ -13,9 +13,12 @@ inline QStringList syakenCaptions() {
         "使用氏名,使用住所,車検満了,走行距離,ドア数,ミッション,色,自賠責,重量税,トリム番号,プラグ番号,KEY番号,"
         "バッテリ番号,タイヤサイズ前,タイヤサイズ後,陸運支局,数字,かな,車両番号,初年度年,初年昭和,初年平成,用途貨物,"
         "用途乗用,用途特種,自事自家用,自事事業用").split(u',');
-    const QString digits = QString::fromUtf8("１２３４５６７８９");
-    for (int i = 1; i <= 14; ++i)
-        c << QString::fromUtf8("車台") + (i < 10 ? QString(digits[i - 1]) : QString::fromUtf8("１") + QString(digits.at(i - 11)));
+    const QString digits = QString::fromUtf8("０１２３４５６７８９");
+    for (int i = 1; i <= 14; ++i) {
+        QString name = QString::fromUtf8("車台");
+        for (QChar d : QString::number(i)) name += digits.at(d.digitValue());
+        c << name;
+    }
     c << QString::fromUtf8(
              "申請者氏名,申請者住所,旧使用者氏名,旧使用者住所,旧所有者氏名,旧所有者住所,4サイクル,2サイクル,特殊サイクル,"
              "所有者ふりがな,作成年,作成月,作成日,名変,転,内転,転名,任変,解除,構変,特種変,番変,自営,新構,ろ転,旧車両番号,"

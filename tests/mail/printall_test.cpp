@@ -395,7 +395,8 @@ TEST_F(ListPrintPdf, HeaderFooterAndTableLandWithinTheMargins) {
 
         // The page number at the bottom right of every page.
         for (int p = 1; p <= pages; ++p) {
-            const Word* footer = find(wordsOn(words, p), QString::number(p) + u("ページ"));
+            const auto onPage = wordsOn(words, p);
+            const Word* footer = find(onPage, QString::number(p) + u("ページ"));
             ASSERT_TRUE(footer) << p;
             EXPECT_NEAR(footer->x2, 210 - margin, 0.5);
             EXPECT_LE(footer->y2, 297 - margin + 0.5);

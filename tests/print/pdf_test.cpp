@@ -124,7 +124,8 @@ TEST_F(Pdf, PaperSizesAndOrientation) {
         // The PDF writer gives the page in whole points: within 0.6 pt (0.21 mm).
         EXPECT_NEAR(s.width(), c.wPt, 0.6) << n;
         EXPECT_NEAR(s.height(), c.hPt, 0.6) << n;
-        const Word* w = findWord(pdfWords(file), QStringLiteral("Mark"));
+        const auto words = pdfWords(file);
+        const Word* w = findWord(words, QStringLiteral("Mark"));
         ASSERT_TRUE(w);
         EXPECT_NEAR(w->xMinMm, 10, 0.3);
         EXPECT_NEAR(w->yMinMm, 10, 0.3);

@@ -22,6 +22,7 @@
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
 #include <QToolBar>
 
@@ -317,6 +318,24 @@ TEST_F(StartupTest, WorkingScreensReplaceEachOther) {
     EXPECT_EQ(SlipDialog::shown, 1);
     EXPECT_FALSE(isLoaded<ListScreen>());
     EXPECT_TRUE(subWindowNames(w).isEmpty());
+}
+
+// The close box of a working screen's frame takes the screen with it; the toolbar brings a new one.
+TEST_F(StartupTest, AWorkingScreenClosedByItsCloseBoxComesBackAfresh) {
+    frmMDI* w = start();
+    ASSERT_NE(w, nullptr);
+    QPointer<QWidget> first = &form<ListScreen>();
+    QMdiSubWindow* sub = w->mdiArea->subWindowList().value(0);
+    ASSERT_NE(sub, nullptr);
+    sub->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(isLoaded<ListScreen>());
+    EXPECT_TRUE(w->mdiArea->subWindowList().isEmpty());
+
+    w->TlbMain_ButtonClick("bSETAIITIRAN");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")});
 }
 
 TEST_F(StartupTest, KeysOfWindowsNotBuiltYetLeaveTheListOpen) {

@@ -39,7 +39,9 @@ TEST_F(SlipLineGrid, PreparedGridHasItsColumnsByIndex) {
         const char* text;
         const char* shown;
     } shown[] = {{9, "1234567", "1,234,567"}, {9, "0", ""},       {12, "1102.5", "1102.5"}, {7, "1.5", "1.5"}, {7, "2", "2"},
-                 {7, "1234.25", "1,234.25"},  {8, "-3000", "-3,000"}, {13, "abc", "abc"},     {11, "1,000", "1,000"}};
+                 {7, "1234.25", "1,234.25"},  {8, "-3000", "-3,000"}, {13, "abc", "abc"},     {11, "1,000", "1,000"},
+                 // too large for an amount: shown as typed
+                 {9, "99999999999999999999", "99999999999999999999"}};
     for (const auto& s : shown) {
         auto* d = qobject_cast<QStyledItemDelegate*>(grid->itemDelegateForColumn(s.col));
         ASSERT_NE(d, nullptr) << s.col;

@@ -85,13 +85,21 @@ FuriGana::FuriGana(QWidget* parent)
     Text2->installEventFilter(this);
     // A reading corrected by hand becomes the reading of the name as it stands.
     connect(Text2, &QLineEdit::textEdited, this, [this] { m_capture->rederive(); });
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         const bool wasIn = old && isAncestorOf(old);
         const bool isIn = now && isAncestorOf(now);
         if (wasIn && !isIn) Q_EMIT LostFocus();
         if (isIn && !wasIn) Q_EMIT GotFocus();
     });
     resize(sizeHint());
+}
+
+FuriGana::~FuriGana() {
+    // The boxes give up the focus as they are destroyed after this: the control, half gone by
+    // then, watches and filters nothing more.
+    disconnect(m_focusWatch);
+    Text1->removeEventFilter(this);
+    Text2->removeEventFilter(this);
 }
 
 QSize FuriGana::sizeHint() const { return {px(3060), px(780)}; }

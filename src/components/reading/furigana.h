@@ -11,6 +11,7 @@
 class FuriGana : public tavro::IFuriGana {
 public:
     explicit FuriGana(QWidget* parent = nullptr);
+    ~FuriGana() override;
 
     QLineEdit* Text1;  // name box
     QLineEdit* Text2;  // reading box
@@ -46,6 +47,7 @@ private:
     void store(T& field, const T& value, const char* name);
 
     tavro::ReadingCapture* m_capture;  // this control's reading capture and state
+    QMetaObject::Connection m_focusWatch;  // the application's focus changes, for Got/LostFocus
 
     qint32 m_BackColor = 0;
     QFont m_Font;  // the container's font at creation unless set

@@ -7,6 +7,8 @@
 #include "shell/moduletavro2.h"
 #include "shell/windowregistry.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -134,6 +136,8 @@ frmMDI::frmMDI() {
     mdiArea = new QMdiArea(this);
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
     mdiArea->setBackground(QColor(0xC0, 0xC0, 0xFF));  // &H00FFC0C0& is BGR
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
 
     TlbMain = addToolBar(QStringLiteral("TlbMain"));
@@ -391,6 +395,10 @@ bool placeWorkingScreen(QWidget* screen, int lessWidthTwips, int lessHeightTwips
     }
     const int w = (scaleWidth - lessWidthTwips) / kTwips, h = (scaleHeight - lessHeightTwips) / kTwips;
     if (w <= 0 || h <= 0) return false;
-    (sub ? static_cast<QWidget*>(sub) : screen)->setGeometry(0, 0, w, h);
+    // A frame smaller than the screen needs never squeezes its boxes over one another: the screen
+    // keeps its minimum size and the working area scrolls.
+    QWidget* target = sub ? static_cast<QWidget*>(sub) : screen;
+    const QSize least = target->minimumSizeHint().expandedTo(target->minimumSize());
+    target->setGeometry(0, 0, std::max(w, least.width()), std::max(h, least.height()));
     return true;
 }

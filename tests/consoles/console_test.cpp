@@ -329,7 +329,10 @@ TEST_F(ConsoleTest, TheToolbarSwapsTheListForTheConsoleWhichFillsTheFrame) {
     QMdiSubWindow* sub = frame.mdiArea->activeSubWindow();
     ASSERT_NE(sub, nullptr);
     const QSize inner = frame.mdiArea->viewport()->size();
-    EXPECT_EQ(sub->geometry(), QRect(0, 0, (inner.width() * 15 - 50) / 15, (inner.height() * 15 - 50) / 15));
+    // The frame's area less the margins, never below what the screen needs.
+    const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, std::max((inner.width() * 15 - 50) / 15, least.width()),
+                                     std::max((inner.height() * 15 - 50) / 15, least.height())));
 
     // F10 asks and unloads the console.
     folder->answers({tavro::vbYes});

@@ -549,7 +549,10 @@ TEST_F(CustomerList, MainWindowOpensOnTheListAndTheToolbarBringsItBack) {
     QMdiSubWindow* sub = frame.mdiArea->subWindowList().value(0);
     ASSERT_NE(sub, nullptr);
     const QSize inner = frame.mdiArea->viewport()->size();
-    EXPECT_EQ(sub->geometry(), QRect(0, 0, (inner.width() * 15 - 100) / 15, (inner.height() * 15 - 50) / 15));
+    // The frame's area less the margins, never below what the screen needs.
+    const QSize least = sub->minimumSizeHint().expandedTo(sub->minimumSize());
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, std::max((inner.width() * 15 - 100) / 15, least.width()),
+                                     std::max((inner.height() * 15 - 50) / 15, least.height())));
 
     tavro::unload<frmJin001>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

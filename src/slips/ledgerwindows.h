@@ -53,9 +53,6 @@ protected:
     void clearLines();
     void setPrintable(bool on);
     virtual void unloadSelf() = 0;
-    // The close box and Escape unload the window as "戻る" does, so the next opening shows the
-    // customer current then.
-    void reject() override { Command1_Click(); }
     // Whether printing clears the display (the enquiry) or leaves it.
     bool m_printClears = false;
 

@@ -299,11 +299,6 @@ void Nyukin::Command2_Click() {
     kokyaku->setFocus(Qt::OtherFocusReason);
 }
 
-void Nyukin::reject() {
-    hide();
-    tavro::unload<Nyukin>();
-}
-
 void Nyukin::Command1_Click() {
     if (m_customer > 0) g_PickCode = m_customer;
     hide();

@@ -51,9 +51,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The close box and Escape unload the window as "戻る" does (without handing the customer
-    // on), so the next opening binds the customer current then.
-    void reject() override;
 
 private:
     void readCustomers();

@@ -242,10 +242,10 @@ void SlipLineGrid::workOut(int row, Split how) {
     restoreCurrentCell();
 }
 
-void SlipLineGrid::markAlreadySplit(int row, money::Yen tax) {
+void SlipLineGrid::markWorkedOut(int row) {
     if (row < fixedRows() || row >= rows()) return;
-    lineState(row) = {true, money::TaxKind::Included, money::round(value(row, lc::Labour)),
-                      money::round(value(row, lc::Parts)), tax};
+    lineState(row) = {true, money::taxKindOf(utf8(textMatrix(row, lc::TaxKind))), money::round(value(row, lc::Labour)),
+                      money::round(value(row, lc::Parts)), money::round(value(row, lc::Tax))};
 }
 
 bool SlipLineGrid::isAlreadySplit(int row) const {

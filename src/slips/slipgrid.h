@@ -109,9 +109,11 @@ public:
     // What the totals read of every data row.
     std::vector<money::LineCells> lineCells() const;
 
-    // A row whose labour and parts cells already hold net amounts of a "内税" line with this
-    // tax (a stored line brought back): working it out again keeps them.
-    void markAlreadySplit(int row, money::Yen tax);
+    // A row whose cells hold a line as it was worked out (a stored line brought back, a
+    // "内税" one with its net amounts and its tax): working it out again keeps it, and only a
+    // change of its tax kind or amounts works it out afresh.
+    void markWorkedOut(int row);
+    // Whether a row holds a "内税" line already split.
     bool isAlreadySplit(int row) const;
 
     // The calculations put the current cell back to the last one recorded (curRow, curCol).

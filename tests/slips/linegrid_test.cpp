@@ -188,8 +188,10 @@ TEST_F(SlipLineGrid, LineBroughtBackAsAlreadySplitKeepsItsAmounts) {
     grid->setTextMatrix(1, 3, "タイヤ");
     grid->setTextMatrix(1, 5, "内税");
     grid->setTextMatrix(1, 10, "20000");
+    grid->setTextMatrix(1, 11, "2000");
+    grid->setTextMatrix(1, 12, "22000");
     grid->setTextMatrix(1, 19, "1");
-    grid->markAlreadySplit(1, 2000);
+    grid->markWorkedOut(1);
     EXPECT_TRUE(grid->isAlreadySplit(1));
     for (int i = 0; i < 5; ++i) grid->ps_明細Calc(1);
     EXPECT_EQ(money(1), (QStringList{"0", "20000", "2000", "22000"}));

@@ -44,6 +44,10 @@ std::optional<qint16> loadClassOf(qint64 kg) {
     return qint16(1 + (kg - 1) / 1000);
 }
 
+bool taxedByGrossWeight(qint16 vehicleClass) {
+    return vehicleClass == 2 || vehicleClass == 10 || vehicleClass == 14 || vehicleClass == 15;
+}
+
 qint16 premiumMonths(qint16 vehicleClass, qint32 privateBusiness) {
     switch (vehicleClass) {
     case 1: return privateBusiness == 2 ? 12 : 24;
@@ -53,9 +57,11 @@ qint16 premiumMonths(qint16 vehicleClass, qint32 privateBusiness) {
     }
 }
 
-VehicleAmounts statutoryAmounts(qint32 carClass, qint32 use, qint32 privateBusiness, qint64 weightKg, qint64 loadKg) {
+VehicleAmounts statutoryAmounts(qint32 carClass, qint32 use, qint32 privateBusiness, qint64 weightKg, qint64 grossKg,
+                                qint64 loadKg) {
     const std::optional<qint16> vehicleClass = vehicleClassOf(carClass, use);
-    const std::optional<qint16> weightClass = weightClassOf(weightKg);
+    const std::optional<qint16> weightClass =
+        weightClassOf(vehicleClass && taxedByGrossWeight(*vehicleClass) ? grossKg : weightKg);
     const std::optional<qint16> loadClass = loadClassOf(loadKg);
     typZeiCalc& z = g_ZeiCalc;
     z.車種区分 = vehicleClass.value_or(0);
@@ -88,7 +94,8 @@ void AmountBoxes::fill() {
         return box ? VehiclePanel::numberOf(box->text()) : 0;
     };
     const typZaikoSyaryo& zs = g_ZaikoSyaryo;
-    const VehicleAmounts a = statutoryAmounts(zs.種別, zs.用途, zs.自事, number("txt_重量"), number("txt_積載"));
+    const VehicleAmounts a =
+        statutoryAmounts(zs.種別, zs.用途, zs.自事, number("txt_重量"), number("txt_総重量"), number("txt_積載"));
     // An amount box reformats what it is given: 0 shows empty.
     if (a.premium) premiumBox->setText(QString::number(*a.premium));
     if (a.tax) taxBox->setText(QString::number(*a.tax));

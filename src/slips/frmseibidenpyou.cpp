@@ -744,6 +744,7 @@ void frm整備伝票::ps_伝票Get() {
             Combo1[size_t(i)]->setEditText(formatNumber(h->fees[size_t(i)], QStringLiteral("###,###")));
         }
         SSP諸費用->setVisible(h->作業CD == 1);
+        showFeesHeld();
     }
     // The customer and the vehicle of the slip.
     for (QLabel* l : {Syokei, Syohi, Gokei}) l->clear();
@@ -751,7 +752,8 @@ void frm整備伝票::ps_伝票Get() {
     clearCustomerLabels();
     if (customer != 0) showCustomer(customer, false);
     const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-    if (vehicle != 0 && !showVehicle(customer, vehicle)) {
+    // The slip keeps the statutory costs it was saved with, whatever the vehicle holds now.
+    if (vehicle != 0 && !showVehicle(customer, vehicle, false)) {
         for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
     }
     ps_合計Calc();
@@ -791,7 +793,7 @@ void frm整備伝票::clearVehicle() {
     for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
 }
 
-bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
+bool frm整備伝票::showVehicle(qint32 customer, qint32 id, bool withFees) {
     // Only a vehicle of this customer is shown, with its insurance and tonnage tax.
     if (!puf_整備車両Get(id, customer)) return false;
     const typSyaryo& s = g_Syaryo;
@@ -803,9 +805,21 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
     KDate->setText(dateText(s.車検満了日));
     Soukou->setValue(s.走行距離);
     NDate->setValue(s.前回入庫日);
-    Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
-    Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
+    if (withFees) {
+        Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
+        Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
+        showFeesHeld();
+    }
     return true;
+}
+
+void frm整備伝票::showFeesHeld() {
+    // A statutory cost counts in the totals: the clerk sees it.
+    for (int i = 0; i < 6; ++i)
+        if (feeValue(Combo1[size_t(i)]) != 0) {
+            SSP諸費用->show();
+            return;
+        }
 }
 
 void frm整備伝票::Command1_Click() {
@@ -895,8 +909,10 @@ qint32 frm整備伝票::growableCode(QComboBox* box, const QString& name, const 
     return -1;
 }
 
-void frm整備伝票::cmbSagyouNM_Click() {
-    if (cmbSagyouNM->currentText().contains(QStringLiteral("車検"))) {
+void frm整備伝票::cmbSagyouNM_Click() { applyWorkType(cmbSagyouNM->currentText()); }
+
+void frm整備伝票::applyWorkType(const QString& name) {
+    if (name.contains(QStringLiteral("車検"))) {
         SSP諸費用->show();
         return;
     }
@@ -918,10 +934,14 @@ void frm整備伝票::cmbSagyouNM_LostFocus() {
         return;
     }
     bool cleared = false;
+    const bool changed = name != 作業名;
     作業名 = name;
     作業CD = growableCode(cmbSagyouNM, name, QStringLiteral("作業名確認"), QStringLiteral("作業マスタ"),
                           QStringLiteral("作業名"), QStringLiteral("作業CD"), cleared);
     if (cleared) 作業名.clear();
+    // A work type typed in counts as one chosen from the list: the statutory costs show for an
+    // inspection and go otherwise.
+    else if (changed) applyWorkType(作業名);
     ps_合計Calc();
 }
 
@@ -990,6 +1010,7 @@ void frm整備伝票::Text1_Change(int index) {
     t->setText(shown);
     t->setCursorPosition(int(shown.size()));
     Combo1[size_t(index)]->setEditText(shown);
+    showFeesHeld();
 }
 
 // ---- fee reference ----

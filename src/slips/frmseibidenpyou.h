@@ -171,7 +171,13 @@ private:
                         const QString& textField, const QString& codeField, bool& cleared);
     bool showCustomer(qint32 code, bool clearUnset);
     void clearCustomerLabels();
-    bool showVehicle(qint32 customer, qint32 id);
+    // Shows the customer's vehicle; withFees also puts its 自賠責 and 重量税 into the fee boxes.
+    bool showVehicle(qint32 customer, qint32 id, bool withFees = true);
+    // Shows the statutory-cost panel when one of its fee boxes holds an amount.
+    void showFeesHeld();
+    // The work type's rule for the statutory costs: an inspection ("車検") shows the panel;
+    // any other work type empties the seven fee boxes and hides it.
+    void applyWorkType(const QString& name);
     void clearVehicle();
     void setCostPanelShown(bool shown);
     void openModal(const QString& name);

@@ -5,6 +5,8 @@
 #include "platform/msgbox.h"
 #include "reports/reportoutput.h"
 #include "shell/globals.h"
+#include "slips/money.h"
+#include "slips/slipstore.h"
 
 #include <QFileInfo>
 #include <QGroupBox>
@@ -34,9 +36,35 @@ SlipPrinter& printerSlot() {
 
 }  // namespace
 
+QList<reports::Row> SlipPaperData::rows(const QString& table, const QList<reports::Condition>& where,
+                                        const QStringList& orderBy) {
+    QList<reports::Row> rows = m_stored.rows(table, where, orderBy);
+    if (table != QStringLiteral("請求明細マスター")) return rows;
+    auto isSet = [](const QVariant& v) { return v.isValid() && !v.isNull(); };
+    auto yen = [&](const QVariant& v) {
+        return isSet(v) ? money::round(money::leadingNumber(v.toString().toStdString())) : money::Yen(0);
+    };
+    for (reports::Row& row : rows) {
+        if (yen(row.value(QStringLiteral("工賃課税フラグ"))) != 2) continue;
+        const money::Yen labour = yen(row.value(QStringLiteral("工賃"))), parts = yen(row.value(QStringLiteral("部品金額")));
+        const QVariant tax = row.value(QStringLiteral("消費税額")), total = row.value(QStringLiteral("合計金額"));
+        const money::LineMoney stored =
+            storedLineMoney(2, labour, parts, isSet(tax) ? std::optional(yen(tax)) : std::nullopt,
+                            isSet(total) ? std::optional(yen(total)) : std::nullopt, g_TaxRate);
+        const money::LineMoney paid = money::includedAmounts(labour, parts, stored.tax, g_TaxRate);
+        row.insert(QStringLiteral("工賃"), qlonglong(paid.labour));
+        row.insert(QStringLiteral("部品金額"), qlonglong(paid.parts));
+        row.insert(QStringLiteral("消費税額"), qlonglong(paid.tax));
+    }
+    return rows;
+}
+
 SlipPrintResult previewSlip(const QString& templateFile, qint64 slip, QWidget* parent) {
+    if (!g_DB) return {false, false, QStringLiteral("データベースが開かれていません")};
     const reports::ReportJob job{templateFile, reports::Selection(QStringLiteral("請求合計マスター.伝票番号"), QStringLiteral("="), slip)};
-    const reports::ReportResult r = reports::runReport(job, reports::Output::Preview, {}, parent);
+    reports::SqlDataProvider stored(*g_DB);
+    SlipPaperData paper(stored);
+    const reports::ReportResult r = reports::runReport(job, paper, reports::Output::Preview, {}, parent);
     return {r.ok, r.cancelled, r.error};
 }
 

@@ -3,6 +3,8 @@
 // through one of five report templates in the program folder, as an estimate or as an invoice,
 // and marks the slip's 伝票区分 (1 estimate, 2 invoice) once the printing has succeeded: a slip
 // whose printing failed or was abandoned keeps the kind it had.
+#include "reports/reportdata.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -20,6 +22,22 @@ struct SlipPrintResult {
     bool ok = false;         // the slip was printed
     bool cancelled = false;  // the user abandoned it (nothing to report)
     QString error;           // why it failed
+};
+
+// The rows a slip's paper is printed from: as stored, except that a "内税" line (工賃課税フラグ
+// 2) reads its 工賃 and 部品金額 as the amounts its customer pays, tax included (quantity × unit
+// price as the line was typed), where the stored amounts are net of the tax inside. A line of
+// older data stored without its tax reads the tax the slip editor gives it when it is opened.
+// So every printed line can be checked by hand: its amount is what was typed, its mark says
+// the tax is inside.
+class SlipPaperData : public reports::DataProvider {
+public:
+    explicit SlipPaperData(reports::DataProvider& stored) : m_stored(stored) {}
+    QList<reports::Row> rows(const QString& table, const QList<reports::Condition>& where,
+                             const QStringList& orderBy) override;
+
+private:
+    reports::DataProvider& m_stored;
 };
 
 // Prints slip `slip` through a report template of the program folder (its file name).

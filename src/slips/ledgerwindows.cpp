@@ -20,8 +20,6 @@ using tavro::slips::LedgerLine;
 
 namespace {
 
-const QString kWorkTable = QStringLiteral("ワーク明細マスター");
-
 QString amountText(const QVariant& v, const QString& pattern) {
     return v.isValid() && !v.isNull() ? tavro::formatNumber(v.toLongLong(), pattern) : QString();
 }
@@ -287,8 +285,10 @@ bool LedgerWindow::print(const QString& file) {
         WaitCursor wait;
         if (!rebuild()) return false;
     }
+    // The customer is the document, with the work table's lines: a customer whose balance is only
+    // the opening balance (no lines) still gets a statement.
     const tavro::reports::ReportJob job{
-        file, tavro::reports::Selection(kWorkTable + QStringLiteral(".顧客コード"), QStringLiteral("="), m_ledger.customer)};
+        file, tavro::reports::Selection(QStringLiteral("顧客マスター.顧客コード"), QStringLiteral("="), m_ledger.customer)};
     const tavro::reports::ReportResult r = tavro::reports::runReport(job, tavro::reports::Output::Printer, {}, this);
     if (!r.ok && !r.cancelled) {
         tavro::MsgBox(QStringLiteral("印刷できませんでした。\r\n") + r.error, tavro::vbExclamation, {}, this);

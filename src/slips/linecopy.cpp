@@ -288,9 +288,16 @@ void frm顧客見積項目参照::copy(bool insert) {
             if (g.cellChecked(j, lc::No) != Grid::Checked) continue;
             const int row = rowToFill(target, mRow, insert);
             for (int c = lc::WorkName; c < lc::Count; ++c) target.setTextMatrix(row, c, g.textMatrix(j, c));
-            // A tax-included line arrives split: the slip keeps its net amounts, tax and total.
-            if (money::taxKindOf(g.textMatrix(j, lc::TaxKind).toStdString()) == money::TaxKind::Included)
-                target.markAlreadySplit(row, money::round(cellValue(target, row, lc::Tax)));
+            // A tax-included line arrives with the amounts its customer paid, tax included, and
+            // is split at today's rate as every copied line is worked out at it.
+            if (money::taxKindOf(g.textMatrix(j, lc::TaxKind).toStdString()) == money::TaxKind::Included) {
+                const money::LineMoney gross =
+                    money::includedAmounts(money::round(cellValue(g, j, lc::Labour)), money::round(cellValue(g, j, lc::Parts)),
+                                           money::round(cellValue(g, j, lc::Tax)), g_TaxRate);
+                target.setTextMatrix(row, lc::Labour, gross.labour != 0 ? QString::number(gross.labour) : QString());
+                target.setTextMatrix(row, lc::Parts, gross.parts != 0 ? QString::number(gross.parts) : QString());
+            }
+            target.cellsWritten(row, row, lc::WorkName, lc::Count - 1, SlipLineGrid::Written::WholeLine);
             mRow = row + 1;
         }
     }

@@ -5,9 +5,10 @@
 // click on a slip shows its lines, and the ticked ones are inserted into the slip editor's line
 // grid, or written over its rows, from mRow on.
 //
-// The lines arrive worked out at the current rate as typed lines are (slipstore's
-// storedLineMoney); a tax-included line keeps its tax-included total and counts as already
-// split. The slip editor renumbers its grid and works out its totals once the dialog closes.
+// The dialog shows the lines as they were stored. Copied into the slip, each line is worked out
+// by the slip's grid at today's rate as a typed line is: a tax-included line arrives with its
+// tax-included amounts and is split afresh, an added-tax line gets today's tax. The slip editor
+// renumbers its grid and works out its totals once the dialog closes.
 #include <QDialog>
 #include <QPointer>
 

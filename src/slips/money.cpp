@@ -211,6 +211,25 @@ std::optional<LineMoney> workOutLine(TaxKind kind, Yen w, Yen p, int rate) {
     return std::nullopt;
 }
 
+LineMoney includedAmounts(Yen netLabour, Yen netParts, Yen tax, int rate) {
+    const Yen total = netLabour + netParts + tax;
+    if (netParts == 0) return {netLabour + tax, 0, tax, total};
+    if (netLabour == 0) return {0, netParts + tax, tax, total};
+    // The gross labour amount lies next to netLabour × (100 + r) / 100; the one whose split at r
+    // gives this net amount and leaves the parts a split of their own is the typed one. A line
+    // split before a change of rate was split at one of the rates there have been.
+    for (const int r : {rate, 10, 8, 5, 3}) {
+        const Yen guess = roundRatio(static_cast<__int128>(netLabour) * (100 + r), 100);
+        for (Yen w = guess - 2; w <= guess + 2; ++w) {
+            const Yen tw = w - netLabour, tp = tax - tw;
+            if (taxIncluded(w, r) == tw && taxIncluded(netParts + tp, r) == tp) return {w, netParts + tp, tax, total};
+        }
+    }
+    const Yen net = netLabour + netParts;
+    const Yen tw = net == 0 ? tax : roundRatio(static_cast<__int128>(tax) * netLabour, net);
+    return {netLabour + tw, netParts + tax - tw, tax, total};
+}
+
 SlipTotals slipTotals(const std::vector<LineCells>& lines, const std::vector<Decimal>& fees) {
     SlipTotals t;
     for (const Decimal& f : fees) {

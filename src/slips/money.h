@@ -84,6 +84,14 @@ struct LineMoney {
 // Negative amounts (discounts) are worked out the same way for labour and parts alike.
 std::optional<LineMoney> workOutLine(TaxKind kind, Yen labour, Yen parts, int rate);
 
+// The tax-included amounts of a "内税" line held as its net amounts and its tax (what a split
+// line stores): labour and parts as the customer typed them, the tax and the total unchanged.
+// A line with one amount carries the whole tax on it. A line with both shares the tax as the
+// split gave it, at rate or at one of the consumption-tax rates there have been (10, 8, 5,
+// 3 %); when none gives these net amounts and this tax, the tax is shared in proportion to the
+// net amounts.
+LineMoney includedAmounts(Yen netLabour, Yen netParts, Yen tax, int rate);
+
 // What the slip totals read of one line: the values of its labour, parts, tax, total and
 // cost cells.
 struct LineCells {

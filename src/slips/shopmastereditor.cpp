@@ -36,12 +36,6 @@ enum { kNo, kTick, kName, kPrice, kTax, kCols };
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
-money::Yen pow10(int n) {
-    money::Yen p = 1;
-    while (n-- > 0) p *= 10;
-    return p;
-}
-
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
@@ -86,50 +80,32 @@ QGroupBox* insertOptionFrame(QWidget* owner, std::array<QRadioButton*, 2>& optio
     return frame;
 }
 
-int transferToSlip(SlipLineGrid& slip, sm::Kind kind, const QList<TransferItem>& items, int mRow, bool insert,
-                   int rate) {
+int transferToSlip(SlipLineGrid& slip, sm::Kind kind, const QList<TransferItem>& items, int mRow, bool insert) {
     const bool labour = kind == sm::Kind::Labour;
     for (const TransferItem& item : items) {
         const int r = rowToFill(slip, mRow, insert);
+        mRow = r + 1;
         if (!labour) {
             slip.setTextMatrix(r, lc::PartsName, item.name);
             slip.setTextMatrix(r, lc::UnitPrice, item.price);
             slip.setTextMatrix(r, lc::TaxKind, item.taxKind);
             slip.setTextMatrix(r, lc::Kind, QStringLiteral("1"));
-            mRow = r + 1;
+            // A new unit price, as if typed: with a quantity on the row it makes the amount.
+            slip.cellsWritten(r, r, lc::UnitPrice, lc::UnitPrice, SlipLineGrid::Written::Typed);
             continue;
         }
         slip.setTextMatrix(r, lc::WorkName, item.name);
-        // The price as the user typed it: "1,200" and "1200円" are 1200.
-        const money::Decimal value = money::amountNumber(utf8(item.price));
-        if (value.units > 0) {
-            slip.setTextMatrix(r, lc::TaxKind, item.taxKind);
-            slip.setTextMatrix(r, lc::Quantity, QStringLiteral("1"));
-            const QString tax = item.taxKind.trimmed();
-            if (tax == QStringLiteral("外税")) {
-                const money::Yen t = money::round(money::percentOf(value, rate));
-                slip.setTextMatrix(r, lc::UnitPrice, item.price);
-                slip.setTextMatrix(r, lc::Labour, item.price);
-                slip.setTextMatrix(r, lc::Tax, QString::number(t));
-                slip.setTextMatrix(r, lc::Total, QString::number(money::round(money::add(value, money::Decimal::whole(t)))));
-            } else if (tax == QStringLiteral("内税")) {
-                // The net amount is value / (1 + rate / 100), worked out exactly.
-                const money::Yen net =
-                    money::roundRatio(__int128(value.units) * 100, __int128(pow10(value.scale)) * (100 + rate));
-                const money::Yen t = money::round(money::add(value, money::Decimal::whole(-net)));
-                slip.setTextMatrix(r, lc::UnitPrice, QString::number(net));
-                slip.setTextMatrix(r, lc::Labour, QString::number(net));
-                slip.setTextMatrix(r, lc::Tax, QString::number(t));
-                slip.setTextMatrix(r, lc::Total, item.price);
-                slip.markAlreadySplit(r, t);
-            } else if (tax.isEmpty() || tax == QStringLiteral("非課税")) {
-                slip.setTextMatrix(r, lc::UnitPrice, item.price);
-                slip.setTextMatrix(r, lc::Labour, item.price);
-                slip.setTextMatrix(r, lc::Total, item.price);
-            }
-        }
         slip.setTextMatrix(r, lc::Kind, QStringLiteral("0"));
-        mRow = r + 1;
+        // The price as the user typed it: "1,200" and "1200円" are 1200.
+        if (money::amountNumber(utf8(item.price)).units <= 0) continue;
+        slip.setTextMatrix(r, lc::TaxKind, item.taxKind);
+        slip.setTextMatrix(r, lc::Quantity, QStringLiteral("1"));
+        const money::TaxKind tax = money::taxKindOf(utf8(item.taxKind.trimmed()));
+        if (tax == money::TaxKind::Other) continue;
+        // One of the price, tax included for a "内税" item: the slip works the line out.
+        slip.setTextMatrix(r, lc::UnitPrice, item.price);
+        slip.setTextMatrix(r, lc::Labour, item.price);
+        slip.cellsWritten(r, r, lc::WorkName, lc::Kind, SlipLineGrid::Written::WholeLine);
     }
     return mRow;
 }
@@ -325,7 +301,7 @@ void ShopMasterEditor::transfer(bool insert) {
         for (int r = g.fixedRows(); r < g.rows(); ++r)
             if (g.cellChecked(r, kTick) == Grid::Checked)
                 items.push_back({g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)});
-        mRow = transferToSlip(*slip, m_kind, items, insert ? mRow + m_insertOffset : mRow, insert, g_TaxRate);
+        mRow = transferToSlip(*slip, m_kind, items, insert ? mRow + m_insertOffset : mRow, insert);
     }
     done(0);
     m_hooks.unload();

@@ -47,12 +47,13 @@ struct TransferItem {
 // Writes items into the slip's line grid from row mRow on, one row each, and returns the row
 // after the last one written. insert: a blank row goes in at mRow for each item; otherwise row
 // mRow is overwritten (one blank row appended when the grid has none there), its other cells
-// kept. Labour items fill 作業名称, 税区分, 数量 1, 単価, 工賃金額, 消費税 and 合計金額 by their tax kind
-// at rate percent (a price that is not above 0 gives the name only) and 区分 "0"; parts items
-// fill 部品名称, 単価 (the price as typed), 税区分 and 区分 "1". A tax-included labour line is
-// marked as already split, so the slip never splits it again.
+// kept. Labour items fill 作業名称, 税区分, 数量 1, 単価 and 工賃金額 with the price as typed (tax
+// included for a "内税" item; a price that is not above 0 gives the name only) and 区分 "0";
+// parts items fill 部品名称, 単価 (the price as typed), 税区分 and 区分 "1". Each line written is
+// then worked out by the slip grid as its other lines are (a parts line with a quantity gets
+// its amount), at today's rate.
 int transferToSlip(SlipLineGrid& slip, shopmaster::Kind kind, const QList<TransferItem>& items, int mRow,
-                   bool insert, int rate);
+                   bool insert);
 
 // The row of grid that an item handed over at mRow goes into: insert puts a blank row in at
 // mRow (at the first data row or the end when mRow lies outside); otherwise row mRow itself,

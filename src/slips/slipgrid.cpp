@@ -129,16 +129,16 @@ void setLineColumns(Grid& grid) {
 SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
     setObjectName(QStringLiteral("vsFGrid"));
 
-    // Rows come and go through this grid and through windows that write into it: the split
+    // Rows come and go through this grid and through windows that write into it: the line
     // states follow the rows.
     QAbstractItemModel* m = model();
     connect(m, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
-        if (first <= int(m_split.size()))
-            m_split.insert(m_split.begin() + first, size_t(last - first + 1), SplitState{});
+        if (first <= int(m_lines.size()))
+            m_lines.insert(m_lines.begin() + first, size_t(last - first + 1), LineState{});
     });
     connect(m, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
-        const int end = std::min(last + 1, int(m_split.size()));
-        if (first < end) m_split.erase(m_split.begin() + first, m_split.begin() + end);
+        const int end = std::min(last + 1, int(m_lines.size()));
+        if (first < end) m_lines.erase(m_lines.begin() + first, m_lines.begin() + end);
     });
     connect(this, &Grid::afterEdit, this, &SlipLineGrid::afterCellEdit);
     setNumberCopyColumn(lc::LineNo);
@@ -146,7 +146,11 @@ SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
     ps_明細GridInit();
 
     SSPanel2 = new RowCommandPanel(this, [this](Grid&) { ps_GridRenumber(); });
-    SSPanel2->afterChange = [this](int, const GridBlock&) { runTotals(); };
+    // A cut empties its block and a paste writes one: the lines they touched are worked out.
+    SSPanel2->afterChange = [this](int, const GridBlock& b) {
+        if (b.top < 0) runTotals();
+        else cellsWritten(b.top, b.bottom, b.left, b.right, Written::Typed);
+    };
 
     m_ime = createClsIME(this);
     if (m_ime) m_ime->setTarget(this);
@@ -162,7 +166,7 @@ void SlipLineGrid::ps_明細GridInit() {
     setFixedRows(1);
     setFixedCols(1);
     setLineColumns(*this);
-    m_split.assign(size_t(rows()), SplitState{});
+    m_lines.assign(size_t(rows()), LineState{});
     setRedraw(true);
 }
 
@@ -171,9 +175,9 @@ void SlipLineGrid::ps_GridRenumber() {
     runTotals();
 }
 
-SlipLineGrid::SplitState& SlipLineGrid::splitState(int row) {
-    if (row >= int(m_split.size())) m_split.resize(size_t(std::max(row + 1, rows())));
-    return m_split[size_t(row)];
+SlipLineGrid::LineState& SlipLineGrid::lineState(int row) {
+    if (row >= int(m_lines.size())) m_lines.resize(size_t(std::max(row + 1, rows())));
+    return m_lines[size_t(row)];
 }
 
 money::Decimal cellValue(const Grid& grid, int row, int col) {
@@ -182,51 +186,73 @@ money::Decimal cellValue(const Grid& grid, int row, int col) {
 
 money::Decimal SlipLineGrid::value(int row, int col) const { return cellValue(*this, row, col); }
 
-void SlipLineGrid::ps_明細Calc(int row) {
+void SlipLineGrid::ps_明細Calc(int row) { workOut(row, Split::Compare); }
+
+void SlipLineGrid::workOut(int row, Split how) {
     if (row < fixedRows() || row >= rows()) return;
     const money::Yen w = money::round(value(row, lc::Labour));
     const money::Yen p = money::round(value(row, lc::Parts));
     const money::TaxKind kind = money::taxKindOf(utf8(textMatrix(row, lc::TaxKind)));
-    SplitState& s = splitState(row);
+    LineState& s = lineState(row);
+    const money::Yen typedTax = money::round(value(row, lc::Tax));
+    // A line written whole already holds net amounts when its total is its amounts and its tax.
+    const bool writtenSplit =
+        !textMatrix(row, lc::Total).trimmed().isEmpty() && money::round(value(row, lc::Total)) == w + p + typedTax;
     if (kind == money::TaxKind::Included) {
-        const bool fresh = std::exchange(m_newGross, false);
-        if (!fresh && !(s.split && s.labour == w && s.parts == p)) {
-            // A line written whole by another window (a master's transfer, a copied or pasted
-            // line) already holds net amounts when its total is its amounts and its tax.
-            const money::Yen tax = money::round(value(row, lc::Tax));
-            if (!textMatrix(row, lc::Total).trimmed().isEmpty() && money::round(value(row, lc::Total)) == w + p + tax)
-                s = {true, w, p, tax};
-            else
-                s = {};
+        // Which amounts are already net: those the line held when it was last worked out (or,
+        // for a line never worked out here, a line written whole as split).
+        bool keepLabour = false, keepParts = false;
+        if (how == Split::Compare && s.known) {
+            keepLabour = s.kind == kind && s.labour == w;
+            keepParts = s.kind == kind && s.parts == p;
+        } else if (how != Split::Fresh) {
+            keepLabour = keepParts = writtenSplit;
         }
         money::LineMoney m;
-        if (!fresh && s.split) {
-            m = {w, p, s.tax, w + p + s.tax};
+        if (keepLabour && keepParts) {
+            const money::Yen tax = s.known && how == Split::Compare ? s.tax : typedTax;
+            m = {w, p, tax, w + p + tax};
         } else {
-            m = *money::workOutLine(kind, w, p, g_TaxRate);
-            s = {true, m.labour, m.parts, m.tax};
+            // Only the new amount is split: the one that stayed keeps its share of the tax.
+            const money::LineMoney before =
+                keepLabour || keepParts ? money::includedAmounts(s.labour, s.parts, s.tax, g_TaxRate) : money::LineMoney{};
+            auto split = [](money::Yen amount, bool keep, money::Yen keptGross) {
+                const money::Yen tax = keep ? keptGross - amount : money::taxIncluded(amount, g_TaxRate);
+                return std::pair{amount - (keep ? 0 : tax), tax};
+            };
+            const auto [netLabour, taxLabour] = split(w, keepLabour, before.labour);
+            const auto [netParts, taxParts] = split(p, keepParts, before.parts);
+            m = {netLabour, netParts, taxLabour + taxParts, netLabour + netParts + taxLabour + taxParts};
         }
+        s = {true, kind, m.labour, m.parts, m.tax};
         setTextMatrix(row, lc::Labour, QString::number(m.labour));
         setTextMatrix(row, lc::Parts, QString::number(m.parts));
         setTextMatrix(row, lc::Tax, QString::number(m.tax));
         setTextMatrix(row, lc::Total, QString::number(m.total));
     } else if (const auto m = money::workOutLine(kind, w, p, g_TaxRate)) {
-        s = {};
+        s = {true, kind, w, p, m->tax};
         setTextMatrix(row, lc::Tax, QString::number(m->tax));
         setTextMatrix(row, lc::Total, QString::number(m->total));
+    } else {
+        // The blank choice keeps the tax the line holds; its total still follows its amounts, so
+        // that the slip's subtotal and tax add up to its total.
+        s = {true, kind, w, p, typedTax};
+        if (!writtenSplit) setTextMatrix(row, lc::Total, QString::number(w + p + typedTax));
     }
     restoreCurrentCell();
 }
 
-void SlipLineGrid::markAlreadySplit(int row, money::Yen tax) {
+void SlipLineGrid::markWorkedOut(int row) {
     if (row < fixedRows() || row >= rows()) return;
-    splitState(row) = {true, money::round(value(row, lc::Labour)), money::round(value(row, lc::Parts)), tax};
+    lineState(row) = {true, money::taxKindOf(utf8(textMatrix(row, lc::TaxKind))), money::round(value(row, lc::Labour)),
+                      money::round(value(row, lc::Parts)), money::round(value(row, lc::Tax))};
 }
 
 bool SlipLineGrid::isAlreadySplit(int row) const {
-    if (row < 0 || row >= int(m_split.size()) || !m_split[size_t(row)].split) return false;
-    const SplitState& s = m_split[size_t(row)];
-    return money::taxKindOf(utf8(textMatrix(row, lc::TaxKind))) == money::TaxKind::Included &&
+    if (row < 0 || row >= int(m_lines.size())) return false;
+    const LineState& s = m_lines[size_t(row)];
+    return s.known && s.kind == money::TaxKind::Included &&
+           money::taxKindOf(utf8(textMatrix(row, lc::TaxKind))) == money::TaxKind::Included &&
            s.labour == money::round(value(row, lc::Labour)) && s.parts == money::round(value(row, lc::Parts));
 }
 
@@ -237,39 +263,68 @@ std::vector<money::LineCells> SlipLineGrid::lineCells() const {
     return out;
 }
 
-void SlipLineGrid::afterCellEdit(int row, int col) {
-    if (row < fixedRows() || row >= rows()) return;
-    // An edit that left the cell as it was brings nothing new.
-    const bool changed = !(m_editRow == row && m_editCol == col) || m_editText != textMatrix(row, col);
-    m_editRow = m_editCol = -1;
-    m_inEdit = true;
-    // A new tax kind or a new amount is split afresh when the line is tax-included.
-    m_newGross = changed && (col == lc::TaxKind || col == lc::Labour || col == lc::Parts);
-    if (col == lc::WorkName || col == lc::PartsName) {
-        const QString kind = textMatrix(row, col).trimmed().isEmpty() ? QStringLiteral("3")
-                             : col == lc::WorkName                     ? QStringLiteral("2")
-                                                                       : QStringLiteral("1");
-        setTextMatrix(row, lc::Kind, kind);
-    } else if (col == lc::Quantity || col == lc::UnitPrice) {
-        QString kind = textMatrix(row, lc::Kind);
-        if (!textMatrix(row, lc::WorkName).trimmed().isEmpty()) setTextMatrix(row, lc::Kind, kind = QStringLiteral("2"));
-        if (!textMatrix(row, lc::PartsName).trimmed().isEmpty()) setTextMatrix(row, lc::Kind, kind = QStringLiteral("1"));
-        const money::Decimal q = value(row, lc::Quantity);
-        const money::Yen u = money::round(value(row, lc::UnitPrice));
-        if (q.isZero() || u == 0) {
-            m_inEdit = m_newGross = false;
-            return;
+bool SlipLineGrid::typedRules(int row, const Columns& written, bool* zero) {
+    if (zero) *zero = false;
+    const bool quantityOrPrice = written[lc::Quantity] || written[lc::UnitPrice];
+    if (!written[lc::Kind]) {
+        // Each name typed gives the line its kind, the parts name after the work name.
+        for (const int c : {int(lc::WorkName), int(lc::PartsName)}) {
+            if (!written[size_t(c)]) continue;
+            setTextMatrix(row, lc::Kind, textMatrix(row, c).trimmed().isEmpty() ? QStringLiteral("3")
+                                         : c == lc::WorkName                     ? QStringLiteral("2")
+                                                                                  : QStringLiteral("1"));
         }
-        const int target = kind == u"2" ? lc::Labour : kind == u"1" ? lc::Parts : -1;
-        if (target >= 0) {
-            setTextMatrix(row, target, QString::number(money::lineAmount(q, u)));
-            m_newGross = true;  // a new tax-included amount
+        // A quantity or unit price takes the kind from the names there are.
+        if (quantityOrPrice) {
+            if (!textMatrix(row, lc::WorkName).trimmed().isEmpty()) setTextMatrix(row, lc::Kind, QStringLiteral("2"));
+            if (!textMatrix(row, lc::PartsName).trimmed().isEmpty()) setTextMatrix(row, lc::Kind, QStringLiteral("1"));
         }
     }
-    ps_明細Calc(row);
-    m_newGross = false;
-    runTotals();
+    if (!quantityOrPrice) return false;
+    const money::Decimal q = value(row, lc::Quantity);
+    const money::Yen u = money::round(value(row, lc::UnitPrice));
+    if (q.isZero() || u == 0) {
+        if (zero) *zero = true;
+        return false;
+    }
+    const QString kind = textMatrix(row, lc::Kind);
+    const int target = kind == u"2" ? lc::Labour : kind == u"1" ? lc::Parts : -1;
+    // An amount written with the quantity (a line pasted whole) is the line's own.
+    if (target < 0 || written[size_t(target)]) return false;
+    setTextMatrix(row, target, QString::number(money::lineAmount(q, u)));
+    return true;
+}
+
+void SlipLineGrid::afterCellEdit(int row, int col) {
+    if (row < fixedRows() || row >= rows() || col < 0 || col >= lc::Count) return;
+    m_inEdit = true;
+    Columns written;
+    written.set(size_t(col));
+    bool zero = false;
+    typedRules(row, written, &zero);
+    // A quantity or unit price of 0 changes neither the line nor the totals.
+    if (!zero) {
+        workOut(row, Split::Compare);
+        runTotals();
+    }
     m_inEdit = false;
+}
+
+void SlipLineGrid::cellsWritten(int top, int bottom, int left, int right, Written how) {
+    top = std::max(top, fixedRows());
+    bottom = std::min(bottom, rows() - 1);
+    Columns written;
+    for (int c = std::max(left, 0); c <= std::min(right, int(lc::Count) - 1); ++c) written.set(size_t(c));
+    for (int r = top; r <= bottom; ++r) {
+        if (how == Written::WholeLine) {
+            workOut(r, Split::Fresh);
+            continue;
+        }
+        // A line pasted whole brings its own tax and total: as written when they add up.
+        const bool amount = typedRules(r, written, nullptr);
+        workOut(r, !amount && written[lc::Tax] && written[lc::Total] ? Split::AsWritten : Split::Compare);
+    }
+    runTotals();
 }
 
 void SlipLineGrid::runTotals() {
@@ -289,11 +344,6 @@ void SlipLineGrid::restoreCurrentCell() {
 
 bool SlipLineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const bool started = NumberedGrid::edit(index, trigger, event);
-    if (started) {
-        m_editRow = index.row();
-        m_editCol = index.column();
-        m_editText = textMatrix(m_editRow, m_editCol);
-    }
     if (started && m_ime) {
         const int c = index.column();
         if ((c >= lc::Class && c <= lc::Spec) || c == lc::Remarks) m_ime->setIMEOpen(true);

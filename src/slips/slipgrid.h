@@ -3,17 +3,24 @@
 // index, one data row per slip line, cell editing with the input method switched per column,
 // the row commands on a right click, and the line's money worked out after every edit.
 //
-// Tax-included lines are split once. The grid remembers, row by row, the net amounts a
-// "内税" split wrote; working the line out again while its labour and parts cells still hold
-// those amounts keeps them, its tax and its total. A line another window wrote whole (a
-// master's transfer, a copied or pasted line) counts as split when its total is its amounts
-// and its tax. A newly typed amount, a quantity or unit price that writes an amount, or a newly
-// chosen tax kind splits it afresh.
+// Every change to a line's cells ends in the same place: the line is worked out again by its
+// tax kind (ps_明細Calc), then the slip totals. The user's typing, a cut or a paste of the row
+// commands, a master's transfer and a line copied from an earlier slip all come through it, so
+// the slip shown (and saved) is always the working-out of its lines.
+//
+// Tax-included lines are split once. The grid remembers, row by row, the line as it was last
+// worked out; working it out again while its tax kind and amounts are unchanged keeps its net
+// amounts, tax and total. An amount that is not the one the line held (typed, pasted, or made by
+// a quantity and unit price) is a new tax-included amount and is split, while the line's other
+// amount keeps its share of the tax; a newly chosen tax kind, or a whole line written by another
+// window, splits the line afresh. A line pasted whole (its tax and total with it), or written
+// by a window that does not say so, counts as split when its total is its amounts and its tax.
 #include "platform/components.h"
 #include "platform/grid.h"
 #include "slips/money.h"
 #include "slips/rowcommands.h"
 
+#include <bitset>
 #include <functional>
 #include <vector>
 
@@ -85,20 +92,35 @@ public:
     // cell back to the recorded one.
     void ps_明細Calc(int row);
 
+    // How cells of the grid came to be written by something other than the user's own typing.
+    enum class Written {
+        // A cut or a paste: as if the user had typed each cell of the block (line kinds follow
+        // the names, quantity × unit price makes the amount unless the block wrote the amount).
+        Typed,
+        // Whole lines from another window (a master's transfer, an earlier slip's lines): their
+        // amounts are the lines' amounts as typed, tax included where the line is "内税", and
+        // each line is worked out afresh at today's rate.
+        WholeLine,
+    };
+    // Rows top..bottom, columns left..right, were written: each line is worked out again, then
+    // the slip totals (onTotals).
+    void cellsWritten(int top, int bottom, int left, int right, Written how);
+
     // What the totals read of every data row.
     std::vector<money::LineCells> lineCells() const;
 
-    // A row whose labour and parts cells already hold net amounts of a "内税" line with this
-    // tax (a stored line brought back, a line copied from a stored slip): working it out
-    // again keeps them.
-    void markAlreadySplit(int row, money::Yen tax);
+    // A row whose cells hold a line as it was worked out (a stored line brought back, a
+    // "内税" one with its net amounts and its tax): working it out again keeps it, and only a
+    // change of its tax kind or amounts works it out afresh.
+    void markWorkedOut(int row);
+    // Whether a row holds a "内税" line already split.
     bool isAlreadySplit(int row) const;
 
     // The calculations put the current cell back to the last one recorded (curRow, curCol).
     void restoreCurrentCell();
 
     // The slip totals, cost and profit of the window that holds the grid (ps_合計Calc and
-    // ps_原価Calc): run after a line is worked out, after renumbering, a cut and a paste.
+    // ps_原価Calc): run after lines are worked out and after renumbering.
     std::function<void()> onTotals;
     // Double-click on a work name (column 2), F1 while a work name is edited, and a
     // double-click on a parts name (column 3): the labour / parts master for that row. The
@@ -122,20 +144,30 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    struct SplitState {
-        bool split = false;
+    // A row's line as it was last worked out or brought back.
+    struct LineState {
+        bool known = false;
+        money::TaxKind kind = money::TaxKind::None;
         money::Yen labour = 0, parts = 0, tax = 0;
     };
+    // How a "内税" line's amounts are taken: compared with the line as last worked out (new
+    // ones are split), as tax-included amounts to split, or as written when the written line
+    // is already split (its total is its amounts and its tax).
+    enum class Split { Compare, Fresh, AsWritten };
+    using Columns = std::bitset<linecol::Count>;
+
+    void workOut(int row, Split how);
+    // The rules of typing for the cells written: line kinds from the names, the amount from
+    // quantity × unit price. True when an amount was written; zero is set when the quantity or
+    // the unit price is 0 and so makes no amount.
+    bool typedRules(int row, const Columns& written, bool* zero = nullptr);
     void pick(int row, int col);
-    SplitState& splitState(int row);
+    LineState& lineState(int row);
     money::Decimal value(int row, int col) const;
 
     IclsIME* m_ime = nullptr;
     bool m_inEdit = false;    // taking in a finished edit
-    bool m_newGross = false;  // the line being worked out has a new tax kind or amount
-    int m_editRow = -1, m_editCol = -1;  // the cell being edited and its text before
-    QString m_editText;
-    std::vector<SplitState> m_split;  // one per grid row
+    std::vector<LineState> m_lines;  // one per grid row
 };
 
 }  // namespace tavro::slips

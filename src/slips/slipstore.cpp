@@ -227,24 +227,25 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
                 // The line as it was saved.
                 g.setTextMatrix(i, lc::Tax, storedText(rs["消費税額"]));
                 g.setTextMatrix(i, lc::Total, storedText(rs["合計金額"]));
-                if (kind == 2) g.markAlreadySplit(i, money::round(stored(rs["消費税額"])));
             } else if (kind == 1) {
                 const money::Decimal tax = money::percentOf(sum, g_TaxRate);
                 g.setTextMatrix(i, lc::Tax, QString::fromStdString(money::toText(tax)));
                 g.setTextMatrix(i, lc::Total, QString::fromStdString(money::toText(money::add(sum, tax))));
             } else if (kind == 2) {
                 // A tax-included line of older data holds its net amounts: its tax is worked out
-                // from them again and the line counts as already split.
+                // from them again.
                 const money::Yen tax =
                     storedLineMoney(2, money::round(labour), money::round(parts), std::nullopt, std::nullopt, g_TaxRate).tax;
                 g.setTextMatrix(i, lc::Tax, QString::number(tax));
                 g.setTextMatrix(i, lc::Total, QString::fromStdString(money::toText(money::add(sum, money::Decimal::whole(tax)))));
-                g.markAlreadySplit(i, tax);
             } else {
                 g.setTextMatrix(i, lc::Total, QString::fromStdString(money::toText(sum)));
             }
             if (isSet(rs["部品分類名"])) g.setTextMatrix(i, lc::Cost, rs["部品分類名"].toString());
             if (isSet(rs["工賃分類名"])) g.setTextMatrix(i, lc::Remarks, rs["工賃分類名"].toString());
+            // The line as it comes back is the line as it was worked out (a tax-included one
+            // already split): only a change to it works it out again.
+            g.markWorkedOut(i);
         }
         g.setRedraw(true);
     } catch (const DbError&) {

@@ -51,8 +51,8 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader header, const Sli
 
 // Brings slip `number` back: its header (nothing when there is none) and its lines of the
 // customer `customerCode`, into a grid prepared with ps_明細GridInit. Each line gets back the
-// tax and total it was saved with; a tax-included line counts as already split. The totals
-// are worked out from the lines as restored (onTotals of the grid).
+// tax and total it was saved with and counts as worked out (a tax-included line as split). The
+// totals are worked out from the lines as restored (onTotals of the grid).
 std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipLineGrid& grid);
 
 // The money of a stored line brought into a slip at rate, worked out as a typed line is: both

@@ -47,35 +47,40 @@ TEST(StatutoryClasses, PremiumMonths) {
     for (qint16 c : {0, 10}) EXPECT_EQ(premiumMonths(c, 1), 0) << c;
 }
 
-// The amounts against the rates the program ships (car-class list: 1 普通, 3 軽, 5 二輪; use:
-// 1 乗用, 2 貨物; private/business: 1 自家用, 2 事業用).
+// The amounts due for real vehicles against the rates the program ships (car-class list: 1 普通,
+// 2 小型, 3 軽, 5 二輪; use: 1 乗用, 2 貨物, 3 乗合; private/business: 1 自家用, 2 事業用). Cars
+// pay tonnage tax by vehicle weight in half tonnes, trucks by gross vehicle weight in tonnes.
 class StatutoryAmountsTest : public ConsoleTest {};
 
-TEST_F(StatutoryAmountsTest, ShippedRatesForACarALightCarAndATruck) {
+TEST_F(StatutoryAmountsTest, AmountsDueForRealVehicles) {
     struct Case {
         const char* what;
         qint32 carClass, use, privateBusiness;
-        qint64 weight, load;
+        qint64 weight, gross, load;
         std::optional<qint32> premium, tax;
     } cases[] = {
-        // Private car of 1350 kg: 24 months of premium, two years of tax at 1.5 t.
-        {"car", 1, 1, 1, 1350, 0, 17650, 24600},
-        // The same car in business use: 12 months (no shipped row: 0) and one business year.
-        {"business car", 1, 1, 2, 1350, 0, 0, 7800},
+        // Private cars: 24 months of premium, two years of tax by vehicle weight.
+        {"small car 1,200 kg", 2, 1, 1, 1200, 1475, 0, 17650, 24600},
+        {"car 1,350 kg", 1, 1, 1, 1350, 1625, 0, 17650, 24600},
+        // In business use: 12 months (no shipped row: 0) and one business year.
+        {"business car 1,350 kg", 1, 1, 2, 1350, 1625, 0, 0, 7800},
         // Light cars: the shared row of class 17, tax without a weight class.
-        {"light car", 3, 1, 1, 800, 0, 17540, 6600},
-        {"light van in business", 3, 2, 2, 900, 350, 17540, 5200},
-        // A truck (class 2) by weight: 800 kg is class 7, 400 kg class 6 read as 7, 2.4 t class 10.
-        {"truck 800", 1, 2, 1, 800, 350, 0, 3300},
-        {"truck 400", 1, 2, 1, 400, 350, 0, 3300},
-        {"truck 2400", 1, 2, 1, 2400, 1000, 0, 9900},
-        // Class 14 by weight: 5.5 t is class 14.
-        {"class 14", 5, 2, 1, 5500, 2000, 0, 24600},
+        {"light car", 3, 1, 1, 800, 1020, 0, 17540, 6600},
+        {"light van in business", 3, 2, 2, 900, 1250, 350, 17540, 5200},
+        // Trucks by gross vehicle weight (3,300 a tonne a year up to 2.5 t, 4,100 above; 2,600 in
+        // business), whatever the vehicle weight. No truck premium is shipped.
+        {"small truck 1,300 / 2,465 kg", 2, 2, 1, 1300, 2465, 1000, 0, 9900},
+        {"small truck 800 / 1,370 kg", 2, 2, 1, 800, 1370, 350, 0, 6600},
+        {"standard truck 2,900 / 5,010 kg", 1, 2, 1, 2900, 5010, 2000, 0, 24600},
+        {"standard truck in business", 1, 2, 2, 2900, 5010, 2000, 0, 15600},
+        {"class 14 by gross weight", 5, 2, 1, 3000, 5500, 2000, 0, 24600},
+        // A truck without its gross weight has no weight class: the tax is left to the clerk.
+        {"truck without gross weight", 2, 2, 1, 1300, 0, 1000, 0, 0},
         // Class 0: no months and no tax column.
-        {"class 0", 5, 3, 1, 1000, 0, 0, 0},
+        {"class 0", 5, 3, 1, 1000, 1200, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        const VehicleAmounts a = statutoryAmounts(c.carClass, c.use, c.privateBusiness, c.weight, c.load);
+        const VehicleAmounts a = statutoryAmounts(c.carClass, c.use, c.privateBusiness, c.weight, c.gross, c.load);
         EXPECT_EQ(a.premium, c.premium) << c.what;
         EXPECT_EQ(a.tax, c.tax) << c.what;
     }
@@ -84,24 +89,24 @@ TEST_F(StatutoryAmountsTest, ShippedRatesForACarALightCarAndATruck) {
 
 TEST_F(StatutoryAmountsTest, LoadClassesOfClasses14And15AboveTwoReadAsThree) {
     folder->db().execute(u("INSERT INTO T_自賠責保険 (自事CD, 車名CD, 積載区分, \"12\") VALUES (0, 14, 3, 9999)"));
-    EXPECT_EQ(statutoryAmounts(5, 2, 1, 5500, 2500).premium, 9999);   // load class 3
-    EXPECT_EQ(statutoryAmounts(5, 2, 1, 5500, 9000).premium, 9999);   // load class 9 read as 3
-    EXPECT_EQ(statutoryAmounts(5, 2, 1, 5500, 1500).premium, 0);      // load class 2: no row
+    EXPECT_EQ(statutoryAmounts(5, 2, 1, 3000, 5500, 2500).premium, 9999);   // load class 3
+    EXPECT_EQ(statutoryAmounts(5, 2, 1, 3000, 5500, 9000).premium, 9999);   // load class 9 read as 3
+    EXPECT_EQ(statutoryAmounts(5, 2, 1, 3000, 5500, 1500).premium, 0);      // load class 2: no row
     EXPECT_EQ(g_ZeiCalc.積載区分, 2);
 }
 
 TEST_F(StatutoryAmountsTest, OutOfRangeGivesNoClassAndNoAmount) {
     // A first vehicle leaves its classes behind; the next one out of range never takes them.
-    ASSERT_EQ(statutoryAmounts(1, 1, 1, 1350, 0).tax, 24600);
-    const VehicleAmounts heavy = statutoryAmounts(1, 1, 1, 20001, 0);
+    ASSERT_EQ(statutoryAmounts(1, 1, 1, 1350, 1625, 0).tax, 24600);
+    const VehicleAmounts heavy = statutoryAmounts(1, 1, 1, 20001, 20500, 0);
     EXPECT_EQ(heavy.tax, std::nullopt);
     EXPECT_EQ(heavy.premium, 17650);  // the premium does not depend on the weight
     EXPECT_EQ(g_ZeiCalc.重量区分, 0);
-    const VehicleAmounts noUse = statutoryAmounts(1, 7, 1, 1350, 0);
+    const VehicleAmounts noUse = statutoryAmounts(1, 7, 1, 1350, 1625, 0);
     EXPECT_EQ(noUse.premium, std::nullopt);
     EXPECT_EQ(noUse.tax, std::nullopt);
     // A negative load leaves the premium of class 14 open, its tax still known.
-    const VehicleAmounts truck = statutoryAmounts(5, 2, 1, 5500, -5);
+    const VehicleAmounts truck = statutoryAmounts(5, 2, 1, 3000, 5500, -5);
     EXPECT_EQ(truck.premium, std::nullopt);
     EXPECT_EQ(truck.tax, 24600);
 }
@@ -129,6 +134,15 @@ TEST_F(StatutoryAmountsTest, EnteringTheCycleBoxFillsBothEmptyAmountBoxes) {
     box("Text6(0)")->setFocus();
     EXPECT_EQ(box("Text6(1)")->text(), u("17,650"));
     EXPECT_EQ(box("Text6(2)")->text(), QString());
+
+    // A truck pays by its gross vehicle weight.
+    box("Text6(1)")->clear();
+    combo("Cmb(0)")->setEditText(u("小型"));
+    combo("Cmb(1)")->setEditText(u("貨物"));
+    type(box("txt_重量(21)"), u("1,300"));
+    type(box("txt_総重量(22)"), u("2,465"));
+    box("Text6(0)")->setFocus();
+    EXPECT_EQ(box("Text6(2)")->text(), u("9,900"));
 }
 
 }  // namespace

@@ -138,12 +138,12 @@ TEST_F(SlipTemplates, ALongSlipCarriesItsTotalsOntoTheNextPage) {
     EXPECT_TRUE(t1.contains(QStringLiteral("次頁へ繰越")));
     EXPECT_TRUE(t1.contains(QStringLiteral("188,000")));
     EXPECT_TRUE(t1.contains(QStringLiteral("5,400")));  // parts: 18 lines × 300
-    EXPECT_FALSE(t1.contains(QStringLiteral("合計金額")));
+    EXPECT_FALSE(t1.contains(QStringLiteral("合計金額(税込)")));
     EXPECT_FALSE(t1.contains(QStringLiteral("自賠責保険料")));
     EXPECT_TRUE(t2.contains(QStringLiteral("前頁より繰越")));
     EXPECT_TRUE(t2.contains(QStringLiteral("188,000")));
     EXPECT_TRUE(t2.contains(QStringLiteral("作業25")));
-    EXPECT_TRUE(t2.contains(QStringLiteral("合計金額")));
+    EXPECT_TRUE(t2.contains(QStringLiteral("合計金額(税込)")));
     EXPECT_TRUE(t2.contains(QStringLiteral("自賠責保険料")));
     EXPECT_TRUE(t2.contains(QStringLiteral("2 / 2 頁")));
     // Every line keeps its place: line 20 in the slot after the brought-forward one.

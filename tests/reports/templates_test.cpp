@@ -106,7 +106,8 @@ TEST_F(Templates, AreInstalledAndNameOnlyColumnsTheirTablesHave) {
 
 TEST_F(Templates, LedgerAndTotalInvoiceShowSalesPaymentsAndTheRunningBalance) {
     addLedger();
-    const Selection customer(QStringLiteral("ワーク明細マスター.顧客コード"), QStringLiteral("="), 7);
+    // The balance windows select the customer; the work table gives its lines.
+    const Selection customer(QStringLiteral("顧客マスター.顧客コード"), QStringLiteral("="), 7);
     DrawnPages ledger(rendered(QStringLiteral("SeikyuZan.rpt"), customer));
     ASSERT_EQ(ledger.pages.size(), 1u);
     const QStringList l = ledger.texts(0);

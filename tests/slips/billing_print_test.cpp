@@ -95,6 +95,33 @@ TEST_F(BillingPrint, LedgerRunsOntoAFurtherPageAndTheTotalInvoiceShowsTheAmountD
     EXPECT_TRUE(w->PrnBtn->isEnabled());  // the total invoice leaves the display
 }
 
+TEST_F(BillingPrint, ACustomerOwingOnlyAnOpeningBalanceGetsBothStatements) {
+    folder->db().execute(QStringLiteral("INSERT INTO 顧客マスター (顧客コード, 顧客名, 請求残高) VALUES (4, '高橋次郎', 12345)"));
+    current(4, QStringLiteral("高橋次郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    ASSERT_EQ(w->Zankin->text(), QStringLiteral("12,345"));
+    w->Command4_Click();  // 合計請求印刷
+    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+    auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    QStringList text = words(p[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("高橋次郎")));
+    EXPECT_EQ(text.count(QStringLiteral("12,345")), 2);  // 前回御請求額 and 今回御請求額
+    const tavro::test::Word* due = nullptr;
+    for (const auto& word : p[0])
+        if (word.text.endsWith(QStringLiteral("12,345－"))) due = &word;
+    expectNear(due, 70, 73.5, 25);
+
+    w->PrnBtn_Click();  // 印刷: the ledger with no lines, its balance the opening one
+    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+    p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    text = words(p[0]);
+    EXPECT_TRUE(text.contains(QStringLiteral("高橋次郎")));
+    EXPECT_EQ(text.count(QStringLiteral("12,345")), 2);  // 前回繰越額 and 請求残高
+    EXPECT_FALSE(w->PrnBtn->isEnabled());
+}
+
 TEST_F(BillingPrint, GrossProfitPrintsThePeriodAndTheStoredCostsOnLandscapePaper) {
     frm粗利計算* w = &tavro::form<frm粗利計算>();
     w->SDate->setValue(20260401);

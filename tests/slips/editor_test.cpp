@@ -208,6 +208,45 @@ TEST_F(SlipEditorTest, AVehicleAndItsFeesShowOnlyWhenFoundForThatCustomer) {
     EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
 }
 
+TEST_F(SlipEditorTest, StatutoryCostsCountOnlyWhereTheClerkSeesThem) {
+    // Opening on a vehicle puts its 自賠責 and 重量税 into the fee boxes: the panel shows them.
+    g_KokyakuCode = 7;
+    g_SyaryoID = 3;
+    open();
+    EXPECT_EQ(editor->SyohiKei->text(), u("34,050"));
+    EXPECT_FALSE(editor->SSP諸費用->isHidden());
+
+    // A work type typed in acts as one chosen from the list: another work type takes them away,
+    // an inspection shows the panel.
+    typeInto(editor->cmbSagyouNM, u("一般整備"));
+    EXPECT_TRUE(editor->SSP諸費用->isHidden());
+    EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
+    EXPECT_EQ(editor->SyohiKei->text(), QString());
+    editor->Command16->click();  // the vehicle again: its costs come back, and show
+    EXPECT_FALSE(editor->SSP諸費用->isHidden());
+    EXPECT_EQ(editor->SyohiKei->text(), u("34,050"));
+    typeInto(editor->cmbSagyouNM, u("車検"));
+    EXPECT_FALSE(editor->SSP諸費用->isHidden());
+    EXPECT_EQ(editor->SyohiKei->text(), u("34,050"));
+    // Leaving the work type as it was changes nothing.
+    leave(editor->cmbSagyouNM);
+    EXPECT_EQ(editor->SyohiKei->text(), u("34,050"));
+
+    // A slip saved with costs under another work type shows them when opened, and keeps its own
+    // costs, not the vehicle's of today.
+    folder->db().execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 車両コード, 日付, 作業名, 作業CD, 自賠責, 重量税) "
+                         "VALUES (20, 7, 3, 20260301, ?, 3, 11500, 0)",
+                         {u("一般整備")});
+    editor->vsFGrid->ps_明細GridInit();
+    editor->Cmb_Denban->setText("20");
+    editor->ps_伝票Get();
+    EXPECT_FALSE(editor->SSP諸費用->isHidden());
+    EXPECT_EQ(editor->Combo1[0]->currentText(), u("11,500"));
+    EXPECT_EQ(editor->Combo1[1]->currentText(), QString());
+    EXPECT_EQ(editor->SyohiKei->text(), u("11,500"));
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
 TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     open();
     editor->Command1->click();  // customer 7

@@ -123,8 +123,8 @@ TEST_F(SlipLineGrid, AfterEditCases) {
          {"500", "", "50", "550"}, true},
         {"外税 to 非課税", {"点検", "", "外税", "", "", "1000", "", "100", "1100", "2"}, 5, "非課税",
          {"1000", "", "0", "1000"}, true},
-        {"blank kind keeps tax and total; the amount still follows", {"", "ベルト", " ", "2", "500", "", "1000", "77", "1077", "1"},
-         7, "3", {"", "1500", "77", "1077"}, true},
+        {"blank kind keeps its tax; amount and total follow", {"", "ベルト", " ", "2", "500", "", "1000", "77", "1077", "1"},
+         7, "3", {"", "1500", "77", "1577"}, true},
         {"typed tax of a 外税 line is replaced", {"点検", "", "外税", "", "", "1000", "", "5", "1005", "2"}, 11, "999",
          {"1000", "", "100", "1100"}, true},
         {"typed total of an untaxed line is replaced", {"点検", "", "", "", "", "1000", "", "", "", "2"}, 12, "1",
@@ -188,8 +188,10 @@ TEST_F(SlipLineGrid, LineBroughtBackAsAlreadySplitKeepsItsAmounts) {
     grid->setTextMatrix(1, 3, "タイヤ");
     grid->setTextMatrix(1, 5, "内税");
     grid->setTextMatrix(1, 10, "20000");
+    grid->setTextMatrix(1, 11, "2000");
+    grid->setTextMatrix(1, 12, "22000");
     grid->setTextMatrix(1, 19, "1");
-    grid->markAlreadySplit(1, 2000);
+    grid->markWorkedOut(1);
     EXPECT_TRUE(grid->isAlreadySplit(1));
     for (int i = 0; i < 5; ++i) grid->ps_明細Calc(1);
     EXPECT_EQ(money(1), (QStringList{"0", "20000", "2000", "22000"}));

@@ -1,6 +1,7 @@
 // Items of the labour and parts masters handed into the slip's line grid: the money of a labour
-// line by its tax kind and rate, the rows filled by insert and replace, and a tax-included line
-// that the slip keeps as transferred through working out, saving and loading.
+// line by its tax kind and rate (worked out by the slip as a typed line is), a parts price that
+// makes the amount of a row with a quantity, the rows filled by insert and replace, and a
+// tax-included line that the slip keeps through working out, saving and loading.
 #include "slips/shopmastereditor.h"
 #include "slips/slipstore.h"
 
@@ -41,28 +42,30 @@ TEST_F(MasterTransfer, LabourLineByTaxKindAndRate) {
     } cases[] = {
         {5, "1050", "外税", {"外税", "1", "1050", "1050", "52", "1102", "0"}},  // 52.5 rounds to the even 52
         {5, "1150", "外税", {"外税", "1", "1150", "1150", "58", "1208", "0"}},
-        {5, "1050", "内税", {"内税", "1", "1000", "1000", "50", "1050", "0"}},
-        {5, "1000", "内税", {"内税", "1", "952", "952", "48", "1000", "0"}},
+        // 内税: the price as typed is the unit price; the amount is split.
+        {5, "1050", "内税", {"内税", "1", "1050", "1000", "50", "1050", "0"}},
+        {5, "1000", "内税", {"内税", "1", "1000", "952", "48", "1000", "0"}},
         {8, "1050", "外税", {"外税", "1", "1050", "1050", "84", "1134", "0"}},
-        {8, "1000", "内税", {"内税", "1", "926", "926", "74", "1000", "0"}},
+        {8, "1000", "内税", {"内税", "1", "1000", "926", "74", "1000", "0"}},
         {10, "1005", "外税", {"外税", "1", "1005", "1005", "100", "1105", "0"}},  // 100.5 → 100
-        {10, "1100", "内税", {"内税", "1", "1000", "1000", "100", "1100", "0"}},
-        {10, "1005", "内税", {"内税", "1", "914", "914", "91", "1005", "0"}},
+        {10, "1100", "内税", {"内税", "1", "1100", "1000", "100", "1100", "0"}},
+        {10, "1005", "内税", {"内税", "1", "1005", "914", "91", "1005", "0"}},
         // Typed with a separator or a yen sign: the value is the whole amount, the text is kept.
         {10, "1,200", "外税", {"外税", "1", "1,200", "1,200", "120", "1320", "0"}},
-        {10, "1200円", "内税", {"内税", "1", "1091", "1091", "109", "1200円", "0"}},
+        {10, "1200円", "内税", {"内税", "1", "1200円", "1091", "109", "1200", "0"}},
         // No tax kind (every non-taxable item after a save) and 非課税 alike: the price throughout.
-        {10, "2000", "", {"", "1", "2000", "2000", "", "2000", "0"}},
-        {8, "2000", "非課税", {"非課税", "1", "2000", "2000", "", "2000", "0"}},
+        {10, "2000", "", {"", "1", "2000", "2000", "0", "2000", "0"}},
+        {8, "2000", "非課税", {"非課税", "1", "2000", "2000", "0", "2000", "0"}},
         // No price: the name and the line kind only.
         {10, "0", "外税", {"", "", "", "", "", "", "0"}},
         {10, "", "内税", {"", "", "", "", "", "", "0"}},
     };
     for (const Case& c : cases) {
         grid->ps_明細GridInit();
+        g_TaxRate = qint16(c.rate);
         const int next = transferToSlip(*grid, sm::Kind::Labour,
                                         {{QStringLiteral("オイル交換"), QString::fromUtf8(c.price), QString::fromUtf8(c.kind)}},
-                                        1, false, c.rate);
+                                        1, false);
         EXPECT_EQ(next, 2);
         EXPECT_EQ(cell(1, lc::WorkName), QStringLiteral("オイル交換"));
         EXPECT_EQ(labourLine(1), c.expected) << c.rate << "% " << c.price << " " << c.kind;
@@ -74,7 +77,7 @@ TEST_F(MasterTransfer, PriceZeroLeavesTheRowsOtherCells) {
     grid->setTextMatrix(2, lc::TaxKind, QStringLiteral("外税"));
     grid->setTextMatrix(2, lc::Quantity, QStringLiteral("3"));
     transferToSlip(*grid, sm::Kind::Labour, {{QStringLiteral("点検"), QStringLiteral("0"), QStringLiteral("内税")}}, 2,
-                   false, 10);
+                   false);
     EXPECT_EQ(cell(2, lc::WorkName), QStringLiteral("点検"));
     EXPECT_EQ(cell(2, lc::TaxKind), QStringLiteral("外税"));
     EXPECT_EQ(cell(2, lc::Quantity), QStringLiteral("3"));
@@ -83,32 +86,44 @@ TEST_F(MasterTransfer, PriceZeroLeavesTheRowsOtherCells) {
 }
 
 TEST_F(MasterTransfer, PartsLineCarriesNameUnitPriceAndKind) {
-    slipRows(1);
+    slipRows(2);
     transferToSlip(*grid, sm::Kind::Parts, {{QStringLiteral("バッテリー"), QStringLiteral("9,800"), QStringLiteral("内税")}},
-                   1, false, 10);
+                   1, false);
     EXPECT_EQ(cell(1, lc::PartsName), QStringLiteral("バッテリー"));
     EXPECT_EQ(cell(1, lc::UnitPrice), QStringLiteral("9,800"));
     EXPECT_EQ(cell(1, lc::TaxKind), QStringLiteral("内税"));
     EXPECT_EQ(cell(1, lc::Kind), QStringLiteral("1"));
-    EXPECT_EQ(money(1), (QStringList{"", "", "", ""}));
+    EXPECT_EQ(money(1), (QStringList{"0", "0", "0", "0"}));  // no quantity: no amount yet
     EXPECT_EQ(cell(1, lc::Quantity), QString());
+
+    // Written over a line with a quantity, the new price makes its amount: nothing stale stays.
+    grid->setTextMatrix(2, lc::TaxKind, QStringLiteral("外税"));
+    grid->setTextMatrix(2, lc::Quantity, QStringLiteral("2"));
+    grid->setTextMatrix(2, lc::UnitPrice, QStringLiteral("3000"));
+    grid->setTextMatrix(2, lc::Parts, QStringLiteral("6000"));
+    grid->ps_明細Calc(2);
+    totalsRuns = 0;
+    transferToSlip(*grid, sm::Kind::Parts, {{QStringLiteral("ワイパー"), QStringLiteral("1650"), QStringLiteral("内税")}}, 2,
+                   false);
+    EXPECT_EQ(money(2), (QStringList{"0", "3000", "300", "3300"}));
+    EXPECT_GT(totalsRuns, 0);
 }
 
 TEST_F(MasterTransfer, InsertAndReplaceRows) {
     const QList<TransferItem> two{{QStringLiteral("X"), {}, {}}, {QStringLiteral("Y"), {}, {}}};
     // Insert from row 4 ("カレント行次" with mRow 3): the items become rows 4 and 5.
     slipRows(5);
-    EXPECT_EQ(transferToSlip(*grid, sm::Kind::Parts, two, 3 + 1, true, 10), 6);
+    EXPECT_EQ(transferToSlip(*grid, sm::Kind::Parts, two, 3 + 1, true), 6);
     EXPECT_EQ(partsNames(), (QStringList{"A", "B", "C", "X", "Y", "D", "E"}));
 
     // Replace at the slip's last row plus one: one row is appended and filled, then the next.
     slipRows(3);
-    EXPECT_EQ(transferToSlip(*grid, sm::Kind::Parts, two, 4, false, 10), 6);
+    EXPECT_EQ(transferToSlip(*grid, sm::Kind::Parts, two, 4, false), 6);
     EXPECT_EQ(partsNames(), (QStringList{"A", "B", "C", "X", "Y"}));
 
     // Replace inside: rows are overwritten in place.
     slipRows(3);
-    EXPECT_EQ(transferToSlip(*grid, sm::Kind::Parts, two, 2, false, 10), 4);
+    EXPECT_EQ(transferToSlip(*grid, sm::Kind::Parts, two, 2, false), 4);
     EXPECT_EQ(partsNames(), (QStringList{"A", "X", "Y"}));
 }
 
@@ -117,7 +132,7 @@ TEST_F(MasterTransfer, TaxIncludedLineKeptThroughWorkingOutSavingAndLoading) {
     db.execute("INSERT INTO 顧客マスター (顧客コード, 顧客名) VALUES (7, ?)", {QStringLiteral("山田太郎")});
     g_TaxRate = 5;
     transferToSlip(*grid, sm::Kind::Labour, {{QStringLiteral("車検整備"), QStringLiteral("1000"), QStringLiteral("内税")}}, 1,
-                   false, g_TaxRate);
+                   false);
     const QStringList transferred = labourLine(1);
     EXPECT_TRUE(grid->isAlreadySplit(1));
     grid->ps_GridRenumber();

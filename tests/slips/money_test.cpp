@@ -90,6 +90,24 @@ TEST(SlipMoney, EachLineKindAtEachRate) {
     EXPECT_FALSE(workOutLine(TaxKind::Other, 1000, 0, 10).has_value());
 }
 
+TEST(SlipMoney, TaxIncludedAmountsOfASplitLine) {
+    struct Case {
+        int rate;
+        Yen netLabour, netParts, tax;
+        LineMoney paid;  // the amounts as typed, the tax and the total
+    } cases[] = {
+        {10, 0, 3000, 300, {0, 3300, 300, 3300}},                // one amount carries the tax
+        {8, 927, 0, 74, {1001, 0, 74, 1001}},
+        {10, -1000, 0, -100, {-1100, 0, -100, -1100}},           // a discount
+        {8, 2000, 40000, 3360, {2160, 43200, 3360, 45360}},      // both, split at the rate
+        {10, 2000, 40000, 3360, {2160, 43200, 3360, 45360}},     // both, split at 8 % before
+        {10, 1000, 500, 151, {1101, 550, 151, 1651}},            // at no rate: shared by the amounts
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(includedAmounts(c.netLabour, c.netParts, c.tax, c.rate), c.paid)
+            << c.rate << "% " << c.netLabour << "/" << c.netParts << "/" << c.tax;
+}
+
 TEST(SlipMoney, TaxKindTextsAndCodes) {
     EXPECT_EQ(taxKindOf(""), TaxKind::None);
     EXPECT_EQ(taxKindOf("外税"), TaxKind::Added);

@@ -164,9 +164,9 @@ TEST_F(MasterEditorTest, ClassificationEditorReopensSlipModeWithTheSameSlip) {
     tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
 
     EXPECT_EQ(cell(4, lc::WorkName), QStringLiteral("ロードテスト"));
-    EXPECT_EQ(money(4), (QStringList{"1000", "", "50", "1050"}));
+    EXPECT_EQ(money(4), (QStringList{"1000", "0", "50", "1050"}));
     EXPECT_EQ(cell(5, lc::WorkName), QStringLiteral("書類作成"));
-    EXPECT_EQ(money(5), (QStringList{"3000", "", "", "3000"}));
+    EXPECT_EQ(money(5), (QStringList{"3000", "", "0", "3000"}));
     EXPECT_EQ(cell(3, lc::PartsName), QStringLiteral("P3"));
     EXPECT_EQ(grid->rows(), 6);
     EXPECT_EQ(frm工賃参照::inputs.mRow, 6);

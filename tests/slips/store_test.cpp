@@ -132,6 +132,11 @@ TEST_F(SlipStore, SaveLoadSaveKeepsEveryStoredValue) {
 
     ASSERT_EQ(tavro::slips::pf_伝票Add("12", *loaded, *grid), SaveResult::Saved);
     EXPECT_EQ(stored(), first);
+
+    // A line brought back is the line as it was worked out: another tax kind chosen for it works
+    // its amount out afresh (15,000 held 1,500 added; 内税 at 8 % it holds 1,111).
+    chooseTaxKind(1, "内税");
+    EXPECT_EQ(money(1), (QStringList{"13889", "0", "1111", "15000"}));
 }
 
 TEST_F(SlipStore, LinesOfOlderDataComeBackAsThePartsSay) {

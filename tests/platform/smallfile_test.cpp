@@ -1,6 +1,7 @@
 // The one writer of small files: a failure at any step is reported, the earlier file stays whole
 // and no temporary file is left; a success replaces the file, keeping its permissions and links.
 #include "platform/smallfile.h"
+#include "support/filesizelimit.h"
 #include "support/unprivileged.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace tavro;
 using Step = smallfile_test::Step;
@@ -69,16 +68,13 @@ TEST(SmallFile, ARealWriteBeyondWhatTheDiskTakesFailsWithoutTheSeam) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Syaken.vsg");
     put(path, "old");
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     QString error;
-    const bool written = writeSmallFile(path, QByteArray(6000, 'x'), &error);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool written = true;
+    {
+        test::FileSizeLimit disk(4096);
+        ASSERT_TRUE(disk.ok());
+        written = writeSmallFile(path, QByteArray(6000, 'x'), &error);
+    }
     EXPECT_FALSE(written);
     EXPECT_TRUE(error.startsWith(QStringLiteral("書き込みに失敗しました"))) << error.toStdString();
     EXPECT_EQ(readAll(path), QByteArray("old"));

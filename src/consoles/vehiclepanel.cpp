@@ -199,8 +199,13 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         case K::Number:
         case K::Displacement: w = new QLineEdit(form); break;
         case K::Amount: w = new AmountBox(form); break;
-        case K::Date:
-        case K::YearMonth: w = new EraDateBox(form); break;
+        case K::Date: w = new EraDateBox(form); break;
+        case K::YearMonth: {
+            auto* d = new EraDateBox(form);
+            d->setMonthOnly(true);  // "R08-04" and "令和08年04月" name the month
+            w = d;
+            break;
+        }
         case K::Combo:
         case K::ListKey: {
             // Every list takes typed text; what the list lacks is added when the box is left,

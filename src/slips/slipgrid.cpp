@@ -2,6 +2,7 @@
 
 #include "common/vbvalue.h"
 #include "platform/componentloader.h"
+#include "platform/msgbox.h"
 #include "shell/globals.h"
 
 #include <QApplication>
@@ -240,8 +241,18 @@ std::vector<money::LineCells> SlipLineGrid::lineCells() const {
 void SlipLineGrid::afterCellEdit(int row, int col) {
     if (row < fixedRows() || row >= rows()) return;
     // An edit that left the cell as it was brings nothing new.
-    const bool changed = !(m_editRow == row && m_editCol == col) || m_editText != textMatrix(row, col);
+    const bool edited = m_editRow == row && m_editCol == col;
+    const bool changed = !edited || m_editText != textMatrix(row, col);
+    const QString before = edited ? m_editText : QString();
     m_editRow = m_editCol = -1;
+    // A number beyond the amount type is refused: the cell gets back what it held.
+    auto refuse = [&] {
+        setTextMatrix(row, col, before);
+        MsgBox(amountTooLargeMessage(), vbExclamation, {}, this);
+        m_inEdit = m_newGross = false;
+    };
+    Currency typed;
+    if (col >= lc::Quantity && col <= lc::Cost && !parseAmount(textMatrix(row, col), typed)) return refuse();
     m_inEdit = true;
     // A new tax kind or a new amount is split afresh when the line is tax-included.
     m_newGross = changed && (col == lc::TaxKind || col == lc::Labour || col == lc::Parts);
@@ -262,6 +273,8 @@ void SlipLineGrid::afterCellEdit(int row, int col) {
         }
         const int target = kind == u"2" ? lc::Labour : kind == u"1" ? lc::Parts : -1;
         if (target >= 0) {
+            // A quantity or unit price whose amount would lie beyond the amount type.
+            if (!money::fitsAmount(money::lineAmount(q, u))) return refuse();
             setTextMatrix(row, target, QString::number(money::lineAmount(q, u)));
             m_newGross = true;  // a new tax-included amount
         }

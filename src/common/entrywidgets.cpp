@@ -292,13 +292,16 @@ qint32 EraDateBox::typedValue() const {
 }
 
 void EraDateBox::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
     // Another window coming to the front (a message, a list) leaves the typing as it is.
-    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
     QString problem;
     const qint32 typed = parse(text(), &problem, m_monthOnly);
     if (typed >= 0) m_value = typed;
     setText(display(m_value));
+    QLineEdit::focusOutEvent(e);
     // A text that is no date is refused aloud; the box shows the value it keeps.
     if (!problem.isEmpty()) MsgBox(problem, vbExclamation, {}, this);
 }

@@ -174,40 +174,96 @@ void EraDateBox::setValue(qint32 yyyymmdd) {
     setText(display(m_value));
 }
 
-qint32 EraDateBox::parse(const QString& typed) {
-    QString t = halfWidthNumber(typed).trimmed();
-    if (t.isEmpty()) return 0;
-    int offset = 0;  // era year → Gregorian year; 0 for a Gregorian text
+namespace {
+
+// The parts of a typed date: an era (none for a Gregorian text) and up to three numbers.
+struct DateParts {
+    const EraLetter* era = nullptr;
+    QList<int> numbers;
+    QList<int> widths;  // digits of each number as typed
+    bool readable = false;
+};
+
+// Reads the forms the date boxes show and the forms typed into them: yyyymmdd; yyyy/mm/dd with
+// "/", "-" or "." or as yyyy年mm月dd日 (blanks allowed); an era as its name or letter (令和,
+// R, r) followed by era year, month and day in any of those forms ("令和08年05月01日",
+// "令和 08年05月01日", "R08/05/01", "R 08/05/01", "R08-05-01", "H31.5.1").
+DateParts dateParts(const QString& typed) {
+    DateParts d;
+    QString t = halfWidthNumber(typed.normalized(QString::NormalizationForm_KC)).trimmed();
     for (const EraLetter& e : kEraLetters) {
         const QString name = QString::fromUtf8(e.name);
-        if (t.startsWith(name)) {
-            t = t.mid(name.size());
-        } else if (t[0].toUpper() == QChar::fromLatin1(e.letter)) {
-            t = t.mid(1);
-        } else {
-            continue;
-        }
-        offset = puf_EraToYear(name, 0);
+        if (t.startsWith(name)) t = t.mid(name.size());
+        else if (!t.isEmpty() && t[0].toUpper() == QChar::fromLatin1(e.letter)) t = t.mid(1);
+        else continue;
+        d.era = &e;
+        t = t.trimmed();
+        if (t.startsWith(u'.')) t = t.mid(1);  // "H.31.5.1"
         break;
     }
-    t = t.trimmed();
-    int y = 0, m = 0, d = 0;
-    if (allDigits(t) && t.size() == 8 && offset == 0) {
-        y = t.left(4).toInt();
-        m = t.mid(4, 2).toInt();
-        d = t.right(2).toInt();
-    } else {
-        t.replace(u'-', u'/').replace(u'.', u'/');
-        const QStringList parts = t.split(u'/');
-        if (parts.size() != 3) return -1;
-        for (const QString& p : parts)
-            if (!allDigits(p.trimmed())) return -1;
-        y = parts[0].trimmed().toInt() + offset;
-        m = parts[1].trimmed().toInt();
-        d = parts[2].trimmed().toInt();
-        if (offset == 0 && parts[0].trimmed().size() != 4) return -1;
+    const QString separators = QStringLiteral("/-.年月日 \t");
+    QString digits;
+    auto endNumber = [&] {
+        if (digits.isEmpty()) return;
+        d.numbers << (digits.size() > 8 ? -1 : digits.toInt());
+        d.widths << int(digits.size());
+        digits.clear();
+    };
+    for (const QChar c : t) {
+        if (c >= u'0' && c <= u'9') {
+            digits += c;
+        } else if (separators.contains(c)) {
+            endNumber();
+        } else {
+            return d;  // a letter or sign no date form has
+        }
     }
-    if (!QDate(y, m, d).isValid() || y < 1000) return -1;
+    endNumber();
+    // Eight digits in one are yyyymmdd.
+    if (!d.era && d.numbers.size() == 1 && d.widths[0] == 8) {
+        const int n = d.numbers[0];
+        d.numbers = {n / 10000, n / 100 % 100, n % 100};
+        d.widths = {4, 2, 2};
+    }
+    d.readable = (d.numbers.size() == 3 || d.numbers.size() == 2) && (d.era || d.widths[0] == 4);
+    return d;
+}
+
+QString daysText(int y, int m, int d) { return QStringLiteral("%1年%2月%3日").arg(y).arg(m).arg(d); }
+
+}  // namespace
+
+qint32 EraDateBox::parse(const QString& typed) { return parse(typed, nullptr, false); }
+
+qint32 EraDateBox::parse(const QString& typed, QString* problem, bool dayOptional) {
+    auto refuse = [problem](const QString& why) {
+        if (problem) *problem = why;
+        return qint32(-1);
+    };
+    if (problem) problem->clear();
+    if (typed.trimmed().isEmpty()) return 0;
+    const DateParts p = dateParts(typed);
+    const QString unreadable = QStringLiteral("「%1」は日付として読めません。").arg(typed.trimmed());
+    if (!p.readable || (p.numbers.size() == 2 && !dayOptional)) return refuse(unreadable);
+    const int first = p.numbers[0], m = p.numbers[1], d = p.numbers.size() == 3 ? p.numbers[2] : 1;
+    const QString eraName = p.era ? QString::fromUtf8(p.era->name) : QString();
+    const int y = p.era ? (first >= 1 && first <= 999 ? puf_EraToYear(eraName, qint16(first)) : -1) : first;
+    if (y < 1000 || y > 9999) return refuse(unreadable);
+    if (m < 1 || m > 12) return refuse(QStringLiteral("月の入力値が不正です！"));
+    if (d < 1 || !QDate(y, m, 1).isValid() || d > QDate(y, m, 1).daysInMonth()) return refuse(QStringLiteral("日の入力値が不正です！"));
+    if (p.era) {
+        // The day must lie in the era typed: 平成31年5月1日 and 令和1年4月30日 are no days.
+        QStringList names;
+        try {
+            pus_GetEraOfDate(qint16(y), qint16(m), qint16(d), names);
+        } catch (const DbError&) {
+            names.clear();  // no era table to judge by: the era's own years decide
+        }
+        if (!names.isEmpty() && names.value(0) != eraName)
+            return refuse(QStringLiteral("%1 という日付はありません（%2は%3です）。")
+                              .arg(eraName + daysText(first, m, d), daysText(y, m, d),
+                                   names.value(0) + daysText(names.value(1).toInt(), m, d)));
+    }
     return y * 10000 + m * 100 + d;
 }
 
@@ -231,15 +287,23 @@ QString EraDateBox::display(qint32 v) {
 }
 
 qint32 EraDateBox::typedValue() const {
-    const qint32 typed = parse(text());
+    const qint32 typed = parse(text(), nullptr, m_monthOnly);
     return typed >= 0 ? typed : m_value;
 }
 
 void EraDateBox::focusOutEvent(QFocusEvent* e) {
-    const qint32 typed = parse(text());
+    // Another window coming to the front (a message, a list) leaves the typing as it is.
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    QString problem;
+    const qint32 typed = parse(text(), &problem, m_monthOnly);
     if (typed >= 0) m_value = typed;
     setText(display(m_value));
     QLineEdit::focusOutEvent(e);
+    // A text that is no date is refused aloud; the box shows the value it keeps.
+    if (!problem.isEmpty()) MsgBox(problem, vbExclamation, {}, this);
 }
 
 void keepUpperCase(QLineEdit* box) {

@@ -71,18 +71,26 @@ ImeMode imeMode(const QWidget* box);
 // ---- date box ----
 
 // A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".
-// Typed as yyyymmdd, yyyy/mm/dd, or an era letter with era year, month and day ("R8/4/1");
-// a text that is no date puts the last value back when the box is left.
+// It reads every form a date box shows and the usual typed forms: yyyymmdd; yyyy/mm/dd (also
+// with "-" or ".", or as yyyy年mm月dd日); an era by name or letter with era year, month and day
+// ("令和08年05月01日", "令和 08年05月01日", "R08/05/01", "R 08/05/01", "R8-5-1", "H31.5.1").
+// A text that is no date, or no day of the era it names (平成31年5月1日: 令和 began on
+// 2019/05/01), is refused with a message when the box is left, and the box shows the value it
+// keeps.
 class EraDateBox : public QLineEdit {
 public:
     explicit EraDateBox(QWidget* parent = nullptr);
-    qint32 value() const { return m_value; }
-    // The value of the text as typed now, before the box is left (the last value while the
-    // text is no date): for code that runs as the focus leaves, ahead of the box itself.
+    // The date the box holds: the text's date while the text reads as one (typed and not yet
+    // left included), else the last value.
+    qint32 value() const { return typedValue(); }
     qint32 typedValue() const;
     void setValue(qint32 yyyymmdd);
-    // The typed text as yyyymmdd; 0 for an empty text, -1 for a text that is no date.
+    // A box of a year and a month: a text without a day reads as the first of the month.
+    void setMonthOnly(bool on) { m_monthOnly = on; }
+    // The typed text as yyyymmdd; 0 for an empty text, -1 for a text that is no date, with the
+    // message that says why in problem.
     static qint32 parse(const QString& text);
+    static qint32 parse(const QString& text, QString* problem, bool dayOptional = false);
     // yyyymmdd in the era form; "" for 0.
     static QString display(qint32 yyyymmdd);
 
@@ -91,6 +99,7 @@ protected:
 
 private:
     qint32 m_value = 0;
+    bool m_monthOnly = false;
 };
 
 // ---- amount box ----

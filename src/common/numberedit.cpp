@@ -1,5 +1,7 @@
 #include "common/numberedit.h"
 
+#include "platform/msgbox.h"
+
 #include <QFocusEvent>
 
 #include <algorithm>
@@ -9,6 +11,20 @@ namespace tavro {
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValue(Currency{});
+    // A number beyond the amount type is refused as it is typed or set: the box keeps the text
+    // it had, and says why.
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_refusing) return;
+        Currency c;
+        if (parseAmount(text, c)) {
+            m_accepted = text;
+            return;
+        }
+        m_refusing = true;
+        setText(m_accepted);
+        m_refusing = false;
+        MsgBox(amountTooLargeMessage(), vbExclamation, {}, this);
+    });
 }
 
 void NumberEdit::setDisplayFormat(const QString& pattern) {

@@ -19,7 +19,7 @@ public:
     QString displayFormat() const { return m_format; }
 
     // The number the box holds now (what is typed, while typing). A number beyond the amount
-    // type reads as 0.
+    // type is refused with a message as it is typed or set (the box keeps its earlier text).
     Currency value() const;
     // The value to the nearest whole number (halves to even).
     qint64 wholeValue() const { return value().toYenRounded(); }
@@ -31,6 +31,8 @@ protected:
 
 private:
     QString m_format;
+    QString m_accepted;  // the last text whose number the amount type holds
+    bool m_refusing = false;
 };
 
 }  // namespace tavro

@@ -376,6 +376,10 @@ bool parseAmountYen(const QString& text, qint64& yen) {
 
 QString amountTooLargeMessage() { return QStringLiteral("金額が大きすぎます。入力できる金額は 922,337,203,685,477 円までです。"); }
 
+QString sumTooLargeMessage(const QString& what) {
+    return what + QStringLiteral("が大きすぎます。合計できる金額は 922,337,203,685,477 円までです。");
+}
+
 qint64 amountFromText(const QString& text) {
     qint64 yen = 0;
     return parseAmountYen(text, yen) ? yen : 0;

@@ -89,6 +89,8 @@ bool parseAmount(const QString& text, Currency& value);
 bool parseAmountYen(const QString& text, qint64& yen);
 // The message that refuses an amount beyond the amount type.
 QString amountTooLargeMessage();
+// The message that refuses a sum beyond the amount type: "<what>が大きすぎます。…".
+QString sumTooLargeMessage(const QString& what);
 // parseAmountYen without the refusal: 0 for a number beyond the amount type. For texts already
 // accepted by parseAmount (the entry boxes refuse the rest as they are typed).
 qint64 amountFromText(const QString& text);

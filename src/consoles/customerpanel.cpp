@@ -1,6 +1,7 @@
 #include "consoles/customerpanel.h"
 
 #include "common/eradate.h"
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "consoles/customerrules.h"
 #include "customers/kokyaku.h"
@@ -209,18 +210,21 @@ void CustomerPanel::collect() {
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
     k.勤務先住所 = trimmedText(txtKIN_JYU);
     k.勤務先電話 = trimmedText(txtKIN_TEL);
-    k.請求残高 = qint32(txt請求残高->value());
+    // The numbers go into their fields only when the fields' types hold them; the others are
+    // named when the screen is stored (outOfRange).
+    FieldNumbers numbers;
+    numbers.take(k.請求残高, txt請求残高->value(), QStringLiteral("請求残高"));
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    // The labour rate and closing day are 16-bit columns: a value outside them is not stored.
-    k.工賃単価 = std::clamp<qint64>(txtKouTin->value(), 0, 32767);
+    numbers.take(k.工賃単価, txtKouTin->value(), QStringLiteral("工賃単価"));
     k.部品割引率 = valPrefix(halfWidthNumber(txt割引率->text()));
-    k.締め日 = qint16(std::clamp<qint32>(wholeNumberOf(txt締日->text()), -32768, 32767));
+    numbers.take(k.締め日, valPrefix(halfWidthNumber(txt締日->text())), QStringLiteral("締日"));
     k.Memo = txt_MEMO->toPlainText().trimmed();
+    m_outOfRange = numbers.outOfRange();
 }
 
 bool CustomerPanel::ps_GetNewCode() {

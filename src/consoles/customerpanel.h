@@ -71,8 +71,10 @@ public:
     void clear();
     // g_Kokyaku into the boxes.
     void ps_DataShow();
-    // The boxes into g_Kokyaku.
+    // The boxes into g_Kokyaku. A number its field cannot hold is not taken: outOfRange names it.
     void collect();
+    // The captions of the numbers of the last collect() that their fields cannot hold.
+    const QStringList& outOfRange() const { return m_outOfRange; }
     // The next new code: g_MaxKokyakuCode, g_KokyakuCode, SSidou and im_NO. False on a failure
     // (reported; the screen keeps its code).
     bool ps_GetNewCode();
@@ -100,6 +102,7 @@ public:
 
 private:
     void showAges(int year, int month, int day);
+    QStringList m_outOfRange;
 };
 
 }  // namespace tavro::consoles

@@ -913,7 +913,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
-        if (!vehicle->numbersFit(this)) break;
+        if (!numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange(), this)) break;
         consoles::learnModelOnScreen(*vehicle);
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);

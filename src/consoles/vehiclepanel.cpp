@@ -1,6 +1,7 @@
 #include "consoles/vehiclepanel.h"
 
 #include "common/entrywidgets.h"
+#include "common/fieldrange.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
 #include "consoles/codelists.h"
@@ -131,13 +132,13 @@ QString* fieldText(const SyaryoField& f) {
 }
 
 
-// The largest value a field holds (texts: none).
-qint64 fieldLimit(const SyaryoField& f) {
+// The numbers a field holds, from its type (texts: none).
+FieldRange fieldRange(const SyaryoField& f) {
     return std::visit(
-        [](auto member) -> qint64 {
+        [](auto member) -> FieldRange {
             using M = std::remove_reference_t<decltype(g_Syaryo.*member)>;
-            if constexpr (std::is_same_v<M, QString>) return 0;
-            else return std::numeric_limits<M>::max();
+            if constexpr (std::is_same_v<M, QString>) return {};
+            else return FieldRange::of<M>();
         },
         f);
 }
@@ -199,8 +200,13 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         case K::Number:
         case K::Displacement: w = new QLineEdit(form); break;
         case K::Amount: w = new AmountBox(form); break;
-        case K::Date:
-        case K::YearMonth: w = new EraDateBox(form); break;
+        case K::Date: w = new EraDateBox(form); break;
+        case K::YearMonth: {
+            auto* d = new EraDateBox(form);
+            d->setMonthOnly(true);  // "R08-04" and "令和08年04月" name the month
+            w = d;
+            break;
+        }
         case K::Combo:
         case K::ListKey: {
             // Every list takes typed text; what the list lacks is added when the box is left,
@@ -421,7 +427,7 @@ QStringList VehiclePanel::outOfRange() const {
         if (!v.field || (v.kind != K::Number && v.kind != K::Displacement && v.kind != K::Amount)) continue;
         const QString t = static_cast<QLineEdit*>(box(QString::fromUtf8(v.name)))->text();
         const qint64 n = v.kind == K::Displacement ? displacementOf(t) : v.kind == K::Amount ? static_cast<AmountBox*>(box(QString::fromUtf8(v.name)))->value() : numberOf(t);
-        if (n > fieldLimit(*v.field)) out << QString::fromUtf8(v.caption);
+        if (!fieldRange(*v.field).holds(n)) out << QString::fromUtf8(v.caption);
     }
     return out;
 }

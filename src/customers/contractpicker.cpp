@@ -446,29 +446,35 @@ void frm見積参照::ps_Print台帳() {
         const QString s = FGrid->textMatrix(r, c);
         return s.isEmpty() ? QStringLiteral(" ") : tavro::varText(puf_FitLenBs_var(s, 15, 1));
     };
-    frame();
-    int k = 0;
-    for (int r = 1; r < FGrid->rows(); ++r) {
-        if (k == 11) {
-            prn.NewPage();
-            ++page;
-            frame();
-            k = 0;
+    try {
+        frame();
+        int k = 0;
+        for (int r = 1; r < FGrid->rows(); ++r) {
+            if (k == 11) {
+                prn.NewPage();
+                ++page;
+                frame();
+                k = 0;
+            }
+            ++k;
+            const double d = 13.4 * k;
+            text(22, 25.3 + d, 16, 4, QString::number(r));
+            text(42, 21 + d, 60, 4, FGrid->textMatrix(r, 4));
+            text(42, 28 + d, 30, 4, FGrid->textMatrix(r, 5));
+            text(76, 28 + d, 30, 4, FGrid->textMatrix(r, 8));
+            text(105, 21 + d, 30, 4, FGrid->textMatrix(r, 6));
+            text(105, 28 + d, 30, 4, FGrid->textMatrix(r, 7));
+            text(147, 21 + d, 30, 4, FGrid->textMatrix(r, 18));
+            text(184, 21 + d, 30, 4, FGrid->textMatrix(r, 11) + u("  ") + FGrid->textMatrix(r, 12));
+            text(184, 28 + d, 30, 4, amount(r, 15));
+            text(213, 28 + d, 30, 4, amount(r, 14));
+            text(242, 21 + d, 30, 4, FGrid->textMatrix(r, kColDate));
+            text(242, 28 + d, 30, 4, FGrid->textMatrix(r, kColInspection));
         }
-        ++k;
-        const double d = 13.4 * k;
-        text(22, 25.3 + d, 16, 4, QString::number(r));
-        text(42, 21 + d, 60, 4, FGrid->textMatrix(r, 4));
-        text(42, 28 + d, 30, 4, FGrid->textMatrix(r, 5));
-        text(76, 28 + d, 30, 4, FGrid->textMatrix(r, 8));
-        text(105, 21 + d, 30, 4, FGrid->textMatrix(r, 6));
-        text(105, 28 + d, 30, 4, FGrid->textMatrix(r, 7));
-        text(147, 21 + d, 30, 4, FGrid->textMatrix(r, 18));
-        text(184, 21 + d, 30, 4, FGrid->textMatrix(r, 11) + u("  ") + FGrid->textMatrix(r, 12));
-        text(184, 28 + d, 30, 4, amount(r, 15));
-        text(213, 28 + d, 30, 4, amount(r, 14));
-        text(242, 21 + d, 30, 4, FGrid->textMatrix(r, kColDate));
-        text(242, 28 + d, 30, 4, FGrid->textMatrix(r, kColInspection));
+        prn.EndDoc();
+    } catch (const tavro::PrintError& e) {
+        // A page the printer refused, or a PDF the disk could not hold: said, nothing half printed.
+        prn.KillDoc();
+        tavro::MsgBox(u("印刷できませんでした。") + QStringLiteral("\r\n") + e.description(), tavro::vbExclamation);
     }
-    prn.EndDoc();
 }

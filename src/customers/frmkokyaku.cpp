@@ -1,6 +1,7 @@
 #include "customers/frmkokyaku.h"
 
 #include "common/eradate.h"
+#include "common/fieldrange.h"
 #include "common/frmyubin.h"
 #include "common/postal.h"
 #include "common/textnum.h"
@@ -763,28 +764,21 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
     k.勤務先住所 = trimmedText(txtKIN_JYU);
     k.勤務先電話 = trimmedText(txtKIN_TEL);
-    // The columns hold 32-bit amounts: a larger one is refused, never cut.
-    QStringList tooLarge;
-    auto amount32 = [&](QLineEdit* box, const QString& caption) {
-        const qint64 yen = amountFromText(box->text());
-        if (yen < std::numeric_limits<qint32>::min() || yen > std::numeric_limits<qint32>::max()) {
-            tooLarge << caption;
-            return qint32(0);
-        }
-        return qint32(yen);
-    };
-    k.請求残高 = amount32(txt請求残高, QStringLiteral("請求残高"));
+    // Each number goes into its field only when the field's type holds it: the others are
+    // refused, never cut.
+    tavro::FieldNumbers numbers;
+    numbers.take(k.請求残高, amountFromText(txt請求残高->text()), QStringLiteral("請求残高"));
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    k.工賃単価 = amount32(txtKouTin, QStringLiteral("工賃単価"));
+    numbers.take(k.工賃単価, amountFromText(txtKouTin->text()), QStringLiteral("工賃単価"));
     k.部品割引率 = numberOf(txt割引率->text());
-    k.締め日 = toInt16(std::clamp(numberOf(txt締日->text()), -32768.0, 32767.0));
+    numbers.take(k.締め日, numberOf(txt締日->text()), QStringLiteral("締日"));
     k.Memo = txt_MEMO->toPlainText().trimmed();
-    return tavro::numbersFitOrSay(tooLarge, this);
+    return tavro::numbersFitOrSay(numbers.outOfRange(), this);
 }
 
 QString frm顧客のみ::pf_YubinToJyu(const QString& code) {

@@ -106,6 +106,7 @@ std::optional<std::vector<AddressRecord>> readTempDat() {
     if (!QFileInfo(file).isFile()) return std::nullopt;
     SeqReader r;
     if (!r.open(file)) return std::nullopt;
+    const bool cut = r.dropCutLastRecord(5);
     std::vector<AddressRecord> records;
     while (!r.atEnd()) {
         AddressRecord rec;
@@ -117,6 +118,7 @@ std::optional<std::vector<AddressRecord>> readTempDat() {
         if (r.failed()) break;
         records.push_back(rec);
     }
+    if (cut) MsgBox(cutFileText(file, int(records.size())), vbExclamation);
     return records;
 }
 

@@ -55,6 +55,7 @@ int writeTempDat(const std::vector<AddressRecord>& records);
 // True when the printer window may be opened (at least one record, file written whole).
 bool writeTempDatForPrinter(const std::vector<AddressRecord>& records);
 // The records of TEMP.DAT in file order; nullopt when the file does not exist or cannot be read.
+// A last record cut short is said in a box and left out.
 std::optional<std::vector<AddressRecord>> readTempDat();
 
 // TITL.DAT: written with one title (reported on failure); read back (nullopt when missing).

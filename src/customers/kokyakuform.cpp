@@ -1,5 +1,7 @@
 #include "customers/kokyakuform.h"
 
+#include "common/entrywidgets.h"
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "customers/frmkokyaku.h"
 #include "customers/kokyaku.h"
@@ -271,6 +273,14 @@ bool Kokyaku::save() {
         KokyakuName->setFocus();
         return false;
     }
+    // The closing day and the balance are the customer record's fields: a number they cannot
+    // hold is refused, never cut.
+    tavro::FieldNumbers numbers;
+    decltype(g_Kokyaku.締め日) closingDay = 0;
+    decltype(g_Kokyaku.請求残高) balance = 0;
+    numbers.take(closingDay, numberOf(Sime), u("請求締め日"));
+    numbers.take(balance, numberOf(ZanKin), u("請求残高"));
+    if (!tavro::numbersFitOrSay(numbers.outOfRange(), this)) return false;
     try {
         if (!g_DB) throw DbError(u("データベースが開かれていません。"));
         Database& db = *g_DB;
@@ -293,10 +303,10 @@ bool Kokyaku::save() {
             text("住所2", Add2);
             text("電話番号", Tel);
             text("FAX番号", Fax);
-            rs.setValue(u("締め日"), numberOf(Sime));
+            rs.setValue(u("締め日"), closingDay);
             rs.setValue(u("請求開始日"), Sdate->value());
             rs.setValue(u("請求終了日"), Edate->value());
-            rs.setValue(u("請求残高"), numberOf(ZanKin));
+            rs.setValue(u("請求残高"), balance);
             rs.update();
         });
         return true;

@@ -1,6 +1,7 @@
 #pragma once
 // The program folder: every file of the system is found from here, never from the current folder.
 #include <QString>
+#include <QStringList>
 
 namespace tavro {
 
@@ -52,6 +53,14 @@ inline constexpr const char* Components = "components.manifest";
 inline constexpr const char* DataDir = "DATA";
 inline constexpr const char* TempDir = "TEMP";
 inline constexpr const char* UserDir = "USER";
+// The statutory fee lists: 自賠責保険料, 重量税, 代行料, 印紙料, 自動車税, JAF, 任意保険料, レバレート.
+inline constexpr const char* FeeLists[] = {"JIBAI.TXT", "JYURYOU.TXT", "DAIKOU.TXT", "INSI.TXT",
+                                           "JDOUSYA.TXT", "JAF.TXT", "NINI.TXT", "REVA.TXT"};
 }  // namespace files
+
+// The small files the system replaces whole in the program folder (settings, hand-off files,
+// grid files, fee lists, the component manifest): the names whose interrupted writes start-up
+// clears away.
+QStringList smallFileNames();
 
 }  // namespace tavro

@@ -2,12 +2,12 @@
 
 #include "platform/appfolder.h"
 #include "platform/msgbox.h"
+#include "platform/smallfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLibrary>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <dlfcn.h>
@@ -30,13 +30,17 @@ QString manifestPath(const QString& folder) {
     return folder + u'/' + QString::fromLatin1(files::Components);
 }
 
+// Why the last manifest write failed (the registering library only reports that it failed).
+QString& manifestError() {
+    static QString why;
+    return why;
+}
+
 bool writeManifest(const QString& folder, const QMap<QString, QString>& classes) {
-    QSaveFile f(manifestPath(folder));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return false;
-    QTextStream out(&f);
-    for (auto it = classes.cbegin(); it != classes.cend(); ++it) out << it.key() << u'=' << it.value() << u'\n';
-    out.flush();
-    return f.commit();
+    QString text;
+    for (auto it = classes.cbegin(); it != classes.cend(); ++it) text += it.key() + u'=' + it.value() + u'\n';
+    manifestError().clear();
+    return writeSmallFile(manifestPath(folder), text.toUtf8(), &manifestError());
 }
 
 // Loaded libraries stay loaded for the life of the process: their objects' code lives in them.
@@ -68,8 +72,12 @@ bool callServer(const QString& folder, const QString& libraryFile, const char* e
         if (error) *error = QStringLiteral("%1 は部品ライブラリではありません。").arg(libraryFile);
         return false;
     }
+    manifestError().clear();
     if (fn(QFile::encodeName(folder).constData()) != 0) {
-        if (error) *error = QStringLiteral("%1 の登録情報を書き込めません。").arg(libraryFile);
+        if (error) {
+            *error = QStringLiteral("%1 の登録情報を書き込めません。").arg(libraryFile);
+            if (!manifestError().isEmpty()) *error += QStringLiteral("\r\n") + manifestError();
+        }
         return false;
     }
     return true;

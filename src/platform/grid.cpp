@@ -1,5 +1,7 @@
 #include "platform/grid.h"
 
+#include "platform/smallfile.h"
+
 #include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -798,12 +799,7 @@ bool Grid::saveGrid(const QString& path) {
     doc.insert(QStringLiteral("checks"), checks);
 
     const QByteArray bytes = QJsonDocument(doc).toJson(QJsonDocument::Compact);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        m_error = file.errorString();
-        return false;
-    }
-    return true;
+    return writeSmallFile(path, bytes, &m_error);
 }
 
 namespace {

@@ -1,9 +1,9 @@
 #include "platform/ini.h"
 
+#include "platform/smallfile.h"
 #include "platform/sjis.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace tavro {
@@ -165,13 +165,7 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     }
 
     const QByteArray bytes = file.bytes();
-    QSaveFile out(m_path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        m_error = out.errorString();
-        out.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeSmallFile(m_path, bytes, &m_error);
 }
 
 }  // namespace tavro

@@ -1,12 +1,14 @@
 #include "platform/seqfile.h"
 
+#include "platform/smallfile.h"
 #include "platform/sjis.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
-#include <QSaveFile>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro {
@@ -148,23 +150,7 @@ bool SeqWriter::commit() {
     }
     m_text.clear();
 
-    if (m_mode == Mode::Replace) {
-        QSaveFile file(m_path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            m_error = file.errorString();
-            return false;
-        }
-        if (file.write(bytes) != bytes.size()) {
-            m_error = file.errorString();
-            file.cancelWriting();
-            return false;
-        }
-        if (!file.commit()) {
-            m_error = file.errorString();
-            return false;
-        }
-        return true;
-    }
+    if (m_mode == Mode::Replace) return writeSmallFile(m_path, bytes, &m_error);
 
     QFile file(m_path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
@@ -206,6 +192,29 @@ void SeqReader::setData(const QByteArray& cp932) {
 }
 
 bool SeqReader::atEnd() const { return m_pos >= m_text.size(); }
+
+bool SeqReader::dropCutLastRecord(int itemsPerRecord) {
+    if (m_text.isEmpty() || m_text.endsWith(u'\n') || m_text.endsWith(u'\r')) return false;
+    const qsizetype lineStart = std::max(m_text.lastIndexOf(u'\n'), m_text.lastIndexOf(u'\r')) + 1;
+    // The items of the last line: commas inside a quoted text do not count.
+    bool inQuote = false;
+    int items = 1;
+    for (qsizetype i = lineStart; i < m_text.size(); ++i) {
+        if (m_text[i] == u'"') inQuote = !inQuote;
+        else if (m_text[i] == u',' && !inQuote) ++items;
+    }
+    if (!inQuote && items >= itemsPerRecord) return false;
+    m_text.truncate(lineStart);
+    if (m_pos > m_text.size()) m_pos = m_text.size();
+    return true;
+}
+
+QString cutFileText(const QString& path, int wholeRecords) {
+    return QStringLiteral("%1 の最後の行が途中で切れています（ディスクの空き不足や書き込みの中断）。\r\n"
+                          "読めた %2 件だけを使います。")
+        .arg(QFileInfo(path).fileName())
+        .arg(wholeRecords);
+}
 
 void SeqReader::fail(const QString& why) {
     m_failed = true;

@@ -88,6 +88,12 @@ public:
     // True when nothing is left to read.
     bool atEnd() const;
 
+    // A file cut short (a full disk, a write that was interrupted) ends inside its last record:
+    // the last line has no line end, and a quoted item is left open or items are missing. Such
+    // a record is taken out of what is read, and the result is true; a whole file is read as
+    // it is (false). Call it before reading, with the number of items a record holds.
+    bool dropCutLastRecord(int itemsPerRecord);
+
     // The next item's text: the inside of a quoted text or of #...#, else the bare text trimmed.
     // Reading past the end sets failed() and gives an empty text.
     QString readText();
@@ -126,5 +132,9 @@ private:
     bool m_failed = false;
     QString m_error;
 };
+
+// What a reader says about a file whose last record was cut short: the file's name, how many
+// whole records it read and that only those are used.
+QString cutFileText(const QString& path, int wholeRecords);
 
 }  // namespace tavro

@@ -3,10 +3,15 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStorageInfo>
 #include <QPageLayout>
 #include <QPrinterInfo>
 #include <QTransform>
 #include <QUrl>
+
+#include <utility>
 
 #include "platform/appfolder.h"
 #include "platform/msgbox.h"
@@ -45,6 +50,27 @@ const std::vector<PaperCode>& paperCodes() {
 bool sameSize(const QPageSize& a, const QPageSize& b) {
     const QSizeF sa = a.size(QPageSize::Millimeter), sb = b.size(QPageSize::Millimeter);
     return std::abs(sa.width() - sb.width()) < 1.0 && std::abs(sa.height() - sb.height()) < 1.0;
+}
+
+// Why a finished PDF file is not whole; empty when it is. A PDF starts with "%PDF-" and ends
+// with its cross-reference pointer and "%%EOF" (line ends may follow). Only a plain file can be
+// read back: any other output (a device) is taken as written.
+QString pdfProblem(const QString& path) {
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return {};
+    QFile f(path);
+    const qint64 size = info.exists() ? info.size() : 0;
+    bool whole = size > 0 && f.open(QIODevice::ReadOnly);
+    if (whole) {
+        const QByteArray head = f.read(5);
+        f.seek(std::max<qint64>(0, size - 1024));
+        const QByteArray tail = f.readAll().trimmed();
+        whole = head == "%PDF-" && tail.endsWith("%%EOF") && tail.contains("startxref");
+    }
+    if (whole) return {};
+    const QStorageInfo disk(info.absolutePath());
+    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024) return QStringLiteral("ディスクの空き容量が足りません");
+    return QStringLiteral("ファイルが途中で切れています");
 }
 
 PdfViewer& pdfViewer() {
@@ -253,6 +279,21 @@ bool PrinterObject::EndDoc() {
     if (finished) ok = m_painter.end() && m_printer->printerState() != QPrinter::Error;
     CurrentX = 0;
     CurrentY = 0;
+    // The PDF engine does not report a write that failed (a full disk): the document counts as
+    // written only when its file is whole; a broken file is removed and the reason said.
+    if (finished && isPdf() && !m_lastFile.isEmpty()) {
+        const QString problem = pdfProblem(m_lastFile);
+        if (!problem.isEmpty()) {
+            if (QFileInfo(m_lastFile).isFile()) QFile::remove(m_lastFile);
+            const QString file = std::exchange(m_lastFile, QString());
+            // An engine whose writes failed writes nothing more: the next document gets a new one
+            // (same paper and orientation).
+            makePrinter({});
+            throw PrintError(QStringLiteral("PDFファイル %1 を書き込めませんでした（%2）。書きかけのファイルは削除しました。")
+                                 .arg(QDir::toNativeSeparators(file), problem),
+                             61);
+        }
+    }
     // Nobody chose this file: say where the document went, once per document.
     if (finished && m_noPrinter && m_pdfFile.isEmpty() && !m_lastFile.isEmpty()) {
         const QString prompt = QStringLiteral("プリンターが設定されていないため、PDFファイルに出力しました。\r\n") +

@@ -61,7 +61,8 @@ public:
 
     void NewPage();
     // Finishes the document and hands it to the printer (or closes the PDF). False when the
-    // device reports that the document could not be finished.
+    // device reports that the document could not be finished. A PDF file that is not whole
+    // afterwards (a full disk) is removed and a PrintError says why.
     bool EndDoc();
     void KillDoc();  // drops the document
     bool hasDocument() const { return m_painter.isActive(); }

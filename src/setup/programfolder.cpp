@@ -2,12 +2,14 @@
 
 #include "platform/appfolder.h"
 #include "platform/clock.h"
+#include "platform/smallfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 
 #include <algorithm>
 
@@ -233,6 +235,15 @@ SetupResult makeProgramFolder(const SetupContext& ctxIn, const FolderOptions& op
     }
     AppFolderScope scope(folder);
     say(QStringLiteral("プログラムフォルダ: %1").arg(folder));
+    // Temporary files an interrupted write left; never while the program runs in the folder.
+    {
+        QLockFile running(folder + QStringLiteral("/Tavro.lock"));
+        running.setStaleLockTime(0);
+        if (running.tryLock(0)) {
+            if (const int n = removeLeftoverTemporaries(folder, smallFileNames()); n > 0)
+                say(QStringLiteral("書きかけの一時ファイル %1 個を削除しました").arg(n));
+        }
+    }
 
     // Program and libraries.
     if (options.copyBinaries) {

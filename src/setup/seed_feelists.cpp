@@ -1,13 +1,13 @@
 // The statutory fee lists of a new program folder: each shipped list in data/feelists/source is
 // written into the program folder in Shift-JIS with CR LF line ends when the folder does not
 // have that file yet; a shop's own list is never replaced.
+#include "platform/smallfile.h"
 #include "platform/sjis.h"
 #include "setup/seed.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tavro::setup {
 namespace {
@@ -26,9 +26,8 @@ const SeedRegistrar feeLists("Tavro.mdb", "fee lists", 43, [](Database&, const S
         bool ok = true;
         const QByteArray bytes = sjis::encode(sjis::normalize(text), &ok);
         if (!ok) throw DbError(QStringLiteral("%1 に Shift-JIS で書けない文字があります").arg(f.fileName()));
-        QSaveFile out(dest);
-        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-            throw DbError(QStringLiteral("%1 を書き込めません").arg(dest));
+        QString why;
+        if (!writeSmallFile(dest, bytes, &why)) throw DbError(QStringLiteral("%1 を書き込めません: %2").arg(dest, why));
         ++written;
     }
     if (written > 0 && ctx.log) ctx.log(QStringLiteral("諸費リスト %1 個を配置しました").arg(written));

@@ -1,14 +1,15 @@
 // The three small pictures of the tree views (leaf.bmp, open.bmp, closed.bmp in DATA): drawn here
 // and written once; a shop's own pictures of the same names are kept.
 #include "platform/appfolder.h"
+#include "platform/smallfile.h"
 #include "setup/seed.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPolygon>
-#include <QSaveFile>
 
 #include <functional>
 #include <stdexcept>
@@ -55,9 +56,11 @@ void folder(QPainter& p, bool open) {
 void writeMissing(const QString& dataDir, const char* name, const QImage& img) {
     const QString path = dataDir + u'/' + QString::fromLatin1(name);
     if (QFileInfo::exists(path)) return;
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || !img.save(&f, "BMP") || !f.commit())
-        throw std::runtime_error(QStringLiteral("%1 を作成できません").arg(path).toStdString());
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QString why;
+    if (!buffer.open(QIODevice::WriteOnly) || !img.save(&buffer, "BMP") || !tavro::writeSmallFile(path, bytes, &why))
+        throw std::runtime_error(QStringLiteral("%1 を作成できません: %2").arg(path, why).toStdString());
 }
 
 const tavro::setup::SeedRegistrar reg(

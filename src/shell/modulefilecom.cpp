@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/msgbox.h"
+#include "platform/smallfile.h"
 #include "shell/globals.h"
 #include "shell/moduledebug.h"
 
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -170,18 +170,12 @@ bool puf_CopyFile(const QString& source, const QString& destination) {
         return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly)) return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly)) return false;
+    tavro::SmallFileWriter out(to);
+    if (!out.open()) return false;
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return false;
-        }
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;  // the writer drops its file
+        if (!out.write(chunk)) return false;
     }
     return out.commit();
 }

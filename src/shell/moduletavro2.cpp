@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/smallfile.h"
 #include "shell/frmmdi.h"
 #include "shell/frmuser.h"
 #include "shell/globals.h"
@@ -93,6 +94,8 @@ int Main(const StartupHooks& hooks, bool* running) {
     // 2, 3. The program folder is the current folder; DATA and TEMP exist.
     QDir::setCurrent(appFolder());
     pus_SetAppFolders();
+    // Temporary files of small-file writes that an earlier run did not finish.
+    removeLeftoverTemporaries(appFolder(), smallFileNames());
 
     try {
         // 4. The one connection.

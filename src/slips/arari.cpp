@@ -6,6 +6,7 @@
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
 #include "reports/reportoutput.h"
+#include "slips/money.h"
 #include "shell/globals.h"
 
 #include <QDate>
@@ -15,16 +16,23 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace {
 
 const QString kAmount = QStringLiteral("###,###,###");
 const QString kHead = QStringLiteral("請求合計マスター");
 
-// The whole number a cell shows: separators dropped, an empty cell 0.
-qint64 cellValue(const QString& text) {
-    QString t = text;
-    t.remove(u',').remove(u'，');
-    return tavro::wholeNumberOf(t);
+// The amount a cell shows: separators dropped, an empty cell 0 (whole yen, halves to even). An
+// amount beyond the amount type is refused where it is typed.
+qint64 cellValue(const QString& text) { return tavro::amountFromText(text); }
+
+// A sum of amounts, or nothing when it lies beyond the amount type.
+std::optional<qint64> checkedSum(std::initializer_list<qint64> amounts) {
+    __int128 sum = 0;
+    for (const qint64 a : amounts) sum += a;
+    if (sum > tavro::money::kMaxAmount || sum < -tavro::money::kMaxAmount) return std::nullopt;
+    return qint64(sum);
 }
 
 QString amountCell(const QVariant& v) {
@@ -94,7 +102,12 @@ frm粗利計算::frm粗利計算() {
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(PrnBtn, &QPushButton::clicked, this, [this] { PrnBtn_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(vsFGrid, &tavro::Grid::afterEdit, this, [this](int row, int) { recompute(row); });
+    connect(vsFGrid, &tavro::Grid::afterEdit, this, [this](int row, int col) { recompute(row, col); });
+    connect(vsFGrid, &tavro::Grid::rowColChanged, this, [this](int row, int col) {
+        m_cellRow = row;
+        m_cellCol = col;
+        m_cellText = vsFGrid->textMatrix(row, col);
+    });
 
     const QDate d = tavro::today();
     SDate->setValue(d.year() * 10000 + d.month() * 100 + d.day());
@@ -133,24 +146,51 @@ void frm粗利計算::formatGrid() {
     }
 }
 
-void frm粗利計算::recompute(int row) {
+void frm粗利計算::recompute(int row, int col) {
     tavro::Grid& g = *vsFGrid;
     if (row < 1 || row >= g.rows()) return;
-    const qint64 cost = cellValue(g.textMatrix(row, colLabourCost)) + cellValue(g.textMatrix(row, colPartsCost)) +
-                        cellValue(g.textMatrix(row, colTaxCost));
-    g.setTextMatrix(row, colCost, tavro::formatNumber(cost, kAmount));
-    g.setTextMatrix(row, colProfit, tavro::formatNumber(cellValue(g.textMatrix(row, colSales)) - cost, kAmount));
+    // A typed amount beyond the amount type is refused: the cell gets back what it showed.
+    auto giveBack = [&](const QString& why) {
+        if (col >= 0) g.setTextMatrix(row, col, row == m_cellRow && col == m_cellCol ? m_cellText : QString());
+        tavro::MsgBox(why, tavro::vbExclamation, {}, this);
+    };
+    qint64 typed = 0;
+    if (col >= 0 && !tavro::parseAmountYen(g.textMatrix(row, col), typed)) {
+        giveBack(tavro::amountTooLargeMessage());
+        return;
+    }
+    const auto cost = checkedSum({cellValue(g.textMatrix(row, colLabourCost)), cellValue(g.textMatrix(row, colPartsCost)),
+                                  cellValue(g.textMatrix(row, colTaxCost))});
+    const auto profit = cost ? checkedSum({cellValue(g.textMatrix(row, colSales)), -*cost}) : std::nullopt;
+    if (!cost || !profit) {
+        giveBack(tavro::sumTooLargeMessage(QStringLiteral("原価計")));
+        if (col >= 0) recompute(row);
+        return;
+    }
+    g.setTextMatrix(row, colCost, tavro::formatNumber(*cost, kAmount));
+    g.setTextMatrix(row, colProfit, tavro::formatNumber(*profit, kAmount));
+    if (col >= 0) {
+        m_cellRow = row;
+        m_cellCol = col;
+        m_cellText = g.textMatrix(row, col);
+    }
     showTotals();
 }
 
 void frm粗利計算::showTotals() {
-    qint64 sums[3] = {0, 0, 0};
+    __int128 sums[3] = {0, 0, 0};
     for (int r = 1; r < vsFGrid->rows(); ++r)
         for (int k = 0; k < 3; ++k) sums[k] += cellValue(vsFGrid->textMatrix(r, colSales + k));
-    const QString f = QStringLiteral("#,###,##0");
-    KokyakuGoKei->setText(tavro::formatNumber(sums[0], f));
-    JitenGoKei->setText(tavro::formatNumber(sums[1], f));
-    SoriekiGoKei->setText(tavro::formatNumber(sums[2], f));
+    // A total beyond the amount type is said rather than shown wrapped.
+    bool tooLarge = false;
+    QLabel* labels[] = {KokyakuGoKei, JitenGoKei, SoriekiGoKei};
+    for (int k = 0; k < 3; ++k) {
+        const bool fits = sums[k] <= tavro::money::kMaxAmount && sums[k] >= -tavro::money::kMaxAmount;
+        labels[k]->setText(fits ? tavro::formatNumber(qint64(sums[k]), QStringLiteral("#,###,##0")) : QString());
+        tooLarge = tooLarge || !fits;
+    }
+    if (tooLarge)
+        tavro::MsgBox(tavro::sumTooLargeMessage(QStringLiteral("合計金額")), tavro::vbExclamation, {}, this);
 }
 
 void frm粗利計算::Command1_Click() {
@@ -183,12 +223,14 @@ void frm粗利計算::Command1_Click() {
                                       : QString();
             cells[colName] = c.text(1);
             for (int k = 0; k < 6; ++k) cells[colLabour + k] = amountCell(c.value(2 + k));
-            const qint64 sales = amountOf(c.value(2)) + amountOf(c.value(4)) + amountOf(c.value(6));
-            const qint64 cost = amountOf(c.value(3)) + amountOf(c.value(5)) + amountOf(c.value(7));
-            cells[colSales] = tavro::formatNumber(sales, kAmount);
-            cells[colCost] = tavro::formatNumber(cost, kAmount);
-            cells[colProfit] = tavro::formatNumber(sales - cost, kAmount);
-            cells[colSlipNo] = QString::number(static_cast<qint64>(c.value(8).toDouble()));
+            const auto sales = checkedSum({amountOf(c.value(2)), amountOf(c.value(4)), amountOf(c.value(6))});
+            const auto cost = checkedSum({amountOf(c.value(3)), amountOf(c.value(5)), amountOf(c.value(7))});
+            const auto profit = sales && cost ? checkedSum({*sales, -*cost}) : std::nullopt;
+            cells[colSales] = sales ? tavro::formatNumber(*sales, kAmount) : QString();
+            cells[colCost] = cost ? tavro::formatNumber(*cost, kAmount) : QString();
+            cells[colProfit] = profit ? tavro::formatNumber(*profit, kAmount) : QString();
+            // The slip is found again by its number exactly as stored, whatever its size.
+            cells[colSlipNo] = QString::fromStdString(tavro::money::toText(tavro::money::leadingNumber(c.text(8).toStdString())));
             rows << cells;
         }
     } catch (const tavro::DbError& e) {
@@ -217,8 +259,8 @@ void frm粗利計算::Command4_Click() {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         g_DB->transaction([&] {
             for (int r = 1; r < vsFGrid->rows(); ++r) {
-                const qint64 slip = cellValue(vsFGrid->textMatrix(r, colSlipNo));
-                if (slip <= 0) continue;
+                const QString slip = vsFGrid->textMatrix(r, colSlipNo).trimmed();
+                if (slip.isEmpty()) continue;
                 g_DB->execute(QStringLiteral("UPDATE 請求合計マスター SET 原価工賃 = ?, 原価部品 = ?, 原価消費税 = ? WHERE 伝票番号 = ?"),
                               {cellValue(vsFGrid->textMatrix(r, colLabourCost)), cellValue(vsFGrid->textMatrix(r, colPartsCost)),
                                cellValue(vsFGrid->textMatrix(r, colTaxCost)), slip});

@@ -34,8 +34,10 @@ public:
     void Command4_Click();
     void PrnBtn_Click();
     void Command2_Click();
-    // Recomputes a row's cost and gross profit from its cells, then the totals.
-    void recompute(int row);
+    // Recomputes a row's cost and gross profit from its cells, then the totals. An edited cell
+    // whose amount (or the row's cost) does not fit the amount type is refused with a message and
+    // gets back what it showed.
+    void recompute(int row, int editedCol = -1);
     void showTotals();
 
 protected:
@@ -45,4 +47,7 @@ protected:
 
 private:
     void formatGrid();
+    // The text of the current cell as the user found it, to give back a refused edit.
+    int m_cellRow = -1, m_cellCol = -1;
+    QString m_cellText;
 };

@@ -1,5 +1,7 @@
 #include "slips/feelists.h"
 
+#include "platform/appfolder.h"
+#include "platform/msgbox.h"
 #include "platform/seqfile.h"
 
 #include <QFileInfo>
@@ -7,14 +9,16 @@
 namespace tavro::slips {
 
 const FeeListDef kFeeLists[kFeeListCount] = {
-    {"自賠責保険料", "JIBAI.TXT"}, {"重量税", "JYURYOU.TXT"},  {"代行料", "DAIKOU.TXT"},  {"印紙料", "INSI.TXT"},
-    {"自動車税", "JDOUSYA.TXT"},   {"JAF", "JAF.TXT"},          {"任意保険料", "NINI.TXT"}, {"レバレート", "REVA.TXT"},
+    {"自賠責保険料", files::FeeLists[0]}, {"重量税", files::FeeLists[1]},     {"代行料", files::FeeLists[2]},
+    {"印紙料", files::FeeLists[3]},       {"自動車税", files::FeeLists[4]},   {"JAF", files::FeeLists[5]},
+    {"任意保険料", files::FeeLists[6]},   {"レバレート", files::FeeLists[7]},
 };
 
 QList<FeeEntry> readFeeList(const QString& path) {
     QList<FeeEntry> out;
     SeqReader in;
     if (!QFileInfo(path).isFile() || !in.open(path)) return out;
+    const bool cut = in.dropCutLastRecord(2);
     while (!in.atEnd()) {
         FeeEntry e;
         e.amount = in.readText();
@@ -23,6 +27,7 @@ QList<FeeEntry> readFeeList(const QString& path) {
         if (in.failed()) break;
         out << e;
     }
+    if (cut) MsgBox(cutFileText(path, int(out.size())), vbExclamation);
     return out;
 }
 

@@ -22,10 +22,11 @@ struct FeeEntry {
     bool operator==(const FeeEntry&) const = default;
 };
 
-// Reads a list; what cannot be read ends it there (an absent file gives an empty list).
+// Reads a list; what cannot be read ends it there (an absent file gives an empty list). A last
+// entry cut short is said in a box and left out.
 QList<FeeEntry> readFeeList(const QString& path);
-// Replaces the file with the entries (trimmed), written to a temporary name and renamed, so a
-// failure leaves the old file as it was; error says why. A double quote inside a field is
+// Replaces the file with the entries (trimmed) through the small-file writer, so a failure
+// leaves the old file as it was; error says why. A double quote inside a field is
 // written as ” (the format has no way to hold it).
 bool writeFeeList(const QString& path, const QList<FeeEntry>& entries, QString* error = nullptr);
 

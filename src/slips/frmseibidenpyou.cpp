@@ -1,6 +1,7 @@
 #include "slips/frmseibidenpyou.h"
 
 #include "common/entrywidgets.h"
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "customers/kokyaku.h"
 #include "platform/appfolder.h"
@@ -656,6 +657,8 @@ money::SlipTotals frm整備伝票::currentTotals() const {
 
 void frm整備伝票::ps_合計Calc() {
     const money::SlipTotals t = currentTotals();
+    // The sums do not fit the amount type: said; the labels stay empty and the slip is not stored.
+    if (t.tooLarge) MsgBox(sumTooLargeMessage(QStringLiteral("合計金額")), vbExclamation, {}, this);
     const TotalLabels l = totalLabels(t, {});
     SyohiKei->setText(l.SyohiKei);
     KotinKei->setText(l.KotinKei);
@@ -687,9 +690,9 @@ bool frm整備伝票::pf_伝票Add() {
     h.日付 = DenDate->value();
     h.顧客コード = wholeNumberOf(KokyakuCode->text());
     h.totals = currentTotals();
-    h.原価工賃 = qint32(GenkaKotin->value());
-    h.原価部品 = qint32(GenkaBuhin->value());
-    h.原価消費税 = qint32(GenkaSyohi->value());
+    h.原価工賃 = GenkaKotin->value();
+    h.原価部品 = GenkaBuhin->value();
+    h.原価消費税 = GenkaSyohi->value();
     h.作業名 = 作業名;
     h.担当名 = 担当名[0];
     h.作業担当名 = 担当名[1];
@@ -697,7 +700,12 @@ bool frm整備伝票::pf_伝票Add() {
     h.担当CD = 担当CD[0];
     h.作業担当CD = 担当CD[1];
     h.納車予定日 = ImNouSyaBI->value();
-    h.走行距離 = qint32(Soukou->value());
+    FieldNumbers numbers;  // the mileage is a 32-bit field: a larger one is refused, never cut
+    numbers.take(h.走行距離, Soukou->value(), QStringLiteral("走行距離"));
+    if (!numbersFitOrSay(numbers.outOfRange(), this)) {
+        Soukou->setFocus();
+        return false;
+    }
     h.入庫日 = NDate->value();
     h.請求発行済 = HFlag->isChecked();
     for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
@@ -1101,7 +1109,7 @@ void frm整備伝票::Command11_Click() {
 }
 
 void frm整備伝票::Command13_Click() {
-    g_PickCode = qint32(money::round(money::leadingNumber(Cmb_Denban->text().toStdString())));
+    g_PickCode = qint32(slips::slipNumberOf(Cmb_Denban->text()).value_or(0));
     if (!pf_伝票Add()) return;
     openModal(QStringLiteral("InjiWIndow"));
 }

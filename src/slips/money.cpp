@@ -230,21 +230,44 @@ LineMoney includedAmounts(Yen netLabour, Yen netParts, Yen tax, int rate) {
     return {netLabour + tw, netParts + tax - tw, tax, total};
 }
 
+bool fitsAmount(Yen amount) { return amount >= -kMaxAmount && amount <= kMaxAmount; }
+
+bool fitsAmount(const Decimal& amount) {
+    // Beyond ±kMaxAmount.5807 (the amount type's four decimal places) nothing fits.
+    const __int128 limit = static_cast<__int128>(kMaxAmount) * 10000 + 5807;
+    const __int128 units = amount.units;
+    if (amount.scale >= 4) return (units < 0 ? -units : units) <= limit * pow10(amount.scale - 4);
+    const __int128 scaled = units * pow10(4 - amount.scale);
+    return (scaled < 0 ? -scaled : scaled) <= limit;
+}
+
 SlipTotals slipTotals(const std::vector<LineCells>& lines, const std::vector<Decimal>& fees) {
+    // Summed wide, then checked: a sum beyond the amount type is said, never wrapped.
     SlipTotals t;
+    __int128 feeSum = 0, labour = 0, parts = 0, tax = 0, lineTotals = 0;
     for (const Decimal& f : fees) {
+        if (!fitsAmount(f)) t.tooLarge = true;
         // round(sum + fee): the sum is whole, so only the fee's fraction is rounded.
-        t.fees = roundRatio(static_cast<__int128>(t.fees) * pow10(f.scale) + f.units, pow10(f.scale));
+        feeSum = roundRatio128(feeSum * pow10(f.scale) + f.units, pow10(f.scale));
     }
-    Yen lineTotals = 0;
     for (const LineCells& l : lines) {
-        t.labour += round(l.labour);
-        t.parts += round(l.parts);
-        t.tax += round(l.tax);
+        for (const Decimal* d : {&l.labour, &l.parts, &l.tax, &l.total, &l.cost})
+            if (!fitsAmount(*d)) t.tooLarge = true;
+        labour += round(l.labour);
+        parts += round(l.parts);
+        tax += round(l.tax);
         lineTotals += round(l.total);
     }
-    t.subtotal = t.labour + t.parts + t.fees;
-    t.total = lineTotals + t.fees;
+    const __int128 subtotal = labour + parts + feeSum, total = lineTotals + feeSum;
+    for (const __int128 v : {feeSum, labour, parts, tax, subtotal, total})
+        if (v > kMaxAmount || v < -kMaxAmount) t.tooLarge = true;
+    if (t.tooLarge) return t;
+    t.fees = Yen(feeSum);
+    t.labour = Yen(labour);
+    t.parts = Yen(parts);
+    t.subtotal = Yen(subtotal);
+    t.tax = Yen(tax);
+    t.total = Yen(total);
     return t;
 }
 

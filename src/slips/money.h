@@ -25,6 +25,15 @@ struct Decimal {
     bool operator==(const Decimal& o) const;
 };
 
+// The largest amount of money the system holds, as the entry boxes and every stored amount do
+// (the amount type, ±922,337,203,685,477 yen): an amount or a sum beyond it is refused, never
+// cut. Whole amounts within it are exact in every column that keeps them.
+inline constexpr Yen kMaxAmount = 922'337'203'685'477;
+// Whether an amount lies within ±kMaxAmount (a decimal: its whole part, the fraction of the
+// amount type included).
+bool fitsAmount(Yen amount);
+bool fitsAmount(const Decimal& amount);
+
 // The number a text starts with: leading blanks skipped, then a sign, digits, a decimal point
 // and digits, and an exponent ("1.5e2"); 0 when the text starts with no number. A "," ends the
 // number.
@@ -105,11 +114,15 @@ struct SlipTotals {
     Yen subtotal = 0;  // 小計: labour + parts + fees
     Yen tax = 0;       // 消費税
     Yen total = 0;     // 合計: the lines' totals + fees
+    // A cell, a fee or a sum lies beyond kMaxAmount: the totals above are not the slip's, and
+    // the slip cannot be stored.
+    bool tooLarge = false;
     bool operator==(const SlipTotals&) const = default;
 };
 
 // The slip totals over its lines and statutory costs. Each line adds the rounded value of
-// each of its cells; the fees are summed as round(sum + fee), one fee after the other.
+// each of its cells; the fees are summed as round(sum + fee), one fee after the other. The sums
+// are checked: one beyond kMaxAmount sets tooLarge.
 SlipTotals slipTotals(const std::vector<LineCells>& lines, const std::vector<Decimal>& fees);
 
 struct CostProfit {

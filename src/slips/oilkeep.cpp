@@ -50,26 +50,45 @@ void setQuantity(tavro::NumberEdit* box, qint64 t) {
 
 OilKeepDateBox::OilKeepDateBox(QWidget* parent) : QLineEdit(parent) { setMaxLength(10); }
 
-qint32 OilKeepDateBox::value() const {
+qint32 OilKeepDateBox::dateOf(const QString& text) {
     static const QRegularExpression parts(QStringLiteral("^(\\d{2}|\\d{4})[/ ]?(\\d{1,2})[/ ]?(\\d{1,2})$"));
-    const QString t = tavro::normalizeNumberText(text()).trimmed();
+    const QString t = tavro::normalizeNumberText(text).trimmed();
     if (t.isEmpty()) return 0;
     QRegularExpressionMatch m = parts.match(t);
     if (!m.hasMatch()) {
         // Six digits without separators: yymmdd.
         static const QRegularExpression six(QStringLiteral("^(\\d{2})(\\d{2})(\\d{2})$"));
         m = six.match(t);
-        if (!m.hasMatch()) return 0;
+        if (!m.hasMatch()) return -1;
     }
     int y = m.captured(1).toInt();
     if (m.captured(1).size() == 2) y += 2000;
     const QDate d(y, m.captured(2).toInt(), m.captured(3).toInt());
-    return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : 0;
+    return d.isValid() ? d.year() * 10000 + d.month() * 100 + d.day() : -1;
+}
+
+qint32 OilKeepDateBox::value() const {
+    const qint32 typed = dateOf(text());
+    return typed >= 0 ? typed : m_value;
 }
 
 void OilKeepDateBox::setValue(qint32 yyyymmdd) {
     const QDate d(yyyymmdd / 10000, yyyymmdd / 100 % 100, yyyymmdd % 100);
-    setText(yyyymmdd > 0 && d.isValid() ? d.toString(QStringLiteral("yy/MM/dd")) : QString());
+    m_value = yyyymmdd > 0 && d.isValid() ? yyyymmdd : 0;
+    setText(m_value > 0 ? d.toString(QStringLiteral("yy/MM/dd")) : QString());
+}
+
+void OilKeepDateBox::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    const QString typed = text().trimmed();
+    if (dateOf(typed) >= 0) {
+        m_value = dateOf(typed);
+        return;
+    }
+    // Refused aloud; the box shows the date it keeps.
+    setValue(m_value);
+    tavro::MsgBox(QStringLiteral("「%1」は日付として読めません。").arg(typed), tavro::vbExclamation, {}, this);
 }
 
 OilKeep::OilKeep(QWidget* parent) : QDialog(parent) {

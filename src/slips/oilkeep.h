@@ -17,12 +17,23 @@
 
 #include <array>
 
-// A date box: the date as yy/mm/dd, its value yyyymmdd (0 for none, shown empty).
+// A date box: the date as yy/mm/dd, its value yyyymmdd (0 for none, shown empty). A text that
+// is no date is refused with a message when the box is left; the box keeps its last date.
 class OilKeepDateBox : public QLineEdit {
 public:
     explicit OilKeepDateBox(QWidget* parent = nullptr);
-    qint32 value() const;  // the date typed now (yy/mm/dd, yymmdd or yyyy/mm/dd); 0 when none or not a date
+    // The date typed now (yy/mm/dd, yymmdd or yyyy/mm/dd); 0 for an empty box; the last date
+    // while the text is no date.
+    qint32 value() const;
     void setValue(qint32 yyyymmdd);
+
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    // The date of a text: 0 for an empty text, -1 for a text that is no date.
+    static qint32 dateOf(const QString& text);
+    qint32 m_value = 0;
 };
 
 class OilKeep : public QDialog {

@@ -2,6 +2,7 @@
 
 #include "common/vbvalue.h"
 #include "platform/componentloader.h"
+#include "platform/msgbox.h"
 #include "shell/globals.h"
 
 #include <QApplication>
@@ -295,8 +296,25 @@ bool SlipLineGrid::typedRules(int row, const Columns& written, bool* zero) {
     return true;
 }
 
+bool SlipLineGrid::amountFits(int row, int col) const {
+    Currency typed;
+    if (col >= lc::Quantity && col <= lc::Cost && !parseAmount(textMatrix(row, col), typed)) return false;
+    if (col != lc::Quantity && col != lc::UnitPrice) return true;
+    return money::fitsAmount(money::lineAmount(value(row, lc::Quantity), money::round(value(row, lc::UnitPrice))));
+}
+
 void SlipLineGrid::afterCellEdit(int row, int col) {
     if (row < fixedRows() || row >= rows() || col < 0 || col >= lc::Count) return;
+    const bool edited = m_editRow == row && m_editCol == col;
+    const QString before = edited ? m_editText : QString();
+    m_editRow = m_editCol = -1;
+    // A number beyond the amount type (or a quantity and unit price whose amount would be) is
+    // refused: the cell gets back what it held.
+    if (!amountFits(row, col)) {
+        setTextMatrix(row, col, before);
+        MsgBox(amountTooLargeMessage(), vbExclamation, {}, this);
+        return;
+    }
     m_inEdit = true;
     Columns written;
     written.set(size_t(col));
@@ -344,6 +362,11 @@ void SlipLineGrid::restoreCurrentCell() {
 
 bool SlipLineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     const bool started = NumberedGrid::edit(index, trigger, event);
+    if (started) {
+        m_editRow = index.row();
+        m_editCol = index.column();
+        m_editText = textMatrix(m_editRow, m_editCol);
+    }
     if (started && m_ime) {
         const int c = index.column();
         if ((c >= lc::Class && c <= lc::Spec) || c == lc::Remarks) m_ime->setIMEOpen(true);

@@ -161,12 +161,17 @@ private:
     // quantity × unit price. True when an amount was written; zero is set when the quantity or
     // the unit price is 0 and so makes no amount.
     bool typedRules(int row, const Columns& written, bool* zero = nullptr);
+    // False when the cell's number, or the amount its quantity and unit price make, lies
+    // beyond the amount type.
+    bool amountFits(int row, int col) const;
     void pick(int row, int col);
     LineState& lineState(int row);
     money::Decimal value(int row, int col) const;
 
     IclsIME* m_ime = nullptr;
     bool m_inEdit = false;    // taking in a finished edit
+    int m_editRow = -1, m_editCol = -1;  // the cell being edited and its text before
+    QString m_editText;
     std::vector<LineState> m_lines;  // one per grid row
 };
 

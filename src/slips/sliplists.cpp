@@ -9,6 +9,7 @@
 #include "shell/vbcommonfunctions.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
+#include "slips/slipstore.h"
 #include "slips/money.h"
 #include "slips/slipgrid.h"
 
@@ -174,8 +175,17 @@ void frm請求合計一覧::ps_一覧Set() {
 
 void frm請求合計一覧::Command2_Click() {
     qint64 n = 0;
-    if (chosenRow > 0) n = money::round(money::leadingNumber(FGrid->textMatrix(chosenRow, 1).toStdString()));
-    setChosen(std::max<qint64>(n, 0));
+    if (chosenRow > 0) {
+        const QString shown = FGrid->textMatrix(chosenRow, 1).trimmed();
+        const auto number = tavro::slips::slipNumberOf(shown);
+        // A slip of older data numbered beyond the range cannot be handed on: said, the list stays.
+        if (!number && !shown.isEmpty()) {
+            MsgBox(tavro::slips::slipNumberRangeText(), vbExclamation, {}, this);
+            return;
+        }
+        n = number.value_or(0);
+    }
+    setChosen(n);
     accept();
 }
 

@@ -1,10 +1,12 @@
 #include "slips/slipstore.h"
 
+#include "common/entrywidgets.h"
 #include "common/vbvalue.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 
 #include <cmath>
+#include <limits>
 
 namespace tavro::slips {
 namespace {
@@ -24,7 +26,40 @@ bool isSet(const QVariant& v) { return v.isValid() && !v.isNull(); }
 // A stored number as an exact decimal (a Double column gives back its shortest text).
 money::Decimal stored(const QVariant& v) { return isSet(v) ? money::leadingNumber(utf8(v.toString())) : money::Decimal{}; }
 QString storedText(const QVariant& v) { return QString::fromStdString(money::toText(stored(v))); }
-qint32 storedLong(const QVariant& v) { return isSet(v) ? qint32(money::round(stored(v))) : 0; }
+// A stored amount: whole yen, 64-bit like the amounts the slip holds.
+money::Yen storedYen(const QVariant& v) { return isSet(v) ? money::round(stored(v)) : 0; }
+// A stored 32-bit field. A value the field cannot hold (written by something else) is a read
+// failure that is said, never a wrapped number.
+qint32 storedLong(const QVariant& v, const char* column) {
+    const money::Yen n = storedYen(v);
+    if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max())
+        throw DbError(QStringLiteral("%1 の値 %2 が範囲を超えています").arg(QString::fromUtf8(column)).arg(n));
+    return qint32(n);
+}
+
+// What a slip about to be stored holds beyond the amount type: the captions of its amounts and
+// of its lines' number cells (one for each line) and of the sums that do not fit.
+QStringList amountsBeyondRange(const SlipHeader& h, const SlipLineGrid& g) {
+    QStringList out;
+    const money::SlipTotals& t = h.totals;
+    if (t.tooLarge) out << QStringLiteral("合計");
+    const std::pair<const char*, money::Yen> amounts[] = {
+        {"諸費用計", t.fees},  {"工賃計", t.labour},     {"部品計", t.parts},         {"請求小計", t.subtotal},
+        {"請求消費税", t.tax}, {"請求合計", t.total},     {"原価工賃", h.原価工賃},  {"原価部品", h.原価部品},
+        {"原価消費税", h.原価消費税}};
+    for (const auto& [caption, yen] : amounts)
+        if (!money::fitsAmount(yen)) out << QString::fromUtf8(caption);
+    const char* feeFields[] = {"自賠責", "重量税", "車検代行料", "印紙代", "自動車税", "JAF", "任意保険"};
+    for (size_t i = 0; i < h.fees.size(); ++i)
+        if (!money::fitsAmount(h.fees[i])) out << QString::fromUtf8(feeFields[i]);
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        for (const int c : {lc::Quantity, lc::UnitPrice, lc::Labour, lc::Parts, lc::Tax, lc::Total}) {
+            Currency ignored;
+            if (!parseAmount(g.textMatrix(r, c), ignored))
+                out << QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, c));
+        }
+    return out;
+}
 
 QVariant taxFlag(const QString& cell) {
     const auto code = money::taxKindCode(money::taxKindOf(utf8(cell)));
@@ -39,7 +74,7 @@ void writeHeader(Database& db, const SlipHeader& h, bool exists) {
     auto yen = [](money::Yen v) { return QVariant(qlonglong(v)); };
     const money::SlipTotals& t = h.totals;
     QVariantList values{h.車両コード, h.日付, h.顧客コード, yen(t.fees), yen(t.labour), yen(t.parts),
-                        yen(t.subtotal), yen(t.tax), yen(t.total), h.原価工賃, h.原価部品, h.原価消費税,
+                        yen(t.subtotal), yen(t.tax), yen(t.total), yen(h.原価工賃), yen(h.原価部品), yen(h.原価消費税),
                         textOrNull(h.作業名), textOrNull(h.担当名), textOrNull(h.作業担当名), h.作業CD, h.担当CD,
                         h.作業担当CD, h.納車予定日, h.走行距離, h.入庫日, h.請求発行済 ? 1 : 0};
     for (const qint64 fee : h.fees) values << qlonglong(fee);
@@ -64,8 +99,8 @@ void updateVehicle(Database& db, const SlipHeader& h) {
     auto rs = db.query(QStringLiteral("SELECT 走行距離, 前回入庫日 FROM 車両マスター WHERE 顧客コード = ? AND ID = ?"),
                        {h.顧客コード, h.車両コード});
     if (rs.eof()) return;
-    const qint32 mileage = std::max(storedLong(rs["走行距離"]), h.走行距離);
-    const qint32 entry = std::max(storedLong(rs["前回入庫日"]), h.入庫日);
+    const qint32 mileage = std::max(storedLong(rs["走行距離"], "走行距離"), h.走行距離);
+    const qint32 entry = std::max(storedLong(rs["前回入庫日"], "前回入庫日"), h.入庫日);
     rs.close();
     db.execute(QStringLiteral("UPDATE 車両マスター SET 走行距離 = ?, 前回入庫日 = ? WHERE 顧客コード = ? AND ID = ?"),
                {mileage, entry, h.顧客コード, h.車両コード});
@@ -98,20 +133,37 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
 
 }  // namespace
 
+namespace {
+bool allDigits(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+}  // namespace
+
 std::optional<qint64> slipNumberOf(const QString& typed) {
     const QString t = typed.trimmed();
-    if (t.isEmpty() || t.size() > 15) return std::nullopt;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9') return std::nullopt;
+    if (!allDigits(t) || slipNumberTooLarge(t)) return std::nullopt;
     const qint64 n = t.toLongLong();
     return n >= 1 ? std::optional<qint64>(n) : std::nullopt;
 }
+
+bool slipNumberTooLarge(const QString& typed) {
+    QString t = typed.trimmed();
+    if (!allDigits(t)) return false;
+    while (t.size() > 1 && t.startsWith(u'0')) t.remove(0, 1);
+    return t.size() > 10 || t.toLongLong() > kMaxSlipNumber;
+}
+
+QString slipNumberRangeText() { return QStringLiteral("伝票番号は 1 から 2,147,483,647 までの数で入力して下さい"); }
 
 SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLineGrid& grid) {
     const auto number = slipNumberOf(typedNumber);
     if (!number) {
         Beep();
-        MsgBox(QStringLiteral("伝票番号を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
+        if (slipNumberTooLarge(typedNumber)) MsgBox(slipNumberRangeText(), vbOKOnly | vbExclamation);
+        else MsgBox(QStringLiteral("伝票番号を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
         return SaveResult::NoNumber;
     }
     h.伝票番号 = *number;
@@ -119,6 +171,8 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
         MsgBox(QStringLiteral("伝票日付を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
         return SaveResult::NoDate;
     }
+    // Nothing beyond the amount type is stored: the slip keeps what it had.
+    if (!numbersFitOrSay(amountsBeyondRange(h, grid), nullptr)) return SaveResult::TooLarge;
     try {
         Database& db = *g_DB;
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {h.顧客コード}).toInt() == 0) {
@@ -128,7 +182,7 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
         }
         const QVariant owner = db.scalar(QStringLiteral("SELECT 顧客コード FROM 請求合計マスター WHERE 伝票番号 = ?"), {qlonglong(h.伝票番号)});
         const bool exists = owner.isValid();
-        if (exists && storedLong(owner) != h.顧客コード) {
+        if (exists && storedYen(owner) != h.顧客コード) {
             const QString prompt = QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\n上書きしますか？")
                                        .arg(h.伝票番号);
             if (MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2) != vbYes) return SaveResult::Declined;
@@ -154,27 +208,29 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
         if (!hr.eof()) {
             SlipHeader h;
             h.伝票番号 = number;
-            h.車両コード = storedLong(hr["車両コード"]);
-            h.日付 = storedLong(hr["日付"]);
-            h.顧客コード = storedLong(hr["顧客コード"]);
-            h.totals = {storedLong(hr["諸費用計"]), storedLong(hr["工賃計"]),   storedLong(hr["部品計"]),
-                        storedLong(hr["請求小計"]), storedLong(hr["請求消費税"]), storedLong(hr["請求合計"])};
-            h.原価工賃 = storedLong(hr["原価工賃"]);
-            h.原価部品 = storedLong(hr["原価部品"]);
-            h.原価消費税 = storedLong(hr["原価消費税"]);
+            auto whole = [&hr](const char* column) { return storedLong(hr[QString::fromUtf8(column)], column); };
+            auto yen = [&hr](const char* column) { return storedYen(hr[QString::fromUtf8(column)]); };
+            h.車両コード = whole("車両コード");
+            h.日付 = whole("日付");
+            h.顧客コード = whole("顧客コード");
+            // Amounts come back whole, as 64-bit amounts.
+            h.totals = {yen("諸費用計"), yen("工賃計"), yen("部品計"), yen("請求小計"), yen("請求消費税"), yen("請求合計")};
+            h.原価工賃 = yen("原価工賃");
+            h.原価部品 = yen("原価部品");
+            h.原価消費税 = yen("原価消費税");
             h.作業名 = hr["作業名"].toString();
             h.担当名 = hr["担当名"].toString();
             h.作業担当名 = hr["作業担当名"].toString();
-            h.作業CD = storedLong(hr["作業CD"]);
-            h.担当CD = storedLong(hr["担当CD"]);
-            h.作業担当CD = storedLong(hr["作業担当CD"]);
-            h.納車予定日 = storedLong(hr["納車予定日"]);
-            h.走行距離 = storedLong(hr["走行距離"]);
-            h.入庫日 = storedLong(hr["入庫日"]);
-            h.請求発行済 = storedLong(hr["請求発行済フラグ"]) == 1;
+            h.作業CD = whole("作業CD");
+            h.担当CD = whole("担当CD");
+            h.作業担当CD = whole("作業担当CD");
+            h.納車予定日 = whole("納車予定日");
+            h.走行距離 = whole("走行距離");
+            h.入庫日 = whole("入庫日");
+            h.請求発行済 = whole("請求発行済フラグ") == 1;
             const char* feeFields[] = {"自賠責", "重量税", "車検代行料", "印紙代", "自動車税", "JAF", "任意保険"};
-            for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = storedLong(hr[QString::fromUtf8(feeFields[i])]);
-            if (isSet(hr["伝票区分"])) h.伝票区分 = storedLong(hr["伝票区分"]);
+            for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = yen(feeFields[i]);
+            if (isSet(hr["伝票区分"])) h.伝票区分 = whole("伝票区分");
             header = h;
             customerCode = h.顧客コード;
         }
@@ -215,7 +271,7 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
                 kind = -1;
             }
             for (const char* flag : {"部品課税フラグ", "工賃課税フラグ"}) {
-                const qint32 code = storedLong(rs[QString::fromUtf8(flag)]);
+                const qint32 code = storedLong(rs[QString::fromUtf8(flag)], flag);
                 if (code > 0 && money::taxKindText(code)) {
                     kind = code;
                     g.setTextMatrix(i, lc::TaxKind, QString::fromUtf8(money::taxKindText(code)->data(),
@@ -248,9 +304,9 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
             g.markWorkedOut(i);
         }
         g.setRedraw(true);
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         g.setRedraw(true);
-        MsgBox(QStringLiteral("ps_伝票Get_Err:データ読み込みができません"));
+        MsgBox(QStringLiteral("ps_伝票Get_Err:データ読み込みができません\r\n") + e.description());
     }
     g.runTotals();
     return header;

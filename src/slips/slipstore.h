@@ -22,7 +22,7 @@ struct SlipHeader {
     qint32 日付 = 0;  // yyyymmdd
     qint32 顧客コード = 0;
     money::SlipTotals totals;  // 諸費用計, 工賃計, 部品計, 請求小計, 請求消費税, 請求合計
-    qint32 原価工賃 = 0, 原価部品 = 0, 原価消費税 = 0;
+    money::Yen 原価工賃 = 0, 原価部品 = 0, 原価消費税 = 0;
     QString 作業名, 担当名, 作業担当名;  // empty: none
     qint32 作業CD = 0, 担当CD = 0, 作業担当CD = 0;
     qint32 納車予定日 = 0, 走行距離 = 0, 入庫日 = 0;
@@ -32,12 +32,21 @@ struct SlipHeader {
     std::optional<int> 伝票区分;  // read only: set by the output chooser
 };
 
-// The slip number a typed text names: a whole number of 1 or more, or nothing.
+// Slip numbers are whole numbers from 1 to 2,147,483,647 everywhere: a slip's number is handed
+// on in g_PickCode, a 32-bit value.
+inline constexpr qint64 kMaxSlipNumber = 2'147'483'647;
+// The slip number a typed text names: a whole number of 1 to kMaxSlipNumber, or nothing.
 std::optional<qint64> slipNumberOf(const QString& typed);
+// Whether a typed text is a whole number beyond kMaxSlipNumber.
+bool slipNumberTooLarge(const QString& typed);
+// The message that refuses a slip number beyond the range.
+QString slipNumberRangeText();
 
 enum class SaveResult {
     Saved,
-    NoNumber,    // "伝票番号を入力して下さい": focus the slip number
+    NoNumber,    // "伝票番号を入力して下さい" (a number beyond the range: slipNumberRangeText()):
+                 // focus the slip number
+    TooLarge,    // an amount, a line's number or a sum beyond the amount type: said, nothing written
     NoDate,      // "伝票日付を入力して下さい"
     NoCustomer,  // "顧客名を入力して下さい": focus the customer search
     Declined,    // the number is another customer's slip and the user kept it

@@ -76,19 +76,39 @@ TEST_F(EntryWidgets, AnAmountBeyondTheTypeIsRefusedAndTheEarlierOneStays) {
     EXPECT_TRUE(folder->prompts().last().contains(q("金額が大きすぎます"))) << folder->prompts().last().toStdString();
 }
 
-TEST_F(EntryWidgets, EraDateBoxReadsTypedDatesAndShowsTheEra) {
+TEST_F(EntryWidgets, EraDateBoxReadsEveryFormItShowsAndRefusesDaysItsEraDoesNotHave) {
     struct Case {
         const char* typed;
-        qint32 value;
-        const char* shown;
+        qint32 value;       // the value kept (20200101: refused, the earlier one stays)
+        const char* said;   // the start of the message, "" for none
     } cases[] = {
-        {"20260401", 20260401, "R 08/04/01"},
-        {"2019/04/30", 20190430, "H 31/04/30"},
-        {"R8/4/1", 20260401, "R 08/04/01"},
-        {"h1/1/8", 19890108, "H 01/01/08"},
-        {"２０２６０５０５", 20260505, "R 08/05/05"},
-        {"2026/02/30", 20200101, "R 02/01/01"},  // no date: the last value comes back
+        // The forms the date boxes show and the forms typed; the box then shows the era form.
+        {"20260401", 20260401, ""},
+        {"2019/04/30", 20190430, ""},
+        {"R8/4/1", 20260401, ""},
+        {"h1/1/8", 19890108, ""},
+        {"２０２６０５０５", 20260505, ""},
         {"", 0, ""},
+        {"令和08年05月01日", 20260501, ""},
+        {"令和 08年05月01日", 20260501, ""},
+        {"R08/05/01", 20260501, ""},
+        {"R 08/05/01", 20260501, ""},
+        {"R08-05-01", 20260501, ""},
+        {"r8.5.1", 20260501, ""},
+        {"Ｒ８／５／１", 20260501, ""},
+        {"20260501", 20260501, ""},
+        {"2026/5/1", 20260501, ""},
+        {"2026 年 05 月 01 日", 20260501, ""},
+        {"平成31年04月30日", 20190430, ""},
+        {"S64/1/7", 19890107, ""},
+        // Days the era typed does not have, and texts that are no date.
+        {"H31.5.1", 20200101, "平成31年5月1日 という日付はありません（2019年5月1日は令和1年5月1日です）"},
+        {"R1.4.30", 20200101, "令和1年4月30日 という日付はありません"},
+        {"H1/1/7", 20200101, "平成1年1月7日 という日付はありません（1989年1月7日は昭和64年1月7日です）"},
+        {"2026/02/30", 20200101, "日の入力値が不正です！"},
+        {"R08/13/01", 20200101, "月の入力値が不正です！"},
+        {"R08/05", 20200101, "「R08/05」は日付として読めません。"},
+        {"明日", 20200101, "「明日」は日付として読めません。"},
     };
     for (const Case& c : cases) {
         QWidget form;
@@ -100,10 +120,40 @@ TEST_F(EntryWidgets, EraDateBoxReadsTypedDatesAndShowsTheEra) {
         box->setFocus();
         box->clear();
         tavro::test::typeText(box, q(c.typed));
+        folder->clearMsgBoxes();
         other->setFocus();
         EXPECT_EQ(box->value(), c.value) << c.typed;
-        EXPECT_EQ(box->text(), q(c.shown)) << c.typed;
+        EXPECT_EQ(box->text(), tavro::EraDateBox::display(c.value)) << c.typed;  // never a text the value is not
+        if (*c.said) {
+            ASSERT_EQ(folder->msgBoxes().size(), 1) << c.typed;
+            EXPECT_TRUE(folder->prompts()[0].startsWith(q(c.said))) << c.typed << " " << folder->prompts()[0].toStdString();
+        } else {
+            EXPECT_TRUE(folder->msgBoxes().isEmpty()) << c.typed << " " << folder->prompts().join(u'|').toStdString();
+        }
     }
+
+    // The era form the box shows.
+    for (const auto& [v, shown] : {std::pair{20260401, "R 08/04/01"}, std::pair{20190430, "H 31/04/30"},
+                                   std::pair{19890108, "H 01/01/08"}, std::pair{0, ""}})
+        EXPECT_EQ(tavro::EraDateBox::display(v), q(shown)) << v;
+
+    // A box of a year and a month reads a month without its day as the month's first day.
+    tavro::EraDateBox month;
+    month.setMonthOnly(true);
+    for (const char* typed : {"R08-05", "令和08年05月", "2026/05"}) {
+        month.setText(q(typed));
+        EXPECT_EQ(month.value(), 20260501) << typed;
+    }
+}
+
+TEST_F(EntryWidgets, WhatIsTypedIsTheBoxsValueBeforeTheBoxIsLeft) {
+    // A command that runs while the focus is still in the box (a function key) gets the date typed.
+    tavro::EraDateBox box;
+    box.setValue(20260401);
+    box.setText(q("令和08年05月01日"));
+    EXPECT_EQ(box.value(), 20260501);
+    box.setText(q("令和08年05月"));  // not a date yet: the last value
+    EXPECT_EQ(box.value(), 20260401);
 }
 
 TEST(ByteLimit, TypingAndPastingStopAtTheBytesWhileSetTextKeepsTheWholeText) {

@@ -482,3 +482,43 @@ TEST_F(ConsoleTest, LeavingTheNameBoxWithAStoredNameShowsThatCustomer) {
 }
 
 }  // namespace
+
+// The customer half refuses a number its field cannot hold, as the vehicle half does: the user
+// is told and nothing is stored; a number the field holds is stored as typed.
+TEST_F(ConsoleTest, CustomerNumbersAtAndBeyondTheirFields) {
+    const struct {
+        const char* box;
+        const char* typed;
+        const char* column;
+        qint64 stored;      // what the column holds afterwards (when not refused)
+        const char* refused;  // the caption named, "" when stored
+    } cases[] = {
+        {"txtKouTin", "40000", "工賃単価", 40000, ""},
+        {"txtKouTin", "2,147,483,648", "工賃単価", 0, "工賃単価"},
+        {"txt締日", "31", "締め日", 31, ""},
+        {"txt締日", "40000", "締め日", 0, "締日"},
+        {"txt締日", "-32769", "締め日", 0, "締日"},
+        {"txt請求残高", "2,147,483,647", "請求残高", 2147483647, ""},
+        {"txt請求残高", "3,000,000,000", "請求残高", 0, "請求残高"},
+        {"txt請求残高", "-3,000,000,000", "請求残高", 0, "請求残高"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const qint64 customers = folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター")).toLongLong();
+        const qint32 code = g_KokyakuCode;
+        type(console->customer->Text1, u("範囲の客"));
+        console->customer->field(u(c.box))->setProperty("text", u(c.typed));
+        folder->clearMsgBoxes();
+        if (!*c.refused) folder->answer(tavro::vbNo);  // no vehicle to store with it
+        QTest::keyClick(console.get(), Qt::Key_F1);
+        if (*c.refused) {
+            EXPECT_EQ(folder->prompts(), QStringList{u("「%1」の数値が大きすぎるため登録できません。").arg(u(c.refused))});
+            EXPECT_EQ(folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター")).toLongLong(), customers);
+            console->customer->field(u(c.box))->setProperty("text", QString());
+            console->customer->Text1->clear();
+        } else {
+            EXPECT_EQ(customerColumn(code, c.column).toLongLong(), c.stored);
+        }
+    }
+}
+

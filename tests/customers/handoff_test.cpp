@@ -123,6 +123,27 @@ TEST_F(HandOff, AFileThatCannotBeWrittenIsReportedAndNoPrinterOpens) {
     EXPECT_EQ(folder->msgBoxes().size(), 2);
 }
 
+TEST_F(HandOff, ACutTempDatIsToldAndReadUpToItsLastWholeRecord) {
+    // 150 addressees, the file cut at 4,096 bytes as a full disk left it.
+    std::vector<handoff::AddressRecord> records;
+    for (int i = 1; i <= 150; ++i)
+        records.push_back({u("100-0001"), u("東京都千代田区%1").arg(i), u(""), u(""), u("山田%1").arg(i)});
+    ASSERT_EQ(handoff::writeTempDat(records), 150);
+    QFile f(folder->file(u("TEMP.DAT")));
+    ASSERT_TRUE(f.resize(4096));
+    folder->clearMsgBoxes();
+
+    const auto read = handoff::readTempDat();
+    ASSERT_TRUE(read.has_value());
+    const int whole = int(read->size());
+    EXPECT_GT(whole, 0);
+    EXPECT_LT(whole, 150);
+    EXPECT_EQ(read->back(), records[size_t(whole - 1)]);  // the cut record is not read
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_TRUE(folder->msgBoxes()[0].prompt.startsWith(u("TEMP.DAT の最後の行が途中で切れています")));
+    EXPECT_TRUE(folder->msgBoxes()[0].prompt.contains(u("読めた %1 件だけを使います").arg(whole)));
+}
+
 TEST_F(HandOff, ListPrintWritesAnEmptyTitleAndTheWholeGrid) {
     click(list->Command12);
     EXPECT_EQ(readFile(folder->file(u("TITL.DAT"))), QByteArray("\"\"\r\n"));

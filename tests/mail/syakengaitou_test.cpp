@@ -6,7 +6,11 @@
 #include "platform/sjis.h"
 
 #include <QDir>
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
+
+#include "support/typing.h"
 
 using namespace mail_test;
 using Col = frm車検該当一覧::Col;
@@ -90,6 +94,26 @@ TEST_F(SyakenList, SearchFillsTheGridByTheColumnTable) {
 
 // The fee pair: M_諸費's first row is the agency fee, its second the stamp fee; without rows
 // both defaults, with one row the default stamp fee.
+// The period typed over the dates in the form the boxes show them is the period searched.
+TEST_F(SyakenList, ADateTypedInTheFormShownIsTheDateSearched) {
+    owners();
+    addCar({1, 11, u("品川500あ1"), 20260401});
+    addCar({1, 12, u("品川500あ2"), 20260515});
+    auto& w = tavro::form<frm車検該当一覧>();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    for (auto [box, text] : {std::pair{w.ImFDay, "令和08年05月01日"}, std::pair{w.ImTDay, "令和08年05月31日"}}) {
+        box->setFocus();
+        box->selectAll();
+        tavro::test::typeText(box, u(text));
+    }
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    EXPECT_EQ(w.ImFDay->value(), 20260501);
+    EXPECT_EQ(w.ImTDay->text(), u("令和08年05月31日"));
+    EXPECT_EQ(plates(w), QStringList{u("品川500あ2")});
+    EXPECT_TRUE(folder->msgBoxes().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
 TEST_F(SyakenList, FeePairFromTheFeeTable) {
     addCar({QVariant(), 1, u("A"), 20260401, 10000, 0});
     struct Case {

@@ -154,3 +154,30 @@ TEST(SeqFile, LineByLine) {
     EXPECT_FALSE(missing.open("/nonexistent/x.dat"));
     EXPECT_TRUE(missing.atEnd());
 }
+
+TEST(SeqFile, ALastRecordCutShortIsTakenOutAndTold) {
+    const struct {
+        const char* data;
+        bool cut;
+        int records;  // whole records read afterwards (three items each)
+    } cases[] = {
+        {"\"a\",\"b\",\"c\"\r\n\"d\",\"e\",\"f\"\r\n", false, 2},
+        {"\"a\",\"b\",\"c\"\r\n\"d\",\"e\",\"f\"", false, 2},     // no line end, yet whole
+        {"\"a\",\"b\",\"c\"\r\n\"d\",\"e\",\"f", true, 1},        // inside a quoted text
+        {"\"a\",\"b\",\"c\"\r\n\"d\",\"e\"", true, 1},            // items missing
+        {"\"a\",\"b,x\",\"c\"\r\n\"d\",\"e,", true, 1},           // a comma inside a text does not count
+        {"\"a\",\"b\",\"c\"\r", false, 1},                         // cut between CR and LF: whole
+        {"", false, 0},
+    };
+    for (const auto& c : cases) {
+        SeqReader r;
+        r.setData(QByteArray(c.data));
+        EXPECT_EQ(r.dropCutLastRecord(3), c.cut) << c.data;
+        int records = 0;
+        while (!r.atEnd()) {
+            for (int i = 0; i < 3; ++i) r.readText();
+            if (!r.failed()) ++records;
+        }
+        EXPECT_EQ(records, c.records) << c.data;
+    }
+}

@@ -5,6 +5,7 @@
 
 #include "print/drawmm.h"
 #include "printfixture.h"
+#include "support/filesizelimit.h"
 
 using tavro::printer;
 using pdftext::findWord;
@@ -230,4 +231,42 @@ TEST_F(Pdf, WithoutAPrinterTheDocumentsEndSaysWhereItsPdfIs) {
     p.EndDoc();
     EXPECT_EQ(prompts.size(), 2);
     tavro::setPdfViewer({});
+}
+
+// A disk that takes no more than the first few kilobytes (a file-size limit makes the system
+// refuse the rest, as a full disk does): the document is not reported written, the reason is
+// said and the broken file is gone; nothing tells the user a PDF was made.
+TEST_F(Pdf, APdfTheDiskCannotHoldIsReportedAndRemoved) {
+    tavro::PrinterObject& p = printer();
+    p.useNoPrinterPdf();
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0) p.NewPage();
+        QImage img(400, 400, QImage::Format_RGB32);
+        img.fill(QColor(40 * page, 90, 200));
+        pus_PrnPicture(img, p, {20, 20, 150, 150}, QStringLiteral("MM"));
+        pus_PrnText(p, {20, 200, 80, 8}, QStringLiteral("満杯のディスク"), 1);
+    }
+    const QString file = p.outputFile();
+    QString said;
+    {
+        tavro::test::FileSizeLimit disk(8192);
+        ASSERT_TRUE(disk.ok());
+        try {
+            p.EndDoc();
+        } catch (const tavro::PrintError& e) {
+            said = e.description();
+        }
+    }
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(file))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("書き込めませんでした"))) << said.toStdString();
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_TRUE(p.outputFile().isEmpty());
+    EXPECT_TRUE(prompts.isEmpty()) << prompts.join(u'|').toStdString();  // no "PDFファイルに出力しました"
+
+    // The next document, with room on the disk, is written whole and said.
+    pus_PrnText(p, {20, 30, 60, 5}, QStringLiteral("次の文書"), 1);
+    EXPECT_TRUE(p.EndDoc());
+    EXPECT_TRUE(QFile::exists(p.outputFile()));
+    ASSERT_EQ(prompts.size(), 1);
+    EXPECT_TRUE(prompts[0].startsWith(QStringLiteral("プリンターが設定されていないため、PDFファイルに出力しました。")));
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -168,6 +169,27 @@ TEST(MakeProgramFolder, MakesEveryDatabaseWithEveryTableAndKeepsDataOnTheSecondR
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), QByteArray("edited by the shop"));
     }
+}
+
+TEST(MakeProgramFolder, ClearsTemporaryFilesOfInterruptedWritesUnlessTheProgramRuns) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(make(dir.path()).ok);
+    auto leave = [&](const char* name) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    leave("JIBAI.TXT.a1B2c3");
+    {
+        // The program holds the folder: its writes may be under way.
+        QLockFile running(dir.filePath("Tavro.lock"));
+        ASSERT_TRUE(running.tryLock(0));
+        ASSERT_TRUE(make(dir.path()).ok);
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath("JIBAI.TXT.a1B2c3")));
+    }
+    const auto r = make(dir.path());
+    ASSERT_TRUE(r.ok);
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath("JIBAI.TXT.a1B2c3")));
+    EXPECT_TRUE(r.messages.join(u'\n').contains(QStringLiteral("書きかけの一時ファイル 1 個を削除しました")));
 }
 
 TEST(MakeProgramFolder, AMissingTableIsAddedBackAfterABackup) {

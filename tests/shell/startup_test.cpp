@@ -275,6 +275,18 @@ TEST_F(StartupTest, StartsWithSettingsTaxRateAndTheCustomerList) {
     EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")});
 }
 
+TEST_F(StartupTest, TemporaryFilesOfAnInterruptedWriteAreClearedAway) {
+    for (const char* name : {"TEMP.DAT.a1B2c3", "Syaken.vsg.Q9w8E7", "JIBAI.TXT.zzzzzz", "Tavro.ini.000000", "notes.txt.abcdef"}) {
+        QFile f(pf->file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_NE(start(), nullptr);
+    const QStringList left = entries();
+    for (const char* name : {"TEMP.DAT.a1B2c3", "Syaken.vsg.Q9w8E7", "JIBAI.TXT.zzzzzz", "Tavro.ini.000000"})
+        EXPECT_FALSE(left.contains(QString::fromLatin1(name))) << name;
+    EXPECT_TRUE(left.contains(QStringLiteral("notes.txt.abcdef")));  // not a file the program writes
+}
+
 TEST_F(StartupTest, ToolbarHasItsEntriesInOrder) {
     frmMDI* w = start();
     ASSERT_NE(w, nullptr);

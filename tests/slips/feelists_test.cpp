@@ -76,6 +76,15 @@ TEST_F(FeeLists, FilesAreQuotedFieldsInShiftJisWithCrLf) {
     EXPECT_FALSE(why.isEmpty());
     EXPECT_EQ(bytesOf(path), before);
     EXPECT_FALSE(tavro::slips::writeFeeList(folder->file("no-such-folder/X.TXT"), {{"1", "a"}}, &why));
+
+    // A list cut inside its last entry ("17650" cut to "176") is read without that entry, and told.
+    ASSERT_TRUE(tavro::slips::writeFeeList(path, {{"12000", "代行料"}, {"17650", "軽"}}));
+    QFile cut(path);
+    ASSERT_TRUE(cut.resize(bytesOf(path).indexOf("17650") + 3));
+    folder->clearMsgBoxes();
+    EXPECT_EQ(tavro::slips::readFeeList(path), (QList<FeeEntry>{{"12000", "代行料"}}));
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_TRUE(folder->msgBoxes()[0].prompt.startsWith("DAIKOU.TXT の最後の行が途中で切れています"));
 }
 
 TEST_F(FeeLists, WindowEditsAndSavesOneListAtATime) {

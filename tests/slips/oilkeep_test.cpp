@@ -187,3 +187,16 @@ TEST_F(OilKeepTest, RefusalsAndFailuresChangeNothing) {
 }
 
 }  // namespace
+
+TEST_F(OilKeepTest, ADateThatIsNoDateIsRefusedAndTheBoxKeepsItsDate) {
+    oils(1);
+    auto* w = open();
+    choose(w, 0);  // the first date box is given today's date
+    folder->clearMsgBoxes();
+    type(w->DenDate[0], QStringLiteral("26/02/30"));
+    click(w->Soukou[0]);
+    EXPECT_EQ(w->DenDate[0]->text(), QStringLiteral("26/04/01"));
+    EXPECT_EQ(w->DenDate[0]->value(), 20260401);
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_EQ(folder->prompts()[0], QStringLiteral("「26/02/30」は日付として読めません。"));
+}

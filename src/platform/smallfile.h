@@ -1,0 +1,65 @@
+#pragma once
+// The one way a small file (settings, hand-off files, fee lists, grid files, exports) is
+// replaced: the bytes go into a temporary file beside the target, written without a buffer of
+// our own so that every write reports its own failure; the file is synced to the disk and
+// closed, each step checked; only then is it renamed over the target. On any failure the target
+// keeps its earlier contents, the temporary file is removed and the caller gets the reason.
+//
+// The temporary file is named after the target and six characters ("TEMP.DAT.a1B2c3"). A
+// process killed between writing and renaming leaves one behind: start-up clears them.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace tavro {
+
+class SmallFileWriter {
+public:
+    explicit SmallFileWriter(const QString& path);
+    ~SmallFileWriter();  // an unfinished write is cancelled
+    SmallFileWriter(const SmallFileWriter&) = delete;
+    SmallFileWriter& operator=(const SmallFileWriter&) = delete;
+
+    // Creates the temporary file. False (errorString) when it cannot be made, or when the target
+    // exists and may not be written.
+    bool open();
+    // Writes every byte or fails; a failed write cancels the whole file.
+    bool write(const QByteArray& bytes);
+    // Syncs, closes and renames the temporary file over the target.
+    bool commit();
+    // Drops what was written; the target stays as it was.
+    void cancel();
+
+    QString errorString() const { return m_error; }
+    QString path() const { return m_path; }
+
+private:
+    bool fail(const QString& step, int err);
+
+    QString m_path;    // the target
+    QString m_target;  // the target with links followed (the file really replaced)
+    QString m_temp;    // the temporary file while one is open
+    int m_fd = -1;
+    QString m_error;
+};
+
+// Replaces the file with the bytes as described above. False with the reason in error on any
+// failure; the earlier file is then whole and no temporary file is left.
+bool writeSmallFile(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// The message for a file that could not be written: "<name> を書き込めませんでした。" and the
+// reason on the next line.
+QString smallFileFailureText(const QString& path, const QString& reason);
+
+// Removes from the folder the temporary files that an interrupted write of one of the named
+// files left ("<name>.<six letters or digits>"). Returns how many were removed.
+int removeLeftoverTemporaries(const QString& folder, const QStringList& names);
+
+// Test seam: the step at which the next write fails, as if the system had refused it with the
+// error number (ENOSPC: the disk is full). Each failure fires once.
+namespace smallfile_test {
+enum class Step { None, Create, Write, Sync, Close, Rename };
+void failAt(Step step, int err);
+}  // namespace smallfile_test
+
+}  // namespace tavro

@@ -1,0 +1,120 @@
+// The one writer of small files: a failure at any step is reported, the earlier file stays whole
+// and no temporary file is left; a success replaces the file, keeping its permissions and links.
+#include "platform/smallfile.h"
+#include "support/filesizelimit.h"
+#include "support/unprivileged.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+using namespace tavro;
+using Step = smallfile_test::Step;
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void put(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace
+
+TEST(SmallFile, AFailureAtAnyStepIsReportedAndLeavesTheOldFileWhole) {
+    const struct {
+        Step step;
+        int err;
+        const char* reason;
+    } cases[] = {
+        {Step::Create, EACCES, "一時ファイルを作れません：書き込みが許可されていません"},
+        {Step::Write, ENOSPC, "書き込みに失敗しました：ディスクの空き容量が足りません"},
+        {Step::Sync, EIO, "ディスクへの保存に失敗しました：ディスクの読み書きに失敗しました"},
+        {Step::Close, EDQUOT, "ファイルを閉じられません：ディスクの使用量の上限を超えています"},
+        {Step::Rename, EROFS, "ファイルを置き換えられません：読み取り専用のディスクです"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TEMP.DAT");
+        put(path, "old contents\r\n");
+        smallfile_test::failAt(c.step, c.err);
+        QString error;
+        EXPECT_FALSE(writeSmallFile(path, QByteArray(6000, 'x'), &error)) << int(c.step);
+        EXPECT_EQ(error, QString::fromUtf8(c.reason));
+        EXPECT_EQ(readAll(path), QByteArray("old contents\r\n")) << int(c.step);
+        EXPECT_EQ(entries(dir.path()), QStringList{"TEMP.DAT"}) << int(c.step);
+    }
+    // The failure fired once: the next write goes through.
+    QTemporaryDir dir;
+    EXPECT_TRUE(writeSmallFile(dir.filePath("a"), "new"));
+    EXPECT_EQ(readAll(dir.filePath("a")), QByteArray("new"));
+}
+
+TEST(SmallFile, ARealWriteBeyondWhatTheDiskTakesFailsWithoutTheSeam) {
+    // A file-size limit makes the system refuse what lies beyond it, as a full disk does.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("Syaken.vsg");
+    put(path, "old");
+    QString error;
+    bool written = true;
+    {
+        test::FileSizeLimit disk(4096);
+        ASSERT_TRUE(disk.ok());
+        written = writeSmallFile(path, QByteArray(6000, 'x'), &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(error.startsWith(QStringLiteral("書き込みに失敗しました"))) << error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    EXPECT_EQ(entries(dir.path()), QStringList{"Syaken.vsg"});
+}
+
+TEST(SmallFile, ReplacesTheFileKeepingItsPermissionsAndItsLink) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.ini");
+    put(real, "old");
+    QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString link = dir.filePath("Tavro.ini");
+    ASSERT_TRUE(QFile::link(real, link));
+
+    EXPECT_TRUE(writeSmallFile(link, "new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(real), QByteArray("new"));
+    EXPECT_EQ(int(QFile::permissions(real) & 0x7077), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));  // owner, group, others
+    EXPECT_EQ(entries(dir.path()), (QStringList{"Tavro.ini", "real.ini"}));
+
+    // A file the user may only read is not replaced behind its back.
+    QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    test::openToOthers(dir.path());
+    QString error;
+    {
+        test::Unprivileged user;
+        ASSERT_TRUE(user.ok());
+        EXPECT_FALSE(writeSmallFile(real, "newer", &error));
+    }
+    EXPECT_TRUE(error.contains(QStringLiteral("real.ini"))) << error.toStdString();
+    EXPECT_EQ(readAll(real), QByteArray("new"));
+    EXPECT_EQ(entries(dir.path()), (QStringList{"Tavro.ini", "real.ini"}));
+}
+
+TEST(SmallFile, LeftoversOfInterruptedWritesAreRemovedByName) {
+    QTemporaryDir dir;
+    for (const char* n : {"TEMP.DAT", "TEMP.DAT.a1B2c3", "JIBAI.TXT.Zz9Zz9", "TEMP.DAT.bak", "TEMP.DAT.a1B2c3d",
+                          "notes.txt.abcdef", "Syaken.vsg.x-y_z1"})
+        put(dir.filePath(QString::fromLatin1(n)), "x");
+    EXPECT_EQ(removeLeftoverTemporaries(dir.path(), {"TEMP.DAT", "JIBAI.TXT", "Syaken.vsg"}), 2);
+    EXPECT_EQ(entries(dir.path()),
+              (QStringList{"Syaken.vsg.x-y_z1", "TEMP.DAT", "TEMP.DAT.a1B2c3d", "TEMP.DAT.bak", "notes.txt.abcdef"}));
+}

@@ -1,0 +1,187 @@
+// Numbers of the slips at and beyond their limits: slip numbers (1 to 2,147,483,647, the range
+// g_PickCode hands on), amounts (the amount type, ±922,337,203,685,477 yen) typed into the lines
+// and summed into the totals, and amounts read back from the slip header. What does not fit is
+// refused with a message and nothing is stored; what fits comes back exactly.
+#include "billing_fixture.h"
+#include "grid_support.h"
+
+#include "common/vbvalue.h"
+#include "slips/arari.h"
+#include "slips/sliplists.h"
+#include "slips/slipstore.h"
+
+using slips_test::activate;
+using slips_test::prompts;
+using slips_test::SlipGridTest;
+using tavro::slips::SaveResult;
+using tavro::slips::SlipHeader;
+
+namespace {
+
+class SlipLimits : public SlipGridTest {
+protected:
+    void SetUp() override {
+        SlipGridTest::SetUp();
+        folder->db().execute("INSERT INTO 顧客マスター (顧客コード, 顧客名) VALUES (7, ?)", {QStringLiteral("山田太郎")});
+    }
+    SlipHeader header() const {
+        SlipHeader h;
+        h.日付 = 20260401;
+        h.顧客コード = 7;
+        h.totals = tavro::money::slipTotals(grid->lineCells(), {});
+        return h;
+    }
+    int storedSlips() { return folder->db().scalar("SELECT COUNT(*) FROM 請求合計マスター").toInt(); }
+};
+
+TEST_F(SlipLimits, SlipNumbersRunFromOneTo2147483647) {
+    type(1, 2, "点検");
+    type(1, 9, "1000");
+    const struct {
+        const char* typed;
+        bool saved;
+        const char* said;
+    } cases[] = {
+        {"2147483647", true, ""},
+        {"0002147483647", true, ""},
+        {"2147483648", false, "伝票番号は 1 から 2,147,483,647 までの数で入力して下さい"},
+        {"4294967297", false, "伝票番号は 1 から 2,147,483,647 までの数で入力して下さい"},
+        {"123456789012345", false, "伝票番号は 1 から 2,147,483,647 までの数で入力して下さい"},
+    };
+    for (const auto& c : cases) {
+        folder->clearMsgBoxes();
+        g_PickCode = 0;
+        const SaveResult r = tavro::slips::pf_伝票Add(QString::fromUtf8(c.typed), header(), *grid);
+        EXPECT_EQ(r == SaveResult::Saved, c.saved) << c.typed;
+        EXPECT_EQ(g_PickCode, c.saved ? 2147483647 : 0) << c.typed;  // the number printed next is the one saved
+        EXPECT_EQ(folder->prompts(), *c.said ? QStringList{QString::fromUtf8(c.said)} : QStringList()) << c.typed;
+    }
+    EXPECT_EQ(folder->db().scalar("SELECT 伝票番号 FROM 請求合計マスター").toLongLong(), 2147483647);
+    EXPECT_EQ(storedSlips(), 1);
+}
+
+TEST_F(SlipLimits, AnAmountBeyondTheAmountTypeIsRefusedWhereItIsTypedAndStoredExactlyWithin) {
+    type(1, 2, "点検");
+    type(1, 9, "1000");
+    const struct {
+        int col;
+        const char* typed;
+        const char* kept;  // the cell afterwards
+    } cases[] = {
+        {9, "922,337,203,685,477", "922,337,203,685,477"},  // the largest amount
+        {9, "922337203685478", "1000"},
+        {9, "9007199254740993", "1000"},
+        {9, "9223372036854775807", "1000"},
+        {9, "-922337203685478", "1000"},
+        {10, "1e20", ""},
+        {13, "99999999999999999999", ""},  // the cost
+        {7, "1000000000", ""},              // a quantity whose amount would not fit ...
+    };
+    for (const auto& c : cases) {
+        type(1, 9, "1000");
+        if (c.col == 7) type(1, 8, "1000000");  // ... at this unit price
+        folder->clearMsgBoxes();
+        type(1, c.col, QString::fromUtf8(c.typed));
+        const bool refused = QString::fromUtf8(c.kept) != QString::fromUtf8(c.typed);
+        EXPECT_EQ(cell(1, c.col), QString::fromUtf8(c.kept)) << c.typed;
+        EXPECT_EQ(folder->prompts(), refused ? QStringList{tavro::amountTooLargeMessage()} : QStringList()) << c.typed;
+    }
+
+    // The largest amount is stored and comes back to the yen, as does a discount beside it.
+    type(1, 9, "922337203685477");
+    grid->addItem(" ");
+    type(2, 3, "値引き");
+    type(2, 10, "-9007199254741");
+    ASSERT_EQ(tavro::slips::pf_伝票Add("5", header(), *grid), SaveResult::Saved);
+    grid->ps_明細GridInit();
+    tavro::slips::ps_伝票Get(5, 0, *grid);
+    EXPECT_EQ(cell(1, 9), "922337203685477");
+    EXPECT_EQ(cell(2, 10), "-9007199254741");
+}
+
+TEST_F(SlipLimits, SumsBeyondTheAmountTypeAreToldAndNothingIsStored) {
+    for (int r = 1; r <= 10; ++r) {
+        if (r > 1) grid->addItem(" ");
+        type(r, 2, "作業");
+        type(r, 9, "922337203685477");
+    }
+    const tavro::money::SlipTotals t = tavro::money::slipTotals(grid->lineCells(), {});
+    EXPECT_TRUE(t.tooLarge);
+    EXPECT_EQ(t.labour, 0);  // never a wrapped sum
+    folder->clearMsgBoxes();
+    EXPECT_EQ(tavro::slips::pf_伝票Add("6", header(), *grid), SaveResult::TooLarge);
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(QStringLiteral("「合計」"))) << folder->prompts()[0].toStdString();
+    EXPECT_EQ(storedSlips(), 0);
+
+    // A cell that reached the grid another way (a paste) is named with its row.
+    grid->ps_明細GridInit();
+    grid->setTextMatrix(1, 10, QStringLiteral("9007199254740993"));
+    folder->clearMsgBoxes();
+    EXPECT_EQ(tavro::slips::pf_伝票Add("6", header(), *grid), SaveResult::TooLarge);
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].contains(QStringLiteral("1行目の部品金額"))) << folder->prompts()[0].toStdString();
+    EXPECT_EQ(storedSlips(), 0);
+}
+
+TEST_F(SlipLimits, HeaderAmountsComeBackAs64BitAmounts) {
+    type(1, 2, "板金");
+    type(1, 9, "2362232012");
+    SlipHeader h = header();
+    h.原価工賃 = 2147483648;
+    h.fees = {3000000000, 0, 0, 0, 0, 0, 0};
+    ASSERT_EQ(tavro::slips::pf_伝票Add("8", h, *grid), SaveResult::Saved);
+    grid->ps_明細GridInit();
+    const auto back = tavro::slips::ps_伝票Get(8, 0, *grid);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->totals.labour, 2362232012);
+    EXPECT_EQ(back->totals.total, 2362232012);
+    EXPECT_EQ(back->原価工賃, 2147483648);
+    EXPECT_EQ(back->fees[0], 3000000000);
+}
+
+class GrossProfitLimits : public slips_test::BillingTest {};
+
+TEST_F(GrossProfitLimits, ASlipOfAnySizeGetsItsCostsAndACostBeyondTheAmountTypeIsRefused) {
+    // A slip of older data numbered beyond the slip-number range.
+    slip(3000000000.0, 20260405, 1000, 0, 0, 100, 1100, 1, 2);
+    frm粗利計算* w = &tavro::form<frm粗利計算>();
+    activate(w);
+    w->SDate->setValue(20260405);
+    w->EDate->setValue(20260405);
+    w->Command1_Click();
+    ASSERT_EQ(w->vsFGrid->rows(), 2);
+
+    w->vsFGrid->setRow(1);
+    w->vsFGrid->setCol(3);
+    folder->clearMsgBoxes();
+    w->vsFGrid->setTextMatrix(1, 3, QStringLiteral("922337203685478"));
+    w->recompute(1, 3);
+    EXPECT_EQ(w->vsFGrid->textMatrix(1, 3), QString());  // what the cell showed
+    EXPECT_EQ(prompts(*folder), QStringList{tavro::amountTooLargeMessage()});
+
+    w->vsFGrid->setTextMatrix(1, 3, QStringLiteral("700"));
+    w->recompute(1, 3);
+    EXPECT_EQ(w->vsFGrid->textMatrix(1, 10), QStringLiteral("400"));
+    folder->clearMsgBoxes();
+    w->Command4_Click();
+    EXPECT_EQ(prompts(*folder), QStringList{"データ更新が終了しました"});
+    EXPECT_EQ(folder->db().scalar("SELECT 原価工賃 FROM 請求合計マスター WHERE 伝票番号 = 3000000000").toLongLong(), 700);
+}
+
+TEST_F(GrossProfitLimits, TheSlipListDoesNotHandOnANumberBeyondTheRange) {
+    slip(3000000000.0, 20260501, 1000, 0, 0, 100, 1100, 1, 2);
+    auto* list = &tavro::form<frm請求合計一覧>();
+    list->ps_一覧Set();
+    ASSERT_EQ(list->FGrid->textMatrix(1, 1), QStringLiteral("3000000000"));  // the latest slip first
+    list->chosenRow = 1;
+    folder->clearMsgBoxes();
+    list->Command2_Click();
+    EXPECT_EQ(list->伝票NO, 0);
+    EXPECT_EQ(prompts(*folder), QStringList{tavro::slips::slipNumberRangeText()});
+    list->chosenRow = 2;
+    list->Command2_Click();
+    EXPECT_EQ(list->伝票NO, 999995);
+}
+
+}  // namespace

@@ -132,6 +132,7 @@ void CustomerPanel::clear() {
     KAZOE->clear();
     Im請求開始日->setValue(KYOU->value());
     pus_ClearKokyaku();
+    remember();
 }
 
 void CustomerPanel::ps_DataShow() {
@@ -185,6 +186,7 @@ void CustomerPanel::ps_DataShow() {
     txtKouTin->setValue(k.工賃単価);
     txt割引率->setText(QString::number(k.部品割引率));
     txt締日->setText(QString::number(k.締め日));
+    remember();
 }
 
 void CustomerPanel::collect() {
@@ -221,6 +223,7 @@ void CustomerPanel::collect() {
     k.部品割引率 = valPrefix(halfWidthNumber(txt割引率->text()));
     k.締め日 = qint16(std::clamp<qint32>(wholeNumberOf(txt締日->text()), -32768, 32767));
     k.Memo = txt_MEMO->toPlainText().trimmed();
+    remember();
 }
 
 bool CustomerPanel::ps_GetNewCode() {
@@ -264,7 +267,27 @@ bool CustomerPanel::read(qint32 code) {
     return false;
 }
 
-void CustomerPanel::showCode() { im_NO->setText(QString::number(g_KokyakuCode)); }
+void CustomerPanel::showCode() {
+    im_NO->setText(QString::number(g_KokyakuCode));
+    remember();
+}
+
+void CustomerPanel::remember() {
+    m_code = g_KokyakuCode;
+    m_stored = !isNew();
+    m_record = g_Kokyaku;
+}
+
+void CustomerPanel::makeCurrent() {
+    g_KokyakuCode = m_code;
+    g_Kokyaku = m_record;
+    if (m_stored) {
+        g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, m_code);
+    } else if (!isNew()) {
+        // Another window stored a customer under the code shown for this new one.
+        ps_GetNewCode();
+    }
+}
 
 void CustomerPanel::ps_Set年号(int fromYear) {
     cbo_NENGO->clear();

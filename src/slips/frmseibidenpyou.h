@@ -169,9 +169,15 @@ private:
     void addFeeAmount(QComboBox* box, int list);
     qint32 growableCode(QComboBox* box, const QString& name, const QString& title, const QString& table,
                         const QString& textField, const QString& codeField, bool& cleared);
+    // The customer of the code in the labels (each label, or only those whose column is set).
+    // The current customer (g_KokyakuCode) is also the current customer record: g_Kokyaku is
+    // then read afresh, never filled over what another window left in it.
     bool showCustomer(qint32 code, bool clearUnset);
     void clearCustomerLabels();
+    // The vehicle of the customer in the labels, and its mileage, last entry and statutory fees
+    // in their boxes; showVehicleLabels only the labels (a stored slip keeps its own amounts).
     bool showVehicle(qint32 customer, qint32 id);
+    bool showVehicleLabels(qint32 customer, qint32 id);
     void clearVehicle();
     void setCostPanelShown(bool shown);
     void openModal(const QString& name);

@@ -530,6 +530,65 @@ TEST_F(SlipEditorTest, FromTheToolbarAnEstimateBecomesACountedInvoice) {
     frame.endProcess = [] {};
 }
 
+// Slip B loaded after slip A: B's customer and vehicle (none) only, its own stored mileage,
+// dates and fees, not the vehicle's; what it prints and saves holds nothing of A.
+TEST_F(SlipEditorTest, ASlipLoadedAfterAnotherShowsPrintsAndSavesOnlyItsOwn) {
+    auto& db = folder->db();
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 作業名, 担当名, 作業CD, 納車予定日, 走行距離, 入庫日, "
+               "自賠責, 重量税, 請求発行済フラグ) VALUES (8, 3, 20260401, 7, ?, ?, 1, 20260410, 40000, 20260101, 17000, 16000, 1)",
+               {u("車検"), u("佐藤")});
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 走行距離, 入庫日) VALUES (9, 0, 20260402, 8, 1500, 20260402)");
+    for (auto [slip, customer, name] : {std::tuple{8, 7, "点検整備"}, {9, 8, "タイヤ交換"}})
+        db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行, 工賃名, 工賃) VALUES (?, ?, 1, ?, 5000)",
+                   {slip, customer, u(name)});
+    open();
+    auto load = [&](int slip) {
+        registerStub(u("frm請求合計一覧"), [slip](QWidget* w) { w->setProperty("伝票NO", slip); }, true);
+        editor->Command15->click();
+    };
+    load(8);
+    ASSERT_EQ(editor->Syamei->text(), u("プリウス"));
+    EXPECT_EQ(editor->Soukou->value(), 40000);  // the slip's mileage, not the vehicle's 42000
+    EXPECT_EQ(editor->Combo1[0]->currentText(), u("17,000"));
+
+    load(9);
+    for (QLabel* l : {editor->Syamei, editor->Touroku, editor->Syadai, editor->SDate, editor->KDate, editor->Denwa,
+                      editor->Mail, editor->Add2})
+        EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
+    EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+    EXPECT_EQ(editor->SyaryoCode->text(), "0");
+    EXPECT_EQ(editor->Soukou->value(), 1500);
+    EXPECT_EQ(editor->NDate->value(), 20260402);
+    EXPECT_EQ(editor->ImNouSyaBI->value(), 0);
+    EXPECT_EQ(editor->cmbSagyouNM->currentText(), QString());
+    EXPECT_EQ(editor->cmb担当[0]->currentText(), QString());
+    EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
+    EXPECT_EQ(editor->vsFGrid->textMatrix(1, 2), u("タイヤ交換"));
+
+    tavro::slips::setSlipPrinter({});
+    const QString pdf = folder->file("b.pdf");
+    tavro::printer().usePdf(pdf);
+    whenModal<InjiWIndow>([](InjiWIndow* w) {
+        whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
+        w->Command2->click();
+    });
+    editor->Command13->click();
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    EXPECT_EQ(header("車両コード", 9).toInt(), 0);
+    EXPECT_EQ(header("顧客コード", 9).toInt(), 7 + 1);
+    EXPECT_EQ(header("走行距離", 9).toInt(), 1500);
+    EXPECT_EQ(header("自賠責", 9).toLongLong(), 0);
+    EXPECT_TRUE(header("作業名", 9).isNull() || header("作業名", 9).toString().isEmpty());
+    const auto pages = tavro::test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList words;
+    for (const auto& w : pages[0]) words << w.text;
+    const QString all = words.join(u' ');
+    EXPECT_TRUE(all.contains(u("鈴木花子"))) << all.toStdString();
+    for (const char* ofA : {"山田太郎", "プリウス", "品川", "ABC-123", "点検整備", "17,000"})
+        EXPECT_FALSE(all.contains(u(ofA))) << ofA << " in " << all.toStdString();
+}
+
 TEST_F(SlipEditorTest, ClosingBringsTheConsoleBackWhileACustomerWindowIsOpen) {
     bool consoleShown = false;
     registerStub(u("frm整備顧客"), [&](QWidget*) { consoleShown = true; });

@@ -110,6 +110,17 @@ protected:
         for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
         return out;
     }
+    // "印刷": the slip is saved, and the chooser prints it as an invoice through the preview to
+    // the printer, a PDF file at pdf.
+    void printInvoice(const QString& pdf) {
+        tavro::slips::setSlipPrinter({});
+        tavro::printer().usePdf(pdf);
+        whenModal<InjiWIndow>([](InjiWIndow* w) {
+            whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
+            w->Command2->click();
+        });
+        editor->Command13->click();
+    }
     QVariant header(const char* column, int slip) {
         return folder->db().scalar(u("SELECT %1 FROM 請求合計マスター WHERE 伝票番号 = ?").arg(u(column)), {slip});
     }
@@ -260,14 +271,8 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
 
     // Print: the slip is saved first, then the chooser prints it as an invoice through the
     // preview, from which it goes to the printer (a PDF file here).
-    tavro::slips::setSlipPrinter({});
     const QString pdf = folder->file("printer.pdf");
-    tavro::printer().usePdf(pdf);
-    whenModal<InjiWIndow>([](InjiWIndow* w) {
-        whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
-        w->Command2->click();
-    });
-    editor->Command13->click();
+    printInvoice(pdf);
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     EXPECT_EQ(header("伝票区分", 1).toInt(), 2);
     if (tavro::test::havePoppler()) {
@@ -565,14 +570,8 @@ TEST_F(SlipEditorTest, ASlipLoadedAfterAnotherShowsPrintsAndSavesOnlyItsOwn) {
     EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
     EXPECT_EQ(editor->vsFGrid->textMatrix(1, 2), u("タイヤ交換"));
 
-    tavro::slips::setSlipPrinter({});
     const QString pdf = folder->file("b.pdf");
-    tavro::printer().usePdf(pdf);
-    whenModal<InjiWIndow>([](InjiWIndow* w) {
-        whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
-        w->Command2->click();
-    });
-    editor->Command13->click();
+    printInvoice(pdf);
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     EXPECT_EQ(header("車両コード", 9).toInt(), 0);
     EXPECT_EQ(header("顧客コード", 9).toInt(), 7 + 1);

@@ -275,7 +275,13 @@ void frm整備顧客::nameLeft() {
     if (name.isEmpty()) return;
     if (m_nameWasEmpty) {
         m_nameWasEmpty = false;
-        if (pf_CheckData(name, 0)) showCustomer();  // the name goes to the database as a bound value
+        // The name goes to the database as a bound value. A customer found is brought in as the
+        // customer picker brings one: its address becomes the vehicle user's too, never left the
+        // address of the customer shown before.
+        if (pf_CheckData(name, 0)) {
+            showCustomer();
+            if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
+        }
     }
     // The name is also the vehicle user's and the billing party's.
     line(QStringLiteral("txt_使用氏名(10)"))->setText(name);

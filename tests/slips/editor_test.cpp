@@ -10,6 +10,9 @@
 #include "slips/feelists.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/injiwindow.h"
+#include "slips/nyukin.h"
+#include "consoles/frmseibikokyaku.h"
+#include "consoles/customerpanel.h"
 #include "slips/slipwindows.h"
 #include "support/pdfpages.h"
 #include "support/stubwindows.h"
@@ -586,6 +589,55 @@ TEST_F(SlipEditorTest, ASlipLoadedAfterAnotherShowsPrintsAndSavesOnlyItsOwn) {
     EXPECT_TRUE(all.contains(u("鈴木花子"))) << all.toStdString();
     for (const char* ofA : {"山田太郎", "プリウス", "品川", "ABC-123", "点検整備", "17,000"})
         EXPECT_FALSE(all.contains(u(ofA))) << ofA << " in " << all.toStdString();
+}
+
+// The console keeps the customer and vehicle it shows while the slip editor it opened picks
+// others: its F1 stores its own screen into its own rows, and its F7 opens the payments on its
+// own customer.
+TEST_F(SlipEditorTest, TheConsoleKeepsItsCustomerWhileTheEditorPicksAnother) {
+    auto console = std::make_unique<frm整備顧客>();
+    console->show();
+    console->Command2->click();  // customer 7
+    console->Command1->click();  // its vehicle 3
+    ASSERT_EQ(console->customer->Text1->text(), u("山田太郎"));
+    ASSERT_EQ(console->lblSno->text(), "3");
+    console->cmdFkey[4]->click();  // F5: the slip editor on customer 7
+    editor = &tavro::form<frm整備伝票>();
+    ASSERT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+    registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 8; });
+    registerStub(u("SyaryoWindows"), [](QWidget*) { g_PickSyaryoID = 4; });
+    editor->Command1->click();
+    editor->Command16->click();
+    ASSERT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+    ASSERT_EQ(g_KokyakuCode, 8);
+    editor->Command7->click();
+
+    console->customer->TEL1->setText(u("03-0000-1111"));
+    folder->clearMsgBoxes();
+    console->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    auto column = [&](const char* sql) { return folder->db().scalar(u(sql)).toString(); };
+    EXPECT_EQ(column("SELECT 電話番号 FROM 顧客マスター WHERE 顧客コード = 7"), u("03-0000-1111"));
+    EXPECT_EQ(column("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = 8"), u("鈴木花子"));
+    EXPECT_TRUE(folder->db().scalar(u("SELECT 電話番号 FROM 顧客マスター WHERE 顧客コード = 8")).isNull());
+    EXPECT_EQ(column("SELECT 顧客コード FROM 車両マスター WHERE ID = 3"), "7");
+    EXPECT_EQ(column("SELECT 車名 FROM 車両マスター WHERE ID = 4"), u("ミラ"));
+    EXPECT_EQ(column("SELECT 顧客コード FROM 車両マスター WHERE ID = 4"), "8");
+    EXPECT_EQ(folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター")).toInt(), 2);
+
+    // The customer shown again, picked through the editor's customer once more: F7 pays for it.
+    console->Command2->click();  // the picker now hands 8: the console's own choice
+    ASSERT_EQ(console->customer->Text1->text(), u("鈴木花子"));
+    console->cmdFkey[4]->click();
+    editor = &tavro::form<frm整備伝票>();
+    registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 7; });
+    editor->Command1->click();
+    editor->Command7->click();
+    console->cmdFkey[6]->click();
+    ASSERT_TRUE(tavro::isLoaded<Nyukin>());
+    EXPECT_EQ(tavro::form<Nyukin>().customer(), 8);
+    EXPECT_EQ(tavro::form<Nyukin>().kokyaku->currentText(), u("鈴木花子"));
+    tavro::unloadAllForms();
 }
 
 TEST_F(SlipEditorTest, ClosingBringsTheConsoleBackWhileACustomerWindowIsOpen) {

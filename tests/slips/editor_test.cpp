@@ -593,7 +593,7 @@ TEST_F(SlipEditorTest, ASlipLoadedAfterAnotherShowsPrintsAndSavesOnlyItsOwn) {
 
 // The console keeps the customer and vehicle it shows while the slip editor it opened picks
 // others: its F1 stores its own screen into its own rows, and its F7 opens the payments on its
-// own customer.
+// own customer, afresh when they are still open on another.
 TEST_F(SlipEditorTest, TheConsoleKeepsItsCustomerWhileTheEditorPicksAnother) {
     auto console = std::make_unique<frm整備顧客>();
     console->show();
@@ -637,6 +637,13 @@ TEST_F(SlipEditorTest, TheConsoleKeepsItsCustomerWhileTheEditorPicksAnother) {
     ASSERT_TRUE(tavro::isLoaded<Nyukin>());
     EXPECT_EQ(tavro::form<Nyukin>().customer(), 8);
     EXPECT_EQ(tavro::form<Nyukin>().kokyaku->currentText(), u("鈴木花子"));
+
+    // Another customer on the console and F7 again while the payments are open: they are made
+    // afresh on that customer.
+    console->Command2->click();  // the picker hands 7 now
+    console->cmdFkey[6]->click();
+    EXPECT_EQ(tavro::form<Nyukin>().customer(), 7);
+    EXPECT_EQ(tavro::form<Nyukin>().kokyaku->currentText(), u("山田太郎"));
     tavro::unloadAllForms();
 }
 

@@ -295,7 +295,9 @@ void CustomerPanel::ps_Set年号(int fromYear) {
 }
 
 bool CustomerPanel::store() {
-    if (!isNew()) return pf_DataAdd(g_KokyakuCode);
+    // The birthday boxes emptied clear a stored birthday; a part of a date keeps it.
+    const bool birthdayEmptied = trimmedText(txt_SEIREKI).isEmpty() && trimmedText(txt_TUKI).isEmpty() && trimmedText(txt_HI).isEmpty();
+    if (!isNew()) return pf_DataAdd(g_KokyakuCode, birthdayEmptied);
     qint32 code = 0;
     if (!pf_DataAddNew(code)) return false;
     g_KokyakuCode = code;

@@ -95,8 +95,9 @@ public:
     void makeCurrent();
     // Fills cbo_NENGO with the eras that begin in or after the year (計算 kept as item data).
     void ps_Set年号(int fromYear);
-    // Stores the collected customer: a stored one under its code, a new one under the code taken
-    // now (g_KokyakuCode becomes it). False on a failure (reported by the writer).
+    // Stores the collected customer: a stored one under its code (its birthday cleared when the
+    // birthday boxes were emptied), a new one under the code taken now (g_KokyakuCode becomes it).
+    // False on a failure (reported by the writer).
     bool store();
 
     // The Enter chain of the boxes, from the name to the third billing box, as both consoles walk

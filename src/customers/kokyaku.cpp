@@ -159,7 +159,7 @@ namespace {
 
 // The record's columns into the row being added or edited, in the order the table lists them.
 // The columns without a field of the record are set only in a row being added.
-void setColumns(Recordset& rs, bool adding) {
+void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false) {
     const typKokyaku& k = g_Kokyaku;
     auto text = [&](const char* column, const QString& value) {
         const QString t = trimmed(value);
@@ -173,6 +173,9 @@ void setColumns(Recordset& rs, bool adding) {
         QString digits = k.誕生日;
         digits.remove(u'/');
         set("生年月日", trimmed(digits).toLongLong());
+    } else if (birthdayEmptied && !adding && rs[QStringLiteral("生年月日")].toLongLong() > 0) {
+        set("誕生日", QStringLiteral(" "));
+        set("生年月日", 0);
     }
     set("請求残高", k.請求残高);
     set("請求開始日", k.請求開始日);
@@ -186,7 +189,7 @@ void setColumns(Recordset& rs, bool adding) {
 
 }  // namespace
 
-bool pf_DataAdd(qint32 code) {
+bool pf_DataAdd(qint32 code, bool birthdayEmptied) {
     try {
         onCustomerDb(true, [&](Database& db) {
             Recordset rs = db.table(QStringLiteral("顧客マスター"), QStringLiteral("顧客コード = ?"), {code});
@@ -197,7 +200,7 @@ bool pf_DataAdd(qint32 code) {
             } else {
                 rs.edit();
             }
-            setColumns(rs, adding);
+            setColumns(rs, adding, birthdayEmptied);
             rs.update();
         });
         return true;

@@ -51,8 +51,10 @@ bool pf_DataGet(qint32 code);
 // Writes g_Kokyaku into the row of the code, adding the row when it is missing. The columns the
 // record has no field for (KBN, 紹介者氏名, 受付担当者, 整備担当者, 敬称, 住所CD, メール,
 // 請求終了日) get their constants only in a new row: a stored row keeps what another window or an
-// older database put there. False when the write failed (reported; the row keeps what it had).
-bool pf_DataAdd(qint32 code);
+// older database put there. An empty 誕生日 leaves the stored birthday, unless birthdayEmptied
+// says the window's birthday boxes were emptied: a stored birthday is then cleared (誕生日 " ",
+// 生年月日 0) in the same write. False when the write failed (reported; the row keeps what it had).
+bool pf_DataAdd(qint32 code, bool birthdayEmptied = false);
 
 // Writes g_Kokyaku as a new customer: the next free code is taken when the row is inserted (in
 // one transaction), so two windows that showed the same next code never write onto one row.

@@ -191,4 +191,30 @@ TEST_F(OwnRecord, BroughtInAfterAnotherTheConsolesShowAndStoreOnlyTheirOwnRecord
     }
 }
 
+// The console saves the birthday it shows: boxes emptied clear the stored one (it does not come
+// back), a part of a date keeps it.
+TEST_F(OwnRecord, AnEmptiedBirthdayIsStoredEmptyAPartOfADateKeepsTheStoredOne) {
+    struct Case {
+        const char* label;
+        std::vector<const char*> emptied;
+        qint64 stored;
+    } cases[] = {
+        {"all three emptied", {"txt_SEIREKI", "txt_TUKI", "txt_HI"}, 0},
+        {"the day emptied", {"txt_HI"}, 19700510},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Console con = customerConsole();
+        pickCustomerWith(con, 1);
+        ASSERT_EQ(con.customer->txt_SEIREKI->text(), u("1970"));
+        for (const char* box : c.emptied) qobject_cast<QLineEdit*>(con.customer->field(u(box)))->clear();
+        folder->answer(tavro::vbNo);  // no vehicle to store
+        con.f1->click();
+        EXPECT_EQ(customerColumn(1, "生年月日").toLongLong(), c.stored);
+        pickCustomerWith(con, 1);
+        EXPECT_EQ(con.customer->txt_SEIREKI->text(), c.stored ? u("1970") : QString());
+        prepare();
+    }
+}
+
 }  // namespace

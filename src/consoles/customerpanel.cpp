@@ -133,6 +133,7 @@ void CustomerPanel::clear() {
     KAZOE->clear();
     Im請求開始日->setValue(KYOU->value());
     pus_ClearKokyaku();
+    remember();
 }
 
 void CustomerPanel::ps_DataShow() {
@@ -186,6 +187,7 @@ void CustomerPanel::ps_DataShow() {
     txtKouTin->setValue(k.工賃単価);
     txt割引率->setText(QString::number(k.部品割引率));
     txt締日->setText(QString::number(k.締め日));
+    remember();
 }
 
 void CustomerPanel::collect() {
@@ -225,6 +227,7 @@ void CustomerPanel::collect() {
     numbers.take(k.締め日, valPrefix(halfWidthNumber(txt締日->text())), QStringLiteral("締日"));
     k.Memo = txt_MEMO->toPlainText().trimmed();
     m_outOfRange = numbers.outOfRange();
+    remember();
 }
 
 bool CustomerPanel::ps_GetNewCode() {
@@ -268,7 +271,27 @@ bool CustomerPanel::read(qint32 code) {
     return false;
 }
 
-void CustomerPanel::showCode() { im_NO->setText(QString::number(g_KokyakuCode)); }
+void CustomerPanel::showCode() {
+    im_NO->setText(QString::number(g_KokyakuCode));
+    remember();
+}
+
+void CustomerPanel::remember() {
+    m_code = g_KokyakuCode;
+    m_stored = !isNew();
+    m_record = g_Kokyaku;
+}
+
+void CustomerPanel::makeCurrent() {
+    g_KokyakuCode = m_code;
+    g_Kokyaku = m_record;
+    if (m_stored) {
+        g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, m_code);
+    } else if (!isNew()) {
+        // Another window stored a customer under the code shown for this new one.
+        ps_GetNewCode();
+    }
+}
 
 void CustomerPanel::ps_Set年号(int fromYear) {
     cbo_NENGO->clear();
@@ -276,7 +299,9 @@ void CustomerPanel::ps_Set年号(int fromYear) {
 }
 
 bool CustomerPanel::store() {
-    if (!isNew()) return pf_DataAdd(g_KokyakuCode);
+    // The birthday boxes emptied clear a stored birthday; a part of a date keeps it.
+    const bool birthdayEmptied = trimmedText(txt_SEIREKI).isEmpty() && trimmedText(txt_TUKI).isEmpty() && trimmedText(txt_HI).isEmpty();
+    if (!isNew()) return pf_DataAdd(g_KokyakuCode, birthdayEmptied);
     qint32 code = 0;
     if (!pf_DataAddNew(code)) return false;
     g_KokyakuCode = code;

@@ -5,6 +5,7 @@
 // reading, writing and numbering are the customer module's (customers/kokyaku.h).
 #include "common/entrywidgets.h"
 #include "common/readingcapture.h"
+#include "customers/kokyaku.h"
 
 #include <QHash>
 #include <QObject>
@@ -88,10 +89,17 @@ public:
     bool read(qint32 code);
     // Shows the current code in im_NO.
     void showCode();
+    // Makes the customer this panel shows the current one again (g_KokyakuCode, whether it is
+    // stored, g_Kokyaku), as the panel last set it: other windows open beside the console (the
+    // slip editor's pickers, the small customer form) set those values for their own customers.
+    // A new customer whose code was taken meanwhile is given the next new code. The form calls
+    // it before every command that works on its customer.
+    void makeCurrent();
     // Fills cbo_NENGO with the eras that begin in or after the year (計算 kept as item data).
     void ps_Set年号(int fromYear);
-    // Stores the collected customer: a stored one under its code, a new one under the code taken
-    // now (g_KokyakuCode becomes it). False on a failure (reported by the writer).
+    // Stores the collected customer: a stored one under its code (its birthday cleared when the
+    // birthday boxes were emptied), a new one under the code taken now (g_KokyakuCode becomes it).
+    // False on a failure (reported by the writer).
     bool store();
 
     // The Enter chain of the boxes, from the name to the third billing box, as both consoles walk
@@ -103,6 +111,12 @@ public:
 private:
     void showAges(int year, int month, int day);
     QStringList m_outOfRange;
+    // Keeps the current customer as this panel set it (see makeCurrent).
+    void remember();
+
+    qint32 m_code = 0;
+    bool m_stored = false;
+    typKokyaku m_record;
 };
 
 }  // namespace tavro::consoles

@@ -762,7 +762,17 @@ void frm任意保険顧客::ps_任意保険Clear() {
 void frm任意保険顧客::ps_GetNewSyaryoID() {
     if (!ps_CountSyaryoID()) return;
     lblSken->setText(QString::number(g_MaxSyaryoID));
+    showVehicleId();
+}
+
+void frm任意保険顧客::showVehicleId() {
     lblSno->setText(QString::number(g_SyaryoID));
+    vehicle->rememberId();
+}
+
+void frm任意保険顧客::takeBackCurrent() {
+    customer->makeCurrent();
+    if (!vehicle->makeCurrent()) ps_GetNewSyaryoID();
 }
 
 // ---- the screen and the records ----
@@ -773,7 +783,7 @@ void frm任意保険顧客::showVehicle() {
     const typSyaryo& s = g_Syaryo;
     line(QStringLiteral("txt登録番号"))
         ->setText(trimBlanks(s.陸運支局) + trimBlanks(s.数字) + trimBlanks(s.かな) + (s.車両番号 > 0 ? QString::number(s.車両番号) : QString()));
-    lblSno->setText(QString::number(g_SyaryoID));
+    showVehicleId();
     clearingFlag = 0;
 }
 
@@ -868,14 +878,16 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
         return false;
     }
     clearingFlag = 1;
+    // The contract's customer and vehicle only: one that cannot be read shows empty, never the
+    // customer or vehicle shown before under the contract's codes.
+    customer->clear();
+    vehicle->clear(consoles::defaultOffice());
     g_KokyakuCode = stored.customerId;
     g_SyaryoID = stored.vehicleId;
-    if (customer->read(g_KokyakuCode)) {
-        customer->showCode();
-        customer->ps_DataShow();
-    }
+    if (customer->read(g_KokyakuCode)) customer->ps_DataShow();
+    customer->showCode();
     if (puf_整備車両Get(g_SyaryoID, g_KokyakuCode)) showVehicle();
-    lblSno->setText(QString::number(g_SyaryoID));
+    showVehicleId();
     // The contract fields show this contract only: a column it has no value for shows empty.
     clearContract();
     showContract(stored.values);
@@ -910,10 +922,15 @@ void frm任意保険顧客::contractOfShownVehicle() {
 // ---- commands ----
 
 void frm任意保険顧客::ps_FuncKey(int index) {
+    takeBackCurrent();
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
         if (!numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange(), this)) break;
+        // A vehicle of another customer is moved to this one only when the user says so.
+        if (g_SyaryoID <= g_MaxSyaryoID && !trimBlanks(g_Kokyaku.顧客名).isEmpty() &&
+            !consoles::vehicleMayMoveTo(g_SyaryoID, g_KokyakuCode, g_Kokyaku.顧客名, this))
+            break;
         consoles::learnModelOnScreen(*vehicle);
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
@@ -921,7 +938,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
         } else {
             qint32 storedId = 0;
-            // A stored vehicle shown with another customer is that vehicle, now of this customer.
+            // A stored vehicle shown with another customer is that vehicle, moved to this customer.
             consoles::VehicleWriteRules rules = consoles::kInsuranceVehicle;
             rules.keepsStoredId = g_SyaryoID <= g_MaxSyaryoID;
             if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
@@ -930,7 +947,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             } else {
                 // The vehicle is stored under its real ID: a retry updates that row.
                 g_SyaryoID = storedId;
-                lblSno->setText(QString::number(g_SyaryoID));
+                showVehicleId();
                 if (pf_任意保険Add(g_SyaryoID, g_KokyakuCode)) {
                     ps_任意保険Clear();
                     ps_GetNewSyaryoID();
@@ -964,12 +981,14 @@ void frm任意保険顧客::ps_FuncKey(int index) {
 }
 
 void frm任意保険顧客::cmdNew_Click() {
+    takeBackCurrent();
     ps_任意保険Clear();
     ps_GetNewSyaryoID();
     customer->ps_GetNewCode();
 }
 
 void frm任意保険顧客::Command1_Click() {
+    takeBackCurrent();
     const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
     if (!owner) return;
     g_PickCode = *owner;
@@ -998,6 +1017,7 @@ void frm任意保険顧客::Command2_Click() {
 }
 
 void frm任意保険顧客::Command3_Click() {
+    takeBackCurrent();
     const QString prompt = QStringList{QStringLiteral("注意！"), QStringLiteral("データ削除した場合完全になくなります。"),
                                        QStringLiteral("遍歴等が必要な場合、削除より「変更」することを"), QStringLiteral("お勧めします。"),
                                        QStringLiteral("削除しますか？"), QStringLiteral("する場合「はい」を押してください。"),
@@ -1017,6 +1037,7 @@ void frm任意保険顧客::Command3_Click() {
 }
 
 void frm任意保険顧客::Command6_Click() {
+    takeBackCurrent();
     using namespace tavro::customers;
     if (consoles::CustomerPanel::isNew()) {
         if (MsgBox(deletePrompt(), vbYesNo, deleteTitle(), this) != vbYes) return;
@@ -1040,6 +1061,7 @@ void frm任意保険顧客::SSCommand1_Click() {
 }
 
 void frm任意保険顧客::Command4_Click() {
+    takeBackCurrent();
     consoles::SoldCarTarget target{consoles::VehicleFormKind::Insurance, vehicle, customer, &clearingFlag, {}, this};
     consoles::Command4_Click(target);
 }

@@ -149,6 +149,11 @@ private:
     void Form_Load();
     void Form_Unload();
     void showVehicle();
+    // The vehicle ID in lblSno, kept as the console's own.
+    void showVehicleId();
+    // The customer and vehicle on screen become the current ones again (windows opened beside
+    // the console set them for their own), before a command works on them.
+    void takeBackCurrent();
     void collectScreen();
     void openWindow(const QString& name);
     void openPlateBuilder();

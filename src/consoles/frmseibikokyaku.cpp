@@ -120,9 +120,11 @@ void frm整備顧客::buildUi() {
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] {
+        takeBackCurrent();
         consoles::newVehicleCommand(this, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
+        takeBackCurrent();
         consoles::deleteVehicleCommand(this, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
     });
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
@@ -273,7 +275,13 @@ void frm整備顧客::nameLeft() {
     if (name.isEmpty()) return;
     if (m_nameWasEmpty) {
         m_nameWasEmpty = false;
-        if (pf_CheckData(name, 0)) showCustomer();  // the name goes to the database as a bound value
+        // The name goes to the database as a bound value. A customer found is brought in as the
+        // customer picker brings one: its address becomes the vehicle user's too, never left the
+        // address of the customer shown before.
+        if (pf_CheckData(name, 0)) {
+            showCustomer();
+            if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
+        }
     }
     // The name is also the vehicle user's and the billing party's.
     line(QStringLiteral("txt_使用氏名(10)"))->setText(name);
@@ -361,7 +369,17 @@ void frm整備顧客::ps_AllClear() {
 void frm整備顧客::ps_GetNewSyaryoID() {
     if (!ps_CountSyaryoID()) return;
     lblSken->setText(QString::number(g_MaxSyaryoID));
+    showVehicleId();
+}
+
+void frm整備顧客::showVehicleId() {
     lblSno->setText(QString::number(g_SyaryoID));
+    vehicle->rememberId();
+}
+
+void frm整備顧客::takeBackCurrent() {
+    customer->makeCurrent();
+    if (!vehicle->makeCurrent()) ps_GetNewSyaryoID();
 }
 
 // ---- vehicle record and boxes ----
@@ -369,7 +387,7 @@ void frm整備顧客::ps_GetNewSyaryoID() {
 void frm整備顧客::ps_整備車両Show() {
     clearingFlag = 1;
     vehicle->show();
-    lblSno->setText(QString::number(g_SyaryoID));
+    showVehicleId();
     clearingFlag = 0;
 }
 
@@ -408,8 +426,8 @@ bool frm整備顧客::numbersFit() { return numbersFitOrSay(customer->outOfRange
 
 bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     qint32 stored = 0;
-    // A stored vehicle shown with another customer is that vehicle, now of this customer: its row
-    // is written, never a second copy of it.
+    // A stored vehicle shown with another customer is that vehicle, moved to this customer (the
+    // user agreed to it before anything was stored): its row is written, never a second copy.
     consoles::VehicleWriteRules rules = consoles::kConsoleVehicle;
     rules.keepsStoredId = vehicleStored();
     if (!pf_整備車両Add(g_SyaryoID, customerCode, rules, &stored)) {
@@ -426,6 +444,12 @@ bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
 void frm整備顧客::store() {
     ps_GetScreenData();
     if (!numbersFit()) return;
+    const bool named = !tavro::trimBlanks(g_Kokyaku.顧客名).isEmpty();
+    // A vehicle of another customer is moved to this one only when the user says so; else
+    // nothing is stored.
+    if (vehicleStored() && (named || !consoles::CustomerPanel::isNew()) &&
+        !consoles::vehicleMayMoveTo(g_SyaryoID, g_KokyakuCode, g_Kokyaku.顧客名, this))
+        return;
     consoles::learnModelOnScreen(*vehicle);
     const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
     auto wanted = [&] {
@@ -440,7 +464,7 @@ void frm整備顧客::store() {
             MsgBox(kNoOwner, vbInformation, {}, this);
         }
     };
-    if (tavro::trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
+    if (!named) {
         MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         storeUnderStoredCustomer(hasNumber);
     } else if (customer->store()) {
@@ -494,7 +518,7 @@ void frm整備顧客::openSlip() {
                 g_SyaryoID = stored;
                 g_MaxSyaryoID = std::max(g_MaxSyaryoID, stored);
                 lblSken->setText(QString::number(g_MaxSyaryoID));
-                lblSno->setText(QString::number(g_SyaryoID));
+                showVehicleId();
             }
         }
     }
@@ -502,6 +526,7 @@ void frm整備顧客::openSlip() {
 }
 
 void frm整備顧客::ps_FuncKey(int index) {
+    takeBackCurrent();
     switch (index) {
     case 0:  // F1: store customer and vehicle
         store();
@@ -548,6 +573,7 @@ void frm整備顧客::ps_FuncKey(int index) {
 void frm整備顧客::openWindow(const QString& name, bool modal) { consoles::openNamedWindow(name, modal, this); }
 
 void frm整備顧客::CommandButton6_Click() {
+    takeBackCurrent();
     if (consoles::CustomerPanel::isNew()) {
         MsgBox(QStringLiteral("現在は顧客の新規登録状態です！"), vbInformation, {}, this);
         return;
@@ -574,6 +600,7 @@ void frm整備顧客::Command2_Click() {
 }
 
 void frm整備顧客::Command1_Click() {
+    takeBackCurrent();
     const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
     if (!owner) return;
     ps_整備車両Show();
@@ -586,6 +613,7 @@ bool frm整備顧客::readCustomer(qint32 code) { return customer->read(code); }
 
 void frm整備顧客::Command6_Click() {
     using namespace tavro::customers;
+    takeBackCurrent();
     if (consoles::CustomerPanel::isNew()) {
         // A code never stored has no rows: nothing to delete and no code to record as used.
         if (MsgBox(deletePrompt(), vbYesNo, deleteTitle(), this) != vbYes) return;
@@ -623,6 +651,7 @@ void frm整備顧客::Command7_Click() {
 }
 
 void frm整備顧客::Command4_Click() {
+    takeBackCurrent();
     consoles::SoldCarTarget target{consoles::VehicleFormKind::Console, vehicle, customer, &clearingFlag,
                                    [this](qint32 stockVehicleId) { pus_Get情報(stockVehicleId); }, this};
     consoles::Command4_Click(target);

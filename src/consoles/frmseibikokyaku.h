@@ -130,6 +130,11 @@ private:
     bool readCustomer(qint32 code);
     // g_Kokyaku and g_KokyakuCode on screen.
     void showCustomer();
+    // The vehicle ID in lblSno, kept as the console's own.
+    void showVehicleId();
+    // The customer and vehicle on screen become the current ones again (windows opened beside
+    // the console set them for their own), before a command works on them.
+    void takeBackCurrent();
 
     tavro::EnterValues m_enterValues;  // for the changed flag
     tavro::EntryChain* m_chain = nullptr;

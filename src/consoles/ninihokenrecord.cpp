@@ -52,12 +52,13 @@ qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Co
             switch (c.kind) {
             case K::Flag: rs.setValue(name, v.toInt()); break;
             case K::Count: rs.setValue(name, v.toDouble()); break;
+            // An emptied field is stored empty (Null, as in a new row): it never comes back.
             case K::Date:
-                if (v.toInt() > 0) rs.setValue(name, QStringLiteral("%1").arg(v.toInt(), 8, 10, QChar(u'0')));
+                rs.setValue(name, v.toInt() > 0 ? QVariant(QStringLiteral("%1").arg(v.toInt(), 8, 10, QChar(u'0'))) : QVariant());
                 break;
             case K::Text: {
                 const QString t = trimBlanks(v.toString());
-                if (!t.isEmpty()) rs.setValue(name, t);
+                rs.setValue(name, t.isEmpty() ? QVariant() : QVariant(t));
                 break;
             }
             }

@@ -24,8 +24,8 @@ namespace tavro::consoles {
 enum class ContractKind {
     Flag,   // 16-bit 0/1 (the covers) or option index (車両区分): written on every save; never Null
     Count,  // accident count (double): written on every save, the box's leading number
-    Date,   // yyyymmdd as an eight-digit text: written when above 0
-    Text,   // text, trimmed: written when not empty
+    Date,   // yyyymmdd as an eight-digit text; none (0) is stored as Null
+    Text,   // text, trimmed; an empty text is stored as Null
 };
 
 struct ContractColumn {
@@ -41,8 +41,9 @@ std::span<const ContractColumn> contractColumns();
 using Contract = QHash<QString, QVariant>;
 
 // Writes the contract of (customerId, vehicleId): the first row of the pair is edited, or a row
-// is added. Flags and counts are always written; an empty text or date writes nothing, so a
-// stored value stays. Returns the row's ID. Throws DbError (nothing written then).
+// is added. Every column is written as the contract holds it: a text or date emptied on screen
+// is stored empty (Null), never left as it was. Returns the row's ID. Throws DbError (nothing
+// written then).
 qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract);
 
 // The row with that ID: its customer and vehicle and its values. False when there is none.

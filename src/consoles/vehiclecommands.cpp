@@ -42,6 +42,29 @@ void learnModelOnScreen(const VehiclePanel& panel) {
     puf_Add型式Data(QString::number(designation), QString::number(classNo));
 }
 
+bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form) {
+    qint32 owner = 0;
+    QString ownerName;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客コード FROM 車両マスター WHERE ID = ?"), {vehicleId});
+        if (rs.eof()) return true;
+        owner = rs[QStringLiteral("顧客コード")].toInt();
+        if (owner == customerCode) return true;
+        ownerName = trimBlanks(g_DB->scalar(QStringLiteral("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {owner}).toString());
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("車両の登録先を確認できません。\r\n") + e.description(), vbExclamation, {}, form);
+        return false;
+    }
+    const QString prompt = QStringLiteral("この車両は顧客コード%1「%2」の車両として登録されています。\r\n"
+                                          "表示中の顧客「%3」の車両に移しますか？")
+                               .arg(owner)
+                               .arg(ownerName, trimBlanks(customerName));
+    if (MsgBox(prompt, vbQuestion | vbYesNo, QStringLiteral("車両の移動確認"), form) == vbYes) return true;
+    MsgBox(QStringLiteral("車両を移さないので、登録を中止しました。\r\n顧客・車両とも登録していません。"), vbInformation, {}, form);
+    return false;
+}
+
 bool openNamedWindow(const QString& name, bool modal, QWidget* owner) {
     const WindowEntry* e = findWindow(name);
     if (!e || !e->instance) return false;

@@ -272,6 +272,22 @@ void VehiclePanel::clear(const QString& office) {
     const qint32 id = g_Syaryo.ID;
     g_Syaryo = typSyaryo{};
     g_Syaryo.ID = id;
+    remember();
+}
+
+void VehiclePanel::remember() { m_record = g_Syaryo; }
+
+void VehiclePanel::rememberId() {
+    m_id = g_SyaryoID;
+    m_idStored = g_SyaryoID <= g_MaxSyaryoID;
+}
+
+bool VehiclePanel::makeCurrent() {
+    g_Syaryo = m_record;
+    g_SyaryoID = m_id;
+    if (!m_idStored) return g_SyaryoID > g_MaxSyaryoID;
+    g_MaxSyaryoID = std::max(g_MaxSyaryoID, m_id);
+    return true;
 }
 
 void VehiclePanel::show() {
@@ -317,17 +333,32 @@ void VehiclePanel::show() {
         case K::Check: static_cast<QCheckBox*>(w)->setChecked(fieldNumber(f) == 1); break;
         }
     }
-    // The maker box shows the first car name equal to the certificate's; else it stays.
+    // The maker box shows the first car name equal to the certificate's and the nickname list
+    // that car name's nicknames. A car name the maker list lacks (or none) shows as it is, with
+    // no nicknames listed: never the maker and nicknames of the car shown before.
     if (auto* maker = qobject_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")))) {
         const QString name = blanksTrimmed(g_Syaryo.車名);
-        for (int i = 0; i < maker->count(); ++i)
+        int found = -1;
+        for (int i = 0; !name.isEmpty() && i < maker->count(); ++i)
             if (blanksTrimmed(maker->itemText(i)) == name) {
-                maker->setCurrentIndex(i);
+                found = i;
                 break;
             }
+        maker->setCurrentIndex(found);
+        if (found < 0) maker->setEditText(name);
+        g_ZaikoSyaryo.車名CD = found < 0 ? 0 : maker->itemData(found).toInt();
+        g_ZaikoSyaryo.車名 = name;
+        if (auto* nickname = qobject_cast<QComboBox*>(box(QStringLiteral("cmb愛称")))) {
+            const QString shown = blanksTrimmed(g_Syaryo.愛称グレード);
+            nickname->clear();
+            if (found >= 0) ps_Set愛称(nickname, g_ZaikoSyaryo.車名CD);
+            nickname->setCurrentIndex(nickname->findText(shown));
+            nickname->setEditText(shown);
+        }
     }
     if (g_Syaryo.前回入庫日 < 1) lbl前回入庫日->clear();
     else lbl前回入庫日->setText(QString::number(g_Syaryo.前回入庫日).rightJustified(8, u'0').insert(6, u'/').insert(4, u'/'));
+    remember();
 }
 
 void VehiclePanel::collect() {
@@ -404,6 +435,7 @@ void VehiclePanel::collectModel() {
     QString mileage = text("txt走行距離");
     mileage.remove(u',');
     z.走行距離 = blanksTrimmed(mileage);
+    remember();
 }
 
 bool VehiclePanel::pf_Get所有者(const QString& ownerCode) {

@@ -95,13 +95,26 @@ public:
     // The number of a number box as the collection reads it.
     static qint64 numberOf(const QString& text);
 
+    // The vehicle a console shows stays its current vehicle while other windows beside it (the
+    // slip editor and the vehicle form it opens) read and count vehicles of their own. The form
+    // calls rememberId whenever it shows the vehicle ID; makeCurrent, before every command that
+    // works on its vehicle, puts back g_SyaryoID, whether it is stored, and g_Syaryo as the panel
+    // last showed, cleared or collected it. False when the ID shown for a new vehicle was taken
+    // meanwhile: the form then counts the IDs again.
+    void rememberId();
+    bool makeCurrent();
+
 private:
     void collectModel();
+    void remember();
     std::span<const VehicleBox> m_table;
     QHash<QString, QWidget*> m_boxes;
     // The key each key list was shown with and the text it showed: a list left as shown keeps
     // its stored key, also one its table no longer has.
     QHash<QString, std::pair<qint32, QString>> m_shownKeys;
+    qint32 m_id = 0;
+    bool m_idStored = false;
+    typSyaryo m_record;
 };
 
 // The default land-transport office of a new vehicle (the installation's setting).

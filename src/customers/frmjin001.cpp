@@ -237,7 +237,7 @@ frmJin001::frmJin001(QWidget* parent) : QWidget(parent) {
 }
 
 frmJin001::~frmJin001() {
-    g_Kokyaku.顧客名.clear();
+    pus_ClearKokyaku();
     g_KokyakuCode = 0;
     g_SyaryoID = 0;
 }
@@ -638,6 +638,8 @@ void frmJin001::FGrid_SelectRow() {
     const qint32 code = cellNumber(FGrid->textMatrix(r, kColId));
     m_selKokyaku = code;
     g_KokyakuCode = code;
+    // The selected customer's name and address, nothing of a customer another window read.
+    pus_ClearKokyaku();
     g_Kokyaku.顧客名 = FGrid->textMatrix(r, kColName);
     g_Kokyaku.住所1 = FGrid->textMatrix(r, kColAddr1);
     Text4->setText(FGrid->textMatrix(r, kColPostal));

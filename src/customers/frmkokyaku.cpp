@@ -50,9 +50,6 @@ using tavro::customers::PhoneKind;
 const QString kNoCustomer = QStringLiteral("顧客が選択されていません！");
 const QString kSaveFailed = QStringLiteral("顧客データ登録・修正できませんでした。");
 
-// A thrown marker: the customer row was not written (already reported).
-struct NotWritten {};
-
 QString trimmedText(const QLineEdit* e) { return e->text().trimmed(); }
 
 double numberOf(const QString& text) { return valPrefix(text); }
@@ -65,11 +62,6 @@ void setComboText(QComboBox* cb, const QString& text) {
 }
 
 void imeOff(QWidget* w) { w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin); }
-
-void clearBirthday(Database& db, qint32 code) {
-    db.execute(QStringLiteral("UPDATE 顧客マスター SET 誕生日 = ?, 生年月日 = ? WHERE 顧客コード = ?"),
-               {QStringLiteral(" "), 0, code});
-}
 
 }  // namespace
 
@@ -802,35 +794,15 @@ bool frm顧客のみ::birthdayStorable() {
 }
 
 // Writes the collected record under the current code; a cleared birthday is cleared in the same
-// transaction. False when nothing was written (reported).
+// write. False when nothing was written (reported).
 bool frm顧客のみ::writeRecord() {
     const qint32 code = g_KokyakuCode;
     if (code <= 0) {  // no code could be taken for a new customer
         MsgBox(kNoCustomer, vbInformation, {}, this);
         return false;
     }
-    bool added = false;
-    try {
-        if (g_VerUpFlag == 1 || !g_DB) {
-            added = pf_DataAdd(code);
-            if (!added) return false;
-            if (m_birthdayCleared) {
-                std::unique_ptr<Database> own = Database::open(tavro::appFile(QString::fromUtf8(tavro::files::MainDb)));
-                clearBirthday(*own, code);
-            }
-        } else {
-            g_DB->transaction([&] {
-                added = pf_DataAdd(code);
-                if (!added) throw NotWritten{};
-                if (m_birthdayCleared) clearBirthday(*g_DB, code);
-            });
-        }
-    } catch (const NotWritten&) {
-        return false;
-    } catch (const DbError&) {
-        MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));
-        return false;
-    }
+    // A cleared birthday is cleared in the same write.
+    if (!pf_DataAdd(code, m_birthdayCleared)) return false;  // reported by the writer
     // What the row holds now, for the next save.
     if (!g_Kokyaku.誕生日.isEmpty()) m_loadedBirthday = g_Kokyaku.誕生日;
     else if (m_birthdayCleared) m_loadedBirthday.clear();

@@ -218,10 +218,12 @@ void frm顧客編集::ps_CardClear() {
     setCompany(QString(), QString());
     for (int i = 0; i < 10; ++i) Text2[i]->clear();
     lblTitle0->clear();
+    m_code = 0;  // an emptied card belongs to no customer until one is clicked
 }
 
 int frm顧客編集::pf_MsgUpdate() {
-    tavro::MsgBox(u("顧客マスターへの更新が終わりました。"), tavro::vbOKOnly | tavro::vbInformation);
+    // The card is stored in D_取引先: the message names what was written.
+    tavro::MsgBox(u("取引先データへの更新が終わりました。"), tavro::vbOKOnly | tavro::vbInformation);
     return 0;
 }
 

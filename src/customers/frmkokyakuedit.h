@@ -49,7 +49,8 @@ public:
     QString companyReading() const;
     void setCompany(const QString& name, const QString& reading);
 
-    // The customer code of the node last clicked (0: none yet).
+    // The customer whose card is shown: the code of the node last clicked, 0 before any click
+    // and after the card was emptied (新規カード, a store).
     qint32 selectedCode() const { return m_code; }
 
     void ps_SetTreeView();

@@ -112,8 +112,10 @@ QString birthdayText(qint64 number) {
     return digits.left(n - 4) + u'/' + digits.mid(n - 4, 2) + u'/' + digits.right(2);
 }
 
-// Fields of the record from the current row; a Null column leaves its field as it was.
+// The record from the current row, started from an empty record: a Null column gives its
+// field's empty value (an empty text, 0), never what the customer read before left in it.
 void readRow(const Recordset& rs) {
+    typKokyaku k;
     auto text = [&](const char* column, QString& field) {
         const QVariant v = rs[QString::fromUtf8(column)];
         if (!v.isNull()) field = trimmed(v.toString());
@@ -122,7 +124,6 @@ void readRow(const Recordset& rs) {
         const QVariant v = rs[QString::fromUtf8(column)];
         if (!v.isNull()) field = static_cast<std::remove_reference_t<decltype(field)>>(v.toLongLong());
     };
-    typKokyaku& k = g_Kokyaku;
     for (const TextField& f : kTextFields) text(f.column, k.*f.field);
     whole("請求残高", k.請求残高);
     whole("請求開始日", k.請求開始日);
@@ -131,6 +132,7 @@ void readRow(const Recordset& rs) {
     if (const QVariant v = rs[QStringLiteral("部品割引率")]; !v.isNull()) k.部品割引率 = v.toDouble();
     if (const QVariant v = rs[QStringLiteral("生年月日")]; !v.isNull() && v.toLongLong() > 0)
         k.誕生日 = birthdayText(v.toLongLong());
+    g_Kokyaku = std::move(k);
 }
 
 }  // namespace
@@ -156,48 +158,49 @@ bool pf_DataGet(qint32 code) {
 namespace {
 
 // The record's columns into the row being added or edited, in the order the table lists them.
-void setColumns(Recordset& rs) {
+// The columns without a field of the record are set only in a row being added.
+void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false) {
     const typKokyaku& k = g_Kokyaku;
     auto text = [&](const char* column, const QString& value) {
         const QString t = trimmed(value);
         rs.setValue(QString::fromUtf8(column), t.isEmpty() ? QStringLiteral(" ") : t);
     };
     auto set = [&](const char* column, const QVariant& value) { rs.setValue(QString::fromUtf8(column), value); };
-    set("KBN", 0);
+    if (adding) set("KBN", 0);
     for (const TextField& f : kTextFields) text(f.column, k.*f.field);
     if (!k.誕生日.isEmpty()) {
         set("誕生日", trimmed(k.誕生日));
         QString digits = k.誕生日;
         digits.remove(u'/');
         set("生年月日", trimmed(digits).toLongLong());
+    } else if (birthdayEmptied && !adding && rs[QStringLiteral("生年月日")].toLongLong() > 0) {
+        set("誕生日", QStringLiteral(" "));
+        set("生年月日", 0);
     }
     set("請求残高", k.請求残高);
     set("請求開始日", k.請求開始日);
     set("工賃単価", k.工賃単価);
     set("部品割引率", k.部品割引率);
-    text("紹介者氏名", {});
-    text("受付担当者", {});
-    text("整備担当者", {});
     set("締め日", k.締め日);
-    text("敬称", {});
-    text("住所CD", {});
-    text("メール", {});
+    if (!adding) return;
+    for (const char* column : {"紹介者氏名", "受付担当者", "整備担当者", "敬称", "住所CD", "メール"}) text(column, {});
     set("請求終了日", 0);
 }
 
 }  // namespace
 
-bool pf_DataAdd(qint32 code) {
+bool pf_DataAdd(qint32 code, bool birthdayEmptied) {
     try {
         onCustomerDb(true, [&](Database& db) {
             Recordset rs = db.table(QStringLiteral("顧客マスター"), QStringLiteral("顧客コード = ?"), {code});
-            if (rs.eof()) {
+            const bool adding = rs.eof();
+            if (adding) {
                 rs.addNew();
                 rs.setValue(QStringLiteral("顧客コード"), code);
             } else {
                 rs.edit();
             }
-            setColumns(rs);
+            setColumns(rs, adding, birthdayEmptied);
             rs.update();
         });
         return true;
@@ -216,7 +219,7 @@ bool pf_DataAddNew(qint32& code) {
                 Recordset rs = db.table(QStringLiteral("顧客マスター"), QStringLiteral("顧客コード = ?"), {taken});
                 rs.addNew();  // never an edit: a row under this code is a failure (unique key)
                 rs.setValue(QStringLiteral("顧客コード"), taken);
-                setColumns(rs);
+                setColumns(rs, true);
                 rs.update();
             });
         });

@@ -43,21 +43,26 @@ extern typKokyaku g_Kokyaku;
 // Empties the record (texts "", numbers 0).
 void pus_ClearKokyaku();
 
-// Reads the row of the code into g_Kokyaku (fields whose column is Null stay as they were).
-// False when there is no such row or the read failed (reported).
+// Reads the row of the code into g_Kokyaku, replacing the whole record: a field whose column is
+// Null is empty (0 for a number). False when there is no such row or the read failed (reported);
+// g_Kokyaku is then unchanged.
 bool pf_DataGet(qint32 code);
 
-// Writes g_Kokyaku into the row of the code, adding the row when it is missing. False when the
-// write failed (reported; the row keeps what it had).
-bool pf_DataAdd(qint32 code);
+// Writes g_Kokyaku into the row of the code, adding the row when it is missing. The columns the
+// record has no field for (KBN, 紹介者氏名, 受付担当者, 整備担当者, 敬称, 住所CD, メール,
+// 請求終了日) get their constants only in a new row: a stored row keeps what another window or an
+// older database put there. An empty 誕生日 leaves the stored birthday, unless birthdayEmptied
+// says the window's birthday boxes were emptied: a stored birthday is then cleared (誕生日 " ",
+// 生年月日 0) in the same write. False when the write failed (reported; the row keeps what it had).
+bool pf_DataAdd(qint32 code, bool birthdayEmptied = false);
 
 // Writes g_Kokyaku as a new customer: the next free code is taken when the row is inserted (in
 // one transaction), so two windows that showed the same next code never write onto one row.
 // code receives the code stored under. False when the write failed (reported; nothing stored).
 bool pf_DataAddNew(qint32& code);
 
-// Mode 0: looks a customer up by its exact 顧客名; on a match sets g_KokyakuCode and fills
-// g_Kokyaku. False when there is none, or the mode is not 0 or the read failed (reported).
+// Mode 0: looks a customer up by its exact 顧客名; on a match sets g_KokyakuCode and reads the
+// row into g_Kokyaku as pf_DataGet does (the whole record replaced). False when there is none, or the mode is not 0 or the read failed (reported).
 bool pf_CheckData(const QString& name, qint16 mode);
 
 // Sets g_MaxKokyakuCode to the highest code in use and g_KokyakuCode to the next one. A code

@@ -303,6 +303,14 @@ bool frm保険IN::Form_Load() {
     return true;
 }
 
+bool frm保険IN::reloadHandOff() {
+    ps_FieldClear();
+    Check1->setChecked(false);
+    if (!ps_SyakenDataSet()) return false;
+    ps_Get保険会社();
+    return true;
+}
+
 void frm保険IN::ps_FieldClear() {
     for (QLineEdit* e : {txt証明書番号, Text2, Text5, Text8, Text9, Text12}) e->clear();
     for (auto* group : {&Text10, &Text3, &Text4, &Text6})
@@ -567,7 +575,8 @@ namespace tavro::jibai {
 
 void registerJibaiWindows() {
     WindowEntry e;
-    e.instance = []() -> QWidget* { return layout::loadedWindow<frm保険IN>(); };
+    // Asked for again while open, it reads the hand-off of the new request.
+    e.instance = []() -> QWidget* { return layout::reopenedWindow<frm保険IN>(); };
     e.isLoaded = [] { return isLoaded<frm保険IN>(); };
     e.unload = [] { unload<frm保険IN>(); };
     registerWindow(QStringLiteral("frm保険IN"), e);

@@ -32,6 +32,10 @@ public:
     // Reads the layout items, the lists and Syaken.vsg; false, after a message naming the file,
     // when JIBAIPRN97.mdb or Syaken.vsg cannot be read (the window is then not shown).
     bool Form_Load();
+    // Asked for again while open (F2 on another customer or vehicle): the entries start afresh
+    // from the Syaken.vsg just written, the chosen insurer kept; false, after a message naming
+    // the file, when it cannot be read.
+    bool reloadHandOff();
     std::function<void()> onClosed;
 
     // Fields.

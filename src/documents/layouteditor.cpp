@@ -33,6 +33,7 @@ namespace tavro::layout {
 namespace {
 
 constexpr int kRestoreEntry = 999;  // item data of "元に戻す"
+constexpr int kDefaultMargin = -3;   // the margin boxes of a layout that stores none
 
 QString lineBreak() { return QStringLiteral("\r\n"); }
 
@@ -157,10 +158,10 @@ void LayoutEditor::build() {
     const bool margins = second || m_doc.liveMargins;
     const QString marginCaptions[2] = {QStringLiteral("上マージン"), QStringLiteral("左マージン")};
     for (int i = 0; i < 2; ++i) {
-        Text1[i] = new QLineEdit(QStringLiteral("-3"), headTab);
+        Text1[i] = new QLineEdit(QString::number(kDefaultMargin), headTab);
         VScroll1[i] = new QScrollBar(Qt::Vertical, headTab);
         VScroll1[i]->setRange(-100, 100);
-        VScroll1[i]->setValue(-3);
+        VScroll1[i]->setValue(kDefaultMargin);
         VScroll1[i]->setFixedHeight(Text1[i]->sizeHint().height());
         connect(VScroll1[i], &QScrollBar::valueChanged, this, [this, i] { VScroll1_Change(i); });
         hl->addWidget(new QLabel(marginCaptions[i]), r, 0);
@@ -341,27 +342,26 @@ void LayoutEditor::ps_書式Get(qint32 number) {
     }
     if (!h) return;
     mDID = h->did;
-    auto take = [](QString& into, const std::optional<QString>& v) {
-        if (v) into = *v;
-    };
-    take(m_nm, h->nm);
-    take(m_dbnm, h->dbnm);
-    take(m_dbdir, h->dbdir);
-    take(m_paper, h->paper);
-    take(m_orientation, h->orientation);
-    take(m_printer, h->printer);
-    if (h->top) Text1[0]->setText(*h->top);
-    if (h->left) Text1[1]->setText(*h->left);
+    // This layout's header only: a value it does not have shows empty (a margin its default),
+    // never the value of the layout shown before (which "基本更新" would then write into this one).
+    m_nm = h->nm.value_or(QString());
+    m_dbnm = h->dbnm.value_or(QString());
+    m_dbdir = h->dbdir.value_or(QString());
+    m_paper = h->paper.value_or(QString());
+    m_orientation = h->orientation.value_or(QString());
+    m_printer = h->printer.value_or(QString());
+    Text1[0]->setText(h->top.value_or(QString::number(kDefaultMargin)));
+    Text1[1]->setText(h->left.value_or(QString::number(kDefaultMargin)));
     showHeader();
 }
 
 void LayoutEditor::showHeader() {
-    if (!m_nm.isEmpty()) ComboNM->setEditText(m_nm);
-    if (!m_dbnm.isEmpty()) TextDBNM->setText(m_dbnm);
-    if (!m_dbdir.isEmpty()) TextDBDIR->setText(m_dbdir);
-    if (!m_paper.isEmpty()) TextPAPER->setText(m_paper);
-    if (!m_orientation.isEmpty()) TextHOUKOU->setText(m_orientation);
-    if (!m_printer.isEmpty()) TextPRNNM->setEditText(m_printer);
+    ComboNM->setEditText(m_nm);
+    TextDBNM->setText(m_dbnm);
+    TextDBDIR->setText(m_dbdir);
+    TextPAPER->setText(m_paper);
+    TextHOUKOU->setText(m_orientation);
+    TextPRNNM->setEditText(m_printer);
 }
 
 void LayoutEditor::fallBackFromMissing() {
@@ -401,6 +401,11 @@ void LayoutEditor::Command10_Click() {
         return;
     }
     ps_書式List();
+    // The saved layout stays current, its own name in the name box (the list put the first
+    // layout's there): a second "基本更新" writes this layout's name, not another's.
+    const int i = ComboNM->findData(mDID);
+    ComboNM->setCurrentIndex(i);
+    ComboNM->setEditText(i >= 0 ? ComboNM->itemText(i) : in.nm.value_or(QString()));
 }
 
 void LayoutEditor::Command11_Click() {

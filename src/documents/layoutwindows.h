@@ -33,6 +33,9 @@ public:
     tavro::layout::LayoutEditor* editor = nullptr;
     // Opens the files and shows the first layout; false (after its message) when it cannot.
     virtual bool Form_Load();
+    // Asked for again while open: reads the hand-off file its opener has just written (false,
+    // after its message, when it cannot).
+    bool reloadHandOff() { return editor->reloadHandOff(); }
     // Set by the opener: takes the window out of the registry once it has closed.
     std::function<void()> onClosed;
 
@@ -110,12 +113,13 @@ T* loadedWindow() {
 }
 // The one instance of a modeless document window for its opener, which has just written the
 // hand-off file: loaded as by loadedWindow, or, when it is already open, with that file read
-// again (a window whose file cannot be read closes: nullptr).
+// again (a window whose file cannot be read closes: nullptr). Never the record it was opened on
+// before.
 template <class T>
 T* reopenedWindow() {
     if (!isLoaded<T>()) return loadedWindow<T>();
     T& w = form<T>();
-    if (w.editor->reloadHandOff()) return &w;
+    if (w.reloadHandOff()) return &w;
     w.close();
     return nullptr;
 }

@@ -380,18 +380,18 @@ void FHAGAKI::ps_書式Get(qint32 did) {
     }
     if (!h) return;
     mDID = h->did;
-    // A Null or empty text leaves the box as it was.
+    // This layout's header only: a value it does not have shows empty (a margin its default),
+    // never the value of the layout shown before, which "基本更新" would write into this one.
     const std::pair<const std::optional<QString>*, QLineEdit*> texts[] = {
         {&h->dbnm, TextDBNM}, {&h->dbdir, TextDBDIR}, {&h->paper, TextPAPER}, {&h->orientation, TextHOUKOU}};
-    for (const auto& [v, box] : texts)
-        if (v->has_value() && !(*v)->isEmpty()) box->setText(**v);
-    if (h->nm && !h->nm->isEmpty()) ComboNM->setEditText(*h->nm);
+    for (const auto& [v, box] : texts) box->setText(v->value_or(QString()));
+    ComboNM->setEditText(h->nm.value_or(QString()));
     // The margins as stored; the spin bars follow them without writing the boxes again.
-    auto margin = [](QLineEdit* box, QScrollBar* bar, const std::optional<QString>& v) {
-        if (!v) return;
-        box->setText(*v);
+    auto margin = [](QLineEdit* box, QScrollBar* bar, const std::optional<QString>& stored) {
+        const QString v = stored.value_or(QStringLiteral("-3"));
+        box->setText(v);
         const QSignalBlocker block(bar);
-        bar->setValue(static_cast<int>(std::lround(tavro::valPrefix(*v))));
+        bar->setValue(static_cast<int>(std::lround(tavro::valPrefix(v))));
     };
     margin(Text1[15], VScroll1[0], h->top);
     margin(Text1[14], VScroll1[1], h->left);

@@ -759,11 +759,13 @@ void frm整備伝票::ps_伝票Get() {
     const qint32 customer = wholeNumberOf(KokyakuCode->text());
     clearCustomerLabels();
     if (customer != 0) showCustomer(customer, false);
+    // The slip's own vehicle only: a slip without one shows none, never the car of the slip
+    // shown before.
+    for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
     const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-    // The slip keeps the statutory costs it was saved with, whatever the vehicle holds now.
-    if (vehicle != 0 && !showVehicle(customer, vehicle, false)) {
-        for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
-    }
+    // The slip keeps the statutory costs, mileage and last entry it was saved with, whatever the
+    // vehicle holds now.
+    if (vehicle != 0) showVehicleLabels(customer, vehicle);
     ps_合計Calc();
 }
 
@@ -778,14 +780,15 @@ bool frm整備伝票::showCustomer(qint32 code, bool clearUnset) {
         auto rs = g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ?"), {code});
         if (rs.eof()) return false;
         KokyakuCode->setText(QString::number(code));
-        // The customer read is the current customer record too.
+        const bool current = code == g_KokyakuCode;
+        if (current) pus_ClearKokyaku();
         const std::tuple<QLabel*, const char*, QString typKokyaku::*> items[] = {
             {Mail, "郵便番号", &typKokyaku::郵便番号},   {Add1, "住所1", &typKokyaku::住所1},
             {Add2, "住所2", &typKokyaku::住所2},         {KokyakuName, "顧客名", &typKokyaku::顧客名},
             {Denwa, "電話番号", &typKokyaku::電話番号}, {FAX, "FAX番号", &typKokyaku::FAX番号}};
         for (const auto& [label, field, member] : items) {
             const QVariant v = rs[QString::fromUtf8(field)];
-            g_Kokyaku.*member = text(v);
+            if (current) g_Kokyaku.*member = text(v);
             if (!isSet(v) && !clearUnset) continue;
             label->setText(label == Mail && isSet(v) ? QStringLiteral("〒") + text(v) : text(v));
         }
@@ -801,8 +804,8 @@ void frm整備伝票::clearVehicle() {
     for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
 }
 
-bool frm整備伝票::showVehicle(qint32 customer, qint32 id, bool withFees) {
-    // Only a vehicle of this customer is shown, with its insurance and tonnage tax.
+bool frm整備伝票::showVehicleLabels(qint32 customer, qint32 id) {
+    // Only a vehicle of this customer is shown.
     if (!puf_整備車両Get(id, customer)) return false;
     const typSyaryo& s = g_Syaryo;
     SyaryoCode->setText(QString::number(id));
@@ -811,13 +814,18 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id, bool withFees) {
     Syadai->setText(s.車台番号);
     SDate->setText(yearMonthText(s.初年度登録日));
     KDate->setText(dateText(s.車検満了日));
+    return true;
+}
+
+bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
+    // With its mileage, last entry, insurance and tonnage tax.
+    if (!showVehicleLabels(customer, id)) return false;
+    const typSyaryo& s = g_Syaryo;
     Soukou->setValue(s.走行距離);
     NDate->setValue(s.前回入庫日);
-    if (withFees) {
-        Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
-        Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
-        showFeesHeld();
-    }
+    Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
+    Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
+    showFeesHeld();
     return true;
 }
 
@@ -1115,7 +1123,10 @@ void frm整備伝票::Command13_Click() {
 }
 
 void frm整備伝票::Command14_Click() {
-    g_KokyakuCode = wholeNumberOf(KokyakuCode->text());
+    // The slip's customer becomes current; a record of another customer is not kept under it.
+    const qint32 code = wholeNumberOf(KokyakuCode->text());
+    if (code != g_KokyakuCode) pus_ClearKokyaku();
+    g_KokyakuCode = code;
     g_Kokyaku.顧客名 = KokyakuName->text();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<QWidget> w = registered(QStringLiteral("frm一覧"));

@@ -169,10 +169,15 @@ private:
     void addFeeAmount(QComboBox* box, int list);
     qint32 growableCode(QComboBox* box, const QString& name, const QString& title, const QString& table,
                         const QString& textField, const QString& codeField, bool& cleared);
+    // The customer of the code in the labels (each label, or only those whose column is set).
+    // The current customer (g_KokyakuCode) is also the current customer record: g_Kokyaku is
+    // then read afresh, never filled over what another window left in it.
     bool showCustomer(qint32 code, bool clearUnset);
     void clearCustomerLabels();
-    // Shows the customer's vehicle; withFees also puts its 自賠責 and 重量税 into the fee boxes.
-    bool showVehicle(qint32 customer, qint32 id, bool withFees = true);
+    // The vehicle of the customer in the labels, and its mileage, last entry and statutory fees
+    // in their boxes; showVehicleLabels only the labels (a stored slip keeps its own amounts).
+    bool showVehicle(qint32 customer, qint32 id);
+    bool showVehicleLabels(qint32 customer, qint32 id);
     // Shows the statutory-cost panel when one of its fee boxes holds an amount.
     void showFeesHeld();
     // The work type's rule for the statutory costs: an inspection ("車検") shows the panel;

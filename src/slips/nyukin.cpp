@@ -146,7 +146,10 @@ Nyukin::Nyukin() {
     };
 
     kokyaku->installEventFilter(this);
-    connect(kokyaku, &QComboBox::activated, this, [this](int) { Ddate[0]->setFocus(Qt::OtherFocusReason); });
+    connect(kokyaku, &QComboBox::activated, this, [this](int) {
+        m_handedName.reset();  // a customer picked from the list is the user's choice
+        Ddate[0]->setFocus(Qt::OtherFocusReason);
+    });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -158,6 +161,9 @@ Nyukin::Nyukin() {
         if (i >= 0) kokyaku->setCurrentIndex(i);
         kokyaku->setEditText(g_Kokyaku.顧客名);
         m_customer = g_KokyakuCode;
+        // The handed customer stays chosen while the box shows its name as handed, also a name
+        // stored with blanks around it or none at all, which no list entry shows as handed.
+        m_handedName = kokyaku->currentText();
         load();
     } else {
         clearAll();
@@ -196,8 +202,11 @@ void Nyukin::readCustomers() {
 
 void Nyukin::kokyaku_LostFocus() {
     // The customer is the list entry the box names: the one picked when its name is still
-    // there, else the first entry of that name. A box naming none chooses no customer.
+    // there, else the first entry of that name. A box naming none chooses no customer. A box
+    // still showing the name it was handed with keeps the handed customer and its entries.
     const QString text = kokyaku->currentText();
+    if (m_customer > 0 && m_handedName && text == *m_handedName) return;
+    m_handedName.reset();
     int i = kokyaku->currentIndex();
     if (i < 0 || kokyaku->itemText(i) != text) i = text.isEmpty() ? -1 : kokyaku->findText(text, Qt::MatchExactly);
     m_customer = i >= 0 ? static_cast<qint32>(kokyaku->itemData(i).toLongLong()) : 0;
@@ -294,6 +303,7 @@ void Nyukin::Command2_Click() {
     }
     kokyaku->setCurrentIndex(-1);
     kokyaku->setEditText({});
+    m_handedName.reset();
     clearAll();
     lblMess->hide();
     kokyaku->setFocus(Qt::OtherFocusReason);

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <optional>
 
 #include "common/entrywidgets.h"
 #include "common/scrollentrylist.h"
@@ -39,7 +40,8 @@ public:
     qint32 customer() const { return m_customer; }
     qint64 billedTotal() const { return m_billed; }
 
-    // Leaving the customer box: the customer its text names, with the stored payments.
+    // Leaving the customer box: the customer its text names, with the stored payments; the
+    // customer handed at opening while the box still shows the name it was handed with.
     void kokyaku_LostFocus();
     void showBalance();
     void Command3_Click();
@@ -59,6 +61,9 @@ private:
 
     tavro::ScrollEntryList* m_list = nullptr;
     qint32 m_customer = 0;
+    // The name the box was filled with at a customer-bound opening (none once the user chose
+    // through the box).
+    std::optional<QString> m_handedName;
     qint64 m_billed = 0;
     int m_lastRow = -1;
 };

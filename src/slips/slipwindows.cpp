@@ -16,10 +16,12 @@ void registerSlipWindows() {
     registerWindow(QStringLiteral("frmメンテ諸費"), formEntry<frmメンテ諸費>(false));
     registerShopMasterWindows();
     registerSlipEditor();
-    registerWindow(QStringLiteral("Nyukin"), formEntry<Nyukin>(false));
-    registerWindow(QStringLiteral("Toiawase"), formEntry<Toiawase>(false));
-    registerWindow(QStringLiteral("frm一覧請求"), formEntry<frm一覧請求>(false));
-    registerWindow(QStringLiteral("frm一覧"), formEntry<frm一覧>(false));
+    // The payment and balance windows open on the current customer: asked for again while one
+    // is open (F6, F7 on another customer), it is made afresh on the customer now current.
+    registerWindow(QStringLiteral("Nyukin"), handOffEntry<Nyukin>());
+    registerWindow(QStringLiteral("Toiawase"), handOffEntry<Toiawase>());
+    registerWindow(QStringLiteral("frm一覧請求"), handOffEntry<frm一覧請求>());
+    registerWindow(QStringLiteral("frm一覧"), handOffEntry<frm一覧>());
     registerWindow(QStringLiteral("frm粗利計算"), formEntry<frm粗利計算>(false));
     slips::registerSlipLists();
     slips::registerLineCopy();

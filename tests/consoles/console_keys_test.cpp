@@ -100,17 +100,43 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
     }
 }
 
-TEST_F(ConsoleKeysTest, AStoredVehicleShownWithAnotherCustomerIsStoredInItsOwnRow) {
-    registerPicker(u("SyaryoWindows"), [] {
-        g_PickSyaryoID = 21;
-        g_PickCode = 2;
-    });
-    console->Command1->click();
-    pickCustomer(3);  // the vehicle of customer 2 with customer 3 on screen
-    QTest::keyClick(console.get(), Qt::Key_F1);
-    expectPrompts({kDone});
-    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
-    EXPECT_EQ(vehicleColumn(21, "顧客コード").toInt(), 3);
+// A vehicle picked from the register with another customer brought in after it: F1 asks before
+// it moves the vehicle. Yes moves the vehicle's own row to this customer (never a second row of
+// it); No stores nothing, customer included, and says so.
+TEST_F(ConsoleKeysTest, AVehicleOfAnotherCustomerMovesOnlyWhenTheUserSaysSo) {
+    const char* const question =
+        "この車両は顧客コード2「（株）山本商会」の車両として登録されています。\r\n表示中の顧客「加藤一郎」の車両に移しますか？";
+    const char* const stopped = "車両を移さないので、登録を中止しました。\r\n顧客・車両とも登録していません。";
+    struct Case {
+        int answer;
+        std::vector<const char*> prompts;
+        int owner;  // of vehicle 21 afterwards
+    } cases[] = {
+        {tavro::vbYes, {question, kDone}, 3},
+        {tavro::vbNo, {question, stopped}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        console.reset();
+        console = std::make_unique<frm整備顧客>();
+        console->show();
+        registerPicker(u("SyaryoWindows"), [] {
+            g_PickSyaryoID = 21;
+            g_PickCode = 2;
+        });
+        console->Command1->click();
+        pickCustomer(3);  // the vehicle of customer 2 with customer 3 on screen
+        console->customer->TEL1->setText(u("03-9999-0000"));
+        folder->clearMsgBoxes();
+        folder->answer(c.answer);
+        QTest::keyClick(console.get(), Qt::Key_F1);
+        expectPrompts(c.prompts);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
+        EXPECT_EQ(vehicleColumn(21, "顧客コード").toInt(), c.owner);
+        EXPECT_EQ(customerColumn(3, "電話番号").toString(), c.owner == 3 ? u("03-9999-0000") : u("03-3333-4444"));
+        folder->db().execute(u("UPDATE 車両マスター SET 顧客コード = 2 WHERE ID = 21"));
+        folder->db().execute(u("UPDATE 顧客マスター SET 電話番号 = '03-3333-4444' WHERE 顧客コード = 3"));
+    }
 }
 
 // The console's hand-off of the screen in Syaken.vsg (the screen filled by the fixture).

@@ -198,11 +198,26 @@ TEST_F(InsuranceConsoleTest, SwitchingBetweenTwoContractsKeepsEachRowItsOwn) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
 
-    // An emptied field keeps the stored value.
+    // Emptied fields are stored empty and stay empty at the next reading; F1 says it is done.
+    folder->db().execute(u("UPDATE D_任意保険 SET 限定運転者 = '本人のみ', 臨時運転者 = 'あり', 契約日 = '20260401' WHERE ID = ?"),
+                         {idA});
     openFromList(idA);
+    EXPECT_EQ(form->Text13[0]->text(), u("本人のみ"));
+    EXPECT_EQ(form->ImDate2[0]->value(), 20260401);
     form->Text10->clear();
+    form->Text13[0]->clear();
+    form->Text13[1]->clear();
+    form->ImDate2[0]->setValue(0);
+    folder->clearMsgBoxes();
     form->cmdFkey[0]->click();
-    EXPECT_EQ(contractColumn("証券番号", "ID = ?", {idA}).toString(), u("A-111"));
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    for (const char* column : {"証券番号", "限定運転者", "臨時運転者", "契約日"})
+        EXPECT_TRUE(contractColumn(column, "ID = ?", {idA}).isNull()) << column;
+    EXPECT_EQ(contractColumn("保険種類", "ID = ?", {idA}).toString(), u("一般"));  // not emptied: kept
+    openFromList(idA);
+    EXPECT_TRUE(form->Text10->text().isEmpty());
+    EXPECT_TRUE(form->Text13[0]->text().isEmpty());
+    EXPECT_EQ(form->ImDate2[0]->value(), 0);
 }
 
 TEST_F(InsuranceConsoleTest, ListShowsCurrentContractsInReadingOrder) {

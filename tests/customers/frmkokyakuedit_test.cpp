@@ -111,10 +111,23 @@ TEST_F(PartnerEditor, CardIsLoadedStoredPerCustomerAndReopened) {
     EXPECT_TRUE(w->Text2[9]->hasFocus());  // the chain ends at Http
     w->Text2[10]->setText(u("20"));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
-    EXPECT_EQ(folder->prompts(), QStringList{u("顧客マスターへの更新が終わりました。")});
+    EXPECT_EQ(folder->prompts(), QStringList{u("取引先データへの更新が終わりました。")});
     EXPECT_EQ(card(w), QStringList(12));  // cleared after storing
     EXPECT_EQ(count("SELECT COUNT(*) FROM D_取引先 WHERE ID = 3"), 1);
     EXPECT_EQ(folder->db().scalar(u("SELECT 担当者名 FROM D_取引先 WHERE ID = 3")).toString(), u("鈴木"));
+    folder->clearMsgBoxes();
+
+    // 新規カード empties the card and lets go of its customer: a new company typed then is
+    // stored over no one's card (佐藤's stays), and the user is told to pick a customer.
+    click(w, root(w)->child(1));  // 佐藤 and 佐藤商事
+    QTest::mouseClick(w->Command7, Qt::LeftButton);
+    EXPECT_EQ(card(w), QStringList(12));
+    w->setCompany(u("新しい商会"), u("ｱﾀﾗｼｲｼｮｳｶｲ"));
+    QTest::mouseClick(w->Command2, Qt::LeftButton);
+    EXPECT_EQ(folder->prompts(), QStringList{u("顧客が選択されていません！")});
+    EXPECT_EQ(folder->db().scalar(u("SELECT 社名 FROM D_取引先 WHERE ID = 8")).toString(), u("佐藤商事"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_取引先"), 2);
+    EXPECT_EQ(w->companyName(), u("新しい商会"));  // the typed card stays on screen
 
     // Reopened: the stored card comes back for its customer.
     w->close();

@@ -2,6 +2,8 @@
 
 #include "customers/kokyaku.h"
 
+#include <functional>
+
 using namespace customers_test;
 using tavro::vbNo;
 using tavro::vbYes;
@@ -49,14 +51,40 @@ TEST_F(KokyakuRecord, AddStoresBlanksAndConstantsAndReadsBack) {
     EXPECT_EQ(g_Kokyaku.顧客名, u("新井二郎"));
 }
 
-TEST_F(KokyakuRecord, NullColumnsAndZeroBirthdayLeaveFieldsAlone) {
+// Every field of a record, for comparing whole records.
+QStringList fieldsOf(const typKokyaku& k) {
+    QStringList out{k.カナ呼び名, k.顧客名, k.氏名, k.郵便番号, k.住所1, k.住所2, k.電話番号, k.携帯番号, k.FAX番号,
+                    k.勤務先名, k.勤務先電話, k.勤務先住所, k.請求先氏名, k.請求先郵便番号, k.請求先住所, k.請求先電話,
+                    k.性別, k.誕生日, k.Memo};
+    for (qint64 n : {qint64(k.請求残高), qint64(k.請求開始日), qint64(k.請求終了日), qint64(k.工賃単価), qint64(k.締め日)})
+        out << QString::number(n);
+    out << QString::number(k.部品割引率);
+    return out;
+}
+
+// A read by code or by name replaces the whole record: the columns of the row that are Null
+// (and a birthday of 0) give empty fields, never what the customer read before left there.
+TEST_F(KokyakuRecord, AReadReplacesTheWholeRecord) {
     folder->db().execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, 生年月日) VALUES (60, '短い', 0)"));
-    g_Kokyaku.住所1 = u("前の住所");
-    g_Kokyaku.誕生日 = u("1999/09/09");
-    ASSERT_TRUE(pf_DataGet(60));
-    EXPECT_EQ(g_Kokyaku.顧客名, u("短い"));
-    EXPECT_EQ(g_Kokyaku.住所1, u("前の住所"));
-    EXPECT_EQ(g_Kokyaku.誕生日, u("1999/09/09"));
+    const std::pair<const char*, std::function<bool()>> reads[] = {
+        {"by code", [] { return pf_DataGet(60); }},
+        {"by name", [] { return pf_CheckData(u("短い"), 0); }},
+    };
+    typKokyaku expected;
+    expected.顧客名 = u("短い");
+    for (const auto& [label, read] : reads) {
+        SCOPED_TRACE(label);
+        g_KokyakuCode = 1;
+        ASSERT_TRUE(pf_DataGet(1));
+        g_Kokyaku.勤務先名 = u("前の勤務先");
+        g_Kokyaku.Memo = u("前のメモ");
+        g_Kokyaku.工賃単価 = 9000;
+        g_Kokyaku.部品割引率 = 5;
+        g_Kokyaku.請求残高 = 100;
+        ASSERT_TRUE(read());
+        EXPECT_EQ(fieldsOf(g_Kokyaku), fieldsOf(expected));
+    }
+    EXPECT_EQ(g_KokyakuCode, 60);
 }
 
 TEST_F(KokyakuRecord, CheckDataMatchesExactNameEvenWithApostrophe) {

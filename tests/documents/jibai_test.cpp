@@ -538,6 +538,64 @@ TEST_F(Jibai, TheConsoleOpensTheWindowByName) {
     EXPECT_EQ(e->instance(), w);  // one instance while it is open
 }
 
+// F2 on customer A, then on customer B while the window is still open: the window takes B's
+// hand-off afresh; what it shows, prints and logs holds nothing of A (its typed entries
+// included), the chosen insurer aside.
+TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
+    addInsurers({{u("東京海上"), u("T-001"), 1200}});
+    tavro::jibai::registerJibaiWindows();
+    const tavro::WindowEntry* e = tavro::findWindow(u("frm保険IN"));
+    ASSERT_NE(e, nullptr);
+    auto* w = static_cast<frm保険IN*>(e->instance());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    fill(*w);
+    w->Check1->setChecked(true);
+    ASSERT_EQ(w->Text2->text(), u("NZE161-7012345"));
+
+    QStringList b = syakenRecord();
+    for (int c : {3, 4, 8, 9, 21, 28, 49, 57, 58, 59, 60}) b[c].clear();
+    b[0] = u("鈴木 花子");
+    b[8] = u("大阪府大阪市北区2-3");
+    b[21] = u("ホンダ");
+    b[28] = u("GB3-1000001");
+    b[57] = u("なにわ");
+    b[58] = u("300");
+    b[59] = u("う");
+    b[60] = u("9999");
+    b[19] = u("自家用");
+    writeHandOff(syakenCaptions(), {b}, QStringLiteral("Syaken.vsg"));
+    EXPECT_EQ(e->instance(), w);  // the one window, asked for again
+    EXPECT_EQ(w->Text8->text(), u("鈴木 花子"));
+    EXPECT_EQ(w->Text9->text(), QString());
+    EXPECT_EQ(w->Text7[0]->text(), u("大阪府大阪市北区2-3"));
+    EXPECT_EQ(w->Text7[1]->text(), QString());
+    EXPECT_EQ(w->Text2->text(), u("GB3-1000001"));
+    EXPECT_EQ(w->Text12->text(), u("ホンダ"));
+    EXPECT_EQ(w->ImN[0]->value(), 0);
+    EXPECT_TRUE(w->txt証明書番号->text().isEmpty());
+    EXPECT_FALSE(w->Check1->isChecked());
+    EXPECT_EQ(w->Text11[0]->text(), u("T-001"));  // the insurer's agent number stays
+    EXPECT_EQ((QStringList{w->Text1[0]->text(), w->Text1[1]->text(), w->Text1[2]->text(), w->Text1[3]->text()}),
+              (QStringList{u("なにわ"), u("300"), u("う"), u("9999")}));
+
+    fill(*w);
+    QFile::remove(pdfPath());
+    folder->answers({tavro::vbYes, tavro::vbOK});
+    w->Command1->click();
+    auto rs = jibaiDb()->query(u("SELECT * FROM D_契約"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs[u("申込名")].toString(), u("鈴木 花子"));
+    EXPECT_EQ(rs[u("登録番号")].toString(), u("なにわ 300 う 9999"));
+    EXPECT_EQ(rs[u("型式")].toString(), u("ホンダ GB3-1000001"));
+    EXPECT_EQ(rs[u("廃棄")].toInt(), 0);
+    QStringList printed;
+    for (const Word& word : pdfWords(pdfPath())) printed << word.text;
+    EXPECT_TRUE(printed.contains(u("GB3-1000001"))) << printed.join(u' ').toStdString();
+    for (const char* ofA : {"山田", "太郎", "NZE161-7012345", "品川", "トヨタ", "03-1111-2222", "東京都港区芝公園4-2"})
+        EXPECT_FALSE(printed.contains(u(ofA))) << ofA;
+}
+
 // ---- the table windows ----------------------------------------------------------------------
 
 TEST_F(Jibai, InsurerGridAppendsRowsThatAreStoredOnceTyped) {

@@ -199,7 +199,7 @@ TEST_F(Editor, AfterADeleteEveryLayoutKeepsItsOwnItems) {
     typeName(u("車検"));
     EXPECT_EQ(w->mDID, 6);
     w->Command10->click();
-    EXPECT_EQ(w->ComboNM->currentText(), u("案内"));  // the list shows its first name again
+    EXPECT_EQ(w->ComboNM->currentText(), u("車検"));  // the saved layout's own name
     EXPECT_EQ(w->mDID, 6);
     w->vsFGrid->setTextMatrix(1, 5, u("車検の一"));
     folder->answer(tavro::vbOK);
@@ -236,6 +236,35 @@ TEST_F(Editor, DeletingLayoutOneMovesToTheFirstListedLayoutAndNeverBackToTheDele
     w->Command10->click();
     EXPECT_EQ(w->store()->list().front().did, 4);
     EXPECT_EQ(stored(1).size(), 2);  // items of deleted layouts stay, unused
+}
+
+// Each layout shows and saves its own header: a layout without a paper name or margins shows
+// none of the layout shown before, and "基本更新" pressed twice keeps the saved layout's name on
+// it (two layouts never come to share one name).
+TEST_F(Editor, HeaderShownAndSavedIsTheCurrentLayoutsOwn) {
+    {
+        auto db = folder->openDatabase(QString::fromLatin1(kFile));
+        db->execute(u("UPDATE DATA基本 SET 用紙 = 'はがき', PrnNM = 'Office', mUE = '4', MLeft = '6' WHERE DID = 1"));
+        db->execute(u("UPDATE DATA基本 SET 用紙 = NULL, PrnNM = NULL, mUE = NULL, MLeft = NULL WHERE DID = 2"));
+    }
+    open();
+    EXPECT_EQ(w->TextPAPER->text(), u("はがき"));
+    choose(u("お礼"));
+    EXPECT_EQ(w->mDID, 2);
+    EXPECT_EQ(w->TextPAPER->text(), QString());
+    EXPECT_EQ(w->TextPRNNM->currentText(), QString());
+    EXPECT_EQ(w->Text1[0]->text(), u("-3"));
+    EXPECT_EQ(w->Text1[1]->text(), u("-3"));
+    for (int press = 1; press <= 2; ++press) {
+        SCOPED_TRACE(press);
+        w->Command10->click();
+        EXPECT_EQ(w->mDID, 2);
+        EXPECT_EQ(w->ComboNM->currentText(), u("お礼"));
+    }
+    EXPECT_EQ(w->store()->header(1)->nm, u("案内"));
+    EXPECT_EQ(w->store()->header(2)->nm, u("お礼"));
+    EXPECT_FALSE(w->store()->header(2)->paper);
+    EXPECT_FALSE(w->store()->header(2)->printer);
 }
 
 TEST_F(Editor, HeaderSaveKeepsAStoredMarginWhenItsBoxIsEmpty) {

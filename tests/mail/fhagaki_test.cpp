@@ -330,9 +330,11 @@ TEST_F(Fhagaki, SavedBoxesReturnAfterAnotherLayout) {
 TEST_F(Fhagaki, ALayoutWithoutRowsKeepsTheBoxes) {
     auto hag = folder->openDatabase(QStringLiteral("hag97.mdb"));
     hag->execute(u("INSERT INTO DATA基本 (DID, NM, mUE, MLeft) VALUES (4, '白紙', '1', '2')"));
+    hag->execute(u("UPDATE DATA基本 SET 用紙 = 'はがき', DBNM = 'hag97' WHERE DID <> 4"));
     hag.reset();
     writeTempDat(numbered(1));
     FHAGAKI& w = open();
+    ASSERT_EQ(w.TextPAPER->text(), u("はがき"));
     w.Image2_Click(2);
     const CardBoxes third = w.boxes();
     ASSERT_EQ(w.ComboNM->count(), 4);
@@ -341,6 +343,8 @@ TEST_F(Fhagaki, ALayoutWithoutRowsKeepsTheBoxes) {
     EXPECT_EQ(w.mDID, 4);
     EXPECT_EQ(w.Text1[15]->text(), u("1"));
     EXPECT_EQ(w.Text1[14]->text(), u("2"));
+    EXPECT_EQ(w.TextPAPER->text(), QString());  // its own header: no paper name, none of the layout before
+    EXPECT_EQ(w.TextDBNM->text(), QString());
     expectSameBoxes(w.boxes(), third);
 }
 

@@ -10,6 +10,9 @@
 #include "slips/feelists.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/injiwindow.h"
+#include "slips/nyukin.h"
+#include "consoles/frmseibikokyaku.h"
+#include "consoles/customerpanel.h"
 #include "slips/slipwindows.h"
 #include "support/pdfpages.h"
 #include "support/stubwindows.h"
@@ -109,6 +112,17 @@ protected:
         QStringList out;
         for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
         return out;
+    }
+    // "印刷": the slip is saved, and the chooser prints it as an invoice through the preview to
+    // the printer, a PDF file at pdf.
+    void printInvoice(const QString& pdf) {
+        tavro::slips::setSlipPrinter({});
+        tavro::printer().usePdf(pdf);
+        whenModal<InjiWIndow>([](InjiWIndow* w) {
+            whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
+            w->Command2->click();
+        });
+        editor->Command13->click();
     }
     QVariant header(const char* column, int slip) {
         return folder->db().scalar(u("SELECT %1 FROM 請求合計マスター WHERE 伝票番号 = ?").arg(u(column)), {slip});
@@ -299,14 +313,8 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
 
     // Print: the slip is saved first, then the chooser prints it as an invoice through the
     // preview, from which it goes to the printer (a PDF file here).
-    tavro::slips::setSlipPrinter({});
     const QString pdf = folder->file("printer.pdf");
-    tavro::printer().usePdf(pdf);
-    whenModal<InjiWIndow>([](InjiWIndow* w) {
-        whenModal<tavro::reports::ReportPreview>([](tavro::reports::ReportPreview* p) { p->printButton()->click(); });
-        w->Command2->click();
-    });
-    editor->Command13->click();
+    printInvoice(pdf);
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     EXPECT_EQ(header("伝票区分", 1).toInt(), 2);
     if (tavro::test::havePoppler()) {
@@ -567,6 +575,115 @@ TEST_F(SlipEditorTest, FromTheToolbarAnEstimateBecomesACountedInvoice) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tavro::isLoaded<frm整備伝票>());
     frame.endProcess = [] {};
+}
+
+// Slip B loaded after slip A: B's customer and vehicle (none) only, its own stored mileage,
+// dates and fees, not the vehicle's; what it prints and saves holds nothing of A.
+TEST_F(SlipEditorTest, ASlipLoadedAfterAnotherShowsPrintsAndSavesOnlyItsOwn) {
+    auto& db = folder->db();
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 作業名, 担当名, 作業CD, 納車予定日, 走行距離, 入庫日, "
+               "自賠責, 重量税, 請求発行済フラグ) VALUES (8, 3, 20260401, 7, ?, ?, 1, 20260410, 40000, 20260101, 17000, 16000, 1)",
+               {u("車検"), u("佐藤")});
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 走行距離, 入庫日) VALUES (9, 0, 20260402, 8, 1500, 20260402)");
+    for (auto [slip, customer, name] : {std::tuple{8, 7, "点検整備"}, {9, 8, "タイヤ交換"}})
+        db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行, 工賃名, 工賃) VALUES (?, ?, 1, ?, 5000)",
+                   {slip, customer, u(name)});
+    open();
+    auto load = [&](int slip) {
+        registerStub(u("frm請求合計一覧"), [slip](QWidget* w) { w->setProperty("伝票NO", slip); }, true);
+        editor->Command15->click();
+    };
+    load(8);
+    ASSERT_EQ(editor->Syamei->text(), u("プリウス"));
+    EXPECT_EQ(editor->Soukou->value(), 40000);  // the slip's mileage, not the vehicle's 42000
+    EXPECT_EQ(editor->Combo1[0]->currentText(), u("17,000"));
+
+    load(9);
+    for (QLabel* l : {editor->Syamei, editor->Touroku, editor->Syadai, editor->SDate, editor->KDate, editor->Denwa,
+                      editor->Mail, editor->Add2})
+        EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
+    EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+    EXPECT_EQ(editor->SyaryoCode->text(), "0");
+    EXPECT_EQ(editor->Soukou->value(), 1500);
+    EXPECT_EQ(editor->NDate->value(), 20260402);
+    EXPECT_EQ(editor->ImNouSyaBI->value(), 0);
+    EXPECT_EQ(editor->cmbSagyouNM->currentText(), QString());
+    EXPECT_EQ(editor->cmb担当[0]->currentText(), QString());
+    EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
+    EXPECT_EQ(editor->vsFGrid->textMatrix(1, 2), u("タイヤ交換"));
+
+    const QString pdf = folder->file("b.pdf");
+    printInvoice(pdf);
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    EXPECT_EQ(header("車両コード", 9).toInt(), 0);
+    EXPECT_EQ(header("顧客コード", 9).toInt(), 7 + 1);
+    EXPECT_EQ(header("走行距離", 9).toInt(), 1500);
+    EXPECT_EQ(header("自賠責", 9).toLongLong(), 0);
+    EXPECT_TRUE(header("作業名", 9).isNull() || header("作業名", 9).toString().isEmpty());
+    const auto pages = tavro::test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList words;
+    for (const auto& w : pages[0]) words << w.text;
+    const QString all = words.join(u' ');
+    EXPECT_TRUE(all.contains(u("鈴木花子"))) << all.toStdString();
+    for (const char* ofA : {"山田太郎", "プリウス", "品川", "ABC-123", "点検整備", "17,000"})
+        EXPECT_FALSE(all.contains(u(ofA))) << ofA << " in " << all.toStdString();
+}
+
+// The console keeps the customer and vehicle it shows while the slip editor it opened picks
+// others: its F1 stores its own screen into its own rows, and its F7 opens the payments on its
+// own customer, afresh when they are still open on another.
+TEST_F(SlipEditorTest, TheConsoleKeepsItsCustomerWhileTheEditorPicksAnother) {
+    auto console = std::make_unique<frm整備顧客>();
+    console->show();
+    console->Command2->click();  // customer 7
+    console->Command1->click();  // its vehicle 3
+    ASSERT_EQ(console->customer->Text1->text(), u("山田太郎"));
+    ASSERT_EQ(console->lblSno->text(), "3");
+    console->cmdFkey[4]->click();  // F5: the slip editor on customer 7
+    editor = &tavro::form<frm整備伝票>();
+    ASSERT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+    registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 8; });
+    registerStub(u("SyaryoWindows"), [](QWidget*) { g_PickSyaryoID = 4; });
+    editor->Command1->click();
+    editor->Command16->click();
+    ASSERT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+    ASSERT_EQ(g_KokyakuCode, 8);
+    editor->Command7->click();
+
+    console->customer->TEL1->setText(u("03-0000-1111"));
+    folder->clearMsgBoxes();
+    console->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    auto column = [&](const char* sql) { return folder->db().scalar(u(sql)).toString(); };
+    EXPECT_EQ(column("SELECT 電話番号 FROM 顧客マスター WHERE 顧客コード = 7"), u("03-0000-1111"));
+    EXPECT_EQ(column("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = 8"), u("鈴木花子"));
+    EXPECT_TRUE(folder->db().scalar(u("SELECT 電話番号 FROM 顧客マスター WHERE 顧客コード = 8")).isNull());
+    EXPECT_EQ(column("SELECT 顧客コード FROM 車両マスター WHERE ID = 3"), "7");
+    EXPECT_EQ(column("SELECT 車名 FROM 車両マスター WHERE ID = 4"), u("ミラ"));
+    EXPECT_EQ(column("SELECT 顧客コード FROM 車両マスター WHERE ID = 4"), "8");
+    EXPECT_EQ(folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター")).toInt(), 2);
+
+    // The customer shown again, picked through the editor's customer once more: F7 pays for it.
+    console->Command2->click();  // the picker now hands 8: the console's own choice
+    ASSERT_EQ(console->customer->Text1->text(), u("鈴木花子"));
+    console->cmdFkey[4]->click();
+    editor = &tavro::form<frm整備伝票>();
+    registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 7; });
+    editor->Command1->click();
+    editor->Command7->click();
+    console->cmdFkey[6]->click();
+    ASSERT_TRUE(tavro::isLoaded<Nyukin>());
+    EXPECT_EQ(tavro::form<Nyukin>().customer(), 8);
+    EXPECT_EQ(tavro::form<Nyukin>().kokyaku->currentText(), u("鈴木花子"));
+
+    // Another customer on the console and F7 again while the payments are open: they are made
+    // afresh on that customer.
+    console->Command2->click();  // the picker hands 7 now
+    console->cmdFkey[6]->click();
+    EXPECT_EQ(tavro::form<Nyukin>().customer(), 7);
+    EXPECT_EQ(tavro::form<Nyukin>().kokyaku->currentText(), u("山田太郎"));
+    tavro::unloadAllForms();
 }
 
 TEST_F(SlipEditorTest, ClosingBringsTheConsoleBackWhileACustomerWindowIsOpen) {

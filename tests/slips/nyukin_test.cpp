@@ -57,6 +57,28 @@ TEST_F(NyukinTest, BoundOpeningShowsStoredPaymentsInStoredOrderAndTheBalance) {
     EXPECT_EQ(tavro::slips::customerBalance(folder->db(), 1), kClosing - 700);
 }
 
+// The console hands the customer's name trimmed: a stored name with a trailing blank, or an
+// empty name (stored as " "), is still the handed customer when the user goes on to the rows.
+TEST_F(NyukinTest, TheHandedCustomerStaysWhateverBlanksItsStoredNameHas) {
+    for (const char* name : {"佐藤花子 ", " "}) {
+        SCOPED_TRACE(name);
+        folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 顧客名 = ? WHERE 顧客コード = 2"), {QString::fromUtf8(name)});
+        current(2, QString::fromUtf8(name).trimmed());
+        Nyukin* w = open();
+        click(w->Ddate[0]);
+        EXPECT_EQ(w->customer(), 2);
+        EXPECT_EQ(w->Zankin->text(), QStringLiteral("-7,777"));
+        ASSERT_EQ(w->list().count(), 1);
+        entry(w, 1, QStringLiteral("20260502"), 3, QStringLiteral("223"));
+        w->Command2_Click();
+        EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+        EXPECT_EQ(stored(2), (QStringList{"20260401,0,7777", "20260502,3,223"}));
+        EXPECT_EQ(stored(1).size(), 4);
+        tavro::unload<Nyukin>();
+        folder->db().execute(QStringLiteral("DELETE FROM 入金マスター WHERE 日付 = 20260502"));
+    }
+}
+
 TEST_F(NyukinTest, SaveTouchesOnlyTheWindowsOwnCustomer) {
     current(1, QStringLiteral("山田太郎"));
     Nyukin* w = open();

@@ -14,8 +14,10 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
+#include "print/textfit.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/windowregistry.h"
@@ -510,6 +512,11 @@ void frm保険IN::printApplication() {
     // The pre-printed form: every item 3 mm up and left of its stored place.
     pass.marginTop = -3;
     pass.marginLeft = -3;
+    std::vector<QStringList> rows;
+    for (int i = 1; i < vsFGrid->rows(); ++i) rows.push_back(tavro::layout::LayoutEditor::rowCells(*vsFGrid, i));
+    const tavro::TextPlaces places = tavro::layout::layoutPlaces(rows, puf_TwipToMm(prn.ScaleWidth()) - pass.marginLeft,
+                                                                 puf_TwipToMm(prn.ScaleHeight()) - pass.marginTop);
+    pass.places = &places;
     int pages = 0;
     try {
         for (int r = 1; r < FGrid->rows(); ++r) {

@@ -128,8 +128,8 @@ TEST_F(SyakenList, SortsByTheSelectedColumn) {
 }
 
 // TEMP.DAT holds the checked rows only, with the user's edits: postcards with the company form
-// abbreviated and the address lines in kanji digits, labels as listed; both carry address line 2
-// and the second name line.
+// abbreviated, the address lines in kanji digits and the 様方 place empty, labels as listed with
+// the second name line as their 様方 line; both carry address line 2.
 TEST_F(SyakenList, AddressHandOffsWriteTheCheckedRows) {
     owners();
     addCar({1, 1, u("A"), 20260401});
@@ -142,7 +142,7 @@ TEST_F(SyakenList, AddressHandOffsWriteTheCheckedRows) {
     w.FGrid->setTextMatrix(2, Col::kAddress, u("大阪市北区梅田1-2"));
 
     w.Command3->click();
-    const QString cards = u("\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"総務部\",\"㈲中央自動車\"\r\n"
+    const QString cards = u("\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"\",\"㈲中央自動車\"\r\n"
                             "\"530-0001\",\"大阪市北区梅田一│二\",\"\",\"\",\"中央商事㈱\"\r\n");
     EXPECT_EQ(fileBytes("TEMP.DAT"), tavro::sjis::encode(cards));
     w.Command4->click();

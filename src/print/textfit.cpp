@@ -45,8 +45,13 @@ QString cutTo(const QString& text, double points, double length, const TextLengt
 bool isBlank(const QString& c) { return c == QLatin1String(" ") || c == QStringLiteral("　"); }
 
 // Japanese text may break between any two characters; a run of Latin letters, digits and their
-// signs ("1,234,567", "ZRE212-1234") is never broken.
-bool wide(const QString& c) { return !c.isEmpty() && c.at(0).unicode() >= 0x2E80; }
+// signs ("1,234,567", "ZRE212-1234", "９０９１５") is never broken.
+bool wide(const QString& c) {
+    if (c.isEmpty()) return false;
+    const char16_t u = c.at(0).unicode();
+    const bool fullWidthAlnum = (u >= 0xFF10 && u <= 0xFF19) || (u >= 0xFF21 && u <= 0xFF3A) || (u >= 0xFF41 && u <= 0xFF5A);
+    return u >= 0x2E80 && !fullWidthAlnum;
+}
 bool breakBefore(const QStringList& cs, qsizetype i) {
     return isBlank(cs.at(i)) || isBlank(cs.at(i - 1)) || wide(cs.at(i)) || wide(cs.at(i - 1));
 }

@@ -41,6 +41,7 @@ TEST(TextFit, SmallerThenTwoLinesThenCut) {
         {"一二三四五六七八九十一二三四五六七八九十", 20, true, 9.9, 10, {u("一二三四五六七八九十"), u("一二三四五六七八九十")}},
         {"一二三四五六七 八九十一二三四五六七八", 16, true, 7.5, 8, {u("一二三四五六七"), u("八九十一二三四五六七八")}},
         {"一二三四五六七八九十一二 123,456,789", 16, true, 6, 8, {u("一二三四五六七八九十一二"), u("123,456,789")}},
+        {"一二三四五六七八ＡＢ１２３４５６７８", 16, true, 6, 8, {u("一二三四五六七八"), u("ＡＢ１２３４５６７８")}},
         {"12,345,678,901,234,567,890", 20, true, 6, 6, {u("12,345,678,901,2")}},  // no place to break: cut
     };
     for (const Case& c : cases) {
@@ -53,4 +54,41 @@ TEST(TextFit, SmallerThenTwoLinesThenCut) {
         for (const QString& line : f.lines) EXPECT_LE(tavro::textChars(line.trimmed()).size() * f.points, 100 + 1e-9);
         EXPECT_LE(f.lines.size() * f.points, std::max(c.depth, f.points) + 1e-9);
     }
+}
+
+// Where a place ends: at the item's own width; else at the box edge, rule or next text on its
+// line, or the paper edge (2 mm in); downwards at what stands below it. A column runs down to the
+// next box below it, and leftwards to the next box beside it.
+TEST(TextPlaces, APlaceEndsAtWhatStandsBesideAndBelowIt) {
+    TextPlaces p(210, 297);
+    p.addBox(QRectF(10, 20, 80, 14));
+    p.addText(QRectF(12, 21, 0, 2.5));  // a caption in the box
+    p.addText(QRectF(12, 27, 0, 4.5));  // its value
+    p.addText(QRectF(95, 27, 0, 4.5));  // beside the box
+    p.addLine(150, 10, 150, 60);
+    const struct {
+        QRectF cell;
+        QSizeF place;
+    } cases[] = {
+        {QRectF(12, 27, 0, 4.5), QSizeF(77.5, 6.5)},   // box edges less half a millimetre
+        {QRectF(12, 21, 0, 2.5), QSizeF(77.5, 5)},     // down to the value less a millimetre
+        {QRectF(12, 27, 30, 4.5), QSizeF(30, 6.5)},    // its own width
+        {QRectF(95, 27, 0, 4.5), QSizeF(54.5, 268)},   // to the rule; down to the paper edge
+        {QRectF(160, 27, 0, 4.5), QSizeF(48, 268)},    // to the paper edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell.left());
+        const QSizeF got = p.placeOf(c.cell);
+        EXPECT_NEAR(got.width(), c.place.width(), 1e-9);
+        EXPECT_NEAR(got.height(), c.place.height(), 1e-9);
+    }
+
+    TextPlaces card(100, 148);
+    card.addBox(QRectF(50, 30, 10, 80));   // the name's column
+    card.addBox(QRectF(30, 60, 5, 60));    // a column to its left
+    card.addBox(QRectF(48, 112, 12, 10));  // the honorific under it
+    const QSizeF column = card.columnPlaceOf(QRectF(50, 30, 10, 80));
+    EXPECT_NEAR(column.width(), 24.5, 1e-9);
+    EXPECT_NEAR(column.height(), 81.5, 1e-9);
+    EXPECT_NEAR(card.columnPlaceOf(QRectF(30, 60, 5, 60)).height(), 86, 1e-9);  // to the card's edge
 }

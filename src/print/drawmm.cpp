@@ -234,14 +234,15 @@ double pus_PrnTextIn(PrintTarget& target, const typMmRect& box, const QString& t
     return printFitted(target, f, puf_MmToTwip(box.Left) * scale, puf_MmToTwip(box.Top) * scale, width, align);
 }
 
-double pus_PrnTextAtIn(PrintTarget& target, const typMmPoint& point, const QString& text, const typMmPlace& place) {
+double pus_PrnTextAtIn(PrintTarget& target, const typMmPoint& point, const QString& text, const typMmPlace& place,
+                       qint16 align) {
     if (place.Width <= 0) {
         pus_PrnTextAt(target, point, text);
         return puf_TwipToMm(target.TextHeight(text));
     }
     const double width = puf_MmToTwip(place.Width);
     const tavro::FittedText f = tavro::fitTextOn(target, text, target.FontSize(), width, puf_MmToTwip(place.Height));
-    return printFitted(target, f, puf_MmToTwip(point.X), puf_MmToTwip(point.Y), width, 0);
+    return printFitted(target, f, puf_MmToTwip(point.X), puf_MmToTwip(point.Y), width, align);
 }
 
 namespace {

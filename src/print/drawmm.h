@@ -81,7 +81,7 @@ void pus_PrnNumData(tavro::PrintTarget& target, const typMmRect& box, const QStr
 double pus_PrnTextIn(tavro::PrintTarget& target, const typMmRect& box, const QString& text, double scale,
                      const typMmPlace& place, qint16 align = 0);
 double pus_PrnTextAtIn(tavro::PrintTarget& target, const typMmPoint& point, const QString& text,
-                       const typMmPlace& place);
+                       const typMmPlace& place, qint16 align = 0);
 // Vertical text kept inside its place: the place's height is the column's length from the box's
 // top, its width the depth from the box's right edge leftwards where a second column may go (0:
 // the box's own). A text that fits the length prints exactly as without a place.

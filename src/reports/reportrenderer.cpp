@@ -340,6 +340,15 @@ namespace {
 // The character height of a text item in millimetres.
 double itemHeight(const Item& it, const ReportTemplate& tpl) { return it.h > 0 ? it.h : tpl.size * 200 / 567; }
 
+// The place of a text item: its width; else up to what stands beside it, and no wider than its
+// byte width in half-width characters (half the character height each, and one more for the
+// typeface's own widths).
+QSizeF itemPlace(const Item& it, const ReportTemplate& tpl, const TextPlaces& places, double x, double y) {
+    QSizeF room = places.placeOf(QRectF(x, y, it.w, itemHeight(it, tpl)));
+    if (it.w <= 0 && it.bytes > 0) room.setWidth(std::min(room.width(), (it.bytes + 1) * itemHeight(it, tpl) / 2));
+    return room;
+}
+
 void addItems(TextPlaces& places, const QList<Item>& items, const ReportTemplate& tpl, double dx, double dy) {
     for (const Item& it : items) {
         if (it.kind == Item::Line) places.addLine(it.x + dx, it.y + dy, it.w + dx, it.h + dy);
@@ -392,7 +401,7 @@ void ReportRenderer::drawItems(const QList<Item>& items, PrintTarget& target, co
             continue;
         }
         // A text with a byte width is aligned by its blanks; one with a width within it.
-        const QSizeF room = places.placeOf(QRectF(box.Left, box.Top, it.w, box.Height));
+        const QSizeF room = itemPlace(it, m_tpl, places, box.Left, box.Top);
         pus_PrnTextIn(target, box, s, scale, {room.width(), room.height()}, it.bytes == 0 && it.w > 0 ? mode : 0);
     }
 }

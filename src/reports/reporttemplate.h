@@ -38,8 +38,9 @@
 //
 // Items. Every text item has "x", "y" (top of the text), "w" (width, for alignment), and a height
 // "h" in millimetres, or "size" in points, which sets the character size; "font" and "bold" set
-// the typeface. A text stays in its place (print/textfit.h): its width, or without one up to the
-// next rule, box edge or text on its line or the paper edge, and down to what stands below it.
+// the typeface. A text stays in its place (print/textfit.h): its width (or byte width), or
+// without one up to the next rule, box edge or text on its line or the paper edge, and down to
+// what stands below it.
 // Its content is one of:
 //   "text": "御見積書"                       a fixed text
 //   "field": "顧客マスター.顧客名"             a value of the document, its line or a looked-up row;

@@ -183,12 +183,16 @@ void ps_SetSyakenGrid(Grid& grid, const VehiclePanel& panel, SyakenForm form) {
     v[58] = trimBlanks(s.数字);
     v[59] = trimBlanks(s.かな);
     v[60] = QString::number(s.車両番号);
-    // First registration: the era year of the Shōwa and Heisei letters, and which of the two.
+    // First registration: the era year of the Shōwa, Heisei and Reiwa letters, and which of the
+    // first two (the certificate forms have no tick for Reiwa).
     const QString first = trimBlanks(v[15]);
     if (!first.isEmpty()) {
-        QString part = first.section(u'-', 0, 0);
-        if (part.contains(u'H')) v[61] = QString(part).remove(u'H');
-        else if (part.contains(u'S')) v[61] = QString(part).remove(u'S');
+        const QString part = first.section(u'-', 0, 0);
+        for (const QChar era : {u'H', u'S', u'R'})
+            if (part.contains(era)) {
+                v[61] = QString(part).remove(era);
+                break;
+            }
         if (part.contains(u'S')) v[62] = kTick;
         if (part.contains(u'H')) v[63] = kTick;
     }

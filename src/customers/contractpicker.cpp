@@ -9,6 +9,7 @@
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
+#include "print/textfit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -413,11 +414,22 @@ void frm見積参照::ps_Print台帳() {
     WaitCursor wait;
     pus_SetPaperA4(QStringLiteral("YOKO"));
     tavro::PrinterObject& prn = tavro::printer();
-    auto text = [&prn](double l, double t, double w, double h, const QString& s) {
-        pus_PrnText(prn, typMmRect{l, t, w, h}, s, 1);
+    // Every text's place is its cell: up to the rule or the next text on its right. The page's
+    // rules and cells are gathered first, then printed.
+    tavro::TextPlaces places(297, 210);
+    bool gathering = true;
+    auto text = [&](double l, double t, double w, double h, const QString& s, qint16 align = 0) {
+        if (gathering) {
+            places.addText(QRectF(l, t, 0, h));
+            return;
+        }
+        const QSizeF room = places.placeOf(QRectF(l, t, 0, h));
+        pus_PrnTextIn(prn, typMmRect{l, t, w, h}, s, 1, {room.width(), room.height()}, align);
     };
-    auto line = [&prn](double x1, double y1, double x2, double y2, qint16 kind = 0) {
-        pus_PrnLineBox(prn, typMmRect{x1, y1, x2, y2}, 1, 0, 0, kind);
+    auto line = [&](double x1, double y1, double x2, double y2, qint16 kind = 0) {
+        if (!gathering) pus_PrnLineBox(prn, typMmRect{x1, y1, x2, y2}, 1, 0, 0, kind);
+        else if (kind == 1) places.addBox(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+        else places.addLine(x1, y1, x2, y2);
     };
     int page = 1;
     auto frame = [&] {
@@ -442,10 +454,31 @@ void frm見積参照::ps_Print台帳() {
         text(213, 28, 30, 4, u("車輌本体価格"));
         text(242, 28, 30, 4, u("車検満了日"));
     };
+    // Amounts stand whole at the right of their cells: fifteen bytes from the cell's left
+    // crossed the rule.
     auto amount = [this](int r, int c) {
-        const QString s = FGrid->textMatrix(r, c);
-        return s.isEmpty() ? QStringLiteral(" ") : tavro::varText(puf_FitLenBs_var(s, 15, 1));
+        const QString s = FGrid->textMatrix(r, c).trimmed();
+        return s.isEmpty() ? QStringLiteral(" ") : s;
     };
+    auto record = [&](int r, int k) {
+        const double d = 13.4 * k;
+        text(22, 25.3 + d, 16, 4, QString::number(r));
+        text(42, 21 + d, 60, 4, FGrid->textMatrix(r, 4));
+        text(42, 28 + d, 30, 4, FGrid->textMatrix(r, 5));
+        text(76, 28 + d, 30, 4, FGrid->textMatrix(r, 8));
+        text(105, 21 + d, 30, 4, FGrid->textMatrix(r, 6));
+        text(105, 28 + d, 30, 4, FGrid->textMatrix(r, 7));
+        text(147, 21 + d, 30, 4, FGrid->textMatrix(r, 18));
+        text(184, 21 + d, 30, 4, FGrid->textMatrix(r, 11) + u("  ") + FGrid->textMatrix(r, 12));
+        text(182.5, 28 + d, 30, 4, amount(r, 15), 1);
+        text(211.5, 28 + d, 30, 4, amount(r, 14), 1);
+        text(242, 21 + d, 30, 4, FGrid->textMatrix(r, kColDate));
+        text(242, 28 + d, 30, 4, FGrid->textMatrix(r, kColInspection));
+    };
+    frame();
+    for (int k = 1; k <= 11; ++k) record(0, k);
+    gathering = false;
+
     try {
         frame();
         int k = 0;
@@ -456,20 +489,7 @@ void frm見積参照::ps_Print台帳() {
                 frame();
                 k = 0;
             }
-            ++k;
-            const double d = 13.4 * k;
-            text(22, 25.3 + d, 16, 4, QString::number(r));
-            text(42, 21 + d, 60, 4, FGrid->textMatrix(r, 4));
-            text(42, 28 + d, 30, 4, FGrid->textMatrix(r, 5));
-            text(76, 28 + d, 30, 4, FGrid->textMatrix(r, 8));
-            text(105, 21 + d, 30, 4, FGrid->textMatrix(r, 6));
-            text(105, 28 + d, 30, 4, FGrid->textMatrix(r, 7));
-            text(147, 21 + d, 30, 4, FGrid->textMatrix(r, 18));
-            text(184, 21 + d, 30, 4, FGrid->textMatrix(r, 11) + u("  ") + FGrid->textMatrix(r, 12));
-            text(184, 28 + d, 30, 4, amount(r, 15));
-            text(213, 28 + d, 30, 4, amount(r, 14));
-            text(242, 21 + d, 30, 4, FGrid->textMatrix(r, kColDate));
-            text(242, 28 + d, 30, 4, FGrid->textMatrix(r, kColInspection));
+            record(r, ++k);
         }
         prn.EndDoc();
     } catch (const tavro::PrintError& e) {

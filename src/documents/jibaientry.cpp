@@ -1,6 +1,7 @@
 #include "documents/jibaientry.h"
 
 #include "common/entrywidgets.h"
+#include "common/postal.h"
 #include "common/vbvalue.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
@@ -14,8 +15,10 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
+#include "print/textfit.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/windowregistry.h"
@@ -53,6 +56,15 @@ void setComboText(QComboBox* box, const QString& text) {
     const int i = box->findText(text, Qt::MatchExactly);
     box->setCurrentIndex(i);
     box->setEditText(text);
+}
+
+// The place of use from an address: the listed prefecture it begins with (神奈川県, 和歌山県 and
+// 鹿児島県 have four characters), else its first three characters.
+QString prefectureOf(const QString& address, const QComboBox& list) {
+    QStringList names;
+    for (int i = 0; i < list.count(); ++i) names << list.itemText(i);
+    const QString listed = tavro::postal::parseAddress(address, names, QString()).prefecture;
+    return listed.isEmpty() ? address.left(3).trimmed() : listed;
 }
 
 void clearCombo(QComboBox* box) {
@@ -383,7 +395,7 @@ bool frm保険IN::ps_SyakenDataSet() {
     Text8->setText(col(0));
     Text9->setText(col(4));
     Text7[0]->setText(col(8));
-    if (!col(8).isEmpty()) setComboText(Combo1[2], col(8).left(3).trimmed());
+    if (!col(8).isEmpty()) setComboText(Combo1[2], prefectureOf(col(8), *Combo1[2]));
     Text7[1]->setText(col(9));
     setComboText(Combo1[0], col(17));
     setComboText(Combo1[1], col(18));
@@ -518,6 +530,11 @@ void frm保険IN::printApplication() {
     // The pre-printed form: every item 3 mm up and left of its stored place.
     pass.marginTop = -3;
     pass.marginLeft = -3;
+    std::vector<QStringList> rows;
+    for (int i = 1; i < vsFGrid->rows(); ++i) rows.push_back(tavro::layout::LayoutEditor::rowCells(*vsFGrid, i));
+    const tavro::TextPlaces places = tavro::layout::layoutPlaces(rows, puf_TwipToMm(prn.ScaleWidth()) - pass.marginLeft,
+                                                                 puf_TwipToMm(prn.ScaleHeight()) - pass.marginTop);
+    pass.places = &places;
     int pages = 0;
     try {
         for (int r = 1; r < FGrid->rows(); ++r) {

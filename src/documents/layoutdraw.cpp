@@ -3,6 +3,7 @@
 #include "common/vbvalue.h"
 #include "print/drawmm.h"
 #include "print/printtarget.h"
+#include "print/textfit.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -60,6 +61,31 @@ void ps_PicFit(double left, double top, double width, double height, const QImag
                    QStringLiteral("TWIP"));
 }
 
+TextPlaces layoutPlaces(const std::vector<QStringList>& rows, double pageWidth, double pageHeight) {
+    TextPlaces places(pageWidth, pageHeight);
+    for (const QStringList& cells : rows) {
+        const Item it = itemFromCells(cells);
+        if (!it.valid()) continue;
+        switch (it.com) {
+        case 1:
+        case 2:
+        case 5:
+            if (it.print) places.addText(QRectF(it.left, it.top, it.width, it.height));
+            break;
+        case 3:
+            places.addLine(it.left, it.top, it.left + it.width, it.top + it.height);
+            break;
+        case 4:
+        case 7:
+            places.addBox(QRectF(it.left, it.top, it.width, it.height));
+            break;
+        default:
+            break;
+        }
+    }
+    return places;
+}
+
 void drawItem(PrintTarget& target, const QStringList& cells, const DrawPass& pass) {
     const Item it = itemFromCells(cells);
     const bool second = pass.generation == Generation::Second;
@@ -74,7 +100,13 @@ void drawItem(PrintTarget& target, const QStringList& cells, const DrawPass& pas
                it.height * pass.ry};
     }
     const double s = pass.paper ? 1 : pass.scale;
-    auto text = [&](const QString& t) { pus_PrnText(target, box, t, s); };
+    typMmPlace place;
+    if (pass.places) {
+        const QSizeF room = pass.places->placeOf(QRectF(it.left, it.top, it.width, it.height));
+        const bool scaled = pass.paper && !second;
+        place = {room.width() * (scaled ? pass.rx : 1), room.height() * (scaled ? pass.ry : 1)};
+    }
+    auto text = [&](const QString& t) { pus_PrnTextIn(target, box, t, s, place); };
     auto lineBox = [&](qint16 width, qint16 kind) {
         const typMmRect r{box.Left * s, box.Top * s, (box.Left + box.Width) * s, (box.Top + box.Height) * s};
         pus_PrnLineBox(target, r, width, 0, 0, kind);

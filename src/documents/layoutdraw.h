@@ -7,11 +7,13 @@
 #include <QStringList>
 
 #include <stdexcept>
+#include <vector>
 
 #include "documents/layoutstore.h"
 
 namespace tavro {
 class PrintTarget;
+class TextPlaces;
 }
 
 namespace tavro::layout {
@@ -34,7 +36,14 @@ struct DrawPass {
     bool printZeroText = false;  // a NumData value "0" drawn as text is printed on paper too
     const QStringList* record = nullptr;     // the record's cells by column (column n = item n)
     const QStringList* userItems = nullptr;  // the six own-shop items, index 1 to 6
+    const TextPlaces* places = nullptr;      // where the texts may go (layoutPlaces); none: anywhere
 };
+
+// The places of a layout's texts, in item millimetres on a page of that size: a text item ends at
+// its width (幅) when it has one, else at the next rule, box edge or text to its right or the
+// paper edge, and may take a second line down to what stands below it. Lines and boxes count
+// whether or not they print: on a pre-printed form they stand for the form's own rules.
+TextPlaces layoutPlaces(const std::vector<QStringList>& rows, double pageWidth, double pageHeight);
 
 // Whether a grid row is drawn: the 印刷 cell reads exactly "True" and the item is valid.
 bool drawable(const QStringList& cells);

@@ -10,6 +10,7 @@
 #include "print/moduleprnter.h"
 #include "print/picturebox.h"
 #include "print/printer.h"
+#include "print/textfit.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -708,6 +709,13 @@ void LayoutEditor::drawLayout(PrintTarget& target, const Grid& items, const QStr
     pass.printZeroText = m_doc.printZeroText;
     pass.record = &record;
     pass.userItems = &users;
+    // The page in the items' millimetres: the target's page at its scale, less the margins.
+    std::vector<QStringList> rows;
+    for (int r = 1; r < items.rows(); ++r) rows.push_back(rowCells(items, r));
+    const double pageW = puf_TwipToMm(target.ScaleWidth() / pass.scale) - (paper ? left : 0);
+    const double pageH = puf_TwipToMm(target.ScaleHeight() / pass.scale) - (paper ? top : 0);
+    const TextPlaces places = layoutPlaces(rows, pageW / (paper ? rx : 1), pageH / (paper ? ry : 1));
+    pass.places = &places;
     for (int r = 1; r < items.rows(); ++r) {
         const QStringList cells = rowCells(items, r);
         if (!second) {

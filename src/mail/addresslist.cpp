@@ -1,5 +1,6 @@
 #include "mail/addresslist.h"
 
+#include "common/postal.h"
 #include "common/textnum.h"
 #include "customers/handoff.h"
 #include "platform/grid.h"
@@ -11,7 +12,8 @@ namespace tavro::mail {
 namespace {
 
 QString hyphenated(const QString& postal) {
-    if (postal.contains(u'-') || postal.size() <= 3) return postal;
+    // A code with a dash of any width already has its "-".
+    if (postal::halfWidthCode(postal).contains(u'-') || postal.size() <= 3) return postal;
     return puf_StrInsert(postal, 4, QStringLiteral("-"));
 }
 

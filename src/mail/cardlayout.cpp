@@ -4,6 +4,7 @@
 #include "mail/quickcard.h"
 #include "platform/database.h"
 #include "print/printtarget.h"
+#include "print/textfit.h"
 
 #include <cmath>
 
@@ -43,7 +44,8 @@ CardBoxes defaultCardBoxes(const QString& font) {
 std::array<bool, 14> defaultCardChecks() {
     // 郵便番号, 住所, 住所２, 様方, 氏名, 敬称, 差出人住所, 差出人住所２, 差出人, 差出人社名, 差出人氏名,
     // 差出人電話, 差出人FAX, 差出人郵便番号
-    return {true, true, false, false, true, true, true, false, false, true, true, false, false, true};
+    // 差出人住所２ is on: the shop's address 2 is part of its return address.
+    return {true, true, false, false, true, true, true, true, false, true, true, false, false, true};
 }
 
 std::vector<CntRow> readCntRows(Database& db, qint32 did) {
@@ -98,6 +100,9 @@ typMmRect cardRect(const CardBox& box, const CardMargins& margins) {
 
 void printDesignedCard(PrintTarget& target, const CardBoxes& boxes, const CardMargins& margins,
                        const DesignedCard& card) {
+    // Each column stays in its place: down to the next item that prints or the card's edge, and
+    // for a second column leftwards up to the next item.
+    TextPlaces places(puf_TwipToMm(target.ScaleWidth()), puf_TwipToMm(target.ScaleHeight()));
     auto digits = [&](const std::array<CardBox, 7>& row, const QString& postal, bool upper, double dx, double dy,
                       double side) {
         target.setFontName(kCodeFont);
@@ -106,6 +111,7 @@ void printDesignedCard(PrintTarget& target, const CardBoxes& boxes, const CardMa
         for (int j = 0; j < cs.size(); ++j) {
             const typMmRect at = cardRect(row[static_cast<size_t>(j)], margins);
             pus_PrnTextTate(target, {at.Left + dx, at.Top + dy, side, side}, upper ? cs.at(j).toUpper() : cs.at(j));
+            places.addBox(QRectF(at.Left + dx, at.Top + dy, side, side));
         }
     };
     digits(boxes.PicYU, card.postal, true, 0, 0, 7);
@@ -114,10 +120,18 @@ void printDesignedCard(PrintTarget& target, const CardBoxes& boxes, const CardMa
     const std::array<QString, 12> texts = {card.address1, card.address2, card.samakata, card.name,
                                            card.honorific, card.sender[0], card.sender[1], card.sender[2],
                                            card.sender[3], card.sender[4], card.sender[5], card.sender[6]};
+    std::array<typMmRect, 12> rects;
+    for (size_t k = 0; k < 12; ++k) {
+        rects[k] = cardRect(boxes.Pic[k], margins);
+        if (!texts[k].trimmed().isEmpty())
+            places.addBox(QRectF(rects[k].Left, rects[k].Top, rects[k].Width, rects[k].Height));
+    }
     for (size_t k = 0; k < 12; ++k) {
         target.setFontName(boxes.Pic[k].font);
         target.setFontSize(boxes.Pic[k].size);
-        pus_PrnTextTate(target, cardRect(boxes.Pic[k], margins), puf_KanjiDigits(texts[k].trimmed()));
+        const typMmRect& r = rects[k];
+        const QSizeF room = places.columnPlaceOf(QRectF(r.Left, r.Top, r.Width, r.Height));
+        pus_PrnTextTateIn(target, r, puf_KanjiDigits(texts[k].trimmed()), {room.width(), room.height()});
     }
 }
 

@@ -79,7 +79,8 @@ struct DesignedCard {
 };
 
 // Draws one card: the code digits one per box (upper-cased; the sender's 2 mm right of and above
-// its box), then the twelve items vertically in their boxes' typefaces, digits in kanji.
+// its box), then the twelve items vertically in their boxes' typefaces, digits in kanji, each
+// kept inside its box's height (print/textfit.h).
 void printDesignedCard(PrintTarget& target, const CardBoxes& boxes, const CardMargins& margins,
                        const DesignedCard& card);
 

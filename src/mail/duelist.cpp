@@ -239,8 +239,11 @@ std::vector<handoff::AddressRecord> DueList::checkedAddresses(bool postcard, con
     const auto make = postcard ? handoff::postcardRecord : handoff::labelRecord;
     for (int r = 1; r < FGrid->rows(); ++r) {
         if (!rowChecked(r)) continue;
+        // A postcard's 様方 place stays empty: the customer's second name line is no household
+        // to address the card through. Address line 2 goes on it: without it a card may not
+        // reach its addressee.
         out.push_back(make(FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
-                           FGrid->textMatrix(r, c.address2), FGrid->textMatrix(r, c.samakata),
+                           FGrid->textMatrix(r, c.address2), postcard ? QString() : FGrid->textMatrix(r, c.samakata),
                            FGrid->textMatrix(r, c.name)));
     }
     return out;

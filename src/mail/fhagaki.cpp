@@ -6,6 +6,7 @@
 #include "mail/addresslayout.h"
 #include "mail/addresslist.h"
 #include "mail/cardpictures.h"
+#include "mail/quickcard.h"
 #include "mail/quickprint.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -344,6 +345,8 @@ void FHAGAKI::takeOverSender() {
         Text1[9]->setText(text("自店名"));
         Text1[13]->setText(text("郵便番号").trimmed());
         Text1[6]->setText(text("住所1").trimmed());
+        // Without its second line the return address does not reach the shop.
+        Text1[7]->setText(text("住所2").trimmed());
         Text1[10]->setText(text("代表者名"));
         Text1[11]->setText(text("電話番号"));
     } catch (const tavro::DbError& e) {
@@ -557,13 +560,10 @@ void FHAGAKI::clearCodeRow(bool addressee) {
 void FHAGAKI::drawCodeRow(bool addressee, bool removeBlanks) {
     clearCodeRow(addressee);
     QString text = Text1[addressee ? 0 : 13]->text();
-    text.remove(u'-');
     if (removeBlanks) text.remove(u' ');
-    QStringList cs;
-    qint16 count = 0;
-    pus_StrSplitChars(text, cs, count);
+    const QStringList cs = mail::codeDigits(text);
     const double side = addressee ? 7 : 4;
-    for (int i = 0; i < std::min<int>(count, 7); ++i) {
+    for (int i = 0; i < cs.size(); ++i) {
         PictureBox& box = *(addressee ? PicYU : PicYD)[static_cast<size_t>(i)];
         pus_PrnTextTateFit(box, {0, 0, side, side}, cs.at(i).toUpper());
     }

@@ -12,6 +12,7 @@
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
+#include "print/textfit.h"
 #include "shell/globals.h"
 #include "shell/vbcommonfunctions.h"
 #include "platform/clock.h"
@@ -20,7 +21,10 @@
 #include <QCloseEvent>
 #include <QPushButton>
 
+#include <array>
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using tavro::Grid;
 using tavro::MsgBox;
@@ -174,12 +178,47 @@ namespace {
 
 using Col = frm車検該当一覧::Col;
 
-void text(PrintTarget& t, double left, double top, double width, double height, const QString& s) {
-    pus_PrnText(t, typMmRect{left, top, width, height}, s, 1);
+// The frame and rules of a page: drawn, or handed to the texts' places.
+void frameAndRules(const std::function<void(double, double, double, double, bool)>& draw) {
+    draw(7, 17, 259, 178, true);
+    for (const double x : {27.0, 61.0, 90.0, 169.0}) draw(x, 17, x, 178, false);
+    draw(7, 29.65, 259, 29.65, false);
+    for (int k = 0; k <= 22; ++k) {
+        const double y = 23.65 + 6.65 * k;
+        draw(k % 2 ? 7 : 169, y, 259, y, false);
+        if (k % 2 == 0) {
+            const double y2 = k == 22 ? 178 : y + 6.65;
+            for (const double x : {188.0, 206.0, 224.0, 242.0}) draw(x, y, x, y2, false);
+        }
+    }
 }
 
-void rule(PrintTarget& t, double x1, double y1, double x2, double y2) {
-    pus_PrnLineBox(t, typMmRect{x1, y1, x2, y2}, 3, 0, 0, 0);
+void frameAndRules(PrintTarget& t) {
+    frameAndRules([&t](double x1, double y1, double x2, double y2, bool frame) {
+        pus_PrnLineBox(t, typMmRect{x1, y1, x2, y2}, frame ? 6 : 3, 0, 0, frame ? 1 : 0);
+    });
+}
+
+// Every text's cell of a page, for the places: {left, top, height}.
+std::vector<std::array<double, 3>> textCells();
+
+// A text's place is its cell: up to the rule, the frame or the next text on its right.
+const TextPlaces& places() {
+    static const TextPlaces p = [] {
+        TextPlaces places(297, 210);
+        frameAndRules([&places](double x1, double y1, double x2, double y2, bool frame) {
+            if (frame) places.addBox(QRectF(QPointF(x1, y1), QPointF(x2, y2)));
+            else places.addLine(x1, y1, x2, y2);
+        });
+        for (const auto& [left, top, height] : textCells()) places.addText(QRectF(left, top, 0, height));
+        return places;
+    }();
+    return p;
+}
+
+void text(PrintTarget& t, double left, double top, double width, double height, const QString& s, qint16 align = 0) {
+    const QSizeF room = places().placeOf(QRectF(left, top, 0, height));
+    pus_PrnTextIn(t, typMmRect{left, top, width, height}, s, 1, {room.width(), room.height()}, align);
 }
 
 // Nine Shift-JIS bytes, right-aligned; an empty value prints as one blank.
@@ -188,19 +227,8 @@ QString fitted(const QString& s) {
     return puf_FitLenBs_var(s, 9, 1).toString();
 }
 
-void frameAndRules(PrintTarget& t) {
-    pus_PrnLineBox(t, typMmRect{7, 17, 259, 178}, 6, 0, 0, 1);
-    for (const double x : {27.0, 61.0, 90.0, 169.0}) rule(t, x, 17, x, 178);
-    rule(t, 7, 29.65, 259, 29.65);
-    for (int k = 0; k <= 22; ++k) {
-        const double y = 23.65 + 6.65 * k;
-        rule(t, k % 2 ? 7 : 169, y, 259, y);
-        if (k % 2 == 0) {
-            const double y2 = k == 22 ? 178 : y + 6.65;
-            for (const double x : {188.0, 206.0, 224.0, 242.0}) rule(t, x, y, x, y2);
-        }
-    }
-}
+// An amount at the right of its cell, whole; an empty value prints as one blank.
+QString amount(const QString& s) { return s.isEmpty() ? QStringLiteral(" ") : s; }
 
 struct Placed {
     double left, top, width, height;
@@ -236,9 +264,29 @@ void pageHead(PrintTarget& t, const QString& created, int page) {
     text(t, 247, 13, 9, 3, QStringLiteral("Page：") + QString::number(page));
 }
 
+// The amounts' cells in the lower line, from just inside their left rules.
+constexpr double kAmountCells[] = {169.5, 188.5, 206.5, 224.5, 242.5};
+
+// The cells of the record at position i: number, then the upper line's and the lower line's.
+double upperLine(int i) { return 18 + 13.4 * i; }
+double lowerLine(int i) { return 25 + 13.4 * i; }
+
+std::vector<std::array<double, 3>> textCells() {
+    std::vector<std::array<double, 3>> cells = {{210, 13, 3}, {247, 13, 3}, {7, 12, 3}, {47, 12, 3}, {92, 7, 8}};
+    for (const Placed& h : kHeadings) cells.push_back({h.left, h.top, h.height});
+    for (int i = 1; i <= 11; ++i) {
+        cells.push_back({9, 22.3 + 13.4 * i, 4});
+        for (const double x : {92.0, 134.0, 233.0}) cells.push_back({x, upperLine(i), 4});
+        for (const double x : {171.0, 217.0}) cells.push_back({x, upperLine(i), 3});
+        for (const double x : {29.0, 63.0, 92.0}) cells.push_back({x, lowerLine(i), 4});
+        for (const double x : kAmountCells) cells.push_back({x, lowerLine(i), 4});
+    }
+    return cells;
+}
+
 void record(PrintTarget& t, const Grid& g, int j, int i) {
-    const double upper = 18 + 13.4 * i;
-    const double lower = 25 + 13.4 * i;
+    const double upper = upperLine(i);
+    const double lower = lowerLine(i);
     auto cell = [&](int c) { return g.textMatrix(j, c); };
     auto trim = [&](int c) { return puf_TrimSpace(g.textMatrix(j, c), 2); };
     text(t, 9, 22.3 + 13.4 * i, 16, 4, QString::number(j));
@@ -250,11 +298,13 @@ void record(PrintTarget& t, const Grid& g, int j, int i) {
     text(t, 171, upper, 30, 3, cell(Col::kCar) + QStringLiteral(" 　") + cell(Col::kGrade));
     text(t, 217, upper, 30, 3, u'(' + cell(Col::kFirstReg) + u')');
     text(t, 233, upper, 30, 4, fitted(trim(Col::kExpiry)));
-    text(t, 171, lower, 30, 4, fitted(trim(Col::kJyuryou)));
-    text(t, 189, lower, 30, 4, fitted(cell(Col::kJibai)));
-    text(t, 208, lower, 30, 4, fitted(cell(Col::kAgency)));
-    text(t, 225, lower, 30, 4, fitted(cell(Col::kStamp)));
-    text(t, 244, lower, 30, 4, fitted(trim(Col::kTotal)));
+    // Amounts stand whole at the right of their cells: nine bytes from the cell's left would
+    // cross the rule, and cutting them would change the amount.
+    text(t, kAmountCells[0], lower, 30, 4, amount(trim(Col::kJyuryou)), 1);
+    text(t, kAmountCells[1], lower, 30, 4, amount(puf_TrimSpace(cell(Col::kJibai), 2)), 1);
+    text(t, kAmountCells[2], lower, 30, 4, amount(puf_TrimSpace(cell(Col::kAgency), 2)), 1);
+    text(t, kAmountCells[3], lower, 30, 4, amount(puf_TrimSpace(cell(Col::kStamp), 2)), 1);
+    text(t, kAmountCells[4], lower, 30, 4, amount(trim(Col::kTotal)), 1);
 }
 
 }  // namespace

@@ -2,14 +2,16 @@
 
 #include "print/printtarget.h"
 
+#include <algorithm>
+
 namespace tavro::labels {
 
 namespace {
 
 constexpr std::array<SheetKind, kSheetKinds> kKinds = {{
-    {2, 6, 86.4, 42.3, 18.6, 21.2},
-    {3, 7, 66.0, 38.1, 6.0, 14.8},
-    {3, 8, 66.0, 33.9, 6.0, 12.9},
+    {2, 6, 86.4, 42.3, 18.6, 21.2, 86.4, 42.3},
+    {3, 7, 66.0, 38.1, 6.0, 14.8, 63.5, 38.1},
+    {3, 8, 66.0, 33.9, 7.25, 12.9, 63.5, 33.9},
 }};
 
 // Offsets of the five lines in units of u = column pitch / 18 and v = row pitch / 9.
@@ -30,10 +32,16 @@ typMmPoint cellCorner(const SheetKind& sheet, int cell) {
             sheet.topEdge + sheet.rowPitch * (cell / sheet.columns)};
 }
 
+namespace {
+double lineStep(const SheetKind& sheet) {
+    return std::max(sheet.rowPitch / 9, puf_TwipToMm(puf_PtToTwip(kLabelPoints)));
+}
+}  // namespace
+
 typMmPoint linePoint(const SheetKind& sheet, int cell, int line) {
     const typMmPoint corner = cellCorner(sheet, cell);
     const double u = sheet.columnPitch / 18;
-    const double v = sheet.rowPitch / 9;
+    const double v = lineStep(sheet);
     const auto& step = kLineSteps[static_cast<size_t>(line)];
     return {corner.X + u * step[0], corner.Y + v * step[1]};
 }
@@ -51,12 +59,23 @@ int usableStartCell(int kind, int startCell) {
 void printSheet(PrintTarget& target, double scale, const SheetKind& sheet,
                 const std::vector<Label>& cells) {
     target.setFontSize(kLabelPoints);
+    const double u = sheet.columnPitch / 18, v = lineStep(sheet);
     for (int m = 0; m < sheet.labels(); ++m) {
         const Label empty;
         const Label& label = m < static_cast<int>(cells.size()) ? cells[static_cast<size_t>(m)] : empty;
+        const typMmPoint corner = cellCorner(sheet, m);
+        const double right = corner.X + sheet.labelWidth - u;
+        const double bottom = corner.Y + sheet.labelHeight - v / 2;
+        double below = 0;  // where the lines printed so far end
         for (int line = 0; line < 5; ++line) {
+            const QString& text = label[static_cast<size_t>(line)];
             const typMmPoint p = linePoint(sheet, m, line);
-            pus_PrnTextAt(target, {p.X * scale, p.Y * scale}, label[static_cast<size_t>(line)]);
+            const double y = std::max(p.Y, below);
+            // Down to the label's foot, less a line for each line with text still to come.
+            int later = 0;
+            for (int k = line + 1; k < 5; ++k) later += blank(label[static_cast<size_t>(k)]) ? 0 : 1;
+            const typMmPlace place{(right - p.X) * scale, (bottom - later * v - y) * scale};
+            below = y + pus_PrnTextAtIn(target, {p.X * scale, y * scale}, text, place) / scale;
         }
     }
 }

@@ -15,7 +15,8 @@ class PrintTarget;
 
 namespace tavro::labels {
 
-// One sheet kind; lengths in millimetres. Cell m lies in column m mod columns, row m div columns.
+// One sheet kind; lengths in millimetres. Cell m lies in column m mod columns, row m div columns;
+// the label itself is labelWidth × labelHeight from the cell's corner.
 struct SheetKind {
     int columns;
     int rows;
@@ -23,18 +24,22 @@ struct SheetKind {
     double rowPitch;
     double leftEdge;
     double topEdge;
+    double labelWidth;
+    double labelHeight;
     int labels() const { return columns * rows; }
 };
 
 inline constexpr int kSheetKinds = 3;
 inline constexpr int kMaxLabels = 24;
 
-// 0: 12 labels (2 × 6), 1: 21 labels (3 × 7), 2: 24 labels (3 × 8); other numbers give kind 0.
+// 0: 12 labels (2 × 6), 1: 21 labels (3 × 7), 2: 24 labels (3 × 8, the common 63.5 × 33.9 mm
+// sheet); other numbers give kind 0.
 const SheetKind& sheetKind(int kind);
 
 // The top-left corner of cell m.
 typMmPoint cellCorner(const SheetKind& sheet, int cell);
-// Where line (0 to 4) of cell m starts: the text's top-left corner.
+// Where line (0 to 4) of cell m starts: the text's top-left corner. Lines step by a ninth of the
+// row pitch, or by the height of an 11-point line where that is more.
 typMmPoint linePoint(const SheetKind& sheet, int cell, int line);
 
 // The five lines of one label as printed.
@@ -49,7 +54,9 @@ Label makeLabel(const QString& postal, const QString& address1, const QString& a
 int usableStartCell(int kind, int startCell);
 
 // Prints one sheet of cells (missing cells and empty lines print nothing visible), every
-// position multiplied by scale, at 11 points in the target's typeface.
+// position multiplied by scale, at 11 points in the target's typeface. Each line stays inside its
+// label: a longer one prints smaller, then on two lines (the lines under it move down within the
+// label), then cut.
 void printSheet(PrintTarget& target, double scale, const SheetKind& sheet,
                 const std::vector<Label>& cells);
 

@@ -1,10 +1,12 @@
 #include "mail/quickcard.h"
 
 #include "common/bytetext.h"
+#include "common/postal.h"
 #include "common/textnum.h"
 #include "platform/database.h"
 #include "print/drawmm.h"
 #include "print/printtarget.h"
+#include "print/textfit.h"
 #include "shell/globals.h"
 
 #include <QPainter>
@@ -24,15 +26,17 @@ struct CardBoxes {
 
 // The printed card. These places allow for a printer's unprintable edge of 2.5 mm; our page
 // starts at the paper corner, so the card is drawn that much further right and down.
+// The 様方 column stands a millimetre further left than address 2 would leave it: at 64.5 mm
+// the two overlapped by that much.
 constexpr CardBoxes kPrintBoxes = {
     {42.5, 8.5, 7, 7},   {4, 134, 4, 5},     {77.5, 17.5, 8, 140}, {70.5, 32.5, 7, 90},
-    {64.5, 32.5, 7, 70}, {47.5, 25.5, 10, 80}, {27.5, 57.5, 5, 60}, {17.5, 67.5, 4, 20},
+    {63.5, 32.5, 7, 70}, {47.5, 25.5, 10, 80}, {27.5, 57.5, 5, 60}, {17.5, 67.5, 4, 20},
     {10.5, 77.5, 5, 45}, {1.5, 77.5, 3, 30}};
 constexpr double kPrintEdge = 2.5;
 
 // The card on screen (before the preview scale).
 constexpr CardBoxes kPreviewBoxes = {
-    {45, 11, 7, 7},   {6.5, 137, 4, 5},  {80, 25, 8, 120}, {73, 35, 7, 90}, {67, 35, 7, 70},
+    {45, 11, 7, 7},   {6.5, 137, 4, 5},  {80, 25, 8, 120}, {73, 35, 7, 90}, {66, 35, 7, 70},
     {50, 28, 10, 80}, {30, 60, 5, 60},   {20, 70, 4, 20},  {13, 80, 5, 50}, {6, 80, 3, 30}};
 
 constexpr double kCodePitch = 7;
@@ -47,24 +51,47 @@ typMmRect placed(const typMmRect& r, double scale, double shift, double dx = 0) 
 
 void drawCard(PrintTarget& target, const CardBoxes& boxes, double scale, double shift,
               const handoff::AddressRecord& record, const CardSender& sender, const QString& honorific) {
-    const QStringList code = codeDigits(record.postal);
-    for (int i = 0; i < code.size(); ++i)
-        pus_PrnTextTate(target, placed(boxes.code, scale, shift, digitOffset(i, kCodePitch)), code.at(i).toUpper());
-    const QStringList shopCode = codeDigits(sender.postal);
-    for (int i = 0; i < shopCode.size(); ++i)
-        pus_PrnTextTate(target, placed(boxes.shopCode, scale, shift, digitOffset(i, kShopCodePitch)), shopCode.at(i));
+    // Each column stays in its place: down to the next column or code box that prints or the
+    // card's edge, and for a second column leftwards up to the next column.
+    TextPlaces places(puf_TwipToMm(target.ScaleWidth()), puf_TwipToMm(target.ScaleHeight()));
+    auto digits = [&](const QString& postal, const typMmRect& first, double pitch, bool upper) {
+        const QStringList cs = codeDigits(postal);
+        for (int i = 0; i < cs.size(); ++i) {
+            const typMmRect r = placed(first, scale, shift, digitOffset(i, pitch));
+            pus_PrnTextTate(target, r, upper ? cs.at(i).toUpper() : cs.at(i));
+            places.addBox(QRectF(r.Left, r.Top, r.Width, r.Height));
+        }
+    };
+    digits(record.postal, boxes.code, kCodePitch, true);
+    digits(sender.postal, boxes.shopCode, kShopCodePitch, false);
 
     const CardLines lines = cardAddressLines(record.address1, record.address2);
+    const QString name = record.name + QStringLiteral(" ") + honorific;
+    const std::pair<const typMmRect*, const QString*> columns[] = {
+        {&boxes.address1, &lines.address1},  {&boxes.address2, &lines.address2},
+        {&boxes.samakata, &record.samakata}, {&boxes.name, &name},
+        {&boxes.shopAddress, &sender.address}, {&boxes.shopName, &sender.shopName},
+        {&boxes.representative, &sender.representative}, {&boxes.telephone, &sender.telephone}};
+    for (const auto& [box, text] : columns) {
+        const typMmRect r = placed(*box, scale, shift);
+        if (!text->trimmed().isEmpty()) places.addBox(QRectF(r.Left, r.Top, r.Width, r.Height));
+    }
+    auto room = [&](const typMmRect& r) {
+        const QSizeF p = places.columnPlaceOf(QRectF(r.Left, r.Top, r.Width, r.Height));
+        return typMmPlace{p.width(), p.height()};
+    };
     auto under = [&](const typMmRect& box, const QString& text) {
-        pus_PrnTextTate(target, placed(box, scale, shift), puf_KanjiDigits(text));
+        const typMmRect r = placed(box, scale, shift);
+        pus_PrnTextTateIn(target, r, puf_KanjiDigits(text), room(r));
     };
     auto spread = [&](const typMmRect& box, const QString& text) {
-        pus_PrnTextTateFit(target, placed(box, scale, shift), puf_KanjiDigits(text));
+        const typMmRect r = placed(box, scale, shift);
+        pus_PrnTextTateFitIn(target, r, puf_KanjiDigits(text), room(r));
     };
     under(boxes.address1, lines.address1);
     under(boxes.address2, lines.address2);
     under(boxes.samakata, record.samakata);
-    spread(boxes.name, record.name + QStringLiteral(" ") + honorific);
+    spread(boxes.name, name);
     spread(boxes.shopAddress, sender.address);
     under(boxes.shopName, sender.shopName);
     spread(boxes.representative, sender.representative);
@@ -86,7 +113,10 @@ CardSender readCardSender() {
         if (rs.eof()) return s;
         s.shopName = columnText(rs, "自店名");
         s.postal = columnText(rs, "郵便番号").trimmed();
+        // Both address lines: without the second the return address does not reach the shop.
         s.address = columnText(rs, "住所1").trimmed();
+        const QString second = columnText(rs, "住所2").trimmed();
+        if (!second.isEmpty()) s.address += QStringLiteral(" ") + second;
         s.representative = QStringLiteral("代表者   ") + columnText(rs, "代表者名");
         s.telephone = QStringLiteral("電話 ") + columnText(rs, "電話番号");
     } catch (const DbError&) {
@@ -104,7 +134,8 @@ CardLines cardAddressLines(const QString& address1, const QString& address2) {
 
 QStringList codeDigits(const QString& postal) {
     QStringList out;
-    const QString digits = QString(postal).remove(u'-');
+    // Digits and dashes of either width: "１５０－００４３" is 1500043.
+    const QString digits = postal::withoutHyphens(postal::halfWidthCode(postal));
     for (qsizetype i = 0; i < digits.size() && out.size() < 7; ++i) out << digits.mid(i, 1);
     return out;
 }

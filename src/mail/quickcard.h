@@ -17,7 +17,7 @@ namespace tavro::mail {
 struct CardSender {
     QString shopName;
     QString postal;          // trimmed
-    QString address;         // 住所1, trimmed
+    QString address;         // 住所1 and, after a blank, 住所2 when it has one; trimmed
     QString representative;  // "代表者   " and the name
     QString telephone;       // "電話 " and the number
 };
@@ -33,7 +33,8 @@ struct CardLines {
 };
 CardLines cardAddressLines(const QString& address1, const QString& address2);
 
-// The characters of a postal code put one per code box: without "-", at most seven.
+// The characters of a postal code put one per code box: digits of either width as half-width
+// digits, without dashes of either width, at most seven.
 QStringList codeDigits(const QString& postal);
 
 // The printed card, positions from the paper corner.

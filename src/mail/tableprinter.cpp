@@ -7,6 +7,7 @@
 
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "print/drawmm.h"
 #include "print/printer.h"
 #include "print/printtarget.h"
 
@@ -77,12 +78,6 @@ double lineHeight(const HeaderLine& line) {
             any = true;
         }
     return any ? h : twipLineHeight(line.font.qfont());
-}
-
-// The part of the text that fits the width, cut at the end.
-QString fitted(const QFont& font, QString text, double width) {
-    while (!text.isEmpty() && twipTextWidth(font, text) > width) text.chop(1);
-    return text;
 }
 
 }  // namespace
@@ -274,14 +269,11 @@ void TablePrinter::drawCell(PrintTarget& t, int r, int c, double x, double y, do
     QString text = m_sheet.textMatrix(r, c);
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
     if (text.isEmpty() || w <= 2 * kCellPadX) return;
-    const QFont f = m_cellFont.qfont();
-    text = fitted(f, text, w - 2 * kCellPadX);
-    if (text.isEmpty()) return;
-    const double tw = twipTextWidth(f, text);
-    t.CurrentX = heading ? x + (w - tw) / 2 : x + kCellPadX;
-    t.CurrentY = y + kCellPadY;
+    // The cell is the text's place: a longer text prints smaller, then is cut. Headings stand in
+    // the middle.
     t.ForeColor = Qt::black;
-    t.Print(text);
+    pus_PrnTextAtIn(t, {puf_TwipToMm(x + kCellPadX), puf_TwipToMm(y + kCellPadY)}, text,
+                    {puf_TwipToMm(w - 2 * kCellPadX), puf_TwipToMm(m_rowHeight - 2 * kCellPadY)}, heading ? 2 : 0);
 }
 
 void TablePrinter::drawPage(PrintTarget& t, int page) const {

@@ -4,11 +4,13 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 #include "print/picturebox.h"
 #include "print/printer.h"
 #include "print/printtarget.h"
+#include "print/textfit.h"
 
 double g_PageW = 0;
 double g_PageH = 0;
@@ -46,19 +48,7 @@ double divide(double a, double b) {
     return a / b;
 }
 
-// The characters of a text (a character outside the basic plane counts once).
-QStringList chars(const QString& text) {
-    QStringList out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size()) {
-            out << text.mid(i, 2);
-            ++i;
-        } else {
-            out << text.mid(i, 1);
-        }
-    }
-    return out;
-}
+QStringList chars(const QString& text) { return tavro::textChars(text); }
 
 // Leading and trailing half-width blanks removed.
 QString trimBlanks(const QString& text) {
@@ -182,6 +172,101 @@ void pus_PrnNumData(PrintTarget& target, const typMmRect& box, const QString& te
     // Right-aligned over the cells; an amount with more characters than cells runs on to the
     // left of the first cell rather than being lost.
     for (qsizetype i = 1; i <= n; ++i) printAt(target, x0 + w * (cells - i), y, cs.at(n - i));
+}
+
+// ---- text inside its place ----
+
+namespace {
+
+// Prints fitted lines from (x, y) within a width, one line step apart; a single line made smaller
+// stands in the middle of the line it was meant for.
+double printFitted(PrintTarget& target, const tavro::FittedText& f, double x, double y, double width, qint16 align) {
+    const double meant = target.FontSize();
+    const double meantStep = target.TextHeight(QString());
+    if (f.shrunk) target.setFontSize(f.points);
+    const double step = target.TextHeight(QString());
+    double top = f.lines.size() == 1 && f.shrunk ? y + (meantStep - step) / 2 : y;
+    for (const QString& line : f.lines) {
+        double left = x;
+        if (align == 1) left += width - target.TextWidth(line);
+        if (align == 2) left += (width - target.TextWidth(line)) / 2;
+        printAt(target, left, top, line);
+        top += step;
+    }
+    if (f.shrunk) target.setFontSize(meant);
+    return puf_TwipToMm(std::max(top - y, meantStep));
+}
+
+// Vertical lines (columns) of a fitted text: one character under the other, the first column on
+// the right; columns that fit the box stand in its middle, more run left from its right edge.
+void printColumns(PrintTarget& target, const tavro::FittedText& f, const typMmRect& box) {
+    const double meant = target.FontSize();
+    target.setFontSize(f.points);
+    const double em = target.TextHeight(QString());
+    const double left = puf_MmToTwip(box.Left), width = puf_MmToTwip(box.Width);
+    const double block = em * static_cast<double>(f.lines.size());
+    const double right = block <= width ? left + (width + block) / 2 : left + width;
+    for (qsizetype i = 0; i < f.lines.size(); ++i)
+        printStepped(target, chars(f.lines.at(i)), right - em * static_cast<double>(i + 1), puf_MmToTwip(box.Top), 0, em);
+    target.setFontSize(meant);
+}
+
+tavro::FittedText fitColumn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place) {
+    return tavro::fitTateOn(target, text, target.FontSize(), puf_MmToTwip(place.Height > 0 ? place.Height : box.Height),
+                            puf_MmToTwip(place.Width > 0 ? place.Width : box.Width));
+}
+
+}  // namespace
+
+double pus_PrnTextIn(PrintTarget& target, const typMmRect& box, const QString& text, double scale,
+                     const typMmPlace& place, qint16 align) {
+    const double h = puf_MmToTwip(box.Height);
+    const double size = roundEven(puf_TwipToPt(h * scale));
+    if (place.Width <= 0) {
+        pus_PrnText(target, box, text, scale);
+        return h * scale > 0 && size > 0 ? puf_TwipToMm(target.TextHeight(text)) : 0;
+    }
+    if (h * scale <= 0 || size <= 0) return 0;
+    target.setFontSize(size);
+    const double width = puf_MmToTwip(place.Width) * scale;
+    const tavro::FittedText f =
+        tavro::fitTextOn(target, text, size, width, puf_MmToTwip(std::max(place.Height, box.Height)) * scale);
+    return printFitted(target, f, puf_MmToTwip(box.Left) * scale, puf_MmToTwip(box.Top) * scale, width, align);
+}
+
+double pus_PrnTextAtIn(PrintTarget& target, const typMmPoint& point, const QString& text, const typMmPlace& place,
+                       qint16 align) {
+    if (place.Width <= 0) {
+        pus_PrnTextAt(target, point, text);
+        return puf_TwipToMm(target.TextHeight(text));
+    }
+    const double width = puf_MmToTwip(place.Width);
+    const tavro::FittedText f = tavro::fitTextOn(target, text, target.FontSize(), width, puf_MmToTwip(place.Height));
+    return printFitted(target, f, puf_MmToTwip(point.X), puf_MmToTwip(point.Y), width, align);
+}
+
+namespace {
+// A column that fits its length prints as `plain` prints it; a longer one is fitted.
+void tateIn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place,
+            void (*plain)(PrintTarget&, const typMmRect&, const QString&)) {
+    if (chars(text).size() >= 2) {
+        sizeFromTwips(target, puf_MmToTwip(box.Width));
+        const tavro::FittedText f = fitColumn(target, box, text, place);
+        if (f.shrunk) {
+            printColumns(target, f, box);
+            return;
+        }
+    }
+    plain(target, box, text);
+}
+}  // namespace
+
+void pus_PrnTextTateIn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place) {
+    tateIn(target, box, text, place, pus_PrnTextTate);
+}
+
+void pus_PrnTextTateFitIn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place) {
+    tateIn(target, box, text, place, pus_PrnTextTateFit);
 }
 
 void pus_PrnTextPitch(PrintTarget& target, const typMmRect& box, const QString& text) {

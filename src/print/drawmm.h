@@ -31,6 +31,14 @@ struct typMmPoint {
     double Y = 0;
 };
 
+// The room a text may take from the top-left corner of its box, in millimetres on paper (a
+// preview scales it as it scales the box). Without a width a text prints as it does without a
+// place.
+struct typMmPlace {
+    double Width = 0;
+    double Height = 0;
+};
+
 // Page, character-grid and picture-fitting values.
 extern double g_PageW;  // printer page width, twips (pus_SetPrnPreview, pus_SetCharGrid)
 extern double g_PageH;
@@ -65,6 +73,22 @@ void pus_PrnTextTateFit(tavro::PrintTarget& target, const typMmRect& box, const 
 double puf_TateTextHeight(tavro::PrintTarget& target, const QString& text, double gap = 0);
 void pus_PrnNumData(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
                     double scale, qint16 mode, qint16 cells);
+// The same kept inside a place by the fitting rule of print/textfit.h: a text that fits prints
+// exactly as without one; a longer one smaller, then on two lines, then cut. align: 0 left,
+// 1 right, 2 centred within the place's width. The target's font size is left as the call
+// without a place leaves it. Returns the depth the lines took, in the target's millimetres (one
+// line at the size meant, or more).
+double pus_PrnTextIn(tavro::PrintTarget& target, const typMmRect& box, const QString& text, double scale,
+                     const typMmPlace& place, qint16 align = 0);
+double pus_PrnTextAtIn(tavro::PrintTarget& target, const typMmPoint& point, const QString& text,
+                       const typMmPlace& place, qint16 align = 0);
+// Vertical text kept inside its place: the place's height is the column's length from the box's
+// top, its width the depth from the box's right edge leftwards where a second column may go (0:
+// the box's own). A text that fits the length prints exactly as without a place.
+void pus_PrnTextTateIn(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
+                       const typMmPlace& place = {});
+void pus_PrnTextTateFitIn(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
+                          const typMmPlace& place = {});
 void pus_PrnTextPitch(tavro::PrintTarget& target, const typMmRect& box, const QString& text);
 void pus_PrnTextSpread(tavro::PrintTarget& target, const typMmRect& box, const QString& text);
 

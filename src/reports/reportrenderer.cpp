@@ -12,7 +12,9 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "print/drawmm.h"
+#include "print/printer.h"
 #include "print/printtarget.h"
+#include "print/textfit.h"
 
 namespace tavro::reports {
 
@@ -325,16 +327,59 @@ QString ReportRenderer::itemText(const Item& it, const Page& page, const Fields*
     else text = formatValue(raw, it.format);
     if (text.isEmpty()) return text;
     if (it.bytes > 0) {
-        // The value is fitted into what the prefix and suffix leave, so they are never cut.
+        // A value within what the prefix and suffix leave of its bytes is padded to them by its
+        // alignment; a longer one is kept whole and the drawing fits it into its place.
         const int room = std::max(0, it.bytes - puf_ByteLen(it.prefix) - puf_ByteLen(it.suffix));
-        text = puf_FitLenBs_var(text, static_cast<qint16>(room), alignMode(it)).toString();
+        if (puf_ByteLen(text) <= room) text = puf_FitLenBs_var(text, static_cast<qint16>(room), alignMode(it)).toString();
     }
     return it.prefix + text + it.suffix;
 }
 
+namespace {
+
+// The character height of a text item in millimetres.
+double itemHeight(const Item& it, const ReportTemplate& tpl) { return it.h > 0 ? it.h : tpl.size * 200 / 567; }
+
+// The place of a text item: its width; else up to what stands beside it, and no wider than its
+// byte width in half-width characters (half the character height each, and one more for the
+// typeface's own widths).
+QSizeF itemPlace(const Item& it, const ReportTemplate& tpl, const TextPlaces& places, double x, double y) {
+    QSizeF room = places.placeOf(QRectF(x, y, it.w, itemHeight(it, tpl)));
+    if (it.w <= 0 && it.bytes > 0) room.setWidth(std::min(room.width(), (it.bytes + 1) * itemHeight(it, tpl) / 2));
+    return room;
+}
+
+void addItems(TextPlaces& places, const QList<Item>& items, const ReportTemplate& tpl, double dx, double dy) {
+    for (const Item& it : items) {
+        if (it.kind == Item::Line) places.addLine(it.x + dx, it.y + dy, it.w + dx, it.h + dy);
+        else if (it.kind == Item::Box) places.addBox(QRectF(it.x + dx, it.y + dy, it.w, it.h));
+        else places.addText(QRectF(it.x + dx, it.y + dy, it.w, itemHeight(it, tpl)));
+    }
+}
+
+}  // namespace
+
+TextPlaces ReportRenderer::pagePlaces(const Page& p) const {
+    const QSizeF paper = pageSizeForCode(m_tpl.paperCode).size(QPageSize::Millimeter);
+    const bool landscape = m_tpl.orientation == 2;
+    TextPlaces places(landscape ? paper.height() : paper.width(), landscape ? paper.width() : paper.height());
+    const double cx = m_tpl.calX, cy = m_tpl.calY;
+    addItems(places, m_tpl.header, m_tpl, cx, cy);
+    addItems(places, m_tpl.footer, m_tpl, cx, cy);
+    if (p.last) addItems(places, m_tpl.totals, m_tpl, cx, cy);
+    const int slotCount = m_tpl.linesPerPage * m_tpl.across;
+    for (int k = 0; k < slotCount; ++k) {
+        const double x = cx + m_tpl.detailLeft + (k % m_tpl.across) * m_tpl.pitch;
+        const double y = cy + m_tpl.detailTop + (k / m_tpl.across) * m_tpl.lineHeight;
+        const bool in = k == 0 && p.carryIn, out = k == slotCount - 1 && p.carryOut;
+        addItems(places, in ? m_tpl.carryIn : out ? m_tpl.carryOut : m_tpl.detailItems, m_tpl, x, y);
+    }
+    return places;
+}
+
 void ReportRenderer::drawItems(const QList<Item>& items, PrintTarget& target, const Page& page,
                                const Fields* line, int sumEnd, double dx, double dy, double scale,
-                               double pixelsPerMm) const {
+                               double pixelsPerMm, const TextPlaces& places) const {
     for (const Item& it : items) {
         if (it.kind == Item::Line || it.kind == Item::Box) {
             target.DrawWidth = pixelsPerMm > 0 ? std::max(1, int(std::lround(it.lineWidth * pixelsPerMm))) : 1;
@@ -349,19 +394,15 @@ void ReportRenderer::drawItems(const QList<Item>& items, PrintTarget& target, co
         target.setFontName(it.font.isEmpty() ? m_tpl.font : it.font);
         target.setFontBold(it.bold);
         const qint16 mode = alignMode(it);
-        typMmRect box{it.x + dx, it.y + dy, it.w, it.h > 0 ? it.h : m_tpl.size * 200 / 567};
+        typMmRect box{it.x + dx, it.y + dy, it.w, itemHeight(it, m_tpl)};
         if (s.trimmed().isEmpty()) continue;
         if (it.cells > 0) {
             pus_PrnNumData(target, box, s, scale, 1, static_cast<qint16>(it.cells));
             continue;
         }
-        if (it.bytes == 0 && mode != 0 && it.w > 0) {
-            // The size pus_PrnText will use, to measure the text at it.
-            target.setFontSize(std::nearbyint(puf_TwipToPt(puf_MmToTwip(box.Height) * scale)));
-            const double width = puf_TwipToMm(target.TextWidth(s)) / scale;
-            box.Left += mode == 1 ? it.w - width : (it.w - width) / 2;
-        }
-        pus_PrnText(target, box, s, scale);
+        // A text with a byte width is aligned by its blanks; one with a width within it.
+        const QSizeF room = itemPlace(it, m_tpl, places, box.Left, box.Top);
+        pus_PrnTextIn(target, box, s, scale, {room.width(), room.height()}, it.bytes == 0 && it.w > 0 ? mode : 0);
     }
 }
 
@@ -377,24 +418,25 @@ void ReportRenderer::drawPage(int index, PrintTarget& target, double scale, doub
     };
     // Sections after a line see the last line before them (a running balance carried).
     auto lastBefore = [&](int end) { return end > 0 ? &d.lines[end - 1] : nullptr; };
-    drawItems(m_tpl.header, target, p, nullptr, pageEnd, cx, cy, scale, pixelsPerMm);
+    const TextPlaces places = pagePlaces(p);
+    drawItems(m_tpl.header, target, p, nullptr, pageEnd, cx, cy, scale, pixelsPerMm, places);
     double x = 0, y = 0;
     if (p.carryIn) {
         slot(0, x, y);
-        drawItems(m_tpl.carryIn, target, p, lastBefore(p.first), p.first, x, y, scale, pixelsPerMm);
+        drawItems(m_tpl.carryIn, target, p, lastBefore(p.first), p.first, x, y, scale, pixelsPerMm, places);
     }
     for (int k = 0; k < p.count; ++k) {
         slot(k + (p.carryIn ? 1 : 0), x, y);
         drawItems(m_tpl.detailItems, target, p, &d.lines[p.first + k], p.first + k + 1, x, y, scale,
-                  pixelsPerMm);
+                  pixelsPerMm, places);
     }
     if (p.carryOut) {
         slot(m_tpl.linesPerPage * m_tpl.across - 1, x, y);
-        drawItems(m_tpl.carryOut, target, p, lastBefore(pageEnd), pageEnd, x, y, scale, pixelsPerMm);
+        drawItems(m_tpl.carryOut, target, p, lastBefore(pageEnd), pageEnd, x, y, scale, pixelsPerMm, places);
     }
-    drawItems(m_tpl.footer, target, p, lastBefore(pageEnd), pageEnd, cx, cy, scale, pixelsPerMm);
+    drawItems(m_tpl.footer, target, p, lastBefore(pageEnd), pageEnd, cx, cy, scale, pixelsPerMm, places);
     const int all = static_cast<int>(d.lines.size());
-    if (p.last) drawItems(m_tpl.totals, target, p, lastBefore(all), all, cx, cy, scale, pixelsPerMm);
+    if (p.last) drawItems(m_tpl.totals, target, p, lastBefore(all), all, cx, cy, scale, pixelsPerMm, places);
 }
 
 }  // namespace tavro::reports

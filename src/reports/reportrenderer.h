@@ -14,6 +14,7 @@
 
 namespace tavro {
 class PrintTarget;
+class TextPlaces;
 }
 
 namespace tavro::reports {
@@ -69,7 +70,9 @@ private:
     QVariant value(const QString& name, const Page& page, const Fields* line) const;
     void drawItems(const QList<Item>& items, PrintTarget& target, const Page& page,
                    const Fields* line, int sumEnd, double dx, double dy, double scale,
-                   double pixelsPerMm) const;
+                   double pixelsPerMm, const TextPlaces& places) const;
+    // Where the texts of a page may go: its rules, boxes and text items at their places.
+    TextPlaces pagePlaces(const Page& page) const;
 
     ReportTemplate m_tpl;
     DataProvider& m_data;

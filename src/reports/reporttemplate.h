@@ -38,7 +38,10 @@
 //
 // Items. Every text item has "x", "y" (top of the text), "w" (width, for alignment), and a height
 // "h" in millimetres, or "size" in points, which sets the character size; "font" and "bold" set
-// the typeface. Its content is one of:
+// the typeface. A text stays in its place (print/textfit.h): its width (or byte width), or
+// without one up to the next rule, box edge or text on its line or the paper edge, and down to
+// what stands below it.
+// Its content is one of:
 //   "text": "御見積書"                       a fixed text
 //   "field": "顧客マスター.顧客名"             a value of the document, its line or a looked-up row;
 //                                           "#page", "#pages" (of the document), "#today",
@@ -62,9 +65,9 @@
 //             yyyymmdd values (a day of 00 allowed with "eraym"); 0 or none shows nothing
 //   "prefix", "suffix"                      texts around a value that is not empty
 //   "align": "left" | "right" | "center"    within "w"
-//   "bytes": 20                             fitted to 20 Shift-JIS bytes with its prefix and
-//                                           suffix (the value is cut without splitting a
-//                                           character, or padded with blanks by "align")
+//   "bytes": 20                             a value of up to 20 Shift-JIS bytes with its prefix
+//                                           and suffix is padded with blanks by "align"; a
+//                                           longer one prints whole, fitted into its place
 //   "cells": 10                             digits right-aligned one per cell (amount boxes)
 // Lines and boxes: {"line": [x1, y1, x2, y2]}, {"box": [x, y, w, h]}, with "width" in
 // millimetres (default: the thinnest line the device draws).

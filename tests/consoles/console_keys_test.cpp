@@ -186,6 +186,26 @@ TEST_F(HandOffTest, F2WritesSyakenVsgAsTheGoldenFileAndOpensTheInsuranceApplicat
     }
 }
 
+// The first registration's era year for the certificate forms, in every era a car on the road
+// was first registered in, with the Shōwa and Heisei ticks.
+TEST_F(HandOffTest, FirstRegistrationEraYearInEachEra) {
+    registerCounter(u("frm保険IN"));
+    fillScreen();
+    struct {
+        qint32 date;
+        const char *year, *showa, *heisei;
+    } cases[] = {{19881101, "63", "○", ""}, {20080401, "20", "", "○"}, {20200301, "02", "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.date);
+        static_cast<tavro::EraDateBox*>(console->box(u("Im初年度")))->setValue(c.date);
+        QTest::keyClick(console.get(), Qt::Key_F2);
+        tavro::Grid grid;
+        ASSERT_TRUE(grid.loadGrid(syaken()));
+        EXPECT_EQ((QStringList{grid.textMatrix(1, 61), grid.textMatrix(1, 62), grid.textMatrix(1, 63)}),
+                  (QStringList{u(c.year), u(c.showa), u(c.heisei)}));
+    }
+}
+
 TEST_F(HandOffTest, F3OpensThePrinterOfTheClassAndAFailedWriteOpensNone) {
     const auto a4 = registerCounter(u("frmPrnA4SET"));
     const auto light = registerCounter(u("frm軽印刷選択"));

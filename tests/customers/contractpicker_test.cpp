@@ -8,6 +8,7 @@
 #include "platform/msgbox.h"
 #include "print/printer.h"
 #include "shell/windowregistry.h"
+#include "support/placecheck.h"
 #include "support/programfolder_fixture.h"
 
 #include <QFile>
@@ -371,11 +372,13 @@ TEST_F(ContractPicker, OtherLayoutsAndBlockTexts) {
     EXPECT_EQ(w->FGrid->cols(), 16);
 }
 
+// Eleven slips to a page; a long name and a long amount stay inside their cells.
 TEST_F(ContractPicker, LedgerPrintsElevenSlipsToAnA4LandscapePage) {
     for (int id = 1; id <= 12; ++id) {
         Slip s;
         s.id = id;
-        s.name = id == 12 ? "最後の購入者" : "山田太郎";
+        s.name = id == 12 ? "最後の購入者" : id == 2 ? "有限会社 山田総合運輸 代表取締役 山田 太郎" : "山田太郎";
+        if (id == 2) s.price = 1234567890LL;
         add(s);
     }
     open();
@@ -402,6 +405,15 @@ TEST_F(ContractPicker, LedgerPrintsElevenSlipsToAnA4LandscapePage) {
     EXPECT_TRUE(page2.contains(u("Page：2")));
     EXPECT_TRUE(page2.contains(u("最後の購入者")));
     EXPECT_TRUE(run({"-f", "3", "-l", "3", pdf, "-"}).trimmed().isEmpty());
+
+    const auto pages = tavro::test::pdfPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    auto& rec = tavro::printer().startRecording();
+    w->ps_Print台帳();
+    const auto rules = tavro::test::rulesOf(rec.records);
+    tavro::printer().stopRecording();
+    tavro::test::expectTextsInPlace(pages[0], {297, 210}, rules);
+    EXPECT_TRUE(tavro::test::find(pages[0], u("1,234,567,890")));
 }
 
 }  // namespace

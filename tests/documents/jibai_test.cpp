@@ -207,6 +207,10 @@ TEST_F(Jibai, TakeOverFromSyakenVsg) {
         {49, "25,070", [](frm保険IN& w) { return QString::number(w.ImN[0]->value()) + u'|' + w.ImN[0]->text(); }, "25070|25,070"},
         {8, "東京", [](frm保険IN& w) { return QString::number(w.Combo1[2]->currentIndex()) + u'|' + w.Combo1[2]->currentText(); }, "-1|東京"},
         {8, "", [](frm保険IN& w) { return QString::number(w.Combo1[2]->currentIndex()) + u'|' + w.Combo1[2]->currentText(); }, "-1|"},
+        // Prefectures of four characters are taken whole and found in the list.
+        {8, "神奈川県横浜市中区本町1-1", [](frm保険IN& w) { return w.Combo1[2]->currentText() + u'|' + QString::number(w.Combo1[2]->currentIndex() >= 0); }, "神奈川県|1"},
+        {8, "和歌山県和歌山市一番丁1", [](frm保険IN& w) { return w.Combo1[2]->currentText() + u'|' + QString::number(w.Combo1[2]->currentIndex() >= 0); }, "和歌山県|1"},
+        {8, "鹿児島県鹿児島市山下町11-1", [](frm保険IN& w) { return w.Combo1[2]->currentText() + u'|' + QString::number(w.Combo1[2]->currentIndex() >= 0); }, "鹿児島県|1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("%1: %2").arg(c.column).arg(u(c.value)).toStdString());

@@ -1,10 +1,12 @@
 // What each item kind puts on the page, on the recording target: in the preview (record 1, the
 // preview scale, no margins) and on paper (margins added).
 #include "layout_fixture.h"
+#include "syaken_fixture.h"
 
 #include "documents/layoutdraw.h"
 #include "print/drawmm.h"
 #include "print/printtarget.h"
+#include "print/textfit.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -193,4 +195,73 @@ TEST(LayoutDraw, OnlyTrueAndValidRowsAreDrawable) {
     EXPECT_FALSE(drawable(cells({"true", "1", "1", "5", "0"})));
     EXPECT_FALSE(drawable(cells({"True", "0", "1", "5", "0"})));
     EXPECT_FALSE(drawable(cells({"True", "1", "1", "-1", "0"})));
+}
+
+namespace {
+
+class ShippedLayouts : public layout_test::LayoutTest {};
+
+}  // namespace
+
+// Each shipped layout with the short values of a real record prints exactly what it prints
+// without places: a text that fits its place is printed as it always was.
+TEST_F(ShippedLayouts, ShortValuesPrintExactlyAsWithoutPlaces) {
+    QStringList record = layout_test::syakenRecord();
+    // The application's own entries, as short as real ones come.
+    const char* entries[] = {"申請 太郎", "東京都港区芝1-1", "旧使 次郎", "千葉県千葉市1-1", "旧所 三郎", "埼玉県川口市1-1"};
+    for (int i = 0; i < 6; ++i) record[83 + i] = u(entries[i]);
+    record << u("東京都新宿区");  // 使用の本拠地, column 112
+    // Jibai.vsg: the compulsory-insurance application's 36 columns.
+    const QStringList jibai = u("|8|4|1|東京海上日動|A1234567|品川|500|さ|1234|NZE161-7012345|8|5|1|25|10|6|1|10|5|20|"
+                                "東京都港区芝公園4-2|芝パークビル301|山田 太郎|03-1111-2222|普通|乗用|東京都|25,070|1,200|"
+                                "23,870|トヨタ|AG-0042| 横浜市中区|ミルダ自動車|03-3333-4444|自家用").split(u'|');
+    const struct {
+        const char* file;
+        Generation generation;
+        qint32 did;
+        double widthMm, heightMm;
+        const QStringList& record;
+    } layouts[] = {
+        {"SYAKENPRN97.mdb", Generation::First, 1, 297, 210, record},
+        {"SyakenPrnKei97.mdb", Generation::Second, 1, 182, 257, record},
+        {"KeiSinsei97.mdb", Generation::Second, 2, 210, 297, record},
+        {"KeiSinsei97.mdb", Generation::Second, 3, 210, 297, record},
+        {"HAGAKIPRN2.mdb", Generation::Second, 1, 100, 148, record},
+        {"HAGAKIPRN2.mdb", Generation::Second, 2, 100, 148, record},
+        {"JIBAIPRN97.mdb", Generation::First, 1, 210, 297, jibai},
+    };
+    for (const auto& l : layouts) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(u(l.file)).arg(l.did).toStdString());
+        const auto store = LayoutStore::open(u(l.file), l.generation);
+        const QList<QStringList> rows = store->items(l.did);
+        const std::vector<QStringList> all(rows.begin(), rows.end());
+        const tavro::TextPlaces places = layoutPlaces(all, l.widthMm, l.heightMm);
+        RecordingTarget plain(tw(l.widthMm), tw(l.heightMm)), placed(tw(l.widthMm), tw(l.heightMm));
+        DrawPass pass;
+        pass.paper = true;
+        pass.generation = l.generation;
+        pass.record = &l.record;
+        pass.userItems = &kUsers;
+        int texts = 0;
+        for (const QStringList& cells : all) {
+            const Item it = itemFromCells(cells);
+            if (!it.print || !it.valid()) continue;
+            pass.places = nullptr;
+            drawItem(plain, cells, pass);
+            pass.places = &places;
+            drawItem(placed, cells, pass);
+        }
+        const auto& a = plain.records();
+        const auto& b = placed.records();
+        ASSERT_EQ(a.size(), b.size());
+        for (size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].kind, b[i].kind);
+            EXPECT_EQ(a[i].text, b[i].text);
+            EXPECT_EQ(a[i].x, b[i].x) << a[i].text.toStdString();
+            EXPECT_EQ(a[i].y, b[i].y) << a[i].text.toStdString();
+            EXPECT_EQ(a[i].fontSize, b[i].fontSize) << a[i].text.toStdString();
+            texts += a[i].kind == PrimRecord::Text && !a[i].text.isEmpty();
+        }
+        EXPECT_GE(texts, 4);
+    }
 }

@@ -51,7 +51,7 @@ TEST_F(QuickCard, PrintsTheCardInTheCodeBoxes) {
     }
     EXPECT_EQ(column(card, 80), u("東京都港区"));
     EXPECT_EQ(column(card, 73), u("ハイツ一○一"));
-    EXPECT_EQ(column(card, 67, 30), u("山田様方"));
+    EXPECT_EQ(column(card, 66, 30), u("山田様方"));  // a millimetre clear of address 2
     EXPECT_EQ(column(card, 50), u("山田太郎様"));  // the blank between name and honorific prints as a gap
     // The shop: its code one digit per sender box, the fourth after the wider gap; the telephone
     // in kanji digits with "│" for "-".

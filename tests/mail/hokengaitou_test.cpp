@@ -108,8 +108,9 @@ TEST_F(HokenList, LeapDayAndDoubleClick) {
     EXPECT_FALSE(tavro::isLoaded<frm任意保険該当一覧>());
 }
 
-// Postcards and labels carry address line 2 and the second name line; "表印刷" hands the whole
-// list to the list print editor under its title.
+// Postcards and labels carry address line 2, labels the second name line as their 様方 line
+// (a postcard's stays empty); "表印刷" hands the whole list to the list print editor under its
+// title.
 TEST_F(HokenList, HandOffs) {
     people();
     addContract({1, 1, 11, u("20030302")});
@@ -119,7 +120,7 @@ TEST_F(HokenList, HandOffs) {
     w.Command3->click();
     EXPECT_EQ(fileBytes("TEMP.DAT"),
               tavro::sjis::encode(u("\"530-0001\",\"大阪市北区\",\"\",\"\",\"㈱大阪商会\"\r\n"
-                                    "\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"総務部\",\"山田太郎\"\r\n")));
+                                    "\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"\",\"山田太郎\"\r\n")));
     w.FGrid->setCellChecked(1, 0, tavro::Grid::Unchecked);
     w.Command4->click();
     EXPECT_EQ(fileBytes("TEMP.DAT"),

@@ -27,9 +27,10 @@ TEST(LabelSheet, LinesStartWhereTheSheetPutsThem) {
         {1, 0, 0, 9.6667, 19.0333},
         {1, 10, 3, 86.6667, 150.2667},   // column 1, row 3
         {1, 20, 0, 141.6667, 247.6333}, // column 2, row 6
-        {2, 0, 4, 20.6667, 35.5},
-        {2, 13, 1, 75.6667, 156.0333},  // column 1, row 4
-        {2, 23, 4, 152.6667, 272.8},    // column 2, row 7
+        // The 24-label sheet steps by an 11-point line (3.8801 mm), more than a ninth of its pitch.
+        {2, 0, 4, 21.9167, 36.1804},
+        {2, 13, 1, 76.9167, 156.2601},  // column 1, row 4
+        {2, 23, 4, 153.9167, 273.4804}, // column 2, row 7
     };
     for (const auto& c : cases) {
         const typMmPoint p = linePoint(sheetKind(c.kind), c.cell, c.line);

@@ -152,8 +152,8 @@ TEST_F(SyakenList, SortsByTheSelectedColumn) {
 }
 
 // TEMP.DAT holds the checked rows only, with the user's edits: postcards with the company form
-// abbreviated and the address lines in kanji digits, labels as listed; both carry address line 2
-// and the second name line.
+// abbreviated, the address lines in kanji digits and the 様方 place empty, labels as listed with
+// the second name line as their 様方 line; both carry address line 2.
 TEST_F(SyakenList, AddressHandOffsWriteTheCheckedRows) {
     owners();
     addCar({1, 1, u("A"), 20260401});
@@ -166,7 +166,7 @@ TEST_F(SyakenList, AddressHandOffsWriteTheCheckedRows) {
     w.FGrid->setTextMatrix(2, Col::kAddress, u("大阪市北区梅田1-2"));
 
     w.Command3->click();
-    const QString cards = u("\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"総務部\",\"㈲中央自動車\"\r\n"
+    const QString cards = u("\"100-0001\",\"東京都千代田区\",\"中央ビル\",\"\",\"㈲中央自動車\"\r\n"
                             "\"530-0001\",\"大阪市北区梅田一│二\",\"\",\"\",\"中央商事㈱\"\r\n");
     EXPECT_EQ(fileBytes("TEMP.DAT"), tavro::sjis::encode(cards));
     w.Command4->click();
@@ -222,7 +222,7 @@ TEST_F(SyakenList, BackSideSavesTheGrid) {
 }
 
 // The ledger: A4 landscape, eleven checked rows to a page packed from the top with their grid
-// row numbers, the title and period on the first page only, amounts fitted to nine bytes.
+// row numbers, the title and period on the first page only, amounts whole inside their cells.
 TEST_F(SyakenList, LedgerPrintsElevenRecordsToAPage) {
     for (int k = 1; k <= 13; ++k) {
         addOwner({k, u("顧客%1").arg(k, 2, 10, QLatin1Char('0')), u("100-00%1").arg(k, 2, 10, QLatin1Char('0')),
@@ -246,14 +246,14 @@ TEST_F(SyakenList, LedgerPrintsElevenRecordsToAPage) {
         double x, y;
     } expected[] = {
         {0, "車検該当顧客名簿", 92, 7}, {0, "自", 7, 12}, {0, "令和08年04月01日", 7, 12}, {0, "至", 47, 12},
-        {0, "作成日：2026/04/01", 210, 13}, {0, "Page：1", 247, 13}, {0, "NO", 9, 22.3}, {0, "ﾌ", 29, 21},
+        {0, "作成日：2026/04/01", 210, 13}, {0, "Page：1", 247, 13}, {0, "NO", 9, 22.3},
         {0, "郵便番号", 92, 18}, {0, "登録番号", 134, 18}, {0, "車名・愛称グレード", 171, 18},
         {0, "(初年度)", 217, 18}, {0, "車検満了日", 233, 18}, {0, "重量税", 171, 25}, {0, "自賠責", 190, 25},
         {0, "代行料", 208, 25}, {0, "印紙代", 225, 25},
         // Record 1 (grid row 1) and record 11 (grid row 12, after the unchecked row 5).
         {0, "顧客01", 29, 38.4}, {0, "03-0000-0001", 63, 38.4}, {0, "100-0001", 92, 31.4}, {0, "住所1", 92, 38.4},
         {0, "品川1", 134, 31.4}, {0, "カローラ", 171, 31.4}, {0, "(R02/01)", 217, 31.4}, {0, "R08/04/01", 233, 31.4},
-        {0, "顧客12", 29, 172.4}, {0, "R08/04/01", 233, 165.4}, {0, "1,234,567", 244, 172.4},
+        {0, "顧客12", 29, 172.4}, {0, "R08/04/01", 233, 165.4},
         // The twelfth record at position 1 of page 2.
         {1, "作成日：2026/04/01", 210, 13}, {1, "Page：2", 247, 13}, {1, "郵便番号", 92, 18},
         {1, "顧客13", 29, 38.4}, {1, "13", 9, 35.7},
@@ -271,17 +271,24 @@ TEST_F(SyakenList, LedgerPrintsElevenRecordsToAPage) {
         else EXPECT_GT(word->x0, a.x) << a.text;
         EXPECT_NEAR(word->y0, a.y, 0.5) << a.text;
     }
-    // Page 2 has neither title nor period; the cut total was longer than nine bytes; the
-    // unchecked row is not printed.
+    // Page 2 has neither title nor period; the unchecked row is not printed.
     for (const char* absent : {"車検該当顧客名簿", "自", "至", "ﾌ"}) EXPECT_FALSE(find(pages[1], u(absent))) << absent;
-    EXPECT_FALSE(find(pages[0], u("1,234,567,890")));
     EXPECT_FALSE(find(pages[0], u("顧客05")));
-    // Nine bytes right-aligned: a shorter total ends where the nine-byte one ends.
+    // The reading heading, wider than its column, is printed smaller inside it.
+    ASSERT_TRUE(find(pages[0], u("ﾌ")) && find(pages[0], u("ﾅ")));
+    EXPECT_NEAR(find(pages[0], u("ﾌ"))->x0, 29, 0.5);
+    EXPECT_LT(find(pages[0], u("ﾅ"))->x1, 61);
+    // Amounts stand whole at the right of their cells: a total longer than its cell is printed
+    // smaller inside the frame, a shorter one ends where it ends.
+    const Word* longTotal = find(pages[0], u("1,234,567,890"));
+    ASSERT_TRUE(longTotal);
+    EXPECT_GT(longTotal->x0, 242);
+    EXPECT_LT(longTotal->x1, 259);
     const Word* shortTotal = nullptr;
     for (const Word& wd : pages[0])
         if (wd.text == u("6,650") && std::abs(wd.y0 - 38.4) < 0.5) shortTotal = &wd;
     ASSERT_TRUE(shortTotal);
-    EXPECT_NEAR(shortTotal->x1, find(pages[0], u("1,234,567"))->x1, 0.5);
+    EXPECT_NEAR(shortTotal->x1, longTotal->x1, 0.5);
 }
 
 // Cancel at the question prints nothing.

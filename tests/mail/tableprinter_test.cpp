@@ -124,3 +124,26 @@ TEST(TablePrinter, RowsGoDownFirstThenAcrossAndEveryPageKeepsItsHeadings) {
 }
 
 }  // namespace
+
+// A cell is its text's place: a longer text prints smaller inside it, down to 60 %, and only a
+// text too long even then is cut.
+TEST(TablePrinter, ALongCellTextStaysInItsCell) {
+    Sheet sheet;
+    sheet.g.setTextMatrix(1, 1, u("東京都世田谷区"));           // 1260 twips at 9 points
+    sheet.g.setTextMatrix(1, 2, u("東京都世田谷区三軒茶屋二丁目"));  // 2520
+    tavro::TablePrinter t(sheet.g, {u("ＭＳ 明朝"), 9}, {});
+    tavro::RecordingTarget page;
+    t.layOut(page.ScaleWidth(), page.ScaleHeight());
+    t.drawPage(page, 1);
+    QStringList texts;
+    for (const tavro::PrimRecord& p : page.records()) {
+        if (p.kind != tavro::PrimRecord::Text || !p.text.startsWith(u("東京都"))) continue;
+        texts << p.text;
+        EXPECT_GE(p.fontSize, 9 * 0.6 - 1e-9);
+        EXPECT_LT(p.fontSize, 9);
+        // Columns of 1000 twips from the 340-twip margin, 40 twips in from each side.
+        const double right = 340 + 1000 * (p.text == u("東京都世田谷区") ? 2 : 3) - 40;
+        EXPECT_LE(p.x + tavro::twipTextWidth(tavro::makePrintFont(p.fontName, p.fontSize), p.text), right + 1e-6);
+    }
+    EXPECT_EQ(texts, (QStringList{u("東京都世田谷区"), u("東京都世田谷区三")}));
+}

@@ -7,6 +7,7 @@
 #include "print/printer.h"
 #include "print/printfixture.h"
 #include "report_fixture.h"
+#include "support/placecheck.h"
 #include "reports/reportoutput.h"
 
 using namespace reporttest;
@@ -124,6 +125,36 @@ TEST_F(SlipTemplates, EstimateAndInvoicePrintTheirFieldsAtTheTemplatePositions) 
         EXPECT_FALSE(text.contains(QStringLiteral("原価")));  // the cost never reaches the customer
         EXPECT_TRUE(text.contains(file == QStringLiteral("mitumori.rpt") ? QStringLiteral("御見積金額")
                                                                          : QStringLiteral("御請求金額")));
+    }
+}
+
+// Work and parts names and amounts longer than their columns: every text inside its column and
+// the paper, none over another (read back from the PDF against the rules the page draws); the
+// names whole, not cut at their byte widths.
+TEST_F(SlipTemplates, LongNamesStayWholeInTheirColumns) {
+    if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    addSlip(14, 2);
+    const QString work = QStringLiteral("エンジンオイル交換（０Ｗ－２０全合成油４Ｌ）及びオイルエレメント交換作業");
+    const QString part = QStringLiteral("純正オイルフィルター（トヨタ純正品番９０９１５相当品）");
+    data.addRow(kLine, {{"伝票番号", 14}, {"明細行", 3}, {"顧客コード", 7}, {"工賃名", work}, {"工賃課税フラグ", 1},
+                        {"工賃", 123456789.0}, {"部品数量", 12.5}, {"部品単価", 1234567.0}, {"部品金額", 15432087.0},
+                        {"部品名", part}});
+    for (const QString& file : {QStringLiteral("mitumori.rpt"), QStringLiteral("seikyu.rpt")}) {
+        SCOPED_TRACE(file.toStdString());
+        const ReportRenderer r = rendered(file, 14);
+        DrawnPages drawn(r);
+        const QString pdf = folder->file(file + QStringLiteral(".pdf"));
+        tavro::printer().usePdf(pdf);
+        ASSERT_TRUE(tavro::reports::printPages(r, tavro::printer()));
+        if (qEnvironmentVariableIsSet("TAVRO_KEEP_PRINT_OUTPUT"))
+            QFile::copy(pdf, qEnvironmentVariable("TAVRO_KEEP_PRINT_OUTPUT") + u'/' + file + QStringLiteral(".pdf"));
+        const auto pages = tavro::test::pdfPages(pdf);
+        ASSERT_EQ(pages.size(), 1u);
+        tavro::test::expectTextsInPlace(pages[0], {210, 297}, tavro::test::rulesOf(drawn.pages[0].records()));
+        QString text;
+        for (const tavro::test::Word& w : pages[0]) text += w.text;
+        EXPECT_TRUE(text.contains(work)) << text.toStdString();
+        EXPECT_TRUE(text.contains(part));
     }
 }
 

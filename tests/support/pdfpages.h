@@ -38,7 +38,7 @@ inline bool havePoppler() {
 // Every page of a PDF with its words, in page order.
 inline std::vector<Page> pdfPages(const QString& pdf) {
     std::vector<Page> pages;
-    const QString html = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html = tavro::test::runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     static const QRegularExpression re(QStringLiteral(
         "<page |<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
     for (auto it = re.globalMatch(html); it.hasNext();) {
@@ -63,7 +63,7 @@ inline const Word* find(const Page& page, const QString& text) {
 
 // Paper size of the first page in millimetres (empty when pdfinfo cannot tell).
 inline QSizeF pdfPaperMm(const QString& pdf) {
-    const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
+    const QString info = tavro::test::runTool(QStringLiteral("pdfinfo"), {pdf});
     const auto m = QRegularExpression(QStringLiteral("Page size:\\s+([0-9.]+) x ([0-9.]+) pts")).match(info);
     return m.hasMatch() ? QSizeF(m.captured(1).toDouble() * kMmPerPt, m.captured(2).toDouble() * kMmPerPt) : QSizeF();
 }

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -37,26 +38,31 @@ using customers_test::u;
 
 namespace {
 
-// In the frame of a 1400x950 screen the console has about 1400x870: the certificate items keep
-// their full height (the panel scrolls) and Enter far down the panel brings the box into view.
-TEST_F(ConsoleTest, CertificatePanelKeepsFullHeightBoxesOnASmallScreen) {
-    console->resize(1400, 870);
+// The certificate panel lies over the customer's detail frames: F9 uncovers them in its place
+// and covers them again; every box of the panel is laid out in it, none in a scrolling area.
+TEST_F(ConsoleTest, CertificatePanelCoversTheCustomerDetailsUntilF9) {
+    console->show();
     QCoreApplication::processEvents();
-    EXPECT_LE(console->minimumSizeHint().height(), 870);
-    EXPECT_EQ(console->height(), 870);
-    for (QLineEdit* e : console->SSPanel3_0->findChildren<QLineEdit*>()) {
-        if (e->isHidden() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
-    }
-    QLineEdit* last = box("Text5(4)");
-    box("Text5(3)")->setFocus();
-    QTest::keyClick(box("Text5(3)"), Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), last);
+    QWidget* details = console->customerDetails();
+    ASSERT_TRUE(console->SSPanel3_0->isVisible());
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_TRUE(details->isAncestorOf(console->customer->txt_MEMO));
+    EXPECT_TRUE(details->isAncestorOf(console->customer->txt請求先[3]));
+    EXPECT_FALSE(details->isAncestorOf(console->customer->Text4));
+    EXPECT_TRUE(console->SSPanel3_0->findChildren<QScrollArea*>().isEmpty());
+    for (const char* name : {"Cmb_Rikuji", "txt_車体番号(5)", "txt_使用住所(11)", "Text5(5)", "Im車検満了日"})
+        EXPECT_TRUE(console->box(u(name))->isVisibleTo(console->SSPanel3_0)) << name;
+    const QRect panel = console->SSPanel3_0->geometry();
+    console->cmdFkey[8]->click();
     QCoreApplication::processEvents();
-    QWidget* viewport = last->parentWidget();
-    while (viewport && viewport->objectName() != QLatin1String("qt_scrollarea_viewport")) viewport = viewport->parentWidget();
-    ASSERT_NE(viewport, nullptr);
-    EXPECT_TRUE(viewport->rect().contains(QRect(last->mapTo(viewport, QPoint(0, 0)), last->size())));
+    EXPECT_FALSE(console->SSPanel3_0->isVisible());
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(details->geometry().intersects(panel));
+    console->cmdFkey[8]->click();
+    EXPECT_TRUE(console->SSPanel3_0->isVisible());
+    EXPECT_FALSE(details->isVisible());
+    // Every function key's caption is bold but the empty F4's.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(console->cmdFkey[size_t(i)]->font().bold(), i != 3) << i;
 }
 
 TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {

@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "shell/windowregistry.h"
+#include "shell/screenlook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +39,7 @@ LayoutWindowBase::LayoutWindowBase(const LayoutDocument& document, const QString
     editor = new LayoutEditor(document, this);
     l->addWidget(editor, 1);
     editor->onClose = [this] { close(); };
-    resize(1200, 800);
+    resize(tavro::openingSize(this, QSize(1200, 800)));
 }
 
 bool LayoutWindowBase::Form_Load() { return editor->Form_Load(); }

@@ -15,6 +15,7 @@
 #include "print/moduleprnter.h"
 #include "print/printer.h"
 #include "shell/vbcommonfunctions.h"
+#include "shell/screenlook.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -157,7 +158,7 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     auto* top = new QHBoxLayout(this);
     top->addWidget(list, 1);
     top->addLayout(right);
-    resize(1000, 720);
+    resize(tavro::openingSize(this, QSize(1000, 720)));
 
     Form_Load();
 }

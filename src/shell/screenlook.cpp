@@ -4,6 +4,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -48,6 +49,12 @@ QFont screenFont() {
     f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
                    QStringLiteral("Sans Serif")});
     return f;
+}
+
+QSize openingSize(const QWidget* window, QSize wanted) {
+    constexpr int kTitleBar = 30;  // what a desktop's title bar takes of the height, about
+    const QSize frame(15195 / 15, 10980 / 15 - kTitleBar);
+    return wanted.boundedTo(frame).expandedTo(window->minimumSizeHint());
 }
 
 void applyScreenLook() {

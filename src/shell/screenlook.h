@@ -3,6 +3,9 @@
 // Japanese UI typeface and for buttons as wide as their captions. The program applies this once
 // at start-up, before its first window opens.
 #include <QFont>
+#include <QSize>
+
+class QWidget;
 
 namespace tavro {
 
@@ -14,5 +17,9 @@ QFont screenFont();
 // of short buttons such as "…" or "同じ" past the frame) and whose rows and frames stand as
 // close together as the design's.
 void applyScreenLook();
+
+// The size a window opens at: the size it asks for, no larger than the main window at its
+// design size (15195 × 10980 twips, its title bar included) unless its boxes need more.
+QSize openingSize(const QWidget* window, QSize wanted);
 
 }  // namespace tavro

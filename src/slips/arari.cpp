@@ -7,6 +7,7 @@
 #include "platform/msgbox.h"
 #include "reports/reportoutput.h"
 #include "shell/globals.h"
+#include "shell/screenlook.h"
 
 #include <QDate>
 #include <QEvent>
@@ -87,7 +88,7 @@ frm粗利計算::frm粗利計算() {
     foot->addStretch();
     foot->addWidget(totals);
     outer->addLayout(foot);
-    resize(1250, 600);
+    resize(tavro::openingSize(this, QSize(1250, 600)));
 
     SDate->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -274,10 +274,11 @@ void frm軽印刷選択::Command1_Click(int index) {
         close();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass on the chooser only: the document window works under the usual pointer.
+    setCursor(Qt::WaitCursor);
     if (index == 0) tavro::layout::showLayoutWindow<frm軽車検>(this, true);
     else tavro::layout::showLayoutWindow<frm軽車検申請管理>(this, true);
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
 }
 
 // ---- opening ----------------------------------------------------------------------------------

@@ -439,7 +439,7 @@ TEST_F(Windows, TheCopyPrintsOnThePrinterItsLayoutNames) {
 }
 
 // The chooser opens each document modally and stays for another; each opening reads Syaken.vsg
-// afresh.
+// afresh. While a document is open the chooser shows the hourglass, the document does not.
 TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
     frm軽印刷選択 chooser;
     EXPECT_EQ(chooser.windowTitle(), u("軽自動車車検証印刷選択"));
@@ -450,6 +450,9 @@ TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
             auto* w = dynamic_cast<LayoutWindowBase*>(QApplication::activeModalWidget());
             ASSERT_NE(w, nullptr);
             seen << w->objectName() + u':' + w->editor->FGrid->textMatrix(1, 42);
+            EXPECT_EQ(chooser.cursor().shape(), Qt::WaitCursor);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_NE(w->cursor().shape(), Qt::WaitCursor);
             w->close();
         });
     };
@@ -464,6 +467,7 @@ TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
     chooser.Command1[1]->click();
     EXPECT_EQ(seen, (QStringList{u("frm軽車検:佐藤 一郎"), u("frm軽車検:高橋 次郎"), u("frm軽車検申請管理:高橋 次郎")}));
     EXPECT_TRUE(chooser.isVisible());
+    EXPECT_NE(chooser.cursor().shape(), Qt::WaitCursor);
     chooser.Command1[2]->click();
     EXPECT_FALSE(chooser.isVisible());
 }

@@ -70,12 +70,18 @@ ImeMode imeMode(const QWidget* box);
 
 // ---- date box ----
 
-// A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".
-// Typed as yyyymmdd, yyyy/mm/dd, or an era letter with era year, month and day ("R8/4/1");
-// a text that is no date puts the last value back when the box is left.
+// A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01" or in
+// the display format the box is given. Typed as yyyymmdd, yyyy/mm/dd, or an era letter with era
+// year, month and day ("R8/4/1"); while the box has the focus it shows the era form, which is
+// typed over. A text that is no date puts the last value back when the box is left.
 class EraDateBox : public QLineEdit {
 public:
     explicit EraDateBox(QWidget* parent = nullptr);
+    // The form the date is shown in while the box does not have the focus: "ggg" the era's
+    // name, "g" its letter, "ee" the two-digit era year, "e" the era year, "yyyy", "mm" and "dd"
+    // the calendar's year, month and day; any other character stands as it is
+    // ("ggg ee年mm月dd日" shows 令和 08年04月01日, "gee年mm月" shows R08年04月).
+    void setDisplayFormat(const QString& format);
     qint32 value() const { return m_value; }
     // The value of the text as typed now, before the box is left (the last value while the
     // text is no date): for code that runs as the focus leaves, ahead of the box itself.
@@ -83,14 +89,17 @@ public:
     void setValue(qint32 yyyymmdd);
     // The typed text as yyyymmdd; 0 for an empty text, -1 for a text that is no date.
     static qint32 parse(const QString& text);
-    // yyyymmdd in the era form; "" for 0.
+    // yyyymmdd in the era form, or in a display format; "" for 0.
     static QString display(qint32 yyyymmdd);
+    static QString display(qint32 yyyymmdd, const QString& format);
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
     qint32 m_value = 0;
+    QString m_format;  // empty: the era form
 };
 
 // ---- amount box ----

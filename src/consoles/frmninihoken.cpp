@@ -204,6 +204,8 @@ void frm任意保険顧客::buildUi() {
     customer = new consoles::CustomerPanel(this);
     auto* c = customer;
     vehicle = new consoles::VehiclePanel(this, insuranceBoxes());
+    // The first registration here shows the era's name.
+    static_cast<EraDateBox*>(vehicle->box(QStringLiteral("Im初年度")))->setDisplayFormat(QStringLiteral("ggg ee年mm月"));
     lists = new consoles::VehicleLists(vehicle, consoles::VehicleFormKind::Insurance, [this] { changedFlag = 1; });
     model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Insurance, this);
     amounts = new consoles::AmountBoxes(vehicle, [this] { collectScreen(); });
@@ -217,6 +219,7 @@ void frm任意保険顧客::buildUi() {
     for (int i = 0; i < 3; ++i) {
         ImDate2[i] = new EraDateBox(this);
         ImDate2[i]->setObjectName(indexed("ImDate2", i));
+        ImDate2[i]->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     }
     Combo1 = combo(QStringLiteral("Combo1"), true);
     Combo2 = combo(QStringLiteral("Combo2"), true);

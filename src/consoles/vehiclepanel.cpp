@@ -201,8 +201,14 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         case K::Number:
         case K::Displacement: w = new QLineEdit(form); break;
         case K::Amount: w = new AmountBox(form); break;
-        case K::Date:
-        case K::YearMonth: w = new EraDateBox(form); break;
+        case K::Date: w = new EraDateBox(form); break;
+        case K::YearMonth: {
+            // A year and month: the era year and the month, no day.
+            auto* d = new EraDateBox(form);
+            d->setDisplayFormat(QStringLiteral("gee年mm月"));
+            w = d;
+            break;
+        }
         case K::Combo:
         case K::ListKey: {
             // Every list takes typed text; what the list lacks is added when the box is left,

@@ -79,6 +79,7 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     Sdate->setObjectName(QStringLiteral("Sdate"));
     Edate = new EraDateBox(this);
     Edate->setObjectName(QStringLiteral("Edate"));
+    for (EraDateBox* d : {Sdate, Edate}) d->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     ZanKin = number("ZanKin", 13);
     MaxSu = new QLabel(this);
     MaxSu->setObjectName(QStringLiteral("MaxSu"));

@@ -216,6 +216,7 @@ void frm整備伝票::buildWindow() {
     NDate = new EraDateBox(vehicle);
     NDate->setObjectName(QStringLiteral("NDate"));
     ImNouSyaBI = new EraDateBox(vehicle);
+    ImNouSyaBI->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     ImNouSyaBI->setObjectName(QStringLiteral("ImNouSyaBI"));
     {
         auto* g = new QGridLayout(vehicle);

@@ -99,11 +99,15 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
 }  // namespace
 
 std::optional<qint64> slipNumberOf(const QString& typed) {
+    // The number the text starts with ("12番" is slip 12); a number with a fraction is none.
     const QString t = typed.trimmed();
-    if (t.isEmpty() || t.size() > 15) return std::nullopt;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9') return std::nullopt;
-    const qint64 n = t.toLongLong();
+    qsizetype digits = 0;
+    while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9') ++digits;
+    if (digits == 0 || digits > 15) return std::nullopt;
+    if (digits < t.size() && t[digits] == u'.')
+        for (qsizetype i = digits + 1; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+            if (t[i] != u'0') return std::nullopt;
+    const qint64 n = t.left(digits).toLongLong();
     return n >= 1 ? std::optional<qint64>(n) : std::nullopt;
 }
 

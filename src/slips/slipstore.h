@@ -32,7 +32,8 @@ struct SlipHeader {
     std::optional<int> 伝票区分;  // read only: set by the output chooser
 };
 
-// The slip number a typed text names: a whole number of 1 or more, or nothing.
+// The slip number a typed text names: the whole number of 1 or more it starts with ("12番" names
+// 12), or nothing (no number, or one with a fraction such as "12.5").
 std::optional<qint64> slipNumberOf(const QString& typed);
 
 enum class SaveResult {

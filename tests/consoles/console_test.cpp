@@ -80,6 +80,7 @@ TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurre
     EXPECT_EQ(console->lblSno->text(), u("23"));
     EXPECT_EQ(console->lblSken->text(), u("22"));
     EXPECT_TRUE(console->customer->Text1->text().isEmpty());
+    EXPECT_EQ(console->customer->KYOU->text(), u("令和 08年04月01日"));  // today, in the era's name
     EXPECT_EQ(g_KokyakuActive, 1);
     console.reset();
     EXPECT_EQ(g_KokyakuActive, 0);

@@ -256,6 +256,7 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     EXPECT_EQ(editor->Gokei->text(), tavro::formatNumber(15000 + 2400 + 1740 + fees, "###,###,###"));
 
     editor->HFlag->setChecked(true);
+    editor->ImNouSyaBI->setValue(20260515);
     editor->Cmb_Denban->setText("1");
 
     // Print: the slip is saved first, then the chooser prints it as an invoice through the
@@ -300,6 +301,7 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     EXPECT_EQ(editor->cmbSagyouNM->currentText(), u("車検"));
     EXPECT_FALSE(editor->SSP諸費用->isHidden());
     EXPECT_TRUE(editor->HFlag->isChecked());
+    EXPECT_EQ(editor->ImNouSyaBI->text(), u("令和 08年05月15日"));
     EXPECT_EQ(g->textMatrix(1, 2), u("車検整備"));
     EXPECT_EQ(g->textMatrix(2, 3), u("オイル"));
     EXPECT_EQ(editor->Combo1[3]->currentText(), tavro::formatNumber(stamp.toLongLong(), "###,###"));

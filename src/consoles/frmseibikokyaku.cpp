@@ -664,8 +664,9 @@ void frm整備顧客::Command5_Click(int index) {
 void frm整備顧客::Command7_Click() {
     const QString y1 = customer->YUBIN1->text().trimmed(), y2 = customer->YUBIN2->text().trimmed();
     if (y1.isEmpty() || y2.isEmpty()) return;
+    // The customer list's rule: seven digits and an http or https service address.
     const std::optional<QUrl> url = customers::mapUrl(customers::mapBase(), y1 + y2);
-    if (!url || url->scheme() != u"https") return;  // exactly seven digits and an https service only
+    if (!url) return;
     customers::openMapUrl(*url);
 }
 

@@ -541,7 +541,11 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
          }},
         {v("Cmb燃料(3)"),
          [v]() -> QWidget* {
-             const qint32 key = keyOfBox(static_cast<QComboBox*>(v("Cmb燃料(3)")));
+             // Only an entry picked from the list moves on: a typed text, listed or not, stays.
+             auto* fuel = static_cast<QComboBox*>(v("Cmb燃料(3)"));
+             const int picked = fuel->currentIndex();
+             if (picked < 0 || trimBlanks(fuel->itemText(picked)) != trimBlanks(fuel->currentText())) return nullptr;
+             const qint32 key = fuel->itemData(picked).toInt();
              if (key <= 0) return nullptr;
              g_ZaikoSyaryo.燃料 = key;
              return v("txt_前前軸重(49)");

@@ -8,6 +8,7 @@
 #include "customers/customerwindows.h"
 #include "customers/frmjin001.h"
 #include "shell/frmmdi.h"
+#include "shell/inicontrol.h"
 #include "customers/webmap.h"
 #include "platform/appfolder.h"
 #include "shell/vehicle.h"
@@ -275,6 +276,18 @@ TEST_F(ConsoleTest, WebMapTakesSevenDigitsOnly) {
             EXPECT_TRUE(opened.isEmpty()) << k.y1 << k.y2;
         }
     }
+    // A plain-http service, as the customer list takes it; an address that is no web one opens nothing.
+    c->YUBIN1->setText(u("530"));
+    c->YUBIN2->setText(u("0001"));
+    ASSERT_TRUE(puf_SetIni(u("Setting"), u("MapUrl"), u("http://maps.example.jp/")));
+    opened.clear();
+    console->Command7->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), u("http://maps.example.jp/index.cgi?POSTAL=5300001"));
+    ASSERT_TRUE(puf_SetIni(u("Setting"), u("MapUrl"), u("javascript:alert(1)")));
+    opened.clear();
+    console->Command7->click();
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(folder->prompts().isEmpty());
     tavro::customers::setUrlOpener({});
 }

@@ -1,6 +1,7 @@
 #include "common/entrywidgets.h"
 
 #include "common/eradate.h"
+#include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "platform/database.h"
 #include "platform/keychain.h"
@@ -285,6 +286,15 @@ void keepUpperCase(QLineEdit* box) {
         if (t == upper) return;
         box->setText(upper);  // the change this raises finds nothing more to do
         box->setCursorPosition(int(upper.size()));
+    });
+}
+
+void keepReadingWidth(QLineEdit* box, std::function<void()> changed) {
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, changed = std::move(changed)] {
+        const QString stored = toReadingWidth(box->text());
+        if (stored == box->text()) return;
+        box->setText(stored);
+        if (changed) changed();
     });
 }
 

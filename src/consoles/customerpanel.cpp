@@ -1,6 +1,7 @@
 #include "consoles/customerpanel.h"
 
 #include "common/eradate.h"
+#include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "consoles/customerrules.h"
 #include "customers/kokyaku.h"
@@ -117,6 +118,7 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     SEX->addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("会")});
     SEX->setCurrentIndex(-1);
     reading = new ReadingCapture(Text1, Text2, this);
+    keepReadingWidth(Text2, [this] { reading->rederive(); });
 }
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
@@ -192,7 +194,7 @@ void CustomerPanel::collect() {
     typKokyaku& k = g_Kokyaku;
     k.顧客名 = trimmedText(Text1);
     k.氏名 = trimmedText(txt氏名2);
-    k.カナ呼び名 = trimmedText(Text2);
+    k.カナ呼び名 = toReadingWidth(trimmedText(Text2));  // also when the box was not left yet
     k.電話番号 = trimmedText(TEL1);
     k.FAX番号 = trimmedText(FAX);
     k.携帯番号 = trimmedText(KEITAI);

@@ -1,5 +1,6 @@
 #include "customers/kokyakuform.h"
 
+#include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "customers/frmkokyaku.h"
 #include "customers/kokyaku.h"
@@ -67,6 +68,9 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     KokyakuCode = number("KokyakuCode", 9);
     KokyakuName = line("KokyakuName");
     Kana = line("Kana");
+    // A reading typed in hiragana is stored in half-width katakana, as the customer editor
+    // stores it: the customer list's kana filters find it.
+    tavro::keepReadingWidth(Kana);
     Mail = line("Mail");
     Add1 = line("Add1");
     Add2 = line("Add2");
@@ -272,6 +276,7 @@ bool Kokyaku::save() {
         KokyakuName->setFocus();
         return false;
     }
+    Kana->setText(tavro::toReadingWidth(Kana->text()));  // also when the box was not left yet
     try {
         if (!g_DB) throw DbError(u("データベースが開かれていません。"));
         Database& db = *g_DB;

@@ -66,6 +66,20 @@ TEST_F(ConsoleTest, CertificatePanelCoversTheCustomerDetailsUntilF9) {
     for (int i = 0; i < 10; ++i) EXPECT_EQ(console->cmdFkey[size_t(i)]->font().bold(), i != 3) << i;
 }
 
+// A reading typed by hand in hiragana is taken in half-width katakana, as the customer editor
+// stores it: shown so when the box is left, and collected so while it still has the focus.
+TEST_F(ConsoleTest, AReadingTypedInKanaIsTakenInHalfWidthKatakana) {
+    auto* c = console->customer;
+    console->show();
+    QApplication::setActiveWindow(console.get());
+    c->Text2->setFocus();
+    tavro::test::typeText(c->Text2, u("やまだ"));
+    console->ps_GetScreenData();
+    EXPECT_EQ(g_Kokyaku.カナ呼び名, u("ﾔﾏﾀﾞ"));
+    c->TEL1->setFocus();
+    EXPECT_EQ(c->Text2->text(), u("ﾔﾏﾀﾞ"));
+}
+
 TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {
     console.reset();
     g_KokyakuCode = 3;

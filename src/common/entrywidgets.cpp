@@ -174,8 +174,7 @@ void EraDateBox::setDisplayFormat(const QString& format) {
     m_format = format;
     if (!hasFocus()) setText(display(m_value, m_format));
     // Wide enough for the longest date of the format: the box never cuts its own text.
-    const int text = fontMetrics().horizontalAdvance(display(20261228, m_format));
-    setMinimumWidth(std::max(minimumWidth(), text + 12));
+    widenToText(this, display(20261228, m_format));
 }
 
 void EraDateBox::setValue(qint32 yyyymmdd) {
@@ -287,6 +286,11 @@ void keepUpperCase(QLineEdit* box) {
         box->setText(upper);  // the change this raises finds nothing more to do
         box->setCursorPosition(int(upper.size()));
     });
+}
+
+void widenToText(QWidget* w, const QString& longest) {
+    constexpr int kFrameAndMargins = 12;
+    w->setMinimumWidth(std::max(w->minimumWidth(), w->fontMetrics().horizontalAdvance(longest) + kFrameAndMargins));
 }
 
 void keepReadingWidth(QLineEdit* box, std::function<void()> changed) {

@@ -56,6 +56,8 @@ int byteLimit(const QLineEdit* box);
 // Keeps the box's text in upper case, whether typed or written by the program, the caret after
 // the last character.
 void keepUpperCase(QLineEdit* box);
+// A box or label at least as wide as the longest text it shows, in its own font.
+void widenToText(QWidget* w, const QString& longest);
 // A reading box: a reading typed by hand in hiragana or full-width katakana is put into the width
 // readings are stored in (half-width katakana) when the box is left; `changed` runs after such a
 // change (a reading capture taking the new text over).

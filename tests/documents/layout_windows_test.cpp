@@ -284,6 +284,10 @@ TEST_F(Windows, ApplicationEntriesGoIntoTheirColumns) {
     EXPECT_EQ(w.Text2[8]->text(), u("佐藤 一郎"));
     EXPECT_EQ(w.Text2[13]->text(), QString());  // not 定員2
     EXPECT_EQ(w.lblEra->text(), u("令和"));
+    // The user's and the owner's boxes show an address of twenty characters whole.
+    QCoreApplication::processEvents();
+    for (int i = 7; i <= 12; ++i)
+        EXPECT_GE(w.Text2[i]->width(), w.Text2[i]->fontMetrics().horizontalAdvance(u("東京都千代田区麹町一丁目二番三号ハイツ"))) << i;
 
     struct {
         int field;

@@ -86,14 +86,14 @@ TEST_F(ReportRun, SqlRowsAreSelectedWithBoundValuesAndKnownNamesOnly) {
     const ReportResult r = runReport({QStringLiteral("list.rpt"), Selection(QStringLiteral("帳票試験.番号"), QStringLiteral("<="), 3)},
                                      Output::Pdf, pdf);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    if (!haveTool(QStringLiteral("pdftotext"))) return;
+    ASSERT_TRUE(haveTool(QStringLiteral("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_LT(text.indexOf(QStringLiteral("一")), text.indexOf(QStringLiteral("三")));
     EXPECT_FALSE(text.contains(QStringLiteral("四")));
 }
 
 TEST_F(ReportRun, PdfPagesCarryTheFieldsAtTheirTemplatePositionsOnTheTemplatesPaper) {
-    if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    ASSERT_TRUE(haveTool(QStringLiteral("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     QJsonObject j = json(kSlipTemplate);
     j[QStringLiteral("paper")] = QStringLiteral("B5");
     writeTemplate(QStringLiteral("b5.rpt"), QJsonDocument(j).toJson());

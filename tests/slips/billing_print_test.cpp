@@ -16,7 +16,7 @@ class BillingPrint : public BillingTest {
 protected:
     void SetUp() override {
         BillingTest::SetUp();
-        if (!tavro::test::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(tavro::test::havePoppler()) << "poppler-utils missing: scripts/setup-deps installs it";
         tavro::printer().usePdf(pdf());
     }
     QString pdf() const { return folder->file(QStringLiteral("printed.pdf")); }

@@ -271,16 +271,15 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     editor->Command13->click();
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     EXPECT_EQ(header("伝票区分", 1).toInt(), 2);
-    if (tavro::test::havePoppler()) {
-        const auto pages = tavro::test::pdfPages(pdf);
-        ASSERT_EQ(pages.size(), 1u);
-        QStringList words;
-        for (const auto& w : pages[0]) words << w.text;
-        const QString all = words.join(u' ');
-        for (const char* expected : {"御", "山田太郎", "プリウス", "車検整備", "オイル", "三留田一郎"})
-            EXPECT_TRUE(all.contains(u(expected))) << expected << " not in " << all.toStdString();
-        EXPECT_TRUE(all.contains(tavro::formatNumber(15000 + 2400 + 1740 + fees, "#,##0"))) << all.toStdString();
-    }
+    ASSERT_TRUE(tavro::test::havePoppler()) << "poppler-utils missing: scripts/setup-deps installs it";
+    const auto pages = tavro::test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList words;
+    for (const auto& w : pages[0]) words << w.text;
+    const QString all = words.join(u' ');
+    for (const char* expected : {"御", "山田太郎", "プリウス", "車検整備", "オイル", "三留田一郎"})
+        EXPECT_TRUE(all.contains(u(expected))) << expected << " not in " << all.toStdString();
+    EXPECT_TRUE(all.contains(tavro::formatNumber(15000 + 2400 + 1740 + fees, "#,##0"))) << all.toStdString();
     EXPECT_EQ(header("請求合計", 1).toLongLong(), 15000 + 2400 + 1740 + fees);
     EXPECT_EQ(header("作業名", 1).toString(), u("車検"));
     EXPECT_EQ(header("車両コード", 1).toInt(), 3);

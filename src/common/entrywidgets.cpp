@@ -1,6 +1,7 @@
 #include "common/entrywidgets.h"
 
 #include "common/eradate.h"
+#include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "platform/database.h"
 #include "platform/keychain.h"
@@ -169,9 +170,16 @@ EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
     setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
 }
 
+void EraDateBox::setDisplayFormat(const QString& format) {
+    m_format = format;
+    if (!hasFocus()) setText(display(m_value, m_format));
+    // Wide enough for the longest date of the format: the box never cuts its own text.
+    widenToText(this, display(20261228, m_format));
+}
+
 void EraDateBox::setValue(qint32 yyyymmdd) {
     m_value = yyyymmdd > 0 ? yyyymmdd : 0;
-    setText(display(m_value));
+    setText(hasFocus() ? display(m_value) : display(m_value, m_format));
 }
 
 namespace {
@@ -267,7 +275,9 @@ qint32 EraDateBox::parse(const QString& typed, QString* problem, bool dayOptiona
     return y * 10000 + m * 100 + d;
 }
 
-QString EraDateBox::display(qint32 v) {
+QString EraDateBox::display(qint32 v) { return display(v, QString()); }
+
+QString EraDateBox::display(qint32 v, const QString& format) {
     if (v <= 0) return {};
     const int y = v / 10000, m = v / 100 % 100, d = v % 100;
     const QString ymd = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
@@ -283,12 +293,39 @@ QString EraDateBox::display(qint32 v) {
     for (const EraLetter& e : kEraLetters)
         if (name == QString::fromUtf8(e.name)) name = QChar::fromLatin1(e.letter);
     const int eraYear = era.mid(blank + 1, nen - blank - 1).toInt();
-    return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+    if (format.isEmpty())
+        return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); };
+    const std::pair<const char*, QString> tokens[] = {{"ggg", era.left(blank)}, {"yyyy", QString::number(y)},
+                                                      {"ee", two(eraYear)},     {"mm", two(m)},
+                                                      {"dd", two(d)},           {"g", name},
+                                                      {"e", QString::number(eraYear)}};
+    QString out;
+    for (qsizetype i = 0; i < format.size();) {
+        bool matched = false;
+        for (const auto& [token, text] : tokens) {
+            const QLatin1StringView t(token);
+            if (format.mid(i, t.size()) == t) {
+                out += text;
+                i += t.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched) out += format.at(i++);
+    }
+    return out;
 }
 
 qint32 EraDateBox::typedValue() const {
     const qint32 typed = parse(text(), nullptr, m_monthOnly);
     return typed >= 0 ? typed : m_value;
+}
+
+void EraDateBox::focusInEvent(QFocusEvent* e) {
+    // A box shown in a display format is typed in the era form.
+    if (!m_format.isEmpty()) setText(display(m_value));
+    QLineEdit::focusInEvent(e);
 }
 
 void EraDateBox::focusOutEvent(QFocusEvent* e) {
@@ -300,7 +337,7 @@ void EraDateBox::focusOutEvent(QFocusEvent* e) {
     QString problem;
     const qint32 typed = parse(text(), &problem, m_monthOnly);
     if (typed >= 0) m_value = typed;
-    setText(display(m_value));
+    setText(display(m_value, m_format));
     QLineEdit::focusOutEvent(e);
     // A text that is no date is refused aloud; the box shows the value it keeps.
     if (!problem.isEmpty()) MsgBox(problem, vbExclamation, {}, this);
@@ -312,6 +349,20 @@ void keepUpperCase(QLineEdit* box) {
         if (t == upper) return;
         box->setText(upper);  // the change this raises finds nothing more to do
         box->setCursorPosition(int(upper.size()));
+    });
+}
+
+void widenToText(QWidget* w, const QString& longest) {
+    constexpr int kFrameAndMargins = 12;
+    w->setMinimumWidth(std::max(w->minimumWidth(), w->fontMetrics().horizontalAdvance(longest) + kFrameAndMargins));
+}
+
+void keepReadingWidth(QLineEdit* box, std::function<void()> changed) {
+    QObject::connect(box, &QLineEdit::editingFinished, box, [box, changed = std::move(changed)] {
+        const QString stored = toReadingWidth(box->text());
+        if (stored == box->text()) return;
+        box->setText(stored);
+        if (changed) changed();
     });
 }
 

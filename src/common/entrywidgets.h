@@ -56,6 +56,12 @@ int byteLimit(const QLineEdit* box);
 // Keeps the box's text in upper case, whether typed or written by the program, the caret after
 // the last character.
 void keepUpperCase(QLineEdit* box);
+// A box or label at least as wide as the longest text it shows, in its own font.
+void widenToText(QWidget* w, const QString& longest);
+// A reading box: a reading typed by hand in hiragana or full-width katakana is put into the width
+// readings are stored in (half-width katakana) when the box is left; `changed` runs after such a
+// change (a reading capture taking the new text over).
+void keepReadingWidth(QLineEdit* box, std::function<void()> changed = {});
 
 // ---- input method per box ----
 
@@ -70,16 +76,22 @@ ImeMode imeMode(const QWidget* box);
 
 // ---- date box ----
 
-// A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01".
-// It reads every form a date box shows and the usual typed forms: yyyymmdd; yyyy/mm/dd (also
-// with "-" or ".", or as yyyy年mm月dd日); an era by name or letter with era year, month and day
-// ("令和08年05月01日", "令和 08年05月01日", "R08/05/01", "R 08/05/01", "R8-5-1", "H31.5.1").
-// A text that is no date, or no day of the era it names (平成31年5月1日: 令和 began on
-// 2019/05/01), is refused with a message when the box is left, and the box shows the value it
-// keeps.
+// A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01" or in
+// the display format the box is given; while the box has the focus it shows the era form, which
+// is typed over. It reads every form a date box shows and the usual typed forms: yyyymmdd;
+// yyyy/mm/dd (also with "-" or ".", or as yyyy年mm月dd日); an era by name or letter with era
+// year, month and day ("令和08年05月01日", "令和 08年05月01日", "R08/05/01", "R 08/05/01",
+// "R8-5-1", "H31.5.1"). A text that is no date, or no day of the era it names (平成31年5月1日:
+// 令和 began on 2019/05/01), is refused with a message when the box is left, and the box shows
+// the value it keeps.
 class EraDateBox : public QLineEdit {
 public:
     explicit EraDateBox(QWidget* parent = nullptr);
+    // The form the date is shown in while the box does not have the focus: "ggg" the era's
+    // name, "g" its letter, "ee" the two-digit era year, "e" the era year, "yyyy", "mm" and "dd"
+    // the calendar's year, month and day; any other character stands as it is
+    // ("ggg ee年mm月dd日" shows 令和 08年04月01日, "gee年mm月" shows R08年04月).
+    void setDisplayFormat(const QString& format);
     // The date the box holds: the text's date while the text reads as one (typed and not yet
     // left included), else the last value.
     qint32 value() const { return typedValue(); }
@@ -91,15 +103,18 @@ public:
     // message that says why in problem.
     static qint32 parse(const QString& text);
     static qint32 parse(const QString& text, QString* problem, bool dayOptional = false);
-    // yyyymmdd in the era form; "" for 0.
+    // yyyymmdd in the era form, or in a display format; "" for 0.
     static QString display(qint32 yyyymmdd);
+    static QString display(qint32 yyyymmdd, const QString& format);
 
 protected:
+    void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
     qint32 m_value = 0;
     bool m_monthOnly = false;
+    QString m_format;  // empty: the era form
 };
 
 // ---- amount box ----

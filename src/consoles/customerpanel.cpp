@@ -2,6 +2,7 @@
 
 #include "common/eradate.h"
 #include "common/fieldrange.h"
+#include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "consoles/customerrules.h"
 #include "customers/kokyaku.h"
@@ -62,6 +63,7 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     KYOU->setObjectName(QStringLiteral("KYOU"));
     KYOU->setReadOnly(true);
     KYOU->setFocusPolicy(Qt::NoFocus);
+    KYOU->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     Text1 = line("Text1");
     Text1->setToolTip(QStringLiteral("ﾃﾞｰﾀ修正ﾓｰﾄﾞ時、自動変換はすべて消した場合のみ使えます"));
     txt氏名2 = line("txt氏名2");
@@ -117,6 +119,7 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     SEX->addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("会")});
     SEX->setCurrentIndex(-1);
     reading = new ReadingCapture(Text1, Text2, this);
+    keepReadingWidth(Text2, [this] { reading->rederive(); });
 }
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
@@ -194,7 +197,7 @@ void CustomerPanel::collect() {
     typKokyaku& k = g_Kokyaku;
     k.顧客名 = trimmedText(Text1);
     k.氏名 = trimmedText(txt氏名2);
-    k.カナ呼び名 = trimmedText(Text2);
+    k.カナ呼び名 = toReadingWidth(trimmedText(Text2));  // also when the box was not left yet
     k.電話番号 = trimmedText(TEL1);
     k.FAX番号 = trimmedText(FAX);
     k.携帯番号 = trimmedText(KEITAI);
@@ -237,23 +240,7 @@ bool CustomerPanel::ps_GetNewCode() {
     return true;
 }
 
-void CustomerPanel::showToday(qint32 yyyymmdd) {
-    KYOU->setValue(yyyymmdd);
-    try {
-        // "令和 8年 04月 01日" → "令和08年04月01日"
-        const QStringList parts = puf_DateToEraText(EraDateBox::display(yyyymmdd).isEmpty()
-                                                        ? QString()
-                                                        : QStringLiteral("%1/%2/%3")
-                                                              .arg(yyyymmdd / 10000, 4, 10, QChar(u'0'))
-                                                              .arg(yyyymmdd / 100 % 100, 2, 10, QChar(u'0'))
-                                                              .arg(yyyymmdd % 100, 2, 10, QChar(u'0')))
-                                      .split(u' ', Qt::SkipEmptyParts);
-        if (parts.size() == 4)
-            KYOU->setText(parts[0] + parts[1].rightJustified(3, u'0') + parts[2] + parts[3]);
-    } catch (const DbError&) {
-        // the era form stays
-    }
-}
+void CustomerPanel::showToday(qint32 yyyymmdd) { KYOU->setValue(yyyymmdd); }
 
 void CustomerPanel::startDay() {
     const QDate t = tavro::today();

@@ -58,36 +58,6 @@ namespace {
 
 using K = consoles::VehicleBoxKind;
 
-// Lays the caption/box pairs of a vehicle-panel frame out again, `pairs` to a row, keeping
-// their order (the panel lays them out three to a row, too many for the console's narrow column).
-void regridPairs(QGridLayout* grid, int pairs) {
-    struct Cell {
-        int row, pair;
-        QWidget* caption;
-        QWidget* box;
-    };
-    std::vector<Cell> cells;
-    while (grid->count() > 0) {
-        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
-        grid->getItemPosition(0, &row, &col, &rowSpan, &colSpan);
-        QLayoutItem* item = grid->takeAt(0);
-        QWidget* w = item->widget();
-        delete item;
-        if (!w) continue;
-        auto it = std::find_if(cells.begin(), cells.end(), [&](const Cell& c) { return c.row == row && c.pair == col / 2; });
-        if (it == cells.end()) it = cells.insert(cells.end(), Cell{row, col / 2, nullptr, nullptr});
-        (col % 2 == 0 ? it->caption : it->box) = w;
-    }
-    std::stable_sort(cells.begin(), cells.end(),
-                     [](const Cell& a, const Cell& b) { return a.row != b.row ? a.row < b.row : a.pair < b.pair; });
-    for (int i = 0; i < int(cells.size()); ++i) {
-        const int row = i / pairs, col = (i % pairs) * 2;
-        if (cells[i].caption) grid->addWidget(cells[i].caption, row, col);
-        if (cells[i].box) grid->addWidget(cells[i].box, row, col + 1);
-    }
-    for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
-}
-
 // The vehicle boxes of the insurance console: the console's boxes, less its plate parts and
 // grade, with the frame of the insured vehicle (group 1) in this order and these captions. The
 // plate is one box there for the whole plate text.
@@ -234,6 +204,8 @@ void frm任意保険顧客::buildUi() {
     customer = new consoles::CustomerPanel(this);
     auto* c = customer;
     vehicle = new consoles::VehiclePanel(this, insuranceBoxes());
+    // The first registration here shows the era's name.
+    static_cast<EraDateBox*>(vehicle->box(QStringLiteral("Im初年度")))->setDisplayFormat(QStringLiteral("ggg ee年mm月"));
     lists = new consoles::VehicleLists(vehicle, consoles::VehicleFormKind::Insurance, [this] { changedFlag = 1; });
     model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Insurance, this);
     amounts = new consoles::AmountBoxes(vehicle, [this] { collectScreen(); });
@@ -247,6 +219,7 @@ void frm任意保険顧客::buildUi() {
     for (int i = 0; i < 3; ++i) {
         ImDate2[i] = new EraDateBox(this);
         ImDate2[i]->setObjectName(indexed("ImDate2", i));
+        ImDate2[i]->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     }
     Combo1 = combo(QStringLiteral("Combo1"), true);
     Combo2 = combo(QStringLiteral("Combo2"), true);
@@ -264,13 +237,14 @@ void frm任意保険顧客::buildUi() {
     for (int i = 0; i < 4; ++i) {
         Text11[i] = lineBox(indexed("Text11", i));
         Text11[i]->setAlignment(Qt::AlignCenter);
+        Text11[i]->setMaximumWidth(48);
     }
     for (int i = 0; i < 12; ++i) {
         if (i == 7 || i == 11) {
             auto* m = new QPlainTextEdit(this);
             m->setObjectName(indexed("Text14", i));
             m->setTabChangesFocus(true);
-            m->setMaximumHeight(60);
+            m->setMaximumHeight(44);
             if (i == 11) m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             Text14[i] = m;
         } else {
@@ -403,9 +377,10 @@ void frm任意保険顧客::buildUi() {
     classLayout->addWidget(Option1[1]);
     rowOf(cg, r, QStringLiteral("証券番号"), {Text10, caption(QStringLiteral("契約日")), ImDate2[0]});
     rowOf(cg, r, QStringLiteral("保険種類"), {Combo1, caption(QStringLiteral("担当者")), Combo2});
-    rowOf(cg, r, QStringLiteral("保険期間"), {ImDate2[1], caption(QStringLiteral("午後４時から")), ImDate2[2],
-                                             caption(QStringLiteral("午後４時まで"))});
-    rowOf(cg, r, {}, {classFrame, Check2[0], Check2[1], Check2[2]});
+    rowOf(cg, r, QStringLiteral("保険期間"), {ImDate2[1], caption(QStringLiteral("午後４時から"))});
+    rowOf(cg, r, {}, {ImDate2[2], caption(QStringLiteral("午後４時まで"))});
+    rowOf(cg, r, {}, {classFrame});
+    rowOf(cg, r, {}, {Check2[0], Check2[1], Check2[2]});
     auto* previous = new QGroupBox(QStringLiteral("前契約告知確認"), this);
     auto* pg = grid(previous);
     int pr = 0;
@@ -414,7 +389,12 @@ void frm任意保険顧客::buildUi() {
     const char* accidents[] = {"A）対人賠償・自損事故障害・無保険車傷害を含む事故",
                                "B）等級プロテクト特約・子供特約により等級据置きとなった事故・車両のみ事故等",
                                "C）上記Bの内、等級プロテクト特約等により等級据置きとなった事故", "D）その他の事故"};
-    for (int i = 0; i < 4; ++i) rowOf(pg, pr, QString::fromUtf8(accidents[i]), {Text11[i], caption(QStringLiteral("件"))});
+    // The long questions wrap within the column, so that the window fits the frame.
+    for (int i = 0; i < 4; ++i) {
+        rowOf(pg, pr, QString::fromUtf8(accidents[i]), {Text11[i], caption(QStringLiteral("件"))});
+        if (auto* question = qobject_cast<QLabel*>(pg->itemAtPosition(pr - 1, 0)->widget())) question->setWordWrap(true);
+    }
+    pg->setColumnStretch(0, 1);
 
     auto* discount = new QGroupBox(QStringLiteral("【割引・割増等】"), this);
     auto* dg = grid(discount);
@@ -456,6 +436,7 @@ void frm任意保険顧客::buildUi() {
 
     // The insured vehicle: its frame with the sum insured and the rate classes under it.
     auto* vehicleColumn = new QVBoxLayout;
+    vehicle->arrange(1, 2);
     vehicleColumn->addWidget(frames[1]);
     auto* amounts = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{caption(QStringLiteral("保険金額")), text14(0),
@@ -465,11 +446,15 @@ void frm任意保険顧客::buildUi() {
     vehicleColumn->addLayout(amounts);
     auto* vehicleButtons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdNew, Command1, Command3, Command4, SSCom}) vehicleButtons->addWidget(w);
-    vehicleButtons->addWidget(caption(QStringLiteral("登録番号")));
-    vehicleButtons->addWidget(lblSno);
-    vehicleButtons->addWidget(caption(QStringLiteral("車登録数")));
-    vehicleButtons->addWidget(lblSken);
+    vehicleButtons->addStretch();
     vehicleColumn->addLayout(vehicleButtons);
+    auto* vehicleIds = new QHBoxLayout;
+    vehicleIds->addWidget(caption(QStringLiteral("登録番号")));
+    vehicleIds->addWidget(lblSno);
+    vehicleIds->addWidget(caption(QStringLiteral("車登録数")));
+    vehicleIds->addWidget(lblSken);
+    vehicleIds->addStretch();
+    vehicleColumn->addLayout(vehicleIds);
     vehicleColumn->addWidget(contractBox);
     vehicleColumn->addWidget(previous);
 
@@ -486,7 +471,7 @@ void frm任意保険顧客::buildUi() {
     certificatePanel->setObjectName(QStringLiteral("SSPanel3_0"));
     // Its items two to a row, scrolled within the column below the customer's boxes, so that
     // every box keeps a usable width and the window still fits a 950-pixel-high screen.
-    for (int g : {0, 2, 3}) regridPairs(qobject_cast<QGridLayout*>(frames[g]->layout()), 2);
+    for (int g : {0, 2, 3}) vehicle->arrange(g, 2);
     auto* cert = new QVBoxLayout(certificatePanel);
     cert->addWidget(consoles::scrolledFrames(certificatePanel, {frames[0], frames[2], frames[3]}), 1);
     auto* same = new QHBoxLayout;

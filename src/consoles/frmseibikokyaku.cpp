@@ -132,8 +132,11 @@ void frm整備顧客::buildUi() {
     connect(CommandButton4, &QPushButton::clicked, this, [this] { CommandButton4_Click(); });
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
 
-    // Layout: top bar, the customer half on the left, the vehicle half on the right.
+    // Layout: the top bar; on the left the customer's name, reading, telephones and address over
+    // the vehicle information; on the right the certificate panel, which covers the customer's
+    // detail frames (F9 uncovers them); the function keys at the foot.
     auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(4);
     auto* top = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{cmd_Itiran, cmd_Add, CommandButton3, CommandButton4}) top->addWidget(w);
     top->addStretch();
@@ -145,71 +148,111 @@ void frm整備顧客::buildUi() {
     top->addWidget(c->KYOU);
     outer->addLayout(top);
 
-    auto* body = new QHBoxLayout;
-    auto* left = new QGridLayout;
-    int r = 0;
-    auto row = [&](const QString& text, std::initializer_list<QWidget*> widgets) {
-        left->addWidget(caption(text), r, 0);
-        auto* h = new QHBoxLayout;
-        for (QWidget* w : widgets) h->addWidget(w);
-        left->addLayout(h, r++, 1);
+    // Rows of a caption and its boxes.
+    auto rows = [&](QGridLayout* grid) {
+        grid->setVerticalSpacing(2);
+        return [this, grid, caption](const QString& text, std::initializer_list<QWidget*> widgets) {
+            const int r = grid->rowCount();
+            if (!text.isEmpty()) grid->addWidget(caption(text), r, 0);
+            auto* h = new QHBoxLayout;
+            h->setSpacing(4);
+            for (QWidget* w : widgets) h->addWidget(w);
+            grid->addLayout(h, r, 1);
+        };
     };
-    row(QStringLiteral("氏 　 名"), {c->Text1, c->SEX});
-    row({}, {c->txt氏名2});
-    row(QStringLiteral("ふりがな"), {c->Text2});
-    row(QStringLiteral("自宅電話"), {c->TEL1, caption(QStringLiteral("FAX")), c->FAX});
-    row(QStringLiteral("携帯"), {c->KEITAI});
-    row(QStringLiteral("〒"), {c->YUBIN1, caption(QStringLiteral("-")), c->YUBIN2, SSCommand1[1], Command7});
-    row(QStringLiteral("住  所"), {c->Text4});
-    row({}, {c->Text3});
-    row(QStringLiteral("生年月日"), {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI,
-                                    caption(QStringLiteral("年）")), c->txt_TUKI, caption(QStringLiteral("月")), c->txt_HI,
-                                    caption(QStringLiteral("日")), caption(QStringLiteral("満年齢")), c->MAN,
-                                    caption(QStringLiteral("数年齢")), c->KAZOE});
-    row(QStringLiteral("勤務情報"), {c->txt_KINMU_MEI, c->txtKIN_TEL, c->txt_BUKA, c->txtNAI_TEL});
-    row({}, {c->txtKIN_JYU});
-    row(QStringLiteral("特記事項"), {c->txt_MEMO});
-    row(QStringLiteral("請求残高"), {c->txt請求残高, caption(QStringLiteral("請求開始日")), c->Im請求開始日,
-                                    caption(QStringLiteral("締日")), c->txt締日});
-    row(QStringLiteral("請求先"), {c->txt請求先[0], caption(QStringLiteral("郵便")), c->txt請求先[1],
-                                  caption(QStringLiteral("電話")), c->txt請求先[2]});
-    row(QStringLiteral("住所"), {c->txt請求先[3]});
-    row(QStringLiteral("工賃単価"), {c->txtKouTin, caption(QStringLiteral("円")), caption(QStringLiteral("部品割引率")),
-                                    c->txt割引率, caption(QStringLiteral("％引き"))});
-    row({}, {Command2, Command6, CommandButton6});
-    left->setRowStretch(r, 1);
-    body->addLayout(left, 1);
+    auto* body = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* basicGrid = new QGridLayout;
+    auto basic = rows(basicGrid);
+    basic(QStringLiteral("氏 　 名"), {c->Text1, c->SEX});
+    basic({}, {c->txt氏名2});
+    basic(QStringLiteral("ふりがな"), {c->Text2});
+    basic(QStringLiteral("自宅電話"), {c->TEL1, caption(QStringLiteral("FAX")), c->FAX});
+    basic(QStringLiteral("携帯"), {c->KEITAI});
+    basic(QStringLiteral("〒"), {c->YUBIN1, caption(QStringLiteral("-")), c->YUBIN2, SSCommand1[1], Command7});
+    basic(QStringLiteral("住  所"), {c->Text4});
+    basic({}, {c->Text3});
+    basic({}, {Command2, Command6, CommandButton6});
+    left->addLayout(basicGrid);
+    vehicle->arrange(0, 2);
+    left->addWidget(frames[0]);
+    left->addStretch(1);
+    body->addLayout(left, 4);
 
-    auto* right = new QVBoxLayout;
-    right->addWidget(frames[0]);
+    // The customer's detail frames, under the certificate panel.
+    auto* details = new QWidget(this);
+    details->setObjectName(QStringLiteral("顧客詳細"));
+    auto* detailColumn = new QVBoxLayout(details);
+    detailColumn->setContentsMargins(0, 0, 0, 0);
+    auto frame = [&](const QString& title) {
+        auto* box = new QGroupBox(title, details);
+        detailColumn->addWidget(box);
+        return rows(new QGridLayout(box));
+    };
+    auto birth = frame(QStringLiteral("生年月日"));
+    birth({}, {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI, caption(QStringLiteral("年）")),
+               c->txt_TUKI, caption(QStringLiteral("月")), c->txt_HI, caption(QStringLiteral("日")),
+               caption(QStringLiteral("満年齢")), c->MAN, caption(QStringLiteral("数年齢")), c->KAZOE});
+    auto work = frame(QStringLiteral("勤務情報"));
+    work({}, {c->txt_KINMU_MEI, c->txtKIN_TEL, c->txt_BUKA, c->txtNAI_TEL});
+    work({}, {c->txtKIN_JYU});
+    auto memo = frame(QStringLiteral("特記事項"));
+    memo({}, {c->txt_MEMO});
+    auto billing = frame(QStringLiteral("請求書関係情報"));
+    billing(QStringLiteral("請求残高"), {c->txt請求残高, caption(QStringLiteral("請求開始日")), c->Im請求開始日,
+                                        caption(QStringLiteral("締日")), c->txt締日});
+    billing(QStringLiteral("請求先"), {c->txt請求先[0], caption(QStringLiteral("郵便")), c->txt請求先[1],
+                                      caption(QStringLiteral("電話")), c->txt請求先[2]});
+    billing(QStringLiteral("住所"), {c->txt請求先[3]});
+    billing(QStringLiteral("工賃単価"), {c->txtKouTin, caption(QStringLiteral("円")), caption(QStringLiteral("部品割引率")),
+                                        c->txt割引率, caption(QStringLiteral("％引き"))});
+    detailColumn->addStretch(1);
+
+    // The certificate panel: the plate, the certificate items with the owner and the user, the
+    // inspection items, and the vehicle's own buttons; each helper button beside its box.
     SSPanel3_0 = new QGroupBox(QStringLiteral("車　検　情　報"), this);
     SSPanel3_0->setObjectName(QStringLiteral("SSPanel3_0"));
     auto* cert = new QVBoxLayout(SSPanel3_0);
+    cert->setSpacing(2);
+    vehicle->placeHelpers(SSCommand1[3], SSCommand1[2], SSCommand1[0], Command5);
+    vehicle->arrange(1, 3);
+    vehicle->arrange(2, 3);
+    vehicle->arrange(3, 4);
     frames[2]->setTitle({});
-    cert->addWidget(consoles::scrolledFrames(SSPanel3_0, {frames[1], frames[2], frames[3]}), 1);
-    auto* helpers = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{SSCommand1[3], SSCommand1[0], SSCommand1[2], Command5[0], Command5[1],
-                                                      Command5[2], Command5[3]})
-        helpers->addWidget(w);
-    cert->addLayout(helpers);
+    for (int g : {1, 2, 3}) cert->addWidget(frames[g]);
     auto* vehicleButtons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command3, Command1, cmdNew}) vehicleButtons->addWidget(w);
+    vehicleButtons->addStretch();
     vehicleButtons->addWidget(caption(QStringLiteral("登録番号")));
     vehicleButtons->addWidget(lblSno);
     vehicleButtons->addWidget(caption(QStringLiteral("車登録数")));
     vehicleButtons->addWidget(lblSken);
     cert->addLayout(vehicleButtons);
-    right->addWidget(SSPanel3_0, 1);
-    body->addLayout(right, 1);
+    cert->addStretch(1);
+
+    // The panel and the frames share one place: the frames show while the panel is hidden.
+    auto* place = new QGridLayout;
+    place->addWidget(details, 0, 0);
+    place->addWidget(SSPanel3_0, 0, 0);
+    details->hide();
+    SSPanel3_0->installEventFilter(this);
+    m_details = details;
+    body->addLayout(place, 5);
     lists = new consoles::VehicleLists(
         vehicle, consoles::VehicleFormKind::Console, [this] { changedFlag = 1; }, [this] { SSPanel3_0->show(); });
     model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Console, this);
     amounts = new consoles::AmountBoxes(vehicle, [this] { ps_GetScreenData(); });
     customer->rules = new consoles::CustomerFieldRules(customer, line(QStringLiteral("txt_使用住所(11)")), this);
-    outer->addLayout(body);
+    outer->addLayout(body, 1);
 
+    // The captions of the function keys are bold, the empty F4's aside.
     auto* fkeys = new QHBoxLayout;
-    for (QPushButton* b : cmdFkey) fkeys->addWidget(b);
+    for (QPushButton* b : cmdFkey) {
+        QFont f = b->font();
+        f.setBold(b != cmdFkey[3]);
+        b->setFont(f);
+        fkeys->addWidget(b);
+    }
     outer->addLayout(fkeys);
     c->Text1->setFocus();
 }
@@ -244,9 +287,11 @@ void frm整備顧客::buildChain() {
     m_chain = new EntryChain(std::move(steps), this);
     m_chain->entered = [this](QWidget* w) { trackEnter(w); };
     m_chain->selectOnMove = false;
-    // A move onto the hidden certificate panel shows it first.
+    // A move onto the hidden certificate panel shows it first; a move into the customer's detail
+    // frames under it hides it (the F9 caption stays as it is).
     m_chain->reveal = [this](QWidget* target) {
         if (SSPanel3_0->isHidden() && SSPanel3_0->isAncestorOf(target)) ps_FuncKey(8);
+        else if (m_details->isHidden() && m_details->isAncestorOf(target)) SSPanel3_0->hide();
     };
     customer->Text1->installEventFilter(this);
 
@@ -259,6 +304,9 @@ void frm整備顧客::trackEnter(QWidget* w) {
 }
 
 bool frm整備顧客::eventFilter(QObject* watched, QEvent* event) {
+    // Hiding the certificate panel (F9, a field rule) uncovers the customer's detail frames.
+    if (watched == SSPanel3_0 && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
+        m_details->setVisible(event->type() == QEvent::HideToParent);
     if (watched == customer->Text1 && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
         // Leaving for another window (a message, a dialog) or a popup list is not leaving the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
@@ -645,8 +693,9 @@ void frm整備顧客::Command5_Click(int index) {
 void frm整備顧客::Command7_Click() {
     const QString y1 = customer->YUBIN1->text().trimmed(), y2 = customer->YUBIN2->text().trimmed();
     if (y1.isEmpty() || y2.isEmpty()) return;
+    // The customer list's rule: seven digits and an http or https service address.
     const std::optional<QUrl> url = customers::mapUrl(customers::mapBase(), y1 + y2);
-    if (!url || url->scheme() != u"https") return;  // exactly seven digits and an https service only
+    if (!url) return;
     customers::openMapUrl(*url);
 }
 

@@ -69,6 +69,9 @@ public:
     QLabel* lblSken = nullptr;               // highest vehicle ID
     QLabel* lbl前回入庫日 = nullptr;
     QGroupBox* SSPanel3_0 = nullptr;         // certificate panel (covers the customer detail frames)
+    // The customer's detail frames (生年月日, 勤務情報, 特記事項, 請求書関係情報), shown while the
+    // certificate panel is hidden.
+    QWidget* customerDetails() const { return m_details; }
 
     // A box of either half by the name the entry tables give it ("Text4", "txt請求先(3)", "txt_型式").
     QWidget* field(const QString& name) const;
@@ -114,6 +117,7 @@ protected:
 private:
     void buildUi();
     void buildChain();
+    QWidget* m_details = nullptr;
     void Form_Load();
     void Form_Unload();
     void trackEnter(QWidget* w);

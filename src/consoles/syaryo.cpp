@@ -34,7 +34,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace tavro;
@@ -104,40 +103,31 @@ void Syaryo::buildUi() {
     }
     cmdFkey[3]->hide();  // placed below the bar's visible area
 
-    // Header band: the customer, then the upper vehicle fields.
+    // Header band: the customer, then the upper vehicle fields; the certificate panel with each
+    // helper button beside the box it serves, the vehicle buttons at its side; the function keys.
     auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(4);
     auto* header = new QHBoxLayout;
     header->addWidget(caption(QStringLiteral("顧客名")));
     header->addWidget(lbl_Kokyaku, 1);
     header->addWidget(caption(QStringLiteral("住所")));
     header->addWidget(lbl_Jyu, 2);
     outer->addLayout(header);
+    vehicle->arrange(0, 5);
     outer->addWidget(frames[0]);
 
     auto* body = new QHBoxLayout;
     auto* cert = new QGroupBox(QStringLiteral("車　検　情　報"), this);
     cert->setObjectName(QStringLiteral("SSPanel3"));
     auto* certLayout = new QVBoxLayout(cert);
+    certLayout->setSpacing(2);
+    vehicle->placeHelpers(SSCommand1[2], SSCommand1[0], SSCommand1[1], Command5);
+    vehicle->arrange(1, 6);
+    vehicle->arrange(2, 5);
+    vehicle->arrange(3, 5);
     frames[2]->setTitle({});
-    auto* plateRow = new QHBoxLayout;
-    plateRow->addWidget(frames[1], 1);
-    plateRow->addWidget(SSCommand1[2], 0, Qt::AlignTop);
-    certLayout->addLayout(plateRow);
-    auto* helperRow = new QWidget(cert);
-    auto* helpers = new QHBoxLayout(helperRow);
-    helpers->setContentsMargins(0, 0, 0, 0);
-    helpers->addWidget(caption(QStringLiteral("所有者")));
-    helpers->addWidget(Command5[0]);
-    helpers->addWidget(Command5[1]);
-    helpers->addWidget(SSCommand1[0]);
-    helpers->addSpacing(16);
-    helpers->addWidget(caption(QStringLiteral("使用者")));
-    helpers->addWidget(Command5[2]);
-    helpers->addWidget(Command5[3]);
-    helpers->addWidget(SSCommand1[1]);
-    helpers->addStretch();
-    QScrollArea* certScroll = consoles::scrolledFrames(cert, {frames[2], helperRow, frames[3]});
-    certLayout->addWidget(certScroll, 1);
+    for (int g : {1, 2, 3}) certLayout->addWidget(frames[g]);
+    certLayout->addStretch(1);
     body->addWidget(cert, 1);
 
     auto* side = new QGroupBox(this);
@@ -168,11 +158,8 @@ void Syaryo::buildUi() {
     lookups->addOwnDialog(line(QStringLiteral("txt_使用住所(11)")));
     consoles::caretToEndOnFocus(line(QStringLiteral("txt_車体番号(5)")));
 
-    // Opens with every box in view where the screen is tall enough; on a lower screen the
-    // certificate items scroll and the function keys stay on the screen.
-    const int full = sizeHint().height() - certScroll->sizeHint().height() + certScroll->widget()->sizeHint().height();
-    const int room = screen()->availableGeometry().height() - 40;  // less the title bar
-    resize(sizeHint().width(), std::max(minimumSizeHint().height(), std::min(full, room)));
+    // The window's design size (13470 × 8370 twips); more only when its boxes need it.
+    resize(std::max(898, minimumSizeHint().width()), std::max(558, minimumSizeHint().height()));
 }
 
 QWidget* Syaryo::field(const QString& name) const {

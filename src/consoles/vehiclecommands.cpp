@@ -104,16 +104,16 @@ bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner) {
     return taken;
 }
 
-void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool insuranceModal, QWidget* owner) {
+void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool modal, QWidget* owner) {
     ps_SetSyakenGrid(grid, panel, form);
     if (!saveSyakenGrid(grid)) return;  // reported: no printer opens
     if (auto* maker = qobject_cast<QComboBox*>(panel.box(QStringLiteral("cmbメーカー名"))))
         maker->setEditText(panel.line(QStringLiteral("txt_車名(1)"))->text());
-    if (insurance) openNamedWindow(QStringLiteral("frm保険IN"), insuranceModal, owner);
+    if (insurance) openNamedWindow(QStringLiteral("frm保険IN"), modal, owner);
     else if (qobject_cast<QComboBox*>(panel.box(QStringLiteral("Cmb(0)")))->currentText() == u"軽")
         openNamedWindow(QStringLiteral("frm軽印刷選択"), true, owner);
     else
-        openNamedWindow(QStringLiteral("frmPrnA4SET"), false, owner);
+        openNamedWindow(QStringLiteral("frmPrnA4SET"), modal, owner);
 }
 
 void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId) {

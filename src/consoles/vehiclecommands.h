@@ -69,9 +69,10 @@ bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner);
 // F2 and F3: the screen (already collected) into the hand-off grid, saved as Syaken.vsg; the maker
 // box shows the certificate's car name; then the compulsory-insurance entry "frm保険IN"
 // (insurance), or the light-vehicle print chooser "frm軽印刷選択" modally for the class "軽" and
-// the certificate print "frmPrnA4SET" modeless for any other class. Nothing opens when the file
-// could not be written (reported).
-void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool insuranceModal, QWidget* owner);
+// the certificate print "frmPrnA4SET" for any other class. The insurance entry and the
+// certificate print open modally when `modal` (the vehicle form), else beside the form (the
+// console). Nothing opens when the file could not be written (reported).
+void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool modal, QWidget* owner);
 
 // "新入力" of the console and the vehicle form: on a vehicle not stored yet it only says so;
 // otherwise, once the user agrees, the form's clearing step and next-vehicle-ID step run. The

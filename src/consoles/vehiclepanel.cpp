@@ -16,10 +16,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -191,7 +194,6 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         frames[g] = new QGroupBox(QString::fromUtf8(headings[g]), form);
         groups[g] = new QGridLayout(frames[g]);
     }
-    std::array<int, 4> count{};
     for (const VehicleBox& v : m_table) {
         const QString name = QString::fromUtf8(v.name);
         QWidget* w = nullptr;
@@ -202,8 +204,11 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         case K::Amount: w = new AmountBox(form); break;
         case K::Date: w = new EraDateBox(form); break;
         case K::YearMonth: {
+            // A year and month: the era year and the month, no day ("R08-04" and "令和08年04月"
+            // name the month).
             auto* d = new EraDateBox(form);
-            d->setMonthOnly(true);  // "R08-04" and "令和08年04月" name the month
+            d->setMonthOnly(true);
+            d->setDisplayFormat(QStringLiteral("gee年mm月"));
             w = d;
             break;
         }
@@ -221,10 +226,7 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         }
         w->setObjectName(objectNameOf(name));
         m_boxes.insert(name, w);
-        const int i = count[v.group]++;
-        const int row = i / 3, col = (i % 3) * 2;
-        if (v.kind != K::Check) groups[v.group]->addWidget(caption(QString::fromUtf8(v.caption)), row, col);
-        groups[v.group]->addWidget(w, row, col + 1);
+        if (v.kind != K::Check) m_captions.insert(w, caption(QString::fromUtf8(v.caption)));
     }
     // The item boxes (trim, plug, key, battery, tyre sizes) keep their text in upper case.
     for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {
@@ -233,9 +235,98 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
     }
     lbl前回入庫日 = caption({});
     lbl前回入庫日->setObjectName(QStringLiteral("lbl前回入庫日"));
-    groups[3]->addWidget(caption(QStringLiteral("前回入庫日")), 10, 0);
-    groups[3]->addWidget(lbl前回入庫日, 10, 1);
+    m_lastEntryCaption = caption(QStringLiteral("前回入庫日"));
+    for (int g = 0; g < 4; ++g) {
+        groups[g]->setVerticalSpacing(2);
+        arrange(g, 3);
+    }
     if (auto* office = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) puf_Set陸運支局List(office);
+}
+
+void VehiclePanel::setBeside(const QString& boxName, std::initializer_list<QPushButton*> buttons) {
+    if (QWidget* w = box(boxName)) m_beside[w] = QList<QPushButton*>(buttons);
+}
+
+void VehiclePanel::setOwnRow(const QString& first, const QString& second) {
+    if (box(first) && box(second)) m_ownRows[box(first)] = box(second);
+}
+
+void VehiclePanel::placeHelpers(QPushButton* plate, QPushButton* ownerAddress, QPushButton* userAddress,
+                                const std::array<QPushButton*, 4>& same) {
+    setBeside(QStringLiteral("txt登録番号"), {plate});
+    setBeside(QStringLiteral("txt_所有氏名(9)"), {same[0]});
+    setBeside(QStringLiteral("txt_所有住所(2)"), {ownerAddress, same[1]});
+    setBeside(QStringLiteral("txt_使用氏名(10)"), {same[2]});
+    setBeside(QStringLiteral("txt_使用住所(11)"), {userAddress, same[3]});
+    setOwnRow(QStringLiteral("txt_所有氏名(9)"), QStringLiteral("txt_所有住所(2)"));
+    setOwnRow(QStringLiteral("txt_使用氏名(10)"), QStringLiteral("txt_使用住所(11)"));
+}
+
+void VehiclePanel::arrange(int group, int pairs) {
+    auto* grid = qobject_cast<QGridLayout*>(frames[size_t(group)]->layout());
+    if (!grid || pairs < 1) return;
+    // Empty the grid: the widgets stay where they are, the rows of box and buttons go. A box or
+    // caption its form has moved into a layout of its own stays there.
+    QSet<QWidget*> present;
+    while (QLayoutItem* item = grid->takeAt(0)) {
+        if (QLayout* row = item->layout())
+            while (QLayoutItem* inner = row->takeAt(0)) {
+                present.insert(inner->widget());
+                delete inner;
+            }
+        present.insert(item->widget());
+        delete item;
+    }
+    const bool first = !m_arranged[size_t(group)];
+    m_arranged[size_t(group)] = true;
+    auto here = [&](QWidget* w) { return w && (first || present.contains(w)) ? w : nullptr; };
+    for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 0);
+    int row = 0, slot = 0;
+    const QList<QWidget*> seconds = m_ownRows.values();
+    auto place = [&](QWidget* caption, QWidget* w) {
+        caption = here(caption);
+        w = here(w);
+        if (!caption && !w) return;
+        int span = 1;
+        if (m_ownRows.contains(w)) {
+            if (slot > 0) {
+                ++row;
+                slot = 0;
+            }
+            span = pairs > 1 ? pairs / 2 : 1;
+        } else if (seconds.contains(w)) {
+            span = std::max(1, pairs - slot);
+        }
+        if (slot + span > pairs) {
+            ++row;
+            slot = 0;
+        }
+        const int col = slot * 2;
+        if (caption) grid->addWidget(caption, row, col);
+        const int columns = span * 2 - 1;
+        const QList<QPushButton*> buttons = m_beside.value(w);
+        if (w && buttons.isEmpty()) {
+            grid->addWidget(w, row, col + 1, 1, columns);
+        } else if (w) {
+            auto* h = new QHBoxLayout;
+            h->setSpacing(2);
+            h->addWidget(w, 1);
+            for (QPushButton* b : buttons) h->addWidget(b);
+            grid->addLayout(h, row, col + 1, 1, columns);
+        }
+        slot += span;
+        if (slot == pairs) {
+            ++row;
+            slot = 0;
+        }
+    };
+    for (const VehicleBox& v : m_table)
+        if (v.group == group) {
+            QWidget* w = box(QString::fromUtf8(v.name));
+            place(m_captions.value(w), w);
+        }
+    if (group == 3) place(m_lastEntryCaption, lbl前回入庫日);
+    for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
 }
 
 QLineEdit* VehiclePanel::line(const QString& name) const { return qobject_cast<QLineEdit*>(box(name)); }
@@ -485,7 +576,11 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
          }},
         {v("Cmb燃料(3)"),
          [v]() -> QWidget* {
-             const qint32 key = keyOfBox(static_cast<QComboBox*>(v("Cmb燃料(3)")));
+             // Only an entry picked from the list moves on: a typed text, listed or not, stays.
+             auto* fuel = static_cast<QComboBox*>(v("Cmb燃料(3)"));
+             const int picked = fuel->currentIndex();
+             if (picked < 0 || trimBlanks(fuel->itemText(picked)) != trimBlanks(fuel->currentText())) return nullptr;
+             const qint32 key = fuel->itemData(picked).toInt();
              if (key <= 0) return nullptr;
              g_ZaikoSyaryo.燃料 = key;
              return v("txt_前前軸重(49)");

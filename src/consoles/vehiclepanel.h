@@ -18,6 +18,7 @@
 
 class QGroupBox;
 class QLabel;
+class QPushButton;
 class QLineEdit;
 class QScrollArea;
 class QWidget;
@@ -70,6 +71,17 @@ public:
     // The boxes in table order (the order Enter walks them unless the form says otherwise).
     std::vector<QWidget*> order() const;
 
+    // Lays the boxes of a group out again, `pairs` caption-and-box pairs to a row, in table
+    // order, each with the buttons placed beside it; a name and its address given a row of their
+    // own share one, the name taking the smaller half of it.
+    void arrange(int group, int pairs);
+    // The certificate panel's helper buttons, each beside the box it serves: the plate builder
+    // beside the serial number, the postal lookup and "同じ" beside the owner's and the user's
+    // address, "同じ" beside their names (same: owner's name, owner's address, user's name,
+    // user's address); each name and its address on a row of their own. Call before arrange.
+    void placeHelpers(QPushButton* plate, QPushButton* ownerAddress, QPushButton* userAddress,
+                      const std::array<QPushButton*, 4>& same);
+
     // Empties every box (those kept on clearing aside) and shows the default office; empties
     // g_Syaryo except its ID.
     void clear(const QString& defaultOffice);
@@ -107,8 +119,18 @@ public:
 private:
     void collectModel();
     void remember();
+    // The buttons that serve a box ("…", "同じ") stand right beside it. Call before arrange.
+    void setBeside(const QString& boxName, std::initializer_list<QPushButton*> buttons);
+    // Two boxes that share a row of their own (a name and its address). Call before arrange.
+    void setOwnRow(const QString& first, const QString& second);
+
     std::span<const VehicleBox> m_table;
     QHash<QString, QWidget*> m_boxes;
+    QHash<QWidget*, QLabel*> m_captions;                 // a box's caption (check boxes have none)
+    QHash<QWidget*, QList<QPushButton*>> m_beside;        // buttons beside a box
+    QHash<QWidget*, QWidget*> m_ownRows;                  // first box of a row of its own → second
+    QLabel* m_lastEntryCaption = nullptr;
+    std::array<bool, 4> m_arranged{};                     // a group laid out before
     // The key each key list was shown with and the text it showed: a list left as shown keeps
     // its stored key, also one its table no longer has.
     QHash<QString, std::pair<qint32, QString>> m_shownKeys;

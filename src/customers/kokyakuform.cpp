@@ -2,6 +2,7 @@
 
 #include "common/entrywidgets.h"
 #include "common/fieldrange.h"
+#include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "customers/frmkokyaku.h"
 #include "customers/kokyaku.h"
@@ -69,6 +70,9 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     KokyakuCode = number("KokyakuCode", 9);
     KokyakuName = line("KokyakuName");
     Kana = line("Kana");
+    // A reading typed in hiragana is stored in half-width katakana, as the customer editor
+    // stores it: the customer list's kana filters find it.
+    tavro::keepReadingWidth(Kana);
     Mail = line("Mail");
     Add1 = line("Add1");
     Add2 = line("Add2");
@@ -81,6 +85,7 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     Sdate->setObjectName(QStringLiteral("Sdate"));
     Edate = new EraDateBox(this);
     Edate->setObjectName(QStringLiteral("Edate"));
+    for (EraDateBox* d : {Sdate, Edate}) d->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     ZanKin = number("ZanKin", 13);
     MaxSu = new QLabel(this);
     MaxSu->setObjectName(QStringLiteral("MaxSu"));
@@ -273,6 +278,7 @@ bool Kokyaku::save() {
         KokyakuName->setFocus();
         return false;
     }
+    Kana->setText(tavro::toReadingWidth(Kana->text()));  // also when the box was not left yet
     // The closing day and the balance are the customer record's fields: a number they cannot
     // hold is refused, never cut.
     tavro::FieldNumbers numbers;

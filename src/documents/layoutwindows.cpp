@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "shell/windowregistry.h"
+#include "shell/screenlook.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -38,7 +39,7 @@ LayoutWindowBase::LayoutWindowBase(const LayoutDocument& document, const QString
     editor = new LayoutEditor(document, this);
     l->addWidget(editor, 1);
     editor->onClose = [this] { close(); };
-    resize(1200, 800);
+    resize(tavro::openingSize(this, QSize(1200, 800)));
 }
 
 bool LayoutWindowBase::Form_Load() { return editor->Form_Load(); }
@@ -143,8 +144,12 @@ constexpr EntryField kEntries[14] = {
 
 frm軽車検申請管理::frm軽車検申請管理()
     : LayoutWindowBase(document(), QStringLiteral("frm軽車検申請管理"), QStringLiteral("軽自動車車検申請管理")) {
+    // The user's and the owner's names and addresses take the window's whole width, so that an
+    // address shows whole; the former parties and the date stand in a row under them.
     auto* entries = new QWidget(this);
-    auto* el = new QHBoxLayout(entries);
+    auto* column = new QVBoxLayout(entries);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* el = new QHBoxLayout;
     auto field = [&](QGridLayout* g, int i, int row, int col) {
         Text2[i] = new QLineEdit(entries);
         Text2[i]->installEventFilter(this);
@@ -161,7 +166,10 @@ frm軽車検申請管理::frm軽車検申請管理()
     field(pl, 11, 1, 2);
     field(pl, 12, 2, 2);
     field(pl, 13, 3, 0);
-    el->addWidget(parties, 2);
+    pl->setColumnStretch(1, 1);
+    pl->setColumnStretch(3, 1);
+    column->addWidget(parties);
+    column->addLayout(el);
     // Applicant and former parties with the engine cycle.
     auto* former = new QGroupBox(entries);
     auto* fl = new QGridLayout(former);
@@ -174,7 +182,7 @@ frm軽車検申請管理::frm軽車検申請管理()
         connect(opSai[i], &QRadioButton::clicked, this, [this] { ps_EntryApply(); });
     }
     fl->addLayout(cl, 4, 0, 1, 4);
-    el->addWidget(former, 3);
+    el->addWidget(former, 4);
     // The date of the application, in today's era.
     auto* date = new QGroupBox(QStringLiteral("作成日変更"), entries);
     auto* dl = new QHBoxLayout(date);
@@ -273,10 +281,11 @@ void frm軽印刷選択::Command1_Click(int index) {
         close();
         return;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The hourglass on the chooser only: the document window works under the usual pointer.
+    setCursor(Qt::WaitCursor);
     if (index == 0) tavro::layout::showLayoutWindow<frm軽車検>(this, true);
     else tavro::layout::showLayoutWindow<frm軽車検申請管理>(this, true);
-    QApplication::restoreOverrideCursor();
+    unsetCursor();
 }
 
 // ---- opening ----------------------------------------------------------------------------------

@@ -13,7 +13,7 @@ bool usePrinterNamed(QString& printerName, QWidget* parent) {
     if (printerName.trimmed().isEmpty()) {
         printerName = prn.DeviceName();
         MsgBox(QStringLiteral("書式のプリンターが指定されていません！\r\n"
-                              "ウィンドウズで設定されているこのプリンターで\r\n"
+                              "システムのプリンター設定で選ばれているこのプリンターで\r\n"
                               "よければ「基本更新」ボタンを押して下さい。\r\n"
                               "また、▼で一覧から選択して、「基本更新」ボタンを\r\n"
                               "押してください。"),

@@ -208,6 +208,8 @@ void DueList::initGrid(const QStringList& captions, const std::vector<int>& widt
         FGrid->setColDataType(c, c == 0 ? Grid::Boolean : Grid::Generic);
         FGrid->setColHidden(c, c >= firstHidden);
     }
+    // The postal code shows whole ("160-0023"), however narrow its design width.
+    FGrid->widenColToText(m_addressColumns.postal, QStringLiteral("000-0000"));
 }
 
 int DueList::fillGrid(const std::function<bool(QStringList& cells)>& next) {

@@ -15,6 +15,7 @@
 #include "print/moduleprnter.h"
 #include "print/printer.h"
 #include "shell/vbcommonfunctions.h"
+#include "shell/screenlook.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -157,7 +158,7 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     auto* top = new QHBoxLayout(this);
     top->addWidget(list, 1);
     top->addLayout(right);
-    resize(1000, 720);
+    resize(tavro::openingSize(this, QSize(1000, 720)));
 
     Form_Load();
 }
@@ -201,9 +202,11 @@ void FTACK::ps_書式Get(int did) {
             MsgBox(QStringLiteral("ps_書式Get_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
         }
     }
-    tavro::PrinterObject& prn = tavro::printer();
-    Text3->setText(QString::number(std::lround(prn.ScaleWidth() * 10 / 567)));
-    Text4->setText(QString::number(std::lround(prn.ScaleHeight() * 10 / 567)));
+    // The paper the label sheets print on (A4 portrait), whatever paper another window left the
+    // printer on (a postcard window leaves it on postcards).
+    const QSizeF a4 = tavro::pageSizeForCode(9).size(QPageSize::Millimeter);
+    Text3->setText(QString::number(std::lround(a4.width())));
+    Text4->setText(QString::number(std::lround(a4.height())));
 }
 
 void FTACK::ps_TempDatLoad() { tavro::mail::loadAddressList(*FGrid, true, this); }

@@ -528,6 +528,12 @@ void Grid::setColWidth(int c, int twips) {
     applyColumn(c);
 }
 
+void Grid::widenColToText(int c, const QString& longest) {
+    constexpr int kCellPadding = 10;  // pixels the cell's frame and margins take
+    const int twips = (fontMetrics().horizontalAdvance(longest) + kCellPadding) * kTwipsPerPixel;
+    if (twips > colWidth(c)) setColWidth(c, twips);
+}
+
 bool Grid::colHidden(int c) const {
     return c >= 0 && c < cols() && m_cols[static_cast<size_t>(c)].hidden;
 }

@@ -84,6 +84,9 @@ public:
     // Columns.
     int colWidth(int c) const;            // twips
     void setColWidth(int c, int twips);
+    // Widens a column that is narrower than the longest text it holds (in the grid's font):
+    // the column never cuts its own text.
+    void widenColToText(int c, const QString& longest);
     bool colHidden(int c) const;
     void setColHidden(int c, bool hidden);
     ColType colDataType(int c) const;

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "platform/appfolder.h"
@@ -13,6 +14,7 @@
 #include "print/printer.h"
 #include "shell/globals.h"
 #include "shell/moduleerr.h"
+#include "shell/screenlook.h"
 
 namespace tavro::reports {
 
@@ -116,11 +118,19 @@ ReportPreview::ReportPreview(const ReportRenderer& renderer, QWidget* parent)
     m_prev = new QPushButton(QStringLiteral("前頁"), this);
     m_next = new QPushButton(QStringLiteral("次頁"), this);
     m_pageLabel = new QLabel(this);
+    m_zoomOut = new QPushButton(QStringLiteral("縮小"), this);
+    m_zoomIn = new QPushButton(QStringLiteral("拡大"), this);
+    m_fit = new QPushButton(QStringLiteral("幅に合わせる"), this);
     m_print = new QPushButton(QStringLiteral("印刷"), this);
     m_close = new QPushButton(QStringLiteral("閉じる"), this);
+    for (QPushButton* b : {m_prev, m_next, m_zoomOut, m_zoomIn, m_fit}) b->setAutoDefault(false);
     bar->addWidget(m_prev);
     bar->addWidget(m_pageLabel);
     bar->addWidget(m_next);
+    bar->addSpacing(16);
+    bar->addWidget(m_zoomOut);
+    bar->addWidget(m_zoomIn);
+    bar->addWidget(m_fit);
     bar->addStretch();
     bar->addWidget(m_print);
     bar->addWidget(m_close);
@@ -132,10 +142,43 @@ ReportPreview::ReportPreview(const ReportRenderer& renderer, QWidget* parent)
     layout->addWidget(m_area, 1);
     connect(m_prev, &QPushButton::clicked, this, [this] { showPage(m_page - 1); });
     connect(m_next, &QPushButton::clicked, this, [this] { showPage(m_page + 1); });
+    connect(m_zoomOut, &QPushButton::clicked, this, &ReportPreview::zoomOut);
+    connect(m_zoomIn, &QPushButton::clicked, this, &ReportPreview::zoomIn);
+    connect(m_fit, &QPushButton::clicked, this, &ReportPreview::fitWidth);
     connect(m_print, &QPushButton::clicked, this, &ReportPreview::print);
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
-    showPage(0);
-    resize(std::min(m_box->width() + 60, 1000), 760);
+    // As large as the main window at its design size; the page's width fills it.
+    resize(openingSize(this, QSize(10000, 10000)));
+    layout->activate();
+    fitWidth();
+}
+
+double ReportPreview::paperWidthPixels() const {
+    QSizeF mm = pageSizeForCode(m_renderer.reportTemplate().paperCode).size(QPageSize::Millimeter);
+    if (m_renderer.reportTemplate().orientation == 2) mm.transpose();
+    return mm.width() * 567 / 10 / twipsPerPixelX();
+}
+
+void ReportPreview::fitWidth() {
+    // The area's width less its frame and the scroll bar a page taller than the window brings.
+    const int room = m_area->width() - 2 * m_area->frameWidth() - m_area->verticalScrollBar()->sizeHint().width() - 4;
+    m_fitting = true;
+    m_scale = std::max(0.125, room / paperWidthPixels());
+    showPage(m_page);
+}
+
+void ReportPreview::zoomTo(double scale) {
+    m_fitting = false;
+    m_scale = std::clamp(scale, 0.125, 4.0);
+    showPage(m_page);
+}
+
+void ReportPreview::zoomIn() { zoomTo(m_scale * 1.25); }
+void ReportPreview::zoomOut() { zoomTo(m_scale / 1.25); }
+
+void ReportPreview::resizeEvent(QResizeEvent* e) {
+    QDialog::resizeEvent(e);
+    if (m_fitting && m_box) fitWidth();
 }
 
 ReportPreview::~ReportPreview() = default;

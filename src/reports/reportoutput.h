@@ -47,8 +47,10 @@ ReportResult runReport(const ReportJob& job, Output output, const QString& pdfFi
 // the finished document.
 bool printPages(const ReportRenderer& renderer, PrinterObject& printer);
 
-// The preview: one page at a time at a reduced size, with page buttons, "印刷" (to the current
-// printer; the window closes with Accepted when printing succeeded) and "閉じる".
+// The preview: one page at a time, with page buttons, zoom buttons, "印刷" (to the current
+// printer; the window closes with Accepted when printing succeeded) and "閉じる". It opens as
+// large as the main window at its design size, the page's width filling it (and following the
+// window's width until the user zooms), so that the text reads as on paper.
 class ReportPreview : public QDialog {
     Q_OBJECT
 
@@ -63,17 +65,38 @@ public:
     // What the last "印刷" did (empty before it was pressed or when it succeeded).
     const QString& printError() const { return m_error; }
 
+    // The page's size on the screen: 1 is the paper's own size.
+    double scale() const { return m_scale; }
+    // "拡大" and "縮小" (a quarter larger or smaller each, from an eighth of the paper's size to
+    // four times it) and "幅に合わせる" (the page's width fills the window).
+    void zoomIn();
+    void zoomOut();
+    void fitWidth();
+    QPushButton* zoomInButton() const { return m_zoomIn; }
+    QPushButton* zoomOutButton() const { return m_zoomOut; }
+    QPushButton* fitButton() const { return m_fit; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
 private:
     void print();
+    void zoomTo(double scale);
+    // The page's width in pixels at the paper's own size.
+    double paperWidthPixels() const;
 
     const ReportRenderer& m_renderer;
-    double m_scale = 0.6;
+    double m_scale = 1;
+    bool m_fitting = true;  // the scale follows the window's width
     int m_page = 0;
     QScrollArea* m_area = nullptr;
     PictureBox* m_box = nullptr;
     QLabel* m_pageLabel = nullptr;
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
+    QPushButton* m_zoomOut = nullptr;
+    QPushButton* m_zoomIn = nullptr;
+    QPushButton* m_fit = nullptr;
     QPushButton* m_print = nullptr;
     QPushButton* m_close = nullptr;
     QString m_error;

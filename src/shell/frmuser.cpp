@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "platform/seqfile.h"
 #include "shell/globals.h"
@@ -119,6 +120,13 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent) {
     top->addWidget(bankBox);
     top->addLayout(buttons);
     setMinimumWidth(480);
+
+    // Enter and Down move to the next box, Up to the one before; Enter in the last box moves to
+    // OK, where the next Enter presses it. No box presses OK by itself.
+    m_chain = new KeyChain({JitenMei, Daihyo, Mail, Add1, Add2, Tel, Fax, Rikuun, TextZei, Bank, SitenMei, Kouza, Num,
+                            KouzaMei, cmdOK},
+                           this);
+    cmdOK->removeEventFilter(m_chain);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -6,6 +6,10 @@ class QLineEdit;
 class QComboBox;
 class QPushButton;
 
+namespace tavro {
+class KeyChain;
+}
+
 class frmUser : public QDialog {
 public:
     explicit frmUser(QWidget* parent = nullptr);
@@ -46,4 +50,5 @@ private:
     bool ps_SaveSetting(double rate);
     bool writeUserDat();
     bool m_loaded = false;
+    tavro::KeyChain* m_chain = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "shell/modulefilecom.h"
 #include "shell/moduleerr.h"
 #include "shell/moduleuser.h"
+#include "shell/screenlook.h"
 #include "shell/windowregistry.h"
 
 #include <QDir>
@@ -126,7 +127,8 @@ int Main(const StartupHooks& hooks, bool* running) {
     registerWindow(QStringLiteral("frmUser"), formEntry<frmUser>());
     if (hooks.registerWindows) hooks.registerWindows();
 
-    // 8.
+    // 8. The windows' typeface and buttons, then the frame.
+    applyScreenLook();
     frame() = new frmMDI();
     frame()->setAttribute(Qt::WA_DeleteOnClose);
     frame()->show();

@@ -8,6 +8,7 @@
 #include "reports/reportoutput.h"
 #include "slips/money.h"
 #include "shell/globals.h"
+#include "shell/screenlook.h"
 
 #include <QDate>
 #include <QEvent>
@@ -95,7 +96,7 @@ frm粗利計算::frm粗利計算() {
     foot->addStretch();
     foot->addWidget(totals);
     outer->addLayout(foot);
-    resize(1250, 600);
+    resize(tavro::openingSize(this, QSize(1250, 600)));
 
     SDate->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

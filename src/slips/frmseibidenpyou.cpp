@@ -18,6 +18,7 @@
 #include "slips/injiwindow.h"
 #include "slips/slipgrid.h"
 #include "slips/slipstore.h"
+#include "shell/screenlook.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -216,6 +217,7 @@ void frm整備伝票::buildWindow() {
     NDate = new EraDateBox(vehicle);
     NDate->setObjectName(QStringLiteral("NDate"));
     ImNouSyaBI = new EraDateBox(vehicle);
+    ImNouSyaBI->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     ImNouSyaBI->setObjectName(QStringLiteral("ImNouSyaBI"));
     {
         auto* g = new QGridLayout(vehicle);
@@ -428,7 +430,7 @@ void frm整備伝票::buildWindow() {
     top->addWidget(vsFGrid, 1);
     top->addLayout(bottom);
     top->addWidget(SSPFkey);
-    resize(1180, 820);
+    resize(tavro::openingSize(this, QSize(1180, 820)));
 
     // Wiring.
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

@@ -1,5 +1,6 @@
 #include "slips/ledgerwindows.h"
 
+#include "common/entrywidgets.h"
 #include "common/vbvalue.h"
 #include "customers/kokyaku.h"
 #include "platform/database.h"
@@ -97,6 +98,9 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     }
     std::array<std::array<QLabel*, Lines>*, 9> columns = {&Ddate, &Dno, &Toroku, &Kotin, &Buhin, &Syohi, &Zei, &Kei, &Zan};
     const char* names[] = {"Ddate", "Dno", "Toroku", "Kotin", "Buhin", "Syohi", "Zei", "Kei", "Zan"};
+    // The longest text of each column: a column never cuts a date or an amount.
+    const char* longest[] = {"0000/00/00", "000000", "品川500あ1234", "9,999,999", "9,999,999",
+                             "9,999,999", "9,999,999", "99,999,999", "-99,999,999"};
     for (int c = 0; c < 9; ++c)
         for (int i = 0; i < Lines; ++i) {
             auto* l = new QLabel(this);
@@ -108,6 +112,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
                 b.setBold(true);
                 l->setFont(b);
             }
+            tavro::widenToText(l, QString::fromUtf8(longest[c]));
             (*columns[c])[i] = l;
             grid->addWidget(l, i + 1, c);
         }

@@ -14,6 +14,7 @@
 #include "slips/slipgrid.h"
 #include "slips/sliplists.h"
 #include "slips/slipstore.h"
+#include "shell/screenlook.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -143,7 +144,7 @@ frm顧客見積項目参照::frm顧客見積項目参照(QWidget* parent) : QDia
     auto* body = new QHBoxLayout(this);
     body->addWidget(treeFrame, 2);
     body->addLayout(right, 5);
-    resize(1200, 640);
+    resize(tavro::openingSize(this, QSize(1200, 640)));
 
     connect(tvTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { chooseNode(n); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });

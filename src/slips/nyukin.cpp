@@ -2,6 +2,7 @@
 
 #include "common/vbvalue.h"
 #include "customers/kokyaku.h"
+#include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
@@ -72,6 +73,7 @@ Nyukin::Nyukin() {
     for (int c = 0; c < headings.size(); ++c) grid->addWidget(new QLabel(headings[c], this), 0, c, Qt::AlignCenter);
     for (int i = 0; i < Rows; ++i) {
         Ddate[i] = new tavro::EraDateBox(this);
+        Ddate[i]->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
         Ddate[i]->setObjectName(QStringLiteral("Ddate_%1").arg(i));
         Kubun[i] = new QComboBox(this);
         Kubun[i]->setObjectName(QStringLiteral("Kubun_%1").arg(i));
@@ -90,7 +92,15 @@ Nyukin::Nyukin() {
     body->addWidget(Vs);
     outer->addLayout(body, 1);
 
-    Label1 = new QLabel(QStringLiteral("*日付の入力は平成（Hキー）を押して年（数字）を入力します"), this);
+    // The hint names today's era and its letter key: a date typed as it says falls in this era.
+    const QDate now = tavro::today();
+    const qint32 today = now.year() * 10000 + now.month() * 100 + now.day();
+    QString era = tavro::EraDateBox::display(today, QStringLiteral("ggg")), key = tavro::EraDateBox::display(today, QStringLiteral("g"));
+    if (key.size() != 1 || !key.at(0).isLetter()) {  // no era table to read: the era of today's calendar
+        era = QStringLiteral("令和");
+        key = QStringLiteral("R");
+    }
+    Label1 = new QLabel(QStringLiteral("*日付の入力は%1（%2キー）を押して年（数字）を入力します").arg(era, key), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     outer->addWidget(Label1);
     lblMess = new QLabel(QStringLiteral("削除内容をデータに反映させるには「登録」ボタンを押して下さい"), this);

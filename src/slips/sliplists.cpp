@@ -12,6 +12,7 @@
 #include "slips/slipstore.h"
 #include "slips/money.h"
 #include "slips/slipgrid.h"
+#include "shell/screenlook.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -108,7 +109,7 @@ frm請求合計一覧::frm請求合計一覧(QWidget* parent) : QDialog(parent) 
     auto* v = new QVBoxLayout(this);
     v->addWidget(FGrid, 1);
     v->addLayout(buttons);
-    resize(1240, 560);
+    resize(tavro::openingSize(this, QSize(1240, 560)));
 
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -218,7 +219,7 @@ frm明細一覧::frm明細一覧(QWidget* parent) : QDialog(parent) {
     v->addLayout(top);
     v->addWidget(FGrid, 1);
     v->addLayout(buttons);
-    resize(1080, 560);
+    resize(tavro::openingSize(this, QSize(1080, 560)));
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
 }
 

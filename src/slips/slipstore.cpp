@@ -134,24 +134,29 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
 }  // namespace
 
 namespace {
-bool allDigits(const QString& t) {
-    if (t.isEmpty()) return false;
-    for (const QChar c : t)
-        if (c < u'0' || c > u'9') return false;
-    return true;
+// The whole number a typed slip number starts with ("12番" gives "12"); empty when the text starts
+// with no digit or the number has a fraction ("12.5").
+QString leadingNumber(const QString& typed) {
+    const QString t = typed.trimmed();
+    qsizetype digits = 0;
+    while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9') ++digits;
+    if (digits < t.size() && t[digits] == u'.')
+        for (qsizetype i = digits + 1; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
+            if (t[i] != u'0') return {};
+    return t.left(digits);
 }
 }  // namespace
 
 std::optional<qint64> slipNumberOf(const QString& typed) {
-    const QString t = typed.trimmed();
-    if (!allDigits(t) || slipNumberTooLarge(t)) return std::nullopt;
+    const QString t = leadingNumber(typed);
+    if (t.isEmpty() || slipNumberTooLarge(t)) return std::nullopt;
     const qint64 n = t.toLongLong();
     return n >= 1 ? std::optional<qint64>(n) : std::nullopt;
 }
 
 bool slipNumberTooLarge(const QString& typed) {
-    QString t = typed.trimmed();
-    if (!allDigits(t)) return false;
+    QString t = leadingNumber(typed);
+    if (t.isEmpty()) return false;
     while (t.size() > 1 && t.startsWith(u'0')) t.remove(0, 1);
     return t.size() > 10 || t.toLongLong() > kMaxSlipNumber;
 }

@@ -35,9 +35,10 @@ struct SlipHeader {
 // Slip numbers are whole numbers from 1 to 2,147,483,647 everywhere: a slip's number is handed
 // on in g_PickCode, a 32-bit value.
 inline constexpr qint64 kMaxSlipNumber = 2'147'483'647;
-// The slip number a typed text names: a whole number of 1 to kMaxSlipNumber, or nothing.
+// The slip number a typed text names: the whole number of 1 to kMaxSlipNumber it starts with
+// ("12番" names 12), or nothing (no number, one with a fraction such as "12.5", or one too large).
 std::optional<qint64> slipNumberOf(const QString& typed);
-// Whether a typed text is a whole number beyond kMaxSlipNumber.
+// Whether the whole number a typed text starts with lies beyond kMaxSlipNumber.
 bool slipNumberTooLarge(const QString& typed);
 // The message that refuses a slip number beyond the range.
 QString slipNumberRangeText();

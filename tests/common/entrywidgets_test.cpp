@@ -156,6 +156,43 @@ TEST_F(EntryWidgets, WhatIsTypedIsTheBoxsValueBeforeTheBoxIsLeft) {
     EXPECT_EQ(box.value(), 20260401);
 }
 
+// A box given a display format shows the date in it while it does not have the focus, the era
+// form while it is typed in, and is wide enough for its longest date.
+TEST_F(EntryWidgets, EraDateBoxShowsItsDisplayFormat) {
+    struct Case {
+        const char* format;
+        qint32 value;
+        const char* shown;
+    } cases[] = {
+        {"ggg ee年mm月dd日", 20260401, "令和 08年04月01日"},
+        {"ggg ee年mm月dd日", 19890107, "昭和 64年01月07日"},
+        {"gee年mm月", 20080401, "H20年04月"},
+        {"ggg ee年mm月", 20200301, "令和 02年03月"},
+        {"yyyy 年 mm 月 dd 日", 20260401, "2026 年 04 月 01 日"},
+        {"ggg ee年mm月dd日", 0, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tavro::EraDateBox::display(c.value, q(c.format)), q(c.shown)) << c.format << " " << c.value;
+
+    QWidget form;
+    auto* box = new tavro::EraDateBox(&form);
+    auto* other = new QLineEdit(&form);
+    box->setDisplayFormat(q("ggg ee年mm月dd日"));
+    box->setValue(20260520);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    other->setFocus();
+    EXPECT_EQ(box->text(), q("令和 08年05月20日"));
+    EXPECT_GE(box->minimumWidth(), box->fontMetrics().horizontalAdvance(q("令和 08年12月28日")));
+    box->setFocus();
+    EXPECT_EQ(box->text(), q("R 08/05/20"));
+    box->selectAll();
+    tavro::test::typeText(box, q("R8/6/1"));
+    other->setFocus();
+    EXPECT_EQ(box->value(), 20260601);
+    EXPECT_EQ(box->text(), q("令和 08年06月01日"));
+}
+
 TEST(ByteLimit, TypingAndPastingStopAtTheBytesWhileSetTextKeepsTheWholeText) {
     struct Case {
         int limit;

@@ -8,6 +8,7 @@
 #include "customers/customerwindows.h"
 #include "customers/frmjin001.h"
 #include "shell/frmmdi.h"
+#include "shell/inicontrol.h"
 #include "customers/webmap.h"
 #include "platform/appfolder.h"
 #include "shell/vehicle.h"
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -37,26 +39,45 @@ using customers_test::u;
 
 namespace {
 
-// In the frame of a 1400x950 screen the console has about 1400x870: the certificate items keep
-// their full height (the panel scrolls) and Enter far down the panel brings the box into view.
-TEST_F(ConsoleTest, CertificatePanelKeepsFullHeightBoxesOnASmallScreen) {
-    console->resize(1400, 870);
+// The certificate panel lies over the customer's detail frames: F9 uncovers them in its place
+// and covers them again; every box of the panel is laid out in it, none in a scrolling area.
+TEST_F(ConsoleTest, CertificatePanelCoversTheCustomerDetailsUntilF9) {
+    console->show();
     QCoreApplication::processEvents();
-    EXPECT_LE(console->minimumSizeHint().height(), 870);
-    EXPECT_EQ(console->height(), 870);
-    for (QLineEdit* e : console->SSPanel3_0->findChildren<QLineEdit*>()) {
-        if (e->isHidden() || qobject_cast<QComboBox*>(e->parentWidget())) continue;
-        EXPECT_GE(e->height(), e->minimumSizeHint().height()) << e->objectName().toStdString();
-    }
-    QLineEdit* last = box("Text5(4)");
-    box("Text5(3)")->setFocus();
-    QTest::keyClick(box("Text5(3)"), Qt::Key_Return);
-    ASSERT_EQ(QApplication::focusWidget(), last);
+    QWidget* details = console->customerDetails();
+    ASSERT_TRUE(console->SSPanel3_0->isVisible());
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_TRUE(details->isAncestorOf(console->customer->txt_MEMO));
+    EXPECT_TRUE(details->isAncestorOf(console->customer->txt請求先[3]));
+    EXPECT_FALSE(details->isAncestorOf(console->customer->Text4));
+    EXPECT_TRUE(console->SSPanel3_0->findChildren<QScrollArea*>().isEmpty());
+    for (const char* name : {"Cmb_Rikuji", "txt_車体番号(5)", "txt_使用住所(11)", "Text5(5)", "Im車検満了日"})
+        EXPECT_TRUE(console->box(u(name))->isVisibleTo(console->SSPanel3_0)) << name;
+    const QRect panel = console->SSPanel3_0->geometry();
+    console->cmdFkey[8]->click();
     QCoreApplication::processEvents();
-    QWidget* viewport = last->parentWidget();
-    while (viewport && viewport->objectName() != QLatin1String("qt_scrollarea_viewport")) viewport = viewport->parentWidget();
-    ASSERT_NE(viewport, nullptr);
-    EXPECT_TRUE(viewport->rect().contains(QRect(last->mapTo(viewport, QPoint(0, 0)), last->size())));
+    EXPECT_FALSE(console->SSPanel3_0->isVisible());
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_TRUE(details->geometry().intersects(panel));
+    console->cmdFkey[8]->click();
+    EXPECT_TRUE(console->SSPanel3_0->isVisible());
+    EXPECT_FALSE(details->isVisible());
+    // Every function key's caption is bold but the empty F4's.
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(console->cmdFkey[size_t(i)]->font().bold(), i != 3) << i;
+}
+
+// A reading typed by hand in hiragana is taken in half-width katakana, as the customer editor
+// stores it: shown so when the box is left, and collected so while it still has the focus.
+TEST_F(ConsoleTest, AReadingTypedInKanaIsTakenInHalfWidthKatakana) {
+    auto* c = console->customer;
+    console->show();
+    QApplication::setActiveWindow(console.get());
+    c->Text2->setFocus();
+    tavro::test::typeText(c->Text2, u("やまだ"));
+    console->ps_GetScreenData();
+    EXPECT_EQ(g_Kokyaku.カナ呼び名, u("ﾔﾏﾀﾞ"));
+    c->TEL1->setFocus();
+    EXPECT_EQ(c->Text2->text(), u("ﾔﾏﾀﾞ"));
 }
 
 TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurrent) {
@@ -74,6 +95,7 @@ TEST_F(ConsoleTest, OpensEmptyOnTheNextCodeAndVehicleIdWhicheverCustomerWasCurre
     EXPECT_EQ(console->lblSno->text(), u("23"));
     EXPECT_EQ(console->lblSken->text(), u("22"));
     EXPECT_TRUE(console->customer->Text1->text().isEmpty());
+    EXPECT_EQ(console->customer->KYOU->text(), u("令和 08年04月01日"));  // today, in the era's name
     EXPECT_EQ(g_KokyakuActive, 1);
     console.reset();
     EXPECT_EQ(g_KokyakuActive, 0);
@@ -268,6 +290,18 @@ TEST_F(ConsoleTest, WebMapTakesSevenDigitsOnly) {
             EXPECT_TRUE(opened.isEmpty()) << k.y1 << k.y2;
         }
     }
+    // A plain-http service, as the customer list takes it; an address that is no web one opens nothing.
+    c->YUBIN1->setText(u("530"));
+    c->YUBIN2->setText(u("0001"));
+    ASSERT_TRUE(puf_SetIni(u("Setting"), u("MapUrl"), u("http://maps.example.jp/")));
+    opened.clear();
+    console->Command7->click();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened[0].toString(), u("http://maps.example.jp/index.cgi?POSTAL=5300001"));
+    ASSERT_TRUE(puf_SetIni(u("Setting"), u("MapUrl"), u("javascript:alert(1)")));
+    opened.clear();
+    console->Command7->click();
+    EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(folder->prompts().isEmpty());
     tavro::customers::setUrlOpener({});
 }

@@ -186,11 +186,14 @@ TEST_F(FieldEntryTest, ConsoleEnterStaysWhereThePartSaysAndRevealsTheHiddenPanel
     EXPECT_EQ(focused(), c->txt_NEN);
     EXPECT_TRUE(c->txt_NEN->text().isEmpty());
 
-    // F9 hides the certificate panel; Enter in the mileage shows it again and lands in the office.
-    box("txt走行距離")->setFocus();
-    console->ps_FuncKey(8);
+    // Enter into the customer's detail frames hid the certificate panel over them, the F9
+    // caption left as it was; Enter in the mileage shows the panel again and lands in the office.
     ASSERT_TRUE(console->SSPanel3_0->isHidden());
+    EXPECT_TRUE(console->customerDetails()->isVisible());
+    EXPECT_EQ(console->cmdFkey[8]->text(), u("F9:顧客詳細"));
+    box("txt走行距離")->setFocus();
     QTest::keyClick(focused(), Qt::Key_Return);
+    EXPECT_FALSE(console->customerDetails()->isVisible());
     EXPECT_TRUE(console->SSPanel3_0->isVisible());
     EXPECT_EQ(focused(), find(u("Cmb_Rikuji")));
 

@@ -222,7 +222,7 @@ TEST_F(VehicleFormTest, PrintKeysHandOffAndOpenTheirWindows) {
     openForm(11);
     QStringList shown;
     for (const char* name : {"frm保険IN", "frmPrnA4SET", "frm軽印刷選択"})
-        tavro::test::registerStub(u(name), [&shown, name](QWidget*) { shown << u(name); });
+        tavro::test::registerStub(u(name), [&shown, name](QWidget* w) { shown << u(name) + (w->isModal() ? u(" modal") : QString()); });
     tavro::registerWindow(u("frm明細一覧"), {});  // not built: nothing opens, nothing breaks
     form->cmdFkey[1]->click();
     form->cmdFkey[2]->click();
@@ -230,7 +230,8 @@ TEST_F(VehicleFormTest, PrintKeysHandOffAndOpenTheirWindows) {
     form->cmdFkey[2]->click();
     form->cmdFkey[7]->click();
     QApplication::processEvents();
-    EXPECT_EQ(shown, (QStringList{u("frm保険IN"), u("frmPrnA4SET"), u("frm軽印刷選択")}));
+    // Each opens modally over the vehicle form.
+    EXPECT_EQ(shown, (QStringList{u("frm保険IN modal"), u("frmPrnA4SET modal"), u("frm軽印刷選択 modal")}));
     EXPECT_TRUE(QFile::exists(tavro::appFile(u("Syaken.vsg"))));
     EXPECT_TRUE(form->isVisible());
 }

@@ -123,18 +123,20 @@ TEST_F(VehicleListsTest, TypedEntriesTheListLacksAreAddedUnderTheKeyTheDatabaseG
     EXPECT_EQ(combo("Cmb(4)")->itemData(combo("Cmb(4)")->currentIndex()).toInt(), 13);
     EXPECT_EQ(g_ZaikoSyaryo.燃料, folder->db().scalar(u("SELECT ID FROM M_燃料 WHERE 燃料名 = '水素'")).toInt());
 
-    // Enter in the fuel box moves on only from an entry of the list, taking its key.
+    // Enter in the fuel box moves on only from an entry picked from the list, taking its key; a
+    // typed text keeps the focus, also one the list has.
     QComboBox* fuel = combo("Cmb燃料(3)");
-    fuel->setFocus();
-    fuel->setEditText(u("軽油"));
+    for (const char* typed : {"軽油", "灯油"}) {
+        fuel->setFocus();
+        fuel->setEditText(u(typed));
+        QTest::keyClick(fuel, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), fuel) << typed;
+        EXPECT_NE(g_ZaikoSyaryo.燃料, 2) << typed;
+    }
+    fuel->setCurrentIndex(fuel->findText(u("軽油")));
     QTest::keyClick(fuel, Qt::Key_Return);
     EXPECT_EQ(g_ZaikoSyaryo.燃料, 2);
     EXPECT_EQ(QApplication::focusWidget(), box("txt_前前軸重(49)"));
-    fuel->setFocus();
-    fuel->setEditText(u("灯油"));
-    QTest::keyClick(fuel, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), fuel);
-    EXPECT_EQ(g_ZaikoSyaryo.燃料, 2);
 }
 
 TEST_F(VehicleListsTest, AnAddTheDatabaseRefusesIsReportedAndGivesNoKey) {

@@ -133,6 +133,25 @@ TEST_F(SmallCustomerForm, NewCodeInsertsAndRefusedSavesStoreNothing) {
     EXPECT_EQ(w->MaxSu->text(), u("11"));
 }
 
+// A reading typed in hiragana or full-width katakana is stored in half-width katakana, as the
+// customer editor stores it, so that the customer list's kana filters find the customer: when the
+// box is left, and when the form saves while the box still has the focus.
+TEST_F(SmallCustomerForm, AReadingTypedInKanaIsStoredInHalfWidthKatakana) {
+    Kokyaku* w = open();
+    enter(w->KokyakuName, u("佐藤自動車"));
+    enter(w->Kana, u("さとうじどうしゃ"));
+    EXPECT_EQ(w->Kana->text(), u("ｻﾄｳｼﾞﾄﾞｳｼｬ"));
+    QTest::mouseClick(w->Command3, Qt::LeftButton);
+    EXPECT_EQ(row(11)[u("カナ呼び名")].toString(), u("ｻﾄｳｼﾞﾄﾞｳｼｬ"));
+
+    enter(w->KokyakuName, u("鈴木商会"));
+    w->Kana->setFocus();
+    tavro::test::typeText(w->Kana, u("スズキ"));
+    w->Command3->click();
+    EXPECT_EQ(row(12)[u("カナ呼び名")].toString(), u("ｽｽﾞｷ"));
+    EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
 TEST_F(SmallCustomerForm, ClosingDaysGiveNamesAndBillingDates) {
     struct Case {
         QDate today;

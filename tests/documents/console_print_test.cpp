@@ -59,9 +59,9 @@ class ConsolePrint : public console_test::ConsoleTest {
 protected:
     void SetUp() override {
         ConsoleTest::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
-            QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
-            GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() ||
+                     QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+            << "poppler-utils missing: scripts/setup-deps installs it";
         tavro::layout::registerDocumentWindows();
         tavro::printer().usePdf(pdf());
         tavro::printer().setPaperSize(9);

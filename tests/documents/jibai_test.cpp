@@ -428,7 +428,14 @@ TEST_F(Jibai, LayoutWindowPrintsWithItsMarginsAndUserItems) {
     EXPECT_EQ(w.windowTitle(), u("自賠責印刷"));
     EXPECT_EQ(e.mDID, 1);
     EXPECT_EQ(e.Text1[0]->text(), u("-3"));
-    EXPECT_TRUE(e.Text1[0]->isVisibleTo(&w) || !e.SSTab1->isVisibleTo(&w));
+    // The margins sit on the settings tab's page "基本設定", the tab hidden at opening;
+    // "書式設定" shows the tab, and the page shows the margin boxes.
+    EXPECT_FALSE(e.SSTab1->isVisibleTo(&w));
+    EXPECT_FALSE(e.Text1[0]->isHidden());
+    e.Command7->click();
+    for (int i = 0; i < e.SSTab1->count(); ++i)
+        if (e.SSTab1->tabText(i) == u("基本設定")) e.SSTab1->setCurrentIndex(i);
+    EXPECT_TRUE(e.Text1[0]->isVisibleTo(&w));
     EXPECT_TRUE(e.dataItemList().startsWith(u("#1;登録年|#2;登録月|")));
     EXPECT_TRUE(e.dataItemList().endsWith(u("#36;自事|")));
     EXPECT_FALSE(e.Command9[0]->isVisibleTo(e.SSTab1));

@@ -312,8 +312,7 @@ class Printing : public Editor {
 protected:
     void SetUp() override {
         Editor::SetUp();
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
-            GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) << "poppler-utils missing: scripts/setup-deps installs it";
         writeLayouts({{1, u("案内"), u("-3"), u("5")}},
                      {{1, cells({"True", "20", "30", "5", "0", "Title", "1", "0"})},
                       {1, cells({"True", "40", "30", "5", "0", "", "2", "1"})},

@@ -284,6 +284,10 @@ TEST_F(Windows, ApplicationEntriesGoIntoTheirColumns) {
     EXPECT_EQ(w.Text2[8]->text(), u("佐藤 一郎"));
     EXPECT_EQ(w.Text2[13]->text(), QString());  // not 定員2
     EXPECT_EQ(w.lblEra->text(), u("令和"));
+    // The user's and the owner's boxes show an address of twenty characters whole.
+    QCoreApplication::processEvents();
+    for (int i = 7; i <= 12; ++i)
+        EXPECT_GE(w.Text2[i]->width(), w.Text2[i]->fontMetrics().horizontalAdvance(u("東京都千代田区麹町一丁目二番三号ハイツ"))) << i;
 
     struct {
         int field;
@@ -439,7 +443,7 @@ TEST_F(Windows, TheCopyPrintsOnThePrinterItsLayoutNames) {
 }
 
 // The chooser opens each document modally and stays for another; each opening reads Syaken.vsg
-// afresh.
+// afresh. While a document is open the chooser shows the hourglass, the document does not.
 TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
     frm軽印刷選択 chooser;
     EXPECT_EQ(chooser.windowTitle(), u("軽自動車車検証印刷選択"));
@@ -450,6 +454,9 @@ TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
             auto* w = dynamic_cast<LayoutWindowBase*>(QApplication::activeModalWidget());
             ASSERT_NE(w, nullptr);
             seen << w->objectName() + u':' + w->editor->FGrid->textMatrix(1, 42);
+            EXPECT_EQ(chooser.cursor().shape(), Qt::WaitCursor);
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+            EXPECT_NE(w->cursor().shape(), Qt::WaitCursor);
             w->close();
         });
     };
@@ -464,6 +471,7 @@ TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
     chooser.Command1[1]->click();
     EXPECT_EQ(seen, (QStringList{u("frm軽車検:佐藤 一郎"), u("frm軽車検:高橋 次郎"), u("frm軽車検申請管理:高橋 次郎")}));
     EXPECT_TRUE(chooser.isVisible());
+    EXPECT_NE(chooser.cursor().shape(), Qt::WaitCursor);
     chooser.Command1[2]->click();
     EXPECT_FALSE(chooser.isVisible());
 }

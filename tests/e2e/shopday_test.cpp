@@ -123,7 +123,7 @@ protected:
         QStringList messages;
         ASSERT_TRUE(tavro::test::runPostalSetup(folder->db(), tavro::test::postalFixture("KEN_ALL.CSV"), &messages))
             << messages.join(u'\n').toStdString();
-        if (!tavro::test::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(tavro::test::havePoppler()) << "poppler-utils missing: scripts/setup-deps installs it";
         folder->closeDb();
         tavro::printer().usePdf(pdf("unused"));
     }

@@ -232,14 +232,21 @@ TEST_F(Ftack, CancelOrNoPrinterNamePrintsNothing) {
     folder->clearMsgBoxes();
     w.Command2->click();
     ASSERT_EQ(folder->prompts().size(), 2);
-    EXPECT_TRUE(folder->prompts().at(1).startsWith(u("書式のプリンターが指定されていません！\r\n")));
+    // The printer the desktop's printer settings chose, named as such (not Windows').
+    EXPECT_EQ(folder->prompts().at(1), u("書式のプリンターが指定されていません！\r\n"
+                                         "システムのプリンター設定で選ばれているこのプリンターで\r\n"
+                                         "よければ「基本更新」ボタンを押して下さい。\r\n"
+                                         "また、▼で一覧から選択して、「基本更新」ボタンを\r\n"
+                                         "押してください。"));
     EXPECT_EQ(w.TextPRNNM->currentText(), u("PDF"));
     EXPECT_FALSE(printed());
 }
 
-// The printer panel keeps the printer name and the margins with layout 1 in hag97.mdb.
+// The printer panel keeps the printer name and the margins with layout 1 in hag97.mdb; it shows
+// the label sheets' A4 paper also when a postcard window left the printer on postcards.
 TEST_F(Ftack, TheHeaderKeepsPrinterAndMargins) {
     writeTempDat(numbered(1));
+    pus_SetPaperHagaki(QStringLiteral("tate"));
     {
         FTACK& w = open();
         EXPECT_EQ(w.Text3->text(), u("210"));

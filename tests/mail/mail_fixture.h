@@ -36,7 +36,7 @@ class MailTest : public tavro::test::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
-        if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(havePoppler()) << "poppler-utils missing: scripts/setup-deps installs it";
         tavro::printer().usePdf(pdf());
         tavro::printer().setPaperSize(9);
         tavro::printer().setOrientation(1);

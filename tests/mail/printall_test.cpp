@@ -358,7 +358,7 @@ class ListPrintPdf : public ListPrint {
 protected:
     void SetUp() override {
         ListPrint::SetUp();
-        if (!haveTool(u("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(haveTool(u("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     }
     // Prints from the editor after setting the title and all four margins.
     void printWith(const QString& title, int marginMm, const std::function<void(PrintAll&)>& before = {}) {

@@ -65,6 +65,8 @@ TEST_F(SyakenList, SearchFillsTheGridByTheColumnTable) {
     for (int c : {19, 20, 21, 22, 23}) EXPECT_TRUE(w.FGrid->colHidden(c)) << c;
     EXPECT_EQ(w.FGrid->colWidth(5), 10);
     EXPECT_EQ(w.FGrid->cols(), 24);
+    // The postal column shows a whole code.
+    EXPECT_GE(w.FGrid->columnWidth(3), w.FGrid->fontMetrics().horizontalAdvance(u("100-0001")));
 
     open(20260401, 20260501);
     EXPECT_EQ(plates(w), (QStringList{u("品川500あ1"), u("なにわ300い3"), u("所有者なし"), u("顧客不明")}));

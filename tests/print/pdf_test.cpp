@@ -18,7 +18,7 @@ class Pdf : public PrintFixture {
 protected:
     void SetUp() override {
         PrintFixture::SetUp();
-        if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(haveTool(QStringLiteral("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     }
 };
 

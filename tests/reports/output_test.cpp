@@ -4,6 +4,9 @@
 #include <QPushButton>
 #include <QTextStream>
 
+#include <QScrollArea>
+#include <QScrollBar>
+
 #include "platform/appfolder.h"
 #include "print/printer.h"
 #include "print/picturebox.h"
@@ -83,14 +86,14 @@ TEST_F(ReportRun, SqlRowsAreSelectedWithBoundValuesAndKnownNamesOnly) {
     const ReportResult r = runReport({QStringLiteral("list.rpt"), Selection(QStringLiteral("帳票試験.番号"), QStringLiteral("<="), 3)},
                                      Output::Pdf, pdf);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    if (!haveTool(QStringLiteral("pdftotext"))) return;
+    ASSERT_TRUE(haveTool(QStringLiteral("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     EXPECT_LT(text.indexOf(QStringLiteral("一")), text.indexOf(QStringLiteral("三")));
     EXPECT_FALSE(text.contains(QStringLiteral("四")));
 }
 
 TEST_F(ReportRun, PdfPagesCarryTheFieldsAtTheirTemplatePositionsOnTheTemplatesPaper) {
-    if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    ASSERT_TRUE(haveTool(QStringLiteral("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     QJsonObject j = json(kSlipTemplate);
     j[QStringLiteral("paper")] = QStringLiteral("B5");
     writeTemplate(QStringLiteral("b5.rpt"), QJsonDocument(j).toJson());
@@ -169,9 +172,30 @@ TEST_F(ReportRun, PreviewShowsEachPageAndPrintsThemAll) {
     r.run(Selection(QStringLiteral("H.no"), QStringLiteral("="), 2));
     ReportPreview preview(r);
     EXPECT_EQ(preview.windowTitle(), QStringLiteral("テスト伝票"));
-    // The page drawn at the preview's size: A4 at 0.6.
+    // The preview as large as the main window; the page's width fills it, larger than paper.
+    EXPECT_LE(preview.width(), 1013);
     tavro::PictureBox& box = preview.pageBox();
-    EXPECT_NEAR(box.Width(), 11906 * 0.6, 20);
+    const QScrollArea* area = preview.findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_GT(preview.scale(), 1.1);
+    EXPECT_NEAR(box.width(), area->width() - area->verticalScrollBar()->sizeHint().width(), 12);
+    EXPECT_NEAR(box.Width(), 11906 * preview.scale(), 20);
+    // Zoom in and out a quarter at a time; the width fills the window again on request and
+    // follows the window then.
+    const double fitted = preview.scale();
+    preview.zoomInButton()->click();
+    EXPECT_NEAR(preview.scale(), fitted * 1.25, 1e-9);
+    EXPECT_NEAR(box.Width(), 11906 * fitted * 1.25, 20);
+    preview.zoomOutButton()->click();
+    preview.zoomOutButton()->click();
+    EXPECT_NEAR(preview.scale(), fitted / 1.25, 1e-9);
+    preview.show();
+    preview.resize(preview.width() - 100, preview.height());
+    EXPECT_NEAR(preview.scale(), fitted / 1.25, 1e-9);  // a zoomed page keeps its size
+    preview.fitButton()->click();
+    EXPECT_LT(preview.scale(), fitted);
+    preview.resize(preview.width() + 100, preview.height());
+    EXPECT_NEAR(preview.scale(), fitted, 0.01);
     auto inkRows = [&] {
         const QImage img = box.image();
         int rows = 0;

@@ -69,7 +69,7 @@ protected:
 }  // namespace
 
 TEST_F(SlipTemplates, EstimateAndInvoicePrintTheirFieldsAtTheTemplatePositions) {
-    if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    ASSERT_TRUE(haveTool(QStringLiteral("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     addSlip(12, 4);
     for (const QString& file : {QStringLiteral("mitumori.rpt"), QStringLiteral("seikyu.rpt")}) {
         SCOPED_TRACE(file.toStdString());
@@ -221,7 +221,7 @@ TEST_F(SlipTemplates, PreprintedFormsPrintTheSameFieldsWithoutFramesAndFollowThe
 }
 
 TEST_F(SlipTemplates, AnInvoiceStoredInTheDatabasePrintsFromItsTables) {
-    if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    ASSERT_TRUE(haveTool(QStringLiteral("pdftotext"))) << "poppler-utils missing: scripts/setup-deps installs it";
     tavro::Database& db = folder->db();
     // Every row as the memory provider above holds it, written to the program folder's tables.
     auto store = [&](const QString& table, const QList<Condition>& where = {}) {

@@ -117,6 +117,21 @@ TEST_F(Templates, LedgerAndTotalInvoiceShowSalesPaymentsAndTheRunningBalance) {
         EXPECT_TRUE(l.contains(QString::fromUtf8(s))) << s;
     EXPECT_FALSE(l.contains(QStringLiteral("99999")));  // a payment line shows no slip number
     EXPECT_EQ(l.count(QStringLiteral("27,500")), 3);      // balance of the last line, sales total, closing balance
+    // The customer's postal address and name where the invoice prints them, for the same
+    // window envelope.
+    for (const char* s : {"〒100-0001", "東京都港区芝5-6", "芝ビル101"})
+        EXPECT_TRUE(textStarting(ledger.pages[0], QString::fromUtf8(s))) << s;
+    auto placeOf = [](const ReportTemplate& t, const QString& field) {
+        for (const Item& it : t.header)
+            if (it.fields == QStringList{field}) return QPointF(it.x, it.y);
+        return QPointF(-1, -1);
+    };
+    const ReportTemplate statement = ReportTemplate::load(folder->file(QStringLiteral("SeikyuZan.rpt")));
+    const ReportTemplate invoice = ReportTemplate::load(folder->file(QStringLiteral("seikyu.rpt")));
+    for (const char* f : {"顧客マスター.郵便番号", "顧客マスター.住所1", "顧客マスター.住所2", "顧客マスター.顧客名"}) {
+        EXPECT_EQ(placeOf(statement, QString::fromUtf8(f)), placeOf(invoice, QString::fromUtf8(f))) << f;
+        EXPECT_NE(placeOf(statement, QString::fromUtf8(f)), QPointF(-1, -1)) << f;
+    }
 
     DrawnPages total(rendered(QStringLiteral("goukeisei.rpt"), customer));
     ASSERT_EQ(total.pages.size(), 1u);

@@ -8,6 +8,7 @@
 #include "support/programfolder_fixture.h"
 #include "support/typing.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -131,6 +132,29 @@ TEST_F(FrmUserTest, CancelWritesNothing) {
     EXPECT_NE(again.JitenMei->text(), QStringLiteral("変更"));
     EXPECT_EQ(again.TextZei->text(), QStringLiteral("8"));
     EXPECT_EQ(g_TaxRate, 8);
+}
+
+// Enter walks the boxes in their order and stores nothing on the way; from the last box it
+// moves to OK, and Enter there saves and closes.
+TEST_F(FrmUserTest, EnterMovesToTheNextBoxAndOnlyOkStores) {
+    frmUser& f = open();
+    QApplication::setActiveWindow(&f);
+    type(f.JitenMei, QStringLiteral("山田モータース"));
+    const QList<QWidget*> order = {f.JitenMei, f.Daihyo, f.Mail, f.Add1, f.Add2, f.Tel, f.Fax, f.Rikuun, f.TextZei,
+                                   f.Bank, f.SitenMei, f.Kouza, f.Num, f.KouzaMei, f.cmdOK};
+    f.JitenMei->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+        EXPECT_TRUE(f.isVisible()) << i;
+    }
+    EXPECT_EQ(rows("自店マスター"), 0);
+    QTest::keyClick(f.Num, Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), f.Kouza);
+    f.cmdOK->setFocus();
+    QTest::keyClick(f.cmdOK, Qt::Key_Return);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(rows("自店マスター"), 1);
 }
 
 }  // namespace

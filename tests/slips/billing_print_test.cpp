@@ -16,7 +16,7 @@ class BillingPrint : public BillingTest {
 protected:
     void SetUp() override {
         BillingTest::SetUp();
-        if (!tavro::test::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+        ASSERT_TRUE(tavro::test::havePoppler()) << "poppler-utils missing: scripts/setup-deps installs it";
         tavro::printer().usePdf(pdf());
     }
     QString pdf() const { return folder->file(QStringLiteral("printed.pdf")); }
@@ -49,11 +49,13 @@ TEST_F(BillingPrint, LedgerPrintsTheCustomerShownEvenAfterAnotherWindowRewroteTh
     EXPECT_FALSE(text.contains(QStringLiteral("佐藤花子")));
     EXPECT_EQ(text.count(QStringLiteral("入金")), 4);
     EXPECT_FALSE(text.contains(QStringLiteral("99999")));
-    // Line 0 (a payment) in the first detail slot (top 50 mm); the slip 999995 stays a slip.
-    expectNear(tavro::test::find(p[0], QStringLiteral("2026/03/05")), 11, 51.5);
+    // The customer's address where the invoice prints it (a window envelope shows it).
+    expectNear(tavro::test::find(p[0], QStringLiteral("東京都品川区1-2-3")), 15, 37);
+    // Line 0 (a payment) in the first detail slot (top 74 mm); the slip 999995 stays a slip.
+    expectNear(tavro::test::find(p[0], QStringLiteral("2026/03/05")), 11, 75.5);
     EXPECT_TRUE(text.contains(QStringLiteral("999995")));
     // Opening balance beside its caption, closing balance right-aligned at 200 mm on 280.5 mm.
-    expectNear(tavro::test::find(p[0], QStringLiteral("前回繰越額")), 15, 36);
+    expectNear(tavro::test::find(p[0], QStringLiteral("前回繰越額")), 15, 62);
     const tavro::test::Word* closing = nullptr;
     for (const auto& word : p[0])
         if (word.text == QStringLiteral("34,700") && word.y0 > 270) closing = &word;

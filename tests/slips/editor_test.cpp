@@ -309,6 +309,7 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     EXPECT_EQ(editor->Gokei->text(), tavro::formatNumber(15000 + 2400 + 1740 + fees, "###,###,###"));
 
     editor->HFlag->setChecked(true);
+    editor->ImNouSyaBI->setValue(20260515);
     editor->Cmb_Denban->setText("1");
 
     // Print: the slip is saved first, then the chooser prints it as an invoice through the
@@ -317,16 +318,15 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     printInvoice(pdf);
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     EXPECT_EQ(header("伝票区分", 1).toInt(), 2);
-    if (tavro::test::havePoppler()) {
-        const auto pages = tavro::test::pdfPages(pdf);
-        ASSERT_EQ(pages.size(), 1u);
-        QStringList words;
-        for (const auto& w : pages[0]) words << w.text;
-        const QString all = words.join(u' ');
-        for (const char* expected : {"御", "山田太郎", "プリウス", "車検整備", "オイル", "三留田一郎"})
-            EXPECT_TRUE(all.contains(u(expected))) << expected << " not in " << all.toStdString();
-        EXPECT_TRUE(all.contains(tavro::formatNumber(15000 + 2400 + 1740 + fees, "#,##0"))) << all.toStdString();
-    }
+    ASSERT_TRUE(tavro::test::havePoppler()) << "poppler-utils missing: scripts/setup-deps installs it";
+    const auto pages = tavro::test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    QStringList words;
+    for (const auto& w : pages[0]) words << w.text;
+    const QString all = words.join(u' ');
+    for (const char* expected : {"御", "山田太郎", "プリウス", "車検整備", "オイル", "三留田一郎"})
+        EXPECT_TRUE(all.contains(u(expected))) << expected << " not in " << all.toStdString();
+    EXPECT_TRUE(all.contains(tavro::formatNumber(15000 + 2400 + 1740 + fees, "#,##0"))) << all.toStdString();
     EXPECT_EQ(header("請求合計", 1).toLongLong(), 15000 + 2400 + 1740 + fees);
     EXPECT_EQ(header("作業名", 1).toString(), u("車検"));
     EXPECT_EQ(header("車両コード", 1).toInt(), 3);
@@ -347,6 +347,7 @@ TEST_F(SlipEditorTest, WriteSaveAndPrintAnInvoiceThenOpenItAgain) {
     EXPECT_EQ(editor->cmbSagyouNM->currentText(), u("車検"));
     EXPECT_FALSE(editor->SSP諸費用->isHidden());
     EXPECT_TRUE(editor->HFlag->isChecked());
+    EXPECT_EQ(editor->ImNouSyaBI->text(), u("令和 08年05月15日"));
     EXPECT_EQ(g->textMatrix(1, 2), u("車検整備"));
     EXPECT_EQ(g->textMatrix(2, 3), u("オイル"));
     EXPECT_EQ(editor->Combo1[3]->currentText(), tavro::formatNumber(stamp.toLongLong(), "###,###"));

@@ -132,6 +132,9 @@ TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
     EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,700"));
     EXPECT_TRUE(w->PrnBtn->isEnabled());
     EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+    // Dates, plates and amounts show whole.
+    for (QLabel* l : {w->Ddate[0], w->Toroku[1], w->Kei[0]})
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
     EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
     EXPECT_TRUE(w->Dno[0]->styleSheet().contains(QStringLiteral("blue")));
     EXPECT_TRUE(w->Kei[0]->styleSheet().contains(QStringLiteral("red")));

@@ -233,13 +233,15 @@ TEST_F(SlipLineGrid, InputMethodFollowsTheEditedColumn) {
     startEdit(7);
     EXPECT_FALSE(grid->ime()->IMEOpen());
     stopEdit();
-    // Columns 15 to 19 leave it as it was.
+    // Columns 15 to 19 leave it as it was: open after a name column, closed after an amount.
     grid->setColHidden(17, false);
-    startEdit(3);
-    stopEdit();
-    startEdit(17);
-    EXPECT_TRUE(grid->ime()->IMEOpen());
-    stopEdit();
+    for (auto [before, open] : {std::pair{3, true}, std::pair{9, false}, std::pair{2, true}}) {
+        startEdit(before);
+        stopEdit();
+        startEdit(17);
+        EXPECT_EQ(grid->ime()->IMEOpen(), open) << "after column " << before;
+        stopEdit();
+    }
 }
 
 TEST_F(SlipLineGrid, NamesOpenTheirMastersAndTheGridRenumbers) {

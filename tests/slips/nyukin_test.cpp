@@ -39,6 +39,9 @@ TEST_F(NyukinTest, BoundOpeningShowsStoredPaymentsInStoredOrderAndTheBalance) {
     EXPECT_EQ(w->Kubun[0]->currentText(), QStringLiteral("手形"));
     EXPECT_EQ(w->Kubun[3]->currentText(), QStringLiteral("振込"));
     EXPECT_EQ(w->Kubun[4]->currentIndex(), -1);  // empty rows show no method
+    // Dates in the era form of the window; the hint names today's era and its key.
+    EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("令和 08年04月30日"));
+    EXPECT_EQ(w->Label1->text(), QStringLiteral("*日付の入力は令和（Rキー）を押して年（数字）を入力します"));
 
     // A typed amount lowers the balance before it is saved, even without a date.
     type(w->Kin[4], QStringLiteral("700"));

@@ -171,7 +171,6 @@ TEST_F(SlipStore, ChecksComeBeforeAnythingIsWritten) {
         {"", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
         {"1.5", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
         {"-3", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
-        {"12abc", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
         {"5", 0, 7, SaveResult::NoDate, "伝票日付を入力して下さい"},
         {"5", 20260401, 0, SaveResult::NoCustomer, "顧客名を入力して下さい"},
         {"5", 20260401, 99, SaveResult::NoCustomer, "顧客名を入力して下さい"},
@@ -187,6 +186,9 @@ TEST_F(SlipStore, ChecksComeBeforeAnythingIsWritten) {
         EXPECT_EQ(folder->msgBoxes()[0].title, "未入力");
     }
     EXPECT_EQ(folder->db().scalar("SELECT COUNT(*) FROM 請求合計マスター").toInt(), 0);
+    // A number followed by text is the slip of that number.
+    EXPECT_EQ(tavro::slips::pf_伝票Add(QStringLiteral("12番"), header(), *grid), SaveResult::Saved);
+    EXPECT_EQ(folder->db().scalar("SELECT 伝票番号 FROM 請求合計マスター").toInt(), 12);
 }
 
 TEST_F(SlipStore, AFailedSaveLeavesTheStoredSlipAsItWas) {

@@ -1,0 +1,68 @@
+#include "shell/screenlook.h"
+
+#include <QApplication>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace tavro {
+
+namespace {
+
+class ScreenStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    // Rows and frames as close as the design's: a screen of a hundred boxes fits its frame.
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_LayoutVerticalSpacing: return 3;
+        case PM_LayoutHorizontalSpacing: return 4;
+        case PM_LayoutLeftMargin:
+        case PM_LayoutRightMargin:
+        case PM_LayoutTopMargin:
+        case PM_LayoutBottomMargin: return 6;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                           const QWidget* widget) const override {
+        QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        if (type == CT_PushButton && qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            // The caption and the button's own margins and frame, not the style's 80 pixels.
+            const int least = contents.width() + 2 * (pixelMetric(PM_ButtonMargin, option, widget) +
+                                                      pixelMetric(PM_DefaultFrameWidth, option, widget));
+            size.setWidth(std::min(size.width(), least));
+        }
+        return size;
+    }
+};
+
+}  // namespace
+
+QFont screenFont() {
+    QFont f(QStringLiteral("IPAPGothic"), 9);
+    f.setFamilies({QStringLiteral("IPAPGothic"), QStringLiteral("IPAGothic"), QStringLiteral("Noto Sans CJK JP"),
+                   QStringLiteral("Sans Serif")});
+    return f;
+}
+
+QSize openingSize(const QWidget* window, QSize wanted) {
+    constexpr int kTitleBar = 30;  // what a desktop's title bar takes of the height, about
+    const QSize frame(15195 / 15, 10980 / 15 - kTitleBar);
+    return wanted.boundedTo(frame).expandedTo(window->minimumSizeHint());
+}
+
+void applyScreenLook() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app) return;
+    QApplication::setFont(screenFont());
+    if (!dynamic_cast<ScreenStyle*>(QApplication::style()))
+        QApplication::setStyle(new ScreenStyle(QStyleFactory::create(QApplication::style()->name())));
+}
+
+}  // namespace tavro

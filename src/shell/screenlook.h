@@ -1,0 +1,25 @@
+#pragma once
+// How every window of the program looks on the screen: the windows were designed for a 9-point
+// Japanese UI typeface and for buttons as wide as their captions. The program applies this once
+// at start-up, before its first window opens.
+#include <QFont>
+#include <QSize>
+
+class QWidget;
+
+namespace tavro {
+
+// The typeface of the windows: the proportional Japanese gothic at 9 points.
+QFont screenFont();
+
+// Sets the application's typeface and a style whose buttons are as wide as their captions need
+// (the platform styles widen every captioned button to at least 80 pixels, which spreads a row
+// of short buttons such as "…" or "同じ" past the frame) and whose rows and frames stand as
+// close together as the design's.
+void applyScreenLook();
+
+// The size a window opens at: the size it asks for, no larger than the main window at its
+// design size (15195 × 10980 twips, its title bar included) unless its boxes need more.
+QSize openingSize(const QWidget* window, QSize wanted);
+
+}  // namespace tavro

@@ -154,6 +154,7 @@ void frm整備伝票::buildWindow() {
     Cmb_Denban = new QLineEdit(this);
     Cmb_Denban->setObjectName(QStringLiteral("Cmb_Denban"));
     Cmb_Denban->setMaximumWidth(120);
+    tavro::widenToText(Cmb_Denban, QStringLiteral("2147483647"));
     DenDate = new SlipDateBox(this);
     DenDate->setObjectName(QStringLiteral("DenDate"));
     MaxSu = valueLabel(QStringLiteral("MaxSu"), this, 70);
@@ -176,6 +177,7 @@ void frm整備伝票::buildWindow() {
     KokyakuCode->setMaximumWidth(90);
     KokyakuCode->setAlignment(Qt::AlignRight);
     KokyakuCode->setValidator(new QIntValidator(0, 999999999, KokyakuCode));
+    tavro::widenToText(KokyakuCode, QStringLiteral("99999999"));
     Command1 = button(QStringLiteral("検索"), QStringLiteral("Command1"), customer);
     Command2 = button(QStringLiteral("追加"), QStringLiteral("Command2"), customer);
     KokyakuName = valueLabel(QStringLiteral("KokyakuName"), customer, 200);
@@ -214,6 +216,7 @@ void frm整備伝票::buildWindow() {
     SyaryoCode = valueLabel(QStringLiteral("SyaryoCode"), vehicle, 50);
     Soukou = new AmountBox(vehicle);
     Soukou->setObjectName(QStringLiteral("Soukou"));
+    tavro::widenToText(Soukou, QStringLiteral("9,999,999"));
     NDate = new EraDateBox(vehicle);
     NDate->setObjectName(QStringLiteral("NDate"));
     ImNouSyaBI = new EraDateBox(vehicle);
@@ -368,17 +371,21 @@ void frm整備伝票::buildWindow() {
     GenGou = totalLabel(QStringLiteral("GenGou"), ImF);
     Rieki = totalLabel(QStringLiteral("Rieki"), ImF);
     {
+        // A column of its own beside the vehicle: beside the totals it would widen the window
+        // past the frame.
         auto* g = new QGridLayout(ImF);
+        g->setContentsMargins(0, 0, 0, 0);
         g->addWidget(KotinLabel, 0, 0);
-        g->addWidget(GenkaKotin, 1, 0);
-        g->addWidget(BuhinLabel, 0, 1);
+        g->addWidget(GenkaKotin, 0, 1);
+        g->addWidget(BuhinLabel, 1, 0);
         g->addWidget(GenkaBuhin, 1, 1);
-        g->addWidget(SyohiLabel, 0, 2);
-        g->addWidget(GenkaSyohi, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("原価合計"), ImF), 0, 3);
-        g->addWidget(GenGou, 1, 3);
-        g->addWidget(new QLabel(QStringLiteral("利益"), ImF), 0, 4);
-        g->addWidget(Rieki, 1, 4);
+        g->addWidget(SyohiLabel, 2, 0);
+        g->addWidget(GenkaSyohi, 2, 1);
+        g->addWidget(new QLabel(QStringLiteral("原価合計"), ImF), 3, 0);
+        g->addWidget(GenGou, 3, 1);
+        g->addWidget(new QLabel(QStringLiteral("利益"), ImF), 4, 0);
+        g->addWidget(Rieki, 4, 1);
+        g->setRowStretch(5, 1);
     }
 
     HFlag = new QCheckBox(QStringLiteral("請求書発送フラグ"), this);
@@ -407,6 +414,7 @@ void frm整備伝票::buildWindow() {
     upper->addWidget(customer, 3);
     upper->addWidget(vehicle, 3);
     upper->addWidget(shop, 2);
+    upper->addWidget(ImF);
     auto* panels = new QHBoxLayout;
     panels->addWidget(SSP);
     panels->addWidget(SSP諸費用);
@@ -420,7 +428,6 @@ void frm整備伝票::buildWindow() {
     panels->addLayout(side);
     panels->addStretch();
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(ImF);
     bottom->addStretch();
     bottom->addLayout(totals);
     auto* top = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 // no box or button of a window the toolbar opens lies outside the window. With TAVRO_SCREENSHOTS
 // set to a folder, each screen is also written there as a PNG.
 #include "consoles/frmseibikokyaku.h"
+#include "slips/frmseibidenpyou.h"
 #include "platform/formregistry.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
@@ -11,6 +12,8 @@
 #include "support/programfolder_fixture.h"
 
 #include <QAbstractScrollArea>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -137,4 +140,28 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
         if (e->unload) e->unload();
         settle();
     }
+}
+
+// The slip editor with everything it can uncover (the statutory costs of an inspection and the
+// cost panel) still fits the frame's width, each box wide enough for its text.
+TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
+    auto* w = &tavro::form<frm整備伝票>();
+    w->setParent(frame, w->windowFlags() | Qt::Window);
+    w->show();
+    settle();
+    w->Command12->click();  // 原価
+    w->cmbSagyouNM->setEditText(u("車検"));
+    w->cmbSagyouNM->lineEdit()->editingFinished();
+    settle();
+    keepPicture(w, QStringLiteral("frm整備伝票-costs"));
+    ASSERT_TRUE(w->ImF->isVisible());
+    ASSERT_TRUE(w->SSP諸費用->isVisible());
+    EXPECT_LE(w->minimumSizeHint().width(), 1013);
+    EXPECT_EQ(cutOff(w), QStringList());
+    for (QLineEdit* box : {w->Cmb_Denban, static_cast<QLineEdit*>(w->KokyakuCode), static_cast<QLineEdit*>(w->Soukou)})
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("99999999"))) << box->objectName().toStdString();
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    w->close();
+    tavro::unload<frm整備伝票>();
+    settle();
 }

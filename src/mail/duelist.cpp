@@ -58,7 +58,10 @@ QString eraListDate(qint32 yyyymmdd, bool withDay) {
 
 // ---- date box ----
 
-DueDateBox::DueDateBox(QWidget* parent, Form form) : EraDateBox(parent), m_form(form) {}
+DueDateBox::DueDateBox(QWidget* parent, Form form) : EraDateBox(parent), m_form(form) {
+    // Wide enough for the longest date it shows: the box never cuts its own text.
+    widenToText(this, shownText(20261228));
+}
 
 QString DueDateBox::gregorianText(qint32 v) {
     if (v <= 0) return {};
@@ -78,7 +81,7 @@ QString DueDateBox::fullText(qint32 v) {
     for (const EraName& e : kEras)
         if (letter == QLatin1Char(e.letter)) name = QString::fromUtf8(e.name);
     const QStringList p = rest.split(u'/');
-    return name + p.value(0) + u'年' + p.value(1) + u'月' + p.value(2) + u'日';
+    return name + u' ' + p.value(0) + u'年' + p.value(1) + u'月' + p.value(2) + u'日';
 }
 
 void DueDateBox::setValue(qint32 yyyymmdd) {

@@ -78,7 +78,7 @@ TEST_F(HokenList, ListsTheCurrentContractsOfTheYear) {
     EXPECT_EQ(w.windowTitle(), u("任意保険該当者一覧"));
     EXPECT_EQ(w.ImFDay->value(), 20030302);
     EXPECT_EQ(w.ImTDay->value(), 20040302);
-    EXPECT_EQ(w.ImFDay->text(), u("平成15年03月02日"));
+    EXPECT_EQ(w.ImFDay->text(), u("平成 15年03月02日"));
     ASSERT_EQ(ids(w), (QStringList{u("2"), u("8"), u("1")}));
     EXPECT_EQ(w.FGrid->cols(), 23);
     for (int c : {20, 21, 22}) EXPECT_TRUE(w.FGrid->colHidden(c)) << c;

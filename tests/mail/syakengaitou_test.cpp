@@ -60,7 +60,7 @@ TEST_F(SyakenList, SearchFillsTheGridByTheColumnTable) {
     auto& w = tavro::form<frm車検該当一覧>();
     EXPECT_EQ(w.windowTitle(), u("車検該当者ﾃﾞｰﾀ一覧"));
     EXPECT_EQ(w.ImFDay->value(), 20260401);
-    EXPECT_EQ(w.ImFDay->text(), u("令和08年04月01日"));
+    EXPECT_EQ(w.ImFDay->text(), u("令和 08年04月01日"));
     EXPECT_EQ(plates(w), QStringList{u("品川500あ1")});
     for (int c : {19, 20, 21, 22, 23}) EXPECT_TRUE(w.FGrid->colHidden(c)) << c;
     EXPECT_EQ(w.FGrid->colWidth(5), 10);
@@ -111,7 +111,7 @@ TEST_F(SyakenList, ADateTypedInTheFormShownIsTheDateSearched) {
     }
     QTest::mouseClick(w.Command5, Qt::LeftButton);
     EXPECT_EQ(w.ImFDay->value(), 20260501);
-    EXPECT_EQ(w.ImTDay->text(), u("令和08年05月31日"));
+    EXPECT_EQ(w.ImTDay->text(), u("令和 08年05月31日"));
     EXPECT_EQ(plates(w), QStringList{u("品川500あ2")});
     EXPECT_TRUE(folder->msgBoxes().isEmpty()) << folder->prompts().join(u'|').toStdString();
 }
@@ -247,7 +247,7 @@ TEST_F(SyakenList, LedgerPrintsElevenRecordsToAPage) {
         const char* text;
         double x, y;
     } expected[] = {
-        {0, "車検該当顧客名簿", 92, 7}, {0, "自", 7, 12}, {0, "令和08年04月01日", 7, 12}, {0, "至", 47, 12},
+        {0, "車検該当顧客名簿", 92, 7}, {0, "自", 7, 12}, {0, "令和", 7, 12}, {0, "08年04月01日", 7, 12}, {0, "至", 47, 12},
         {0, "作成日：2026/04/01", 210, 13}, {0, "Page：1", 247, 13}, {0, "NO", 9, 22.3},
         {0, "郵便番号", 92, 18}, {0, "登録番号", 134, 18}, {0, "車名・愛称グレード", 171, 18},
         {0, "(初年度)", 217, 18}, {0, "車検満了日", 233, 18}, {0, "重量税", 171, 25}, {0, "自賠責", 190, 25},
@@ -268,7 +268,7 @@ TEST_F(SyakenList, LedgerPrintsElevenRecordsToAPage) {
         ASSERT_TRUE(word) << a.text;
         // Words after blanks ("  NO", " 車検該当顧客名簿", "自 " and the date) start further right.
         const bool led = QByteArray(a.text) == "NO" || QByteArray(a.text) == "車検該当顧客名簿" ||
-                         QByteArray(a.text) == "令和08年04月01日";
+                         QByteArray(a.text) == "令和" || QByteArray(a.text) == "08年04月01日";
         if (!led) EXPECT_NEAR(word->x0, a.x, 0.5) << a.text;
         else EXPECT_GT(word->x0, a.x) << a.text;
         EXPECT_NEAR(word->y0, a.y, 0.5) << a.text;

@@ -1,5 +1,6 @@
 #include "customers/webmap.h"
 
+#include "common/postal.h"
 #include "platform/msgbox.h"
 #include "shell/inicontrol.h"
 
@@ -24,7 +25,8 @@ QString defaultMapBase() { return QStringLiteral("https://www.mapion.co.jp"); }
 void setUrlOpener(UrlOpener o) { opener() = std::move(o); }
 
 std::optional<QUrl> mapUrl(const QString& base, const QString& postal) {
-    QString code = postal.trimmed();
+    // Digits and dashes of either width, as a code typed in Japanese mode or stored so has them.
+    QString code = postal::halfWidthCode(postal.trimmed());
     code.remove(u'-');
     code = code.trimmed();
     if (code.size() != 7) return std::nullopt;

@@ -518,7 +518,13 @@ TEST_F(CustomerList, MapOpensTheConfiguredAddressForSevenDigitsOnly) {
     ASSERT_EQ(opened.size(), 2);
     EXPECT_EQ(opened[1].toString(), u("http://maps.example.jp/index.cgi?POSTAL=1234567"));
 
-    for (const char* bad : {"", "12345", "1234567&x=1", "123-45678", "１２３４５６７"}) {
+    // A code in full width, as typed in Japanese mode, is the same code.
+    list->Text4->setText(u("１２３－４５６７"));
+    click(list->Command16);
+    ASSERT_EQ(opened.size(), 3);
+    EXPECT_EQ(opened[2].toString(), u("http://maps.example.jp/index.cgi?POSTAL=1234567"));
+
+    for (const char* bad : {"", "12345", "1234567&x=1", "123-45678", "１２３４５６"}) {
         folder->clearMsgBoxes();
         list->Text4->setText(u(bad));
         click(list->Command16);
@@ -529,7 +535,7 @@ TEST_F(CustomerList, MapOpensTheConfiguredAddressForSevenDigitsOnly) {
     folder->clearMsgBoxes();
     list->Text4->setText(u("123-4567"));
     click(list->Command16);
-    EXPECT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened.size(), 3);
     EXPECT_EQ(folder->prompts().size(), 1);
 }
 

@@ -22,6 +22,8 @@ namespace {
 
 struct Connection {
     QString name;  // Qt connection name, unique per Database
+    quint64 serial = 0;  // the number in the name
+    sqlite3_stmt* versionProbe = nullptr;  // PRAGMA data_version, prepared once
     QString path;
     bool readOnly = false;
     QSqlDatabase db;
@@ -92,6 +94,13 @@ std::shared_ptr<Connection> live(const std::weak_ptr<Connection>& w) {
 
 QAtomicInteger<quint64> g_connectionCounter;
 
+// The engine's own handle of an open connection; nullptr when it is closed.
+sqlite3* engineOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 }  // namespace
 
 QString quoteName(const QString& name) {
@@ -143,7 +152,8 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
         throw DbError(QStringLiteral("'%1' は認識できないデータベース形式です。").arg(full), dberr::BadFormat);
 
     auto c = std::make_shared<Connection>();
-    c->name = QStringLiteral("tavro-db-%1").arg(++g_connectionCounter);
+    c->serial = ++g_connectionCounter;
+    c->name = QStringLiteral("tavro-db-%1").arg(c->serial);
     c->path = full;
     c->readOnly = readOnly;
     c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name);
@@ -188,6 +198,8 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
 Database::~Database() {
     if (!d || !d->c) return;
     auto& c = *d->c;
+    if (c.versionProbe) sqlite3_finalize(c.versionProbe);
+    c.versionProbe = nullptr;
     if (c.depth > 0) {
         QSqlQuery(c.db).exec(QStringLiteral("ROLLBACK"));
         c.depth = 0;
@@ -202,6 +214,22 @@ QString Database::path() const { return d->c->path; }
 bool Database::isReadOnly() const { return d->c->readOnly; }
 QSqlDatabase& Database::sql() { return d->c->db; }
 bool Database::inTransaction() const { return d->c->depth > 0; }
+
+Database::ContentMark Database::contentMark() const {
+    Connection& c = *d->c;
+    sqlite3* engine = engineOf(c.db);
+    if (!engine || !sqlite3_get_autocommit(engine)) return {};
+    // The engine's count of changes to the file moves with every commit of this connection, and
+    // with those of other connections once this one reads again: the smallest read there is
+    // (inside a read already running, it costs nothing).
+    if (!c.versionProbe && sqlite3_prepare_v2(engine, "PRAGMA data_version", -1, &c.versionProbe, nullptr) != SQLITE_OK)
+        return {};
+    const bool read = sqlite3_step(c.versionProbe) == SQLITE_ROW;
+    sqlite3_reset(c.versionProbe);
+    unsigned int version = 0;
+    if (!read || sqlite3_file_control(engine, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return {};
+    return {c.serial, version};
+}
 
 int Database::execute(const QString& statement, const QVariantList& binds) {
     QSqlQuery q = run(d->c->db, statement, binds);
@@ -608,10 +636,7 @@ Cursor Database::cursor(const QString& select, const QVariantList& binds) {
     Cursor cur;
     Cursor::Impl& c = *cur.d;
     c.conn = d->c;
-    const QVariant handle = d->c->db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
-    c.db = *static_cast<sqlite3* const*>(handle.constData());
+    c.db = engineOf(d->c->db);
     if (!c.db) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
     const QByteArray sql = select.toUtf8();
     int rc = sqlite3_prepare_v2(c.db, sql.constData(), static_cast<int>(sql.size()), &c.stmt, nullptr);

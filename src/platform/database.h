@@ -66,6 +66,19 @@ public:
     QStringList columns(const QString& table);  // stored names, in order
     bool inTransaction() const;
 
+    // Where the file's content stands, for a copy of a small table kept in memory: two marks are
+    // equal only when they are of this database and nothing was written to the file between them
+    // (by this connection, or by another one as far as this connection has read since). Inside a
+    // transaction the mark is an empty one, equal to none: what is read there may be undone.
+    struct ContentMark {
+        quint64 connection = 0;  // 0: empty
+        quint32 version = 0;
+        bool operator==(const ContentMark& o) const {
+            return connection != 0 && connection == o.connection && version == o.version;
+        }
+    };
+    ContentMark contentMark() const;
+
 private:
     Database() = default;
     struct Impl;

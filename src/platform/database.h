@@ -53,6 +53,10 @@ public:
     Recordset query(const QString& select, const QVariantList& binds = {});
     // A forward-only walk over a SELECT, for lists that read each row once. Throws DbError.
     Cursor cursor(const QString& select, const QVariantList& binds = {});
+    // A statement prepared once, to be run with Cursor::run or Cursor::exec as often as needed:
+    // a look-up a list makes for each of its rows, or a batch of writes in one transaction.
+    // Throws DbError.
+    Cursor prepare(const QString& statement);
     // ... or over one table, whose rows can be added, edited and deleted. where is the text after
     // WHERE (may be empty), orderBy the text after ORDER BY (empty: stored order, i.e. rowid).
     Recordset table(const QString& table, const QString& where = {}, const QVariantList& binds = {},
@@ -170,9 +174,16 @@ public:
     Cursor& operator=(Cursor&&) noexcept;
     ~Cursor();
 
-    // Moves to the next row (the first on the first call); false when there is none. Throws DbError.
+    // Starts the statement afresh with these values (a run before it is dropped). Throws DbError.
+    void run(const QVariantList& binds = {});
+    // Runs a statement that returns no rows with these values; the number of rows it changed.
+    // Throws DbError.
+    int exec(const QVariantList& binds = {});
+    // Moves to the next row (the first on the first call); false when there is none, and from
+    // then on until the next run. Throws DbError.
     bool next();
     int fieldCount() const;
+    QStringList fieldNames() const;
     // The position of a field, matched as the record sets match it. Throws DbError when unknown.
     int fieldIndex(const QString& field) const;
     // The current row's values: Null is an invalid QVariant; text is "" for Null.

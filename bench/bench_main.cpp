@@ -9,15 +9,20 @@
 //  - the inspection-due list searching one month, the work history of the large vehicle, the
 //    ledger of the large customer (read and work table written), the slip list opened;
 //  - the invoices of the large vehicle's slips to PDF, 1,000 address labels to PDF.
-// Beside each it times the same SQL (captured as the program ran it) stepped through the raw
-// SQLite C API, every column of every row read, in one transaction on a connection with the
-// program's page cache; for the PDFs, the same drawing calls on a bare QPainter into a PDF.
+// Beside each it times the same SQL (captured as the program ran it, with its values) stepped
+// through the raw SQLite C API, every column of every row read, each statement text prepared
+// once, in one transaction on a connection with the program's page cache; for the PDFs, the
+// same drawing calls on a bare QPainter into a PDF.
 // One line per measurement:
 //
 //   name N median_ms raw_ms ratio
 //
 // then the peak resident memory of the process while each operation ran ("peak_rss_mb N MB
 // operation"; "list" for the customer list's measurements together).
+// TAVRO_BENCH_ONLY=list,due_list,... runs only the operations whose names begin so;
+// TAVRO_BENCH_KEEP=1 keeps each shop's program folder (its path is printed);
+// TAVRO_BENCH_PERF_CTL=fifo has "perf record -D -1 --control fifo:fifo" record only the program's
+// own runs.
 #include "bench/paint.h"
 #include "bench/shop.h"
 #include "common/postal.h"
@@ -49,13 +54,17 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -69,18 +78,103 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // ---- measuring ----------------------------------------------------------------------------
 
-// The statements the program runs, as the engine saw them (bound values written in).
-std::vector<QByteArray>* g_captured = nullptr;
+// A statement the program ran: its text with "?" for each value, and the values it ran with.
+struct Statement {
+    QByteArray sql;         // as prepared
+    QByteArray expanded;    // with the values written in
+    struct Value {
+        int type = SQLITE_NULL;
+        qint64 i = 0;
+        double d = 0;
+        QByteArray bytes;   // text (UTF-8) or blob
+    };
+    std::vector<Value> values;
+    bool parsed = false;    // values read back from the expanded text
+};
+
+// The values of an expanded statement, read where its prepared text has "?" (the two texts are
+// the same elsewhere): numbers, 'text' (quotes doubled), x'blob', NULL.
+bool readValues(Statement& s) {
+    const QByteArray& t = s.sql;
+    const QByteArray& e = s.expanded;
+    qsizetype i = 0, j = 0;
+    char quote = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (quote) {
+            if (j >= e.size() || e[j] != c) return false;
+            if (c == quote) quote = 0;
+            ++i, ++j;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        if (c != '?') {
+            if (j >= e.size() || e[j] != c) return false;
+            ++i, ++j;
+            continue;
+        }
+        ++i;
+        Statement::Value v;
+        if (e.mid(j, 4) == "NULL") {
+            j += 4;
+        } else if (e[j] == '\'' || (e[j] == 'x' && j + 1 < e.size() && e[j + 1] == '\'')) {
+            const bool blob = e[j] == 'x';
+            j += blob ? 2 : 1;
+            QByteArray text;
+            for (;;) {
+                if (j >= e.size()) return false;
+                if (e[j] == '\'') {
+                    if (j + 1 < e.size() && e[j + 1] == '\'') {
+                        text += '\'';
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                text += e[j++];
+            }
+            v.type = blob ? SQLITE_BLOB : SQLITE_TEXT;
+            v.bytes = blob ? QByteArray::fromHex(text) : text;
+        } else {
+            qsizetype k = j;
+            while (k < e.size() && (std::isdigit(static_cast<unsigned char>(e[k])) || e[k] == '-' || e[k] == '+' ||
+                                    e[k] == '.' || e[k] == 'e' || e[k] == 'E'))
+                ++k;
+            const QByteArray number = e.mid(j, k - j);
+            if (number.isEmpty()) return false;
+            bool ok = false;
+            if (number.contains('.') || number.contains('e') || number.contains('E')) {
+                v.type = SQLITE_FLOAT;
+                v.d = number.toDouble(&ok);
+            } else {
+                v.type = SQLITE_INTEGER;
+                v.i = number.toLongLong(&ok);
+            }
+            if (!ok) return false;
+            j = k;
+        }
+        s.values.push_back(v);
+    }
+    return j == e.size();
+}
+
+std::vector<Statement>* g_captured = nullptr;
 
 int traceStatement(unsigned, void*, void* p, void*) {
     if (!g_captured) return 0;
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     if (char* sql = sqlite3_expanded_sql(stmt)) {
-        const QByteArray text(sql);
+        Statement s;
+        s.expanded = QByteArray(sql);
         sqlite3_free(sql);
+        s.sql = QByteArray(sqlite3_sql(stmt));
+        const QByteArray& text = s.expanded;
         if (!text.startsWith("PRAGMA") && !text.startsWith("BEGIN") && !text.startsWith("COMMIT") &&
-            !text.startsWith("SAVEPOINT") && !text.startsWith("RELEASE") && !text.startsWith("--"))
-            g_captured->push_back(text);
+            !text.startsWith("SAVEPOINT") && !text.startsWith("RELEASE") && !text.startsWith("--")) {
+            s.parsed = readValues(s);
+            g_captured->push_back(std::move(s));
+        }
     }
     return 0;
 }
@@ -90,23 +184,46 @@ sqlite3* handleOf(tavro::Database& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// Tells a waiting perf to record (or to stop) when the bench was asked to.
+void perfControl(const char* command) {
+    static const QString path = qEnvironmentVariable("TAVRO_BENCH_PERF_CTL");
+    if (path.isEmpty()) return;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(command) + '\n');
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-// Steps every statement to its end in one transaction, reading every column of every row.
-double rawRun(sqlite3* raw, const std::vector<QByteArray>& statements) {
+// Steps every statement to its end in one transaction, reading every column of every row. A
+// statement text is prepared once and run with the values of each of its runs.
+double rawRun(sqlite3* raw, const std::vector<Statement>& statements) {
     QElapsedTimer t;
     t.start();
     volatile size_t sink = 0;
+    QHash<QByteArray, sqlite3_stmt*> prepared;
     sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(raw, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    for (const Statement& s : statements) {
+        const QByteArray& sql = s.parsed ? s.sql : s.expanded;
+        sqlite3_stmt*& stmt = prepared[sql];
+        if (!stmt && sqlite3_prepare_v2(raw, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(raw));
             continue;
         }
+        if (s.parsed)
+            for (size_t k = 0; k < s.values.size(); ++k) {
+                const Statement::Value& v = s.values[k];
+                const int at = static_cast<int>(k) + 1;
+                switch (v.type) {
+                case SQLITE_INTEGER: sqlite3_bind_int64(stmt, at, v.i); break;
+                case SQLITE_FLOAT: sqlite3_bind_double(stmt, at, v.d); break;
+                case SQLITE_TEXT: sqlite3_bind_text(stmt, at, v.bytes.constData(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+                case SQLITE_BLOB: sqlite3_bind_blob(stmt, at, v.bytes.constData(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+                default: sqlite3_bind_null(stmt, at); break;
+                }
+            }
         const int cols = sqlite3_column_count(stmt);
         int rc = SQLITE_ROW;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
@@ -114,10 +231,11 @@ double rawRun(sqlite3* raw, const std::vector<QByteArray>& statements) {
                 const unsigned char* text = sqlite3_column_text(stmt, i);
                 sink = sink + (text ? static_cast<size_t>(sqlite3_column_bytes(stmt, i)) : 0);
             }
-        if (rc != SQLITE_DONE) std::fprintf(stderr, "raw: %d %s: %s\n", rc, sqlite3_errmsg(raw), sql.constData());
-        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) std::fprintf(stderr, "raw: %d %s: %s\n", rc, sqlite3_errmsg(raw), s.expanded.constData());
+        sqlite3_reset(stmt);
     }
     sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* stmt : std::as_const(prepared)) sqlite3_finalize(stmt);
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -132,17 +250,19 @@ struct Connections {
 void measure(const char* name, int n, const Connections& c, const std::function<void()>& prepare,
              const std::function<void()>& op, const std::function<double()>& bare = {}) {
     std::vector<double> ours, yardstick;
-    std::vector<QByteArray> statements;
+    std::vector<Statement> statements;
     for (int run = 0; run < kRuns; ++run) {
         if (prepare) prepare();
         if (run == 0 && !bare) {
             g_captured = &statements;
             sqlite3_trace_v2(c.traced, SQLITE_TRACE_STMT, traceStatement, nullptr);
         }
+        perfControl("enable");
         QElapsedTimer t;
         t.start();
         op();
         ours.push_back(t.nsecsElapsed() / 1e6);
+        perfControl("disable");
         if (run == 0 && !bare) {
             sqlite3_trace_v2(c.traced, 0, nullptr, nullptr);
             g_captured = nullptr;
@@ -164,6 +284,7 @@ double peakRssMb() {
 }
 
 void resetPeak() {
+    malloc_trim(0);  // what earlier operations freed goes back to the system first
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
@@ -181,6 +302,14 @@ double timed(const std::function<void()>& f) {
 }
 
 // ---- the operations -----------------------------------------------------------------------
+
+bool wanted(const char* operation) {
+    const QString only = qEnvironmentVariable("TAVRO_BENCH_ONLY");
+    if (only.isEmpty()) return true;
+    for (const QString& w : only.split(u',', Qt::SkipEmptyParts))
+        if (QString::fromLatin1(operation).startsWith(w.trimmed())) return true;
+    return false;
+}
 
 void benchCustomerList(int n, const Connections& c, const bench::Shop& shop) {
     resetPeak();
@@ -354,6 +483,10 @@ void benchLabels(int n, const Connections& c, const QString& dir) {
 bool benchShop(int n) {
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
+    if (qEnvironmentVariableIsSet("TAVRO_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("# shop %d: program folder %s\n", n, qPrintable(dir.path()));
+    }
     tavro::setup::SetupContext ctx;
     ctx.folder = dir.path();
     ctx.dataDir = tavro::setup::findDataDir(QCoreApplication::applicationDirPath());
@@ -385,13 +518,13 @@ bool benchShop(int n) {
                              g_DB->scalar(QStringLiteral("PRAGMA cache_size")).toString().toUtf8();
     sqlite3_exec(c.raw, cache.constData(), nullptr, nullptr, nullptr);
 
-    benchCustomerList(n, c, shop);
-    benchDueList(n, c);
-    benchWorkHistory(n, c, shop);
-    benchLedger(n, c, shop);
-    benchSlipList(n, c);
-    benchInvoices(n, c, shop, dir.path());
-    benchLabels(n, c, dir.path());
+    if (wanted("list")) benchCustomerList(n, c, shop);
+    if (wanted("due_list")) benchDueList(n, c);
+    if (wanted("work_history")) benchWorkHistory(n, c, shop);
+    if (wanted("ledger")) benchLedger(n, c, shop);
+    if (wanted("slip_list")) benchSlipList(n, c);
+    if (wanted("invoices")) benchInvoices(n, c, shop, dir.path());
+    if (wanted("labels")) benchLabels(n, c, dir.path());
 
     sqlite3_close(c.raw);
     g_DB.reset();

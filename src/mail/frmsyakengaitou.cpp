@@ -119,6 +119,7 @@ int frm車検該当一覧::pf_車検Search() {
                   carRegistered = at(cars, "登録年月日"), carJibai = at(cars, "自賠責"), carTax = at(cars, "重量税");
         const int name = at(owner, "顧客名"), postal = at(owner, "郵便番号"), address = at(owner, "住所1"),
                   phone = at(owner, "電話番号"), name2 = at(owner, "氏名"), address2 = at(owner, "住所2");
+        tavro::mail::EraListDates eraDate;
         return fillGrid([&](QStringList& cell) {
             if (!cars.next()) return false;
             const QVariant code = cars.value(carCustomer);
@@ -133,7 +134,7 @@ int frm車検該当一覧::pf_車検Search() {
                     cell[kAddress2] = fieldText(owner, address2, QStringLiteral(" "));
                 }
             }
-            cell[kExpiry] = tavro::mail::eraListDate(static_cast<qint32>(amountOf(cars, carExpiry)));
+            cell[kExpiry] = eraDate(static_cast<qint32>(amountOf(cars, carExpiry)));
             if (!cell[kExpiry].isEmpty()) {
                 const QStringList parts = cell[kExpiry].split(u'/');
                 cell[kExpYear] = parts.value(0);
@@ -144,9 +145,9 @@ int frm車検該当一覧::pf_車検Search() {
             cell[kGrade] = fieldText(cars, carGrade, QStringLiteral(" "));
             cell[kPlate] = fieldText(cars, carPlate, QStringLiteral(" "));
             const qint64 first = amountOf(cars, carFirst);
-            if (first > 9999999) cell[kFirstReg] = tavro::mail::eraListDate(static_cast<qint32>(first + 1), false);
+            if (first > 9999999) cell[kFirstReg] = eraDate(static_cast<qint32>(first + 1), false);
             const qint64 reg = amountOf(cars, carRegistered);
-            if (reg > 9999999) cell[kRegDate] = tavro::mail::eraListDate(static_cast<qint32>(reg));
+            if (reg > 9999999) cell[kRegDate] = eraDate(static_cast<qint32>(reg));
             const qint64 a = amountOf(cars, carJibai);
             const qint64 t = amountOf(cars, carTax);
             if (a > 0) cell[kJibai] = amountText(a);

@@ -274,23 +274,29 @@ void measure(const char* name, int n, const Connections& c, const std::function<
     std::fflush(stdout);
 }
 
-// Peak resident memory of this process, MB; resetPeak starts a new peak from what is resident now.
-double peakRssMb() {
+// Resident memory of this process (VmHWM: the peak, VmRSS: now), MB; resetPeak starts a new
+// peak from what is resident now.
+double statusMb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
+
+double g_residentAtReset = 0;
 
 void resetPeak() {
     malloc_trim(0);  // what earlier operations freed goes back to the system first
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+    g_residentAtReset = statusMb("VmRSS:");
 }
 
+// "peak_rss_mb N MB operation", and as a note what was resident when the operation began.
 void printPeak(const char* operation, int n) {
-    std::printf("peak_rss_mb %d %.1f %s\n", n, peakRssMb(), operation);
+    std::printf("peak_rss_mb %d %.1f %s\n# %s: %.1f MB resident before\n", n, statusMb("VmHWM:"), operation, operation,
+                g_residentAtReset);
     std::fflush(stdout);
 }
 
@@ -383,7 +389,8 @@ void benchWorkHistory(int n, const Connections& c, const bench::Shop& shop) {
     std::printf("# work_history_open: %d lines\n", w->FGrid->rows() - 1);
 }
 
-// The ledger of the large customer (請求残額確認): read, work table written, shown.
+// The ledger of the large customer: the window 請求残額確認 opened (read, work table written,
+// shown), then 表示 in the balance enquiry.
 void benchLedger(int n, const Connections& c, const bench::Shop& shop) {
     g_KokyakuCode = shop.largeCustomer;
     g_Kokyaku = typKokyaku{};
@@ -397,6 +404,23 @@ void benchLedger(int n, const Connections& c, const bench::Shop& shop) {
     });
     printPeak("ledger_open", n);
     std::printf("# ledger_open: %d lines\n", static_cast<int>(w->ledger().lines.size()));
+    w.reset();
+
+    // The balance enquiry (請求残額の問合せ) open on the same customer: 表示 reads the ledger
+    // again, writes the work table and shows the lines.
+    const qint16 active = g_KokyakuActive;
+    g_KokyakuActive = 1;
+    auto enquiry = std::make_unique<Toiawase>();
+    g_KokyakuActive = active;
+    enquiry->show();
+    QCoreApplication::processEvents();
+    resetPeak();
+    measure("ledger_show", n, c, {}, [&enquiry] {
+        enquiry->Command2_Click();
+        QCoreApplication::processEvents();
+    });
+    printPeak("ledger_show", n);
+    std::printf("# ledger_show: %d lines\n", static_cast<int>(enquiry->ledger().lines.size()));
 }
 
 void benchSlipList(int n, const Connections& c) {

@@ -148,7 +148,8 @@ void fillCustomers(tavro::Database& db, int n, Shop& shop) {
             const int r = pick(20);
             const int vehicles = r < 3 ? 0 : r < 10 ? 1 : r < 17 ? 2 : 3;  // 1.5 on average
             for (int k = 1; k <= vehicles; ++k) {
-                const qint64 first = (1995 + pick(28)) * 10000LL + (1 + pick(12)) * 100 + 1 + pick(28);
+                // 初年度登録日 is stored as yyyymm00 (the day drawn is dropped).
+                const qint64 first = ((1995 + pick(28)) * 10000LL + (1 + pick(12)) * 100 + 1 + pick(28)) / 100 * 100;
                 const QVariantList v{++vehicleId,
                                      code,
                                      k,

@@ -183,9 +183,10 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
         probe.finish();
         if (!readOnly) run(c->db, QStringLiteral("PRAGMA foreign_keys = OFF"), {}).finish();
         // A page cache for a shop's database (2 MB by default): the lists walk tables of tens of
-        // megabytes and look up a customer or a vehicle on every row; 16 MB hold the customers and
-        // vehicles of a shop of 50,000 customers. Pages are taken only as they are read.
-        run(c->db, QStringLiteral("PRAGMA cache_size = -16384"), {}).finish();
+        // megabytes and look up a customer or a vehicle on every row. 8 MB hold the customer
+        // table of a shop of 50,000 customers, and leave the memory of the largest list (every
+        // slip) within bounds. Pages are taken only as they are read.
+        run(c->db, QStringLiteral("PRAGMA cache_size = -8192"), {}).finish();
     } catch (const DbError& e) {
         cleanup();
         if (e.number() == dberr::BadFormat || e.number() == dberr::Generic)

@@ -57,12 +57,9 @@ public:
 
     // A stored number as an exact decimal; nullopt for Null.
     std::optional<money::Decimal> number(int i) {
-        if (m_c.isNull(i)) return std::nullopt;
-        const std::optional<Key> key = keyOf(i);
-        if (!key) return read(i);
-        Slot<money::Decimal>& slot = m_numbers[slotOf(*key, 0)];
-        if (!slot.used || !(slot.key == *key)) slot = {true, *key, 0, read(i)};
-        return slot.value;
+        const Stored v = stored(i);
+        if (v.null) return std::nullopt;
+        return numberOf(v, i);
     }
     // The number's cell as the list's pattern writes it (rounded to yen); "" for Null.
     QString amount(int i) {
@@ -89,13 +86,17 @@ private:
     };
     static constexpr int kSlots = 512;
 
-    // Numbers stored as numbers are known by value; a text (or blob) is read every time.
-    std::optional<Key> keyOf(int i) const {
+    // What a cell holds: Null, a number known by its value, or a text (or blob), read every time.
+    struct Stored {
+        bool null = false;
+        std::optional<Key> key;
+    };
+    Stored stored(int i) const {
         const QVariant v = m_c.value(i);
         switch (v.typeId()) {
-        case QMetaType::LongLong: return Key{1, static_cast<quint64>(v.toLongLong())};
-        case QMetaType::Double: return Key{2, std::bit_cast<quint64>(v.toDouble())};
-        default: return std::nullopt;
+        case QMetaType::LongLong: return {false, Key{1, static_cast<quint64>(v.toLongLong())}};
+        case QMetaType::Double: return {false, Key{2, std::bit_cast<quint64>(v.toDouble())}};
+        default: return {m_c.isNull(i), std::nullopt};
         }
     }
     static size_t slotOf(const Key& key, int kind) {
@@ -103,14 +104,19 @@ private:
         return static_cast<size_t>(h >> 55) % kSlots;
     }
     money::Decimal read(int i) const { return money::leadingNumber(m_c.text(i).toStdString()); }
+    money::Decimal numberOf(const Stored& v, int i) {
+        if (!v.key) return read(i);
+        Slot<money::Decimal>& slot = m_numbers[slotOf(*v.key, 0)];
+        if (!slot.used || !(slot.key == *v.key)) slot = {true, *v.key, 0, read(i)};
+        return slot.value;
+    }
     template <class Write>
     QString cell(int i, Kind kind, const Write& write) {
-        const std::optional<money::Decimal> v = number(i);
-        if (!v) return QString();
-        const std::optional<Key> key = keyOf(i);
-        if (!key) return write(*v);
-        Slot<QString>& slot = m_cells[slotOf(*key, kind)];
-        if (!slot.used || !(slot.key == *key) || slot.kind != kind) slot = {true, *key, kind, write(*v)};
+        const Stored v = stored(i);
+        if (v.null) return QString();
+        if (!v.key) return write(read(i));
+        Slot<QString>& slot = m_cells[slotOf(*v.key, kind)];
+        if (!slot.used || !(slot.key == *v.key) || slot.kind != kind) slot = {true, *v.key, kind, write(numberOf(v, i))};
         return slot.value;
     }
 

@@ -435,12 +435,19 @@ void benchSlipList(int n, const Connections& c) {
     std::printf("# slip_list_open: %d slips\n", w->FGrid->rows() - 1);
 }
 
-// The invoices (seikyu.rpt) of the large vehicle's slips, to PDF.
+// The invoices (seikyu.rpt) of the large vehicle's slips (100 at 50,000 customers), to PDF.
 void benchInvoices(int n, const Connections& c, const bench::Shop& shop, const QString& dir) {
     const QString file = dir + QStringLiteral("/invoices.pdf"), bareFile = dir + QStringLiteral("/invoices-bare.pdf");
+    // The slips picked by number, as each invoice is printed.
+    QVariantList numbers;
+    {
+        tavro::Cursor slips = g_DB->cursor(QStringLiteral("SELECT 伝票番号 FROM 請求合計マスター WHERE 車両コード = ? ORDER BY rowid"),
+                                           {shop.largeVehicle});
+        while (slips.next()) numbers << slips.value(0);
+    }
     const tavro::reports::ReportJob job{QStringLiteral("seikyu.rpt"),
-                                        tavro::reports::Selection(QStringLiteral("請求合計マスター.車両コード"),
-                                                                  QStringLiteral("="), shop.largeVehicle)};
+                                        tavro::reports::Selection(QStringLiteral("請求合計マスター.伝票番号"),
+                                                                  QStringLiteral("in"), numbers)};
     // The drawing calls of the same pages.
     bench::CaptureTarget capture;
     tavro::PrinterObject pdf;

@@ -136,9 +136,9 @@ const EraTable& eraTable() {
 // change-over year (the last year of one era and the first of the next) counts as the new era's
 // first year whatever order the table keeps; stored order decides between equal beginnings.
 // (WHERE 開始 <= year AND (終了 >= year OR 終了 = 0) ORDER BY 開始 DESC, rowid)
-EraRow eraOfYear(int year) {
+EraRow eraOfYear(int year, const EraTable& t = eraTable()) {
     const EraTable::Row* best = nullptr;
-    for (const EraTable::Row& r : eraTable().rows) {
+    for (const EraTable::Row& r : t.rows) {
         if (!sqlLessOrEqual(r.start, year) || !(sqlGreaterOrEqual(r.end, year) || sqlEqual(r.end, 0))) continue;
         if (!best || r.start.toDouble() > best->start.toDouble()) best = &r;
     }
@@ -147,8 +147,7 @@ EraRow eraOfYear(int year) {
 
 // The era in force on a day (yyyymmdd), from the rows that carry their first and last days.
 // (WHERE 開始日 > 0 AND 開始日 <= day AND (終了日 >= day OR 終了日 = 0) ORDER BY rowid)
-EraRow eraOfDay(int ymd) {
-    const EraTable& t = eraTable();
+EraRow eraOfDay(int ymd, const EraTable& t) {
     if (!t.days) return {};
     if (!t.dayError.isEmpty()) throw DbError(t.dayError);
     for (const EraTable::Row& r : t.rows)
@@ -178,8 +177,9 @@ bool isCalendarDay(int year, int month, int day) {
 
 // The era of a day, or of its year when the table carries no days for it.
 EraRow eraOfDate(int year, int month, int day) {
-    const EraRow era = eraOfDay(year * 10000 + month * 100 + day);
-    return era.found ? era : eraOfYear(year);
+    const EraTable& t = eraTable();
+    const EraRow era = eraOfDay(year * 10000 + month * 100 + day, t);
+    return era.found ? era : eraOfYear(year, t);
 }
 
 // Month lengths of the date check, February by the Gregorian leap-year rule.

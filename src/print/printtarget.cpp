@@ -43,13 +43,18 @@ struct FontMetricsEntry {
 // The metrics of a font on a device (they depend on its vertical resolution only).
 FontMetricsEntry& metricsEntry(const QFont& font, const QPaintDevice* device) {
     static QHash<std::pair<QFont, int>, std::shared_ptr<FontMetricsEntry>> cache;
-    const std::pair<QFont, int> key(font, device->logicalDpiY());
+    static std::pair<QFont, int> lastKey;
+    static std::shared_ptr<FontMetricsEntry> last;  // the entry asked for last, again
+    std::pair<QFont, int> key(font, device->logicalDpiY());
+    if (last && key == lastKey) return *last;
     auto it = cache.constFind(key);
     if (it == cache.constEnd()) {
         if (cache.size() >= 256) cache.clear();
         it = cache.insert(key, std::make_shared<FontMetricsEntry>(FontMetricsEntry{QFontMetricsF(font, device), {}}));
     }
-    return **it;
+    last = *it;
+    lastKey = std::move(key);
+    return *last;
 }
 
 const QFontMetricsF& twipMetrics(const QFont& font) { return metricsEntry(font, &twipDevice()).metrics; }

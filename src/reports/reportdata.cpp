@@ -81,6 +81,9 @@ QList<Row> MemoryDataProvider::rows(const QString& table, const QList<Condition>
     return out;
 }
 
+SqlDataProvider::SqlDataProvider(Database& db) : m_db(db) {}
+SqlDataProvider::~SqlDataProvider() = default;
+
 const SqlDataProvider::Names& SqlDataProvider::namesOf(const QString& table) {
     auto it = m_names.constFind(table);
     if (it == m_names.constEnd()) {
@@ -133,7 +136,10 @@ QList<Row> SqlDataProvider::rows(const QString& table, const QList<Condition>& w
         if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
         // Each row read once, by position, straight into its map.
         QList<Row> out;
-        Cursor c = m_db.cursor(sql, binds);
+        auto statement = m_statements.find(sql);
+        if (statement == m_statements.end()) statement = m_statements.emplace(sql, m_db.prepare(sql)).first;
+        Cursor& c = statement->second;
+        c.run(binds);
         const QStringList fields = c.fieldNames();
         while (c.next()) {
             Row r;

@@ -37,7 +37,7 @@ qint16 alignMode(const Item& it) {
 bool isEmptyValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 Currency toCurrency(const QVariant& v) {
-    if (v.canConvert<Currency>() && v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>();
+    if (v.typeId() == qMetaTypeId<Currency>() && v.canConvert<Currency>()) return v.value<Currency>();
     if (isEmptyValue(v) || !isNumeric(v)) return {};
     return valCurrency(varText(v));
 }

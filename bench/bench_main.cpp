@@ -6,8 +6,9 @@
 // the same N), and times in this one process, five runs each:
 //  - the customer list opened full, the あ row from the full list, a name search, selecting a
 //    customer, the postal lookup by code and by address;
-//  - the inspection-due list searching one month, the work history of the large vehicle, the
-//    ledger of the large customer (read and work table written), the slip list opened;
+//  - the inspection-due list searching one month; the work history of the large vehicle opened,
+//    and filled again in the open window; the ledger of the large customer (read and work table
+//    written) in its window opened, and by 表示 in the open balance enquiry; the slip list opened;
 //  - the invoices of the large vehicle's slips to PDF, 1,000 address labels to PDF.
 // Beside each it times the same SQL (captured as the program ran it, with its values) stepped
 // through the raw SQLite C API, every column of every row read, each statement text prepared
@@ -387,6 +388,15 @@ void benchWorkHistory(int n, const Connections& c, const bench::Shop& shop) {
     });
     printPeak("work_history_open", n);
     std::printf("# work_history_open: %d lines\n", w->FGrid->rows() - 1);
+
+    // The same list filled again in the open window: what reading and writing the lines costs
+    // without building and first painting the window.
+    resetPeak();
+    measure("work_history_fill", n, c, {}, [&w] {
+        w->ps_明細Set();
+        QCoreApplication::processEvents();
+    });
+    printPeak("work_history_fill", n);
 }
 
 // The ledger of the large customer: the window 請求残額確認 opened (read, work table written,

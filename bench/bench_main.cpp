@@ -1,217 +1,181 @@
-// tavro-bench: how the lists behave at a large shop's size.
+// tavro-bench: how the lists, windows and printed documents behave at a large shop's size.
 //
 // For each shop size N (default 1,000, 10,000 and 50,000 customers) it makes a program folder in a
-// temporary directory with tavro-setup's own code, fills it with a generated shop (Japanese
-// names with half-width kana readings, addresses taken from the postal table, about 1.5
-// vehicles a customer, always the same for the same N), and times in this one process, five
-// runs each: the customer list opened full, the あ row from the full list, a name search,
-// selecting a customer, the postal lookup by code and by address. Beside each it times the
-// same SQL (captured as the window ran it) stepped through the raw SQLite C API, every column
-// of every row read. One line per measurement:
+// temporary directory with tavro-setup's own code, fills it with a generated shop (shop.h:
+// customers and vehicles, 4 N slips with about 20 lines each, N payments; always the same for
+// the same N), and times in this one process, five runs each:
+//  - the customer list opened full, the あ row from the full list, a name search, selecting a
+//    customer, the postal lookup by code and by address;
+//  - the inspection-due list searching one month; the work history of the large vehicle opened,
+//    and filled again in the open window; the ledger of the large customer (read and work table
+//    written) in its window opened, and by 表示 in the open balance enquiry; the slip list opened;
+//  - the invoices of the large vehicle's slips to PDF, 1,000 address labels to PDF.
+// Beside each it times the same SQL (captured as the program ran it, with its values) stepped
+// through the raw SQLite C API, every column of every row read, each statement text prepared
+// once, in one transaction on a connection with the program's page cache; for the PDFs, the
+// same drawing calls on a bare QPainter into a PDF.
+// One line per measurement:
 //
 //   name N median_ms raw_ms ratio
 //
-// then the peak resident memory while that shop's lists were open ("peak_rss_mb N MB").
+// then the peak resident memory of the process while each operation ran ("peak_rss_mb N MB
+// operation"; "list" for the customer list's measurements together).
+// TAVRO_BENCH_ONLY=list,due_list,... runs only the operations whose names begin so;
+// TAVRO_BENCH_KEEP=1 keeps each shop's program folder (its path is printed);
+// TAVRO_BENCH_PERF_CTL=fifo has "perf record -D -1 --control fifo:fifo" record only the program's
+// own runs.
+#include "bench/paint.h"
+#include "bench/shop.h"
 #include "common/postal.h"
 #include "customers/frmjin001.h"
+#include "customers/handoff.h"
+#include "customers/kokyaku.h"
+#include "mail/addresslist.h"
+#include "mail/addresswindows.h"
+#include "mail/frmsyakengaitou.h"
+#include "mail/ftack.h"
+#include "mail/labelsheet.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "print/printer.h"
+#include "reports/reportdata.h"
+#include "reports/reportoutput.h"
+#include "reports/reportrenderer.h"
 #include "setup/postal_import.h"
 #include "setup/programfolder.h"
 #include "shell/globals.h"
+#include "shell/vehicle.h"
+#include "shell/windowregistry.h"
+#include "slips/ledgerwindows.h"
+#include "slips/sliplists.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
-#include <random>
+#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 5;
-constexpr unsigned kSeed = 20260401;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-// ---- the generated shop -------------------------------------------------------------------
-
-struct Name {
-    const char* kanji;
-    const char* kana;  // half-width
-};
-
-constexpr Name kFamily[] = {
-    {"佐藤", "ｻﾄｳ"},   {"鈴木", "ｽｽﾞｷ"},   {"高橋", "ﾀｶﾊｼ"},   {"田中", "ﾀﾅｶ"},   {"伊藤", "ｲﾄｳ"},
-    {"渡辺", "ﾜﾀﾅﾍﾞ"}, {"山本", "ﾔﾏﾓﾄ"},   {"中村", "ﾅｶﾑﾗ"},   {"小林", "ｺﾊﾞﾔｼ"}, {"加藤", "ｶﾄｳ"},
-    {"吉田", "ﾖｼﾀﾞ"},  {"山田", "ﾔﾏﾀﾞ"},   {"佐々木", "ｻｻｷ"},  {"山口", "ﾔﾏｸﾞﾁ"}, {"松本", "ﾏﾂﾓﾄ"},
-    {"井上", "ｲﾉｳｴ"},  {"木村", "ｷﾑﾗ"},    {"林", "ﾊﾔｼ"},      {"斎藤", "ｻｲﾄｳ"},  {"清水", "ｼﾐｽﾞ"},
-    {"山崎", "ﾔﾏｻﾞｷ"}, {"森", "ﾓﾘ"},       {"池田", "ｲｹﾀﾞ"},   {"橋本", "ﾊｼﾓﾄ"},  {"阿部", "ｱﾍﾞ"},
-    {"石川", "ｲｼｶﾜ"},  {"山下", "ﾔﾏｼﾀ"},   {"中島", "ﾅｶｼﾞﾏ"},  {"石井", "ｲｼｲ"},   {"小川", "ｵｶﾞﾜ"},
-    {"前田", "ﾏｴﾀﾞ"},  {"岡田", "ｵｶﾀﾞ"},   {"長谷川", "ﾊｾｶﾞﾜ"}, {"藤田", "ﾌｼﾞﾀ"}, {"後藤", "ｺﾞﾄｳ"},
-    {"近藤", "ｺﾝﾄﾞｳ"}, {"村上", "ﾑﾗｶﾐ"},   {"遠藤", "ｴﾝﾄﾞｳ"},  {"青木", "ｱｵｷ"},   {"坂本", "ｻｶﾓﾄ"},
-    {"斉藤", "ｻｲﾄｳ"},  {"福田", "ﾌｸﾀﾞ"},   {"太田", "ｵｵﾀ"},    {"西村", "ﾆｼﾑﾗ"},  {"藤井", "ﾌｼﾞｲ"},
-    {"金子", "ｶﾈｺ"},   {"岡本", "ｵｶﾓﾄ"},   {"藤原", "ﾌｼﾞﾜﾗ"},  {"三浦", "ﾐｳﾗ"},   {"中野", "ﾅｶﾉ"},
-    {"原田", "ﾊﾗﾀﾞ"},  {"松田", "ﾏﾂﾀﾞ"},   {"竹内", "ﾀｹｳﾁ"},   {"上田", "ｳｴﾀﾞ"},  {"安藤", "ｱﾝﾄﾞｳ"},
-    {"秋山", "ｱｷﾔﾏ"},  {"浅野", "ｱｻﾉ"},    {"和田", "ﾜﾀﾞ"},    {"野口", "ﾉｸﾞﾁ"},  {"横山", "ﾖｺﾔﾏ"},
-};
-
-constexpr Name kGiven[] = {
-    {"太郎", "ﾀﾛｳ"},   {"一郎", "ｲﾁﾛｳ"},   {"健一", "ｹﾝｲﾁ"},   {"大輔", "ﾀﾞｲｽｹ"}, {"翔太", "ｼｮｳﾀ"},
-    {"誠", "ﾏｺﾄ"},     {"浩", "ﾋﾛｼ"},      {"修", "ｵｻﾑ"},      {"隆", "ﾀｶｼ"},     {"和也", "ｶｽﾞﾔ"},
-    {"花子", "ﾊﾅｺ"},   {"恵子", "ｹｲｺ"},    {"美咲", "ﾐｻｷ"},    {"陽子", "ﾖｳｺ"},   {"裕子", "ﾕｳｺ"},
-    {"直樹", "ﾅｵｷ"},   {"拓也", "ﾀｸﾔ"},    {"真由美", "ﾏﾕﾐ"},  {"明美", "ｱｹﾐ"},   {"聡", "ｻﾄｼ"},
-    {"剛", "ﾂﾖｼ"},     {"学", "ﾏﾅﾌﾞ"},     {"智子", "ﾄﾓｺ"},    {"久美子", "ｸﾐｺ"}, {"健太", "ｹﾝﾀ"},
-};
-
-constexpr Name kTrades[] = {
-    {"建設", "ｹﾝｾﾂ"}, {"運輸", "ｳﾝﾕ"}, {"商事", "ｼｮｳｼﾞ"}, {"工業", "ｺｳｷﾞｮｳ"}, {"物産", "ﾌﾞｯｻﾝ"}, {"電機", "ﾃﾞﾝｷ"},
-};
-
-constexpr const char* kMakers[] = {"ﾄﾖﾀ", "ﾆｯｻﾝ", "ﾎﾝﾀﾞ", "ﾏﾂﾀﾞ", "ｽﾊﾞﾙ", "ｽｽﾞｷ", "ﾀﾞｲﾊﾂ", "ﾐﾂﾋﾞｼ"};
-constexpr const char* kModels[] = {"ﾌﾟﾘｳｽ", "ﾉｰﾄ", "ﾌｨｯﾄ", "ﾃﾞﾐｵ", "ｲﾝﾌﾟﾚｯｻ", "ﾜｺﾞﾝR", "ﾀﾝﾄ", "ﾃﾞﾘｶ", "ｱｸｱ", "ｾﾚﾅ"};
-constexpr const char* kOffices[] = {"品川", "練馬", "足立", "多摩", "横浜", "相模", "大宮", "千葉", "名古屋", "なにわ"};
-
-// A generated postal table: every prefecture of the list, a dozen cities each and forty towns
-// a city, with half-width readings, stored as tavro-setup stores the national data.
-std::vector<tavro::setup::postal::Row> postalRows() {
-    static const char* cities[] = {"中央市", "北市", "南市", "東市", "西市", "青葉区", "緑区", "港区", "栄町", "桜市", "若葉市", "旭市"};
-    static const Name towns[] = {
-        {"本町", "ﾎﾝﾁｮｳ"},   {"元町", "ﾓﾄﾏﾁ"},   {"栄", "ｻｶｴ"},       {"旭町", "ｱｻﾋﾏﾁ"},   {"新町", "ｼﾝﾏﾁ"},
-        {"緑町", "ﾐﾄﾞﾘﾁｮｳ"}, {"若松町", "ﾜｶﾏﾂﾁｮｳ"}, {"朝日", "ｱｻﾋ"},    {"昭和町", "ｼｮｳﾜﾁｮｳ"}, {"東町", "ﾋｶﾞｼﾏﾁ"},
-        {"西町", "ﾆｼﾏﾁ"},    {"南町", "ﾐﾅﾐﾏﾁ"},   {"北町", "ｷﾀﾏﾁ"},    {"中町", "ﾅｶﾏﾁ"},    {"宮下", "ﾐﾔｼﾀ"},
-        {"大通", "ｵｵﾄﾞｵﾘ"},  {"駅前", "ｴｷﾏｴ"},    {"松原", "ﾏﾂﾊﾞﾗ"},  {"桜台", "ｻｸﾗﾀﾞｲ"},  {"日の出", "ﾋﾉﾃﾞ"},
-    };
-    std::vector<tavro::setup::postal::Row> rows;
-    const QStringList prefectures = tavro::setup::postal::prefectureNames();
-    int p = 0;
-    for (const QString& prefecture : prefectures) {
-        ++p;
-        int c = 0;
-        for (const char* city : cities) {
-            ++c;
-            int t = 0;
-            for (int block = 0; block < 2; ++block)
-                for (const Name& town : towns) {
-                    ++t;
-                    tavro::setup::postal::Row r;
-                    r.localCode = QStringLiteral("%1%2").arg(p, 2, 10, QChar(u'0')).arg(c * 10, 3, 10, QChar(u'0'));
-                    r.code = QStringLiteral("%1%2%3").arg(p, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0')).arg(t, 3, 10, QChar(u'0'));
-                    r.oldCode = r.code.left(5);
-                    r.prefecture = prefecture;
-                    r.city = u(city);
-                    r.town = u(town.kanji) + (block ? u("二丁目") : QString());
-                    r.townKana = u(town.kana) + (block ? u("2ﾁｮｳﾒ") : QString());
-                    rows.push_back(r);
-                }
-        }
-    }
-    return rows;
-}
-
-struct Address {
-    QString code, text;
-};
-
-// N customers and about 1.5 vehicles each, always the same for the same N.
-void fillShop(tavro::Database& db, int n, std::vector<Address>& addresses) {
-    {
-        tavro::Cursor cur = db.cursor(QStringLiteral("SELECT 新郵便, 県, 市, 町村 FROM D_YUBIN ORDER BY rowid"));
-        while (cur.next()) addresses.push_back({cur.text(0), cur.text(1) + cur.text(2) + cur.text(3)});
-    }
-    std::mt19937 rnd(kSeed);
-    auto pick = [&rnd](int size) { return static_cast<int>(rnd() % static_cast<unsigned>(size)); };
-    QSqlQuery customer(db.sql()), vehicle(db.sql());
-    customer.prepare(QStringLiteral(
-        "INSERT INTO 顧客マスター (顧客コード, KBN, 顧客名, 氏名, カナ呼び名, 電話番号, 携帯番号, 郵便番号, 住所1, "
-        "住所2, 誕生日, 締め日, メール) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    vehicle.prepare(QStringLiteral(
-        "INSERT INTO 車両マスター (ID, 顧客コード, 車両番号, 登録番号, 車名, 愛称グレード, 車両登録番号, 排気量, ミッション, "
-        "ドア数, 色, 初年度登録日, 車検満了日) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    int vehicleId = 0;
-    db.transaction([&] {
-        for (int code = 1; code <= n; ++code) {
-            const Name& family = kFamily[pick(std::size(kFamily))];
-            const Name& given = kGiven[pick(std::size(kGiven))];
-            const bool company = pick(10) == 0;
-            QString name, kana, person;
-            if (company) {
-                const Name& trade = kTrades[pick(std::size(kTrades))];
-                name = u("（株）") + u(family.kanji) + u(trade.kanji);
-                kana = u(family.kana) + u(trade.kana);
-                person = u(family.kanji) + u("　") + u(given.kanji);
-            } else {
-                name = u(family.kanji) + u("　") + u(given.kanji);
-                kana = u(family.kana) + u(" ") + u(given.kana);
-            }
-            const Address& a = addresses[static_cast<size_t>(pick(static_cast<int>(addresses.size())))];
-            const QVariantList values{code,
-                                      company ? 1 : 0,
-                                      name,
-                                      person,
-                                      kana,
-                                      QStringLiteral("0%1-%2-%3").arg(3 + pick(6)).arg(1000 + pick(9000)).arg(1000 + pick(9000)),
-                                      pick(2) ? QStringLiteral("090-%1-%2").arg(1000 + pick(9000)).arg(1000 + pick(9000)) : QString(),
-                                      a.code.left(3) + u'-' + a.code.mid(3),
-                                      a.text + QStringLiteral("%1-%2").arg(1 + pick(9)).arg(1 + pick(30)),
-                                      pick(4) == 0 ? u("ハイツ") + QString::number(101 + pick(300)) : QString(),
-                                      QStringLiteral("%1/%2/%3").arg(1940 + pick(65)).arg(1 + pick(12), 2, 10, QChar(u'0')).arg(1 + pick(28), 2, 10, QChar(u'0')),
-                                      company ? 20 : 0,
-                                      pick(3) == 0 ? QStringLiteral("user%1@example.jp").arg(code) : QString()};
-            for (int i = 0; i < values.size(); ++i) customer.bindValue(i, values[i]);
-            if (!customer.exec()) throw tavro::DbError(customer.lastError().text());
-
-            const int r = pick(20);
-            const int vehicles = r < 3 ? 0 : r < 10 ? 1 : r < 17 ? 2 : 3;  // 1.5 on average
-            for (int k = 1; k <= vehicles; ++k) {
-                const qint64 first = (1995 + pick(28)) * 10000LL + (1 + pick(12)) * 100 + 1 + pick(28);
-                const QVariantList v{++vehicleId,
-                                     code,
-                                     k,
-                                     u(kOffices[pick(std::size(kOffices))]) + QStringLiteral("%1あ%2").arg(300 + pick(300)).arg(1000 + pick(9000)),
-                                     u(kMakers[pick(std::size(kMakers))]),
-                                     u(kModels[pick(std::size(kModels))]),
-                                     QStringLiteral("G"),
-                                     660 + pick(30) * 100,
-                                     pick(2),
-                                     2 + pick(4),
-                                     pick(10),
-                                     first,
-                                     (2026 + pick(3)) * 10000LL + (1 + pick(12)) * 100 + 1 + pick(28)};
-                for (int i = 0; i < v.size(); ++i) vehicle.bindValue(i, v[i]);
-                if (!vehicle.exec()) throw tavro::DbError(vehicle.lastError().text());
-            }
-        }
-    });
-    customer.finish();
-    vehicle.finish();
-}
-
 // ---- measuring ----------------------------------------------------------------------------
 
-// The statements the window runs, as the engine saw them (bound values written in).
-std::vector<QByteArray>* g_captured = nullptr;
+// A statement the program ran: its text with "?" for each value, and the values it ran with.
+struct Statement {
+    QByteArray sql;         // as prepared
+    QByteArray expanded;    // with the values written in
+    struct Value {
+        int type = SQLITE_NULL;
+        qint64 i = 0;
+        double d = 0;
+        QByteArray bytes;   // text (UTF-8) or blob
+    };
+    std::vector<Value> values;
+    bool parsed = false;    // values read back from the expanded text
+};
+
+// The values of an expanded statement, read where its prepared text has "?" (the two texts are
+// the same elsewhere): numbers, 'text' (quotes doubled), x'blob', NULL.
+bool readValues(Statement& s) {
+    const QByteArray& t = s.sql;
+    const QByteArray& e = s.expanded;
+    qsizetype i = 0, j = 0;
+    char quote = 0;
+    while (i < t.size()) {
+        const char c = t[i];
+        if (quote) {
+            if (j >= e.size() || e[j] != c) return false;
+            if (c == quote) quote = 0;
+            ++i, ++j;
+            continue;
+        }
+        if (c == '\'' || c == '"') quote = c;
+        if (c != '?') {
+            if (j >= e.size() || e[j] != c) return false;
+            ++i, ++j;
+            continue;
+        }
+        ++i;
+        Statement::Value v;
+        if (e.mid(j, 4) == "NULL") {
+            j += 4;
+        } else if (e[j] == '\'' || (e[j] == 'x' && j + 1 < e.size() && e[j + 1] == '\'')) {
+            const bool blob = e[j] == 'x';
+            j += blob ? 2 : 1;
+            QByteArray text;
+            for (;;) {
+                if (j >= e.size()) return false;
+                if (e[j] == '\'') {
+                    if (j + 1 < e.size() && e[j + 1] == '\'') {
+                        text += '\'';
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                text += e[j++];
+            }
+            v.type = blob ? SQLITE_BLOB : SQLITE_TEXT;
+            v.bytes = blob ? QByteArray::fromHex(text) : text;
+        } else {
+            qsizetype k = j;
+            while (k < e.size() && (std::isdigit(static_cast<unsigned char>(e[k])) || e[k] == '-' || e[k] == '+' ||
+                                    e[k] == '.' || e[k] == 'e' || e[k] == 'E'))
+                ++k;
+            const QByteArray number = e.mid(j, k - j);
+            if (number.isEmpty()) return false;
+            bool ok = false;
+            if (number.contains('.') || number.contains('e') || number.contains('E')) {
+                v.type = SQLITE_FLOAT;
+                v.d = number.toDouble(&ok);
+            } else {
+                v.type = SQLITE_INTEGER;
+                v.i = number.toLongLong(&ok);
+            }
+            if (!ok) return false;
+            j = k;
+        }
+        s.values.push_back(v);
+    }
+    return j == e.size();
+}
+
+std::vector<Statement>* g_captured = nullptr;
 
 int traceStatement(unsigned, void*, void* p, void*) {
     if (!g_captured) return 0;
     auto* stmt = static_cast<sqlite3_stmt*>(p);
     if (char* sql = sqlite3_expanded_sql(stmt)) {
-        const QByteArray text(sql);
+        Statement s;
+        s.expanded = QByteArray(sql);
         sqlite3_free(sql);
-        if (!text.startsWith("PRAGMA") && !text.startsWith("BEGIN") && !text.startsWith("COMMIT"))
-            g_captured->push_back(text);
+        s.sql = QByteArray(sqlite3_sql(stmt));
+        const QByteArray& text = s.expanded;
+        if (!text.startsWith("PRAGMA") && !text.startsWith("BEGIN") && !text.startsWith("COMMIT") &&
+            !text.startsWith("SAVEPOINT") && !text.startsWith("RELEASE") && !text.startsWith("--")) {
+            s.parsed = readValues(s);
+            g_captured->push_back(std::move(s));
+        }
     }
     return 0;
 }
@@ -221,77 +185,349 @@ sqlite3* handleOf(tavro::Database& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+// Tells a waiting perf to record (or to stop) when the bench was asked to.
+void perfControl(const char* command) {
+    static const QString path = qEnvironmentVariable("TAVRO_BENCH_PERF_CTL");
+    if (path.isEmpty()) return;
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly)) f.write(QByteArray(command) + '\n');
+}
+
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
 
-// Steps every statement to its end, reading every column of every row.
-double rawRun(sqlite3* raw, const std::vector<QByteArray>& statements) {
+// Steps every statement to its end in one transaction, reading every column of every row. A
+// statement text is prepared once and run with the values of each of its runs.
+double rawRun(sqlite3* raw, const std::vector<Statement>& statements) {
     QElapsedTimer t;
     t.start();
     volatile size_t sink = 0;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(raw, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
+    QHash<QByteArray, sqlite3_stmt*> prepared;
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    for (const Statement& s : statements) {
+        const QByteArray& sql = s.parsed ? s.sql : s.expanded;
+        sqlite3_stmt*& stmt = prepared[sql];
+        if (!stmt && sqlite3_prepare_v2(raw, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK) {
             std::fprintf(stderr, "raw: %s\n", sqlite3_errmsg(raw));
             continue;
         }
+        if (s.parsed)
+            for (size_t k = 0; k < s.values.size(); ++k) {
+                const Statement::Value& v = s.values[k];
+                const int at = static_cast<int>(k) + 1;
+                switch (v.type) {
+                case SQLITE_INTEGER: sqlite3_bind_int64(stmt, at, v.i); break;
+                case SQLITE_FLOAT: sqlite3_bind_double(stmt, at, v.d); break;
+                case SQLITE_TEXT: sqlite3_bind_text(stmt, at, v.bytes.constData(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+                case SQLITE_BLOB: sqlite3_bind_blob(stmt, at, v.bytes.constData(), static_cast<int>(v.bytes.size()), SQLITE_STATIC); break;
+                default: sqlite3_bind_null(stmt, at); break;
+                }
+            }
         const int cols = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             for (int i = 0; i < cols; ++i) {
                 const unsigned char* text = sqlite3_column_text(stmt, i);
                 sink = sink + (text ? static_cast<size_t>(sqlite3_column_bytes(stmt, i)) : 0);
             }
-        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE) std::fprintf(stderr, "raw: %d %s: %s\n", rc, sqlite3_errmsg(raw), s.expanded.constData());
+        sqlite3_reset(stmt);
     }
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    for (sqlite3_stmt* stmt : std::as_const(prepared)) sqlite3_finalize(stmt);
     return t.nsecsElapsed() / 1e6;
 }
 
-// Times an operation kRuns times (prepare runs untimed before each), captures the SQL of the
-// first timed run and times that the same number of times on the raw connection.
-void measure(const char* name, int n, sqlite3* traced, sqlite3* raw, const std::function<void()>& prepare,
-             const std::function<void()>& op) {
-    std::vector<double> ours, bare;
-    std::vector<QByteArray> statements;
+struct Connections {
+    sqlite3* traced = nullptr;  // the program's
+    sqlite3* raw = nullptr;     // the yardstick's
+};
+
+// Times an operation kRuns times (prepare runs untimed before each). Its yardstick: bare when
+// given, else the SQL of the first timed run, timed the same number of times on the raw
+// connection.
+void measure(const char* name, int n, const Connections& c, const std::function<void()>& prepare,
+             const std::function<void()>& op, const std::function<double()>& bare = {}) {
+    std::vector<double> ours, yardstick;
+    std::vector<Statement> statements;
     for (int run = 0; run < kRuns; ++run) {
         if (prepare) prepare();
-        if (run == 0) {
+        if (run == 0 && !bare) {
             g_captured = &statements;
-            sqlite3_trace_v2(traced, SQLITE_TRACE_STMT, traceStatement, nullptr);
+            sqlite3_trace_v2(c.traced, SQLITE_TRACE_STMT, traceStatement, nullptr);
         }
+        perfControl("enable");
         QElapsedTimer t;
         t.start();
         op();
         ours.push_back(t.nsecsElapsed() / 1e6);
-        if (run == 0) {
-            sqlite3_trace_v2(traced, 0, nullptr, nullptr);
+        perfControl("disable");
+        if (run == 0 && !bare) {
+            sqlite3_trace_v2(c.traced, 0, nullptr, nullptr);
             g_captured = nullptr;
         }
     }
-    for (int run = 0; run < kRuns; ++run) bare.push_back(rawRun(raw, statements));
-    const double m = median(ours), r = median(bare);
+    for (int run = 0; run < kRuns; ++run) yardstick.push_back(bare ? bare() : rawRun(c.raw, statements));
+    const double m = median(ours), r = median(yardstick);
     std::printf("%s %d %.2f %.2f %.2f\n", name, n, m, r, r > 0 ? m / r : 0.0);
     std::fflush(stdout);
 }
 
-// Peak resident memory of this process, MB; resetPeak starts a new peak from what is resident now.
-double peakRssMb() {
+// Resident memory of this process (VmHWM: the peak, VmRSS: now), MB; resetPeak starts a new
+// peak from what is resident now.
+double statusMb(const char* field) {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(field)) return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
 
+double g_residentAtReset = 0;
+
 void resetPeak() {
+    malloc_trim(0);  // what earlier operations freed goes back to the system first
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
+    g_residentAtReset = statusMb("VmRSS:");
+}
+
+// "peak_rss_mb N MB operation", and as a note what was resident when the operation began.
+void printPeak(const char* operation, int n) {
+    std::printf("peak_rss_mb %d %.1f %s\n# %s: %.1f MB resident before\n", n, statusMb("VmHWM:"), operation, operation,
+                g_residentAtReset);
+    std::fflush(stdout);
+}
+
+double timed(const std::function<void()>& f) {
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+// ---- the operations -----------------------------------------------------------------------
+
+bool wanted(const char* operation) {
+    const QString only = qEnvironmentVariable("TAVRO_BENCH_ONLY");
+    if (only.isEmpty()) return true;
+    for (const QString& w : only.split(u',', Qt::SkipEmptyParts))
+        if (QString::fromLatin1(operation).startsWith(w.trimmed())) return true;
+    return false;
+}
+
+void benchCustomerList(int n, const Connections& c, const bench::Shop& shop) {
+    resetPeak();
+    std::unique_ptr<frmJin001> list;
+    measure("list_open", n, c, [&list] { list.reset(); }, [&list] {
+        list = std::make_unique<frmJin001>();
+        list->show();
+        QCoreApplication::processEvents();
+    });
+    auto full = [&list] { list->Opt_Click(44); };
+    measure("list_kana_a", n, c, full, [&list] {
+        list->Opt_Click(0);
+        QCoreApplication::processEvents();
+    });
+    measure("list_name_search", n, c, [&] {
+        full();
+        list->txt氏名1->setText(u("山田"));
+    }, [&list] {
+        list->ps_SetItiran();
+        QCoreApplication::processEvents();
+    });
+    list->txt氏名1->clear();
+    full();
+    int run = 0;
+    measure("list_select", n, c, [&] { list->FGrid->setRow(0); }, [&] {
+        list->FGrid->setRow(1 + (n / 2 + 97 * run++) % std::max(1, list->FGrid->rows() - 1));
+        QCoreApplication::processEvents();
+    });
+    printPeak("list", n);
+
+    tavro::postal::Lookup lookup(g_DB.get());
+    const bench::Address& a = shop.addresses[shop.addresses.size() / 3];
+    measure("postal_by_code", n, c, {}, [&] { (void)lookup.byCode(a.code, true); });
+    const tavro::postal::Address parsed =
+        tavro::postal::parseAddress(a.text, lookup.prefectures(), QString(), [&](const QString& p) { return lookup.cities(p); });
+    measure("postal_by_address", n, c, {}, [&] { (void)lookup.byAddress(parsed); });
+}
+
+// The inspection-due list: 検索実行 for March 2027.
+void benchDueList(int n, const Connections& c) {
+    auto w = std::make_unique<frm車検該当一覧>();
+    w->show();
+    QCoreApplication::processEvents();
+    resetPeak();
+    measure("due_list_month", n, c, {}, [&w] {
+        w->ImFDay->setValue(20270301);
+        w->ImTDay->setValue(20270331);
+        w->Command5_Click();
+        QCoreApplication::processEvents();
+    });
+    printPeak("due_list_month", n);
+    std::printf("# due_list_month: %d cars\n", w->FGrid->rows() - 1);
+}
+
+// The work history of the large vehicle.
+void benchWorkHistory(int n, const Connections& c, const bench::Shop& shop) {
+    g_SyaryoID = shop.largeVehicle;
+    g_Syaryo = typSyaryo{};
+    g_Syaryo.陸運支局 = u("品川");
+    g_Syaryo.数字 = u("500");
+    g_Syaryo.かな = u("あ");
+    g_Syaryo.車両番号 = 1234;
+    std::unique_ptr<frm明細一覧> w;
+    resetPeak();
+    measure("work_history_open", n, c, [&w] { w.reset(); }, [&w] {
+        w = std::make_unique<frm明細一覧>();
+        w->show();
+        QCoreApplication::processEvents();
+    });
+    printPeak("work_history_open", n);
+    std::printf("# work_history_open: %d lines\n", w->FGrid->rows() - 1);
+
+    // The same list filled again in the open window: what reading and writing the lines costs
+    // without building and first painting the window.
+    resetPeak();
+    measure("work_history_fill", n, c, {}, [&w] {
+        w->ps_明細Set();
+        QCoreApplication::processEvents();
+    });
+    printPeak("work_history_fill", n);
+}
+
+// The ledger of the large customer: the window 請求残額確認 opened (read, work table written,
+// shown), then 表示 in the balance enquiry.
+void benchLedger(int n, const Connections& c, const bench::Shop& shop) {
+    g_KokyakuCode = shop.largeCustomer;
+    g_Kokyaku = typKokyaku{};
+    g_Kokyaku.顧客名 = g_DB->scalar(QStringLiteral("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {shop.largeCustomer}).toString();
+    std::unique_ptr<frm一覧請求> w;
+    resetPeak();
+    measure("ledger_open", n, c, [&w] { w.reset(); }, [&w] {
+        w = std::make_unique<frm一覧請求>();
+        w->show();
+        QCoreApplication::processEvents();
+    });
+    printPeak("ledger_open", n);
+    std::printf("# ledger_open: %d lines\n", static_cast<int>(w->ledger().lines.size()));
+    w.reset();
+
+    // The balance enquiry (請求残額の問合せ) open on the same customer: 表示 reads the ledger
+    // again, writes the work table and shows the lines.
+    const qint16 active = g_KokyakuActive;
+    g_KokyakuActive = 1;
+    auto enquiry = std::make_unique<Toiawase>();
+    g_KokyakuActive = active;
+    enquiry->show();
+    QCoreApplication::processEvents();
+    resetPeak();
+    measure("ledger_show", n, c, {}, [&enquiry] {
+        enquiry->Command2_Click();
+        QCoreApplication::processEvents();
+    });
+    printPeak("ledger_show", n);
+    std::printf("# ledger_show: %d lines\n", static_cast<int>(enquiry->ledger().lines.size()));
+}
+
+void benchSlipList(int n, const Connections& c) {
+    std::unique_ptr<frm請求合計一覧> w;
+    resetPeak();
+    measure("slip_list_open", n, c, [&w] { w.reset(); }, [&w] {
+        w = std::make_unique<frm請求合計一覧>();
+        w->show();
+        QCoreApplication::processEvents();
+    });
+    printPeak("slip_list_open", n);
+    std::printf("# slip_list_open: %d slips\n", w->FGrid->rows() - 1);
+}
+
+// The invoices (seikyu.rpt) of the large vehicle's slips (100 at 50,000 customers), to PDF.
+void benchInvoices(int n, const Connections& c, const bench::Shop& shop, const QString& dir) {
+    const QString file = dir + QStringLiteral("/invoices.pdf"), bareFile = dir + QStringLiteral("/invoices-bare.pdf");
+    // The slips picked by number, as each invoice is printed.
+    QVariantList numbers;
+    {
+        tavro::Cursor slips = g_DB->cursor(QStringLiteral("SELECT 伝票番号 FROM 請求合計マスター WHERE 車両コード = ? ORDER BY rowid"),
+                                           {shop.largeVehicle});
+        while (slips.next()) numbers << slips.value(0);
+    }
+    const tavro::reports::ReportJob job{QStringLiteral("seikyu.rpt"),
+                                        tavro::reports::Selection(QStringLiteral("請求合計マスター.伝票番号"),
+                                                                  QStringLiteral("in"), numbers)};
+    // The drawing calls of the same pages.
+    bench::CaptureTarget capture;
+    tavro::PrinterObject pdf;
+    pdf.usePdf(file);
+    const double pixelsPerMm = pdf.qprinter().resolution() / 25.4;
+    tavro::reports::SqlDataProvider data(*g_DB);
+    tavro::reports::ReportRenderer renderer(tavro::reports::ReportTemplate::load(tavro::appFile(job.templateFile)), data);
+    renderer.run(job.selection);
+    for (int i = 0; i < renderer.pageCount(); ++i) {
+        if (i > 0) capture.newPage();
+        renderer.drawPage(i, capture, 1, pixelsPerMm);
+    }
+    const tavro::reports::ReportTemplate& t = renderer.reportTemplate();
+    const QPageSize paper = tavro::pageSizeForCode(t.paperCode);
+    const auto orientation = t.orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+
+    int pages = 0;
+    resetPeak();
+    measure("invoices_pdf", n, c, {}, [&] {
+        const tavro::reports::ReportResult r = tavro::reports::runReport(job, tavro::reports::Output::Pdf, file);
+        if (!r.ok) std::fprintf(stderr, "invoices_pdf: %s\n", qPrintable(r.error));
+        pages = r.pages;
+    }, [&] { return timed([&] { bench::drawBare(capture.calls(), paper, orientation, bareFile); }); });
+    printPeak("invoices_pdf", n);
+    std::printf("# invoices_pdf: %d pages, %zu drawing calls\n", pages, capture.calls().calls.size());
+}
+
+// 1,000 address labels (the label window, A4 sheets of 12) to PDF.
+void benchLabels(int n, const Connections& c, const QString& dir) {
+    std::vector<tavro::handoff::AddressRecord> records;
+    {
+        tavro::Cursor cur = g_DB->cursor(QStringLiteral(
+            "SELECT 郵便番号, 住所1, 住所2, 氏名, 顧客名 FROM 顧客マスター ORDER BY rowid LIMIT 1000"));
+        while (cur.next()) records.push_back({cur.text(0), cur.text(1), cur.text(2), cur.text(3), cur.text(4)});
+    }
+    tavro::handoff::writeTempDat(records);
+    const QString file = dir + QStringLiteral("/labels.pdf"), bareFile = dir + QStringLiteral("/labels-bare.pdf");
+    tavro::printer().usePdf(file);
+    tavro::registerAddressPrintWindows();
+    auto* w = dynamic_cast<FTACK*>(tavro::findWindow(QStringLiteral("FTACK"))->instance());
+    w->TextPRNNM->setEditText(QStringLiteral("PDF"));
+
+    bench::CaptureTarget capture;
+    capture.setFontName(tavro::printer().FontName());
+    capture.setFontSize(tavro::printer().FontSize());
+    std::vector<tavro::labels::Label> labels;
+    for (int r : tavro::mail::checkedRows(*w->FGrid)) {
+        auto cell = [w, r](int col) { return w->FGrid->textMatrix(r, col).trimmed(); };
+        labels.push_back(tavro::labels::makeLabel(cell(tavro::mail::kColPostal), cell(tavro::mail::kColAddress1),
+                                                  cell(tavro::mail::kColAddress2), cell(tavro::mail::kColSamakata),
+                                                  cell(tavro::mail::kColName), w->honorific()));
+    }
+    const int sheets = tavro::labels::printLabels(capture, [&capture] { capture.newPage(); }, 1, w->sheetKind(),
+                                                  w->startCell(), labels);
+    resetPeak();
+    measure("labels_pdf", n, c, {}, [&] { w->Command2_Click(); }, [&] {
+        return timed([&] { bench::drawBare(capture.calls(), QPageSize(QPageSize::A4), QPageLayout::Portrait, bareFile); });
+    });
+    printPeak("labels_pdf", n);
+    std::printf("# labels_pdf: %zu labels, %d sheets\n", labels.size(), sheets);
+    w->close();
 }
 
 bool benchShop(int n) {
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
+    if (qEnvironmentVariableIsSet("TAVRO_BENCH_KEEP")) {
+        dir.setAutoRemove(false);
+        std::printf("# shop %d: program folder %s\n", n, qPrintable(dir.path()));
+    }
     tavro::setup::SetupContext ctx;
     ctx.folder = dir.path();
     ctx.dataDir = tavro::setup::findDataDir(QCoreApplication::applicationDirPath());
@@ -306,62 +542,50 @@ bool benchShop(int n) {
     const QString dbPath = tavro::appFile(QStringLiteral("Tavro.mdb"));
     g_DB = tavro::Database::open(dbPath);
 
-    std::vector<Address> addresses;
-    {
-        if (g_DB->scalar(QStringLiteral("SELECT COUNT(*) FROM D_YUBIN")).toInt() == 0)
-            g_DB->transaction([] { tavro::setup::postal::store(*g_DB, postalRows()); });
-        fillShop(*g_DB, n, addresses);
-    }
-    sqlite3* traced = handleOf(*g_DB);
-    sqlite3* raw = nullptr;
-    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return false;
+    bench::Shop shop;
+    if (g_DB->scalar(QStringLiteral("SELECT COUNT(*) FROM D_YUBIN")).toInt() == 0)
+        g_DB->transaction([] { tavro::setup::postal::store(*g_DB, bench::postalRows()); });
+    bench::fillCustomers(*g_DB, n, shop);
+    bench::fillSlips(*g_DB, n, shop);
+    std::printf("# shop %d: %zu vehicles, %d slips, %lld lines, %d payments\n", n, shop.vehicles.size(), shop.slips,
+                static_cast<long long>(shop.lines), shop.payments);
 
-    resetPeak();
-    {
-        std::unique_ptr<frmJin001> list;
-        measure("list_open", n, traced, raw, [&list] { list.reset(); }, [&list] {
-            list = std::make_unique<frmJin001>();
-            list->show();
-            QCoreApplication::processEvents();
-        });
-        auto full = [&list] { list->Opt_Click(44); };
-        measure("list_kana_a", n, traced, raw, full, [&list] {
-            list->Opt_Click(0);
-            QCoreApplication::processEvents();
-        });
-        measure("list_name_search", n, traced, raw, [&] {
-            full();
-            list->txt氏名1->setText(u("山田"));
-        }, [&list] {
-            list->ps_SetItiran();
-            QCoreApplication::processEvents();
-        });
-        list->txt氏名1->clear();
-        full();
-        int run = 0;
-        measure("list_select", n, traced, raw, [&] { list->FGrid->setRow(0); }, [&] {
-            list->FGrid->setRow(1 + (n / 2 + 97 * run++) % std::max(1, list->FGrid->rows() - 1));
-            QCoreApplication::processEvents();
-        });
-        std::printf("peak_rss_mb %d %.1f\n", n, peakRssMb());
+    Connections c;
+    c.traced = handleOf(*g_DB);
+    if (sqlite3_open_v2(dbPath.toUtf8().constData(), &c.raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) return false;
+    sqlite3_busy_timeout(c.raw, 3000);
+    // The yardstick reads through a page cache of the program's size.
+    const QByteArray cache = "PRAGMA cache_size = " +
+                             g_DB->scalar(QStringLiteral("PRAGMA cache_size")).toString().toUtf8();
+    sqlite3_exec(c.raw, cache.constData(), nullptr, nullptr, nullptr);
 
-        tavro::postal::Lookup lookup(g_DB.get());
-        const Address& a = addresses[addresses.size() / 3];
-        measure("postal_by_code", n, traced, raw, {}, [&] { (void)lookup.byCode(a.code, true); });
-        const tavro::postal::Address parsed =
-            tavro::postal::parseAddress(a.text, lookup.prefectures(), QString(), [&](const QString& p) { return lookup.cities(p); });
-        measure("postal_by_address", n, traced, raw, {}, [&] { (void)lookup.byAddress(parsed); });
-    }
-    sqlite3_close(raw);
+    if (wanted("list")) benchCustomerList(n, c, shop);
+    if (wanted("due_list")) benchDueList(n, c);
+    if (wanted("work_history")) benchWorkHistory(n, c, shop);
+    if (wanted("ledger")) benchLedger(n, c, shop);
+    if (wanted("slip_list")) benchSlipList(n, c);
+    if (wanted("invoices")) benchInvoices(n, c, shop, dir.path());
+    if (wanted("labels")) benchLabels(n, c, dir.path());
+
+    sqlite3_close(c.raw);
     g_DB.reset();
     tavro::setAppFolder(QString());
     return true;
+}
+
+QtMessageHandler g_defaultHandler = nullptr;
+
+// The offscreen platform's note on every dialog shown is left out.
+void messages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.contains(QLatin1String("propagateSizeHints"))) return;
+    g_defaultHandler(type, context, text);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_defaultHandler = qInstallMessageHandler(messages);
     QApplication app(argc, argv);
     std::vector<int> sizes;
     for (int i = 1; i < argc; ++i) {
@@ -375,8 +599,11 @@ int main(int argc, char** argv) {
     }
     if (sizes.empty()) sizes = {1000, 10000, 50000};
 
-    // Every message box is answered at once (a search that finds nobody says so).
+    // Every message box is answered at once (a search that finds nobody says so; printing asks
+    // for paper first).
     tavro::setMsgBoxHandler([](const tavro::MsgBoxCall&) { return tavro::vbOK; });
+    // A finished PDF is not opened.
+    tavro::setPdfViewer([](const QString&) { return true; });
     std::printf("# name N median_ms raw_ms ratio (%d runs each)\n", kRuns);
     for (int n : sizes)
         if (!benchShop(n)) return 1;

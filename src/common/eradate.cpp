@@ -8,6 +8,9 @@
 
 #include <QDate>
 
+#include <optional>
+#include <vector>
+
 typDay g_Today;
 
 using namespace tavro;
@@ -54,30 +57,104 @@ struct EraRow {
     int offset = 0;
 };
 
-EraRow firstRow(Recordset rs) {
-    EraRow row;
-    if (rs.eof()) return row;
-    row.found = true;
-    row.name = rs["年号"].toString().trimmed();
-    row.offset = rs["計算"].toInt();
-    return row;
+// How a stored value compares with a number in SQL: none for Null (the comparison is unknown,
+// so it fails); a text or blob lies above every number.
+std::optional<int> sqlCompare(const QVariant& v, qint64 n) {
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int: {
+        const qint64 x = v.toLongLong();
+        return x < n ? -1 : x > n ? 1 : 0;
+    }
+    case QMetaType::Double: {
+        const double x = v.toDouble();
+        return x < double(n) ? -1 : x > double(n) ? 1 : 0;
+    }
+    default: return 1;
+    }
+}
+bool sqlLessOrEqual(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c <= 0; }
+bool sqlGreaterOrEqual(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c >= 0; }
+bool sqlGreater(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c > 0; }
+bool sqlEqual(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c == 0; }
+
+// M_年号 held in memory, in stored order. It has a handful of rows and is read again only when
+// the database has changed since it was read; every look-up below answers what its statement
+// on the table would: the same rows, the same order, the same Null and text rules.
+struct EraTable {
+    struct Row {
+        QVariant name, start, end, offset, startDay, endDay;
+        EraRow era;  // the row as a look-up gives it
+    };
+    std::vector<Row> rows;
+    bool days = false;     // the table carries first and last days (開始日, 終了日)
+    QString dayError;      // why a look-up by day cannot run ("" when it can)
+};
+
+EraTable readEraTable(Database& d) {
+    EraTable t;
+    const QStringList columns = d.columns(QStringLiteral("M_年号"));
+    t.days = columns.contains(QStringLiteral("開始日"));
+    const bool endDays = columns.contains(QStringLiteral("終了日"));
+    if (t.days && !endDays) t.dayError = QStringLiteral("no such column: 終了日");
+    Cursor c = d.cursor(t.days && endDays ? QStringLiteral("SELECT 年号, 開始, 終了, 計算, 開始日, 終了日 FROM M_年号 ORDER BY rowid")
+                                          : QStringLiteral("SELECT 年号, 開始, 終了, 計算 FROM M_年号 ORDER BY rowid"));
+    const bool withDays = c.fieldCount() == 6;
+    while (c.next()) {
+        EraTable::Row r;
+        r.name = c.value(0);
+        r.start = c.value(1);
+        r.end = c.value(2);
+        r.offset = c.value(3);
+        if (withDays) {
+            r.startDay = c.value(4);
+            r.endDay = c.value(5);
+        }
+        r.era.found = true;
+        r.era.name = r.name.toString().trimmed();
+        r.era.offset = r.offset.toInt();
+        t.rows.push_back(std::move(r));
+    }
+    return t;
+}
+
+// The era table as the database holds it now.
+const EraTable& eraTable() {
+    static Database::ContentMark mark;
+    static EraTable table;
+    Database& d = db();
+    const Database::ContentMark now = d.contentMark();
+    if (!(now == mark)) {
+        table = readEraTable(d);
+        mark = now;
+    }
+    return table;
 }
 
 // The era of a year: of the rows whose years hold it, the one that began last, so that a
 // change-over year (the last year of one era and the first of the next) counts as the new era's
 // first year whatever order the table keeps; stored order decides between equal beginnings.
-EraRow eraOfYear(int year) {
-    return firstRow(db().query(QStringLiteral("SELECT 年号, 計算 FROM M_年号 WHERE 開始 <= ? AND (終了 >= ? OR 終了 = 0) "
-                                              "ORDER BY 開始 DESC, rowid"),
-                               {year, year}));
+// (WHERE 開始 <= year AND (終了 >= year OR 終了 = 0) ORDER BY 開始 DESC, rowid)
+EraRow eraOfYear(int year, const EraTable& t = eraTable()) {
+    const EraTable::Row* best = nullptr;
+    for (const EraTable::Row& r : t.rows) {
+        if (!sqlLessOrEqual(r.start, year) || !(sqlGreaterOrEqual(r.end, year) || sqlEqual(r.end, 0))) continue;
+        if (!best || r.start.toDouble() > best->start.toDouble()) best = &r;
+    }
+    return best ? best->era : EraRow{};
 }
 
 // The era in force on a day (yyyymmdd), from the rows that carry their first and last days.
-EraRow eraOfDay(int ymd) {
-    if (!db().columns(QStringLiteral("M_年号")).contains(QStringLiteral("開始日"))) return {};
-    return firstRow(db().query(QStringLiteral("SELECT 年号, 計算 FROM M_年号 WHERE 開始日 > 0 AND 開始日 <= ? "
-                                              "AND (終了日 >= ? OR 終了日 = 0) ORDER BY rowid"),
-                               {ymd, ymd}));
+// (WHERE 開始日 > 0 AND 開始日 <= day AND (終了日 >= day OR 終了日 = 0) ORDER BY rowid)
+EraRow eraOfDay(int ymd, const EraTable& t) {
+    if (!t.days) return {};
+    if (!t.dayError.isEmpty()) throw DbError(t.dayError);
+    for (const EraTable::Row& r : t.rows)
+        if (sqlGreater(r.startDay, 0) && sqlLessOrEqual(r.startDay, ymd) &&
+            (sqlGreaterOrEqual(r.endDay, ymd) || sqlEqual(r.endDay, 0)))
+            return r.era;
+    return {};
 }
 
 int partNumber(const QStringList& parts, int i) {
@@ -100,8 +177,9 @@ bool isCalendarDay(int year, int month, int day) {
 
 // The era of a day, or of its year when the table carries no days for it.
 EraRow eraOfDate(int year, int month, int day) {
-    const EraRow era = eraOfDay(year * 10000 + month * 100 + day);
-    return era.found ? era : eraOfYear(year);
+    const EraTable& t = eraTable();
+    const EraRow era = eraOfDay(year * 10000 + month * 100 + day, t);
+    return era.found ? era : eraOfYear(year, t);
 }
 
 // Month lengths of the date check, February by the Gregorian leap-year rule.
@@ -189,8 +267,11 @@ void pus_GetEraOfDate(qint16 year, qint16 month, qint16 day, QStringList& names)
 }
 
 qint32 puf_EraNameToYear(const QString& eraName, qint16 eraYear) {
-    const QVariant offset = db().scalar(QStringLiteral("SELECT 計算 FROM M_年号 WHERE 年号 = ? ORDER BY rowid"), {eraName});
-    return offset.isValid() ? eraYear + offset.toInt() : 0;
+    // (WHERE 年号 = name ORDER BY rowid: a stored text equal to the name, character for character)
+    for (const auto& r : eraTable().rows)
+        if (r.name.typeId() == QMetaType::QString && r.name.toString() == eraName)
+            return r.offset.isNull() ? 0 : eraYear + r.era.offset;
+    return 0;
 }
 
 QString puf_DateToEraText(const QString& date) {

@@ -56,6 +56,13 @@ QString eraListDate(qint32 yyyymmdd, bool withDay) {
     return withDay ? text : text.left(6);
 }
 
+QString EraListDates::operator()(qint32 yyyymmdd, bool withDay) {
+    const qint64 key = qint64(yyyymmdd) * 2 + (withDay ? 1 : 0);
+    auto it = m_texts.constFind(key);
+    if (it == m_texts.constEnd()) it = m_texts.insert(key, eraListDate(yyyymmdd, withDay));
+    return *it;
+}
+
 // ---- date box ----
 
 DueDateBox::DueDateBox(QWidget* parent, Form form) : EraDateBox(parent), m_form(form) {

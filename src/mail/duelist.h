@@ -6,6 +6,7 @@
 #include "customers/handoff.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -25,6 +26,16 @@ namespace tavro::mail {
 // yyyymmdd as the era date "H15/03/01" (era letter, two-digit era year, month, day) or "H10/04"
 // without the day; "" for 0 and for a number that is no calendar date (20030231).
 QString eraListDate(qint32 yyyymmdd, bool withDay = true);
+
+// The era dates of one list while it is filled: each day's text is made once (the era table does
+// not change while a list is filled; many rows share a day).
+class EraListDates {
+public:
+    QString operator()(qint32 yyyymmdd, bool withDay = true);
+
+private:
+    QHash<qint64, QString> m_texts;
+};
 
 // A date box that shows its value in the full era form "平成15年03月01日", or in the form
 // "2026 年 04 月 01 日".

@@ -107,11 +107,12 @@ int frm任意保険該当一覧::pf_保険Search() {
     const QString to = QString::number(ImTDay->value());
     return runSearch(QStringLiteral("任意保険該当者の検索ができません。"), [&] {
         tavro::Recordset rs = g_DB->query(QString::fromUtf8(kDueContracts), {from, to});
+        tavro::mail::EraListDates eraDate;
         return fillGrid([&](QStringList& cell) {
             if (rs.eof()) return false;
             auto f = [&](const char* name) { return rs[QString::fromUtf8(name)]; };
             const QString end = f("保険期間T").toString();
-            if (end.size() > 7) cell[kEnd] = tavro::mail::eraListDate(end.left(8).toInt());
+            if (end.size() > 7) cell[kEnd] = eraDate(end.left(8).toInt());
             cell[kName] = trimmedOrEmpty(f("顧客名"));
             cell[kPostal] = trimmedOrEmpty(f("郵便番号"));
             cell[kAddress] = trimmedOrEmpty(f("住所1"));
@@ -121,9 +122,9 @@ int frm任意保険該当一覧::pf_保険Search() {
                 cell[kCar] = trimmedOrEmpty(f("車名")) + u' ' + trimmedOrEmpty(f("愛称グレード"));
             cell[kPlate] = trimmedOrEmpty(f("登録番号"));
             const qint64 first = longOf(f("初年度登録日"));
-            if (first > 9999999) cell[kFirstReg] = tavro::mail::eraListDate(static_cast<qint32>(first + 1), false);
+            if (first > 9999999) cell[kFirstReg] = eraDate(static_cast<qint32>(first + 1), false);
             const qint64 expiry = longOf(f("車検満了日"));
-            if (expiry > 9999999) cell[kExpiry] = tavro::mail::eraListDate(static_cast<qint32>(expiry));
+            if (expiry > 9999999) cell[kExpiry] = eraDate(static_cast<qint32>(expiry));
             cell[kTaijin] = cover(f("契約対人"));
             cell[kTaibutsu] = cover(f("契約対物"));
             cell[kTojo] = cover(f("契約搭乗者"));

@@ -34,13 +34,13 @@ namespace {
 QString trimmed(const QString& s) { return puf_TrimSpace(s, 2); }
 
 // A field of the current row: trimmed, or "" / " " for a Null as the column asks.
-QString fieldText(const tavro::Recordset& rs, const QString& name, const QString& ifNull) {
-    const QVariant v = rs[name];
+QString fieldText(const tavro::Cursor& c, int field, const QString& ifNull) {
+    const QVariant v = c.value(field);
     return v.isNull() ? ifNull : trimmed(v.toString());
 }
 
-qint64 amountOf(const tavro::Recordset& rs, const QString& name) {
-    const QVariant v = rs[name];
+qint64 amountOf(const tavro::Cursor& c, int field) {
+    const QVariant v = c.value(field);
     return v.isNull() ? 0 : v.toLongLong();
 }
 
@@ -112,46 +112,53 @@ int frm車検該当一覧::pf_車検Search() {
         const QString stampText = tavro::formatNumber(fees.stamp, QStringLiteral("###,###"));
         const QString agencyText = tavro::formatNumber(fees.agency, QStringLiteral("###,###"));
 
-        tavro::Recordset cars = g_DB->query(
+        // The cars walked once; each owner read with one statement prepared for all of them.
+        tavro::Cursor cars = g_DB->cursor(
             QStringLiteral("SELECT * FROM 車両マスター WHERE 車検満了日 >= ? AND 車検満了日 <= ? ORDER BY rowid"),
             {from, to});
+        tavro::Cursor owner = g_DB->prepare(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"));
+        auto at = [](const tavro::Cursor& c, const char* name) { return c.fieldIndex(QString::fromUtf8(name)); };
+        const int carCustomer = at(cars, "顧客コード"), carExpiry = at(cars, "車検満了日"), carName = at(cars, "車名"),
+                  carGrade = at(cars, "愛称グレード"), carPlate = at(cars, "登録番号"), carFirst = at(cars, "初年度登録日"),
+                  carRegistered = at(cars, "登録年月日"), carJibai = at(cars, "自賠責"), carTax = at(cars, "重量税");
+        const int name = at(owner, "顧客名"), postal = at(owner, "郵便番号"), address = at(owner, "住所1"),
+                  phone = at(owner, "電話番号"), name2 = at(owner, "氏名"), address2 = at(owner, "住所2");
+        tavro::mail::EraListDates eraDate;
         return fillGrid([&](QStringList& cell) {
-            if (cars.eof()) return false;
-            const QVariant code = cars[QStringLiteral("顧客コード")];
+            if (!cars.next()) return false;
+            const QVariant code = cars.value(carCustomer);
             if (!code.isNull()) {
-                tavro::Recordset c = g_DB->query(
-                    QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
-                if (!c.eof()) {
-                    cell[kName] = fieldText(c, QStringLiteral("顧客名"), {});
-                    cell[kPostal] = fieldText(c, QStringLiteral("郵便番号"), {});
-                    cell[kAddress] = fieldText(c, QStringLiteral("住所1"), {});
-                    cell[kPhone] = fieldText(c, QStringLiteral("電話番号"), QStringLiteral(" "));
-                    cell[kName2] = fieldText(c, QStringLiteral("氏名"), QStringLiteral(" "));
-                    cell[kAddress2] = fieldText(c, QStringLiteral("住所2"), QStringLiteral(" "));
+                owner.run({code});
+                if (owner.next()) {
+                    cell[kName] = fieldText(owner, name, {});
+                    cell[kPostal] = fieldText(owner, postal, {});
+                    cell[kAddress] = fieldText(owner, address, {});
+                    cell[kPhone] = fieldText(owner, phone, QStringLiteral(" "));
+                    cell[kName2] = fieldText(owner, name2, QStringLiteral(" "));
+                    cell[kAddress2] = fieldText(owner, address2, QStringLiteral(" "));
                 }
             }
-            cell[kExpiry] = tavro::mail::eraListDate(static_cast<qint32>(amountOf(cars, QStringLiteral("車検満了日"))));
+            cell[kExpiry] = eraDate(static_cast<qint32>(amountOf(cars, carExpiry)));
             if (!cell[kExpiry].isEmpty()) {
                 const QStringList parts = cell[kExpiry].split(u'/');
                 cell[kExpYear] = parts.value(0);
                 cell[kExpMonth] = parts.value(1);
                 cell[kExpDay] = parts.value(2);
             }
-            cell[kCar] = fieldText(cars, QStringLiteral("車名"), QStringLiteral(" "));
-            cell[kGrade] = fieldText(cars, QStringLiteral("愛称グレード"), QStringLiteral(" "));
-            cell[kPlate] = fieldText(cars, QStringLiteral("登録番号"), QStringLiteral(" "));
-            const qint64 first = amountOf(cars, QStringLiteral("初年度登録日"));
-            if (first > 9999999) cell[kFirstReg] = tavro::mail::eraListDate(static_cast<qint32>(first + 1), false);
-            const qint64 reg = amountOf(cars, QStringLiteral("登録年月日"));
-            if (reg > 9999999) cell[kRegDate] = tavro::mail::eraListDate(static_cast<qint32>(reg));
-            const qint64 a = amountOf(cars, QStringLiteral("自賠責"));
-            const qint64 t = amountOf(cars, QStringLiteral("重量税"));
+            cell[kCar] = fieldText(cars, carName, QStringLiteral(" "));
+            cell[kGrade] = fieldText(cars, carGrade, QStringLiteral(" "));
+            cell[kPlate] = fieldText(cars, carPlate, QStringLiteral(" "));
+            const qint64 first = amountOf(cars, carFirst);
+            if (first > 9999999) cell[kFirstReg] = eraDate(static_cast<qint32>(first + 1), false);
+            const qint64 reg = amountOf(cars, carRegistered);
+            if (reg > 9999999) cell[kRegDate] = eraDate(static_cast<qint32>(reg));
+            const qint64 a = amountOf(cars, carJibai);
+            const qint64 t = amountOf(cars, carTax);
             if (a > 0) cell[kJibai] = amountText(a);
             if (t > 0) cell[kJyuryou] = amountText(t);
             cell[kStamp] = stampText;
             cell[kAgency] = agencyText;
             cell[kTotal] = amountText(a + t + fees.agency + fees.stamp);
-            cars.moveNext();
             return true;
         });
     });

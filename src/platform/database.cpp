@@ -3,6 +3,7 @@
 #include <QAtomicInteger>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,6 +23,8 @@ namespace {
 
 struct Connection {
     QString name;  // Qt connection name, unique per Database
+    quint64 serial = 0;  // the number in the name
+    sqlite3_stmt* versionProbe = nullptr;  // PRAGMA data_version, prepared once
     QString path;
     bool readOnly = false;
     QSqlDatabase db;
@@ -92,6 +95,13 @@ std::shared_ptr<Connection> live(const std::weak_ptr<Connection>& w) {
 
 QAtomicInteger<quint64> g_connectionCounter;
 
+// The engine's own handle of an open connection; nullptr when it is closed.
+sqlite3* engineOf(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
 }  // namespace
 
 QString quoteName(const QString& name) {
@@ -143,7 +153,8 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
         throw DbError(QStringLiteral("'%1' は認識できないデータベース形式です。").arg(full), dberr::BadFormat);
 
     auto c = std::make_shared<Connection>();
-    c->name = QStringLiteral("tavro-db-%1").arg(++g_connectionCounter);
+    c->serial = ++g_connectionCounter;
+    c->name = QStringLiteral("tavro-db-%1").arg(c->serial);
     c->path = full;
     c->readOnly = readOnly;
     c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name);
@@ -171,6 +182,11 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
         probe.next();
         probe.finish();
         if (!readOnly) run(c->db, QStringLiteral("PRAGMA foreign_keys = OFF"), {}).finish();
+        // A page cache for a shop's database (2 MB by default): the lists walk tables of tens of
+        // megabytes and look up a customer or a vehicle on every row. 8 MB hold the customer
+        // table of a shop of 50,000 customers, and leave the memory of the largest list (every
+        // slip) within bounds. Pages are taken only as they are read.
+        run(c->db, QStringLiteral("PRAGMA cache_size = -8192"), {}).finish();
     } catch (const DbError& e) {
         cleanup();
         if (e.number() == dberr::BadFormat || e.number() == dberr::Generic)
@@ -188,6 +204,8 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
 Database::~Database() {
     if (!d || !d->c) return;
     auto& c = *d->c;
+    if (c.versionProbe) sqlite3_finalize(c.versionProbe);
+    c.versionProbe = nullptr;
     if (c.depth > 0) {
         QSqlQuery(c.db).exec(QStringLiteral("ROLLBACK"));
         c.depth = 0;
@@ -202,6 +220,22 @@ QString Database::path() const { return d->c->path; }
 bool Database::isReadOnly() const { return d->c->readOnly; }
 QSqlDatabase& Database::sql() { return d->c->db; }
 bool Database::inTransaction() const { return d->c->depth > 0; }
+
+Database::ContentMark Database::contentMark() const {
+    Connection& c = *d->c;
+    sqlite3* engine = engineOf(c.db);
+    if (!engine || !sqlite3_get_autocommit(engine)) return {};
+    // The engine's count of changes to the file moves with every commit of this connection, and
+    // with those of other connections once this one reads again: the smallest read there is
+    // (inside a read already running, it costs nothing).
+    if (!c.versionProbe && sqlite3_prepare_v2(engine, "PRAGMA data_version", -1, &c.versionProbe, nullptr) != SQLITE_OK)
+        return {};
+    const bool read = sqlite3_step(c.versionProbe) == SQLITE_ROW;
+    sqlite3_reset(c.versionProbe);
+    unsigned int version = 0;
+    if (!read || sqlite3_file_control(engine, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return {};
+    return {c.serial, version};
+}
 
 int Database::execute(const QString& statement, const QVariantList& binds) {
     QSqlQuery q = run(d->c->db, statement, binds);
@@ -581,21 +615,66 @@ struct Cursor::Impl {
     sqlite3* db = nullptr;
     sqlite3_stmt* stmt = nullptr;
     QStringList fields;
+    bool running = false;  // run and not yet stepped past its last row
     bool onRow = false;
 
     ~Impl() {
         if (stmt) sqlite3_finalize(stmt);
     }
-    [[noreturn]] void failHere(int rc) const {
+    DbError errorHere(int rc) const {
         const int code = sqlite3_extended_errcode(db);
-        throw DbError(QString::fromUtf8(sqlite3_errmsg(db)),
-                      numberFor(QSqlError(QString(), QString(), QSqlError::StatementError,
-                                          QString::number(code ? code : rc))));
+        return DbError(QString::fromUtf8(sqlite3_errmsg(db)),
+                       numberFor(QSqlError(QString(), QString(), QSqlError::StatementError,
+                                           QString::number(code ? code : rc))));
     }
+    [[noreturn]] void failHere(int rc) const { throw errorHere(rc); }
     void check(int i) const {
         if (!onRow) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
         if (i < 0 || i >= fields.size())
             throw DbError(QStringLiteral("この コレクションには項目 %1 がありません。").arg(i), dberr::ItemNotFound);
+    }
+    void bind(const QVariantList& binds) {
+        if (!stmt) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        running = onRow = false;
+        if (sqlite3_bind_parameter_count(stmt) != binds.size())
+            throw DbError(QStringLiteral("パラメータの数が違います。"), dberr::Generic);
+        for (int i = 0; i < binds.size(); ++i) {
+            const QVariant v = toStored(binds[i]);
+            const int at = i + 1;
+            int rc = SQLITE_OK;
+            if (!v.isValid() || v.isNull()) {
+                rc = sqlite3_bind_null(stmt, at);
+            } else {
+                switch (v.typeId()) {
+                    case QMetaType::Int:
+                    case QMetaType::UInt:
+                    case QMetaType::LongLong:
+                    case QMetaType::Short:
+                    case QMetaType::UShort:
+                    case QMetaType::Long:
+                        rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
+                        break;
+                    case QMetaType::Double:
+                    case QMetaType::Float:
+                        rc = sqlite3_bind_double(stmt, at, v.toDouble());
+                        break;
+                    case QMetaType::QByteArray: {
+                        const QByteArray b = v.toByteArray();
+                        rc = sqlite3_bind_blob(stmt, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                        break;
+                    }
+                    default: {
+                        const QString t = v.toString();
+                        rc = sqlite3_bind_text16(stmt, at, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
+                        break;
+                    }
+                }
+            }
+            if (rc != SQLITE_OK) failHere(rc);
+        }
+        running = true;
     }
 };
 
@@ -604,72 +683,54 @@ Cursor::Cursor(Cursor&&) noexcept = default;
 Cursor& Cursor::operator=(Cursor&&) noexcept = default;
 Cursor::~Cursor() = default;
 
-Cursor Database::cursor(const QString& select, const QVariantList& binds) {
+Cursor Database::prepare(const QString& statement) {
     Cursor cur;
     Cursor::Impl& c = *cur.d;
     c.conn = d->c;
-    const QVariant handle = d->c->db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
-    c.db = *static_cast<sqlite3* const*>(handle.constData());
+    c.db = engineOf(d->c->db);
     if (!c.db) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
-    const QByteArray sql = select.toUtf8();
-    int rc = sqlite3_prepare_v2(c.db, sql.constData(), static_cast<int>(sql.size()), &c.stmt, nullptr);
+    const QByteArray sql = statement.toUtf8();
+    const int rc = sqlite3_prepare_v2(c.db, sql.constData(), static_cast<int>(sql.size()), &c.stmt, nullptr);
     if (rc != SQLITE_OK) c.failHere(rc);
-    if (sqlite3_bind_parameter_count(c.stmt) != binds.size())
-        throw DbError(QStringLiteral("パラメータの数が違います。"), dberr::Generic);
-    for (int i = 0; i < binds.size(); ++i) {
-        const QVariant v = toStored(binds[i]);
-        const int at = i + 1;
-        if (!v.isValid() || v.isNull()) {
-            rc = sqlite3_bind_null(c.stmt, at);
-        } else {
-            switch (v.typeId()) {
-                case QMetaType::Int:
-                case QMetaType::UInt:
-                case QMetaType::LongLong:
-                case QMetaType::Short:
-                case QMetaType::UShort:
-                case QMetaType::Long:
-                    rc = sqlite3_bind_int64(c.stmt, at, v.toLongLong());
-                    break;
-                case QMetaType::Double:
-                case QMetaType::Float:
-                    rc = sqlite3_bind_double(c.stmt, at, v.toDouble());
-                    break;
-                case QMetaType::QByteArray: {
-                    const QByteArray b = v.toByteArray();
-                    rc = sqlite3_bind_blob(c.stmt, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-                    break;
-                }
-                default: {
-                    const QString t = v.toString();
-                    rc = sqlite3_bind_text16(c.stmt, at, t.utf16(), static_cast<int>(t.size() * 2), SQLITE_TRANSIENT);
-                    break;
-                }
-            }
-        }
-        if (rc != SQLITE_OK) c.failHere(rc);
-    }
+    if (!c.stmt) throw DbError(QStringLiteral("SQL 文がありません。"), dberr::Generic);
     const int n = sqlite3_column_count(c.stmt);
     for (int i = 0; i < n; ++i) c.fields << QString::fromUtf8(sqlite3_column_name(c.stmt, i));
     return cur;
 }
 
+Cursor Database::cursor(const QString& select, const QVariantList& binds) {
+    Cursor cur = prepare(select);
+    cur.run(binds);
+    return cur;
+}
+
+void Cursor::run(const QVariantList& binds) { d->bind(binds); }
+
+int Cursor::exec(const QVariantList& binds) {
+    d->bind(binds);
+    while (next()) {
+    }
+    return sqlite3_changes(d->db);
+}
+
 bool Cursor::next() {
-    if (!d->stmt) return false;
+    if (!d->stmt || !d->running) return false;
     const int rc = sqlite3_step(d->stmt);
     if (rc == SQLITE_ROW) return d->onRow = true;
     d->onRow = false;
+    d->running = false;
+    // Done (or failed): the statement lets go of the file until it is run again.
     if (rc == SQLITE_DONE) {
-        sqlite3_finalize(d->stmt);
-        d->stmt = nullptr;
+        sqlite3_reset(d->stmt);
         return false;
     }
-    d->failHere(rc);
+    const DbError failed = d->errorHere(rc);
+    sqlite3_reset(d->stmt);
+    throw failed;
 }
 
 int Cursor::fieldCount() const { return static_cast<int>(d->fields.size()); }
+QStringList Cursor::fieldNames() const { return d->fields; }
 
 int Cursor::fieldIndex(const QString& field) const {
     qsizetype i = d->fields.indexOf(field);
@@ -705,7 +766,7 @@ QString Cursor::text(int i) const {
     switch (sqlite3_column_type(d->stmt, i)) {
         case SQLITE_NULL: return QString();
         case SQLITE_INTEGER: return QString::number(sqlite3_column_int64(d->stmt, i));
-        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(d->stmt, i)).toString();
+        case SQLITE_FLOAT: return QString::number(sqlite3_column_double(d->stmt, i), 'g', QLocale::FloatingPointShortest);  // as QVariant writes it
         default: {
             const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(d->stmt, i));
             return QString::fromUtf8(p, sqlite3_column_bytes(d->stmt, i));

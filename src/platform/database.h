@@ -53,6 +53,10 @@ public:
     Recordset query(const QString& select, const QVariantList& binds = {});
     // A forward-only walk over a SELECT, for lists that read each row once. Throws DbError.
     Cursor cursor(const QString& select, const QVariantList& binds = {});
+    // A statement prepared once, to be run with Cursor::run or Cursor::exec as often as needed:
+    // a look-up a list makes for each of its rows, or a batch of writes in one transaction.
+    // Throws DbError.
+    Cursor prepare(const QString& statement);
     // ... or over one table, whose rows can be added, edited and deleted. where is the text after
     // WHERE (may be empty), orderBy the text after ORDER BY (empty: stored order, i.e. rowid).
     Recordset table(const QString& table, const QString& where = {}, const QVariantList& binds = {},
@@ -65,6 +69,19 @@ public:
     bool tableExists(const QString& table);
     QStringList columns(const QString& table);  // stored names, in order
     bool inTransaction() const;
+
+    // Where the file's content stands, for a copy of a small table kept in memory: two marks are
+    // equal only when they are of this database and nothing was written to the file between them
+    // (by this connection, or by another one as far as this connection has read since). Inside a
+    // transaction the mark is an empty one, equal to none: what is read there may be undone.
+    struct ContentMark {
+        quint64 connection = 0;  // 0: empty
+        quint32 version = 0;
+        bool operator==(const ContentMark& o) const {
+            return connection != 0 && connection == o.connection && version == o.version;
+        }
+    };
+    ContentMark contentMark() const;
 
 private:
     Database() = default;
@@ -157,9 +174,16 @@ public:
     Cursor& operator=(Cursor&&) noexcept;
     ~Cursor();
 
-    // Moves to the next row (the first on the first call); false when there is none. Throws DbError.
+    // Starts the statement afresh with these values (a run before it is dropped). Throws DbError.
+    void run(const QVariantList& binds = {});
+    // Runs a statement that returns no rows with these values; the number of rows it changed.
+    // Throws DbError.
+    int exec(const QVariantList& binds = {});
+    // Moves to the next row (the first on the first call); false when there is none, and from
+    // then on until the next run. Throws DbError.
     bool next();
     int fieldCount() const;
+    QStringList fieldNames() const;
     // The position of a field, matched as the record sets match it. Throws DbError when unknown.
     int fieldIndex(const QString& field) const;
     // The current row's values: Null is an invalid QVariant; text is "" for Null.

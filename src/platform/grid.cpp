@@ -360,10 +360,14 @@ public:
         if (more.empty()) return;
         const int first = static_cast<int>(rows.size());
         beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
-        if (rows.empty())
+        if (more.capacity() >= rows.size() + more.size()) {
+            // The rows there are (the captions) go in front of the new ones, in the room the new
+            // ones have spare: a long list is not copied into a second buffer as large as itself.
+            more.insert(more.begin(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
             rows = std::move(more);
-        else
+        } else {
             rows.insert(rows.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+        }
         endInsertRows();
     }
 

@@ -7,6 +7,8 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace tavro {
 
@@ -29,7 +31,43 @@ const QImage& twipDevice() {
     return device;
 }
 
-QFontMetricsF twipMetrics(const QFont& font) { return QFontMetricsF(font, &twipDevice()); }
+// ---- fonts and their metrics, made once ----
+// Making a QFont or its metrics looks the font up again each time, and measuring a text lays it
+// out; a page draws hundreds of texts in a handful of fonts, many of them the same texts.
+
+struct FontMetricsEntry {
+    QFontMetricsF metrics;
+    QHash<QString, double> widths;  // text → horizontal advance
+};
+
+// The metrics of a font on a device (they depend on its vertical resolution only).
+FontMetricsEntry& metricsEntry(const QFont& font, const QPaintDevice* device) {
+    static QHash<std::pair<QFont, int>, std::shared_ptr<FontMetricsEntry>> cache;
+    static std::pair<QFont, int> lastKey;
+    static std::shared_ptr<FontMetricsEntry> last;  // the entry asked for last, again
+    std::pair<QFont, int> key(font, device->logicalDpiY());
+    if (last && key == lastKey) return *last;
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd()) {
+        if (cache.size() >= 256) cache.clear();
+        it = cache.insert(key, std::make_shared<FontMetricsEntry>(FontMetricsEntry{QFontMetricsF(font, device), {}}));
+    }
+    last = *it;
+    lastKey = std::move(key);
+    return *last;
+}
+
+const QFontMetricsF& twipMetrics(const QFont& font) { return metricsEntry(font, &twipDevice()).metrics; }
+
+double cachedWidth(const QFont& font, const QString& text) {
+    FontMetricsEntry& e = metricsEntry(font, &twipDevice());
+    auto it = e.widths.constFind(text);
+    if (it == e.widths.constEnd()) {
+        if (e.widths.size() >= 4096) e.widths.clear();
+        it = e.widths.insert(text, e.metrics.horizontalAdvance(text));
+    }
+    return *it;
+}
 
 }  // namespace
 
@@ -50,6 +88,17 @@ QString printFontFamily(const QString& name) {
 
 QFont makePrintFont(const QString& name, double points, bool bold, bool italic, bool underline,
                     bool strikeout) {
+    // The font asked for last, again: the usual case when texts follow one another.
+    struct Asked {
+        QString name;
+        double points = 0;
+        bool bold = false, italic = false, underline = false, strikeout = false;
+        bool operator==(const Asked&) const = default;
+    };
+    static Asked lastAsked;
+    static QFont lastFont;
+    const Asked asked{name, points, bold, italic, underline, strikeout};
+    if (asked == lastAsked && !lastAsked.name.isNull()) return lastFont;
     QFont f(printFontFamily(name));
     f.setPointSizeF(std::max(points, 1.0));
     f.setBold(bold);
@@ -58,12 +107,12 @@ QFont makePrintFont(const QString& name, double points, bool bold, bool italic, 
     f.setStrikeOut(strikeout);
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferNoHinting);
+    lastAsked = asked;
+    lastFont = f;
     return f;
 }
 
-double twipTextWidth(const QFont& font, const QString& text) {
-    return twipMetrics(font).horizontalAdvance(text);
-}
+double twipTextWidth(const QFont& font, const QString& text) { return cachedWidth(font, text); }
 double twipLineHeight(const QFont& font) {
     // The IPA fonts stand in for the fonts the layouts were made with, which are one em from
     // ascent to descent; the IPA fonts are 1.10 em. Their em keeps every step and size as the
@@ -150,7 +199,7 @@ void PainterBackend::text(double x, double y, const QString& text, const QFont& 
     p->setFont(font);
     const QPointF top = m_toDevice().map(QPointF(x, y));
     // The device's own ascent: the painter draws at the baseline.
-    const double ascent = QFontMetricsF(font, p->device()).ascent();
+    const double ascent = metricsEntry(font, p->device()).metrics.ascent();
     p->drawText(QPointF(top.x(), top.y() + ascent), text);
 }
 

@@ -81,11 +81,26 @@ QList<Row> MemoryDataProvider::rows(const QString& table, const QList<Condition>
     return out;
 }
 
+SqlDataProvider::SqlDataProvider(Database& db) : m_db(db) {}
+SqlDataProvider::~SqlDataProvider() = default;
+
+const SqlDataProvider::Names& SqlDataProvider::namesOf(const QString& table) {
+    auto it = m_names.constFind(table);
+    if (it == m_names.constEnd()) {
+        Names n;
+        n.columns = m_db.columns(table);
+        n.isTable = !n.columns.isEmpty() && m_db.tableExists(table);
+        it = m_names.insert(table, n);
+    }
+    return *it;
+}
+
 QList<Row> SqlDataProvider::rows(const QString& table, const QList<Condition>& where,
                                  const QStringList& orderBy) {
     try {
         // Names come from the template file: only names the database really has are used.
-        const QStringList columns = m_db.columns(table);
+        const Names& names = namesOf(table);
+        const QStringList& columns = names.columns;
         if (columns.isEmpty()) throw ReportError(QStringLiteral("表 %1 がありません").arg(table));
         auto known = [&](const QString& column) {
             if (!columns.contains(column))
@@ -115,17 +130,21 @@ QList<Row> SqlDataProvider::rows(const QString& table, const QList<Condition>& w
         QStringList order;
         for (const Order& o : parseOrder(orderBy))
             order << known(o.column) + (o.descending ? QStringLiteral(" DESC") : QString());
-        const bool isTable = m_db.tableExists(table);
-        if (isTable) order << QStringLiteral("rowid");  // then stored order
+        if (names.isTable) order << QStringLiteral("rowid");  // then stored order
         QString sql = QStringLiteral("SELECT * FROM ") + quoteName(table);
         if (!terms.isEmpty()) sql += QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
         if (!order.isEmpty()) sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+        // Each row read once, by position, straight into its map.
         QList<Row> out;
-        Recordset rs = m_db.query(sql, binds);
-        const QStringList names = rs.fieldNames();
-        for (; !rs.eof(); rs.moveNext()) {
+        auto statement = m_statements.find(sql);
+        if (statement == m_statements.end()) statement = m_statements.emplace(sql, m_db.prepare(sql)).first;
+        Cursor& c = statement->second;
+        c.run(binds);
+        const QStringList fields = c.fieldNames();
+        while (c.next()) {
             Row r;
-            for (const QString& n : names) r.insert(n, rs[n]);
+            r.reserve(fields.size());
+            for (int i = fields.size() - 1; i >= 0; --i) r.insert(fields[i], c.value(i));
             out << r;
         }
         return out;

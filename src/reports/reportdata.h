@@ -11,11 +11,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "platform/database.h"
 #include "reports/reportjob.h"
 
-namespace tavro {
-class Database;
-}
+#include <map>
 
 namespace tavro::reports {
 
@@ -33,15 +32,25 @@ public:
 
 // Rows read from a database with bound values. Table and column names must exist in the
 // database (a name the file does not have is refused before any statement runs) and are quoted;
-// database errors come back as ReportError.
+// database errors come back as ReportError. The names a table has are read, and each statement
+// prepared, once by each provider (a report makes one for its run), not at every look-up.
 class SqlDataProvider : public DataProvider {
 public:
-    explicit SqlDataProvider(Database& db) : m_db(db) {}
+    explicit SqlDataProvider(Database& db);
+    ~SqlDataProvider() override;
     QList<Row> rows(const QString& table, const QList<Condition>& where,
                     const QStringList& orderBy) override;
 
 private:
+    struct Names {
+        QStringList columns;  // empty: no such table or saved query
+        bool isTable = false;
+    };
+    const Names& namesOf(const QString& table);
+
     Database& m_db;
+    QHash<QString, Names> m_names;
+    std::map<QString, Cursor> m_statements;
 };
 
 // -1, 0 or 1 as a is below, equal to or above b: numbers (and numeric texts) as numbers, other

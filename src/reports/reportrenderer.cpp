@@ -39,7 +39,7 @@ qint16 alignMode(const Item& it) {
 bool isEmptyValue(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 Currency toCurrency(const QVariant& v) {
-    if (v.canConvert<Currency>() && v.typeId() == qMetaTypeId<Currency>()) return v.value<Currency>();
+    if (v.typeId() == qMetaTypeId<Currency>() && v.canConvert<Currency>()) return v.value<Currency>();
     if (isEmptyValue(v) || !isNumeric(v)) return {};
     return valCurrency(varText(v));
 }
@@ -110,9 +110,17 @@ QString formatValue(const QVariant& value, const QString& format) {
 ReportRenderer::ReportRenderer(ReportTemplate tpl, DataProvider& data)
     : m_tpl(std::move(tpl)), m_data(data) {}
 
-Fields ReportRenderer::lookUp(const Fields& known, const QString& changedPrefix) {
+Fields ReportRenderer::lookUp(const Fields& known, const Fields* line, const QString& changedPrefix) {
     Fields added;
-    Fields work = known;
+    // What is known so far, without copying it: the rows added here, then the line, then the rest.
+    auto find = [&](const QString& name) -> const QVariant* {
+        for (const Fields* f : {static_cast<const Fields*>(&added), line, &known}) {
+            if (!f) continue;
+            const auto it = f->constFind(name);
+            if (it != f->constEnd()) return &it.value();
+        }
+        return nullptr;
+    };
     for (const Lookup& l : m_tpl.lookups) {
         QList<Condition> where;
         QString key = l.table + QStringLiteral("\x1f");
@@ -122,12 +130,12 @@ Fields ReportRenderer::lookUp(const Fields& known, const QString& changedPrefix)
         } else {
             bool have = true, touches = changedPrefix.isEmpty();
             for (const auto& [column, source] : l.link) {
-                have = have && work.contains(source);
+                have = have && find(source);
                 touches = touches || prefixOf(source) == changedPrefix || added.contains(source);
             }
             if (!have || !touches) continue;
             for (const auto& [column, source] : l.link) {
-                const QVariant v = work.value(source);
+                const QVariant v = *find(source);
                 where << Condition{l.table + u'.' + column, QStringLiteral("="), {v}};
                 key += column + u'=' + (isEmptyValue(v) ? QStringLiteral("\x1fnull") : valueText(v)) + u'\x1f';
             }
@@ -139,18 +147,14 @@ Fields ReportRenderer::lookUp(const Fields& known, const QString& changedPrefix)
             const QList<Row> rows = anyNull ? QList<Row>() : m_data.rows(l.table, where, {});
             m_lookupCache.insert(key, rows.isEmpty() ? prefixed({}, l.as) : prefixed(rows.first(), l.as));
         }
-        const Fields got = m_lookupCache.value(key);
-        work.insert(got);
-        added.insert(got);
+        added.insert(m_lookupCache.value(key));
     }
     return added;
 }
 
 Fields ReportRenderer::lineFields(const Row& row, const QString& table, const Fields& document) {
     Fields line = prefixed(row, table);
-    Fields known = document;
-    known.insert(line);
-    line.insert(lookUp(known, table));
+    line.insert(lookUp(document, &line, table));
     return line;
 }
 
@@ -200,7 +204,7 @@ void ReportRenderer::run(const Selection& selection) {
         for (const Row& row : rows) {
             Document d;
             d.fields = prefixed(row, m_tpl.table);
-            d.fields.insert(lookUp(d.fields, {}));
+            d.fields.insert(lookUp(d.fields, nullptr, {}));
             if (!m_tpl.linesTable.isEmpty()) {
                 QList<Condition> where = selection.onTable(m_tpl.linesTable);
                 for (const auto& [column, source] : m_tpl.linesLink)
@@ -214,7 +218,7 @@ void ReportRenderer::run(const Selection& selection) {
     } else if (!rows.isEmpty()) {
         Document d;
         d.fields = prefixed(rows.first(), m_tpl.table);
-        d.fields.insert(lookUp(d.fields, {}));
+        d.fields.insert(lookUp(d.fields, nullptr, {}));
         for (const Row& row : rows) d.lines << lineFields(row, m_tpl.table, d.fields);
         docs << d;
     }

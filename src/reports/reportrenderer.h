@@ -64,7 +64,8 @@ public:
 private:
     void checkNames(const Selection& selection) const;
     void paginate();
-    Fields lookUp(const Fields& known, const QString& changedPrefix);
+    // The rows the lookups add to what is known: known, with line (when given) over it.
+    Fields lookUp(const Fields& known, const Fields* line, const QString& changedPrefix);
     // A line's own row under its table's name, with the rows looked up for it.
     Fields lineFields(const Row& row, const QString& table, const Fields& document);
     QVariant value(const QString& name, const Page& page, const Fields* line) const;

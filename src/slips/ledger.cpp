@@ -105,17 +105,18 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind) {
 void writeWorkTable(Database& db, const Ledger& ledger) {
     db.transaction([&] {
         db.execute(QStringLiteral("DELETE FROM ワーク明細マスター"));
-        const QString insert = QStringLiteral(
+        // One statement for every line.
+        Cursor insert = db.prepare(QStringLiteral(
             "INSERT INTO ワーク明細マスター (行数, 伝票番号, 日付, 明細フラグ, 顧客コード, 諸費用計, 工賃計, 部品計, 請求小計, "
-            "請求消費税, 請求合計, 請求発行済フラグ, 繰越額, 登録番号) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            "請求消費税, 請求合計, 請求発行済フラグ, 繰越額, 登録番号) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         int n = 0;
         for (const LedgerLine& l : ledger.lines) {
             if (l.payment)
-                db.execute(insert, {n, kPaymentSlipNo, l.date, 1, ledger.customer, QVariant(), QVariant(), QVariant(),
-                                    QVariant(), QVariant(), l.amount, QVariant(), l.balance, QString()});
+                insert.exec({n, kPaymentSlipNo, l.date, 1, ledger.customer, QVariant(), QVariant(), QVariant(), QVariant(),
+                             QVariant(), l.amount, QVariant(), l.balance, QString()});
             else
-                db.execute(insert, {n, l.slipNo, l.date, 0, ledger.customer, l.fees, l.labour, l.parts, l.subtotal, l.tax,
-                                    l.slipTotal, l.issued, l.balance, l.plate});
+                insert.exec({n, l.slipNo, l.date, 0, ledger.customer, l.fees, l.labour, l.parts, l.subtotal, l.tax,
+                             l.slipTotal, l.issued, l.balance, l.plate});
             ++n;
         }
     });

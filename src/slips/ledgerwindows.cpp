@@ -34,8 +34,10 @@ QString dateText(qint32 yyyymmdd) {
 }
 
 void paint(QLabel* label, const QString& background, const QString& color = {}) {
-    label->setStyleSheet(QStringLiteral("QLabel { background-color: %1; %2 border: 1px solid #a0a0a0; }")
-                             .arg(background, color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color)));
+    const QString sheet = QStringLiteral("QLabel { background-color: %1; %2 border: 1px solid #a0a0a0; }")
+                              .arg(background, color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color));
+    // Setting a sheet styles the label afresh, even the same sheet again.
+    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
 }
 
 class WaitCursor {
@@ -227,11 +229,16 @@ bool LedgerWindow::rebuild() {
 }
 
 void LedgerWindow::redisplay() {
-    clearLines();
     const QString amount = QStringLiteral("#,###,###");
     for (int i = 0; i < Lines; ++i) {
         const qsizetype k = Vs->value() + i;
-        if (k >= m_ledger.lines.size()) break;
+        if (k >= m_ledger.lines.size()) {
+            for (QLabel* l : {Ddate[i], Dno[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Kei[i], Zan[i]}) {
+                l->clear();
+                paint(l, QStringLiteral("white"));
+            }
+            continue;
+        }
         const LedgerLine& l = m_ledger.lines[k];
         const QString back = l.unissued() ? QStringLiteral("yellow") : QStringLiteral("white");
         for (QLabel* lab : {Ddate[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Zan[i]}) paint(lab, back);
@@ -243,6 +250,7 @@ void LedgerWindow::redisplay() {
             paint(Dno[i], back, QStringLiteral("blue"));
             Kei[i]->setText(tavro::formatNumber(l.amount, amount));
             paint(Kei[i], back, QStringLiteral("red"));
+            for (QLabel* lab : {Kotin[i], Buhin[i], Syohi[i], Zei[i]}) lab->clear();
         } else {
             Dno[i]->setText(tavro::formatNumber(static_cast<qint64>(l.slipNo), QStringLiteral("######")));
             Dno[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -22,7 +22,10 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
+#include <array>
+#include <bit>
 #include <optional>
+#include <utility>
 
 using namespace tavro;
 
@@ -46,21 +49,84 @@ struct Column {
     int width;  // twips
 };
 
-// A stored number as an exact decimal; nullopt for Null.
-std::optional<money::Decimal> number(const Cursor& c, int i) {
-    if (c.isNull(i)) return std::nullopt;
-    return money::leadingNumber(c.text(i).toStdString());
-}
+// Reads the cells of one list while it is filled. Rows repeat their numbers (dates, amounts,
+// quantities, codes), and a cell depends on nothing but the stored value: the last values read
+// are kept, a few hundred of them in fixed slots (a list of unique numbers costs a slot
+// lookup per cell, no more, and no memory grows with the list).
+class ListReader {
+public:
+    ListReader(const Cursor& c, const QString& amountPattern) : m_c(c), m_pattern(amountPattern) {}
 
-QString amountCell(const Cursor& c, int i, const QString& pattern) {
-    const auto v = number(c, i);
-    return v ? formatNumber(money::round(*v), pattern) : QString();
-}
+    // A stored number as an exact decimal; nullopt for Null.
+    std::optional<money::Decimal> number(int i) {
+        const Stored v = stored(i);
+        if (v.null) return std::nullopt;
+        return numberOf(v, i);
+    }
+    // The number's cell as the list's pattern writes it (rounded to yen); "" for Null.
+    QString amount(int i) {
+        return cell(i, Amount, [this](const money::Decimal& v) { return formatNumber(money::round(v), m_pattern); });
+    }
+    // A yyyymmdd number as "yyyy/mm/dd"; "" for Null and for 0.
+    QString date(int i) {
+        return cell(i, Date, [](const money::Decimal& v) { return slips::slashDate(money::round(v)); });
+    }
+    // The number as its exact decimal text; "" for Null.
+    QString exact(int i) {
+        return cell(i, Exact, [](const money::Decimal& v) { return QString::fromStdString(money::toText(v)); });
+    }
 
-QString dateCell(const Cursor& c, int i) {
-    const auto v = number(c, i);
-    return v ? slips::slashDate(money::round(*v)) : QString();
-}
+private:
+    using Key = std::pair<int, quint64>;  // storage kind, value bits
+    enum Kind { Exact = 1, Date, Amount };
+    template <class V>
+    struct Slot {
+        bool used = false;
+        Key key;
+        int kind = 0;
+        V value;
+    };
+    static constexpr int kSlots = 512;
+
+    // What a cell holds: Null, a number known by its value, or a text (or blob), read every time.
+    struct Stored {
+        bool null = false;
+        std::optional<Key> key;
+    };
+    Stored stored(int i) const {
+        const QVariant v = m_c.value(i);
+        switch (v.typeId()) {
+        case QMetaType::LongLong: return {false, Key{1, static_cast<quint64>(v.toLongLong())}};
+        case QMetaType::Double: return {false, Key{2, std::bit_cast<quint64>(v.toDouble())}};
+        default: return {m_c.isNull(i), std::nullopt};
+        }
+    }
+    static size_t slotOf(const Key& key, int kind) {
+        const quint64 h = (key.second ^ (quint64(key.first) << 60) ^ (quint64(kind) << 56)) * 0x9E3779B97F4A7C15ULL;
+        return static_cast<size_t>(h >> 55) % kSlots;
+    }
+    money::Decimal read(int i) const { return money::leadingNumber(m_c.text(i).toStdString()); }
+    money::Decimal numberOf(const Stored& v, int i) {
+        if (!v.key) return read(i);
+        Slot<money::Decimal>& slot = m_numbers[slotOf(*v.key, 0)];
+        if (!slot.used || !(slot.key == *v.key)) slot = {true, *v.key, 0, read(i)};
+        return slot.value;
+    }
+    template <class Write>
+    QString cell(int i, Kind kind, const Write& write) {
+        const Stored v = stored(i);
+        if (v.null) return QString();
+        if (!v.key) return write(read(i));
+        Slot<QString>& slot = m_cells[slotOf(*v.key, kind)];
+        if (!slot.used || !(slot.key == *v.key) || slot.kind != kind) slot = {true, *v.key, kind, write(numberOf(v, i))};
+        return slot.value;
+    }
+
+    const Cursor& m_c;
+    const QString m_pattern;
+    std::array<Slot<money::Decimal>, kSlots> m_numbers;
+    std::array<Slot<QString>, kSlots> m_cells;
+};
 
 QPushButton* button(const QString& caption, const QString& name, QWidget* parent) {
     auto* b = new QPushButton(caption, parent);
@@ -153,17 +219,18 @@ void frm請求合計一覧::ps_一覧Set() {
             "(SELECT 登録番号 FROM 車両マスター s WHERE s.ID = h.車両コード LIMIT 1), "
             "入庫日, 諸費用計, 工賃計, 部品計, 請求小計, 請求消費税, 請求合計 "
             "FROM 請求合計マスター h ORDER BY 日付 DESC, h.rowid"));
+        ListReader read(c, QStringLiteral("###,###,###,###"));
         int i = 0;
         g.fillRows([&](QStringList& cells) {
             if (!c.next()) return false;
             cells[0] = QString::number(++i);
-            if (const auto n = number(c, 0)) cells[1] = QString::fromStdString(money::toText(*n));
-            cells[2] = dateCell(c, 1);
+            cells[1] = read.exact(0);
+            cells[2] = read.date(1);
             cells[3] = c.text(2);
             cells[4] = c.text(3);
             cells[5] = c.text(4);
-            cells[6] = dateCell(c, 5);
-            for (int k = 6; k <= 11; ++k) cells[k + 1] = amountCell(c, k, QStringLiteral("###,###,###,###"));
+            cells[6] = read.date(5);
+            for (int k = 6; k <= 11; ++k) cells[k + 1] = read.amount(k);
             return true;
         });
     } catch (const DbError&) {
@@ -251,12 +318,13 @@ void frm明細一覧::ps_明細Set() {
             QStringLiteral("SELECT 日付, 作業名, 工賃名, 部品名, 部品数量, 部品単価, 工賃, 部品金額, 伝票番号, 顧客コード, 車両CD "
                            "FROM 請求明細マスター WHERE 車両CD = ? ORDER BY 日付 DESC, 伝票番号 ASC, 明細行 ASC, rowid"),
             {g_SyaryoID});
+        ListReader read(c, QStringLiteral("##,###,###"));
         QHash<qint64, QString> eraDates;  // one era look-up per date
         int i = 0;
         g.fillRows([&](QStringList& cells) {
             if (!c.next()) return false;
             cells[0] = QString::number(++i);
-            if (const auto d = number(c, 0); d && money::round(*d) > 999999) {
+            if (const auto d = read.number(0); d && money::round(*d) > 999999) {
                 const qint64 ymd = money::round(*d);
                 auto it = eraDates.find(ymd);
                 if (it == eraDates.end()) {
@@ -267,10 +335,10 @@ void frm明細一覧::ps_明細Set() {
                 cells[1] = *it;
             }
             for (int k = 1; k <= 3; ++k) cells[k + 1] = c.text(k);
-            if (const auto q = number(c, 4)) cells[5] = QString::fromStdString(money::toText(*q));
-            for (int k = 5; k <= 7; ++k) cells[k + 1] = amountCell(c, k, QStringLiteral("##,###,###"));
+            cells[5] = read.exact(4);
+            for (int k = 5; k <= 7; ++k) cells[k + 1] = read.amount(k);
             for (int k = 8; k <= 10; ++k)
-                if (const auto n = number(c, k)) cells[k + 3] = QString::fromStdString(money::toText(*n));
+                cells[k + 3] = read.exact(k);
             return true;
         });
     } catch (const DbError&) {

@@ -98,6 +98,47 @@ TEST_F(EraTable, EraNameLookupTakesTheNameAsAValue) {
     EXPECT_EQ(g_DB->scalar(q("SELECT COUNT(*) FROM M_年号")).toInt(), 5);
 }
 
+// The era texts follow the table as it is at each look-up: an edit shows at once, also inside a
+// transaction, and a rolled-back edit or one made through another connection (setup while the
+// program runs) as well.
+TEST_F(EraTable, TextsFollowEditsOfTheTable) {
+    const QString day = q("2019/05/01");
+    EXPECT_EQ(puf_DateToEraText(day), q("令和 1年 05月 01日"));
+    EXPECT_EQ(puf_EraNameToYear(q("令和"), 2), 2020);
+    g_DB->execute(q("UPDATE M_年号 SET 計算 = 2017 WHERE 年号 = '令和'"));
+    EXPECT_EQ(puf_DateToEraText(day), q("令和 2年 05月 01日"));
+    EXPECT_EQ(puf_EraNameToYear(q("令和"), 2), 2019);
+
+    struct Undo {};
+    EXPECT_THROW(g_DB->transaction([&] {
+        g_DB->execute(q("UPDATE M_年号 SET 年号 = '新元' WHERE 年号 = '令和'"));
+        EXPECT_EQ(puf_DateToEraText(day), q("新元 2年 05月 01日"));
+        throw Undo{};
+    }), Undo);
+    EXPECT_EQ(puf_DateToEraText(day), q("令和 2年 05月 01日"));
+
+    {
+        auto other = tavro::Database::open(g_DB->path());
+        other->execute(q("UPDATE M_年号 SET 年号 = '新元', 計算 = 2018 WHERE 年号 = '令和'"));
+    }
+    EXPECT_EQ(puf_DateToEraText(day), q("新元 1年 05月 01日"));
+    QStringList names;
+    pus_GetEraYear(2024, names);
+    EXPECT_EQ(names, (QStringList{q("新元"), q("6")}));
+
+    // Rows without days, a Null end and a text end are read as the table's statements read them:
+    // a Null end closes nothing and matches no year, a text end lies above every year.
+    g_DB->execute(q("DELETE FROM M_年号"));
+    g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('甲', 1900, NULL, 1899)"));
+    g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('乙', 1950, 'x', 1949)"));
+    names = QStringList{q("前"), q("値")};
+    pus_GetEraYear(1920, names);
+    EXPECT_EQ(names, (QStringList{q("前"), q("値")}));
+    pus_GetEraYear(2020, names);
+    EXPECT_EQ(names, (QStringList{q("乙"), q("71")}));
+    EXPECT_EQ(puf_DateToEraText(q("2020/01/01")), q("乙 71年 01月 01日"));
+}
+
 TEST_F(EraTable, LunarNewYearByYear) {
     g_DB->execute(q("INSERT INTO M_KYUSYOUGATU (年, Tuki, Hi) VALUES (2004, 1, 22)"));
     QList<qint16> monthDay{9, 9};

@@ -199,6 +199,44 @@ TEST_F(DatabaseTest, CursorWalksOnceAndReadsByPosition) {
     EXPECT_THROW(db->cursor("SELECT * FROM 顧客 WHERE コード = ?"), DbError);  // bind missing
 }
 
+// A statement prepared once serves many runs: each run sees its own values and the data as it
+// is then; a run left half read is dropped by the next; writes count their rows and roll back
+// with their transaction.
+TEST_F(DatabaseTest, PreparedStatementRunsAgainWithNewValues) {
+    add(1, "a");
+    add(2, "b");
+    tavro::Cursor lookUp = db->prepare("SELECT 名前 FROM 顧客 WHERE コード >= ? ORDER BY コード");
+    EXPECT_FALSE(lookUp.next());  // not run yet
+    lookUp.run({1});
+    ASSERT_TRUE(lookUp.next());
+    EXPECT_EQ(lookUp.text(0), "a");
+    lookUp.run({2});  // the first run was not read to its end
+    ASSERT_TRUE(lookUp.next());
+    EXPECT_EQ(lookUp.text(0), "b");
+    EXPECT_FALSE(lookUp.next());
+    EXPECT_FALSE(lookUp.next());  // stays at the end until run again
+
+    tavro::Cursor insert = db->prepare("INSERT INTO 顧客 (コード, 名前, 金額) VALUES (?, ?, ?)");
+    db->transaction([&] {
+        EXPECT_EQ(insert.exec({3, "c", QVariant()}), 1);
+        EXPECT_EQ(insert.exec({4, QString(), 2.5}), 1);
+    });
+    lookUp.run({3});
+    ASSERT_TRUE(lookUp.next());
+    EXPECT_EQ(lookUp.text(0), "c");
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM 顧客 WHERE コード = 3 AND 金額 IS NULL").toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT 金額 FROM 顧客 WHERE コード = 4").toDouble(), 2.5);
+    EXPECT_EQ(db->scalar("SELECT 名前 FROM 顧客 WHERE コード = 4"), QVariant(QString("")));
+    EXPECT_THROW(db->transaction([&] {
+        insert.exec({5, "e", 1});
+        throw DbError("stop");
+    }), DbError);
+    EXPECT_EQ(count("コード = 5"), 0);
+    EXPECT_EQ(db->prepare("UPDATE 顧客 SET 区分 = ? WHERE コード <= ?").exec({true, 2}), 2);
+    EXPECT_THROW(insert.exec({6}), DbError);  // a value missing
+    EXPECT_THROW(db->prepare("INSERT INTO 無い表 VALUES (1)"), DbError);
+}
+
 TEST_F(DatabaseTest, AddNewEditDeleteHitTheirRows) {
     add(1, "a");
     add(2, "b");

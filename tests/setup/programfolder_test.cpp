@@ -211,6 +211,43 @@ TEST(MakeProgramFolder, AMissingTableIsAddedBackAfterABackup) {
     EXPECT_FALSE(Database::open(r.backups.first())->tableExists(dropped));
 }
 
+// A folder made before the lists had their indexes (inspection expiry, slip date) gets them, after
+// a backup of the file as it was; its rows stay; the due list's and slip list's statements use them.
+TEST(MakeProgramFolder, TheListIndexesComeToAnOlderFolderAfterABackup) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(make(dir.path()).ok);
+    const QString main = dir.filePath(files::MainDb);
+    const QStringList indexes = {"ix_車両マスター_車検満了日", "ix_請求合計マスター_日付"};
+    auto count = [](Database& db, const QString& index) {
+        return db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?", {index}).toInt();
+    };
+    {
+        auto db = Database::open(main);
+        for (const QString& index : indexes) {
+            ASSERT_EQ(count(*db, index), 1) << index.toStdString();
+            db->execute("DROP INDEX " + quoteName(index));
+        }
+        db->execute("INSERT INTO 車両マスター (ID, 顧客コード, 車検満了日) VALUES (7, 1, 20270315)");
+    }
+    const QByteArray before = hashOf(main);
+    const auto r = make(dir.path());
+    ASSERT_TRUE(r.ok) << r.messages.join('\n').toStdString();
+    ASSERT_EQ(r.backups.size(), 1);
+    EXPECT_EQ(hashOf(r.backups.first()), before);
+    auto db = Database::open(main);
+    for (const QString& index : indexes) EXPECT_EQ(count(*db, index), 1) << index.toStdString();
+    EXPECT_EQ(db->scalar("SELECT 車検満了日 FROM 車両マスター WHERE ID = 7").toInt(), 20270315);
+    auto plan = [&](const QString& select) {
+        QStringList steps;
+        tavro::Cursor c = db->cursor("EXPLAIN QUERY PLAN " + select);
+        while (c.next()) steps << c.text(3);
+        return steps.join('\n');
+    };
+    EXPECT_TRUE(plan("SELECT * FROM 車両マスター WHERE 車検満了日 >= 20270301 AND 車検満了日 <= 20270331 ORDER BY rowid")
+                    .contains(indexes[0]));
+    EXPECT_TRUE(plan("SELECT 伝票番号 FROM 請求合計マスター h ORDER BY 日付 DESC, h.rowid").contains(indexes[1]));
+}
+
 TEST(MakeProgramFolder, ADamagedDatabaseIsReportedAndLeftAlone) {
     QTemporaryDir dir;
     const QString main = dir.filePath(files::MainDb);

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 using tavro::slips::Ledger;
@@ -33,11 +34,36 @@ QString dateText(qint32 yyyymmdd) {
            tavro::formatNumber(yyyymmdd % 100, QStringLiteral("00"));
 }
 
+// A coloured cell of the ledger: drawn on its "paper" colour with a thin grey border, its text in
+// its "ink" colour (the window's text colour when none). A style sheet of each cell's own cost the
+// window most of its opening time.
+class Cell : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(property("paper").toString()));
+        p.setPen(QColor(0xa0, 0xa0, 0xa0));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        const QString ink = property("ink").toString();
+        p.setPen(ink.isEmpty() ? palette().color(QPalette::WindowText) : QColor(ink));
+        p.drawText(contentsRect(), int(alignment()), text());
+    }
+};
+
+Cell* cell(QWidget* parent, const QString& text = {}) {
+    auto* l = new Cell(text, parent);
+    l->setContentsMargins(1, 1, 1, 1);
+    return l;
+}
+
 void paint(QLabel* label, const QString& background, const QString& color = {}) {
-    const QString sheet = QStringLiteral("QLabel { background-color: %1; %2 border: 1px solid #a0a0a0; }")
-                              .arg(background, color.isEmpty() ? QString() : QStringLiteral("color: %1;").arg(color));
-    // Setting a sheet styles the label afresh, even the same sheet again.
-    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
+    if (label->property("paper").toString() == background && label->property("ink").toString() == color) return;
+    label->setProperty("paper", background);
+    label->setProperty("ink", color);
+    label->update();
 }
 
 class WaitCursor {
@@ -77,7 +103,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     QFont big = font();
     big.setPointSizeF(14.25);
     big.setBold(true);
-    Kurikosi = new QLabel(this);
+    Kurikosi = cell(this);
     Kurikosi->setObjectName(QStringLiteral("Kurikosi"));
     Kurikosi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Kurikosi->setFont(big);
@@ -93,7 +119,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
                                   QStringLiteral("工賃額"), QStringLiteral("部品額"),   QStringLiteral("諸費用額"),
                                   QStringLiteral("消費税額"), QStringLiteral("合　計"), QStringLiteral("請求残額")};
     for (int c = 0; c < captions.size(); ++c) {
-        auto* cap = new QLabel(captions[c], this);
+        auto* cap = cell(this, captions[c]);
         cap->setAlignment(Qt::AlignCenter);
         paint(cap, QStringLiteral("#d8d8d8"));
         grid->addWidget(cap, 0, c);
@@ -105,7 +131,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
                              "9,999,999", "9,999,999", "99,999,999", "-99,999,999"};
     for (int c = 0; c < 9; ++c)
         for (int i = 0; i < Lines; ++i) {
-            auto* l = new QLabel(this);
+            QLabel* l = cell(this);
             l->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[c])).arg(i));
             l->setMinimumWidth(c == 2 ? 150 : 90);
             l->setAlignment((c == 0 || c == 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
@@ -128,13 +154,20 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     outer->addLayout(body, 1);
 
     auto* foot = new QHBoxLayout;
-    Label1 = new QLabel(this);
+    Label1 = cell(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFixedSize(24, 16);
     paint(Label1, QStringLiteral("#ffff00"));
     Label2 = new QLabel(QStringLiteral("請求未発行"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
+    {
+        QFont bold = Label2->font();
+        bold.setBold(true);
+        Label2->setFont(bold);
+        QPalette red = Label2->palette();
+        red.setColor(QPalette::WindowText, Qt::red);
+        Label2->setPalette(red);
+    }
     foot->addWidget(Label1);
     foot->addWidget(Label2);
     foot->addStretch();
@@ -152,7 +185,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     }
     foot->addSpacing(20);
     foot->addWidget(new QLabel(bottomCaption, this));
-    Zankin = new QLabel(this);
+    Zankin = cell(this);
     Zankin->setObjectName(QStringLiteral("Zankin"));
     Zankin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Zankin->setFont(big);

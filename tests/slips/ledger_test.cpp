@@ -136,15 +136,28 @@ TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
     for (QLabel* l : {w->Ddate[0], w->Toroku[1], w->Kei[0]})
         EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
     EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
-    EXPECT_TRUE(w->Dno[0]->styleSheet().contains(QStringLiteral("blue")));
-    EXPECT_TRUE(w->Kei[0]->styleSheet().contains(QStringLiteral("red")));
+    // Payments in colour, slips not yet invoiced on yellow: as the cells are drawn.
+    auto paper = [](QLabel* l) { return l->grab().toImage().pixelColor(3, 3); };
+    auto inked = [](QLabel* l, QColor ink) {
+        const QImage img = l->grab().toImage();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                if (std::abs(c.red() - ink.red()) + std::abs(c.green() - ink.green()) + std::abs(c.blue() - ink.blue()) < 60)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(inked(w->Dno[0], Qt::blue));
+    EXPECT_TRUE(inked(w->Kei[0], Qt::red));
+    EXPECT_FALSE(inked(w->Kei[1], Qt::red));
     EXPECT_EQ(w->Kei[0]->text(), QStringLiteral("3,000"));
     EXPECT_EQ(w->Dno[1]->text(), QStringLiteral("101"));
     EXPECT_EQ(w->Toroku[1]->text(), QStringLiteral("品川500あ1234"));
     EXPECT_EQ(w->Syohi[1]->text(), QString());  // 0 fees show empty
     EXPECT_EQ(w->Kei[2]->text(), QStringLiteral("25,100"));  // the slip's stored total
-    EXPECT_TRUE(w->Ddate[2]->styleSheet().contains(QStringLiteral("yellow")));  // not issued
-    EXPECT_FALSE(w->Ddate[1]->styleSheet().contains(QStringLiteral("yellow")));
+    EXPECT_EQ(paper(w->Ddate[2]), QColor(Qt::yellow));  // not issued
+    EXPECT_EQ(paper(w->Ddate[1]), QColor(Qt::white));
     EXPECT_EQ(w->Dno[3]->text(), QStringLiteral("振込"));
     EXPECT_EQ(w->Dno[5]->text(), QStringLiteral("999995"));
     EXPECT_EQ(w->Zan[6]->text(), QStringLiteral("34,700"));

@@ -22,12 +22,6 @@ namespace tavro::mail {
 
 namespace {
 
-struct EraName {
-    char letter;
-    const char* name;
-};
-constexpr EraName kEras[] = {{'M', "明治"}, {'T', "大正"}, {'S', "昭和"}, {'H', "平成"}, {'R', "令和"}};
-
 // The parts of a date box's era form "R 08/04/01": era letter, era year, month, day.
 bool eraParts(qint32 v, QChar& letter, QString& rest) {
     if (v <= 0 || !QDate(v / 10000, v / 100 % 100, v % 100).isValid()) return false;
@@ -84,11 +78,7 @@ QString DueDateBox::fullText(qint32 v) {
     QChar letter;
     QString rest;
     if (!eraParts(v, letter, rest)) return EraDateBox::display(v);
-    QString name;
-    for (const EraName& e : kEras)
-        if (letter == QLatin1Char(e.letter)) name = QString::fromUtf8(e.name);
-    const QStringList p = rest.split(u'/');
-    return name + u' ' + p.value(0) + u'年' + p.value(1) + u'月' + p.value(2) + u'日';
+    return EraDateBox::display(v, QStringLiteral("ggg ee年mm月dd日"));
 }
 
 void DueDateBox::setValue(qint32 yyyymmdd) {

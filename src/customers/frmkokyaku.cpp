@@ -1,5 +1,6 @@
 #include "customers/frmkokyaku.h"
 
+#include "common/entrywidgets.h"
 #include "common/eradate.h"
 #include "common/fieldrange.h"
 #include "common/frmyubin.h"
@@ -224,7 +225,7 @@ void frm顧客のみ::buildUi() {
     birth->addWidget(txt_NEN);
     birth->addWidget(label(QStringLiteral("年（")));
     // Wide enough for a whole Western year (the row squeezed it to three digits).
-    txt_SEIREKI->setMinimumWidth(txt_SEIREKI->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 8);
+    tavro::widenToText(txt_SEIREKI, QStringLiteral("00000"));
     birth->addWidget(txt_SEIREKI);
     birth->addWidget(label(QStringLiteral("年）")));
     birth->addWidget(txt_TUKI);

@@ -74,12 +74,17 @@ QString firstChar(const QString& text) { return text.isEmpty() ? QString() : tex
 
 QString blanks(int n) { return QString(qMax(0, n), u' '); }
 
-// Search for find in text from character index `from`, matching whole characters only.
+// Search for find in text from character index `from`, matching whole characters only and
+// comparing their Shift-JIS forms: the Linux look-alikes and the characters Shift-JIS holds in
+// their place are the same bytes (〜 and ～ are both 81 60), so they match each other.
 // Returns the character index of the match, or -1.
 int findChars(const ByteForm& form, const QString& text, const QString& find, int from, Qt::CaseSensitivity cs) {
+    // The codec's normalisation keeps every character at its place and length.
+    const QString bytesOfText = tavro::sjis::normalize(text);
+    const QString bytesOfFind = tavro::sjis::normalize(find);
     int unit = form.unitStart(from);
     while (true) {
-        const int at = text.indexOf(find, unit, cs);
+        const int at = bytesOfText.indexOf(bytesOfFind, unit, cs);
         if (at < 0) return -1;
         const int c = form.charAtUnit(at);
         if (form.unitStart(c) == at) return c;  // starts on a character

@@ -5,7 +5,9 @@
 //
 // No operation here ever cuts a double-byte character in half, and searching, removing and
 // replacing match only whole characters: the second byte of a double-byte character is never
-// taken for a character of its own (the second byte of 表 is the byte of "\").
+// taken for a character of its own (the second byte of 表 is the byte of "\"). Characters match
+// by their Shift-JIS bytes: a Linux look-alike matches the character Shift-JIS holds in its
+// place (〜 and ～, − and －).
 //
 // The _var operations take and return values of any kind (see common/vbvalue.h for Null and
 // Empty); a number is measured in its text form. They never throw: a failure inside one gives

@@ -7,6 +7,7 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
+#include "shell/eras.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
@@ -40,12 +41,6 @@ QString layDigits(const QString& digits, const QString& pattern) {
     for (QChar c : pattern) out += c == u'0' ? digits[i++] : c;
     return out;
 }
-
-struct EraLetter {
-    char letter;
-    const char* name;
-};
-constexpr EraLetter kEraLetters[] = {{'M', "明治"}, {'T', "大正"}, {'S', "昭和"}, {'H', "平成"}, {'R', "令和"}};
 
 }  // namespace
 
@@ -186,28 +181,51 @@ namespace {
 
 // The parts of a typed date: an era (none for a Gregorian text) and up to three numbers.
 struct DateParts {
-    const EraLetter* era = nullptr;
+    QString era;         // the era's name; empty for a Gregorian text
+    bool modern = false;  // one of the shipped eras (its years count by their fixed offset)
     QList<int> numbers;
     QList<int> widths;  // digits of each number as typed
     bool readable = false;
 };
 
+// An era of the era table that the shipped eras do not know (an era added to the table), as its
+// name begins the text; empty when none does or there is no table to ask.
+QString tableEraAtStart(const QString& text) {
+    if (text.isEmpty() || (text[0] >= u'0' && text[0] <= u'9')) return {};
+    QString found;
+    try {
+        for (const QString& name : eraNames())
+            if (!name.isEmpty() && text.startsWith(name) && name.size() > found.size()) found = name;
+    } catch (const DbError&) {
+        return {};
+    }
+    return found;
+}
+
 // Reads the forms the date boxes show and the forms typed into them: yyyymmdd; yyyy/mm/dd with
 // "/", "-" or "." or as yyyy年mm月dd日 (blanks allowed); an era as its name or letter (令和,
 // R, r) followed by era year, month and day in any of those forms ("令和08年05月01日",
-// "令和 08年05月01日", "R08/05/01", "R 08/05/01", "R08-05-01", "H31.5.1").
+// "令和 08年05月01日", "R08/05/01", "R 08/05/01", "R08-05-01", "H31.5.1"). An era the table
+// has beside the shipped ones is read by its name.
 DateParts dateParts(const QString& typed) {
     DateParts d;
     QString t = halfWidthNumber(typed.normalized(QString::NormalizationForm_KC)).trimmed();
-    for (const EraLetter& e : kEraLetters) {
-        const QString name = QString::fromUtf8(e.name);
+    for (const ModernEra& e : kModernEras) {
+        const QString name = QString::fromUtf16(e.name);
         if (t.startsWith(name)) t = t.mid(name.size());
         else if (!t.isEmpty() && t[0].toUpper() == QChar::fromLatin1(e.letter)) t = t.mid(1);
         else continue;
-        d.era = &e;
+        d.era = name;
+        d.modern = true;
+        break;
+    }
+    if (d.era.isEmpty()) {
+        d.era = tableEraAtStart(t);
+        t = t.mid(d.era.size());
+    }
+    if (!d.era.isEmpty()) {
         t = t.trimmed();
         if (t.startsWith(u'.')) t = t.mid(1);  // "H.31.5.1"
-        break;
     }
     const QString separators = QStringLiteral("/-.年月日 \t");
     QString digits;
@@ -228,12 +246,12 @@ DateParts dateParts(const QString& typed) {
     }
     endNumber();
     // Eight digits in one are yyyymmdd.
-    if (!d.era && d.numbers.size() == 1 && d.widths[0] == 8) {
+    if (d.era.isEmpty() && d.numbers.size() == 1 && d.widths[0] == 8) {
         const int n = d.numbers[0];
         d.numbers = {n / 10000, n / 100 % 100, n % 100};
         d.widths = {4, 2, 2};
     }
-    d.readable = (d.numbers.size() == 3 || d.numbers.size() == 2) && (d.era || d.widths[0] == 4);
+    d.readable = (d.numbers.size() == 3 || d.numbers.size() == 2) && (!d.era.isEmpty() || d.widths[0] == 4);
     return d;
 }
 
@@ -254,12 +272,22 @@ qint32 EraDateBox::parse(const QString& typed, QString* problem, bool dayOptiona
     const QString unreadable = QStringLiteral("「%1」は日付として読めません。").arg(typed.trimmed());
     if (!p.readable || (p.numbers.size() == 2 && !dayOptional)) return refuse(unreadable);
     const int first = p.numbers[0], m = p.numbers[1], d = p.numbers.size() == 3 ? p.numbers[2] : 1;
-    const QString eraName = p.era ? QString::fromUtf8(p.era->name) : QString();
-    const int y = p.era ? (first >= 1 && first <= 999 ? puf_EraToYear(eraName, qint16(first)) : -1) : first;
+    const QString& eraName = p.era;
+    int y = first;
+    if (!eraName.isEmpty()) {
+        y = -1;
+        if (first >= 1 && first <= 999) {
+            try {
+                y = p.modern ? puf_EraToYear(eraName, qint16(first)) : puf_EraNameToYear(eraName, qint16(first));
+            } catch (const DbError&) {
+                y = -1;
+            }
+        }
+    }
     if (y < 1000 || y > 9999) return refuse(unreadable);
     if (m < 1 || m > 12) return refuse(QStringLiteral("月の入力値が不正です！"));
     if (d < 1 || !QDate(y, m, 1).isValid() || d > QDate(y, m, 1).daysInMonth()) return refuse(QStringLiteral("日の入力値が不正です！"));
-    if (p.era) {
+    if (!eraName.isEmpty()) {
         // The day must lie in the era typed: 平成31年5月1日 and 令和1年4月30日 are no days.
         QStringList names;
         try {
@@ -290,8 +318,8 @@ QString EraDateBox::display(qint32 v, const QString& format) {
     const qsizetype blank = era.indexOf(u' '), nen = era.indexOf(u'年');
     if (era.isEmpty() || blank < 0 || nen < blank) return ymd;
     QString name = era.left(blank);
-    for (const EraLetter& e : kEraLetters)
-        if (name == QString::fromUtf8(e.name)) name = QChar::fromLatin1(e.letter);
+    for (const ModernEra& e : kModernEras)
+        if (name == QString::fromUtf16(e.name)) name = QChar::fromLatin1(e.letter);
     const int eraYear = era.mid(blank + 1, nen - blank - 1).toInt();
     if (format.isEmpty())
         return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));

@@ -4,6 +4,7 @@
 #include "common/vbvalue.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "shell/eras.h"
 #include "shell/globals.h"
 
 #include <QDate>
@@ -27,11 +28,12 @@ struct FixedEra {
 };
 
 const std::vector<FixedEra>& fixedEras() {
-    static const std::vector<FixedEra> eras = {
-        {QStringLiteral("明治"), u'M', 1867, 1868}, {QStringLiteral("大正"), u'T', 1911, 1912},
-        {QStringLiteral("昭和"), u'S', 1925, 1926}, {QStringLiteral("平成"), u'H', 1988, 1989},
-        {QStringLiteral("令和"), u'R', 2018, 2019},
-    };
+    static const std::vector<FixedEra> eras = [] {
+        std::vector<FixedEra> list;
+        for (const ModernEra& e : kModernEras)
+            list.push_back({QString::fromUtf16(e.name), QChar::fromLatin1(e.letter), e.offset, e.firstYear});
+        return list;
+    }();
     return eras;
 }
 
@@ -76,7 +78,6 @@ std::optional<int> sqlCompare(const QVariant& v, qint64 n) {
 }
 bool sqlLessOrEqual(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c <= 0; }
 bool sqlGreaterOrEqual(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c >= 0; }
-bool sqlGreater(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c > 0; }
 bool sqlEqual(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); return c && *c == 0; }
 
 // M_年号 held in memory, in stored order. It has a handful of rows and is read again only when
@@ -84,33 +85,59 @@ bool sqlEqual(const QVariant& v, qint64 n) { const auto c = sqlCompare(v, n); re
 // on the table would: the same rows, the same order, the same Null and text rules.
 struct EraTable {
     struct Row {
-        QVariant name, start, end, offset, startDay, endDay;
+        QVariant name, start, end, offset;
+        // The days the era began and ended, yyyymmdd, where they can be told (0 where not): see
+        // changeOverDays.
+        int firstDay = 0, lastDay = 0;
         EraRow era;  // the row as a look-up gives it
     };
     std::vector<Row> rows;
-    bool days = false;     // the table carries first and last days (開始日, 終了日)
-    QString dayError;      // why a look-up by day cannot run ("" when it can)
 };
+
+QDate dateOfYmd(qint64 ymd) { return QDate(int(ymd / 10000), int(ymd / 100 % 100), int(ymd % 100)); }
+int ymdOf(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
+
+// A year column holding exactly this whole year.
+bool isYear(const QVariant& v, int year) { return sqlEqual(v, year) && year > 0; }
+
+// The four columns of a row (年号, 開始, 終了, 計算) are the era table; first and last days only
+// place a change-over inside the year the columns give. A stored first or last day counts where
+// it falls in the row's own first or last year; otherwise the shipped change-over day of an era
+// of that name and those years is taken (a table copied in without the day columns); otherwise
+// the day is not known.
+void changeOverDays(EraTable::Row& r, const QVariant& storedFirst, const QVariant& storedLast) {
+    auto dayIn = [](const QVariant& stored, const QVariant& year) {
+        const auto c = sqlCompare(stored, 0);
+        if (!c || *c <= 0) return 0;
+        const qint64 day = stored.toLongLong();
+        return day <= 99991231 && isYear(year, int(day / 10000)) && dateOfYmd(day).isValid() ? int(day) : 0;
+    };
+    r.firstDay = dayIn(storedFirst, r.start);
+    r.lastDay = dayIn(storedLast, r.end);
+    const QString name = r.name.toString().trimmed();
+    for (const ModernEra& e : kModernEras) {
+        if (name != QString::fromUtf16(e.name)) continue;
+        if (!r.firstDay && isYear(r.start, e.firstYear)) r.firstDay = e.firstDay;
+        if (!r.lastDay && e.lastDay && isYear(r.end, e.lastYear)) r.lastDay = e.lastDay;
+    }
+}
 
 EraTable readEraTable(Database& d) {
     EraTable t;
     const QStringList columns = d.columns(QStringLiteral("M_年号"));
-    t.days = columns.contains(QStringLiteral("開始日"));
-    const bool endDays = columns.contains(QStringLiteral("終了日"));
-    if (t.days && !endDays) t.dayError = QStringLiteral("no such column: 終了日");
-    Cursor c = d.cursor(t.days && endDays ? QStringLiteral("SELECT 年号, 開始, 終了, 計算, 開始日, 終了日 FROM M_年号 ORDER BY rowid")
-                                          : QStringLiteral("SELECT 年号, 開始, 終了, 計算 FROM M_年号 ORDER BY rowid"));
-    const bool withDays = c.fieldCount() == 6;
+    // The day columns are read where the table has them.
+    auto column = [&](const char16_t* name) {
+        return columns.contains(QString::fromUtf16(name)) ? QString::fromUtf16(name) : QStringLiteral("NULL");
+    };
+    Cursor c = d.cursor(QStringLiteral("SELECT 年号, 開始, 終了, 計算, %1, %2 FROM M_年号 ORDER BY rowid")
+                            .arg(column(u"開始日"), column(u"終了日")));
     while (c.next()) {
         EraTable::Row r;
         r.name = c.value(0);
         r.start = c.value(1);
         r.end = c.value(2);
         r.offset = c.value(3);
-        if (withDays) {
-            r.startDay = c.value(4);
-            r.endDay = c.value(5);
-        }
+        changeOverDays(r, c.value(4), c.value(5));
         r.era.found = true;
         r.era.name = r.name.toString().trimmed();
         r.era.offset = r.offset.toInt();
@@ -132,29 +159,52 @@ const EraTable& eraTable() {
     return table;
 }
 
-// The era of a year: of the rows whose years hold it, the one that began last, so that a
-// change-over year (the last year of one era and the first of the next) counts as the new era's
-// first year whatever order the table keeps; stored order decides between equal beginnings.
-// (WHERE 開始 <= year AND (終了 >= year OR 終了 = 0) ORDER BY 開始 DESC, rowid)
-EraRow eraOfYear(int year, const EraTable& t = eraTable()) {
-    const EraTable::Row* best = nullptr;
-    for (const EraTable::Row& r : t.rows) {
-        if (!sqlLessOrEqual(r.start, year) || !(sqlGreaterOrEqual(r.end, year) || sqlEqual(r.end, 0))) continue;
-        if (!best || r.start.toDouble() > best->start.toDouble()) best = &r;
-    }
-    return best ? best->era : EraRow{};
+// The rows whose years hold the year, in stored order.
+// (WHERE 開始 <= year AND (終了 >= year OR 終了 = 0) ORDER BY rowid)
+std::vector<const EraTable::Row*> rowsOfYear(int year, const EraTable& t) {
+    std::vector<const EraTable::Row*> rows;
+    for (const EraTable::Row& r : t.rows)
+        if (sqlLessOrEqual(r.start, year) && (sqlGreaterOrEqual(r.end, year) || sqlEqual(r.end, 0))) rows.push_back(&r);
+    return rows;
 }
 
-// The era in force on a day (yyyymmdd), from the rows that carry their first and last days.
-// (WHERE 開始日 > 0 AND 開始日 <= day AND (終了日 >= day OR 終了日 = 0) ORDER BY rowid)
-EraRow eraOfDay(int ymd, const EraTable& t) {
-    if (!t.days) return {};
-    if (!t.dayError.isEmpty()) throw DbError(t.dayError);
-    for (const EraTable::Row& r : t.rows)
-        if (sqlGreater(r.startDay, 0) && sqlLessOrEqual(r.startDay, ymd) &&
-            (sqlGreaterOrEqual(r.endDay, ymd) || sqlEqual(r.endDay, 0)))
-            return r.era;
-    return {};
+// Of the rows, the one that began last; stored order decides between equal beginnings.
+const EraTable::Row* newest(const std::vector<const EraTable::Row*>& rows) {
+    const EraTable::Row* best = nullptr;
+    for (const EraTable::Row* r : rows)
+        if (!best || r->start.toDouble() > best->start.toDouble()) best = r;
+    return best;
+}
+
+// The era of a year: of the rows whose years hold it, the one that began last, so that a
+// change-over year (the last year of one era and the first of the next) counts as the new era's
+// first year whatever order the table keeps.
+EraRow eraOfYear(int year, const EraTable& t = eraTable()) {
+    const EraTable::Row* r = newest(rowsOfYear(year, t));
+    return r ? r->era : EraRow{};
+}
+
+// The era in force on a day: the rows whose years hold the day's year decide, as for the year;
+// in a change-over year the known change-over day splits the year between the two eras. An era
+// whose first day is not known begins the day after the last known day of an era ending that
+// year, or else holds the whole year as the new era. Should no row hold the day itself (a table
+// whose days leave a gap), the year's era.
+EraRow eraOfDate(int year, int month, int day) {
+    const EraTable& t = eraTable();
+    const std::vector<const EraTable::Row*> rows = rowsOfYear(year, t);
+    const int ymd = year * 10000 + month * 100 + day;
+    std::vector<const EraTable::Row*> inForce;
+    for (const EraTable::Row* r : rows) {
+        int first = r->firstDay;
+        if (!first && isYear(r->start, year))
+            for (const EraTable::Row* other : rows)
+                if (other != r && other->lastDay / 10000 == year && other->start.toDouble() < r->start.toDouble())
+                    first = std::max(first, ymdOf(dateOfYmd(other->lastDay).addDays(1)));
+        if (first > ymd || (r->lastDay && r->lastDay < ymd)) continue;
+        inForce.push_back(r);
+    }
+    const EraTable::Row* r = newest(inForce.empty() ? rows : inForce);
+    return r ? r->era : EraRow{};
 }
 
 int partNumber(const QStringList& parts, int i) {
@@ -173,13 +223,6 @@ bool allDigitText(const QString& text) {
 // 2100/02/29 is no day); four-digit years only.
 bool isCalendarDay(int year, int month, int day) {
     return year >= 1 && year <= 9999 && QDate(year, month, day).isValid();
-}
-
-// The era of a day, or of its year when the table carries no days for it.
-EraRow eraOfDate(int year, int month, int day) {
-    const EraTable& t = eraTable();
-    const EraRow era = eraOfDay(year * 10000 + month * 100 + day, t);
-    return era.found ? era : eraOfYear(year, t);
 }
 
 // Month lengths of the date check, February by the Gregorian leap-year rule.
@@ -264,6 +307,12 @@ void pus_GetEraOfDate(qint16 year, qint16 month, qint16 day, QStringList& names)
         return;
     }
     putEra(eraOfDate(year, month, day), year, names);
+}
+
+QStringList tavro::eraNames() {
+    QStringList names;
+    for (const auto& r : eraTable().rows) names << r.era.name;
+    return names;
 }
 
 qint32 puf_EraNameToYear(const QString& eraName, qint16 eraYear) {

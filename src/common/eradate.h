@@ -32,14 +32,17 @@ extern typDay g_Today;
 // 2019 is 令和 1, 1989 平成 1); nothing is written when no era matches. Era years are numbers
 // (1, not 元年).
 void pus_GetEraYear(qint16 year, QStringList& names);
-// The same for a day: the era in force on that day (2019/04/30 平成 31, 2019/05/01 令和 1). A
-// year, month and day that name no day of the calendar fall back to the year's era.
+// The same for a day: the era in force on that day (2019/04/30 平成 31, 2019/05/01 令和 1). The
+// table's years decide which eras a day's year may belong to, as for the year; in a change-over
+// year the change-over day splits it (the table's first and last days where they fall in those
+// years, else the shipped day of that era). A year, month and day that name no day of the
+// calendar fall back to the year's era.
 void pus_GetEraOfDate(qint16 year, qint16 month, qint16 day, QStringList& names);
 // eraYear + 計算 of the M_年号 row named eraName; 0 when there is none.
 qint32 puf_EraNameToYear(const QString& eraName, qint16 eraYear);
-// "yyyy/mm/dd" as "<era> <era year>年 <mm>月 <dd>日" from M_年号 (the era whose first and last
-// days hold the date; the year's era when the table has no days); "" when no era matches and for
-// a day the calendar does not have (2019/02/29). One-digit months and days are read as such.
+// "yyyy/mm/dd" as "<era> <era year>年 <mm>月 <dd>日" from M_年号 (the era in force on the day, as
+// for pus_GetEraOfDate); "" when no era matches and for a day the calendar does not have
+// (2019/02/29). One-digit months and days are read as such.
 QString puf_DateToEraText(const QString& date);
 // eraYear + the fixed offset of the era name; 0 for any other name.
 qint16 puf_EraToYear(const QString& eraName, qint16 eraYear);
@@ -89,3 +92,8 @@ QString puf_MamoriHonzon(qint16 year, qint16 month, qint16 day, qint16 mode);
 void pus_KuyouSei(qint16 birthYear, qint16 month, qint16 day, qint16 year, qint16 mode, QStringList& out);
 // names(1) = the historical period (554..1867), names(0) = the reign of the year (from 540).
 void pus_GetPeriodOfYear(qint16 year, QStringList& names);
+
+namespace tavro {
+// The era names of M_年号 (trimmed), in stored order.
+QStringList eraNames();
+}  // namespace tavro

@@ -14,7 +14,6 @@
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -81,11 +80,6 @@ QString zeroPadded(const QString& text, int width) {
     const qint64 n = t.toLongLong(&ok);
     return ok && n >= 0 ? QStringLiteral("%1").arg(n, width, 10, QChar(u'0')) : t;
 }
-
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 

@@ -11,7 +11,6 @@
 #include "print/printer.h"
 #include "print/textfit.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPalette>
@@ -111,12 +110,6 @@ QString eraDateText(const QVariant& era, const QVariant& year, const QVariant& m
     using tavro::varText;
     return (varText(era) + varText(year) + u'/' + varText(month) + u'/' + varText(day)).trimmed();
 }
-
-// The hourglass over the application while the list fills.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -262,7 +255,7 @@ bool frm見積参照::pf_伝票Set(qint32& kind) {
     for (const auto& [cell, name] : kPlainCells) plain.emplace_back(cell, col(name));
     for (const auto& [cell, name] : kAmountCells) amounts.emplace_back(cell, col(name));
 
-    WaitCursor wait;
+    tavro::BusyCursor wait;  // the hourglass while the list fills
     FGrid->setRedraw(false);
     int i = 0;
     FGrid->fillRows([&](QStringList& cells) {
@@ -411,7 +404,7 @@ void frm見積参照::ps_Print台帳() {
     if (tavro::MsgBox(u("Ａ４用紙を準備して下さい。") + QStringLiteral("\r\n") + u("ＯＫで印刷を開始します。"),
                       tavro::vbOKCancel | tavro::vbInformation) == tavro::vbCancel)
         return;
-    WaitCursor wait;
+    tavro::BusyCursor wait;  // the hourglass while the list fills
     pus_SetPaperA4(QStringLiteral("YOKO"));
     tavro::PrinterObject& prn = tavro::printer();
     // Every text's place is its cell: up to the rule or the next text on its right. The page's

@@ -603,15 +603,18 @@ bool puf_在庫車両DataGet(qint32 lid, qint16 stockKind) {
 bool puf_在庫車両LINKDel(qint32 lid) {
     return guarded(kDbBox, false, [&] {
         Database& d = db();
+        bool rowsLeft = false;
         d.transaction([&] {
             d.execute(u("DELETE FROM D_在庫車両LINK WHERE LID = ?"), {lid});
             // Close the gap: rows from position lid - 1 on take their position as LID.
             Recordset rs = d.query(u("SELECT rowid AS r FROM D_在庫車両LINK ORDER BY LID ASC, rowid ASC"));
+            rowsLeft = !rs.eof();
             for (qint64 position = 1; !rs.eof(); rs.moveNext(), ++position)
                 if (position >= qint64(lid) - 1)
                     d.execute(u("UPDATE D_在庫車両LINK SET LID = ? WHERE rowid = ?"), {position, rs[u("r")]});
         });
-        return true;
+        // An emptied table answers False, though the delete itself has been stored.
+        return rowsLeft;
     });
 }
 

@@ -48,7 +48,8 @@ bool puf_在庫車両LINKAdd();  // a new row (with a new CD) with LID = g_Zaiko
 bool puf_在庫車両LINKEdit(qint32 cd);
 // The row with this LID, and 在庫区分 = stockKind when stockKind is not 0.
 bool puf_在庫車両DataGet(qint32 lid, qint16 stockKind);
-// Deletes the row and renumbers the rest 1, 2, 3 ... in one transaction.
+// Deletes the row and renumbers the rest 1, 2, 3 ... in one transaction. True when rows remain;
+// False when the table is left empty (the row is deleted all the same) or on failure (box).
 bool puf_在庫車両LINKDel(qint32 lid);
 qint32 puf_GetMaxLID();
 qint16 puf_GetMaxLIDInt();  // fails (box, 0) when the highest LID does not fit 16 bits

@@ -7,7 +7,6 @@
 #include "platform/msgbox.h"
 #include "shell/windowregistry.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFocusEvent>
 #include <QFont>
@@ -32,13 +31,6 @@ bool eraParts(qint32 v, QChar& letter, QString& rest) {
     rest = shown.mid(2);
     return true;
 }
-
-// Hourglass for the length of a step.
-class Hourglass {
-public:
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -223,7 +215,7 @@ int DueList::fillGrid(const std::function<bool(QStringList& cells)>& next) {
 int DueList::runSearch(const QString& failure, const std::function<int()>& search) {
     int added = 0;
     {
-        Hourglass wait;
+        BusyCursor wait;
         try {
             added = search();
         } catch (const DbError& e) {
@@ -254,7 +246,7 @@ std::vector<handoff::AddressRecord> DueList::checkedAddresses(bool postcard, con
 void DueList::handAddressesTo(const QString& window, bool postcard, const AddressColumns& cols) {
     bool ok = false;
     {
-        Hourglass wait;
+        BusyCursor wait;
         ok = handoff::writeTempDatForPrinter(checkedAddresses(postcard, cols));
     }
     if (ok) openWindow(window);

@@ -80,13 +80,4 @@ QString appFile(const QString& name) {
     return full;
 }
 
-QStringList smallFileNames() {
-    QStringList names;
-    for (const char* n : {files::Ini, files::UserDat, files::TempDat, files::TitlDat, files::HyouVsg, files::SyakenVsg,
-                          files::JibaiVsg, files::TempVsg, files::Components})
-        names << QString::fromLatin1(n);
-    for (const char* n : files::FeeLists) names << QString::fromLatin1(n);
-    return names;
-}
-
 }  // namespace tavro

@@ -58,9 +58,4 @@ inline constexpr const char* FeeLists[] = {"JIBAI.TXT", "JYURYOU.TXT", "DAIKOU.T
                                            "JDOUSYA.TXT", "JAF.TXT", "NINI.TXT", "REVA.TXT"};
 }  // namespace files
 
-// The small files the system replaces whole in the program folder (settings, hand-off files,
-// grid files, fee lists, the component manifest): the names whose interrupted writes start-up
-// clears away.
-QStringList smallFileNames();
-
 }  // namespace tavro

@@ -1,6 +1,8 @@
 #include "platform/msgbox.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -17,7 +19,38 @@ bool& pendingBeep() {
     static bool b = false;
     return b;
 }
+
+bool hasGuiApplication() { return qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// The program-wide cursors (the hourglass) taken away while the object lives and put back, in
+// their order, after it.
+class CursorsLifted {
+public:
+    CursorsLifted() {
+        if (!hasGuiApplication()) return;
+        while (const QCursor* c = QGuiApplication::overrideCursor()) {
+            m_lifted.prepend(*c);
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    ~CursorsLifted() {
+        for (const QCursor& c : m_lifted) QGuiApplication::setOverrideCursor(c);
+    }
+    CursorsLifted(const CursorsLifted&) = delete;
+    CursorsLifted& operator=(const CursorsLifted&) = delete;
+
+private:
+    QList<QCursor> m_lifted;
+};
 }  // namespace
+
+BusyCursor::BusyCursor() {
+    if (hasGuiApplication()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    if (hasGuiApplication()) QGuiApplication::restoreOverrideCursor();
+}
 
 QString appTitle() { return QStringLiteral("ミルダPRO　整備顧客管理"); }
 
@@ -58,6 +91,7 @@ void Beep() {
 
 int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* parent) {
     const QString caption = title.isEmpty() ? appTitle() : title;
+    const CursorsLifted noHourglass;
     if (handler()) {
         MsgBoxCall call{prompt, buttons, caption, pendingBeep()};
         pendingBeep() = false;

@@ -44,9 +44,20 @@ struct MsgBoxCall {
 
 // Shows a message box and returns the pressed button's result code. An empty title means the
 // application title. Closing the box with Escape/close gives Cancel (or No, or OK where that is
-// the only answer the buttons allow).
+// the only answer the buttons allow). No box is shown under the hourglass: a busy cursor of the
+// whole program is lifted while the box is up and comes back after it.
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {},
            QWidget* parent = nullptr);
+
+// The hourglass over the whole program while the object lives (a message box lifts it while it
+// is shown, see MsgBox). Nested ones stack.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 // Loads Qt's own Japanese texts (qtbase_ja.qm from Qt's translations folder) so that standard
 // buttons and dialogs read はい, いいえ, キャンセル. False when the file is not there.

@@ -6,7 +6,8 @@
 namespace tavro::sjis {
 
 // Replaces the Unicode look-alikes that Linux input produces with the characters CP932 holds
-// (〜 U+301C → ～, − U+2212 → －, — U+2014 → ―, ¢ £ ¬ ‖ → ￠ ￡ ￢ ∥).
+// (〜 U+301C → ～, − U+2212 → －, — U+2014 → ―, ¢ £ ¬ ‖ → ￠ ￡ ￢ ∥). Every character keeps its
+// place: the text keeps its length.
 QString normalize(const QString& text);
 
 // True when every character (after normalize) has a CP932 form.

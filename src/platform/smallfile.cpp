@@ -76,6 +76,10 @@ QString followLinks(const QString& path) {
     return QFileInfo(path).absoluteFilePath();  // a loop of links: the open fails on it
 }
 
+// What marks a temporary file of the writer: the target's name follows a dot, and this and six
+// letters or digits follow the name.
+QString temporaryMark() { return QStringLiteral(".tavro-tmp-"); }
+
 QString randomSuffix() {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString s;
@@ -117,7 +121,8 @@ bool SmallFileWriter::open() {
     if (exists && ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return fail(QStringLiteral("'%1' に書き込めません").arg(QDir::toNativeSeparators(m_path)), errno);
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
-        const QString temp = m_target + u'.' + randomSuffix();
+        const QFileInfo target(m_target);
+        const QString temp = target.path() + QStringLiteral("/.") + target.fileName() + temporaryMark() + randomSuffix();
         if (const int err = injected(Step::Create)) return fail(stepText(Step::Create), err);
         const int fd = ::open(QFile::encodeName(temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
@@ -128,8 +133,9 @@ bool SmallFileWriter::open() {
         m_temp = temp;
     }
     if (m_fd < 0) return fail(stepText(Step::Create), EEXIST);
-    // The file keeps the permissions it had.
-    if (exists) ::fchmod(m_fd, st.st_mode & 07777);
+    // The file keeps the permissions it had, or takes those asked for.
+    if (m_mode >= 0) ::fchmod(m_fd, mode_t(m_mode));
+    else if (exists) ::fchmod(m_fd, st.st_mode & 07777);
     return true;
 }
 
@@ -192,17 +198,45 @@ QString smallFileFailureText(const QString& path, const QString& reason) {
     return QStringLiteral("%1 を書き込めませんでした。\r\n%2").arg(QFileInfo(path).fileName(), reason);
 }
 
-int removeLeftoverTemporaries(const QString& folder, const QStringList& names) {
+bool copyFileThroughWriter(const QString& from, const QString& to, QString* error, bool sourcePermissions) {
+    SmallFileWriter out(to);
+    auto failed = [&](const QString& why) {
+        out.cancel();
+        if (error) *error = why;
+        return false;
+    };
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(QStringLiteral("'%1' を読めません：%2").arg(QDir::toNativeSeparators(from), in.errorString()));
+    if (sourcePermissions) {
+        struct stat st {};
+        if (::fstat(in.handle(), &st) == 0) out.setPermissions(st.st_mode);
+    }
+    if (!out.open()) return failed(out.errorString());
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return failed(QStringLiteral("'%1' を読めません：%2").arg(QDir::toNativeSeparators(from), in.errorString()));
+        if (!out.write(chunk)) return failed(out.errorString());
+    }
+    if (!out.commit()) return failed(out.errorString());
+    return true;
+}
+
+bool isWriterTemporary(const QString& fileName) {
+    static const QRegularExpression temporary(QStringLiteral("^\\..+") + QRegularExpression::escape(temporaryMark()) +
+                                              QStringLiteral("[A-Za-z0-9]{6}$"));
+    return temporary.match(fileName).hasMatch();
+}
+
+int removeLeftoverTemporaries(const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists()) return 0;
     int removed = 0;
-    for (const QString& name : names) {
-        const QRegularExpression leftover(u'^' + QRegularExpression::escape(name) + QStringLiteral("\\.[A-Za-z0-9]{6}$"));
-        const QStringList found =
-            dir.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
-        for (const QString& f : found)
-            if (leftover.match(f).hasMatch() && QFile::remove(dir.filePath(f))) ++removed;
-    }
+    const QStringList found = dir.entryList({QStringLiteral(".*") + temporaryMark() + QStringLiteral("??????")},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    for (const QString& f : found)
+        if (isWriterTemporary(f) && QFile::remove(dir.filePath(f))) ++removed;
     return removed;
 }
 

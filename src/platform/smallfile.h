@@ -5,8 +5,10 @@
 // closed, each step checked; only then is it renamed over the target. On any failure the target
 // keeps its earlier contents, the temporary file is removed and the caller gets the reason.
 //
-// The temporary file is named after the target and six characters ("TEMP.DAT.a1B2c3"). A
-// process killed between writing and renaming leaves one behind: start-up clears them.
+// The temporary file is named after the target in a form no one gives a file of their own: a
+// dot, the target's name, ".tavro-tmp-" and six letters or digits (".TEMP.DAT.tavro-tmp-a1B2c3").
+// A process killed between writing and renaming leaves one behind: start-up clears them, and
+// nothing else.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -20,6 +22,9 @@ public:
     SmallFileWriter(const SmallFileWriter&) = delete;
     SmallFileWriter& operator=(const SmallFileWriter&) = delete;
 
+    // The permissions the new file gets (as chmod takes them); without this, those the target
+    // has, or the usual ones for a new file. Set before open.
+    void setPermissions(unsigned mode) { m_mode = int(mode & 07777); }
     // Creates the temporary file. False (errorString) when it cannot be made, or when the target
     // exists and may not be written.
     bool open();
@@ -40,6 +45,7 @@ private:
     QString m_target;  // the target with links followed (the file really replaced)
     QString m_temp;    // the temporary file while one is open
     int m_fd = -1;
+    int m_mode = -1;   // the permissions asked for, -1 for none
     QString m_error;
 };
 
@@ -51,9 +57,19 @@ bool writeSmallFile(const QString& path, const QByteArray& bytes, QString* error
 // reason on the next line.
 QString smallFileFailureText(const QString& path, const QString& reason);
 
-// Removes from the folder the temporary files that an interrupted write of one of the named
-// files left ("<name>.<six letters or digits>"). Returns how many were removed.
-int removeLeftoverTemporaries(const QString& folder, const QStringList& names);
+// Copies the file from over the target through the writer above: the target is either as it was
+// or a whole copy. With sourcePermissions the copy takes the permissions of from (a program
+// installed keeps its execute bit); otherwise those the writer gives. False with the reason in
+// error on any failure.
+bool copyFileThroughWriter(const QString& from, const QString& to, QString* error = nullptr,
+                           bool sourcePermissions = false);
+
+// Whether a file name is that of a temporary file of the writer above.
+bool isWriterTemporary(const QString& fileName);
+
+// Removes from the folder the temporary files that interrupted writes left there: only files
+// named as the writer names them. Returns how many were removed.
+int removeLeftoverTemporaries(const QString& folder);
 
 // Test seam: the step at which the next write fails, as if the system had refused it with the
 // error number (ENOSPC: the disk is full). Each failure fires once.

@@ -44,26 +44,13 @@ bool sameContent(const QString& a, const QString& b) {
     return true;
 }
 
-// Copies src over dest through a temporary file beside dest, so that dest is either the old
-// or the new file, never half written. Permissions travel with the copy.
+// Copies src over dest through the small-file writer, so that dest is either the old or the new
+// file, never half written. Permissions travel with the copy.
 bool replaceFile(const QString& src, const QString& dest, QString* error) {
-    const QString tmp = dest + QStringLiteral(".tavro-new");
-    QFile::remove(tmp);
-    if (!QFile::copy(src, tmp)) {
-        *error = QStringLiteral("%1 を %2 へコピーできません").arg(src, dest);
-        return false;
-    }
-    if (QFile::exists(dest) && !QFile::remove(dest)) {
-        QFile::remove(tmp);
-        *error = QStringLiteral("%1 を置き換えられません").arg(dest);
-        return false;
-    }
-    if (!QFile::rename(tmp, dest)) {
-        QFile::remove(tmp);
-        *error = QStringLiteral("%1 を作成できません").arg(dest);
-        return false;
-    }
-    return true;
+    QString why;
+    if (copyFileThroughWriter(src, dest, &why, true)) return true;
+    *error = QStringLiteral("%1 を %2 へコピーできません：%3").arg(src, dest, why);
+    return false;
 }
 
 QString indexName(const schema::Table& t, const QStringList& cols) {
@@ -172,8 +159,9 @@ DatabaseChanges upgradeDatabase(const QString& path, const std::vector<const sch
 
     // Copy the file aside while no connection holds it, then change it in one transaction.
     const QString backup = freeBackupName(path, when);
-    if (!QFile::copy(path, backup))
-        throw DbError(QStringLiteral("%1 のバックアップを作成できません").arg(path), dberr::Generic);
+    QString why;
+    if (!copyFileThroughWriter(path, backup, &why, true))
+        throw DbError(QStringLiteral("%1 のバックアップを作成できません：%2").arg(path, why), dberr::Generic);
     auto db = Database::open(path);
     DatabaseChanges done;
     db->transaction([&] { done = addMissing(*db, tables, true); });
@@ -240,7 +228,7 @@ SetupResult makeProgramFolder(const SetupContext& ctxIn, const FolderOptions& op
         QLockFile running(folder + QStringLiteral("/Tavro.lock"));
         running.setStaleLockTime(0);
         if (running.tryLock(0)) {
-            if (const int n = removeLeftoverTemporaries(folder, smallFileNames()); n > 0)
+            if (const int n = removeLeftoverTemporaries(folder); n > 0)
                 say(QStringLiteral("書きかけの一時ファイル %1 個を削除しました").arg(n));
         }
     }

@@ -168,16 +168,7 @@ bool puf_CopyFile(const QString& source, const QString& destination) {
     const QString to = absolutePath(destination);
     if (from.isEmpty() || to.isEmpty() || refusedLink(from) || refusedLink(to) || !QFileInfo(from).isFile())
         return false;
-    QFile in(from);
-    if (!in.open(QIODevice::ReadOnly)) return false;
-    tavro::SmallFileWriter out(to);
-    if (!out.open()) return false;
-    while (!in.atEnd()) {
-        const QByteArray chunk = in.read(1 << 20);
-        if (chunk.isEmpty() && in.error() != QFileDevice::NoError) return false;  // the writer drops its file
-        if (!out.write(chunk)) return false;
-    }
-    return out.commit();
+    return tavro::copyFileThroughWriter(from, to);
 }
 
 QString puf_NumberedName(const QString& prefix, qint16 number, const QString& suffix) {

@@ -96,7 +96,7 @@ int Main(const StartupHooks& hooks, bool* running) {
     QDir::setCurrent(appFolder());
     pus_SetAppFolders();
     // Temporary files of small-file writes that an earlier run did not finish.
-    removeLeftoverTemporaries(appFolder(), smallFileNames());
+    removeLeftoverTemporaries(appFolder());
 
     try {
         // 4. The one connection.

@@ -10,7 +10,6 @@
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -65,12 +64,6 @@ void paint(QLabel* label, const QString& background, const QString& color = {}) 
     label->setProperty("ink", color);
     label->update();
 }
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 }  // namespace
 
@@ -228,7 +221,7 @@ void LedgerWindow::setPrintable(bool on) {
 void LedgerWindow::openForCurrentCustomer() {
     Code->setText(QString::number(g_KokyakuCode));
     Kokyaku->setText(g_Kokyaku.顧客名);
-    WaitCursor wait;
+    tavro::BusyCursor wait;
     rebuild();
 }
 
@@ -302,7 +295,7 @@ void LedgerWindow::redisplay() {
 
 void LedgerWindow::Command2_Click() {
     if (Code->text().isEmpty()) return;
-    WaitCursor wait;
+    tavro::BusyCursor wait;
     rebuild();
 }
 
@@ -328,7 +321,7 @@ void LedgerWindow::Command3_Click() {
 bool LedgerWindow::print(const QString& file) {
     // The work table may hold another window's customer by now: rebuild it for this one first.
     {
-        WaitCursor wait;
+        tavro::BusyCursor wait;
         if (!rebuild()) return false;
     }
     // The customer is the document, with the work table's lines: a customer whose balance is only

@@ -116,6 +116,19 @@ TEST(ByteText, SearchRemoveAndReplaceMatchWholeCharactersOnly) {
     EXPECT_EQ(puf_FindBs_var(2, q("abc"), q("")).toInt(), 2);  // empty find: at start
 }
 
+// A Linux look-alike and the character Shift-JIS holds in its place are the same bytes (〜 U+301C
+// and ～ U+FF5E are both 81 60, − U+2212 and － U+FF0D both 81 7C): they match each other either
+// way round, and what is not matched keeps the character as typed.
+TEST(ByteText, LookAlikesMatchByTheirShiftJisBytes) {
+    EXPECT_EQ(puf_ReplaceAllBs_var(q("1〜2"), q("～"), q("-")).toString(), q("1-2"));
+    EXPECT_EQ(puf_ReplaceAllBs_var(q("1～2〜3"), q("〜"), q("から")).toString(), q("1から2から3"));
+    EXPECT_EQ(puf_RemoveAllBs_var(q("A−B－C"), q("－")).toString(), q("ABC"));
+    EXPECT_EQ(puf_FindBs_var(q("ab〜"), q("～")).toInt(), 3);
+    EXPECT_EQ(puf_FindBs_var(2, q("x—y"), q("―"), 1).toInt(), 2);
+    EXPECT_EQ(puf_ReplaceAllBs_var(q("〜‖〜"), q("∥"), q("|")).toString(), q("〜|〜"));
+    EXPECT_EQ(puf_FindBs_var(q("〜"), q("-")).toInt(), 0);  // a different character stays different
+}
+
 TEST(ByteText, RemoveRepeatsAndReplaceDoesNotRescanItsOutput) {
     EXPECT_EQ(puf_RemoveAllBs_var(q("aabb"), q("ab")).toString(), q(""));
     EXPECT_EQ(puf_ReplaceAllBs_var(q("aaa"), q("a"), q("aa")).toString(), q("aaaaaa"));

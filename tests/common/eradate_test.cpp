@@ -1,5 +1,7 @@
 #include "common/eradate.h"
 
+#include "common/entrywidgets.h"
+
 #include "platform/clock.h"
 #include "setup/seed.h"
 #include "shell/globals.h"
@@ -137,6 +139,93 @@ TEST_F(EraTable, TextsFollowEditsOfTheTable) {
     pus_GetEraYear(2020, names);
     EXPECT_EQ(names, (QStringList{q("乙"), q("71")}));
     EXPECT_EQ(puf_DateToEraText(q("2020/01/01")), q("乙 71年 01月 01日"));
+}
+
+// A date typed into a date box: its value, or -1 when refused.
+qint32 typed(const char* text) { return tavro::EraDateBox::parse(QString::fromUtf8(text), nullptr, false); }
+
+// The table is its four columns: edited by its years alone (another program, another connection),
+// the days it also carries give way. An era that ends before its running days say is closed, and
+// an era added by its four columns counts from its first year.
+TEST_F(EraTable, TheYearColumnsDecideWhenTheDaysSayOtherwise) {
+    {
+        auto other = tavro::Database::open(g_DB->path());
+        other->execute(q("UPDATE M_年号 SET 終了 = 2029 WHERE 年号 = '令和'"));
+        other->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ('新元', 2030, 0, 2029)"));
+    }
+    QStringList names;
+    pus_GetEraYear(2030, names);
+    EXPECT_EQ(names, (QStringList{q("新元"), q("1")}));
+    pus_GetEraOfDate(2030, 6, 1, names);
+    EXPECT_EQ(names, (QStringList{q("新元"), q("1")}));
+    const struct {
+        const char* date;
+        const char* text;
+    } texts[] = {
+        {"2030/06/01", "新元 1年 06月 01日"}, {"2030/01/01", "新元 1年 01月 01日"},
+        {"2029/12/31", "令和 11年 12月 31日"}, {"2019/05/01", "令和 1年 05月 01日"},
+        {"2019/04/30", "平成 31年 04月 30日"},
+    };
+    for (const auto& t : texts) EXPECT_EQ(puf_DateToEraText(q(t.date)), q(t.text)) << t.date;
+
+    // Typed dates follow the same table: 令和12年 is no longer a day, 新元 is read by its name.
+    EXPECT_EQ(typed("R12/06/01"), -1);
+    EXPECT_EQ(typed("R11/12/31"), 20291231);
+    EXPECT_EQ(typed("新元01/06/01"), 20300601);
+    EXPECT_EQ(typed("新元 1年6月1日"), 20300601);
+    EXPECT_EQ(tavro::EraDateBox::display(20300601), q("新元 01/06/01"));
+    EXPECT_EQ(typed(tavro::EraDateBox::display(20300601).toUtf8().constData()), 20300601);  // shown, read back
+
+    // An era sharing its first year with the last of the one before: the earlier era's last day,
+    // where the table gives it, is the change-over; without any day the year is the new era's.
+    g_DB->execute(q("UPDATE M_年号 SET 開始 = 2029, 計算 = 2028 WHERE 年号 = '新元'"));
+    EXPECT_EQ(puf_DateToEraText(q("2029/04/30")), q("新元 1年 04月 30日"));
+    g_DB->execute(q("UPDATE M_年号 SET 終了日 = 20290430 WHERE 年号 = '令和'"));
+    EXPECT_EQ(puf_DateToEraText(q("2029/04/30")), q("令和 11年 04月 30日"));
+    EXPECT_EQ(puf_DateToEraText(q("2029/05/01")), q("新元 1年 05月 01日"));
+    pus_GetEraYear(2029, names);
+    EXPECT_EQ(names, (QStringList{q("新元"), q("1")}));  // the year alone: the new era
+}
+
+// A database copied in without the day columns (no setup run on it): the change-over days of
+// the shipped eras hold all the same, for the texts shown and for the dates typed.
+TEST_F(EraTable, ATableWithoutDayColumnsKeepsTheChangeOverDays) {
+    g_DB->execute(q("DROP TABLE M_年号"));
+    g_DB->execute(q("CREATE TABLE M_年号 (年号 TEXT, 開始 INTEGER, 終了 INTEGER, 計算 INTEGER)"));
+    for (const char* row : {"('明治', 1868, 1912, 1867)", "('大正', 1912, 1926, 1911)", "('昭和', 1926, 1989, 1925)",
+                            "('平成', 1989, 2019, 1988)", "('令和', 2019, 0, 2018)"})
+        g_DB->execute(q("INSERT INTO M_年号 (年号, 開始, 終了, 計算) VALUES ") + q(row));
+
+    const struct {
+        const char* date;
+        const char* text;
+        const char* shown;
+    } days[] = {
+        {"1912/07/29", "明治 45年 07月 29日", "M 45/07/29"}, {"1912/07/30", "大正 1年 07月 30日", "T 01/07/30"},
+        {"1926/12/24", "大正 15年 12月 24日", "T 15/12/24"}, {"1926/12/25", "昭和 1年 12月 25日", "S 01/12/25"},
+        {"1989/01/07", "昭和 64年 01月 07日", "S 64/01/07"}, {"1989/01/08", "平成 1年 01月 08日", "H 01/01/08"},
+        {"2019/04/30", "平成 31年 04月 30日", "H 31/04/30"}, {"2019/05/01", "令和 1年 05月 01日", "R 01/05/01"},
+    };
+    for (const auto& d : days) {
+        EXPECT_EQ(puf_DateToEraText(q(d.date)), q(d.text)) << d.date;
+        const qint32 v = QString::fromLatin1(d.date).remove(u'/').toInt();
+        EXPECT_EQ(tavro::EraDateBox::display(v), q(d.shown)) << d.date;
+    }
+
+    const struct {
+        const char* text;
+        qint32 value;  // -1: refused
+    } typedDates[] = {
+        {"S64/01/07", 19890107}, {"H01/01/07", -1},       {"H01/01/08", 19890108}, {"S64/01/08", -1},
+        {"H31/04/30", 20190430}, {"R01/04/30", -1},       {"R01/05/01", 20190501}, {"H31/05/01", -1},
+        {"T15/12/24", 19261224}, {"S01/12/24", -1},       {"M45/07/29", 19120729}, {"T01/07/29", -1},
+    };
+    for (const auto& t : typedDates) EXPECT_EQ(typed(t.text), t.value) << t.text;
+
+    // Years alone are unchanged: a change-over year is the new era's.
+    QStringList names;
+    pus_GetEraYear(1989, names);
+    EXPECT_EQ(names, (QStringList{q("平成"), q("1")}));
 }
 
 TEST_F(EraTable, LunarNewYearByYear) {

@@ -11,6 +11,7 @@
 #include "support/zaikotables.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QTest>
 
 using console_test::ConsoleTest;
@@ -103,6 +104,22 @@ TEST_F(SoldCarTest, ConsoleTakesTheSoldCarAndItsPurchaserAndStoresThePlate) {
     EXPECT_EQ(vehicleColumn(id.toInt(), "かな").toString().trimmed(), u("あ"));
     EXPECT_EQ(vehicleColumn(id.toInt(), "車両番号").toInt(), 1234);
     EXPECT_EQ(vehicleColumn(id.toInt(), "登録年月日").toInt(), 20000408);
+}
+
+// The import shows the hourglass while it reads, but never over its error box.
+TEST_F(SoldCarTest, TheErrorBoxIsNotShownUnderTheHourglass) {
+    contract(2, 777, "1234567");  // no such stock vehicle
+    QList<bool> busy;
+    tavro::setMsgBoxHandler([&](const tavro::MsgBoxCall& call) {
+        EXPECT_TRUE(call.prompt.startsWith(u("Zai_車両DataGet_err")));
+        busy << (QGuiApplication::overrideCursor() != nullptr);
+        return tavro::vbOK;
+    });
+    EXPECT_FALSE(tavro::consoles::importSoldCar(consoleTarget(), 2));
+    // Later boxes (closing the console) are answered as the folder's answerer does.
+    tavro::setMsgBoxHandler([](const tavro::MsgBoxCall& call) { return tavro::test::ProgramFolder::firstButton(call.buttons); });
+    EXPECT_EQ(busy, QList<bool>{false});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // What stops the import: a stock vehicle missing or not readable, a file that is no database.

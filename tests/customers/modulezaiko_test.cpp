@@ -280,7 +280,9 @@ TEST_F(StockModule, LinkDeleteRenumbersTheRest) {
         bool result;
     } cases[] = {{{1, 2, 3, 4, 5}, 3, {1, 2, 4, 5}, true},
                  {{1, 2, 3, 4, 5}, 1, {2, 3, 4, 5}, true},
-                 {{1}, 1, {}, true}};
+                 {{2, 3}, 1, {2, 3}, true},  // no such row: the rest renumbered all the same
+                 {{1}, 1, {}, false},         // the only row: gone, and False
+                 {{}, 1, {}, false}};
     for (const Case& c : cases) {
         folder->db().execute(u("DELETE FROM D_在庫車両LINK"));
         for (int lid : c.before)

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -52,6 +53,44 @@ TEST(MsgBoxTest, StandardButtonsReadInJapaneseAndGiveTheirResult) {
         expected.sort();
         EXPECT_EQ(captions, expected) << c.press.toStdString();
     }
+}
+
+// A box shown while the program is busy takes the hourglass away while it is up (the clerk
+// must see an arrow to answer it) and gives it back after, as deep as it was.
+TEST(MsgBoxTest, NoBoxIsShownUnderTheHourglass) {
+    auto hourglasses = [] {
+        int n = 0;
+        QList<QCursor> seen;
+        while (const QCursor* c = QGuiApplication::overrideCursor()) {
+            if (c->shape() == Qt::WaitCursor) ++n;
+            seen.prepend(*c);
+            QGuiApplication::restoreOverrideCursor();
+        }
+        for (const QCursor& c : seen) QGuiApplication::setOverrideCursor(c);
+        return n;
+    };
+    int duringRealBox = -1, duringAnswered = -1;
+    {
+        BusyCursor outer;
+        BusyCursor inner;
+        QTimer::singleShot(0, [&] {
+            duringRealBox = hourglasses();
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->button(QMessageBox::Ok)->click();
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("読み込めません")), vbOK);
+        EXPECT_EQ(hourglasses(), 2);
+
+        setMsgBoxHandler([&](const MsgBoxCall&) {
+            duringAnswered = hourglasses();
+            return vbOK;
+        });
+        MsgBox(QStringLiteral("読み込めません"));
+        setMsgBoxHandler({});
+        EXPECT_EQ(hourglasses(), 2);
+    }
+    EXPECT_EQ(duringRealBox, 0);
+    EXPECT_EQ(duringAnswered, 0);
+    EXPECT_EQ(hourglasses(), 0);
 }
 
 TEST(MsgBoxTest, QtsOwnJapaneseTextsLoad) {

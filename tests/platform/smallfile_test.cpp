@@ -109,12 +109,56 @@ TEST(SmallFile, ReplacesTheFileKeepingItsPermissionsAndItsLink) {
     EXPECT_EQ(entries(dir.path()), (QStringList{"Tavro.ini", "real.ini"}));
 }
 
-TEST(SmallFile, LeftoversOfInterruptedWritesAreRemovedByName) {
+// Only what the writer itself names as its temporary file is cleared away: the shop's own files
+// that merely look like a leftover (a name, a dot and six letters or digits) stay, and so do
+// leftovers of an earlier naming, which cannot be told from them.
+TEST(SmallFile, OnlyTheWritersOwnLeftoversAreRemoved) {
     QTemporaryDir dir;
-    for (const char* n : {"TEMP.DAT", "TEMP.DAT.a1B2c3", "JIBAI.TXT.Zz9Zz9", "TEMP.DAT.bak", "TEMP.DAT.a1B2c3d",
-                          "notes.txt.abcdef", "Syaken.vsg.x-y_z1"})
-        put(dir.filePath(QString::fromLatin1(n)), "x");
-    EXPECT_EQ(removeLeftoverTemporaries(dir.path(), {"TEMP.DAT", "JIBAI.TXT", "Syaken.vsg"}), 2);
-    EXPECT_EQ(entries(dir.path()),
-              (QStringList{"Syaken.vsg.x-y_z1", "TEMP.DAT", "TEMP.DAT.a1B2c3d", "TEMP.DAT.bak", "notes.txt.abcdef"}));
+    const QString target = dir.filePath("TEMP.DAT");
+    put(target, "old");
+    QString leftover;
+    {
+        // A write under way shows the writer's temporary file; a process killed now leaves it.
+        SmallFileWriter w(target);
+        ASSERT_TRUE(w.open());
+        ASSERT_TRUE(w.write("half"));
+        const QStringList during = entries(dir.path());
+        ASSERT_EQ(during.size(), 2);
+        leftover = during[0] == "TEMP.DAT" ? during[1] : during[0];
+        EXPECT_TRUE(isWriterTemporary(leftover)) << leftover.toStdString();
+    }
+    put(dir.filePath(leftover), "half");
+    const QStringList theShops{"Tavro.ini.backup", "USER.DAT.backup", "Syaken.vsg.202401", "TEMP.DAT.keep01",
+                               "TEMP.DAT.a1B2c3", ".hidden", ".notes.tavro-tmp-abc", "x.tavro-tmp-abcdef"};
+    for (const QString& n : theShops) put(dir.filePath(n), "the shop's");
+    put(dir.filePath(".Syaken.vsg.tavro-tmp-Q9w8E7"), "x");
+
+    EXPECT_EQ(removeLeftoverTemporaries(dir.path()), 2);
+    QStringList expected = theShops;
+    expected << "TEMP.DAT";
+    expected.sort();
+    EXPECT_EQ(entries(dir.path()), expected);
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+}
+
+// A copy goes through the same writer: whole or not at all, and with the source's permissions
+// where asked (a program installed stays executable).
+TEST(SmallFile, ACopyIsWholeOrNothingAndCanTakeTheSourcesPermissions) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("Tavro");
+    put(source, QByteArray(3 << 20, 'p'));  // more than one piece of the copy
+    QFile::setPermissions(source, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString target = dir.filePath("installed");
+    EXPECT_TRUE(copyFileThroughWriter(source, target, nullptr, true));
+    EXPECT_EQ(readAll(target), readAll(source));
+    EXPECT_TRUE(QFile::permissions(target) & QFileDevice::ExeOwner);
+
+    put(target, "old");
+    smallfile_test::failAt(Step::Write, ENOSPC);
+    QString error;
+    EXPECT_FALSE(copyFileThroughWriter(source, target, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("ディスクの空き容量が足りません"))) << error.toStdString();
+    EXPECT_EQ(readAll(target), QByteArray("old"));
+    EXPECT_FALSE(copyFileThroughWriter(dir.filePath("missing"), target, &error));
+    EXPECT_EQ(entries(dir.path()), (QStringList{"Tavro", "installed"}));
 }

@@ -178,17 +178,20 @@ TEST(MakeProgramFolder, ClearsTemporaryFilesOfInterruptedWritesUnlessTheProgramR
         QFile f(dir.filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     };
-    leave("JIBAI.TXT.a1B2c3");
+    leave(".JIBAI.TXT.tavro-tmp-a1B2c3");
+    const char* const shops[] = {"Tavro.ini.backup", "USER.DAT.backup", "Syaken.vsg.202401", "TEMP.DAT.keep01"};
+    for (const char* name : shops) leave(name);
     {
         // The program holds the folder: its writes may be under way.
         QLockFile running(dir.filePath("Tavro.lock"));
         ASSERT_TRUE(running.tryLock(0));
         ASSERT_TRUE(make(dir.path()).ok);
-        EXPECT_TRUE(QFileInfo::exists(dir.filePath("JIBAI.TXT.a1B2c3")));
+        EXPECT_TRUE(QFileInfo::exists(dir.filePath(".JIBAI.TXT.tavro-tmp-a1B2c3")));
     }
     const auto r = make(dir.path());
     ASSERT_TRUE(r.ok);
-    EXPECT_FALSE(QFileInfo::exists(dir.filePath("JIBAI.TXT.a1B2c3")));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(".JIBAI.TXT.tavro-tmp-a1B2c3")));
+    for (const char* name : shops) EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name;
     EXPECT_TRUE(r.messages.join(u'\n').contains(QStringLiteral("書きかけの一時ファイル 1 個を削除しました")));
 }
 

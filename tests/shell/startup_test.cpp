@@ -275,16 +275,22 @@ TEST_F(StartupTest, StartsWithSettingsTaxRateAndTheCustomerList) {
     EXPECT_EQ(subWindowNames(w), QStringList{QStringLiteral("frmJin001")});
 }
 
-TEST_F(StartupTest, TemporaryFilesOfAnInterruptedWriteAreClearedAway) {
-    for (const char* name : {"TEMP.DAT.a1B2c3", "Syaken.vsg.Q9w8E7", "JIBAI.TXT.zzzzzz", "Tavro.ini.000000", "notes.txt.abcdef"}) {
+TEST_F(StartupTest, TemporaryFilesOfAnInterruptedWriteAreClearedAwayAndTheShopsFilesStay) {
+    const char* const shops[] = {"Tavro.ini.backup", "USER.DAT.backup", "Syaken.vsg.202401", "TEMP.DAT.keep01",
+                                 "TEMP.DAT.a1B2c3", "notes.txt.abcdef"};
+    for (const char* name : shops) {
+        QFile f(pf->file(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    for (const char* name : {".TEMP.DAT.tavro-tmp-a1B2c3", ".Tavro.ini.tavro-tmp-000000"}) {
         QFile f(pf->file(QString::fromLatin1(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     }
     ASSERT_NE(start(), nullptr);
-    const QStringList left = entries();
-    for (const char* name : {"TEMP.DAT.a1B2c3", "Syaken.vsg.Q9w8E7", "JIBAI.TXT.zzzzzz", "Tavro.ini.000000"})
-        EXPECT_FALSE(left.contains(QString::fromLatin1(name))) << name;
-    EXPECT_TRUE(left.contains(QStringLiteral("notes.txt.abcdef")));  // not a file the program writes
+    const QStringList left = QDir(pf->path()).entryList(QDir::Files | QDir::Hidden);
+    for (const char* name : shops) EXPECT_TRUE(left.contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(left.contains(QStringLiteral(".TEMP.DAT.tavro-tmp-a1B2c3")));
+    EXPECT_FALSE(left.contains(QStringLiteral(".Tavro.ini.tavro-tmp-000000")));
 }
 
 TEST_F(StartupTest, ToolbarHasItsEntriesInOrder) {

@@ -328,10 +328,11 @@ void frm見積参照::cmdFkey_Click(int index) {
 void frm見積参照::sortList(bool ascending) {
     const int last = FGrid->rows() - 1;
     if (last < 1) return;
-    const int c = FGrid->col();  // read before the list is hidden (hiding moves the focus)
+    const int c = std::max(FGrid->col(), 0);  // read before the list is hidden (hiding moves the focus)
     FGrid->setVisible(false);
-    FGrid->select(1, c, last, c);
-    FGrid->sort(ascending ? Grid::SortGenericAscending : Grid::SortGenericDescending);
+    // Rows 1 to the last, by the current column; the current cell stays on its slip, so the
+    // arrow keys go on from the row the user was on.
+    FGrid->sortRows(1, last, c, c, ascending);
 
     // Whole rows moved, the marker with them: remember where it is now.
     m_marked = 0;

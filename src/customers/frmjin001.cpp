@@ -446,11 +446,14 @@ void frmJin001::buildUi() {
         txt住所->clear();
         for (QLineEdit* t : Text1) t->clear();
     });
-    // A click that moves the current cell selects through rowColChanged; a click on the cell
-    // that is already current selects through cellClicked: each click selects once.
+    // A click that moves the current row selects through rowColChanged; a click in the row that
+    // is already current selects through cellClicked: each click selects once. The current cell
+    // moving along its row (a caption click choosing the sort column) selects nothing.
     auto movedByPress = std::make_shared<bool>(false);
+    auto currentRow = std::make_shared<int>(-1);
     FGrid->viewport()->installEventFilter(new PressWatcher([movedByPress] { *movedByPress = false; }, FGrid));
-    connect(FGrid, &Grid::rowColChanged, this, [this, movedByPress] {
+    connect(FGrid, &Grid::rowColChanged, this, [this, movedByPress, currentRow](int row, int) {
+        if (std::exchange(*currentRow, row) == row) return;
         *movedByPress = true;
         FGrid_SelectRow();
     });
@@ -796,20 +799,20 @@ void frmJin001::sortList(bool ascending) {
     const int c = std::max(FGrid->col(), 0);
     m_filling = true;
     FGrid->setRedraw(false);
-    FGrid->select(1, c, last, c);
+    // Rows 1 to the last, by the current column. The grid keeps the current cell on its record.
     FGrid->sortRows(1, last, c, c, ascending);
     FGrid->setRedraw(true);
-    // The highlight follows the selected customer to its new row, so the row under the cursor is
-    // the one the buttons act on. With none selected, the top row becomes the selection as if
-    // clicked.
+    // The selected customer stays selected, highlighted at its new row (also when a reload had
+    // left it unhighlighted), so the row under the cursor is the one the buttons act on. With
+    // none selected, none is selected after the sort either.
     int r = 0;
     for (int i = 1; m_selKokyaku > 0 && i <= last && r == 0; ++i)
         if (cellNumber(FGrid->textMatrix(i, kColId)) == m_selKokyaku) r = i;
-    FGrid->setRow(r > 0 ? r : 1);
-    FGrid->setCol(c);
+    if (r > 0) {
+        if (FGrid->row() != r) FGrid->select(r, c, r, c);
+        m_selRow = r;
+    }
     m_filling = false;
-    if (r > 0) m_selRow = r;
-    else FGrid_SelectRow();
     FGrid->setFocus();
 }
 

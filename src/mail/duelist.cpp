@@ -284,7 +284,8 @@ void DueList::sortRows(bool ascending) {
     const int c1 = std::max(0, std::min(FGrid->col(), FGrid->colSel()));
     const int c2 = std::max(c1, std::max(FGrid->col(), FGrid->colSel()));
     FGrid->setVisible(false);
-    FGrid->select(1, c1, last, c2);
+    // Rows 1 to the last, by the selected columns; the current cell stays on its row's record, so
+    // what the user types next goes into the row they were on.
     FGrid->sortRows(1, last, c1, c2, ascending);
     FGrid->setVisible(true);
     FGrid->setFocus();

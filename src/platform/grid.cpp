@@ -405,6 +405,13 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(false);
+    // A press on a caption selects nothing and moves no current cell (the view would make the
+    // top visible row current and select the whole column): the chosen row stays chosen. A
+    // window that takes a caption click as a column choice connects to sectionClicked.
+    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
+        disconnect(header, &QHeaderView::sectionPressed, this, nullptr);
+        disconnect(header, &QHeaderView::sectionEntered, this, nullptr);
+    }
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
@@ -760,6 +767,37 @@ void Grid::sortRows(int r1, int r2, int c1, int c2, bool ascending) {
     for (int i = 0; i < nRows; ++i)
         all[static_cast<size_t>(r1 + i)] = std::move(taken[static_cast<size_t>(order[static_cast<size_t>(i)])]);
     m_model->rowsChanged(r1, r2);
+    followMovedRows(r1, order);
+}
+
+// Rows r1.. were reordered (order[i] is the row, counted from r1, that now stands at r1 + i):
+// the current cell and the selection go with their rows, so the record chosen before is the one
+// chosen after. A selection that covers every reordered row stays as it is.
+void Grid::followMovedRows(int r1, const std::vector<int>& order) {
+    const int n = static_cast<int>(order.size()), r2 = r1 + n - 1;
+    std::vector<int> newRow(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) newRow[static_cast<size_t>(order[static_cast<size_t>(i)])] = r1 + i;
+    auto moved = [&](int r) { return (r < r1 || r > r2) ? r : newRow[static_cast<size_t>(r - r1)]; };
+
+    QItemSelectionModel* sel = selectionModel();
+    const QModelIndex current = currentIndex();
+    bool changed = current.isValid() && moved(current.row()) != current.row();
+    QItemSelection kept;
+    for (const QItemSelectionRange& range : sel->selection()) {
+        if (range.bottom() < r1 || range.top() > r2 || (range.top() <= r1 && range.bottom() >= r2)) {
+            kept.append(range);
+            continue;
+        }
+        for (int r = range.top(); r <= range.bottom(); ++r) {
+            const int to = moved(r);
+            changed = changed || to != r;
+            kept.append(QItemSelectionRange(m_model->index(to, range.left()), m_model->index(to, range.right())));
+        }
+    }
+    if (!changed) return;
+    sel->select(kept, QItemSelectionModel::ClearAndSelect);
+    if (current.isValid())
+        sel->setCurrentIndex(m_model->index(moved(current.row()), current.column()), QItemSelectionModel::NoUpdate);
 }
 
 // ---- redraw, editing --------------------------------------------------------------------

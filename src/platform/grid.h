@@ -132,7 +132,8 @@ public:
     // column compares the values (thousands separators ignored, a text that is no number is
     // 0); a Date column compares the dates (yyyy/mm/dd, yyyy-mm-dd, yyyy.mm.dd or yyyymmdd),
     // cells without a date come after every date in ascending order; other columns compare
-    // generically. Equal rows keep their order.
+    // generically. Equal rows keep their order. The current cell and the selection move with
+    // their rows: the record chosen before the sort is the one chosen after it.
     void sortRows(int r1, int r2, int c1, int c2, bool ascending);
 
     // Redraw switch: off while a window fills or sorts the grid.
@@ -179,6 +180,7 @@ private:
     void refreshFixed(int oldFixedRows);
     void applyColumn(int c);
     QItemSelectionRange currentRange() const;
+    void followMovedRows(int r1, const std::vector<int>& order);
     void onSectionResized(int c, int oldSize, int newSize);
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < cols(); }
 

@@ -221,6 +221,10 @@ TEST_F(ContractPicker, SortingKeepsTheMarkerOnTheChosenSlip) {
     EXPECT_EQ(markers(), (QStringList{"", u("★"), ""}));
     EXPECT_EQ(w->markedRow(), 2);
     EXPECT_EQ(w->DenID, 42);
+    EXPECT_EQ(w->FGrid->row(), 2);  // the current row went with the chosen slip
+    key(Qt::Key_Up);                // so the slip above it is chosen next
+    EXPECT_EQ(w->DenID, 43);
+    EXPECT_EQ(markers(), (QStringList{u("★"), "", ""}));
     clickCell(w->FGrid, 3);  // another row takes the one marker
     w->FGrid->setCol(20);
     EXPECT_EQ(markers(), (QStringList{"", "", u("★")}));

@@ -440,40 +440,108 @@ TEST_F(CustomerList, SortingANumberColumnSortsByValue) {
     EXPECT_EQ(listed(), (QVector<int>{11, 8, 5, 3, 4, 10, 9, 6, 1, 2}));
 }
 
-TEST_F(CustomerList, AfterASortTheHighlightedRowIsTheOneDeleted) {
+// A stand-in for a window the list opens: notes the customer and vehicle it would work on.
+template <int N>
+class Recorder : public QDialog {
+public:
+    static inline QList<QPair<qint32, qint32>> seen;
+    void showEvent(QShowEvent* e) override {
+        QDialog::showEvent(e);
+        seen << qMakePair(g_KokyakuCode, g_SyaryoID);
+        QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+    }
+};
+
+// A customer clicked stays the one every command acts on through clicks on the captions (what
+// the 並替列名 tooltip asks for) and sorts; with none clicked, none is chosen after a sort.
+TEST_F(CustomerList, CaptionClicksAndSortsKeepTheClickedCustomer) {
     struct Case {
         const char* what;
-        int clicked;  // customer clicked before the sort, 0 for none
-        bool ascending;
+        int clicked;  // customer clicked first, 0 for none
+        std::vector<int> captions;
+        QPushButton* frmJin001::*sort;
     };
+    const std::vector<int> every = {0, 1, 2, 5, 6, 8, 9, 10, 12, 13, 14, 15, 16, 17};
     const Case cases[] = {
-        {"clicked, then 降順並替", 8, false},
-        {"clicked, then 昇順並替", 2, true},
-        {"nothing clicked, 降順並替", 0, false},
+        {"customer 1 on row 8, every caption", 1, every, nullptr},
+        {"customer 1, 住所, 降順並替", 1, {6}, &frmJin001::Command14},
+        {"customer 1, 顧客名１, 昇順並替", 1, {1}, &frmJin001::Command15},
+        {"customer 2, NO, 降順並替, 住所, 昇順並替", 2, {0}, &frmJin001::Command14},
+        {"customer 8 on row 1, 電話, 降順並替", 8, {8}, &frmJin001::Command14},
+        {"nothing clicked, 住所, 降順並替", 0, {6}, &frmJin001::Command14},
     };
+    tavro::registerWindow(u("frm顧客のみ"), tavro::formEntry<Recorder<1>>());
+    tavro::registerWindow(u("frm整備伝票"), tavro::formEntry<Recorder<2>>());
+    tavro::registerWindow(u("Nyukin"), tavro::freshEntry<Recorder<3>>());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         list.reset();
+        folder->db().execute(u("DELETE FROM 顧客マスター"));
+        folder->db().execute(u("DELETE FROM 車両マスター"));
+        for (const Customer& k : kCustomers) addCustomer(folder->db(), k);
+        addVehicle(folder->db(), 11, 1, 5678, 20030405, 19990600, "品川500あ5678");
+        addVehicle(folder->db(), 12, 1, 1234, 0, 0, "品川300い1234");
+        addVehicle(folder->db(), 21, 2, 9999, 20190501, 20190400, "なにわ500う9999");
+        g_KokyakuCode = g_SyaryoID = 0;
         list = std::make_unique<frmJin001>();
         list->show();
         QTest::qWaitForWindowExposed(list.get());
-        click(list->Command2);
-        if (c.clicked) clickCell(list->FGrid, rowOf(*list, c.clicked), 1);
-        else clickHeader(list->FGrid, 1);
-        click(c.ascending ? list->Command15 : list->Command14);
+        Recorder<1>::seen.clear();
+        Recorder<2>::seen.clear();
+        Recorder<3>::seen.clear();
+
+        qint32 vehicle = 0;
+        if (c.clicked) {
+            clickCell(list->FGrid, rowOf(*list, c.clicked), 2);
+            if (list->vsF->rows() > 2) clickCell(list->vsF, 2);  // the second vehicle
+            vehicle = list->selectedSyaryo();
+        }
+        for (int col : c.captions) {
+            clickHeader(list->FGrid, col);
+            EXPECT_EQ(list->Label4->text(), list->FGrid->textMatrix(0, col));
+        }
+        if (c.sort) {
+            click(list.get()->*c.sort);
+            if (c.clicked == 2) {
+                clickHeader(list->FGrid, 6);
+                click(list->Command15);
+            }
+        }
         const int row = list->FGrid->row();
-        ASSERT_GE(row, 1);
-        const int highlighted = list->FGrid->textMatrix(row, 18).toInt();
-        if (c.clicked) EXPECT_EQ(highlighted, c.clicked);
-        EXPECT_EQ(g_KokyakuCode, highlighted);
-        EXPECT_EQ(list->Text4->text(), list->FGrid->textMatrix(row, 5));
+        EXPECT_EQ(list->selectedKokyaku(), c.clicked);
+        EXPECT_EQ(g_KokyakuCode, c.clicked);
+        EXPECT_EQ(list->selectedSyaryo(), vehicle);
+        EXPECT_EQ(g_SyaryoID, vehicle);
+        if (c.clicked) {
+            ASSERT_GE(row, 1);
+            EXPECT_EQ(list->FGrid->textMatrix(row, 18).toInt(), c.clicked);  // the highlight is on it
+            EXPECT_EQ(list->Text4->text(), list->FGrid->textMatrix(row, 5));
+            // One cell of its row is selected, not a whole column.
+            EXPECT_EQ(list->FGrid->selectionModel()->selectedIndexes().size(), 1);
+            EXPECT_EQ(list->vsF->rows(), c.clicked == 1 ? 3 : c.clicked == 2 ? 2 : 1);
+        }
+
+        click(list->Command4);   // 顧客編集
+        click(list->Command21);  // 伝票作成
+        click(list->Command9);   // 入金処理
+        const QList<QPair<qint32, qint32>> acted = {qMakePair(c.clicked, vehicle)};
+        EXPECT_EQ(Recorder<1>::seen, acted);
+        EXPECT_EQ(Recorder<2>::seen, acted);
+        EXPECT_EQ(Recorder<3>::seen, acted);
+
         folder->clearMsgBoxes();
         folder->answer(vbYes);
-        click(list->Command6);
-        EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?", {highlighted}), 0);
-        EXPECT_EQ(list->vsF->rows(), 1);
-        EXPECT_EQ(list->selectedKokyaku(), 0);
+        click(list->Command6);  // 削除
+        for (const Customer& k : kCustomers)
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?", {k.code}), k.code == c.clicked ? 0 : 1)
+                << "customer " << k.code;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), c.clicked == 1 ? 1 : c.clicked == 2 ? 2 : 3);
+        if (!c.clicked)
+            EXPECT_EQ(folder->prompts(), QStringList{u("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい")});
     }
+    tavro::registerWindow(u("frm顧客のみ"), {});
+    tavro::registerWindow(u("frm整備伝票"), {});
+    tavro::registerWindow(u("Nyukin"), {});
 }
 
 // A stand-in editor that deletes the customer it was opened on.

@@ -40,9 +40,11 @@ inline void doubleClickCell(tavro::Grid* g, int r, int c = 1) {
     QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, p);
 }
 
+// Clicks the middle of a column's caption.
 inline void clickHeader(tavro::Grid* g, int c) {
     QHeaderView* h = g->horizontalHeader();
-    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(c) + 3, h->height() / 2));
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
 }
 
 // The list row showing a customer code (column 18), -1 when none.

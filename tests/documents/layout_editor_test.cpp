@@ -162,6 +162,23 @@ TEST_F(Editor, DownAddsAPrintedRowInsertAddsAnEmptyOneAndSortOrdersByValue) {
     EXPECT_EQ(grid().size(), 3);
 }
 
+// The item clicked stays the current one through a sort: 行の削除 removes it and no other.
+TEST_F(Editor, RowDeleteAfterASortRemovesTheItemClicked) {
+    // 昇順ｿｰﾄ by 上 and 降順ｿｰﾄ by 左 each move the first item below the second.
+    for (int ascending : {1, 0}) {
+        open();
+        tavro::Grid* g = w->vsFGrid;
+        const int col = ascending ? 1 : 2;
+        g->scrollTo(g->cellIndex(1, col));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->cellIndex(1, col)).center());
+        w->Command9[ascending]->click();
+        EXPECT_EQ(grid(), (QStringList{u("True|9|12|一の二"), u("True|10|11|一")}));
+        EXPECT_EQ(g->row(), 2);
+        w->Command4->click();
+        EXPECT_EQ(grid(), QStringList{u("True|9|12|一の二")});
+    }
+}
+
 TEST_F(Editor, ReferenceListCopiesAndRestores) {
     open();
     listClick(u("Renewal"));

@@ -305,3 +305,88 @@ TEST(Grid, ShapeWidthsAndComboEditing) {
     EXPECT_FALSE(g.model()->flags(g.cellIndex(0, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(g.model()->flags(g.cellIndex(1, 0)) & Qt::ItemIsEditable);
 }
+
+// ---- the chosen row ----
+
+namespace {
+
+// The ID (last column) of the rows the selection covers, top to bottom.
+QStringList selectedIds(const Grid& g) {
+    QStringList ids;
+    for (int r = 1; r < g.rows(); ++r)
+        if (g.selectionModel()->rowIntersectsSelection(r, {})) ids << g.textMatrix(r, g.cols() - 1);
+    return ids;
+}
+
+void clickCellOf(Grid& g, int r, int c) {
+    g.scrollTo(g.cellIndex(r, c));
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.cellIndex(r, c)).center());
+}
+
+void clickHeaderOf(Grid& g, int c) {
+    QHeaderView* h = g.horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {},
+                      QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
+}
+
+}  // namespace
+
+// A row clicked stays the chosen row through clicks on every caption, and after a sort by any
+// column the same record is current and selected, at its new row.
+TEST(Grid, HeaderClicksAndSortsKeepTheChosenRecord) {
+    struct Case {
+        const char* what;
+        QAbstractItemView::SelectionBehavior behavior;
+        bool clickable;
+    };
+    const Case cases[] = {
+        {"cells, clickable captions", QAbstractItemView::SelectItems, true},
+        {"cells, plain captions", QAbstractItemView::SelectItems, false},
+        {"rows, clickable captions", QAbstractItemView::SelectRows, true},
+        {"rows, plain captions", QAbstractItemView::SelectRows, false},
+    };
+    const char* data[][4] = {
+        {"1", "山田", "東京都港区", "8"}, {"2", "佐藤", "大阪府", "5"}, {"3", "鈴木", "愛知県", "3"},
+        {"4", "高橋", "北海道", "4"},     {"5", "田中", "福岡県", "10"}, {"6", "伊藤", "沖縄県", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid g;
+        g.setRows(1);
+        g.setCols(4);
+        g.setFixedCols(0);
+        g.setSelectionBehavior(c.behavior);
+        g.horizontalHeader()->setSectionsClickable(c.clickable);
+        g.addItem(u("NO\t氏名\t住所\tID"), 0);
+        g.removeItem(1);
+        for (auto& d : data) g.addItem(u(d[0]) + '\t' + u(d[1]) + '\t' + u(d[2]) + '\t' + u(d[3]));
+        g.resize(600, 300);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+
+        clickCellOf(g, 6, 1);  // 伊藤, ID 1
+        ASSERT_EQ(g.textMatrix(g.row(), 3), u("1"));
+        QSignalSpy moves(&g, &Grid::rowColChanged);
+        for (int col = 0; col < g.cols(); ++col) {
+            clickHeaderOf(g, col);
+            EXPECT_EQ(g.row(), 6) << "caption " << col;
+            EXPECT_EQ(selectedIds(g), QStringList{u("1")}) << "caption " << col;
+        }
+        EXPECT_EQ(moves.count(), 0);
+
+        for (int col = 0; col < g.cols(); ++col)
+            for (bool ascending : {true, false}) {
+                g.sortRows(1, g.rows() - 1, col, col, ascending);
+                EXPECT_EQ(g.textMatrix(g.row(), 3), u("1")) << "sorted by " << col;
+                EXPECT_EQ(g.col(), 1);
+                EXPECT_EQ(selectedIds(g), QStringList{u("1")}) << "sorted by " << col;
+            }
+        // The sorted column selected whole, current cell on the chosen record: the current
+        // cell follows the record and the whole column stays selected.
+        const int chosen = g.row();
+        g.select(chosen, 2, chosen == 1 ? g.rows() - 1 : 1, 2);
+        g.sortRows(1, g.rows() - 1, 2, 2, true);
+        EXPECT_EQ(g.textMatrix(g.row(), 3), u("1"));
+        EXPECT_EQ(selectedIds(g).size(), g.rows() - 1);
+    }
+}

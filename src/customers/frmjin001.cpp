@@ -534,6 +534,8 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
                 if (kCustomerCols[c].column) cells[c] = rs.text(field++);
             return true;
         });
+        // A list filled again (a search, or back from the editor) still shows the chosen customer.
+        highlightChosen(kColName);
         FGrid->setRedraw(true);
     } catch (const tavro::DbError&) {
         FGrid->setRedraw(true);
@@ -802,18 +804,22 @@ void frmJin001::sortList(bool ascending) {
     // Rows 1 to the last, by the current column. The grid keeps the current cell on its record.
     FGrid->sortRows(1, last, c, c, ascending);
     FGrid->setRedraw(true);
-    // The selected customer stays selected, highlighted at its new row (also when a reload had
-    // left it unhighlighted), so the row under the cursor is the one the buttons act on. With
-    // none selected, none is selected after the sort either.
-    int r = 0;
-    for (int i = 1; m_selKokyaku > 0 && i <= last && r == 0; ++i)
-        if (cellNumber(FGrid->textMatrix(i, kColId)) == m_selKokyaku) r = i;
-    if (r > 0) {
-        if (FGrid->row() != r) FGrid->select(r, c, r, c);
-        m_selRow = r;
-    }
+    // The selected customer stays selected, highlighted at its new row. With none selected,
+    // none is selected after the sort either.
+    highlightChosen(c);
     m_filling = false;
     FGrid->setFocus();
+}
+
+// The chosen customer's row, where the list shows it, is the highlighted one, so the row under
+// the cursor is the one the buttons act on. Called while the list is being filled or sorted.
+void frmJin001::highlightChosen(int col) {
+    int r = 0;
+    for (int i = 1; m_selKokyaku > 0 && i < FGrid->rows() && r == 0; ++i)
+        if (cellNumber(FGrid->textMatrix(i, kColId)) == m_selKokyaku) r = i;
+    if (r == 0) return;
+    if (FGrid->row() != r) FGrid->select(r, col, r, col);
+    m_selRow = r;
 }
 
 // ---- outputs ----

@@ -92,6 +92,7 @@ public:
     void Command21_Click();  // 伝票作成
     void Command9_Click();   // 入金処理
     void Command16_Click();  // 地図
+    void highlightChosen(int col);
     void sortList(bool ascending);
     void Command10_Click();  // ハガキ印刷
     void Command11_Click();  // ﾀｯｸｼｰﾙ印刷

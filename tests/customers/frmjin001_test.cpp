@@ -342,6 +342,9 @@ TEST_F(CustomerList, DoubleClickEditsTheRowsCustomerAndReloadsOnAChange) {
     EXPECT_EQ(FakeEditor::shown, 1);
     EXPECT_EQ(FakeEditor::code, 3);
     EXPECT_EQ(listed().first(), 3);  // saved with the reading ｱﾀﾗｼ
+    // The list filled again highlights the customer still chosen, at its new row.
+    EXPECT_EQ(list->selectedKokyaku(), 3);
+    EXPECT_EQ(list->FGrid->row(), rowOf(*list, 3));
     tavro::registerWindow(u("frm顧客のみ"), {});
 }
 

@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "shell/windowregistry.h"
 #include "support/placecheck.h"
+#include "common/textnum.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,6 +28,8 @@ using namespace mail_test;
 using tavro::handoff::AddressRecord;
 using tavro::test::expectTextsInPlace;
 using tavro::test::rulesOf;
+using tavro::test::textIn;
+using tavro::test::withoutBlanks;
 
 namespace {
 
@@ -140,6 +143,35 @@ TEST_F(PrintedPlaces, CardTextsStayOnTheCardAndApart) {
     const Page card = postcardPage();
     expectTextsInPlace(card, {100, 148}, rules);
     expectCodes(card);
+}
+
+// The quick card from addresses that fill both address columns beside a 様方 line: every
+// character of the address printed, in order, in the address columns, and of the 様方 line in
+// its own; nothing off the card, over another text or across a code box.
+TEST_F(PrintedPlaces, QuickCardPrintsALongAddressWhole) {
+    const struct {
+        const char* address1;
+        const char* address2;
+    } cases[] = {
+        {"神奈川県横浜市西区みなとみらい二丁目３番１号クイーンズ", "スクエア横浜タワーＡ棟１２階"},
+        {"東京都世田谷区三軒茶屋二丁目１１番２２号", "キャロットタワーレジデンス三軒茶屋４７０１号室"},
+        {"東京都千代田区丸の内一丁目", "ビル５Ｆ"},
+    };
+    std::vector<AddressRecord> records;
+    for (const auto& c : cases) records.push_back({u("220-0012"), u(c.address1), u(c.address2), u(kCareOf), u("山田太郎")});
+    writeTempDat(records);
+    tavro::registerAddressPrintWindows();
+    auto& quick = dynamic_cast<frmPrnHAGAKI&>(*tavro::findWindow(QStringLiteral("frmPrnHAGAKI"))->instance());
+    const auto rules = printBoth(u("quick card, long address"), [&] { quick.Command2->click(); });
+    const auto pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), std::size(cases));
+    for (size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(k);
+        expectTextsInPlace(pages[k], {100, 148}, rules);
+        EXPECT_EQ(textIn(pages[k], QRectF(72.5, 19, 27.5, 129), true).toStdString(),
+                  withoutBlanks(puf_KanjiDigits(u(cases[k].address1) + u(cases[k].address2))).toStdString());
+        EXPECT_EQ(textIn(pages[k], QRectF(62, 30, 10.5, 118), true).toStdString(), withoutBlanks(u(kCareOf)).toStdString());
+    }
 }
 
 namespace {

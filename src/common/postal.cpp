@@ -41,27 +41,6 @@ QString sevenDigits(const QVariant& stored) {
     return s;
 }
 
-QString withHyphen(const QString& code) {
-    if (code.size() != 7) return code;
-    return code.left(3) + u'-' + code.mid(3);
-}
-
-QString withoutHyphens(const QString& text) {
-    QString s = text;
-    s.remove(u'-');
-    return s;
-}
-
-QString halfWidthCode(const QString& text) {
-    QString s = text;
-    for (QChar& c : s) {
-        const char16_t u = c.unicode();
-        if (u >= u'０' && u <= u'９') c = QChar(u'0' + (u - u'０'));
-        else if (u == u'－' || u == u'‐' || u == u'−' || u == u'ー' || u == u'ｰ' || u == u'―') c = u'-';
-    }
-    return s;
-}
-
 namespace {
 
 bool isDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= QChar(0xFF10) && c <= QChar(0xFF19)); }

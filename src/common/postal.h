@@ -6,6 +6,7 @@
 // when the name is one of the prefecture list. Every lookup answers "nothing found" when the
 // database fails (a missing table, a closed or missing connection): none of them throws.
 #include "platform/database.h"
+#include "shell/postalcode.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,13 +27,7 @@ QStringList kanaRowTerms(int row);
 // A stored code as seven digits, leading zeros kept (a code stored as a number gets them back);
 // empty for Null or empty.
 QString sevenDigits(const QVariant& stored);
-// "0600001" → "060-0001" (a text of another length is returned as it is).
-QString withHyphen(const QString& code);
-// The text with every "-" removed.
-QString withoutHyphens(const QString& text);
-// A code as typed in Japanese mode made half-width: full-width digits become 0-9 and the dashes
-// an input method gives for "-" (－ ‐ − ー ｰ ―) become "-"; other characters are kept.
-QString halfWidthCode(const QString& text);
+// withHyphen, withoutHyphens, halfWidthCode and codeForm: shell/postalcode.h.
 
 // An address cut into the three parts the town tables are searched by.
 struct Address {

@@ -455,7 +455,8 @@ void frm見積参照::ps_Print台帳() {
         return s.isEmpty() ? QStringLiteral(" ") : s;
     };
     auto record = [&](int r, int k) {
-        const double d = 13.4 * k;
+        // Every row stands in its band as the first one does, a band (13.3 mm) below the one before.
+        const double d = 13.4 + 2 * 6.65 * (k - 1);
         text(22, 25.3 + d, 16, 4, QString::number(r));
         text(42, 21 + d, 60, 4, FGrid->textMatrix(r, 4));
         text(42, 28 + d, 30, 4, FGrid->textMatrix(r, 5));

@@ -12,6 +12,7 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/postalcode.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -149,6 +150,8 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     };
     for (QWidget* w : {KokyakuCode, KokyakuName, Kana, Mail, Sime, ZanKin}) w->installEventFilter(this);
 
+    // The postal code in the form every code is kept in, as soon as the box is left.
+    connect(Mail, &QLineEdit::editingFinished, this, [this] { Mail->setText(tavro::postal::codeForm(Mail->text())); });
     connect(Command1, &QPushButton::clicked, this, &Kokyaku::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Kokyaku::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Kokyaku::Command3_Click);
@@ -279,6 +282,7 @@ bool Kokyaku::save() {
         return false;
     }
     Kana->setText(tavro::toReadingWidth(Kana->text()));  // also when the box was not left yet
+    Mail->setText(tavro::postal::codeForm(Mail->text()));
     // The closing day and the balance are the customer record's fields: a number they cannot
     // hold is refused, never cut.
     tavro::FieldNumbers numbers;

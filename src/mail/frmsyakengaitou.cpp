@@ -274,15 +274,19 @@ void pageHead(PrintTarget& t, const QString& created, int page) {
 // The amounts' cells in the lower line, from just inside their left rules.
 constexpr double kAmountCells[] = {169.5, 188.5, 206.5, 224.5, 242.5};
 
-// The cells of the record at position i: number, then the upper line's and the lower line's.
-double upperLine(int i) { return 18 + 13.4 * i; }
-double lowerLine(int i) { return 25 + 13.4 * i; }
+// The cells of the record at position i: number, then the upper line's and the lower line's. Every
+// record stands in its band as the first one does, a band (13.3 mm) below the one before.
+constexpr double kBand = 2 * 6.65;
+double recordShift(int i) { return 13.4 + kBand * (i - 1); }
+double upperLine(int i) { return 18 + recordShift(i); }
+double lowerLine(int i) { return 25 + recordShift(i); }
+double numberLine(int i) { return 22.3 + recordShift(i); }
 
 std::vector<std::array<double, 3>> textCells() {
     std::vector<std::array<double, 3>> cells = {{210, 13, 3}, {247, 13, 3}, {7, 12, 3}, {47, 12, 3}, {92, 7, 8}};
     for (const Placed& h : kHeadings) cells.push_back({h.left, h.top, h.height});
     for (int i = 1; i <= 11; ++i) {
-        cells.push_back({9, 22.3 + 13.4 * i, 4});
+        cells.push_back({9, numberLine(i), 4});
         for (const double x : {92.0, 134.0, 233.0}) cells.push_back({x, upperLine(i), 4});
         for (const double x : {171.0, 217.0}) cells.push_back({x, upperLine(i), 3});
         for (const double x : {29.0, 63.0, 92.0}) cells.push_back({x, lowerLine(i), 4});
@@ -296,7 +300,7 @@ void record(PrintTarget& t, const Grid& g, int j, int i) {
     const double lower = lowerLine(i);
     auto cell = [&](int c) { return g.textMatrix(j, c); };
     auto trim = [&](int c) { return puf_TrimSpace(g.textMatrix(j, c), 2); };
-    text(t, 9, 22.3 + 13.4 * i, 16, 4, QString::number(j));
+    text(t, 9, numberLine(i), 16, 4, QString::number(j));
     text(t, 29, lower, 30, 4, trim(Col::kName));
     text(t, 63, lower, 30, 4, cell(Col::kPhone));
     text(t, 92, upper, 30, 4, trim(Col::kPostal));

@@ -11,6 +11,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <functional>
+
 namespace tavro::mail {
 
 namespace {
@@ -49,6 +52,43 @@ typMmRect placed(const typMmRect& r, double scale, double shift, double dx = 0) 
     return {(r.Left + shift + dx) * scale, (r.Top + shift) * scale, r.Width * scale, r.Height * scale};
 }
 
+// The address in its two columns. The card's own split (address 1 of more than twelve characters
+// cut at 24 bytes, the rest leading address 2) where both columns then print whole; else each
+// address line in its own column where both print whole; else the split further on where both
+// print whole, the smaller of the two as large as it can be; where no split does, address 1's
+// column takes what it holds whole and the rest goes on in address 2's.
+// fit(0 or 1, text) tells how a text sets in the first or second column.
+CardLines splitToFit(const CardLines& given, const QString& address1, const QString& address2,
+                     const std::function<typTateFit(int, const QString&)>& fit) {
+    auto whole = [&](const CardLines& l) { return fit(0, l.address1).Whole && fit(1, l.address2).Whole; };
+    if (whole(given)) return given;
+    if (const CardLines asGiven{address1.trimmed(), address2.trimmed()}; whole(asGiven)) return asGiven;
+    const QStringList cs = textChars(address2.trimmed().isEmpty() ? address1 : address1 + u' ' + address2);
+    auto blank = [&](qsizetype i) { return cs.at(i) == QLatin1String(" ") || cs.at(i) == QStringLiteral("　"); };
+    auto at = [&](qsizetype k) {
+        qsizetype end = k, from = k;
+        while (end > 0 && blank(end - 1)) --end;
+        while (from < cs.size() && blank(from)) ++from;
+        return CardLines{cs.mid(0, end).join(QString()), cs.mid(from).join(QString())};
+    };
+    CardLines best, fallback = given;
+    double bestScale = 0;
+    for (qsizetype k = textChars(given.address1).size(); k <= cs.size(); ++k) {
+        if (k > 0 && k < cs.size() && !mayBreakBefore(cs, k)) continue;
+        const CardLines l = at(k);
+        const typTateFit first = fit(0, l.address1);
+        if (!first.Whole) break;
+        fallback = l;
+        const typTateFit second = fit(1, l.address2);
+        const double s = std::min(first.Scale, second.Scale);
+        if (second.Whole && s > bestScale) {
+            best = l;
+            bestScale = s;
+        }
+    }
+    return bestScale > 0 ? best : fallback;
+}
+
 void drawCard(PrintTarget& target, const CardBoxes& boxes, double scale, double shift,
               const handoff::AddressRecord& record, const CardSender& sender, const QString& honorific) {
     // Each column stays in its place: down to the next column or code box that prints or the
@@ -65,7 +105,7 @@ void drawCard(PrintTarget& target, const CardBoxes& boxes, double scale, double 
     digits(record.postal, boxes.code, kCodePitch, true);
     digits(sender.postal, boxes.shopCode, kShopCodePitch, false);
 
-    const CardLines lines = cardAddressLines(record.address1, record.address2);
+    CardLines lines = cardAddressLines(record.address1, record.address2);
     const QString name = record.name + QStringLiteral(" ") + honorific;
     const std::pair<const typMmRect*, const QString*> columns[] = {
         {&boxes.address1, &lines.address1},  {&boxes.address2, &lines.address2},
@@ -80,6 +120,11 @@ void drawCard(PrintTarget& target, const CardBoxes& boxes, double scale, double 
         const QSizeF p = places.columnPlaceOf(QRectF(r.Left, r.Top, r.Width, r.Height));
         return typMmPlace{p.width(), p.height()};
     };
+    // An address prints whole where the card has room for it.
+    lines = splitToFit(lines, record.address1, record.address2, [&](int column, const QString& text) {
+        const typMmRect r = placed(column == 0 ? boxes.address1 : boxes.address2, scale, shift);
+        return puf_TateFit(target, r, puf_KanjiDigits(text), room(r));
+    });
     auto under = [&](const typMmRect& box, const QString& text) {
         const typMmRect r = placed(box, scale, shift);
         pus_PrnTextTateIn(target, r, puf_KanjiDigits(text), room(r));

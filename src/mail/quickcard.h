@@ -26,7 +26,8 @@ struct CardSender {
 CardSender readCardSender();
 
 // The lines of one card: address 1 of more than twelve characters (in kanji digits) is cut at
-// 24 Shift-JIS bytes of its text as read, and the rest leads address 2 after a blank.
+// 24 Shift-JIS bytes of its text as read, and the rest leads address 2 after a blank. Where the
+// two columns would not then hold the address whole, the card splits it where they do.
 struct CardLines {
     QString address1;
     QString address2;

@@ -10,6 +10,7 @@
 #include "print/drawmm.h"
 #include "print/printer.h"
 #include "print/printtarget.h"
+#include "print/textfit.h"
 
 namespace tavro {
 
@@ -177,6 +178,27 @@ TablePrinter::TablePrinter(const Grid& sheet, const HeaderFont& cellFont, TableP
 
 double TablePrinter::colWidth(int c) const { return std::max(0, m_sheet.colWidth(c)); }
 
+QString TablePrinter::cellText(int r, int c) const {
+    QString text = m_sheet.textMatrix(r, c);
+    return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+}
+
+int TablePrinter::linesOf(PrintTarget& measure, int r) const {
+    const double line = m_rowHeight - 2 * kCellPadY;
+    for (int c = m_set.rowHeaders ? 0 : 1; c <= m_lastCol; ++c) {
+        const double w = colWidth(c) - 2 * kCellPadX;
+        const QString text = cellText(r, c);
+        if (text.isEmpty() || w <= 0 || measure.TextWidth(text) <= w) continue;
+        if (fitTextOn(measure, text, m_cellFont.size, w, line).cut) return 2;
+    }
+    return 1;
+}
+
+double TablePrinter::rowHeight(int r) const {
+    const int lines = r >= 0 && r < static_cast<int>(m_rowLines.size()) ? m_rowLines[static_cast<size_t>(r)] : 1;
+    return m_rowHeight + (lines - 1) * (m_rowHeight - 2 * kCellPadY);
+}
+
 QColor TablePrinter::ink(const QColor& c) const {
     if (m_set.color) return c;
     const int g = qGray(c.rgb());
@@ -209,6 +231,11 @@ void TablePrinter::layOut(double pageWidth, double pageHeight) {
     }
 
     m_rowHeight = twipLineHeight(m_cellFont.qfont()) + 2 * kCellPadY;
+    // A row takes a second line where a text of it does not fit one even made smaller.
+    RecordingTarget measure;
+    setFont(measure, m_cellFont);
+    m_rowLines.assign(static_cast<size_t>(m_lastRow + 1), 1);
+    for (int r = m_set.colHeaders ? 0 : 1; r <= m_lastRow; ++r) m_rowLines[static_cast<size_t>(r)] = linesOf(measure, r);
     const double headerH = headerHeight(m_header), footerH = headerHeight(m_footer);
     m_tableTop = m_set.marginTop + headerH + (headerH > 0 ? kTableGap : 0);
     m_tableBottom = pageHeight - m_set.marginBottom - footerH - (footerH > 0 ? kTableGap : 0);
@@ -226,10 +253,14 @@ void TablePrinter::layOut(double pageWidth, double pageHeight) {
     if (colBands.empty()) colBands.emplace_back(1, 0);
 
     // Rows one under the other as far as the height goes; a page takes at least one.
-    const double roomH = m_tableBottom - m_tableTop - (m_set.colHeaders ? m_rowHeight : 0);
-    const int perPage = std::max(1, static_cast<int>(std::floor(roomH / m_rowHeight)));
+    const double roomH = m_tableBottom - m_tableTop - (m_set.colHeaders ? rowHeight(0) : 0);
     std::vector<std::pair<int, int>> rowBands;
-    for (int r = 1; r <= m_lastRow; r += perPage) rowBands.emplace_back(r, std::min(m_lastRow, r + perPage - 1));
+    for (int r = 1; r <= m_lastRow;) {
+        const int first = r;
+        double used = rowHeight(r++);
+        while (r <= m_lastRow && used + rowHeight(r) <= roomH + 1e-6) used += rowHeight(r++);
+        rowBands.emplace_back(first, r - 1);
+    }
     if (rowBands.empty()) rowBands.emplace_back(1, 0);
 
     // Down first, then across.
@@ -266,14 +297,13 @@ void TablePrinter::drawHeader(PrintTarget& t, const std::vector<HeaderLine>& lin
 }
 
 void TablePrinter::drawCell(PrintTarget& t, int r, int c, double x, double y, double w, bool heading) const {
-    QString text = m_sheet.textMatrix(r, c);
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ').replace(u'\r', u' ');
+    const QString text = cellText(r, c);
     if (text.isEmpty() || w <= 2 * kCellPadX) return;
-    // The cell is the text's place: a longer text prints smaller, then is cut. Headings stand in
-    // the middle.
+    // The cell is the text's place: a longer text prints smaller, then on the row's second line,
+    // and only then is cut. Headings stand in the middle.
     t.ForeColor = Qt::black;
     pus_PrnTextAtIn(t, {puf_TwipToMm(x + kCellPadX), puf_TwipToMm(y + kCellPadY)}, text,
-                    {puf_TwipToMm(w - 2 * kCellPadX), puf_TwipToMm(m_rowHeight - 2 * kCellPadY)}, heading ? 2 : 0);
+                    {puf_TwipToMm(w - 2 * kCellPadX), puf_TwipToMm(rowHeight(r) - 2 * kCellPadY)}, heading ? 2 : 0);
 }
 
 void TablePrinter::drawPage(PrintTarget& t, int page) const {
@@ -299,11 +329,11 @@ void TablePrinter::drawPage(PrintTarget& t, int page) const {
     double y = m_tableTop;
     if (m_set.colHeaders) {
         rows.emplace_back(0, y);
-        y += m_rowHeight;
+        y += rowHeight(0);
     }
     for (int r = pg.firstRow; r <= pg.lastRow; ++r) {
         rows.emplace_back(r, y);
-        y += m_rowHeight;
+        y += rowHeight(r);
     }
     const double bottom = y;
     if (cols.empty() || rows.empty()) return;
@@ -314,7 +344,7 @@ void TablePrinter::drawPage(PrintTarget& t, int page) const {
         for (const auto& [c, cx] : cols) {
             const bool heading = r == 0 || c == 0;
             if (heading && m_set.shadows && colWidth(c) > 0)
-                t.FillBox(cx, ry, cx + colWidth(c), ry + m_rowHeight, ink(kShade));
+                t.FillBox(cx, ry, cx + colWidth(c), ry + rowHeight(r), ink(kShade));
             drawCell(t, r, c, cx, ry, colWidth(c), heading);
         }
 

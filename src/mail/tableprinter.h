@@ -77,7 +77,10 @@ public:
     // The rows and columns that print: 1..lastRow and 1..lastCol (headings aside).
     int lastRow() const { return m_lastRow; }
     int lastCol() const { return m_lastCol; }
+    // The height of a row of one line; a row with a text too long for one line even made
+    // smaller takes two (rowHeight(r), row 0 the headings).
     double rowHeight() const { return m_rowHeight; }
+    double rowHeight(int r) const;
     // Top of the table (below the header) and bottom of the page's room for it (above the
     // footer), in twips.
     double tableTop() const { return m_tableTop; }
@@ -95,6 +98,10 @@ private:
         int firstCol, lastCol;  // data columns
     };
     double colWidth(int c) const;
+    // The text of a cell as it prints (line breaks as blanks).
+    QString cellText(int r, int c) const;
+    // The lines the longest text of row r needs: 1 or 2.
+    int linesOf(PrintTarget& measure, int r) const;
     QColor ink(const QColor& c) const;
     double headerHeight(const std::vector<HeaderLine>& lines) const;
     void drawHeader(PrintTarget& t, const std::vector<HeaderLine>& lines, double top, int page) const;
@@ -107,6 +114,7 @@ private:
     std::vector<Page> m_pages;
     double m_pageW = 0, m_pageH = 0;
     double m_tableTop = 0, m_tableBottom = 0, m_rowHeight = 0;
+    std::vector<int> m_rowLines;  // per row from 0: 1 or 2
     int m_lastRow = 0, m_lastCol = 0;
 };
 

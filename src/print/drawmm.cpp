@@ -269,6 +269,16 @@ void pus_PrnTextTateFitIn(PrintTarget& target, const typMmRect& box, const QStri
     tateIn(target, box, text, place, pus_PrnTextTateFit);
 }
 
+typTateFit puf_TateFit(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place) {
+    if (chars(text).size() < 2) return {};
+    const double before = target.FontSize();
+    sizeFromTwips(target, puf_MmToTwip(box.Width));
+    const double meant = target.FontSize();
+    const tavro::FittedText f = fitColumn(target, box, text, place);
+    target.setFontSize(before);
+    return {f.shrunk && meant > 0 ? f.points / meant : 1, !f.cut};
+}
+
 void pus_PrnTextPitch(PrintTarget& target, const typMmRect& box, const QString& text) {
     const QStringList cs = severalChars(target, box, text);
     if (cs.isEmpty()) return;

@@ -89,6 +89,14 @@ void pus_PrnTextTateIn(tavro::PrintTarget& target, const typMmRect& box, const Q
                        const typMmPlace& place = {});
 void pus_PrnTextTateFitIn(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
                           const typMmPlace& place = {});
+// How pus_PrnTextTateIn and pus_PrnTextTateFitIn set a text in its column and place, printing
+// nothing: the share of the box's type size it prints at (1: as meant) and whether it prints whole.
+struct typTateFit {
+    double Scale = 1;
+    bool Whole = true;
+};
+typTateFit puf_TateFit(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
+                       const typMmPlace& place = {});
 void pus_PrnTextPitch(tavro::PrintTarget& target, const typMmRect& box, const QString& text);
 void pus_PrnTextSpread(tavro::PrintTarget& target, const typMmRect& box, const QString& text);
 

@@ -52,12 +52,28 @@ bool wide(const QString& c) {
     const bool fullWidthAlnum = (u >= 0xFF10 && u <= 0xFF19) || (u >= 0xFF21 && u <= 0xFF3A) || (u >= 0xFF41 && u <= 0xFF5A);
     return u >= 0x2E80 && !fullWidthAlnum;
 }
-bool breakBefore(const QStringList& cs, qsizetype i) {
-    return isBlank(cs.at(i)) || isBlank(cs.at(i - 1)) || wide(cs.at(i)) || wide(cs.at(i - 1));
+
+// A run with a letter in it (a mail address, a web address, a chassis number) may be broken where
+// it is too long for a line, best after one of its signs; a number never is.
+bool latinLetter(const QString& c) { return c.at(0).isLetter() && !wide(c); }
+bool runSign(const QString& c) {
+    return c == QLatin1String("@") || c == QLatin1String(".") || c == QLatin1String("-") || c == QLatin1String("_") ||
+           c == QLatin1String("/") || c == QStringLiteral("＠") || c == QStringLiteral("．") || c == QStringLiteral("－");
+}
+qsizetype breakInRun(const QStringList& cs, qsizetype head) {
+    if (head <= 0 || head >= cs.size() || mayBreakBefore(cs, head)) return 0;
+    qsizetype from = head, to = head;
+    while (from > 0 && !mayBreakBefore(cs, from)) --from;
+    while (to < cs.size() && !mayBreakBefore(cs, to)) ++to;
+    if (std::none_of(cs.begin() + from, cs.begin() + to, latinLetter)) return 0;
+    for (qsizetype i = head; i > from + (head - from) / 2; --i)
+        if (runSign(cs.at(i - 1))) return i;
+    return head;
 }
 
 // Where the first of two lines may end, best first: at a blank in the second half of the
-// longest head that fits, then at the last place to break within that head.
+// longest head that fits, then at the last place to break within that head, then inside a run
+// of letters that the head ends in.
 std::vector<qsizetype> lineBreaks(const QStringList& cs, double points, double length, const TextLength& measure) {
     const qsizetype head = fittingHead(cs, points, length, measure);
     std::vector<qsizetype> out;
@@ -68,8 +84,9 @@ std::vector<qsizetype> lineBreaks(const QStringList& cs, double points, double l
             break;
         }
     qsizetype last = head;
-    while (last > 0 && !breakBefore(cs, last)) --last;
+    while (last > 0 && !mayBreakBefore(cs, last)) --last;
     if (last > 0) out.push_back(last);
+    if (const qsizetype inRun = breakInRun(cs, head); inRun > 0) out.push_back(inRun);
     return out;
 }
 
@@ -94,6 +111,10 @@ QStringList twoLines(const QString& text, double points, double length, const Te
 }
 
 }  // namespace
+
+bool mayBreakBefore(const QStringList& cs, qsizetype i) {
+    return isBlank(cs.at(i)) || isBlank(cs.at(i - 1)) || wide(cs.at(i)) || wide(cs.at(i - 1));
+}
 
 QStringList textChars(const QString& text) {
     QStringList out;
@@ -148,6 +169,7 @@ FittedText fitText(const QString& given, double points, double length, double de
         if (!at.empty()) {
             f.points = floor;
             f.lines = {joined(cs, 0, at.back()), cutTo(restAfter(cs, at.back()), floor, length, measure)};
+            f.cut = true;
             return f;
         }
     }
@@ -155,6 +177,7 @@ FittedText fitText(const QString& given, double points, double length, double de
     // Cut at the floor.
     f.points = floor;
     f.lines = {cutTo(text, floor, length, measure)};
+    f.cut = true;
     return f;
 }
 
@@ -200,19 +223,24 @@ void TextPlaces::addBox(const QRectF& box) {
     m_rules.push_back({b.right(), b.top(), b.right(), b.bottom(), i});
 }
 
+double TextPlaces::rightOf(const QRectF& cell) const {
+    const double x = cell.left(), y = cell.top(), h = cell.height();
+    if (cell.width() > 0) return x + cell.width();
+    double right = m_pageW - kPaperEdge;
+    for (const Segment& s : m_rules) {
+        // A rule that stands across the line to the right of the start.
+        const double sx = std::min(s.x1, s.x2);
+        if (sx > x + kTiny && std::abs(s.x1 - s.x2) < h && overlaps(s.y1, s.y2, y, y + h))
+            right = std::min(right, sx - kRulePad);
+    }
+    for (const QRectF& t : m_texts)
+        if (t.left() > x + kTiny && overlaps(t.top(), t.bottom(), y, y + h)) right = std::min(right, t.left() - kTextGap);
+    return right;
+}
+
 QSizeF TextPlaces::placeOf(const QRectF& cell) const {
     const double x = cell.left(), y = cell.top(), h = cell.height();
-    double right = cell.width() > 0 ? x + cell.width() : m_pageW - kPaperEdge;
-    if (cell.width() <= 0) {
-        for (const Segment& s : m_rules) {
-            // A rule that stands across the line to the right of the start.
-            const double sx = std::min(s.x1, s.x2);
-            if (sx > x + kTiny && std::abs(s.x1 - s.x2) < h && overlaps(s.y1, s.y2, y, y + h))
-                right = std::min(right, sx - kRulePad);
-        }
-        for (const QRectF& t : m_texts)
-            if (t.left() > x + kTiny && overlaps(t.top(), t.bottom(), y, y + h)) right = std::min(right, t.left() - kTextGap);
-    }
+    const double right = rightOf(cell);
     double bottom = m_pageH - kPaperEdge;
     for (const Segment& s : m_rules) {
         const double sy = std::min(s.y1, s.y2);
@@ -220,9 +248,12 @@ QSizeF TextPlaces::placeOf(const QRectF& cell) const {
             bottom = std::min(bottom, sy - kRulePad);
     }
     for (const QRectF& t : m_texts) {
-        if (t.top() < y + h / 2 || t == cell) continue;
-        // A text below whose width is not known may run on under this one.
-        const double tRight = t.width() > 0 ? t.right() : std::max(t.left() + t.height(), right);
+        if (t.top() < y + h / 2 || t == cell || t.top() - kTextGap >= bottom || t.left() >= right - kTiny) continue;
+        // A text below whose width is not known may run on under this one, as far as its own
+        // place goes (a rule between the two keeps it out).
+        const double tRight = t.width() > 0 ? t.right()
+                              : t.left() >= x ? right
+                                              : std::max(t.left() + t.height(), rightOf(t));
         if (overlaps(t.left(), tRight, x, right)) bottom = std::min(bottom, t.top() - kTextGap);
     }
     return {std::max(right - x, 0.0), std::max(bottom - y, h)};

@@ -28,7 +28,12 @@ struct FittedText {
     double points = 0;  // the size the lines print at
     QStringList lines;  // one or two lines; the last one cut where nothing else helped
     bool shrunk = false;
+    bool cut = false;   // some of the text did not print
 };
+
+// Whether a line may break before character i (0 < i < size) of a text's characters: Japanese
+// text between any two characters, at a blank, never inside a run of Latin letters and digits.
+bool mayBreakBefore(const QStringList& chars, qsizetype i);
 
 // Length of a text along its line at a size, in the place's units.
 using TextLength = std::function<double(const QString& text, double points)>;
@@ -69,6 +74,8 @@ public:
     QSizeF columnPlaceOf(const QRectF& box) const;
 
 private:
+    // Where the line of horizontal text starting in `cell` ends on the right.
+    double rightOf(const QRectF& cell) const;
     struct Segment {
         double x1, y1, x2, y2;
         int box = -1;  // the box it is an edge of

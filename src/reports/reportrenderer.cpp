@@ -377,6 +377,8 @@ TextPlaces ReportRenderer::pagePlaces(const Page& p) const {
         const double y = cy + m_tpl.detailTop + (k / m_tpl.across) * m_tpl.lineHeight;
         const bool in = k == 0 && p.carryIn, out = k == slotCount - 1 && p.carryOut;
         addItems(places, in ? m_tpl.carryIn : out ? m_tpl.carryOut : m_tpl.detailItems, m_tpl, x, y);
+        // Slots side by side are labels: each text stays on its own.
+        if (m_tpl.across > 1 && m_tpl.pitch > 0) places.addBox(QRectF(x, y, m_tpl.pitch, m_tpl.lineHeight));
     }
     return places;
 }

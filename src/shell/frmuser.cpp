@@ -10,6 +10,7 @@
 #include "shell/inicontrol.h"
 #include "shell/moduleuser.h"
 #include "shell/offices.h"
+#include "shell/postalcode.h"
 #include "shell/vbcommonfunctions.h"
 #include "shell/moduledebug.h"
 
@@ -128,6 +129,8 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent) {
                            this);
     cmdOK->removeEventFilter(m_chain);
 
+    // The postal code in the form every code is kept in, as soon as the box is left.
+    connect(Mail, &QLineEdit::editingFinished, this, [this] { Mail->setText(postal::codeForm(Mail->text())); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -168,7 +171,7 @@ void frmUser::ps_SettingToForm() {
     };
     put(JitenMei, s.会社名);
     put(Daihyo, s.代表者名);
-    put(Mail, s.郵便番号);
+    put(Mail, postal::codeForm(s.郵便番号));
     put(Add1, s.住所1);
     put(Add2, s.住所2);
     put(Tel, s.電話);
@@ -293,6 +296,7 @@ void frmUser::cmdOK_Click() {
         TextZei->selectAll();
         return;
     }
+    Mail->setText(postal::codeForm(Mail->text()));
     if (!ps_SaveSetting(rate)) return;
     ps_FormToSetting(rate);
     writeUserDat();

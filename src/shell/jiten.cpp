@@ -6,6 +6,7 @@
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/offices.h"
+#include "shell/postalcode.h"
 #include "shell/vbcommonfunctions.h"
 
 #include <QComboBox>
@@ -108,6 +109,9 @@ Jiten::Jiten(QWidget* parent) : QDialog(parent) {
     connect(txt自店名, &QLineEdit::editingFinished, this, [this] {
         if (txt口座名義->text().isEmpty()) txt口座名義->setText(txt自店名->text());
     });
+    // The postal code in the form every code is kept in, as soon as the box is left.
+    connect(txt郵便番号, &QLineEdit::editingFinished, this,
+            [this] { txt郵便番号->setText(postal::codeForm(txt郵便番号->text())); });
     connect(cmd登録, &QPushButton::clicked, this, [this] { cmd登録_Click(); });
     connect(cmd戻る, &QPushButton::clicked, this, [this] { reject(); });
 }
@@ -142,6 +146,7 @@ void Jiten::Form_Load() {
         put("自店名", txt自店名);
         put("代表者名", txt代表者名);
         put("郵便番号", txt郵便番号);
+        txt郵便番号->setText(postal::codeForm(txt郵便番号->text()));
         put("住所1", txt住所1);
         put("住所2", txt住所2);
         put("電話番号", txt電話番号);
@@ -171,7 +176,7 @@ void Jiten::cmd登録_Click() {
             };
             set("自店名", txt自店名->text());
             set("代表者名", txt代表者名->text());
-            set("郵便番号", txt郵便番号->text());
+            set("郵便番号", postal::codeForm(txt郵便番号->text()));
             set("住所1", txt住所1->text());
             set("住所2", txt住所2->text());
             set("電話番号", txt電話番号->text());

@@ -29,6 +29,8 @@ struct Slip {
     const char* inspection[4] = {"令和", "7", "4", "30"};
     const char* kana = "ﾔﾏﾀﾞ ﾀﾛｳ ";
     const char* name = "山田太郎";
+    const char* car = "プリウス";
+    const char* grade = "Sツーリング";
     QVariant newOrUsed = 1;
     QVariant price = 1234567;
     QVariant total = QVariant();
@@ -59,7 +61,7 @@ protected:
                        {s.id, s.kind, 100 + s.id, text(s.made[0]), text(s.made[1]), text(s.made[2]), text(s.made[3]),
                         text(s.inspection[0]), text(s.inspection[1]), text(s.inspection[2]), text(s.inspection[3]),
                         text(s.kana), text(s.name), u("123-4567"), u("東京都港区1-2-3"), u("03-1111-2222"), QVariant(),
-                        s.newOrUsed, u("Z-%1").arg(s.id), u("プリウス"), u("Sツーリング"), u("品川 300 あ 1234"),
+                        s.newOrUsed, u("Z-%1").arg(s.id), u(s.car), u(s.grade), u("品川 300 あ 1234"),
                         u("佐藤"), s.price, s.total, 98765.5, s.count});
     }
     void addSlips(std::initializer_list<int> ids) {
@@ -418,6 +420,42 @@ TEST_F(ContractPicker, LedgerPrintsElevenSlipsToAnA4LandscapePage) {
     tavro::printer().stopRecording();
     tavro::test::expectTextsInPlace(pages[0], {297, 210}, rules);
     EXPECT_TRUE(tavro::test::find(pages[0], u("1,234,567,890")));
+}
+
+// Long readings and grades on every row of a full page, the lowest as the first: each whole in
+// its cell (smaller, then on a second line), nothing across a rule or over another text.
+TEST_F(ContractPicker, LedgerPrintsLongReadingsAndGradesWhole) {
+    const char* readings[] = {"ｶﾌﾞｼｷｶﾞｲｼｬ ﾔﾏﾀﾞｿｳｺﾞｳｳﾝﾕ ﾀﾞｲﾋｮｳﾄﾘｼﾏﾘﾔｸ ﾔﾏﾀﾞﾀﾛｳ",
+                              "かぶしきがいしゃやまだおーとさーびすかながわ"};
+    for (int id = 1; id <= 11; ++id) {
+        Slip s;
+        s.id = id;
+        s.kana = readings[id % 2];
+        s.car = "アルファード";
+        s.grade = "エグゼクティブラウンジＳ Ｅ－Ｆｏｕｒ";
+        add(s);
+    }
+    open();
+    const QString pdf = folder->file("ledger.pdf");
+    tavro::printer().usePdf(pdf);
+    auto& rec = tavro::printer().startRecording();
+    w->ps_Print台帳();
+    const auto rules = tavro::test::rulesOf(rec.records);
+    tavro::printer().stopRecording();
+    w->ps_Print台帳();
+    const auto pages = tavro::test::pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 1u);
+    tavro::test::expectTextsInPlace(pages[0], {297, 210}, rules);
+    // The bands of 13.3 mm from 33.3 mm: the reading in the upper half of the name's column, the
+    // car and grade in the upper half of the right block up to the creation date.
+    for (int k = 1; k <= 11; ++k) {
+        SCOPED_TRACE(k);
+        const double band = 33.3 + 13.3 * (k - 1);
+        EXPECT_EQ(tavro::test::textIn(pages[0], QRectF(40, band, 34, 6.65)).toStdString(),
+                  tavro::test::withoutBlanks(u(readings[k % 2])).toStdString());
+        EXPECT_EQ(tavro::test::textIn(pages[0], QRectF(182, band, 58, 6.65)).toStdString(),
+                  tavro::test::withoutBlanks(u("アルファードエグゼクティブラウンジＳ Ｅ－Ｆｏｕｒ")).toStdString());
+    }
 }
 
 }  // namespace

@@ -134,21 +134,34 @@ TEST_F(SmallCustomerForm, NewCodeInsertsAndRefusedSavesStoreNothing) {
 }
 
 // A reading typed in hiragana or full-width katakana is stored in half-width katakana, as the
-// customer editor stores it, so that the customer list's kana filters find the customer: when the
-// box is left, and when the form saves while the box still has the focus.
-TEST_F(SmallCustomerForm, AReadingTypedInKanaIsStoredInHalfWidthKatakana) {
+// customer editor stores it, so that the customer list's kana filters find the customer; a postal
+// code typed as seven digits as every postal code is kept, "123-4567". Both when the box is left,
+// and when the form saves while the box still has the focus.
+TEST_F(SmallCustomerForm, AReadingAndAPostalCodeAreStoredInTheirKeptForms) {
     Kokyaku* w = open();
-    enter(w->KokyakuName, u("佐藤自動車"));
-    enter(w->Kana, u("さとうじどうしゃ"));
-    EXPECT_EQ(w->Kana->text(), u("ｻﾄｳｼﾞﾄﾞｳｼｬ"));
-    QTest::mouseClick(w->Command3, Qt::LeftButton);
-    EXPECT_EQ(row(11)[u("カナ呼び名")].toString(), u("ｻﾄｳｼﾞﾄﾞｳｼｬ"));
+    const struct {
+        QLineEdit* box;
+        const char* column;
+        const char *left, *leftKept, *focused, *focusedKept;
+    } cases[] = {
+        {w->Kana, "カナ呼び名", "さとうじどうしゃ", "ｻﾄｳｼﾞﾄﾞｳｼｬ", "スズキ", "ｽｽﾞｷ"},
+        {w->Mail, "郵便番号", "１５０００４３", "150-0043", "0600001", "060-0001"},
+    };
+    int code = 11;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.column);
+        enter(w->KokyakuName, u("佐藤自動車"));
+        enter(c.box, u(c.left));
+        EXPECT_EQ(c.box->text(), u(c.leftKept));
+        QTest::mouseClick(w->Command3, Qt::LeftButton);
+        EXPECT_EQ(row(code++)[u(c.column)].toString(), u(c.leftKept));
 
-    enter(w->KokyakuName, u("鈴木商会"));
-    w->Kana->setFocus();
-    tavro::test::typeText(w->Kana, u("スズキ"));
-    w->Command3->click();
-    EXPECT_EQ(row(12)[u("カナ呼び名")].toString(), u("ｽｽﾞｷ"));
+        enter(w->KokyakuName, u("鈴木商会"));
+        c.box->setFocus();
+        tavro::test::typeText(c.box, u(c.focused));
+        w->Command3->click();
+        EXPECT_EQ(row(code++)[u(c.column)].toString(), u(c.focusedKept));
+    }
     EXPECT_TRUE(folder->prompts().isEmpty());
 }
 

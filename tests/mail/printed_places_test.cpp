@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "shell/windowregistry.h"
 #include "support/placecheck.h"
+#include "common/textnum.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,6 +28,8 @@ using namespace mail_test;
 using tavro::handoff::AddressRecord;
 using tavro::test::expectTextsInPlace;
 using tavro::test::rulesOf;
+using tavro::test::textIn;
+using tavro::test::withoutBlanks;
 
 namespace {
 
@@ -140,6 +143,35 @@ TEST_F(PrintedPlaces, CardTextsStayOnTheCardAndApart) {
     const Page card = postcardPage();
     expectTextsInPlace(card, {100, 148}, rules);
     expectCodes(card);
+}
+
+// The quick card from addresses that fill both address columns beside a 様方 line: every
+// character of the address printed, in order, in the address columns, and of the 様方 line in
+// its own; nothing off the card, over another text or across a code box.
+TEST_F(PrintedPlaces, QuickCardPrintsALongAddressWhole) {
+    const struct {
+        const char* address1;
+        const char* address2;
+    } cases[] = {
+        {"神奈川県横浜市西区みなとみらい二丁目３番１号クイーンズ", "スクエア横浜タワーＡ棟１２階"},
+        {"東京都世田谷区三軒茶屋二丁目１１番２２号", "キャロットタワーレジデンス三軒茶屋４７０１号室"},
+        {"東京都千代田区丸の内一丁目", "ビル５Ｆ"},
+    };
+    std::vector<AddressRecord> records;
+    for (const auto& c : cases) records.push_back({u("220-0012"), u(c.address1), u(c.address2), u(kCareOf), u("山田太郎")});
+    writeTempDat(records);
+    tavro::registerAddressPrintWindows();
+    auto& quick = dynamic_cast<frmPrnHAGAKI&>(*tavro::findWindow(QStringLiteral("frmPrnHAGAKI"))->instance());
+    const auto rules = printBoth(u("quick card, long address"), [&] { quick.Command2->click(); });
+    const auto pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), std::size(cases));
+    for (size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(k);
+        expectTextsInPlace(pages[k], {100, 148}, rules);
+        EXPECT_EQ(textIn(pages[k], QRectF(72.5, 19, 27.5, 129), true).toStdString(),
+                  withoutBlanks(puf_KanjiDigits(u(cases[k].address1) + u(cases[k].address2))).toStdString());
+        EXPECT_EQ(textIn(pages[k], QRectF(62, 30, 10.5, 118), true).toStdString(), withoutBlanks(u(kCareOf)).toStdString());
+    }
 }
 
 namespace {
@@ -278,17 +310,20 @@ TEST_F(PrintedPlaces, ShippedLayoutTextsStayInTheirPlaces) {
     }
 }
 
-// The inspection-due ledger with long names, addresses and amounts: every text inside its cell.
+// The inspection-due ledger with long names, addresses, car texts and amounts, eleven records to
+// a page: every text inside its cell, and the long ones whole in every record's band, the lowest
+// as the first.
 TEST_F(PrintedPlaces, LedgerTextsStayInTheirCells) {
     tavro::Grid g;
-    g.setRows(3);
+    g.setRows(13);
     g.setCols(24);
     g.setColDataType(0, tavro::Grid::Boolean);
     const QStringList row = {{}, u("R08/05/20"), u("株式会社ヤマダオートサービス神奈川"), u("150-0043"), u(kLongAddress),
-                             u("045-123-4567-0000"), u("トヨタ ハイブリッドＧ"), u("ツーリングセレクション"),
-                             u("横浜 300 あ 1234"), u("H30/04"), u("H30/04/08"), u("R08"), u("05"), u("20"),
-                             u("12,345,678"), u("1,234,567"), u("1,800"), u("11,000"), u("123,456,789")};
-    for (int r = 1; r <= 2; ++r) {
+                             u("045-123-4567-0000"), u("トヨタ カローラツーリング"),
+                             u("ハイブリッド ダブルバイビー スタイルエディション"), u("横浜 300 あ 1234"), u("H30/04"),
+                             u("H30/04/08"), u("R08"), u("05"), u("20"), u("12,345,678"), u("1,234,567"), u("1,800"),
+                             u("11,000"), u("123,456,789")};
+    for (int r = 1; r <= 12; ++r) {
         g.setCellChecked(r, 0, tavro::Grid::Checked);
         for (int c = 1; c < row.size(); ++c) g.setTextMatrix(r, c, row[c]);
     }
@@ -300,7 +335,17 @@ TEST_F(PrintedPlaces, LedgerTextsStayInTheirCells) {
         prn.EndDoc();
     });
     const auto pages = pdfPages(pdf());
-    ASSERT_EQ(pages.size(), 1u);
+    ASSERT_EQ(pages.size(), 2u);
     expectTextsInPlace(pages[0], {297, 210}, rules);
-    EXPECT_TRUE(find(pages[0], u("123,456,789")));
+    // The bands of 13.3 mm from 30.3 mm: the name and the address in the lower half, the car in
+    // the upper half of the right block up to the first registration.
+    for (int i = 1; i <= 11; ++i) {
+        SCOPED_TRACE(i);
+        const double band = 30.3 + 13.3 * (i - 1);
+        const QString name = i == 2 ? u("山田太郎") : row[2];
+        EXPECT_EQ(textIn(pages[0], QRectF(27, band + 6.65, 34, 6.65)).toStdString(), name.toStdString());
+        EXPECT_EQ(textIn(pages[0], QRectF(90, band + 6.65, 79, 6.65)).toStdString(), row[4].toStdString());
+        EXPECT_EQ(textIn(pages[0], QRectF(169, band, 47.5, 6.65)).toStdString(), withoutBlanks(row[6] + row[7]).toStdString());
+        EXPECT_EQ(textIn(pages[0], QRectF(242, band + 6.65, 17, 6.65)).toStdString(), "123,456,789");
+    }
 }

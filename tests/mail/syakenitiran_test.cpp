@@ -2,6 +2,7 @@
 // scroll bar, and the labels printed through Mail.rpt on the twelve-label sheet.
 #include "duelist_fixture.h"
 #include "mail/syakenitiran.h"
+#include "support/placecheck.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -104,4 +105,30 @@ TEST_F(DirectMail, PrintsTheLabelsOfThePeriod) {
         EXPECT_NEAR(word->y0, a.y, 0.5) << a.text;
     }
     EXPECT_FALSE(find(pages[0], u("持主なし")));
+}
+
+// Long real values on the labels: every text inside its own label and apart from the others, and
+// whole: the 26-character name with its 様 made smaller or put on two lines within the label.
+TEST_F(DirectMail, LongValuesPrintWholeInsideTheirLabels) {
+    const QString name = u("株式会社ヤマダオートサービス神奈川横浜港北支店営業部");
+    ASSERT_EQ(name.size(), 26);
+    const QString address1 = u("神奈川県横浜市港北区新横浜三丁目19番5号"), address2 = u("新横浜平和ビル2階");
+    for (int k = 1; k <= 3; ++k) {
+        addOwner({k, name, u("222-0033"), address1, address2});
+        addCar({k, k, u("横浜 300 あ 12-34"), 20260500 + k});
+    }
+    auto& w = search(20260501, 20260503);
+    folder->answer(tavro::vbYes);
+    w.DM->click();
+    const auto pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1u);
+    // The twelve-label sheet: two labels of 86.4 × 42.3 mm across from (18.6, 21.2).
+    std::vector<QRectF> labels;
+    for (int k = 0; k < 3; ++k) labels.emplace_back(18.6 + 86.4 * (k % 2), 21.2 + 42.3 * (k / 2), 86.4, 42.3);
+    tavro::test::expectTextsInPlace(pages[0], {210, 297}, {}, labels);
+    for (const QRectF& label : labels) {
+        const QString printed = tavro::test::textIn(pages[0], label);
+        for (const QString& value : {u("〒222-0033"), address1, address2, name + u("様"), u("横浜300あ12-34")})
+            EXPECT_TRUE(printed.contains(value)) << value.toStdString() << " in " << printed.toStdString();
+    }
 }

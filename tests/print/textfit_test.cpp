@@ -24,8 +24,8 @@ FittedText fit(const QString& text, double points, double length, double depth) 
 }  // namespace
 
 // In a place 100 long: as it is, smaller down to 60 %, on two lines where the depth holds two
-// (broken at a blank in the second half, else where the line is full, never inside a number),
-// then cut.
+// (broken at a blank in the second half, else where the line is full, never inside a number,
+// inside a run of letters only where it is longer than a line), then cut.
 TEST(TextFit, SmallerThenTwoLinesThenCut) {
     struct Case {
         const char* text;
@@ -42,7 +42,11 @@ TEST(TextFit, SmallerThenTwoLinesThenCut) {
         {"一二三四五六七 八九十一二三四五六七八", 16, true, 7.5, 8, {u("一二三四五六七"), u("八九十一二三四五六七八")}},
         {"一二三四五六七八九十一二 123,456,789", 16, true, 6, 8, {u("一二三四五六七八九十一二"), u("123,456,789")}},
         {"一二三四五六七八ＡＢ１２３４５６７８", 16, true, 6, 8, {u("一二三四五六七八"), u("ＡＢ１２３４５６７８")}},
-        {"12,345,678,901,234,567,890", 20, true, 6, 6, {u("12,345,678,901,2")}},  // no place to break: cut
+        {"12,345,678,901,234,567,890", 20, true, 6, 6, {u("12,345,678,901,2")}},  // a number is never broken: cut
+        // A run of letters too long for a line breaks inside, after a sign where it can.
+        {"yamada.taro@example.co.jp", 20, true, 7.5, 7.7, {u("yamada.taro@"), u("example.co.jp")}},
+        {"ZRE212X6000001ABCDEFGHIJ", 20, true, 8.3, 8.4, {u("ZRE212X60000"), u("01ABCDEFGHIJ")}},
+        {"車台番号 ZRE212-6000001-ABCDEFG", 20, true, 6.6, 6.7, {u("車台番号 ZRE212-"), u("6000001-ABCDEFG")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -82,6 +86,15 @@ TEST(TextPlaces, APlaceEndsAtWhatStandsBesideAndBelowIt) {
         EXPECT_NEAR(got.width(), c.place.width(), 1e-9);
         EXPECT_NEAR(got.height(), c.place.height(), 1e-9);
     }
+
+    // A text below on the far side of a rule does not run on under the text: the number of a
+    // ledger row between its reading and its name, in a column of its own.
+    TextPlaces ledger(297, 210);
+    ledger.addLine(40, 20, 40, 180);
+    ledger.addLine(74, 20, 74, 180);
+    for (const QRectF& t : {QRectF(22, 25.3, 0, 4), QRectF(42, 21, 0, 4), QRectF(42, 28, 0, 4)}) ledger.addText(t);
+    EXPECT_NEAR(ledger.placeOf(QRectF(42, 21, 0, 4)).height(), 6, 1e-9);
+    EXPECT_NEAR(ledger.placeOf(QRectF(42, 21, 0, 4)).width(), 31.5, 1e-9);
 
     TextPlaces card(100, 148);
     card.addBox(QRectF(50, 30, 10, 80));   // the name's column

@@ -63,6 +63,27 @@ protected:
         return r;
     }
 
+    // Slip no of the template printed on one page and read back: every text inside the paper and
+    // apart from the others, none across a rule the page draws; all its words in the order the
+    // reader gives them (the lines of one text after each other). The PDF is kept
+    // under the given name where TAVRO_KEEP_PRINT_OUTPUT names a folder.
+    QString printedInPlace(const QString& file, int no, const QString& keptAs) {
+        const ReportRenderer r = rendered(file, no);
+        DrawnPages drawn(r);
+        const QString pdf = folder->file(file + QStringLiteral(".pdf"));
+        tavro::printer().usePdf(pdf);
+        EXPECT_TRUE(tavro::reports::printPages(r, tavro::printer()));
+        if (qEnvironmentVariableIsSet("TAVRO_KEEP_PRINT_OUTPUT"))
+            QFile::copy(pdf, qEnvironmentVariable("TAVRO_KEEP_PRINT_OUTPUT") + u'/' + keptAs + QStringLiteral(".pdf"));
+        const auto pages = tavro::test::pdfPages(pdf);
+        EXPECT_EQ(pages.size(), 1u);
+        if (pages.size() != 1) return {};
+        tavro::test::expectTextsInPlace(pages[0], {210, 297}, tavro::test::rulesOf(drawn.pages[0].records()));
+        QString text;
+        for (const tavro::test::Word& w : pages[0]) text += w.text;
+        return text;
+    }
+
     MemoryDataProvider data;
 };
 
@@ -141,20 +162,39 @@ TEST_F(SlipTemplates, LongNamesStayWholeInTheirColumns) {
                         {"部品名", part}});
     for (const QString& file : {QStringLiteral("mitumori.rpt"), QStringLiteral("seikyu.rpt")}) {
         SCOPED_TRACE(file.toStdString());
-        const ReportRenderer r = rendered(file, 14);
-        DrawnPages drawn(r);
-        const QString pdf = folder->file(file + QStringLiteral(".pdf"));
-        tavro::printer().usePdf(pdf);
-        ASSERT_TRUE(tavro::reports::printPages(r, tavro::printer()));
-        if (qEnvironmentVariableIsSet("TAVRO_KEEP_PRINT_OUTPUT"))
-            QFile::copy(pdf, qEnvironmentVariable("TAVRO_KEEP_PRINT_OUTPUT") + u'/' + file + QStringLiteral(".pdf"));
-        const auto pages = tavro::test::pdfPages(pdf);
-        ASSERT_EQ(pages.size(), 1u);
-        tavro::test::expectTextsInPlace(pages[0], {210, 297}, tavro::test::rulesOf(drawn.pages[0].records()));
-        QString text;
-        for (const tavro::test::Word& w : pages[0]) text += w.text;
+        const QString text = printedInPlace(file, 14, file);
         EXPECT_TRUE(text.contains(work)) << text.toStdString();
         EXPECT_TRUE(text.contains(part));
+    }
+}
+
+// The customer, the shop and the vehicle with long real values: every header text whole and in
+// its place, on the estimate and the invoice, plain and pre-printed.
+TEST_F(SlipTemplates, LongHeaderValuesStayWholeInTheirPlaces) {
+    if (!haveTool(QStringLiteral("pdftotext"))) GTEST_SKIP() << "poppler-utils missing";
+    const QStringList values = {
+        QStringLiteral("株式会社ヤマダオートサービス神奈川横浜港北支店"), QStringLiteral("神奈川県横浜市港北区新横浜三丁目19番5号"),
+        QStringLiteral("新横浜平和ビル2階サンハイツ401号室"), QStringLiteral("有限会社 平和自動車整備工場 横浜港北サービスセンター"),
+        QStringLiteral("東京都世田谷区三軒茶屋二丁目11番22号"), QStringLiteral("ﾕｳｹﾞﾝｶﾞｲｼｬ ﾍｲﾜｼﾞﾄﾞｳｼｬｾｲﾋﾞｺｳｼﾞｮｳ"),
+        QStringLiteral("トヨタ カローラツーリング ハイブリッド"), QStringLiteral("ZRE212-6000001")};
+    data.clear();
+    data.addRow(QStringLiteral("自店マスター"),
+                {{"自店名", values[3]}, {"代表者名", "佐藤一郎"}, {"郵便番号", "222-0033"}, {"住所1", values[4]},
+                 {"住所2", "キャロットタワー25階"}, {"電話番号", "045-123-4567"}, {"FAX番号", "045-123-4568"},
+                 {"取引銀行", "横浜みなとみらい銀行"}, {"銀行支店名", "新横浜駅前支店"}, {"口座種類", "普通預金"},
+                 {"口座番号", "1234567"}, {"口座名義", values[5]}});
+    data.addRow(QStringLiteral("顧客マスター"), {{"顧客コード", 7}, {"顧客名", values[0]}, {"郵便番号", "222-0033"},
+                                                {"住所1", values[1]}, {"住所2", values[2]}, {"電話番号", "045-123-4567"}});
+    data.addRow(QStringLiteral("車両マスター"), {{"ID", 3}, {"顧客コード", 7}, {"車名", values[6]},
+                                                {"登録番号", "横浜 300 あ 12-34"}, {"車台番号", values[7]},
+                                                {"初年度登録日", 20190500}, {"車検満了日", 20270315}});
+    data.addTable(kLine);
+    addSlip(15, 1);
+    for (const QString& file : {QStringLiteral("mitumori.rpt"), QStringLiteral("seikyu.rpt"), QStringLiteral("mitumori2.rpt"),
+                                QStringLiteral("seikyu2.rpt")}) {
+        SCOPED_TRACE(file.toStdString());
+        const QString text = printedInPlace(file, 15, QStringLiteral("long header ") + file);
+        for (const QString& v : values) EXPECT_TRUE(text.contains(tavro::test::withoutBlanks(v))) << v.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "shell/globals.h"
 #include "shell/moduleuser.h"
 #include "shell/offices.h"
+#include "shell/postalcode.h"
 #include "support/programfolder_fixture.h"
 #include "support/typing.h"
 
@@ -157,4 +158,40 @@ TEST_F(FrmUserTest, EnterMovesToTheNextBoxAndOnlyOkStores) {
     EXPECT_EQ(rows("自店マスター"), 1);
 }
 
+// The shop's postal code in the form every postal code is kept in: typed as seven digits it shows
+// with its hyphen once the box is left, and OK stores it so in both tables and in USER.DAT; a
+// code stored without one shows with it at the next opening.
+TEST_F(FrmUserTest, APostalCodeTypedWithoutHyphenIsShownAndStoredWithIt) {
+    frmUser& f = open();
+    QApplication::setActiveWindow(&f);
+    f.Mail->setFocus();
+    type(f.Mail, QStringLiteral("1500001"));
+    QTest::keyClick(f.Mail, Qt::Key_Return);
+    EXPECT_EQ(f.Mail->text(), QStringLiteral("150-0001"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 郵便番号 FROM 自店マスター")).toString(), QStringLiteral("150-0001"));
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 郵便番号 FROM T_基本設定")).toString(), QStringLiteral("150-0001"));
+    EXPECT_EQ(g_Setting.郵便番号, QStringLiteral("150-0001"));
+    EXPECT_TRUE(userDat().contains("\"150-0001\""));
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    folder->db().execute(QStringLiteral("UPDATE T_基本設定 SET 郵便番号 = '0600001'"));
+    EXPECT_EQ(open().Mail->text(), QStringLiteral("060-0001"));
+}
+
 }  // namespace
+
+// What a postal code is kept as: seven digits of either width, with or without the hyphen after
+// the third, as "123-4567"; any other text as typed.
+TEST(PostalCodeForm, SevenDigitsGetTheirHyphen) {
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {"1500001", "150-0001"},  {"150-0001", "150-0001"}, {"１５００００１", "150-0001"}, {"１５０－０００１", "150-0001"},
+        {" 0600001 ", "060-0001"}, {"", ""},                 {"150001", "150001"},            {"15000012", "15000012"},
+        {"1500-001", "1500-001"}, {"150 0001", "150 0001"}, {"〒1500001", "〒1500001"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(postal::codeForm(QString::fromUtf8(c.typed)).toStdString(), c.kept) << c.typed;
+}

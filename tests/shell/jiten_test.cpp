@@ -38,3 +38,23 @@ TEST(JitenWindow, StoresOneRowAndShowsItAgain) {
     unloadAllForms();
     EXPECT_TRUE(pf.msgBoxes().isEmpty());
 }
+
+// The older window keeps the shop's postal code in the same form: seven digits typed without the
+// hyphen are shown and stored with it.
+TEST(JitenWindow, APostalCodeTypedWithoutHyphenIsStoredWithIt) {
+    test::ProgramFolder pf;
+    ASSERT_TRUE(pf.ok());
+    {
+        Jiten& w = form<Jiten>();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.txt郵便番号->setFocus();
+        test::typeText(w.txt郵便番号, QStringLiteral("1500001"));
+        QTest::keyClick(w.txt郵便番号, Qt::Key_Return);
+        EXPECT_EQ(w.txt郵便番号->text(), QStringLiteral("150-0001"));
+        QTest::mouseClick(w.cmd登録, Qt::LeftButton);
+        unloadAllForms();
+    }
+    EXPECT_EQ(pf.db().scalar(QStringLiteral("SELECT 郵便番号 FROM 自店マスター")).toString(), QStringLiteral("150-0001"));
+    EXPECT_TRUE(pf.msgBoxes().isEmpty());
+}

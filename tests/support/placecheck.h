@@ -43,6 +43,37 @@ inline QString describe(const Word& w) {
     return QStringLiteral("%1 (%2, %3)-(%4, %5)").arg(w.text).arg(w.x0, 0, 'f', 1).arg(w.y0, 0, 'f', 1).arg(w.x1, 0, 'f', 1).arg(w.y1, 0, 'f', 1);
 }
 
+// The text printed inside an area, read as horizontal lines (top to bottom, each left to right)
+// or as vertical columns (right to left, each top to bottom); blanks between words are not kept.
+// A word belongs to the area its middle lies in.
+inline QString textIn(const Page& page, const QRectF& area, bool vertical = false) {
+    std::vector<const Word*> ws;
+    for (const Word& w : page)
+        if (area.contains(QPointF(w.cx(), w.cy()))) ws.push_back(&w);
+    // Words on one line (one column) overlap across it.
+    auto across = [&](const Word* w) { return vertical ? -w->cx() : w->cy(); };
+    auto along = [&](const Word* w) { return vertical ? w->y0 : w->x0; };
+    auto half = [&](const Word* w) { return (vertical ? w->x1 - w->x0 : w->y1 - w->y0) / 2; };
+    std::sort(ws.begin(), ws.end(), [&](const Word* a, const Word* b) { return across(a) < across(b); });
+    std::vector<std::vector<const Word*>> lines;
+    for (const Word* w : ws) {
+        if (lines.empty() || across(w) - across(lines.back().front()) > std::min(half(w), half(lines.back().front())))
+            lines.emplace_back();
+        lines.back().push_back(w);
+    }
+    QString out;
+    for (auto& line : lines) {
+        std::sort(line.begin(), line.end(), [&](const Word* a, const Word* b) { return along(a) < along(b); });
+        for (const Word* w : line) out += w->text;
+    }
+    return out;
+}
+
+// A text without its blanks, as textIn reads it back.
+inline QString withoutBlanks(QString text) {
+    return text.remove(u' ').remove(QChar(0x3000));
+}
+
 inline void expectTextsInPlace(const Page& page, QSizeF paper, const std::vector<Rule>& rules,
                                const std::vector<QRectF>& places = {}) {
     const double t = kPlaceTolerance;

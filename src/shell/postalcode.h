@@ -1,0 +1,19 @@
+#pragma once
+// A postal code as text: the form every code is kept and shown in ("123-4567"), and the steps
+// from what a user types to it. Pure text, for every window from the shop's own settings up.
+#include <QString>
+
+namespace tavro::postal {
+
+// "0600001" → "060-0001" (a text of another length is returned as it is).
+QString withHyphen(const QString& code);
+// The text with every "-" removed.
+QString withoutHyphens(const QString& text);
+// A code as typed in Japanese mode made half-width: full-width digits become 0-9 and the dashes
+// an input method gives for "-" (－ ‐ − ー ｰ ―) become "-"; other characters are kept.
+QString halfWidthCode(const QString& text);
+// A code as it is stored and shown: seven digits, typed in either width with or without the
+// hyphen after the third, become "123-4567"; any other text is kept as typed, trimmed.
+QString codeForm(const QString& typed);
+
+}  // namespace tavro::postal

@@ -16,6 +16,7 @@
 #include "consoles/statutoryamounts.h"
 #include "consoles/vehiclepanel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -133,6 +134,8 @@ public:
     // The contract controls as a contract, and a contract onto them.
     tavro::consoles::Contract collectContract() const;
     void showContract(const tavro::consoles::Contract& c);
+    // The caption of the accident counts when one lies beyond its field (a double).
+    QStringList countsOutOfRange() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -524,7 +524,7 @@ TEST_F(ConsoleTest, CustomerNumbersAtAndBeyondTheirFields) {
         const char* box;
         const char* typed;
         const char* column;
-        qint64 stored;      // what the column holds afterwards (when not refused)
+        double stored;      // what the column holds afterwards (when not refused)
         const char* refused;  // the caption named, "" when stored
     } cases[] = {
         {"txtKouTin", "40000", "工賃単価", 40000, ""},
@@ -535,6 +535,15 @@ TEST_F(ConsoleTest, CustomerNumbersAtAndBeyondTheirFields) {
         {"txt請求残高", "2,147,483,647", "請求残高", 2147483647, ""},
         {"txt請求残高", "3,000,000,000", "請求残高", 0, "請求残高"},
         {"txt請求残高", "-3,000,000,000", "請求残高", 0, "請求残高"},
+        {"txt請求残高", "5e2", "請求残高", 5, ""},  // a number is a sign, digits and one point
+        // The parts discount is a percentage.
+        {"txt割引率", "12.5", "部品割引率", 12.5, ""},
+        {"txt割引率", "１００", "部品割引率", 100, ""},
+        {"txt割引率", "100.5", "部品割引率", 0, "部品割引率"},
+        {"txt割引率", "-1", "部品割引率", 0, "部品割引率"},
+        {"txt割引率", "5e2", "部品割引率", 5, ""},
+        {"txt割引率", "1e309", "部品割引率", 1, ""},
+        {"txt割引率", "150%", "部品割引率", 0, "部品割引率"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -546,12 +555,12 @@ TEST_F(ConsoleTest, CustomerNumbersAtAndBeyondTheirFields) {
         if (!*c.refused) folder->answer(tavro::vbNo);  // no vehicle to store with it
         QTest::keyClick(console.get(), Qt::Key_F1);
         if (*c.refused) {
-            EXPECT_EQ(folder->prompts(), QStringList{u("「%1」の数値が大きすぎるため登録できません。").arg(u(c.refused))});
+            EXPECT_EQ(folder->prompts(), QStringList{u("「%1」の数値が範囲外のため登録できません。").arg(u(c.refused))});
             EXPECT_EQ(folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター")).toLongLong(), customers);
             console->customer->field(u(c.box))->setProperty("text", QString());
             console->customer->Text1->clear();
         } else {
-            EXPECT_EQ(customerColumn(code, c.column).toLongLong(), c.stored);
+            EXPECT_EQ(customerColumn(code, c.column).toDouble(), c.stored);
         }
     }
 }

@@ -130,6 +130,9 @@ void CustomerPanel::clear() {
                          txt請求先[2], txt請求先[3]})
         e->clear();
     txt_MEMO->clear();
+    // A new card starts empty: the sex of the customer shown before is not the new one's.
+    SEX->setCurrentIndex(-1);
+    SEX->setEditText({});
     cbo_NENGO->setCurrentIndex(-1);
     MAN->clear();
     KAZOE->clear();

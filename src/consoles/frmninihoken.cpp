@@ -801,13 +801,23 @@ QStringList frm任意保険顧客::countsOutOfRange() const {
 }
 
 void frm任意保険顧客::showContract(const Contract& c) {
+    // What a column of the contract shows when it holds nothing (Null): the control's empty value,
+    // never what the contract shown before had.
+    auto emptyValue = [](ContractKind kind) -> QVariant {
+        switch (kind) {
+        case ContractKind::Flag: return 0;
+        case ContractKind::Count: return 0.0;
+        case ContractKind::Date: return 0;
+        case ContractKind::Text: return QString();
+        }
+        return {};
+    };
     for (const consoles::ContractColumn& col : consoles::contractColumns()) {
         const QString name = QString::fromUtf8(col.column);
-        if (!c.contains(name)) continue;  // Null: the control keeps what it shows
         const auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return name == QString::fromUtf8(b.column); });
         if (it == m_bindings.end()) continue;
         QWidget* w = it->widget;
-        const QVariant v = c.value(name);
+        const QVariant v = c.value(name, emptyValue(col.kind));
         switch (col.kind) {
         case ContractKind::Flag:
             if (w == Option1[1]) Option1[v.toInt() == 1 ? 1 : 0]->setChecked(true);
@@ -869,7 +879,6 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
     if (puf_整備車両Get(g_SyaryoID, g_KokyakuCode)) showVehicle();
     showVehicleId();
     // The contract fields show this contract only: a column it has no value for shows empty.
-    clearContract();
     showContract(stored.values);
     clearingFlag = 0;
     QApplication::restoreOverrideCursor();
@@ -895,7 +904,6 @@ void frm任意保険顧客::contractOfShownVehicle() {
         MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
         return;
     }
-    clearContract();
     showContract(stored.values);
 }
 

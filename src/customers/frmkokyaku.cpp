@@ -641,6 +641,10 @@ void frm顧客のみ::ps_ScreenClear() {
         e->clear();
     txt_MEMO->clear();
     for (QLineEdit* e : txt請求先) e->clear();
+    // A new card starts empty, as the window opens on one: the sex and the billing start of the
+    // customer shown before are not the new one's.
+    setComboText(SEX, {});
+    Im請求開始日->setValue(0);
     setComboText(cbo_NENGO, {});
     MAN->clear();
     KAZOE->clear();

@@ -207,13 +207,19 @@ TEST_F(ConsoleTest, NewCardAndDeleteAskFirstAndADeleteThatFailsKeepsTheScreen) {
     console->CommandButton6->click();
     EXPECT_EQ(folder->prompts(), QStringList{u("現在は顧客の新規登録状態です！")});
 
+    folder->db().execute(u("UPDATE 顧客マスター SET 性別 = '男', 請求開始日 = 20250401 WHERE 顧客コード = 1"));
     console->Command2->click();
     EXPECT_EQ(c->Text1->text(), u("山田太郎"));
+    EXPECT_EQ(c->SEX->currentText(), u("男"));
     folder->clearMsgBoxes();
     folder->answers({tavro::vbYes});
     console->CommandButton6->click();
     EXPECT_TRUE(c->Text1->text().isEmpty());
     EXPECT_EQ(c->im_NO->text(), u("11"));
+    // A new card starts empty: none of the customer shown before, its sex included; the billing
+    // start is today's date, as at load.
+    EXPECT_TRUE(c->SEX->currentText().isEmpty());
+    EXPECT_EQ(c->Im請求開始日->value(), c->KYOU->value());
 
     // Delete answered No: nothing changes.
     console->Command2->click();

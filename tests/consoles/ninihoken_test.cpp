@@ -220,6 +220,40 @@ TEST_F(InsuranceConsoleTest, SwitchingBetweenTwoContractsKeepsEachRowItsOwn) {
     EXPECT_EQ(form->ImDate2[0]->value(), 0);
 }
 
+// A contract read shows its own values only: B's age marks, stored Null, show neither A's "○"
+// nor "×", and F1 leaves them Null.
+TEST_F(InsuranceConsoleTest, ContractBAfterContractAShowsNoneOfAsAgeMarks) {
+    insertContract(1, 11, "A-111");
+    insertContract(1, 12, "B-222");
+    folder->db().execute(u("UPDATE D_任意保険 SET 運転年齢配偶者30 = '○', 運転年齢子供2125 = '○', 運転年齢以外20 = '×', 前契約 = '無' "
+                           "WHERE 車両ID = 11"));
+    const int idA = contractColumn("ID", "車両ID = 11").toInt();
+    const int idB = contractColumn("ID", "車両ID = 12").toInt();
+
+    openFromList(idA);
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+    EXPECT_EQ(form->Cmb4[5]->currentText(), u("○"));
+    EXPECT_EQ(form->Cmb4[8]->currentText(), u("×"));
+    EXPECT_EQ(form->Cmb前契約->currentText(), u("無"));
+
+    openFromList(idB);
+    for (QComboBox* mark : form->Cmb4) EXPECT_EQ(mark->currentIndex(), -1) << mark->objectName().toStdString();
+    EXPECT_TRUE(form->Cmb前契約->currentText().isEmpty());
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    for (const char* column : {"運転年齢配偶者20", "運転年齢配偶者30", "運転年齢子供2125", "運転年齢以外20", "前契約"})
+        EXPECT_TRUE(contractColumn(column, "ID = ?", {idB}).isNull()) << column;
+    EXPECT_EQ(contractColumn("運転年齢配偶者30", "ID = ?", {idA}).toString(), u("○"));
+
+    // The vehicle picker brings A again, marks included.
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 11;
+        g_PickCode = 1;
+    });
+    form->Command1->click();
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+}
+
 // The whole plate box: its serial number goes into a 16-bit field, refused beyond it as the
 // vehicle form refuses it; the customer half's numbers likewise.
 TEST_F(InsuranceConsoleTest, NumbersAtAndBeyondTheirFields) {

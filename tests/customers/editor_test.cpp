@@ -365,6 +365,32 @@ TEST_F(EditorTest, PickAnotherCustomerAndStartANewCard) {
     EXPECT_EQ(folder->prompts().last(), QStringLiteral("現在は顧客の新規登録状態です！"));
 }
 
+// A new card starts empty, as the window opens on one: the sex and the billing start of the
+// customer shown before are neither shown nor stored with the new customer.
+TEST_F(EditorTest, ANewCardStartsWithoutThePreviousCustomersSexAndBillingStart) {
+    storeCustomer(1, QStringLiteral("佐藤花子"), QStringLiteral("ｻﾄｳﾊﾅｺ"));
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 性別 = '女', 請求開始日 = 20250401 WHERE 顧客コード = 1"));
+    g_MaxKokyakuCode = 1;
+    openStored(1);
+    ASSERT_EQ(editor->SEX->currentText(), QStringLiteral("女"));
+    ASSERT_EQ(editor->Im請求開始日->value(), 20250401);
+
+    folder->answers({tavro::vbYes});
+    editor->CommandButton6->click();
+    ASSERT_TRUE(editor->isNewCustomer());
+    EXPECT_TRUE(editor->SEX->currentText().isEmpty());
+    EXPECT_EQ(editor->Im請求開始日->value(), 0);
+    const qint32 code = g_KokyakuCode;
+    nameBox()->setFocus(Qt::MouseFocusReason);
+    keys(nameBox(), QStringLiteral("Tanaka"));
+    folder->clearMsgBoxes();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), QStringList{kDone});
+    EXPECT_EQ(column(code, "性別").toString().trimmed(), QString());
+    EXPECT_EQ(column(code, "請求開始日").toInt(), 0);
+    EXPECT_EQ(column(1, "性別").toString(), QStringLiteral("女"));
+}
+
 // The editor's numbers at and beyond their fields: refused with the field's message and nothing
 // written, by F1 and by F5 alike; a number is a sign, digits and one decimal point.
 TEST_F(EditorTest, NumbersAtAndBeyondTheirFields) {

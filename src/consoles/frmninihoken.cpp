@@ -926,9 +926,9 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
         } else {
             qint32 storedId = 0;
-            // A stored vehicle shown with another customer is that vehicle, moved to this customer.
-            consoles::VehicleWriteRules rules = consoles::kInsuranceVehicle;
-            rules.keepsStoredId = g_SyaryoID <= g_MaxSyaryoID;
+            // A stored vehicle shown with another customer is that vehicle, moved to this customer;
+            // a new one gets a row of its own, whatever row took the ID shown meanwhile.
+            const consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kInsuranceVehicle, consoles::VehicleRow::Moved);
             if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
                 // The customer is stored: a retry updates it rather than adding it again.
                 MsgBox(QStringLiteral("車両データ登録・修正できませんでした。"), vbInformation, {}, this);

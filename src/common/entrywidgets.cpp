@@ -48,7 +48,7 @@ QString layDigits(const QString& digits, const QString& pattern) {
 
 QString halfWidthNumber(const QString& text) { return normalizeNumberText(text); }
 
-qint32 wholeNumberOf(const QString& text) { return toInt32(valPrefix(halfWidthNumber(text))); }
+qint32 wholeNumberOf(const QString& text) { return toInt32(typedNumber(text)); }
 
 QString formatPhone(const QString& text, PhoneKind kind) {
     const QString t = text.trimmed();
@@ -454,7 +454,7 @@ QString AmountBox::shown(const QString& text) {
     return m.captured(1) == u"-" ? u'-' + whole : whole;
 }
 
-qint64 AmountBox::value() const { return amountFromText(halfWidthNumber(text())); }
+qint64 AmountBox::value() const { return amountFromText(typedNumberText(halfWidthNumber(text()).remove(u','))); }
 
 void AmountBox::setValue(qint64 amount) { setText(QString::number(amount)); }
 
@@ -475,9 +475,9 @@ void AmountBox::reformat() {
     m_formatting = false;
 }
 
-bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent) {
-    if (tooLarge.isEmpty()) return true;
-    MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(tooLarge.join(QStringLiteral("」「"))),
+bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent) {
+    if (outOfRange.isEmpty()) return true;
+    MsgBox(QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(outOfRange.join(QStringLiteral("」「"))),
            vbInformation, {}, parent);
     return false;
 }

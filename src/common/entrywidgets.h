@@ -30,8 +30,9 @@ class KeyChain;
 // Full-width digits, signs, comma and decimal point (as typed in Japanese input mode) as their
 // half-width forms; other characters unchanged.
 QString halfWidthNumber(const QString& text);
-// The whole number of a box: the decimal number its text starts with (full-width digits taken),
-// to the nearest whole number, a half to the even neighbour; 0 when there is none.
+// The whole number of a box: its number as every entry box reads it (typedNumber: a sign,
+// digits and one decimal point; full-width digits taken), to the nearest whole number, a half to
+// the even neighbour; 0 when there is none or it lies beyond 32 bits.
 qint32 wholeNumberOf(const QString& text);
 
 // Telephone boxes and their layout rules on leaving the box.
@@ -124,8 +125,9 @@ private:
 class AmountBox : public QLineEdit {
 public:
     explicit AmountBox(QWidget* parent = nullptr);
-    // The amount shown (commas removed, halves to even); 0 for an empty or non-numeric text. A
-    // number beyond the amount type is refused with a message as it is typed or set.
+    // The amount shown (commas removed, read as typedNumber reads it, halves to even); 0 for an
+    // empty or non-numeric text. A number beyond the amount type is refused with a message as it
+    // is typed or set.
     qint64 value() const;
     void setValue(qint64 amount);
     // The text as the box shows it: commas removed and trimmed; a text that reads as a number
@@ -139,9 +141,9 @@ private:
     QString m_accepted;  // the last text that held an amount the type can hold
 };
 
-// Says which fields hold a number too large for their column ("「…」の数値が大きすぎるため登録でき
-// ません。") and returns false; true, with nothing said, when the list is empty.
-bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent);
+// Says which fields hold a number beyond their field's range ("「…」の数値が範囲外のため登録できま
+// せん。") and returns false; true, with nothing said, when the list is empty.
+bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent);
 
 // ---- birthday group ----
 

@@ -2,6 +2,8 @@
 
 #include <QMetaType>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -227,6 +229,41 @@ double varNumber(const QVariant& v) {
 }
 
 double valPrefix(const QString& text) { return scannedToDouble(scanNumber(text, true)); }
+
+QString typedNumberText(const QString& text) {
+    const QString t = normalizeNumberText(text);
+    qsizetype i = 0;
+    const qsizetype n = t.size();
+    while (i < n && isBlank(t[i])) ++i;
+    const qsizetype start = i;
+    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
+    bool digit = false, point = false;
+    for (; i < n; ++i) {
+        if (t[i] >= u'0' && t[i] <= u'9') digit = true;
+        else if (t[i] == u'.' && !point) point = true;
+        else break;
+    }
+    return digit ? t.mid(start, i - start) : QString();
+}
+
+double typedNumber(const QString& text) {
+    const QByteArray t = typedNumberText(text).toLatin1();
+    if (t.isEmpty()) return 0.0;
+    const bool negative = t.startsWith('-');
+    const char* first = t.constData() + (t.startsWith('-') || t.startsWith('+') ? 1 : 0);
+    const char* last = t.constData() + t.size();
+    double v = 0.0;
+    const auto [end, error] = std::from_chars(first, last, v, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond a double when a digit before the point is not 0; else too small to be told from 0.
+        const QByteArray whole = QByteArray(first, int(last - first)).split('.').value(0);
+        const bool large = std::any_of(whole.begin(), whole.end(), [](char c) { return c >= '1' && c <= '9'; });
+        v = large ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    return negative ? -v : v;
+}
+
+double typedGroupedNumber(const QString& text) { return typedNumber(normalizeNumberText(text).remove(u',')); }
 
 Currency valCurrency(const QString& text, bool* ok) {
     Currency c;

@@ -53,6 +53,20 @@ double varNumber(const QVariant& v);
 // The number a text starts with (blanks are skipped, then sign, digits, ".", exponent); a text
 // that starts with no number gives 0.
 double valPrefix(const QString& text);
+// The number typed into an entry box for a stored field, read the one way every entry window
+// reads it: the longest leading part of the text that reads as a decimal number, an optional sign,
+// digits and at most one decimal point. Blanks before it are skipped, and the full-width forms the
+// input method types are taken (normalizeNumberText); anything else ends the number: an exponent
+// ("5e2" is 5), a blank, a thousands separator ("1,500" is 1: boxes that show separators remove
+// them first). 0 when the text starts with no number; a number longer than a double holds is
+// infinite, which no field's range holds (it is never capped).
+double typedNumber(const QString& text);
+// typedNumber of a box that shows thousands separators: every "," (the full-width one too) is
+// removed first ("1,350" is 1350).
+double typedGroupedNumber(const QString& text);
+// The part of the text that reading takes, half-width ("-12.5" of " －12.5e3円"); empty when the
+// text starts with no number.
+QString typedNumberText(const QString& text);
 // The same, exact to four decimal places (halves to even), for amounts. A number beyond the
 // Currency range gives 0 with ok false; it is never capped.
 Currency valCurrency(const QString& text, bool* ok = nullptr);

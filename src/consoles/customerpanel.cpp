@@ -1,7 +1,6 @@
 #include "consoles/customerpanel.h"
 
 #include "common/eradate.h"
-#include "common/fieldrange.h"
 #include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "consoles/customerrules.h"
@@ -131,6 +130,9 @@ void CustomerPanel::clear() {
                          txt請求先[2], txt請求先[3]})
         e->clear();
     txt_MEMO->clear();
+    // A new card starts empty: the sex of the customer shown before is not the new one's.
+    SEX->setCurrentIndex(-1);
+    SEX->setEditText({});
     cbo_NENGO->setCurrentIndex(-1);
     MAN->clear();
     KAZOE->clear();
@@ -215,21 +217,16 @@ void CustomerPanel::collect() {
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
     k.勤務先住所 = trimmedText(txtKIN_JYU);
     k.勤務先電話 = trimmedText(txtKIN_TEL);
-    // The numbers go into their fields only when the fields' types hold them; the others are
-    // named when the screen is stored (outOfRange).
-    FieldNumbers numbers;
-    numbers.take(k.請求残高, txt請求残高->value(), QStringLiteral("請求残高"));
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    numbers.take(k.工賃単価, txtKouTin->value(), QStringLiteral("工賃単価"));
-    k.部品割引率 = valPrefix(halfWidthNumber(txt割引率->text()));
-    numbers.take(k.締め日, valPrefix(halfWidthNumber(txt締日->text())), QStringLiteral("締日"));
+    // The numbers go into their fields only when the fields hold them; the others are named when
+    // the screen is stored (outOfRange).
+    m_outOfRange = customers::takeCustomerNumbers({txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text()});
     k.Memo = txt_MEMO->toPlainText().trimmed();
-    m_outOfRange = numbers.outOfRange();
     remember();
 }
 

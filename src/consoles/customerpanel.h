@@ -68,7 +68,7 @@ public:
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();
 
-    // Empties the boxes and g_Kokyaku; 請求開始日 becomes today's date of KYOU. SEX keeps its text.
+    // Empties the boxes (SEX included) and g_Kokyaku; 請求開始日 becomes today's date of KYOU.
     void clear();
     // g_Kokyaku into the boxes.
     void ps_DataShow();

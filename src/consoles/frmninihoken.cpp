@@ -5,6 +5,7 @@
 #include "consoles/vehiclecommands.h"
 
 #include "common/entrywidgets.h"
+#include "common/fieldrange.h"
 #include "common/frmyubin.h"
 #include "common/vbvalue.h"
 #include "common/vehicle_master.h"
@@ -84,10 +85,7 @@ std::span<const consoles::VehicleBox> insuranceBoxes() {
             consoles::VehicleBox b = *it;
             b.caption = i.caption;
             b.group = 1;
-            if (named(b.name, "txt登録番号")) {
-                b.field = std::nullopt;  // split into the plate parts when collected
-                b.kind = K::Text;
-            }
+            if (named(b.name, "txt登録番号")) b.kind = K::Plate;  // the whole plate in one box
             out.push_back(b);
         }
         for (consoles::VehicleBox b : console) {
@@ -765,9 +763,6 @@ void frm任意保険顧客::takeBackCurrent() {
 void frm任意保険顧客::showVehicle() {
     clearingFlag = 1;
     vehicle->show();
-    const typSyaryo& s = g_Syaryo;
-    line(QStringLiteral("txt登録番号"))
-        ->setText(trimBlanks(s.陸運支局) + trimBlanks(s.数字) + trimBlanks(s.かな) + (s.車両番号 > 0 ? QString::number(s.車両番号) : QString()));
     showVehicleId();
     clearingFlag = 0;
 }
@@ -776,12 +771,6 @@ void frm任意保険顧客::collectScreen() {
     customer->collect();
     vehicle->collect();
     g_Syaryo.ID = g_SyaryoID;
-    PlateParts parts;
-    puf_Split登録番号(trimBlanks(line(QStringLiteral("txt登録番号"))->text()), parts);
-    g_Syaryo.陸運支局 = parts[0];
-    g_Syaryo.数字 = parts[1];
-    g_Syaryo.かな = parts[2];
-    g_Syaryo.車両番号 = qint16(std::clamp<qint32>(wholeNumberOf(parts[3]), 0, 32767));
 }
 
 Contract frm任意保険顧客::collectContract() const {
@@ -793,7 +782,7 @@ Contract frm任意保険顧客::collectContract() const {
         QWidget* w = it->widget;
         switch (col.kind) {
         case ContractKind::Flag: c.insert(name, static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0); break;
-        case ContractKind::Count: c.insert(name, valPrefix(halfWidthNumber(static_cast<QLineEdit*>(w)->text()))); break;
+        case ContractKind::Count: c.insert(name, typedNumber(static_cast<QLineEdit*>(w)->text())); break;
         case ContractKind::Date: c.insert(name, static_cast<EraDateBox*>(w)->value()); break;
         case ContractKind::Text:
             if (auto* e = qobject_cast<QLineEdit*>(w)) c.insert(name, e->text());
@@ -805,14 +794,30 @@ Contract frm任意保険顧客::collectContract() const {
     return c;
 }
 
+QStringList frm任意保険顧客::countsOutOfRange() const {
+    for (QLineEdit* e : Text11)
+        if (!kAnyDecimal.holds(typedNumber(e->text()))) return {QStringLiteral("前契約の事故件数（含未払）")};
+    return {};
+}
+
 void frm任意保険顧客::showContract(const Contract& c) {
+    // What a column of the contract shows when it holds nothing (Null): the control's empty value,
+    // never what the contract shown before had.
+    auto emptyValue = [](ContractKind kind) -> QVariant {
+        switch (kind) {
+        case ContractKind::Flag: return 0;
+        case ContractKind::Count: return 0.0;
+        case ContractKind::Date: return 0;
+        case ContractKind::Text: return QString();
+        }
+        return {};
+    };
     for (const consoles::ContractColumn& col : consoles::contractColumns()) {
         const QString name = QString::fromUtf8(col.column);
-        if (!c.contains(name)) continue;  // Null: the control keeps what it shows
         const auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return name == QString::fromUtf8(b.column); });
         if (it == m_bindings.end()) continue;
         QWidget* w = it->widget;
-        const QVariant v = c.value(name);
+        const QVariant v = c.value(name, emptyValue(col.kind));
         switch (col.kind) {
         case ContractKind::Flag:
             if (w == Option1[1]) Option1[v.toInt() == 1 ? 1 : 0]->setChecked(true);
@@ -874,7 +879,6 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
     if (puf_整備車両Get(g_SyaryoID, g_KokyakuCode)) showVehicle();
     showVehicleId();
     // The contract fields show this contract only: a column it has no value for shows empty.
-    clearContract();
     showContract(stored.values);
     clearingFlag = 0;
     QApplication::restoreOverrideCursor();
@@ -900,7 +904,6 @@ void frm任意保険顧客::contractOfShownVehicle() {
         MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
         return;
     }
-    clearContract();
     showContract(stored.values);
 }
 
@@ -911,7 +914,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
-        if (!numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange(), this)) break;
+        if (!numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange() + countsOutOfRange(), this)) break;
         // A vehicle of another customer is moved to this one only when the user says so.
         if (g_SyaryoID <= g_MaxSyaryoID && !trimBlanks(g_Kokyaku.顧客名).isEmpty() &&
             !consoles::vehicleMayMoveTo(g_SyaryoID, g_KokyakuCode, g_Kokyaku.顧客名, this))
@@ -923,9 +926,9 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
         } else {
             qint32 storedId = 0;
-            // A stored vehicle shown with another customer is that vehicle, moved to this customer.
-            consoles::VehicleWriteRules rules = consoles::kInsuranceVehicle;
-            rules.keepsStoredId = g_SyaryoID <= g_MaxSyaryoID;
+            // A stored vehicle shown with another customer is that vehicle, moved to this customer;
+            // a new one gets a row of its own, whatever row took the ID shown meanwhile.
+            const consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kInsuranceVehicle, consoles::VehicleRow::Moved);
             if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
                 // The customer is stored: a retry updates it rather than adding it again.
                 MsgBox(QStringLiteral("車両データ登録・修正できませんでした。"), vbInformation, {}, this);

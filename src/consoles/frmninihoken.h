@@ -5,9 +5,10 @@
 // customer panel and the vehicle boxes with the customer and vehicle console; its own vehicle
 // table keeps the whole plate in one box.
 //
-// A contract on screen always belongs to the vehicle on screen: reading a contract empties the
-// contract fields first, and picking a vehicle shows that vehicle's contract or empties them, so
-// F1 never writes one contract's values into another vehicle's contract.
+// A contract on screen always belongs to the vehicle on screen: a contract read shows its own
+// values only (every field it has no value for empty, the age marks included), and picking a
+// vehicle shows that vehicle's contract or empties the fields, so F1 never writes one contract's
+// values into another vehicle's contract.
 #include "consoles/codelists.h"
 #include "consoles/customerpanel.h"
 #include "consoles/customerrules.h"
@@ -16,6 +17,7 @@
 #include "consoles/statutoryamounts.h"
 #include "consoles/vehiclepanel.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -130,9 +132,13 @@ public:
     void showRatePicker();
     void Command7_Click(int index);
 
-    // The contract controls as a contract, and a contract onto them.
+    // The contract controls as a contract, and a contract onto them: every control shows the
+    // contract's value, its empty value where the contract has none (an age mark shows neither
+    // "○" nor "×"), never the value of the contract shown before.
     tavro::consoles::Contract collectContract() const;
     void showContract(const tavro::consoles::Contract& c);
+    // The caption of the accident counts when one lies beyond its field (a double).
+    QStringList countsOutOfRange() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -475,9 +475,9 @@ bool frm整備顧客::numbersFit() { return numbersFitOrSay(customer->outOfRange
 bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     qint32 stored = 0;
     // A stored vehicle shown with another customer is that vehicle, moved to this customer (the
-    // user agreed to it before anything was stored): its row is written, never a second copy.
-    consoles::VehicleWriteRules rules = consoles::kConsoleVehicle;
-    rules.keepsStoredId = vehicleStored();
+    // user agreed to it before anything was stored): its row is written, never a second copy. A
+    // new one gets a row of its own, whatever row took the ID shown meanwhile.
+    const consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved);
     if (!pf_整備車両Add(g_SyaryoID, customerCode, rules, &stored)) {
         MsgBox(kVehicleNotStored, vbInformation, {}, this);
         return false;
@@ -534,6 +534,21 @@ void frm整備顧客::handOff(bool insurance) {
     consoles::printFromHandOff(*FGrid, *vehicle, consoles::SyakenForm::Console, insurance, false, this);
 }
 
+bool frm整備顧客::storeVehicleForSlip() {
+    ps_GetScreenData();
+    if (!numbersFit()) return false;
+    qint32 stored = 0;
+    // A new vehicle gets a row of its own; a stored one is moved to this customer.
+    if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved), &stored)) {
+        MsgBox(kVehicleNotStored, vbInformation, {}, this);
+        return false;
+    }
+    g_SyaryoID = stored;
+    lblSken->setText(QString::number(g_MaxSyaryoID));
+    showVehicleId();
+    return true;
+}
+
 void frm整備顧客::openSlip() {
     if (consoles::CustomerPanel::isNew()) {
         if (customer->Text1->text().isEmpty()) {
@@ -547,6 +562,15 @@ void frm整備顧客::openSlip() {
             customer->SSidou->setText(QString::number(g_MaxKokyakuCode));
         }
     }
+    if (vehicleStored() && !consoles::CustomerPanel::isNew()) {
+        // A vehicle of another customer goes on this customer's slip only once it is moved to
+        // this customer, as F1 asks; otherwise no slip is opened (the slip could not show it).
+        bool moving = false;
+        if (!consoles::vehicleMayMoveTo(g_SyaryoID, g_KokyakuCode, trimBlanks(customer->Text1->text()), this,
+                                        QStringLiteral("車両を移さないので、伝票作成を中止しました。"), &moving))
+            return;
+        if (moving && !storeVehicleForSlip()) return;
+    }
     if (!vehicleStored()) {
         if (line(QStringLiteral("txt登録番号"))->text().isEmpty()) {
             MsgBox(QStringLiteral("車両が選択されていません！"), vbInformation, {}, this);
@@ -555,18 +579,8 @@ void frm整備顧客::openSlip() {
         if (MsgBox(QStringLiteral("車両が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) == vbYes) {
             if (consoles::CustomerPanel::isNew()) {
                 MsgBox(kNoOwner, vbInformation, {}, this);
-            } else {
-                ps_GetScreenData();
-                if (!numbersFit()) return;
-                qint32 stored = 0;
-                if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::kConsoleVehicle, &stored)) {
-                    MsgBox(kVehicleNotStored, vbInformation, {}, this);
-                    return;
-                }
-                g_SyaryoID = stored;
-                g_MaxSyaryoID = std::max(g_MaxSyaryoID, stored);
-                lblSken->setText(QString::number(g_MaxSyaryoID));
-                showVehicleId();
+            } else if (!storeVehicleForSlip()) {
+                return;
             }
         }
     }

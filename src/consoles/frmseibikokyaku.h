@@ -126,6 +126,9 @@ private:
     void store();
     void handOff(bool insurance);
     void openSlip();
+    // F5's store of the vehicle on screen under the customer on screen (a new vehicle, or one the
+    // user moved to this customer): false when a number is refused or the write failed (said).
+    bool storeVehicleForSlip();
     // False (and the user told) when a number box holds more than its field can.
     bool numbersFit();
     // The vehicle on screen is stored (its ID was counted).

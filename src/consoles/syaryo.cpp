@@ -309,7 +309,8 @@ void Syaryo::save() {
     if (g_KokyakuCode <= 0) {
         // Without a customer the vehicle would be stored under no one, out of every list's reach.
         MsgBox(kNoOwner, vbInformation, {}, this);
-    } else if (qint32 stored = 0; pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::kConsoleVehicle, &stored)) {
+    } else if (qint32 stored = 0;
+               pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Own), &stored)) {
         ps_VehicleClear();
         ps_GetNewSyaryoID();
         OKF = true;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <limits>
 #include <variant>
 
@@ -117,10 +118,12 @@ qint32 highestVehicleId(Database& db) {
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules) {
     qint32 stored = vehicleId;
     db.transaction([&] {
-        Recordset rs = rules.keepsStoredId
+        Recordset rs = rules.row == VehicleRow::Moved
                            ? db.table(QStringLiteral("車両マスター"), QStringLiteral("ID = ?"), {vehicleId})
-                           : db.table(QStringLiteral("車両マスター"), QStringLiteral("顧客コード = ? AND ID = ?"),
-                                      {customerCode, vehicleId});
+                       : rules.row == VehicleRow::Own
+                           ? db.table(QStringLiteral("車両マスター"), QStringLiteral("顧客コード = ? AND ID = ?"),
+                                      {customerCode, vehicleId})
+                           : db.table(QStringLiteral("車両マスター"), QStringLiteral("0 = 1"));
         if (rs.eof()) {
             stored = highestVehicleId(db) + 1;
             rs.addNew();
@@ -141,6 +144,11 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
     return stored;
 }
 
+VehicleWriteRules rulesForShown(VehicleWriteRules form, VehicleRow stored) {
+    form.row = g_SyaryoID > g_MaxSyaryoID ? VehicleRow::New : stored;
+    return form;
+}
+
 }  // namespace tavro::consoles
 
 bool pf_整備車両Add(qint32 vehicleId, qint32 customerCode, const tavro::consoles::VehicleWriteRules& rules,
@@ -150,6 +158,8 @@ bool pf_整備車両Add(qint32 vehicleId, qint32 customerCode, const tavro::cons
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         const qint32 id = tavro::consoles::writeVehicle(*g_DB, vehicleId, customerCode, rules);
         QApplication::restoreOverrideCursor();
+        // The vehicle is a stored one now: a retry writes its row again, never a new one.
+        g_MaxSyaryoID = std::max(g_MaxSyaryoID, id);
         if (storedId) *storedId = id;
         return true;
     } catch (const tavro::DbError&) {

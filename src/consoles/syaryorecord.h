@@ -23,22 +23,34 @@ namespace tavro::consoles {
 // One field of g_Syaryo, whatever its type.
 using SyaryoField = std::variant<QString typSyaryo::*, qint32 typSyaryo::*, qint16 typSyaryo::*, quint8 typSyaryo::*>;
 
+// The row a form writes its vehicle into.
+enum class VehicleRow {
+    // The stored vehicle of this customer: the row (customerCode, vehicleId); a new row when it
+    // is gone.
+    Own,
+    // A stored vehicle, shown with this customer: the row of its ID, also one stored under another
+    // customer code, given to this customer (a second row of one vehicle is never made).
+    Moved,
+    // A vehicle not stored yet: always a new row under the next ID of the counter. A row that has
+    // the ID the form showed meanwhile (stored by another window or process, or added outside the
+    // program) is never written over.
+    New,
+};
+
 // How a form stores a vehicle.
 struct VehicleWriteRules {
     bool emptyTextAsBlank = false;  // an empty text column: " " (true) or Null (false)
     bool writesGrade = true;        // 車両登録番号 is written
-    // The vehicle is a stored one: when its ID is stored under another customer code, that row
-    // is written and given to this customer (a second row of one vehicle is never made).
-    bool keepsStoredId = false;
+    VehicleRow row = VehicleRow::Own;
 };
 // The customer and vehicle console and the vehicle form: empty texts Null, grade written.
 inline constexpr VehicleWriteRules kConsoleVehicle{false, true};
 // The optional-insurance console: empty texts " ", grade not written.
 inline constexpr VehicleWriteRules kInsuranceVehicle{true, false};
 
-// Writes g_Syaryo into the row (customerCode, vehicleId); without such a row a new row is added
-// under the next ID of the counter. Returns the ID of the row written. Throws DbError (nothing is
-// stored then).
+// Writes g_Syaryo into the row the rules name (customerCode, vehicleId); without such a row, and
+// always for a new vehicle, a new row is added under the next ID of the counter. Returns the ID of
+// the row written. Throws DbError (nothing is stored then).
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules);
 
 // The highest vehicle ID ever given (0 when none). Throws DbError.
@@ -46,7 +58,8 @@ qint32 highestVehicleId(Database& db);
 
 }  // namespace tavro::consoles
 
-// The writer of the forms on g_DB: true when stored, storedId the row's ID. On a failure the box
+// The writer of the forms on g_DB: true when stored, storedId the row's ID (g_MaxSyaryoID then
+// counts it: the vehicle is a stored one from now on). On a failure the box
 // "pf_整備車両Add_Err:データ登録ができません" and false; the table keeps what it had.
 bool pf_整備車両Add(qint32 vehicleId, qint32 customerCode, const tavro::consoles::VehicleWriteRules& rules,
                    qint32* storedId = nullptr);
@@ -54,3 +67,10 @@ bool pf_整備車両Add(qint32 vehicleId, qint32 customerCode, const tavro::cons
 // Counts the IDs: g_MaxSyaryoID := the highest ID, g_SyaryoID := the next. False when the table
 // cannot be read (reported; both values stay as they were).
 bool ps_CountSyaryoID();
+
+namespace tavro::consoles {
+// The form's rules for the vehicle it shows (g_SyaryoID): one whose ID is above the highest
+// counted (g_MaxSyaryoID) is a new one (VehicleRow::New); a stored one is written into the row
+// `stored` names.
+VehicleWriteRules rulesForShown(VehicleWriteRules form, VehicleRow stored);
+}  // namespace tavro::consoles

@@ -42,7 +42,9 @@ void learnModelOnScreen(const VehiclePanel& panel) {
     puf_Add型式Data(QString::number(designation), QString::number(classNo));
 }
 
-bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form) {
+bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form,
+                      const QString& declined, bool* moving) {
+    if (moving) *moving = false;
     qint32 owner = 0;
     QString ownerName;
     try {
@@ -60,8 +62,12 @@ bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& cust
                                           "表示中の顧客「%3」の車両に移しますか？")
                                .arg(owner)
                                .arg(ownerName, trimBlanks(customerName));
-    if (MsgBox(prompt, vbQuestion | vbYesNo, QStringLiteral("車両の移動確認"), form) == vbYes) return true;
-    MsgBox(QStringLiteral("車両を移さないので、登録を中止しました。\r\n顧客・車両とも登録していません。"), vbInformation, {}, form);
+    if (MsgBox(prompt, vbQuestion | vbYesNo, QStringLiteral("車両の移動確認"), form) == vbYes) {
+        if (moving) *moving = true;
+        return true;
+    }
+    MsgBox(declined.isEmpty() ? QStringLiteral("車両を移さないので、登録を中止しました。\r\n顧客・車両とも登録していません。") : declined,
+           vbInformation, {}, form);
     return false;
 }
 

@@ -35,11 +35,13 @@ Grid* handOffGrid(QWidget* form);
 // is reported and stops nothing.
 void learnModelOnScreen(const VehiclePanel& panel);
 
-// Before a console stores a vehicle picked from the register under the customer on screen:
-// when the vehicle is registered to another customer, asks whether to move it to this one. True
-// when the store may go on (a vehicle not stored yet, the vehicle's own customer, or Yes); on No
-// it says that nothing was stored and gives false. A database error is reported and gives false.
-bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form);
+// Before a console stores a vehicle picked from the register under the customer on screen, or
+// opens a slip for the two: when the vehicle is registered to another customer, asks whether to
+// move it to this one. True when the command may go on (a vehicle not stored yet, the vehicle's
+// own customer, or Yes: then *moving is set); on No it says `declined` (by default: that nothing
+// was stored) and gives false. A database error is reported and gives false.
+bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form,
+                      const QString& declined = {}, bool* moving = nullptr);
 
 // Closes a dialog and, when it is the one kept in the form registry, unloads it (the next opening
 // makes it afresh).

@@ -119,12 +119,14 @@ qint64 fieldNumber(const SyaryoField& f) {
         f);
 }
 
+// A number goes into its field only when the field holds it; otherwise the field keeps what it
+// held and outOfRange names the box (nothing is stored from such a screen).
 void setFieldNumber(const SyaryoField& f, qint64 v) {
     std::visit(
         [v](auto member) {
             using M = std::remove_reference_t<decltype(g_Syaryo.*member)>;
             if constexpr (!std::is_same_v<M, QString>)
-                g_Syaryo.*member = M(std::clamp<qint64>(v, std::numeric_limits<M>::min(), std::numeric_limits<M>::max()));
+                if (FieldRange::of<M>().holds(v)) g_Syaryo.*member = M(v);
         },
         f);
 }
@@ -146,22 +148,28 @@ FieldRange fieldRange(const SyaryoField& f) {
         f);
 }
 
+// A number read for a field, as a whole number for its range check: beyond every field's range
+// stays beyond it (no field holds more than 32 bits).
+qint64 wholeForRange(double v) { return qint64(std::clamp(std::nearbyint(v), -1e15, 1e15)); }
+
 // Cubic centimetres of a displacement text: litres when it holds ".", else cc; empty gives 0.
 qint64 displacementOf(const QString& text) {
     const QString t = blanksTrimmed(halfWidthNumber(text));
     if (t.isEmpty()) return 0;
-    if (t.contains(u'.')) return qint64(std::nearbyint(valPrefix(t) * 1000.0));
+    if (t.contains(u'.')) return wholeForRange(typedNumber(t) * 1000.0);
     return VehiclePanel::numberOf(t);
+}
+
+// The serial number of a whole plate text ("品川500あ1234" gives 1234), read as a number box's.
+qint64 plateSerialOf(const QString& plate) {
+    PlateParts parts;
+    puf_Split登録番号(blanksTrimmed(plate), parts);
+    return VehiclePanel::numberOf(parts[3]);
 }
 
 }  // namespace
 
-qint64 VehiclePanel::numberOf(const QString& text) {
-    QString t = halfWidthNumber(text);
-    t.remove(u',');
-    const double v = std::nearbyint(valPrefix(t));  // a half to the even neighbour
-    return qint64(std::clamp(v, -1e15, 1e15));
-}
+qint64 VehiclePanel::numberOf(const QString& text) { return wholeForRange(typedGroupedNumber(text)); }
 
 std::span<const VehicleBox> consoleVehicleBoxes() { return kConsoleBoxes; }
 
@@ -200,7 +208,8 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         switch (v.kind) {
         case K::Text:
         case K::Number:
-        case K::Displacement: w = new QLineEdit(form); break;
+        case K::Displacement:
+        case K::Plate: w = new QLineEdit(form); break;
         case K::Amount: w = new AmountBox(form); break;
         case K::Date: w = new EraDateBox(form); break;
         case K::YearMonth: {
@@ -422,6 +431,13 @@ void VehiclePanel::show() {
             break;
         }
         case K::Check: static_cast<QCheckBox*>(w)->setChecked(fieldNumber(f) == 1); break;
+        case K::Plate: {
+            const typSyaryo& s = g_Syaryo;
+            const qint64 serial = fieldNumber(f);
+            static_cast<QLineEdit*>(w)->setText(blanksTrimmed(s.陸運支局) + blanksTrimmed(s.数字) + blanksTrimmed(s.かな) +
+                                                (serial > 0 ? QString::number(serial) : QString()));
+            break;
+        }
         }
     }
     // The maker box shows the first car name equal to the certificate's and the nickname list
@@ -478,6 +494,16 @@ void VehiclePanel::collect() {
             break;
         }
         case K::Check: setFieldNumber(f, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
+        case K::Plate: {
+            PlateParts parts;
+            const QString plate = blanksTrimmed(static_cast<QLineEdit*>(w)->text());
+            puf_Split登録番号(plate, parts);
+            g_Syaryo.陸運支局 = parts[0];
+            g_Syaryo.数字 = parts[1];
+            g_Syaryo.かな = parts[2];
+            setFieldNumber(f, plateSerialOf(plate));
+            break;
+        }
         }
         // A text list of a code list: the key of its text goes to the model record.
         if (v.kind == K::Combo)
@@ -547,9 +573,16 @@ bool VehiclePanel::pf_Get所有者(const QString& ownerCode) {
 QStringList VehiclePanel::outOfRange() const {
     QStringList out;
     for (const VehicleBox& v : m_table) {
-        if (!v.field || (v.kind != K::Number && v.kind != K::Displacement && v.kind != K::Amount)) continue;
-        const QString t = static_cast<QLineEdit*>(box(QString::fromUtf8(v.name)))->text();
-        const qint64 n = v.kind == K::Displacement ? displacementOf(t) : v.kind == K::Amount ? static_cast<AmountBox*>(box(QString::fromUtf8(v.name)))->value() : numberOf(t);
+        if (!v.field) continue;
+        auto* e = qobject_cast<QLineEdit*>(box(QString::fromUtf8(v.name)));
+        qint64 n = 0;
+        switch (v.kind) {
+        case K::Number: n = numberOf(e->text()); break;
+        case K::Displacement: n = displacementOf(e->text()); break;
+        case K::Amount: n = static_cast<AmountBox*>(e)->value(); break;
+        case K::Plate: n = plateSerialOf(e->text()); break;
+        default: continue;
+        }
         if (!fieldRange(*v.field).holds(n)) out << QString::fromUtf8(v.caption);
     }
     return out;

@@ -36,6 +36,8 @@ enum class VehicleBoxKind {
     Combo,      // editable list, the field's text
     ListKey,    // code list whose entry's key is the field
     Check,      // check box, 1 or 0
+    Plate,      // text box of the whole plate: office, class number, kana and serial number (the
+                // field) in one text, split into the four fields when collected
 };
 
 struct VehicleBox {
@@ -104,7 +106,8 @@ public:
     // (the code is a bound value). False when none has it; a database error is reported with
     // its number.
     bool pf_Get所有者(const QString& ownerCode);
-    // The number of a number box as the collection reads it.
+    // The number of a number box as the collection reads it: typedNumber with thousands
+    // separators read through, to the nearest whole number (a half to the even neighbour).
     static qint64 numberOf(const QString& text);
 
     // The vehicle a console shows stays its current vehicle while other windows beside it (the

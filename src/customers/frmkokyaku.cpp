@@ -2,7 +2,6 @@
 
 #include "common/entrywidgets.h"
 #include "common/eradate.h"
-#include "common/fieldrange.h"
 #include "common/frmyubin.h"
 #include "common/postal.h"
 #include "common/textnum.h"
@@ -53,7 +52,8 @@ const QString kSaveFailed = QStringLiteral("顧客データ登録・修正でき
 
 QString trimmedText(const QLineEdit* e) { return e->text().trimmed(); }
 
-double numberOf(const QString& text) { return valPrefix(text); }
+// A number typed into a box, read as every entry box reads one.
+double numberOf(const QString& text) { return typedNumber(text); }
 
 // Shows a text in a combo box: the entry of that text when there is one, else just the text.
 void setComboText(QComboBox* cb, const QString& text) {
@@ -641,6 +641,10 @@ void frm顧客のみ::ps_ScreenClear() {
         e->clear();
     txt_MEMO->clear();
     for (QLineEdit* e : txt請求先) e->clear();
+    // A new card starts empty, as the window opens on one: the sex and the billing start of the
+    // customer shown before are not the new one's.
+    setComboText(SEX, {});
+    Im請求開始日->setValue(0);
     setComboText(cbo_NENGO, {});
     MAN->clear();
     KAZOE->clear();
@@ -757,21 +761,17 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
     k.勤務先住所 = trimmedText(txtKIN_JYU);
     k.勤務先電話 = trimmedText(txtKIN_TEL);
-    // Each number goes into its field only when the field's type holds it: the others are
-    // refused, never cut.
-    tavro::FieldNumbers numbers;
-    numbers.take(k.請求残高, amountFromText(txt請求残高->text()), QStringLiteral("請求残高"));
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    numbers.take(k.工賃単価, amountFromText(txtKouTin->text()), QStringLiteral("工賃単価"));
-    k.部品割引率 = numberOf(txt割引率->text());
-    numbers.take(k.締め日, numberOf(txt締日->text()), QStringLiteral("締日"));
     k.Memo = txt_MEMO->toPlainText().trimmed();
-    return tavro::numbersFitOrSay(numbers.outOfRange(), this);
+    // Each number goes into its field only when the field holds it: the others are refused,
+    // never cut.
+    return tavro::numbersFitOrSay(
+        tavro::customers::takeCustomerNumbers({txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text()}), this);
 }
 
 QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
@@ -853,7 +853,7 @@ void frm顧客のみ::ps_FuncKey(int index) {
         }
         if (MsgBox(QStringLiteral("顧客が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) != vbYes) return;
         if (!birthdayStorable()) return;
-        ps_ScreenGet();
+        if (!ps_ScreenGet()) return;  // a number its field cannot hold: said, nothing written
         if (!writeRecord()) return;  // still new: g_MaxKokyakuCode stays
         g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
         m_changed = 0;

@@ -1,6 +1,8 @@
 #include "customers/kokyaku.h"
 
+#include "common/fieldrange.h"
 #include "common/textnum.h"
+#include "common/vbvalue.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
@@ -32,6 +34,16 @@ constexpr CodeRef kRefs[] = {
 };
 
 }  // namespace
+
+QStringList takeCustomerNumbers(const CustomerNumberTexts& typed) {
+    typKokyaku& k = g_Kokyaku;
+    FieldNumbers numbers;
+    numbers.take(k.請求残高, typedGroupedNumber(typed.balance), QStringLiteral("請求残高"));
+    numbers.take(k.工賃単価, typedGroupedNumber(typed.labourRate), QStringLiteral("工賃単価"));
+    numbers.take(k.締め日, typedNumber(typed.closingDay), QStringLiteral("締日"));
+    numbers.take(k.部品割引率, typedNumber(typed.discount), kPercentRange, QStringLiteral("部品割引率"));
+    return numbers.outOfRange();
+}
 
 qint32 highestCode(Database& db) {
     qint64 highest = 0;

@@ -2,6 +2,7 @@
 // The customer table 顧客マスター and the process-wide customer record g_Kokyaku, with the five
 // operations every customer form uses to move a row into the record and back.
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace tavro {
@@ -83,6 +84,21 @@ qint32 highestCode(Database& db);
 // Deletes the customer row and its vehicles in one transaction and records the code as used.
 // Throws DbError (nothing is changed then).
 void deleteCustomer(Database& db, qint32 code);
+
+// The number boxes of a customer screen as typed (the customer editor and the consoles' customer
+// half): the balance and the labour rate are amounts (thousands separators read through), the
+// closing day a whole number, the parts discount a percentage.
+struct CustomerNumberTexts {
+    QString balance;     // 請求残高
+    QString labourRate;  // 工賃単価
+    QString closingDay;  // 締め日
+    QString discount;    // 部品割引率
+};
+// Each number read as every entry box reads one (typedNumber) goes into g_Kokyaku only when its
+// field holds it (the discount: 0 to 100 per cent); the fields of the others keep what they held.
+// Returns the captions of those refused ("請求残高", "工賃単価", "締日", "部品割引率"), for one
+// message (numbersFitOrSay).
+QStringList takeCustomerNumbers(const CustomerNumberTexts& typed);
 
 // The question asked before a customer is deleted, and its title.
 QString deletePrompt();

@@ -37,7 +37,10 @@ using tavro::customers::EraDateBox;
 
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
-qint64 numberOf(const QLineEdit* box) { return tavro::amountFromText(box->text()); }
+// A box's number as every entry box reads it, thousands separators read through; its whole
+// number (0 when none, or beyond 32 bits).
+double numberOf(const QLineEdit* box) { return tavro::typedGroupedNumber(box->text()); }
+qint32 wholeOf(const QLineEdit* box) { return tavro::toInt32(numberOf(box)); }
 void setNumber(QLineEdit* box, qint64 value) { box->setText(QString::number(value)); }
 
 qint32 ymd(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
@@ -187,7 +190,7 @@ void Kokyaku::ps_SetNewCode() {
 }
 
 void Kokyaku::ps_KokyakuGet() {
-    const qint64 code = numberOf(KokyakuCode);
+    const qint32 code = wholeOf(KokyakuCode);
     if (code <= 0 || !g_DB) return;
     try {
         Recordset rs = g_DB->query(u("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
@@ -225,7 +228,7 @@ std::pair<qint32, qint32> Kokyaku::billingPeriod(int n, const QDate& today) {
 }
 
 void Kokyaku::Sime_LostFocus() {
-    const qint64 n = numberOf(Sime);
+    const qint32 n = wholeOf(Sime);
     if (n <= 0) return;
     const QDate today = tavro::today();
     if (n <= 29) {
@@ -270,8 +273,8 @@ bool Kokyaku::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool Kokyaku::save() {
-    const qint64 code = numberOf(KokyakuCode);
-    if (code <= 0 || code > std::numeric_limits<qint32>::max()) {
+    const qint32 code = wholeOf(KokyakuCode);
+    if (code <= 0) {
         tavro::MsgBox(u("顧客コードが正しくないので顧客登録・修正できません。"), tavro::vbOKOnly | tavro::vbExclamation);
         KokyakuCode->setFocus();
         return false;
@@ -334,7 +337,7 @@ void Kokyaku::Command3_Click() {
 }
 
 void Kokyaku::Command2_Click() {
-    if (!pf_KokyakuDelete(static_cast<qint32>(numberOf(KokyakuCode)))) {
+    if (!pf_KokyakuDelete(wholeOf(KokyakuCode))) {
         KokyakuName->setFocus();
         return;
     }
@@ -344,7 +347,7 @@ void Kokyaku::Command2_Click() {
 }
 
 void Kokyaku::Command4_Click() {
-    g_PickCode = static_cast<qint32>(numberOf(KokyakuCode));
+    g_PickCode = wholeOf(KokyakuCode);
     if (tavro::amountFromText(MaxSu->text()) <= 0) return;
     auto* picker = new KokyakuWindow(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);

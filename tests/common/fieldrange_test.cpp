@@ -2,11 +2,14 @@
 // A number the field cannot hold is never taken into it (clamped, wrapped or rounded).
 #include "common/fieldrange.h"
 #include "common/numberedit.h"
+#include "common/vbvalue.h"
 
 #include "support/programfolder_fixture.h"
 #include "support/typing.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using tavro::FieldNumbers;
 using tavro::FieldRange;
@@ -43,6 +46,39 @@ TEST(FieldRange, NumbersAtAndBeyondEachLimit) {
     EXPECT_EQ(day, 20);
     EXPECT_EQ(balance, -2147483647 - 1);
     EXPECT_EQ(n.outOfRange(), (QStringList{QStringLiteral("締日"), QStringLiteral("請求残高")}));
+}
+
+// The one reading of a typed number: a sign, digits and one decimal point, nothing else.
+TEST(FieldRange, TypedNumbersAreASignDigitsAndOnePoint) {
+    const struct {
+        const char* typed;
+        double number;
+    } cases[] = {
+        {"12.5", 12.5},     {" -3", -3},      {"+7", 7},         {".5", 0.5},       {"5.", 5},
+        {"5e2", 5},         {"1e309", 1},     {"1E3", 1},        {"1.2.3", 1.2},    {"1 500", 1},
+        {"1,500", 1},       {"１２．５", 12.5}, {"－４", -4},       {"12％", 12},      {"", 0},
+        {"abc", 0},         {"-", 0},         {".", 0},          {"- 5", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tavro::typedNumber(QString::fromUtf8(c.typed)), c.number) << c.typed;
+    EXPECT_EQ(tavro::typedGroupedNumber(QStringLiteral("1,500.5円")), 1500.5);
+    EXPECT_EQ(tavro::typedGroupedNumber(QStringLiteral("１，０００")), 1000);
+    // Too long for a double: infinite, which no range holds (never the largest double).
+    const QString huge = QString(400, u'9');
+    EXPECT_TRUE(std::isinf(tavro::typedNumber(huge)));
+    EXPECT_TRUE(std::isinf(tavro::typedNumber(u'-' + huge)));
+    EXPECT_FALSE(FieldRange::of<qint64>().holds(tavro::typedNumber(huge)));
+    EXPECT_FALSE(tavro::kAnyDecimal.holds(tavro::typedNumber(huge)));
+    EXPECT_EQ(tavro::typedNumber(QStringLiteral("0.") + QString(400, u'0') + u'1'), 0.0);
+
+    // A percentage holds 0 to 100.
+    for (const auto& [value, holds] : std::initializer_list<std::pair<double, bool>>{
+             {0, true}, {100, true}, {12.5, true}, {100.01, false}, {-0.5, false}, {std::nan(""), false}})
+        EXPECT_EQ(tavro::kPercentRange.holds(value), holds) << value;
+    double discount = 10;
+    FieldNumbers n;
+    n.take(discount, 500.0, tavro::kPercentRange, QStringLiteral("部品割引率"));
+    EXPECT_EQ(discount, 10);
+    EXPECT_EQ(n.outOfRange(), QStringList{QStringLiteral("部品割引率")});
 }
 
 class NumberBox : public tavro::test::ProgramFolderTest {

@@ -139,6 +139,59 @@ TEST_F(ConsoleKeysTest, AVehicleOfAnotherCustomerMovesOnlyWhenTheUserSaysSo) {
     }
 }
 
+// The same vehicle handed to F5 with customer 3 on screen: the slip is opened for the two only
+// once the vehicle is moved to customer 3, asked as F1 asks; No opens nothing and says why.
+TEST_F(ConsoleKeysTest, F5WithAVehicleOfAnotherCustomerAsksBeforeTheSlipOpens) {
+    const auto slip = registerCounter(u("frm整備伝票"));
+    const char* const question =
+        "この車両は顧客コード2「（株）山本商会」の車両として登録されています。\r\n表示中の顧客「加藤一郎」の車両に移しますか？";
+    const struct {
+        int answer;
+        std::vector<const char*> prompts;
+        int owner;   // of vehicle 21 afterwards
+        int opened;  // slip editors opened so far
+    } cases[] = {
+        {tavro::vbNo, {question, "車両を移さないので、伝票作成を中止しました。"}, 2, 0},
+        {tavro::vbYes, {question}, 3, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        registerPicker(u("SyaryoWindows"), [] {
+            g_PickSyaryoID = 21;
+            g_PickCode = 2;
+        });
+        console->Command1->click();
+        pickCustomer(3);
+        folder->clearMsgBoxes();
+        folder->answer(c.answer);
+        QTest::keyClick(console.get(), Qt::Key_F5);
+        expectPrompts(c.prompts);
+        EXPECT_EQ(*slip, c.opened);
+        EXPECT_EQ(vehicleColumn(21, "顧客コード").toInt(), c.owner);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
+    }
+    // Opened on the moved vehicle with its customer.
+    EXPECT_EQ(g_SyaryoID, 21);
+    EXPECT_EQ(g_KokyakuCode, 3);
+}
+
+// A new vehicle whose shown ID a row of the same customer took meanwhile (another terminal): F1
+// adds the vehicle under the next free ID; the other row stays as it was.
+TEST_F(ConsoleKeysTest, AVehicleIdTakenMeanwhileIsNeverWrittenOver) {
+    pickCustomer(1);
+    ASSERT_EQ(console->lblSno->text(), u("22"));
+    box("txt登録番号")->setText(u("4321"));
+    customers_test::addVehicle(folder->db(), 22, 1, 1111, 0, 0, "練馬300な1111");
+    folder->clearMsgBoxes();
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    expectPrompts({kDone});
+    EXPECT_EQ(vehicleColumn(22, "登録番号").toString(), u("練馬300な1111"));
+    EXPECT_EQ(vehicleColumn(22, "車両番号").toInt(), 1111);
+    EXPECT_EQ(vehicleColumn(23, "車両番号").toInt(), 4321);
+    EXPECT_EQ(vehicleColumn(23, "顧客コード").toInt(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 5);
+}
+
 // The console's hand-off of the screen in Syaken.vsg (the screen filled by the fixture).
 class HandOffTest : public ConsoleKeysTest {
 protected:

@@ -207,13 +207,19 @@ TEST_F(ConsoleTest, NewCardAndDeleteAskFirstAndADeleteThatFailsKeepsTheScreen) {
     console->CommandButton6->click();
     EXPECT_EQ(folder->prompts(), QStringList{u("現在は顧客の新規登録状態です！")});
 
+    folder->db().execute(u("UPDATE 顧客マスター SET 性別 = '男', 請求開始日 = 20250401 WHERE 顧客コード = 1"));
     console->Command2->click();
     EXPECT_EQ(c->Text1->text(), u("山田太郎"));
+    EXPECT_EQ(c->SEX->currentText(), u("男"));
     folder->clearMsgBoxes();
     folder->answers({tavro::vbYes});
     console->CommandButton6->click();
     EXPECT_TRUE(c->Text1->text().isEmpty());
     EXPECT_EQ(c->im_NO->text(), u("11"));
+    // A new card starts empty: none of the customer shown before, its sex included; the billing
+    // start is today's date, as at load.
+    EXPECT_TRUE(c->SEX->currentText().isEmpty());
+    EXPECT_EQ(c->Im請求開始日->value(), c->KYOU->value());
 
     // Delete answered No: nothing changes.
     console->Command2->click();
@@ -524,7 +530,7 @@ TEST_F(ConsoleTest, CustomerNumbersAtAndBeyondTheirFields) {
         const char* box;
         const char* typed;
         const char* column;
-        qint64 stored;      // what the column holds afterwards (when not refused)
+        double stored;      // what the column holds afterwards (when not refused)
         const char* refused;  // the caption named, "" when stored
     } cases[] = {
         {"txtKouTin", "40000", "工賃単価", 40000, ""},
@@ -535,6 +541,15 @@ TEST_F(ConsoleTest, CustomerNumbersAtAndBeyondTheirFields) {
         {"txt請求残高", "2,147,483,647", "請求残高", 2147483647, ""},
         {"txt請求残高", "3,000,000,000", "請求残高", 0, "請求残高"},
         {"txt請求残高", "-3,000,000,000", "請求残高", 0, "請求残高"},
+        {"txt請求残高", "5e2", "請求残高", 5, ""},  // a number is a sign, digits and one point
+        // The parts discount is a percentage.
+        {"txt割引率", "12.5", "部品割引率", 12.5, ""},
+        {"txt割引率", "１００", "部品割引率", 100, ""},
+        {"txt割引率", "100.5", "部品割引率", 0, "部品割引率"},
+        {"txt割引率", "-1", "部品割引率", 0, "部品割引率"},
+        {"txt割引率", "5e2", "部品割引率", 5, ""},
+        {"txt割引率", "1e309", "部品割引率", 1, ""},
+        {"txt割引率", "150%", "部品割引率", 0, "部品割引率"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -546,12 +561,12 @@ TEST_F(ConsoleTest, CustomerNumbersAtAndBeyondTheirFields) {
         if (!*c.refused) folder->answer(tavro::vbNo);  // no vehicle to store with it
         QTest::keyClick(console.get(), Qt::Key_F1);
         if (*c.refused) {
-            EXPECT_EQ(folder->prompts(), QStringList{u("「%1」の数値が大きすぎるため登録できません。").arg(u(c.refused))});
+            EXPECT_EQ(folder->prompts(), QStringList{u("「%1」の数値が範囲外のため登録できません。").arg(u(c.refused))});
             EXPECT_EQ(folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター")).toLongLong(), customers);
             console->customer->field(u(c.box))->setProperty("text", QString());
             console->customer->Text1->clear();
         } else {
-            EXPECT_EQ(customerColumn(code, c.column).toLongLong(), c.stored);
+            EXPECT_EQ(customerColumn(code, c.column).toDouble(), c.stored);
         }
     }
 }

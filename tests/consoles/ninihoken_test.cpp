@@ -220,6 +220,80 @@ TEST_F(InsuranceConsoleTest, SwitchingBetweenTwoContractsKeepsEachRowItsOwn) {
     EXPECT_EQ(form->ImDate2[0]->value(), 0);
 }
 
+// A contract read shows its own values only: B's age marks, stored Null, show neither A's "○"
+// nor "×", and F1 leaves them Null.
+TEST_F(InsuranceConsoleTest, ContractBAfterContractAShowsNoneOfAsAgeMarks) {
+    insertContract(1, 11, "A-111");
+    insertContract(1, 12, "B-222");
+    folder->db().execute(u("UPDATE D_任意保険 SET 運転年齢配偶者30 = '○', 運転年齢子供2125 = '○', 運転年齢以外20 = '×', 前契約 = '無' "
+                           "WHERE 車両ID = 11"));
+    const int idA = contractColumn("ID", "車両ID = 11").toInt();
+    const int idB = contractColumn("ID", "車両ID = 12").toInt();
+
+    openFromList(idA);
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+    EXPECT_EQ(form->Cmb4[5]->currentText(), u("○"));
+    EXPECT_EQ(form->Cmb4[8]->currentText(), u("×"));
+    EXPECT_EQ(form->Cmb前契約->currentText(), u("無"));
+
+    openFromList(idB);
+    for (QComboBox* mark : form->Cmb4) EXPECT_EQ(mark->currentIndex(), -1) << mark->objectName().toStdString();
+    EXPECT_TRUE(form->Cmb前契約->currentText().isEmpty());
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    for (const char* column : {"運転年齢配偶者20", "運転年齢配偶者30", "運転年齢子供2125", "運転年齢以外20", "前契約"})
+        EXPECT_TRUE(contractColumn(column, "ID = ?", {idB}).isNull()) << column;
+    EXPECT_EQ(contractColumn("運転年齢配偶者30", "ID = ?", {idA}).toString(), u("○"));
+
+    // The vehicle picker brings A again, marks included.
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 11;
+        g_PickCode = 1;
+    });
+    form->Command1->click();
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+}
+
+// The whole plate box: its serial number goes into a 16-bit field, refused beyond it as the
+// vehicle form refuses it; the customer half's numbers likewise.
+TEST_F(InsuranceConsoleTest, NumbersAtAndBeyondTheirFields) {
+    const struct {
+        const char* plate;
+        const char* discount;
+        const char* refused;  // "" when stored
+        int serial;
+    } cases[] = {
+        {"品川500あ32767", "", "", 32767},
+        {"品川500あ32768", "", "登録番号", 0},
+        {"品川500あ99999", "", "登録番号", 0},
+        {"品川500あ1234", "101", "部品割引率", 0},
+        {"品川500あ99999", "101", "部品割引率」「登録番号", 0},
+        {"品川500あ1234", "5e2", "", 1234},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plate);
+        const int vehicles = count("SELECT COUNT(*) FROM 車両マスター");
+        type(form->customer->Text1, u("範囲次郎"));
+        type(box("txt登録番号"), u(c.plate));
+        form->customer->txt割引率->setText(u(c.discount));
+        folder->clearMsgBoxes();
+        form->cmdFkey[0]->click();
+        if (*c.refused) {
+            EXPECT_EQ(folder->prompts(), QStringList{u("「%1」の数値が範囲外のため登録できません。").arg(u(c.refused))});
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("範囲次郎")}), 0);
+            EXPECT_EQ(box("txt登録番号")->text(), u(c.plate));  // the screen stays for a correction
+        } else {
+            EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+            const QVariant id = folder->db().scalar(u("SELECT MAX(ID) FROM 車両マスター"));
+            EXPECT_EQ(folder->db().scalar(u("SELECT 車両番号 FROM 車両マスター WHERE ID = ?"), {id}).toInt(), c.serial);
+            EXPECT_EQ(folder->db().scalar(u("SELECT 登録番号 FROM 車両マスター WHERE ID = ?"), {id}).toString(),
+                      u("品川500あ%1").arg(c.serial));
+            folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客名 = ?"), {u("範囲次郎")});
+        }
+    }
+}
+
 TEST_F(InsuranceConsoleTest, ListShowsCurrentContractsInReadingOrder) {
     insertContract(2, 21, "B", "20270401");         // ﾔﾏﾓﾄ…
     insertContract(1, 12, "A", "20260315");         // ﾔﾏﾀﾞ…

@@ -109,6 +109,15 @@ TEST_F(VehicleRecord, IdsComeFromTheCounterAndAreNeverGivenTwice) {
     // The same vehicle saved under another customer: a new row with a new ID, the old one stays.
     EXPECT_EQ(store(2, 5, tavro::consoles::kConsoleVehicle), 11);
     EXPECT_EQ(column(2, "顧客コード").toInt(), 3);
+
+    // A new vehicle is always added: a row of the same customer that took its ID stays whole.
+    tavro::consoles::VehicleWriteRules added = tavro::consoles::kConsoleVehicle;
+    added.row = tavro::consoles::VehicleRow::New;
+    g_Syaryo.車名 = u("新車");
+    EXPECT_EQ(store(11, 5, added), 12);
+    EXPECT_EQ(store(11, 5, added), 13);
+    EXPECT_TRUE(column(11, "車名").isNull());
+    EXPECT_EQ(g_MaxSyaryoID, 13);  // counted as stored: a retry writes its row
 }
 
 TEST_F(VehicleRecord, ARefusedWriteIsReportedAndStoresNothing) {

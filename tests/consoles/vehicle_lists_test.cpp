@@ -224,7 +224,7 @@ TEST_F(VehicleListsTest, CollectionReadsTypedNumbersWhole) {
     box("txt登録番号")->setText(u("1234"));
     box("txt_重量(21)")->setText(u("40,000"));
     QTest::keyClick(console.get(), Qt::Key_F1);
-    EXPECT_EQ(folder->prompts(), QStringList{u("「車輌重量」の数値が大きすぎるため登録できません。")});
+    EXPECT_EQ(folder->prompts(), QStringList{u("「車輌重量」の数値が範囲外のため登録できません。")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), 10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
     EXPECT_EQ(console->customer->Text1->text(), u("重い客"));

@@ -222,7 +222,7 @@ TEST_F(EditorTest, StoredChangeOverBirthdayAndFullWidthAmounts) {
     // The stored columns hold 32-bit amounts: a larger balance is refused at F1, never cut.
     folder->clearMsgBoxes();
     QTest::keyClick(editor, Qt::Key_F1);
-    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「請求残高」の数値が大きすぎるため登録できません。")});
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「請求残高」の数値が範囲外のため登録できません。")});
     EXPECT_EQ(column(1, "請求残高").toLongLong(), 0);
     EXPECT_EQ(column(1, "工賃単価").toLongLong(), 0);
     editor->txt請求残高->clear();
@@ -363,6 +363,88 @@ TEST_F(EditorTest, PickAnotherCustomerAndStartANewCard) {
     EXPECT_EQ(editor->nameText(), QString());
     editor->CommandButton6->click();
     EXPECT_EQ(folder->prompts().last(), QStringLiteral("現在は顧客の新規登録状態です！"));
+}
+
+// A new card starts empty, as the window opens on one: the sex and the billing start of the
+// customer shown before are neither shown nor stored with the new customer.
+TEST_F(EditorTest, ANewCardStartsWithoutThePreviousCustomersSexAndBillingStart) {
+    storeCustomer(1, QStringLiteral("佐藤花子"), QStringLiteral("ｻﾄｳﾊﾅｺ"));
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 性別 = '女', 請求開始日 = 20250401 WHERE 顧客コード = 1"));
+    g_MaxKokyakuCode = 1;
+    openStored(1);
+    ASSERT_EQ(editor->SEX->currentText(), QStringLiteral("女"));
+    ASSERT_EQ(editor->Im請求開始日->value(), 20250401);
+
+    folder->answers({tavro::vbYes});
+    editor->CommandButton6->click();
+    ASSERT_TRUE(editor->isNewCustomer());
+    EXPECT_TRUE(editor->SEX->currentText().isEmpty());
+    EXPECT_EQ(editor->Im請求開始日->value(), 0);
+    const qint32 code = g_KokyakuCode;
+    nameBox()->setFocus(Qt::MouseFocusReason);
+    keys(nameBox(), QStringLiteral("Tanaka"));
+    folder->clearMsgBoxes();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), QStringList{kDone});
+    EXPECT_EQ(column(code, "性別").toString().trimmed(), QString());
+    EXPECT_EQ(column(code, "請求開始日").toInt(), 0);
+    EXPECT_EQ(column(1, "性別").toString(), QStringLiteral("女"));
+}
+
+// The editor's numbers at and beyond their fields: refused with the field's message and nothing
+// written, by F1 and by F5 alike; a number is a sign, digits and one decimal point.
+TEST_F(EditorTest, NumbersAtAndBeyondTheirFields) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    g_MaxKokyakuCode = 1;
+    openStored(1);
+    const struct {
+        QLineEdit* box;
+        const char* typed;
+        const char* column;
+        double stored;
+        const char* refused;  // "" when stored
+    } cases[] = {
+        {editor->txt割引率, "12.5", "部品割引率", 12.5, ""},
+        {editor->txt割引率, "100", "部品割引率", 100, ""},
+        {editor->txt割引率, "100.5", "部品割引率", 0, "部品割引率"},
+        {editor->txt割引率, "-3", "部品割引率", 0, "部品割引率"},
+        {editor->txt割引率, "5e2", "部品割引率", 5, ""},
+        {editor->txt割引率, "1e309", "部品割引率", 1, ""},
+        {editor->txt締日, "32767", "締め日", 32767, ""},
+        {editor->txt締日, "32768", "締め日", 0, "締日"},
+        {editor->txt締日, "2e1", "締め日", 2, ""},
+        {editor->txtKouTin, "2,147,483,647", "工賃単価", 2147483647, ""},
+        {editor->txtKouTin, "2,147,483,648", "工賃単価", 0, "工賃単価"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        c.box->setText(QString::fromUtf8(c.typed));
+        const QVariant before = column(1, QString::fromUtf8(c.column));
+        folder->clearMsgBoxes();
+        QTest::keyClick(editor, Qt::Key_F1);
+        if (*c.refused) {
+            EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(QString::fromUtf8(c.refused))});
+            EXPECT_EQ(column(1, QString::fromUtf8(c.column)), before);
+        } else {
+            EXPECT_EQ(folder->prompts(), QStringList{kDone});
+            EXPECT_EQ(column(1, QString::fromUtf8(c.column)).toDouble(), c.stored);
+        }
+        c.box->clear();
+    }
+
+    // F5 on a new customer: a refused number stores nothing (the card stays new).
+    folder->answers({tavro::vbYes});
+    editor->CommandButton6->click();
+    nameBox()->setFocus(Qt::MouseFocusReason);
+    keys(nameBox(), QStringLiteral("Kato"));
+    editor->txt割引率->setText(QStringLiteral("150"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
+    QTest::keyClick(editor, Qt::Key_F5);
+    EXPECT_EQ(folder->prompts(), (QStringList{QStringLiteral("顧客が未登録です。登録しますか？"),
+                                              QStringLiteral("「部品割引率」の数値が範囲外のため登録できません。")}));
+    EXPECT_TRUE(editor->isNewCustomer());
+    EXPECT_EQ(tavro::customers::highestCode(folder->db()), 1);
 }
 
 TEST_F(EditorTest, ANewCustomerSavedIsStoredForEveryKeyAndNoNextCodeKeepsTheCard) {

@@ -324,7 +324,11 @@ int decimalPlaces(const QString& pattern) {
 }  // namespace
 
 QString formatNumber(qint64 value, const QString& pattern) {
-    return formatNumber(Currency{value * Currency::Scale}, pattern);
+    // Laid out from its own digits: every whole number keeps its value (as a Currency it would
+    // wrap beyond ±922,337,203,685,477).
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
+    return layOut(negative, QString::number(magnitude), QString(decimalPlaces(pattern), u'0'), pattern);
 }
 
 QString formatNumber(const Currency& value, const QString& pattern) {

@@ -259,6 +259,12 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
         {5, "00", "05"},
         {2003, "0000", "2003"},
         {12, "#,##0円", "12円"},
+        // Whole numbers beyond the amount type keep their value (older data can hold them).
+        {1000000000000000, "###,###,###", "1,000,000,000,000,000"},
+        {-922337203685478, "#,###,##0", "-922,337,203,685,478"},
+        {std::numeric_limits<qint64>::max(), "###,###,###", "9,223,372,036,854,775,807"},
+        {std::numeric_limits<qint64>::min(), "#,##0.00", "-9,223,372,036,854,775,808.00"},
+        {2147483647, "######", "2147483647"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tavro::formatNumber(c.value, q(c.pattern)), q(c.expected)) << c.value << " " << c.pattern;

@@ -7,6 +7,7 @@
 
 #include "common/vbvalue.h"
 #include "slips/arari.h"
+#include "slips/ledgerwindows.h"
 #include "slips/sliplists.h"
 #include "slips/slipstore.h"
 
@@ -182,6 +183,39 @@ TEST_F(GrossProfitLimits, TheSlipListDoesNotHandOnANumberBeyondTheRange) {
     list->chosenRow = 2;
     list->Command2_Click();
     EXPECT_EQ(list->伝票NO, 999995);
+}
+
+
+TEST_F(GrossProfitLimits, AnAmountOfOlderDataBeyondTheAmountTypeShowsAsStoredInEveryList) {
+    constexpr qint64 kHuge = 1000000000000000;  // 1e15
+    const QString shown = QStringLiteral("1,000,000,000,000,000");
+    slip(200, 20260601, kHuge, 0, 0, 0, kHuge, 1, 2);
+    folder->db().execute(QStringLiteral("INSERT INTO 請求明細マスター (伝票番号, 日付, 顧客コード, 車両CD, 明細行, 工賃名, 工賃) "
+                                        "VALUES (200, 20260601, 1, 1, 1, '板金', ?)"),
+                         {kHuge});
+
+    auto& list = tavro::form<frm請求合計一覧>();
+    list.ps_一覧Set();
+    EXPECT_EQ(list.FGrid->textMatrix(1, 8), shown);   // 工賃計 of the newest slip
+    EXPECT_EQ(list.FGrid->textMatrix(1, 12), shown);  // 請求合計
+
+    g_SyaryoID = 1;
+    auto& history = tavro::form<frm明細一覧>();
+    history.ps_明細Set();
+    EXPECT_EQ(history.FGrid->textMatrix(1, 7), shown);  // 工賃金額
+
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* ledger = &tavro::form<Toiawase>();
+    ASSERT_EQ(ledger->Dno[7]->text(), QStringLiteral("200"));
+    EXPECT_EQ(ledger->Kotin[7]->text(), shown);
+    EXPECT_EQ(ledger->Kei[7]->text(), shown);
+    EXPECT_EQ(ledger->Zan[7]->text(), QStringLiteral("1,000,000,000,034,700"));
+
+    frm粗利計算* profit = &tavro::form<frm粗利計算>();
+    profit->SDate->setValue(20260601);
+    profit->EDate->setValue(20260601);
+    profit->Command1_Click();
+    EXPECT_EQ(profit->vsFGrid->textMatrix(1, 2), shown);  // 工賃額
 }
 
 }  // namespace

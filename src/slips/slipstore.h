@@ -74,7 +74,9 @@ money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, 
                                  std::optional<money::Yen> storedTax, std::optional<money::Yen> storedTotal, int rate);
 
 // What a new slip starts from: the number of stored slips, the next slip number (the highest
-// + 1, 1 with none stored) and the number of stored lines.
+// + 1, 1 with none stored) and the number of stored lines. When the highest + 1 lies beyond
+// kMaxSlipNumber, the next number is a free one: the number after the highest slip whose next
+// number is free, else 1 when free; with every number taken it is 0, and a message says so.
 struct SlipNumbering {
     qint64 slips = 0;
     qint64 next = 1;

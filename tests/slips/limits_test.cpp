@@ -11,6 +11,8 @@
 #include "slips/sliplists.h"
 #include "slips/slipstore.h"
 
+#include <vector>
+
 using slips_test::activate;
 using slips_test::prompts;
 using slips_test::SlipGridTest;
@@ -59,6 +61,35 @@ TEST_F(SlipLimits, SlipNumbersRunFromOneTo2147483647) {
     }
     EXPECT_EQ(folder->db().scalar("SELECT 伝票番号 FROM 請求合計マスター").toLongLong(), 2147483647);
     EXPECT_EQ(storedSlips(), 1);
+}
+
+TEST_F(SlipLimits, OnceTheLastNumberIsTakenANewSlipIsOfferedAFreeOneThatSaves) {
+    const struct {
+        std::vector<double> stored;
+        qint64 next;
+    } cases[] = {
+        {{1, 2, 3, 2147483647}, 4},
+        {{2147483647}, 1},
+        {{2147483646, 2147483647}, 1},
+        {{1, 2, 3, 5000, 2147483646, 2147483647}, 5001},  // the shop's numbering goes on
+        {{1, 2, 3000000000.0}, 3},                          // older data beyond the range
+        {{1, 4.5, 2147483647}, 2},                          // a number with decimals is no run
+        {{1, 2, 2147483646}, 2147483647},                   // the last number itself is still free
+    };
+    for (const auto& c : cases) {
+        folder->db().execute("DELETE FROM 請求合計マスター");
+        for (const double n : c.stored)
+            folder->db().execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (?, 7)", {n});
+        folder->clearMsgBoxes();
+        EXPECT_EQ(tavro::slips::slipNumbering().next, c.next) << c.stored.size() << " slips up to " << c.stored.back();
+        EXPECT_TRUE(folder->prompts().isEmpty());
+    }
+    // The number offered is one 登録 takes.
+    type(1, 2, "点検");
+    type(1, 9, "1000");
+    ASSERT_EQ(tavro::slips::pf_伝票Add(QString::number(tavro::slips::slipNumbering().next), header(), *grid), SaveResult::Saved);
+    EXPECT_EQ(g_PickCode, 2147483647);
+    EXPECT_EQ(tavro::slips::slipNumbering().next, 3);
 }
 
 TEST_F(SlipLimits, AnAmountBeyondTheAmountTypeIsRefusedWhereItIsTypedAndStoredExactlyWithin) {

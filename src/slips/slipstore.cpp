@@ -147,6 +147,10 @@ QString leadingNumber(const QString& typed) {
 }
 }  // namespace
 
+QString slipPlateSql(const QString& header) {
+    return QStringLiteral("(SELECT v.登録番号 FROM 車両マスター AS v WHERE v.ID = %1.車両コード LIMIT 1)").arg(header);
+}
+
 std::optional<qint64> slipNumberOf(const QString& typed) {
     const QString t = leadingNumber(typed);
     if (t.isEmpty() || slipNumberTooLarge(t)) return std::nullopt;

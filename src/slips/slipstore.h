@@ -32,6 +32,12 @@ struct SlipHeader {
     std::optional<int> 伝票区分;  // read only: set by the output chooser
 };
 
+// The registration number of a slip's own vehicle, as an SQL sub-select for a query over the
+// slip headers named `header`: the vehicle whose ID the slip stores (unique over all customers),
+// whoever owns it now: a car moved to another customer keeps its plate on the old customer's
+// slips. Every list of slips shows its plate so.
+QString slipPlateSql(const QString& header);
+
 // Slip numbers are whole numbers from 1 to 2,147,483,647 everywhere: a slip's number is handed
 // on in g_PickCode, a 32-bit value.
 inline constexpr qint64 kMaxSlipNumber = 2'147'483'647;

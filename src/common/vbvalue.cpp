@@ -393,4 +393,6 @@ QString formatAmount(qint64 yen, bool zeroAsEmpty) {
     return formatNumber(yen, zeroAsEmpty ? QStringLiteral("###,###,###") : QStringLiteral("###,###,##0"));
 }
 
+QString widestAmountText() { return formatAmount(-(std::numeric_limits<qint64>::max() / Currency::Scale)); }
+
 }  // namespace tavro

@@ -97,6 +97,9 @@ qint64 amountFromText(const QString& text);
 // The amount format of the entry fields and lists: whole yen with thousands separators,
 // "###,###,##0", or "###,###,###" when zeroAsEmpty (0 written as the empty text).
 QString formatAmount(qint64 yen, bool zeroAsEmpty = false);
+// The widest text of a whole amount in that format, "-922,337,203,685,477": a label or cell that
+// shows amounts is made at least this wide, so that none is ever cut.
+QString widestAmountText();
 
 }  // namespace tavro
 

@@ -89,6 +89,7 @@ frm粗利計算::frm粗利計算() {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMinimumWidth(140);
         l->setStyleSheet(QStringLiteral("QLabel { background-color: #c0ffc0; border: 1px solid #a0a0a0; }"));
+        tavro::widenToText(l, tavro::widestAmountText());
         tl->addWidget(l, 1, i);
         *labels[i] = l;
     }

@@ -9,6 +9,7 @@
 #include "reports/reportoutput.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
+#include "slips/slipstore.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -108,6 +109,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     Kurikosi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Kurikosi->setFont(big);
     Kurikosi->setMinimumWidth(160);
+    tavro::widenToText(Kurikosi, tavro::widestAmountText());
     paint(Kurikosi, QStringLiteral("#c0ffc0"));
     head->addWidget(Kurikosi);
     outer->addLayout(head);
@@ -126,9 +128,11 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     }
     std::array<std::array<QLabel*, Lines>*, 9> columns = {&Ddate, &Dno, &Toroku, &Kotin, &Buhin, &Syohi, &Zei, &Kei, &Zan};
     const char* names[] = {"Ddate", "Dno", "Toroku", "Kotin", "Buhin", "Syohi", "Zei", "Kei", "Zan"};
-    // The longest text of each column: a column never cuts a date or an amount.
-    const char* longest[] = {"0000/00/00", "000000", "品川500あ1234", "9,999,999", "9,999,999",
-                             "9,999,999", "9,999,999", "99,999,999", "-99,999,999"};
+    // The longest text of each column: a column never cuts a date, a slip number or an amount,
+    // the largest its field holds included.
+    const QString amount = tavro::widestAmountText();
+    const QString longest[] = {QStringLiteral("0000/00/00"), QString::number(tavro::slips::kMaxSlipNumber),
+                               QStringLiteral("品川500あ1234"), amount, amount, amount, amount, amount, amount};
     for (int c = 0; c < 9; ++c)
         for (int i = 0; i < Lines; ++i) {
             QLabel* l = cell(this);
@@ -140,7 +144,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
                 b.setBold(true);
                 l->setFont(b);
             }
-            tavro::widenToText(l, QString::fromUtf8(longest[c]));
+            tavro::widenToText(l, longest[c]);
             (*columns[c])[i] = l;
             grid->addWidget(l, i + 1, c);
         }
@@ -190,6 +194,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     Zankin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Zankin->setFont(big);
     Zankin->setMinimumWidth(160);
+    tavro::widenToText(Zankin, tavro::widestAmountText());
     paint(Zankin, QStringLiteral("#c0ffff"));
     foot->addWidget(Zankin);
     outer->addLayout(foot);

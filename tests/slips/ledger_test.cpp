@@ -3,6 +3,7 @@
 #include "slips/arari.h"
 #include "slips/ledger.h"
 #include "slips/ledgerwindows.h"
+#include "slips/money.h"
 #include "slips/nyukin.h"
 
 #include "billing_fixture.h"
@@ -204,6 +205,38 @@ TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
     w->Vs->setValue(0);
     EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
     EXPECT_EQ(w->Ddate[11]->text(), QStringLiteral("2026/05/05"));
+}
+
+TEST_F(LedgerTest, TheLargestSlipNumberAndAmountsShowWholeInTheBalanceWindows) {
+    constexpr qint64 kMax = tavro::money::kMaxAmount;
+    const QString widest = QStringLiteral("-922,337,203,685,477");
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 請求残高 = ? WHERE 顧客コード = 3"), {-kMax});
+    slip(2147483647, 20260501, kMax, -kMax, kMax, -kMax, kMax, 1, 2, 3);
+    slip(2147483646, 20260502, -kMax, -kMax, -kMax, -kMax, -kMax, 1, 2, 3);
+    current(3, QStringLiteral("鈴木一郎"));
+    auto whole = [](QLabel* l) {
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << l->objectName().toStdString() << " " << l->text().toStdString();
+    };
+    Toiawase* w = &tavro::form<Toiawase>();
+    activate(w);
+    ASSERT_EQ(w->Dno[0]->text(), QStringLiteral("2147483647"));
+    EXPECT_EQ(w->Kotin[0]->text(), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(w->Buhin[1]->text(), widest);
+    EXPECT_EQ(w->Zan[1]->text(), widest);
+    EXPECT_EQ(w->Kurikosi->text(), widest);
+    EXPECT_EQ(w->Zankin->text(), widest);
+    whole(w->Kurikosi);
+    whole(w->Zankin);
+    for (int i = 0; i < 2; ++i)
+        for (QLabel* l : {w->Ddate[i], w->Dno[i], w->Toroku[i], w->Kotin[i], w->Buhin[i], w->Syohi[i], w->Zei[i], w->Kei[i], w->Zan[i]})
+            whole(l);
+
+    // The payment window shows the same balance.
+    Nyukin* n = &tavro::form<Nyukin>();
+    activate(n);
+    EXPECT_EQ(n->Zankin->text(), widest);
+    whole(n->Zankin);
 }
 
 TEST_F(LedgerTest, EnquiryWithoutACurrentCustomerWaitsForASearch) {

@@ -345,6 +345,22 @@ QString formatNumber(const Currency& value, const QString& pattern) {
     return layOut(negative, intDigits, dec, pattern);
 }
 
+QString formatStoredNumber(const QVariant& value, const QString& pattern) {
+    if (value.typeId() == qMetaTypeId<Currency>()) return formatNumber(value.value<Currency>(), pattern);
+    if (!isNumeric(value) || isVarNull(value)) return formatNumber(Currency{}, pattern);
+    bool fits = false;
+    const Currency c = valCurrency(varText(value), &fits);
+    if (fits) return formatNumber(c, pattern);
+    // Beyond the amount type: the whole number, from the integer itself where there is one (a
+    // double would wrap on the way).
+    bool whole = false;
+    const qint64 n = value.toLongLong(&whole);
+    if (whole && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float) return formatNumber(n, pattern);
+    const double d = std::nearbyint(varNumber(value));
+    if (!std::isfinite(d)) return formatNumber(Currency{}, pattern);
+    return layOut(d < 0, QString::number(std::fabs(d), 'f', 0), QString(decimalPlaces(pattern), u'0'), pattern);
+}
+
 QString normalizeNumberText(const QString& text) {
     QString out;
     out.reserve(text.size());

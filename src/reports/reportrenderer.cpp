@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include <cmath>
-#include <optional>
 
 #include "common/bytetext.h"
 #include "common/eradate.h"
@@ -43,21 +42,6 @@ Currency toCurrency(const QVariant& v) {
     if (v.typeId() == qMetaTypeId<Currency>() && v.canConvert<Currency>()) return v.value<Currency>();
     if (isEmptyValue(v) || !isNumeric(v)) return {};
     return valCurrency(varText(v));
-}
-
-// A whole number beyond the amount type (an amount of older data) keeps its value on paper:
-// nullopt for every value the amount type holds and for what is no 64-bit whole number.
-std::optional<qint64> wholeBeyondAmount(const QVariant& v) {
-    if (v.typeId() == qMetaTypeId<Currency>() || isEmptyValue(v) || !isNumeric(v)) return std::nullopt;
-    bool fits = false;
-    valCurrency(varText(v), &fits);
-    if (fits) return std::nullopt;
-    bool whole = false;
-    const qint64 n = v.toLongLong(&whole);  // integers and whole-number texts; a double may wrap
-    if (whole && v.typeId() != QMetaType::Double) return n;
-    const double d = varNumber(v);
-    if (std::isfinite(d) && std::fabs(d) < 0x1p63) return qint64(std::llround(d));
-    return std::nullopt;
 }
 
 QString valueText(const QVariant& v) {
@@ -99,7 +83,9 @@ QString formatValue(const QVariant& value, const QString& format) {
     int y = 0, m = 0, d = 0;
     if (format == QLatin1String("num")) {
         if (!isNumeric(value) && value.typeId() != qMetaTypeId<Currency>()) return valueText(value);
-        if (const auto whole = wholeBeyondAmount(value)) return QString::number(*whole);
+        bool fits = true;
+        if (value.typeId() != qMetaTypeId<Currency>()) valCurrency(varText(value), &fits);
+        if (!fits) return formatStoredNumber(value, QStringLiteral("0"));  // older data beyond the amount type
         const Currency c = toCurrency(value);
         return c.scaled == 0 ? QString() : c.toString();
     }
@@ -119,8 +105,7 @@ QString formatValue(const QVariant& value, const QString& format) {
     }
     if (format.contains(u'#') || format.contains(u'0')) {
         if (!isNumeric(value) && value.typeId() != qMetaTypeId<Currency>()) return valueText(value);
-        if (const auto whole = wholeBeyondAmount(value)) return formatNumber(*whole, format);
-        return formatNumber(toCurrency(value), format);
+        return formatStoredNumber(value, format);
     }
     throw ReportError(QStringLiteral("書式 %1 は使えません").arg(format));
 }

@@ -36,10 +36,6 @@ std::optional<qint64> checkedSum(std::initializer_list<qint64> amounts) {
     return qint64(sum);
 }
 
-QString amountCell(const QVariant& v) {
-    return v.isValid() && !v.isNull() ? tavro::formatNumber(v.toLongLong(), kAmount) : QString();
-}
-
 qint64 amountOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toLongLong() : 0; }
 
 }  // namespace
@@ -224,7 +220,7 @@ void frm粗利計算::Command1_Click() {
                                             .arg(date % 100, 2, 10, QLatin1Char('0'))
                                       : QString();
             cells[colName] = c.text(1);
-            for (int k = 0; k < 6; ++k) cells[colLabour + k] = amountCell(c.value(2 + k));
+            for (int k = 0; k < 6; ++k) cells[colLabour + k] = tavro::formatStoredNumber(c.value(2 + k), kAmount);
             const auto sales = checkedSum({amountOf(c.value(2)), amountOf(c.value(4)), amountOf(c.value(6))});
             const auto cost = checkedSum({amountOf(c.value(3)), amountOf(c.value(5)), amountOf(c.value(7))});
             const auto profit = sales && cost ? checkedSum({*sales, -*cost}) : std::nullopt;

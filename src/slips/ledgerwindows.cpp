@@ -23,10 +23,6 @@ using tavro::slips::LedgerLine;
 
 namespace {
 
-QString amountText(const QVariant& v, const QString& pattern) {
-    return v.isValid() && !v.isNull() ? tavro::formatNumber(v.toLongLong(), pattern) : QString();
-}
-
 QString dateText(qint32 yyyymmdd) {
     const int year = yyyymmdd / 10000;
     if (year == 0) return {};
@@ -293,10 +289,10 @@ void LedgerWindow::redisplay() {
             Dno[i]->setText(tavro::formatNumber(static_cast<qint64>(l.slipNo), QStringLiteral("######")));
             Dno[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             paint(Dno[i], back);
-            Kotin[i]->setText(amountText(l.labour, amount));
-            Buhin[i]->setText(amountText(l.parts, amount));
-            Syohi[i]->setText(amountText(l.fees, amount));
-            Zei[i]->setText(amountText(l.tax, amount));
+            Kotin[i]->setText(tavro::formatStoredNumber(l.labour, amount));
+            Buhin[i]->setText(tavro::formatStoredNumber(l.parts, amount));
+            Syohi[i]->setText(tavro::formatStoredNumber(l.fees, amount));
+            Zei[i]->setText(tavro::formatStoredNumber(l.tax, amount));
             Kei[i]->setText(tavro::formatNumber(l.amount, amount));
             paint(Kei[i], back);
         }

@@ -271,6 +271,23 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
     EXPECT_EQ(tavro::formatNumber(Currency{12345}, q("#,##0.00")), q("1.23"));
     EXPECT_EQ(tavro::formatNumber(Currency{12355}, q("0.00")), q("1.24"));
     EXPECT_EQ(tavro::formatNumber(Currency{15000}, q("0")), q("2"));
+    // Numbers as the database hands them over, beyond the amount type included.
+    const struct {
+        QVariant stored;
+        const char* pattern;
+        const char* expected;
+    } storedCases[] = {
+        {qlonglong(1000000000000000), "###,###,###", "1,000,000,000,000,000"},
+        {QVariant(1e15), "#,##0", "1,000,000,000,000,000"},
+        {QVariant(-1e20), "#,##0", "-100,000,000,000,000,000,000"},  // beyond 64 bits too
+        {QVariant(1234.5), "#,##0", "1,235"},
+        {QVariant::fromValue(Currency{12345}), "#,##0.00", "1.23"},
+        {q("2500"), "#,##0", "2,500"},
+        {q("なし"), "#,##0", "0"},
+        {QVariant(), "###,###", ""},
+    };
+    for (const auto& c : storedCases)
+        EXPECT_EQ(tavro::formatStoredNumber(c.stored, q(c.pattern)), q(c.expected)) << c.stored.toString().toStdString();
     EXPECT_EQ(tavro::formatAmount(1000000), q("1,000,000"));
     EXPECT_EQ(tavro::formatAmount(0, true), q(""));
 }

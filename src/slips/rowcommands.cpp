@@ -192,8 +192,8 @@ void RowCommandPanel::showAt(const QPoint& viewportPos) {
     QWidget* host = parentWidget();
     const QWidget* cells = m_grid->viewport();
     // The panel stays inside the cell area, clear of the grid's scroll bars (which would lie over
-    // its last buttons) and of the column captions; in a cell area too low for it, it may cover
-    // the captions but still ends above the horizontal scroll bar.
+    // its last buttons) and of the column captions; in a cell area too low for it, it goes up over
+    // the captions as far as the grid's top.
     const QRect area(cells->mapTo(host, QPoint(0, 0)), cells->size());
     const int top = area.height() >= height() ? area.top() : 0;
     QPoint p = cells->mapTo(host, viewportPos);

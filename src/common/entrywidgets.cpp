@@ -382,6 +382,7 @@ void keepUpperCase(QLineEdit* box) {
 
 void widenToText(QWidget* w, const QString& longest) {
     constexpr int kFrameAndMargins = 12;
+    w->ensurePolished();  // measured in the font it shows, a style sheet's included
     w->setMinimumWidth(std::max(w->minimumWidth(), w->fontMetrics().horizontalAdvance(longest) + kFrameAndMargins));
 }
 

@@ -361,7 +361,11 @@ int decimalPlaces(const QString& pattern) {
 }  // namespace
 
 QString formatNumber(qint64 value, const QString& pattern) {
-    return formatNumber(Currency{value * Currency::Scale}, pattern);
+    // Laid out from its own digits: every whole number keeps its value (as a Currency it would
+    // wrap beyond ±922,337,203,685,477).
+    const bool negative = value < 0;
+    const quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
+    return layOut(negative, QString::number(magnitude), QString(decimalPlaces(pattern), u'0'), pattern);
 }
 
 QString formatNumber(const Currency& value, const QString& pattern) {
@@ -376,6 +380,22 @@ QString formatNumber(const Currency& value, const QString& pattern) {
     QString dec = QString::number(magnitude % quint64(Currency::Scale)).rightJustified(4, u'0').left(places);
     dec += QString(decimalPlaces(pattern) - places, u'0');
     return layOut(negative, intDigits, dec, pattern);
+}
+
+QString formatStoredNumber(const QVariant& value, const QString& pattern) {
+    if (value.typeId() == qMetaTypeId<Currency>()) return formatNumber(value.value<Currency>(), pattern);
+    if (!isNumeric(value) || isVarNull(value)) return formatNumber(Currency{}, pattern);
+    bool fits = false;
+    const Currency c = valCurrency(varText(value), &fits);
+    if (fits) return formatNumber(c, pattern);
+    // Beyond the amount type: the whole number, from the integer itself where there is one (a
+    // double would wrap on the way).
+    bool whole = false;
+    const qint64 n = value.toLongLong(&whole);
+    if (whole && value.typeId() != QMetaType::Double && value.typeId() != QMetaType::Float) return formatNumber(n, pattern);
+    const double d = std::nearbyint(varNumber(value));
+    if (!std::isfinite(d)) return formatNumber(Currency{}, pattern);
+    return layOut(d < 0, QString::number(std::fabs(d), 'f', 0), QString(decimalPlaces(pattern), u'0'), pattern);
 }
 
 QString normalizeNumberText(const QString& text) {
@@ -425,5 +445,7 @@ qint64 amountFromText(const QString& text) {
 QString formatAmount(qint64 yen, bool zeroAsEmpty) {
     return formatNumber(yen, zeroAsEmpty ? QStringLiteral("###,###,###") : QStringLiteral("###,###,##0"));
 }
+
+QString widestAmountText() { return formatAmount(-(std::numeric_limits<qint64>::max() / Currency::Scale)); }
 
 }  // namespace tavro

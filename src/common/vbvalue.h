@@ -87,6 +87,11 @@ qint32 varToInt32(const QVariant& v, bool* ok = nullptr);
 // from zero.
 QString formatNumber(qint64 value, const QString& pattern);
 QString formatNumber(const Currency& value, const QString& pattern);
+// A number as the database handed it over (any integer kind, double, Currency or numeric text)
+// laid out by a pattern with its stored value: exactly, to four decimal places, within the
+// amount type; beyond it (an amount of older data) as the whole number it is, never wrapped,
+// capped or emptied. Null, Empty and a text that is no number count as 0.
+QString formatStoredNumber(const QVariant& value, const QString& pattern);
 
 // A number text as typed through the input method, in the half-width form the number helpers
 // read: full-width digits, signs (－ − ー ＋), commas (， 、), points (． 。) and the full-width
@@ -111,6 +116,9 @@ qint64 amountFromText(const QString& text);
 // The amount format of the entry fields and lists: whole yen with thousands separators,
 // "###,###,##0", or "###,###,###" when zeroAsEmpty (0 written as the empty text).
 QString formatAmount(qint64 yen, bool zeroAsEmpty = false);
+// The widest text of a whole amount in that format, "-922,337,203,685,477": a label or cell that
+// shows amounts is made at least this wide, so that none is ever cut.
+QString widestAmountText();
 
 }  // namespace tavro
 

@@ -100,7 +100,7 @@ QString cellText(const QVariant& v) {
 // An amount formatted "###,###,##0", or a single blank for Null.
 QString amountText(const QVariant& v) {
     if (v.isNull()) return QStringLiteral(" ");
-    return tavro::formatNumber(tavro::valCurrency(tavro::varText(v)), QStringLiteral("###,###,##0"));
+    return tavro::formatStoredNumber(v, QStringLiteral("###,###,##0"));
 }
 
 // A date kept as four texts (era name, era year, month, day), joined as "令和5/4/1". A part the

@@ -83,6 +83,9 @@ QString formatValue(const QVariant& value, const QString& format) {
     int y = 0, m = 0, d = 0;
     if (format == QLatin1String("num")) {
         if (!isNumeric(value) && value.typeId() != qMetaTypeId<Currency>()) return valueText(value);
+        bool fits = true;
+        if (value.typeId() != qMetaTypeId<Currency>()) valCurrency(varText(value), &fits);
+        if (!fits) return formatStoredNumber(value, QStringLiteral("0"));  // older data beyond the amount type
         const Currency c = toCurrency(value);
         return c.scaled == 0 ? QString() : c.toString();
     }
@@ -102,7 +105,7 @@ QString formatValue(const QVariant& value, const QString& format) {
     }
     if (format.contains(u'#') || format.contains(u'0')) {
         if (!isNumeric(value) && value.typeId() != qMetaTypeId<Currency>()) return valueText(value);
-        return formatNumber(toCurrency(value), format);
+        return formatStoredNumber(value, format);
     }
     throw ReportError(QStringLiteral("書式 %1 は使えません").arg(format));
 }

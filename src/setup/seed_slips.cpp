@@ -20,11 +20,15 @@ const SeedRegistrar feeDefaults("Tavro.mdb", "statutory fee defaults", 41, [](Da
     for (const int kin : {5250, 1400}) db.execute(QStringLiteral("INSERT INTO M_諸費 (Kin) VALUES (?)"), {kin});
 });
 
+// The plate of the slip's own vehicle, whoever owns the vehicle now (its ID is unique over all
+// customers): a car moved to another customer keeps its plate on its old slips. A view holds no
+// rows of its own: an older definition is replaced.
 const SeedRegistrar plateQuery("Tavro.mdb", "slip registration-number query", 42, [](Database& db, const SetupContext&) {
+    db.execute(QStringLiteral("DROP VIEW IF EXISTS 登録番号クエリー"));
     db.execute(QStringLiteral(
-        "CREATE VIEW IF NOT EXISTS 登録番号クエリー AS "
+        "CREATE VIEW 登録番号クエリー AS "
         "SELECT h.伝票番号 AS 伝票番号, h.顧客コード AS 顧客コード, v.登録番号 AS 登録番号 "
-        "FROM 請求合計マスター AS h JOIN 車両マスター AS v ON v.ID = h.車両コード AND v.顧客コード = h.顧客コード"));
+        "FROM 請求合計マスター AS h JOIN 車両マスター AS v ON v.ID = h.車両コード"));
 });
 
 }  // namespace

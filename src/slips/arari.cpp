@@ -36,10 +36,6 @@ std::optional<qint64> checkedSum(std::initializer_list<qint64> amounts) {
     return qint64(sum);
 }
 
-QString amountCell(const QVariant& v) {
-    return v.isValid() && !v.isNull() ? tavro::formatNumber(v.toLongLong(), kAmount) : QString();
-}
-
 qint64 amountOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toLongLong() : 0; }
 
 }  // namespace
@@ -89,6 +85,7 @@ frm粗利計算::frm粗利計算() {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setMinimumWidth(140);
         l->setStyleSheet(QStringLiteral("QLabel { background-color: #c0ffc0; border: 1px solid #a0a0a0; }"));
+        tavro::widenToText(l, tavro::widestAmountText());
         tl->addWidget(l, 1, i);
         *labels[i] = l;
     }
@@ -210,7 +207,7 @@ void frm粗利計算::Command1_Click() {
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         tavro::Cursor c = g_DB->cursor(
-            QStringLiteral("SELECT h.日付, k.顧客名, h.工賃計, h.原価工賃, h.部品計, h.原価部品, h.請求消費税, h.原価消費税, h.伝票番号 "
+            QStringLiteral("SELECT h.日付, k.顧客名, h.工賃計, h.原価工賃, h.部品計, h.原価部品, h.請求消費税, h.原価消費税, h.伝票番号, h.顧客コード "
                            "FROM 請求合計マスター AS h LEFT JOIN 顧客マスター AS k ON k.顧客コード = h.顧客コード "
                            "WHERE h.日付 >= ? AND h.日付 <= ? AND h.伝票区分 = 2 ORDER BY h.日付, h.伝票番号"),
             {start, end});
@@ -223,7 +220,7 @@ void frm粗利計算::Command1_Click() {
                                             .arg(date % 100, 2, 10, QLatin1Char('0'))
                                       : QString();
             cells[colName] = c.text(1);
-            for (int k = 0; k < 6; ++k) cells[colLabour + k] = amountCell(c.value(2 + k));
+            for (int k = 0; k < 6; ++k) cells[colLabour + k] = tavro::formatStoredNumber(c.value(2 + k), kAmount);
             const auto sales = checkedSum({amountOf(c.value(2)), amountOf(c.value(4)), amountOf(c.value(6))});
             const auto cost = checkedSum({amountOf(c.value(3)), amountOf(c.value(5)), amountOf(c.value(7))});
             const auto profit = sales && cost ? checkedSum({*sales, -*cost}) : std::nullopt;
@@ -232,6 +229,7 @@ void frm粗利計算::Command1_Click() {
             cells[colProfit] = profit ? tavro::formatNumber(*profit, kAmount) : QString();
             // The slip is found again by its number exactly as stored, whatever its size.
             cells[colSlipNo] = QString::fromStdString(tavro::money::toText(tavro::money::leadingNumber(c.text(8).toStdString())));
+            cells[colCustomer] = c.text(9);
             rows << cells;
         }
     } catch (const tavro::DbError& e) {
@@ -262,9 +260,13 @@ void frm粗利計算::Command4_Click() {
             for (int r = 1; r < vsFGrid->rows(); ++r) {
                 const QString slip = vsFGrid->textMatrix(r, colSlipNo).trimmed();
                 if (slip.isEmpty()) continue;
-                g_DB->execute(QStringLiteral("UPDATE 請求合計マスター SET 原価工賃 = ?, 原価部品 = ?, 原価消費税 = ? WHERE 伝票番号 = ?"),
+                // The row's own slip: the number and the customer together.
+                const QString customer = vsFGrid->textMatrix(r, colCustomer);
+                g_DB->execute(QStringLiteral("UPDATE 請求合計マスター SET 原価工賃 = ?, 原価部品 = ?, 原価消費税 = ? "
+                                             "WHERE 伝票番号 = ? AND 顧客コード IS ?"),
                               {cellValue(vsFGrid->textMatrix(r, colLabourCost)), cellValue(vsFGrid->textMatrix(r, colPartsCost)),
-                               cellValue(vsFGrid->textMatrix(r, colTaxCost)), slip});
+                               cellValue(vsFGrid->textMatrix(r, colTaxCost)), slip,
+                               customer.isEmpty() ? tavro::varNull() : QVariant(customer)});
             }
         });
     } catch (const tavro::DbError&) {

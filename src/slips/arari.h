@@ -25,9 +25,10 @@ public:
     QLabel* JitenGoKei = nullptr;
     QLabel* SoriekiGoKei = nullptr;
 
-    // Grid columns.
+    // Grid columns. The hidden colSlipNo and colCustomer say which slip a row stores into: older
+    // data can hold one number in the slips of two customers.
     enum { colDate = 0, colName, colLabour, colLabourCost, colParts, colPartsCost, colTax, colTaxCost, colSales,
-           colCost, colProfit, colSlipNo = 18, colCount = 20 };
+           colCost, colProfit, colCustomer = 17, colSlipNo = 18, colCount = 20 };
 
     void SDate_LostFocus();
     void Command1_Click();

@@ -1,6 +1,7 @@
 #include "slips/ledger.h"
 
 #include "platform/database.h"
+#include "slips/slipstore.h"
 
 namespace tavro::slips {
 
@@ -58,10 +59,10 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind) {
     if (balance) ledger.opening = openingBalance(db, customer);
     const QList<Payment> paid = balance ? payments(db, customer) : QList<Payment>{};
 
+    // The plate of each slip's own vehicle: two customers' slips may share a number in older data.
     QString select = QStringLiteral(
-        "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, "
-        "(SELECT q.登録番号 FROM 登録番号クエリー AS q WHERE q.伝票番号 = h.伝票番号) "
-        "FROM 請求合計マスター AS h WHERE h.顧客コード = ?");
+        "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, %1 "
+        "FROM 請求合計マスター AS h WHERE h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h")));
     if (kind == LedgerKind::Balance) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.rowid");
     else if (kind == LedgerKind::BalanceBySlip) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.伝票番号");
     else select += QStringLiteral(" ORDER BY h.日付, h.伝票番号");

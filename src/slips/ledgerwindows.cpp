@@ -9,6 +9,7 @@
 #include "reports/reportoutput.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
+#include "slips/slipstore.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,10 +21,6 @@ using tavro::slips::LedgerKind;
 using tavro::slips::LedgerLine;
 
 namespace {
-
-QString amountText(const QVariant& v, const QString& pattern) {
-    return v.isValid() && !v.isNull() ? tavro::formatNumber(v.toLongLong(), pattern) : QString();
-}
 
 QString dateText(qint32 yyyymmdd) {
     const int year = yyyymmdd / 10000;
@@ -101,6 +98,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     Kurikosi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Kurikosi->setFont(big);
     Kurikosi->setMinimumWidth(160);
+    tavro::widenToText(Kurikosi, tavro::widestAmountText());
     paint(Kurikosi, QStringLiteral("#c0ffc0"));
     head->addWidget(Kurikosi);
     outer->addLayout(head);
@@ -119,9 +117,11 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     }
     std::array<std::array<QLabel*, Lines>*, 9> columns = {&Ddate, &Dno, &Toroku, &Kotin, &Buhin, &Syohi, &Zei, &Kei, &Zan};
     const char* names[] = {"Ddate", "Dno", "Toroku", "Kotin", "Buhin", "Syohi", "Zei", "Kei", "Zan"};
-    // The longest text of each column: a column never cuts a date or an amount.
-    const char* longest[] = {"0000/00/00", "000000", "品川500あ1234", "9,999,999", "9,999,999",
-                             "9,999,999", "9,999,999", "99,999,999", "-99,999,999"};
+    // The longest text of each column: a column never cuts a date, a slip number or an amount,
+    // the largest its field holds included.
+    const QString amount = tavro::widestAmountText();
+    const QString longest[] = {QStringLiteral("0000/00/00"), QString::number(tavro::slips::kMaxSlipNumber),
+                               QStringLiteral("品川500あ1234"), amount, amount, amount, amount, amount, amount};
     for (int c = 0; c < 9; ++c)
         for (int i = 0; i < Lines; ++i) {
             QLabel* l = cell(this);
@@ -133,7 +133,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
                 b.setBold(true);
                 l->setFont(b);
             }
-            tavro::widenToText(l, QString::fromUtf8(longest[c]));
+            tavro::widenToText(l, longest[c]);
             (*columns[c])[i] = l;
             grid->addWidget(l, i + 1, c);
         }
@@ -183,6 +183,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     Zankin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Zankin->setFont(big);
     Zankin->setMinimumWidth(160);
+    tavro::widenToText(Zankin, tavro::widestAmountText());
     paint(Zankin, QStringLiteral("#c0ffff"));
     foot->addWidget(Zankin);
     outer->addLayout(foot);
@@ -281,10 +282,10 @@ void LedgerWindow::redisplay() {
             Dno[i]->setText(tavro::formatNumber(static_cast<qint64>(l.slipNo), QStringLiteral("######")));
             Dno[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             paint(Dno[i], back);
-            Kotin[i]->setText(amountText(l.labour, amount));
-            Buhin[i]->setText(amountText(l.parts, amount));
-            Syohi[i]->setText(amountText(l.fees, amount));
-            Zei[i]->setText(amountText(l.tax, amount));
+            Kotin[i]->setText(tavro::formatStoredNumber(l.labour, amount));
+            Buhin[i]->setText(tavro::formatStoredNumber(l.parts, amount));
+            Syohi[i]->setText(tavro::formatStoredNumber(l.fees, amount));
+            Zei[i]->setText(tavro::formatStoredNumber(l.tax, amount));
             Kei[i]->setText(tavro::formatNumber(l.amount, amount));
             paint(Kei[i], back);
         }

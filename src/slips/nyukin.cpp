@@ -64,6 +64,7 @@ Nyukin::Nyukin() {
     Zankin->setFrameShape(QFrame::Panel);
     Zankin->setFrameShadow(QFrame::Sunken);
     Zankin->setStyleSheet(QStringLiteral("QLabel { color: blue; font-weight: bold; }"));
+    tavro::widenToText(Zankin, tavro::widestAmountText());
     head->addWidget(Zankin);
     outer->addLayout(head);
 

@@ -190,9 +190,15 @@ RowCommandPanel::RowCommandPanel(Grid* grid, Renumber renumber, QWidget* parent)
 
 void RowCommandPanel::showAt(const QPoint& viewportPos) {
     QWidget* host = parentWidget();
-    QPoint p = m_grid->viewport()->mapTo(host, viewportPos);
-    p.setX(std::clamp(p.x(), 0, std::max(0, host->width() - width())));
-    p.setY(std::clamp(p.y(), 0, std::max(0, host->height() - height())));
+    const QWidget* cells = m_grid->viewport();
+    // The panel stays inside the cell area, clear of the grid's scroll bars (which would lie over
+    // its last buttons) and of the column captions; in a cell area too low for it, it goes up over
+    // the captions as far as the grid's top.
+    const QRect area(cells->mapTo(host, QPoint(0, 0)), cells->size());
+    const int top = area.height() >= height() ? area.top() : 0;
+    QPoint p = cells->mapTo(host, viewportPos);
+    p.setX(std::clamp(p.x(), area.left(), std::max(area.left(), area.left() + area.width() - width())));
+    p.setY(std::clamp(p.y(), top, std::max(top, area.top() + area.height() - height())));
     move(p);
     raise();
     show();

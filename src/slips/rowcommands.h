@@ -96,7 +96,8 @@ class RowCommandPanel : public QFrame {
 public:
     RowCommandPanel(Grid* grid, Renumber renumber, QWidget* parent = nullptr);
 
-    // Shows the panel with its top-left corner at a point of the grid's viewport.
+    // Shows the panel with its top-left corner at a point of the grid's viewport, moved as far as
+    // needed to keep every button inside the cell area, clear of the scroll bars.
     void showAt(const QPoint& viewportPos);
     void run(int index);
 

@@ -215,10 +215,9 @@ void frm請求合計一覧::ps_一覧Set() {
         // is gone leaves its cell empty. Slips of one date keep their stored order.
         Cursor c = g_DB->cursor(QStringLiteral(
             "SELECT 伝票番号, 日付, 作業名, "
-            "(SELECT 顧客名 FROM 顧客マスター k WHERE k.顧客コード = h.顧客コード LIMIT 1), "
-            "(SELECT 登録番号 FROM 車両マスター s WHERE s.ID = h.車両コード LIMIT 1), "
+            "(SELECT 顧客名 FROM 顧客マスター k WHERE k.顧客コード = h.顧客コード LIMIT 1), %1, "
             "入庫日, 諸費用計, 工賃計, 部品計, 請求小計, 請求消費税, 請求合計 "
-            "FROM 請求合計マスター h ORDER BY 日付 DESC, h.rowid"));
+            "FROM 請求合計マスター h ORDER BY 日付 DESC, h.rowid").arg(slips::slipPlateSql(QStringLiteral("h"))));
         ListReader read(c, QStringLiteral("###,###,###,###"));
         int i = 0;
         g.fillRows([&](QStringList& cells) {

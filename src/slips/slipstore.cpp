@@ -147,6 +147,10 @@ QString leadingNumber(const QString& typed) {
 }
 }  // namespace
 
+QString slipPlateSql(const QString& header) {
+    return QStringLiteral("(SELECT v.登録番号 FROM 車両マスター AS v WHERE v.ID = %1.車両コード LIMIT 1)").arg(header);
+}
+
 std::optional<qint64> slipNumberOf(const QString& typed) {
     const QString t = leadingNumber(typed);
     if (t.isEmpty() || slipNumberTooLarge(t)) return std::nullopt;
@@ -330,6 +334,25 @@ money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, 
     return *money::workOutLine(kind, labour, parts, rate);
 }
 
+namespace {
+// A free number once the highest slip holds the last number there is (or older data one beyond
+// it): the one after the highest slip whose next number is free, the shop's numbering going on
+// where it left off; 1 when no slip has a free number after it; 0 when every number is taken.
+qint64 freeSlipNumber(Database& db) {
+    const QVariant after = db.scalar(
+        QStringLiteral("SELECT a.伝票番号 FROM 請求合計マスター AS a WHERE a.伝票番号 >= 1 AND a.伝票番号 < ? "
+                       "AND a.伝票番号 = CAST(a.伝票番号 AS INTEGER) "
+                       "AND NOT EXISTS (SELECT 1 FROM 請求合計マスター AS b WHERE b.伝票番号 = a.伝票番号 + 1) "
+                       "ORDER BY a.伝票番号 DESC LIMIT 1"),
+        {kMaxSlipNumber});
+    if (isSet(after)) return qint64(after.toDouble()) + 1;
+    if (!db.scalar(QStringLiteral("SELECT 1 FROM 請求合計マスター WHERE 伝票番号 = 1")).isValid()) return 1;
+    MsgBox(QStringLiteral("伝票番号は 1 から 2,147,483,647 まですべて使われています。\r\n不要な伝票を削除してから新しい伝票を登録して下さい"),
+           vbOKOnly | vbExclamation);
+    return 0;
+}
+}  // namespace
+
 SlipNumbering slipNumbering() {
     SlipNumbering n;
     try {
@@ -342,6 +365,7 @@ SlipNumbering slipNumbering() {
             for (int s = 0; s < highest.scale; ++s) whole /= 10;
             if (highest.units < 0 && highest.scale > 0) --whole;
             n.next = std::max<qint64>(whole + 1, 1);
+            if (n.next > kMaxSlipNumber) n.next = freeSlipNumber(db);
         }
         n.lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 請求明細マスター")).toLongLong();
     } catch (const DbError&) {

@@ -32,6 +32,12 @@ struct SlipHeader {
     std::optional<int> 伝票区分;  // read only: set by the output chooser
 };
 
+// The registration number of a slip's own vehicle, as an SQL sub-select for a query over the
+// slip headers named `header`: the vehicle whose ID the slip stores (unique over all customers),
+// whoever owns it now: a car moved to another customer keeps its plate on the old customer's
+// slips. Every list of slips shows its plate so.
+QString slipPlateSql(const QString& header);
+
 // Slip numbers are whole numbers from 1 to 2,147,483,647 everywhere: a slip's number is handed
 // on in g_PickCode, a 32-bit value.
 inline constexpr qint64 kMaxSlipNumber = 2'147'483'647;
@@ -74,7 +80,9 @@ money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, 
                                  std::optional<money::Yen> storedTax, std::optional<money::Yen> storedTotal, int rate);
 
 // What a new slip starts from: the number of stored slips, the next slip number (the highest
-// + 1, 1 with none stored) and the number of stored lines.
+// + 1, 1 with none stored) and the number of stored lines. When the highest + 1 lies beyond
+// kMaxSlipNumber, the next number is a free one: the number after the highest slip whose next
+// number is free, else 1 when free; with every number taken it is 0, and a message says so.
 struct SlipNumbering {
     qint64 slips = 0;
     qint64 next = 1;

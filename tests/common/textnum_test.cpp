@@ -259,12 +259,35 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
         {5, "00", "05"},
         {2003, "0000", "2003"},
         {12, "#,##0円", "12円"},
+        // Whole numbers beyond the amount type keep their value (older data can hold them).
+        {1000000000000000, "###,###,###", "1,000,000,000,000,000"},
+        {-922337203685478, "#,###,##0", "-922,337,203,685,478"},
+        {std::numeric_limits<qint64>::max(), "###,###,###", "9,223,372,036,854,775,807"},
+        {std::numeric_limits<qint64>::min(), "#,##0.00", "-9,223,372,036,854,775,808.00"},
+        {2147483647, "######", "2147483647"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(tavro::formatNumber(c.value, q(c.pattern)), q(c.expected)) << c.value << " " << c.pattern;
     EXPECT_EQ(tavro::formatNumber(Currency{12345}, q("#,##0.00")), q("1.23"));
     EXPECT_EQ(tavro::formatNumber(Currency{12355}, q("0.00")), q("1.24"));
     EXPECT_EQ(tavro::formatNumber(Currency{15000}, q("0")), q("2"));
+    // Numbers as the database hands them over, beyond the amount type included.
+    const struct {
+        QVariant stored;
+        const char* pattern;
+        const char* expected;
+    } storedCases[] = {
+        {qlonglong(1000000000000000), "###,###,###", "1,000,000,000,000,000"},
+        {QVariant(1e15), "#,##0", "1,000,000,000,000,000"},
+        {QVariant(-1e20), "#,##0", "-100,000,000,000,000,000,000"},  // beyond 64 bits too
+        {QVariant(1234.5), "#,##0", "1,235"},
+        {QVariant::fromValue(Currency{12345}), "#,##0.00", "1.23"},
+        {q("2500"), "#,##0", "2,500"},
+        {q("なし"), "#,##0", "0"},
+        {QVariant(), "###,###", ""},
+    };
+    for (const auto& c : storedCases)
+        EXPECT_EQ(tavro::formatStoredNumber(c.stored, q(c.pattern)), q(c.expected)) << c.stored.toString().toStdString();
     EXPECT_EQ(tavro::formatAmount(1000000), q("1,000,000"));
     EXPECT_EQ(tavro::formatAmount(0, true), q(""));
 }

@@ -64,6 +64,10 @@ TEST_F(Renderer, FormatsNumbersDatesAndEras) {
         {20190400, "eraym", "平成 31年 04月"},
         {QStringLiteral("テキスト"), "", "テキスト"},
         {12.0, "", "12"},
+        // Beyond the amount type (older data): the stored value, never empty or wrapped.
+        {qlonglong(1000000000000000), "#,###", "1,000,000,000,000,000"},
+        {-1e15, "#,##0", "-1,000,000,000,000,000"},
+        {qlonglong(1000000000000000), "num", "1000000000000000"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(formatValue(c.value, QString::fromUtf8(c.format)), QString::fromUtf8(c.text))

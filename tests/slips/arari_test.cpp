@@ -95,6 +95,22 @@ TEST_F(ArariTest, ListsThePeriodsInvoicedSlipsWithSalesWithoutStatutoryCosts) {
     EXPECT_EQ(w->SoriekiGoKei->text(), QString());
 }
 
+TEST_F(ArariTest, RegisterStoresEachRowIntoItsOwnSlipWhenTwoCustomersShareANumber) {
+    slip(201, 20260402, 7000, 0, 0, 700, 7700, 1, 2, 2);  // older data: customer 2's slip 201
+    frm粗利計算* w = open(20260401, 20260402);
+    ASSERT_EQ(w->vsFGrid->rows(), 3);
+    ASSERT_EQ(cell(w, 2, 18), QStringLiteral("201"));
+    w->vsFGrid->setTextMatrix(1, 3, QStringLiteral("4,100"));
+    w->vsFGrid->setTextMatrix(2, 3, QStringLiteral("6,000"));
+    w->Command4_Click();
+    EXPECT_EQ(prompts(*folder), QStringList{"データ更新が終了しました"});
+    QStringList stored;
+    tavro::Cursor c = folder->db().cursor(
+        QStringLiteral("SELECT 顧客コード, 原価工賃 FROM 請求合計マスター WHERE 伝票番号 = 201 ORDER BY 顧客コード"));
+    while (c.next()) stored << c.text(0) + u'=' + c.text(1);
+    EXPECT_EQ(stored, (QStringList{"1=4100", "2=6000"}));
+}
+
 TEST_F(ArariTest, RegisterStoresEveryRowOrNothing) {
     frm粗利計算* w = open(20260401, 20260430);
     w->vsFGrid->setTextMatrix(1, 3, QStringLiteral("1,000"));  // typed with a separator

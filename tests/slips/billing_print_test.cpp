@@ -71,6 +71,19 @@ TEST_F(BillingPrint, LedgerPrintsTheCustomerShownEvenAfterAnotherWindowRewroteTh
     EXPECT_EQ(w->Ddate[0]->text(), QString());
 }
 
+TEST_F(BillingPrint, TheStatementPrintsThePlateOfEachSlipsOwnVehicle) {
+    // Older data: customer 2's invoiced slip shares the number 101 with one of customer 1.
+    folder->db().execute(QStringLiteral("INSERT INTO 車両マスター (顧客コード, ID, 登録番号) VALUES (2, 2, '横浜300さ5678')"));
+    folder->db().execute(QStringLiteral("INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 請求合計, 請求発行済フラグ, 伝票区分) "
+                                        "VALUES (101, 2, 20260402, 2, 2200, 1, 2)"));
+    current(2, QStringLiteral("佐藤花子"));
+    tavro::form<Toiawase>().PrnBtn_Click();
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(words(p[0]).contains(QStringLiteral("横浜300さ5678")));
+    EXPECT_FALSE(words(p[0]).join(u' ').contains(QStringLiteral("品川500")));
+}
+
 TEST_F(BillingPrint, LedgerRunsOntoAFurtherPageAndTheTotalInvoiceShowsTheAmountDue) {
     for (int d = 1; d <= 40; ++d) payment(3, 20260500 + d % 28 + 1, d % 4, 100);
     current(3, QStringLiteral("鈴木一郎"));

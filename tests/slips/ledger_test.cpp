@@ -3,6 +3,7 @@
 #include "slips/arari.h"
 #include "slips/ledger.h"
 #include "slips/ledgerwindows.h"
+#include "slips/money.h"
 #include "slips/nyukin.h"
 
 #include "billing_fixture.h"
@@ -122,6 +123,33 @@ TEST_F(LedgerTest, WorkTableHoldsTheLastCustomerShownWithPaymentRowsKnownByKind)
                     }));
 }
 
+TEST_F(LedgerTest, EachSlipShowsThePlateOfItsOwnVehicleWhateverItsNumberAndWhoeverOwnsItNow) {
+    tavro::Database& db = folder->db();
+    db.execute(QStringLiteral("INSERT INTO 車両マスター (顧客コード, ID, 登録番号) VALUES (2, 2, '横浜300さ5678')"));
+    // Older data: an invoiced slip of customer 2 carries the number of customer 1's slip 101.
+    db.execute(QStringLiteral("INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 請求合計, 請求発行済フラグ, 伝票区分) "
+                              "VALUES (101, 2, 20260402, 2, 2200, 1, 2)"));
+    auto plates = [&](qint32 customer, LedgerKind kind) {
+        QStringList out;
+        for (const auto& l : tavro::slips::rebuildLedger(db, customer, kind).lines)
+            if (!l.payment) out << QStringLiteral("%1 %2").arg(static_cast<qint64>(l.slipNo)).arg(l.plate);
+        return out;
+    };
+    const QStringList ownPlates{QStringLiteral("101 品川500あ1234"), QStringLiteral("102 品川500あ1234"),
+                                QStringLiteral("999995 品川500あ1234")};
+    EXPECT_EQ(plates(2, LedgerKind::Balance), QStringList{QStringLiteral("101 横浜300さ5678")});
+    EXPECT_EQ(plates(2, LedgerKind::AllSlips), QStringList{QStringLiteral("101 横浜300さ5678")});
+    EXPECT_EQ(plates(1, LedgerKind::BalanceBySlip), ownPlates);
+    // Customer 1's car moved to customer 3 (the consoles' move): its old slips keep their plate.
+    db.execute(QStringLiteral("UPDATE 車両マスター SET 顧客コード = 3 WHERE ID = 1"));
+    EXPECT_EQ(plates(1, LedgerKind::Balance), ownPlates);
+
+    current(2, QStringLiteral("佐藤花子"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    ASSERT_EQ(w->Dno[1]->text(), QStringLiteral("101"));  // after the payment of 04/01
+    EXPECT_EQ(w->Toroku[1]->text(), QStringLiteral("横浜300さ5678"));
+}
+
 TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
     current(1, QStringLiteral("山田太郎"));
     Toiawase* w = &tavro::form<Toiawase>();
@@ -177,6 +205,38 @@ TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
     w->Vs->setValue(0);
     EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
     EXPECT_EQ(w->Ddate[11]->text(), QStringLiteral("2026/05/05"));
+}
+
+TEST_F(LedgerTest, TheLargestSlipNumberAndAmountsShowWholeInTheBalanceWindows) {
+    constexpr qint64 kMax = tavro::money::kMaxAmount;
+    const QString widest = QStringLiteral("-922,337,203,685,477");
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 請求残高 = ? WHERE 顧客コード = 3"), {-kMax});
+    slip(2147483647, 20260501, kMax, -kMax, kMax, -kMax, kMax, 1, 2, 3);
+    slip(2147483646, 20260502, -kMax, -kMax, -kMax, -kMax, -kMax, 1, 2, 3);
+    current(3, QStringLiteral("鈴木一郎"));
+    auto whole = [](QLabel* l) {
+        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << l->objectName().toStdString() << " " << l->text().toStdString();
+    };
+    Toiawase* w = &tavro::form<Toiawase>();
+    activate(w);
+    ASSERT_EQ(w->Dno[0]->text(), QStringLiteral("2147483647"));
+    EXPECT_EQ(w->Kotin[0]->text(), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(w->Buhin[1]->text(), widest);
+    EXPECT_EQ(w->Zan[1]->text(), widest);
+    EXPECT_EQ(w->Kurikosi->text(), widest);
+    EXPECT_EQ(w->Zankin->text(), widest);
+    whole(w->Kurikosi);
+    whole(w->Zankin);
+    for (int i = 0; i < 2; ++i)
+        for (QLabel* l : {w->Ddate[i], w->Dno[i], w->Toroku[i], w->Kotin[i], w->Buhin[i], w->Syohi[i], w->Zei[i], w->Kei[i], w->Zan[i]})
+            whole(l);
+
+    // The payment window shows the same balance.
+    Nyukin* n = &tavro::form<Nyukin>();
+    activate(n);
+    EXPECT_EQ(n->Zankin->text(), widest);
+    whole(n->Zankin);
 }
 
 TEST_F(LedgerTest, EnquiryWithoutACurrentCustomerWaitsForASearch) {

@@ -7,8 +7,11 @@
 
 #include "common/vbvalue.h"
 #include "slips/arari.h"
+#include "slips/ledgerwindows.h"
 #include "slips/sliplists.h"
 #include "slips/slipstore.h"
+
+#include <vector>
 
 using slips_test::activate;
 using slips_test::prompts;
@@ -58,6 +61,35 @@ TEST_F(SlipLimits, SlipNumbersRunFromOneTo2147483647) {
     }
     EXPECT_EQ(folder->db().scalar("SELECT 伝票番号 FROM 請求合計マスター").toLongLong(), 2147483647);
     EXPECT_EQ(storedSlips(), 1);
+}
+
+TEST_F(SlipLimits, OnceTheLastNumberIsTakenANewSlipIsOfferedAFreeOneThatSaves) {
+    const struct {
+        std::vector<double> stored;
+        qint64 next;
+    } cases[] = {
+        {{1, 2, 3, 2147483647}, 4},
+        {{2147483647}, 1},
+        {{2147483646, 2147483647}, 1},
+        {{1, 2, 3, 5000, 2147483646, 2147483647}, 5001},  // the shop's numbering goes on
+        {{1, 2, 3000000000.0}, 3},                          // older data beyond the range
+        {{1, 4.5, 2147483647}, 2},                          // a number with decimals is no run
+        {{1, 2, 2147483646}, 2147483647},                   // the last number itself is still free
+    };
+    for (const auto& c : cases) {
+        folder->db().execute("DELETE FROM 請求合計マスター");
+        for (const double n : c.stored)
+            folder->db().execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (?, 7)", {n});
+        folder->clearMsgBoxes();
+        EXPECT_EQ(tavro::slips::slipNumbering().next, c.next) << c.stored.size() << " slips up to " << c.stored.back();
+        EXPECT_TRUE(folder->prompts().isEmpty());
+    }
+    // The number offered is one 登録 takes.
+    type(1, 2, "点検");
+    type(1, 9, "1000");
+    ASSERT_EQ(tavro::slips::pf_伝票Add(QString::number(tavro::slips::slipNumbering().next), header(), *grid), SaveResult::Saved);
+    EXPECT_EQ(g_PickCode, 2147483647);
+    EXPECT_EQ(tavro::slips::slipNumbering().next, 3);
 }
 
 TEST_F(SlipLimits, AnAmountBeyondTheAmountTypeIsRefusedWhereItIsTypedAndStoredExactlyWithin) {
@@ -182,6 +214,39 @@ TEST_F(GrossProfitLimits, TheSlipListDoesNotHandOnANumberBeyondTheRange) {
     list->chosenRow = 2;
     list->Command2_Click();
     EXPECT_EQ(list->伝票NO, 999995);
+}
+
+
+TEST_F(GrossProfitLimits, AnAmountOfOlderDataBeyondTheAmountTypeShowsAsStoredInEveryList) {
+    constexpr qint64 kHuge = 1000000000000000;  // 1e15
+    const QString shown = QStringLiteral("1,000,000,000,000,000");
+    slip(200, 20260601, kHuge, 0, 0, 0, kHuge, 1, 2);
+    folder->db().execute(QStringLiteral("INSERT INTO 請求明細マスター (伝票番号, 日付, 顧客コード, 車両CD, 明細行, 工賃名, 工賃) "
+                                        "VALUES (200, 20260601, 1, 1, 1, '板金', ?)"),
+                         {kHuge});
+
+    auto& list = tavro::form<frm請求合計一覧>();
+    list.ps_一覧Set();
+    EXPECT_EQ(list.FGrid->textMatrix(1, 8), shown);   // 工賃計 of the newest slip
+    EXPECT_EQ(list.FGrid->textMatrix(1, 12), shown);  // 請求合計
+
+    g_SyaryoID = 1;
+    auto& history = tavro::form<frm明細一覧>();
+    history.ps_明細Set();
+    EXPECT_EQ(history.FGrid->textMatrix(1, 7), shown);  // 工賃金額
+
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* ledger = &tavro::form<Toiawase>();
+    ASSERT_EQ(ledger->Dno[7]->text(), QStringLiteral("200"));
+    EXPECT_EQ(ledger->Kotin[7]->text(), shown);
+    EXPECT_EQ(ledger->Kei[7]->text(), shown);
+    EXPECT_EQ(ledger->Zan[7]->text(), QStringLiteral("1,000,000,000,034,700"));
+
+    frm粗利計算* profit = &tavro::form<frm粗利計算>();
+    profit->SDate->setValue(20260601);
+    profit->EDate->setValue(20260601);
+    profit->Command1_Click();
+    EXPECT_EQ(profit->vsFGrid->textMatrix(1, 2), shown);  // 工賃額
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QPushButton>
+#include <QScrollBar>
 
 using slips_test::SlipGridTest;
 
@@ -160,6 +161,35 @@ TEST_F(GridRowCommands, RightClickShowsThePanelItsLastButtonHides) {
     QTest::mouseClick(panel->Command4[5], Qt::LeftButton);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), grid);
+}
+
+
+TEST_F(GridRowCommands, EveryButtonOfThePanelLiesClearOfTheScrollBars) {
+    fill(*grid, 60);  // both scroll bars shown
+    for (const int height : {400, 260}) {  // the slip editor's grid is the lower one
+        window->resize(1000, height);
+        for (int i = 0; i < 2; ++i) QCoreApplication::processEvents();  // the scroll bars follow the new size
+        ASSERT_TRUE(grid->horizontalScrollBar()->isVisible());
+        ASSERT_TRUE(grid->verticalScrollBar()->isVisible());
+        const QRect cells = grid->viewport()->geometry();
+        const QRect row2 = grid->visualRect(grid->model()->index(2, 2));
+        const QPoint clicks[] = {row2.center(), QPoint(40, cells.height() - 3),
+                                 QPoint(cells.width() - 3, cells.height() - 3), QPoint(cells.width() - 3, 5)};
+        for (const QPoint& at : clicks) {
+            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, at);
+            ASSERT_TRUE(grid->SSPanel2->isVisible());
+            for (QPushButton* b : grid->SSPanel2->Command4) {
+                const QRect r(b->mapTo(grid, QPoint(0, 0)), b->size());
+                EXPECT_TRUE(cells.contains(r)) << height << " " << at.x() << "," << at.y() << " " << b->text().toStdString();
+                EXPECT_FALSE(r.intersects(grid->horizontalScrollBar()->parentWidget()->geometry())) << b->text().toStdString();
+                EXPECT_FALSE(r.intersects(grid->verticalScrollBar()->parentWidget()->geometry())) << b->text().toStdString();
+            }
+        }
+    }
+    // The last button does its work where it shows.
+    const int rows = grid->rows();
+    QTest::mouseClick(grid->SSPanel2->Command4[6], Qt::LeftButton);
+    EXPECT_EQ(grid->rows(), rows + 1);
 }
 
 }  // namespace

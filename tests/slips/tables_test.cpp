@@ -54,10 +54,11 @@ TEST_F(SlipTables, RegistrationNumberQueryFindsTheSlipsVehicle) {
     db.execute("INSERT INTO 車両マスター (顧客コード, ID, 登録番号) VALUES (7, 3, ?)", {QStringLiteral("品川500あ1234")});
     db.execute("INSERT INTO 車両マスター (顧客コード, ID, 登録番号) VALUES (8, 4, ?)", {QStringLiteral("横浜300さ5678")});
     db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 車両コード) VALUES (1, 7, 3)");
-    db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 車両コード) VALUES (2, 7, 4)");  // not this customer's
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 車両コード) VALUES (2, 7, 4)");  // since moved to customer 8
     db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 車両コード) VALUES (3, 7, 0)");  // no vehicle
     EXPECT_EQ(db.scalar("SELECT 登録番号 FROM 登録番号クエリー WHERE 伝票番号 = ?", {1}).toString(), "品川500あ1234");
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM 登録番号クエリー WHERE 伝票番号 IN (2, 3)").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT 登録番号 FROM 登録番号クエリー WHERE 伝票番号 = ?", {2}).toString(), "横浜300さ5678");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM 登録番号クエリー WHERE 伝票番号 = 3").toInt(), 0);
 }
 
 }  // namespace

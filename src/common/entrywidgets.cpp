@@ -447,6 +447,43 @@ void AmountBox::reformat() {
     m_formatting = false;
 }
 
+namespace {
+// What a box holds, as the watch compares it: a date box's date and an amount box's amount,
+// whatever form they are shown in; else the text.
+QString heldBy(const QWidget* box) {
+    // (The two boxes carry no meta-object of their own.)
+    if (const auto* d = dynamic_cast<const EraDateBox*>(box)) return QString::number(d->value());
+    if (const auto* a = dynamic_cast<const AmountBox*>(box)) return QString::number(a->value());
+    if (const auto* c = qobject_cast<const QComboBox*>(box)) return c->currentText();
+    if (const auto* e = qobject_cast<const QLineEdit*>(box)) return e->text();
+    return {};
+}
+}  // namespace
+
+EntryWatch::EntryWatch(QObject* parent) : QObject(parent) {}
+
+void EntryWatch::watch(QWidget* box) {
+    if (!box) return;
+    box->installEventFilter(this);
+    connect(box, &QObject::destroyed, this, [this, box] { m_onEntry.remove(box); });
+}
+
+bool EntryWatch::changed(const QWidget* box) const {
+    const auto it = m_onEntry.constFind(box);
+    return it == m_onEntry.constEnd() || *it != heldBy(box);
+}
+
+bool EntryWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            const auto* box = static_cast<QWidget*>(watched);
+            m_onEntry.insert(box, heldBy(box));
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent) {
     if (tooLarge.isEmpty()) return true;
     MsgBox(QStringLiteral("「%1」の数値が大きすぎるため登録できません。").arg(tooLarge.join(QStringLiteral("」「"))),

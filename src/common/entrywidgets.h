@@ -139,6 +139,28 @@ private:
     QString m_accepted;  // the last text that held an amount the type can hold
 };
 
+// ---- passing through ----
+
+// Passing through a box is not a change. An EntryWatch remembers what each of its boxes held
+// when the user entered it (coming back from a message, another window or the box's own popup
+// list is not entering it); changed() says whether the box now holds something else: another
+// text, another date of a date box, another amount of an amount box. The rules that run when the
+// user leaves a box of a loaded record (re-reading related data, offering a typed name to a
+// list) act only on a change. A box the user never entered counts as changed.
+class EntryWatch : public QObject {
+public:
+    explicit EntryWatch(QObject* parent);
+    // A line edit (a date or amount box included) or a combo box (its edit text).
+    void watch(QWidget* box);
+    bool changed(const QWidget* box) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QHash<const QWidget*, QString> m_onEntry;
+};
+
 // Says which fields hold a number too large for their column ("「…」の数値が大きすぎるため登録でき
 // ません。") and returns false; true, with nothing said, when the list is empty.
 bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent);

@@ -464,13 +464,21 @@ EntryWatch::EntryWatch(QObject* parent) : QObject(parent) {}
 
 void EntryWatch::watch(QWidget* box) {
     if (!box) return;
+    m_boxes << box;
     box->installEventFilter(this);
-    connect(box, &QObject::destroyed, this, [this, box] { m_onEntry.remove(box); });
+    connect(box, &QObject::destroyed, this, [this, box] {
+        m_boxes.removeAll(box);
+        m_held.remove(box);
+    });
+}
+
+void EntryWatch::settle() {
+    for (QWidget* box : m_boxes) m_held.insert(box, heldBy(box));
 }
 
 bool EntryWatch::changed(const QWidget* box) const {
-    const auto it = m_onEntry.constFind(box);
-    return it == m_onEntry.constEnd() || *it != heldBy(box);
+    const auto it = m_held.constFind(box);
+    return it == m_held.constEnd() || *it != heldBy(box);
 }
 
 bool EntryWatch::eventFilter(QObject* watched, QEvent* event) {
@@ -478,7 +486,7 @@ bool EntryWatch::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
             const auto* box = static_cast<QWidget*>(watched);
-            m_onEntry.insert(box, heldBy(box));
+            m_held.insert(box, heldBy(box));
         }
     }
     return QObject::eventFilter(watched, event);

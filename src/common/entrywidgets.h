@@ -141,24 +141,29 @@ private:
 
 // ---- passing through ----
 
-// Passing through a box is not a change. An EntryWatch remembers what each of its boxes held
-// when the user entered it (coming back from a message, another window or the box's own popup
-// list is not entering it); changed() says whether the box now holds something else: another
-// text, another date of a date box, another amount of an amount box. The rules that run when the
-// user leaves a box of a loaded record (re-reading related data, offering a typed name to a
-// list) act only on a change. A box the user never entered counts as changed.
+// Passing through a box is not a change. An EntryWatch tells, for each of its boxes, whether it
+// holds something else (another text, another date of a date box, another amount of an amount
+// box) than when the user entered it, or than when the window last settled it: a window settles
+// its boxes when it brings a record into them, which may happen while a box has the focus.
+// Coming back to a box from a message, another window or its own popup list is not entering it.
+// The rules that run when the user leaves a box of a loaded record (re-reading related data,
+// filling other boxes from it, offering a typed name to a list) act only on a change.
 class EntryWatch : public QObject {
 public:
     explicit EntryWatch(QObject* parent);
     // A line edit (a date or amount box included) or a combo box (its edit text).
     void watch(QWidget* box);
+    // The boxes as they stand are no change.
+    void settle();
+    // True also for a box neither entered nor settled since it was watched, and one not watched.
     bool changed(const QWidget* box) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QHash<const QWidget*, QString> m_onEntry;
+    QHash<const QWidget*, QString> m_held;  // what each box held when entered or settled
+    QList<QWidget*> m_boxes;
 };
 
 // Says which fields hold a number too large for their column ("「…」の数値が大きすぎるため登録でき

@@ -650,6 +650,7 @@ void frm整備伝票::ps_伝票Clear() {
     DenDate->setValue(today);
     setCostPanelShown(false);
     SSP諸費用->hide();
+    m_entryWatch->settle();
 }
 
 void frm整備伝票::newSlip() {
@@ -778,6 +779,7 @@ void frm整備伝票::ps_伝票Get() {
     // The slip keeps the statutory costs, mileage and last entry it was saved with, whatever the
     // vehicle holds now.
     if (vehicle != 0) showVehicleLabels(customer, vehicle);
+    m_entryWatch->settle();
     ps_合計Calc();
 }
 
@@ -840,6 +842,7 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
     Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
     Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
     showFeesHeld();
+    m_entryWatch->settle();  // the vehicle's costs are not amounts the clerk typed
     return true;
 }
 

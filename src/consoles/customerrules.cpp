@@ -47,6 +47,9 @@ bool CustomerFieldRules::eventFilter(QObject* watched, QEvent* event) {
     // Focus going to a message, a dialog or a popup list is not leaving the box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    // Passing through a box is no change: the billing party and the vehicle user keep what the
+    // customer brought in holds.
+    if (!m_panel->entryWatch->changed(static_cast<QWidget*>(watched))) return false;
     left(static_cast<QWidget*>(watched));
     return false;
 }

@@ -540,6 +540,8 @@ void frm任意保険顧客::buildUi() {
                                                       Text14[3], Text14[4], Text14[5], line(QStringLiteral("txt登録番号")),
                                                       c->Text1})
         w->installEventFilter(this);
+    m_entryWatch = new EntryWatch(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3[0], Combo3[1], ImDate2[1]}) m_entryWatch->watch(w);
     connect(line(QStringLiteral("txt登録番号")), &QLineEdit::textChanged, this, [this](const QString& t) {
         if (clearingFlag == 0 && trimBlanks(t).isEmpty()) openPlateBuilder();
     });
@@ -638,6 +640,10 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusOut) {
         // Leaving the plate box lets the plate builder open by itself again.
         if (watched == box(QStringLiteral("txt登録番号"))) frmNumber::sCansel = false;
+        // Passing through a box is no change: a stored contract keeps its user's and billing
+        // names, its period end and the names its lists lack.
+        EntryWatch* watch = watched == customer->Text1 ? customer->entryWatch : m_entryWatch;
+        if (!watch->changed(static_cast<QWidget*>(watched))) return QWidget::eventFilter(watched, event);
         if (watched == customer->Text1) {
             // The name is also the vehicle user's and the billing party's (no look-up here).
             if (const QString name = trimBlanks(customer->Text1->text()); !name.isEmpty()) {
@@ -733,6 +739,7 @@ void frm任意保険顧客::clearContract() {
         if (QLineEdit* e = text14(i)) e->clear();
         else memo14(i)->clear();
     }
+    if (m_entryWatch) m_entryWatch->settle();
 }
 
 void frm任意保険顧客::ps_任意保険Clear() {
@@ -831,6 +838,7 @@ void frm任意保険顧客::showContract(const Contract& c) {
             break;
         }
     }
+    if (m_entryWatch) m_entryWatch->settle();
 }
 
 bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId) {

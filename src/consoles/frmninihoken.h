@@ -37,6 +37,7 @@ class QTableView;
 
 namespace tavro {
 class EntryChain;
+class EntryWatch;
 class FunctionKeyBar;
 class Grid;
 // Registers the insurance console with the main window's window registry.
@@ -162,6 +163,7 @@ private:
     std::vector<Binding> m_bindings;
     tavro::EnterValues m_enterValues;
     tavro::EntryChain* m_chain = nullptr;
+    tavro::EntryWatch* m_entryWatch = nullptr;  // the boxes whose leaving fills or asks
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

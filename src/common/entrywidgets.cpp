@@ -448,7 +448,7 @@ void AmountBox::reformat() {
 }
 
 namespace {
-// What a box holds, as the watch compares it: a date box's date and an amount box's amount,
+// What a box holds, as a ChangeWatch compares it: a date box's date and an amount box's amount,
 // whatever form they are shown in; else the text.
 QString heldBy(const QWidget* box) {
     // (The two boxes carry no meta-object of their own.)
@@ -460,36 +460,28 @@ QString heldBy(const QWidget* box) {
 }
 }  // namespace
 
-EntryWatch::EntryWatch(QObject* parent) : QObject(parent) {}
+ChangeWatch::ChangeWatch(QObject* parent) : QObject(parent) {}
 
-void EntryWatch::watch(QWidget* box) {
+void ChangeWatch::watch(QWidget* box) {
     if (!box) return;
     m_boxes << box;
-    box->installEventFilter(this);
     connect(box, &QObject::destroyed, this, [this, box] {
         m_boxes.removeAll(box);
-        m_held.remove(box);
+        m_settled.remove(box);
     });
 }
 
-void EntryWatch::settle() {
-    for (QWidget* box : m_boxes) m_held.insert(box, heldBy(box));
+void ChangeWatch::settle() {
+    for (const QWidget* box : m_boxes) settle(box);
 }
 
-bool EntryWatch::changed(const QWidget* box) const {
-    const auto it = m_held.constFind(box);
-    return it == m_held.constEnd() || *it != heldBy(box);
+void ChangeWatch::settle(const QWidget* box) {
+    if (m_boxes.contains(box)) m_settled.insert(box, heldBy(box));
 }
 
-bool EntryWatch::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(event)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            const auto* box = static_cast<QWidget*>(watched);
-            m_held.insert(box, heldBy(box));
-        }
-    }
-    return QObject::eventFilter(watched, event);
+bool ChangeWatch::changed(const QWidget* box) const {
+    const auto it = m_settled.constFind(box);
+    return it == m_settled.constEnd() || *it != heldBy(box);
 }
 
 bool numbersFitOrSay(const QStringList& tooLarge, QWidget* parent) {

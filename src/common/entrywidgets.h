@@ -141,28 +141,27 @@ private:
 
 // ---- passing through ----
 
-// Passing through a box is not a change. An EntryWatch tells, for each of its boxes, whether it
-// holds something else (another text, another date of a date box, another amount of an amount
-// box) than when the user entered it, or than when the window last settled it: a window settles
-// its boxes when it brings a record into them, which may happen while a box has the focus.
-// Coming back to a box from a message, another window or its own popup list is not entering it.
-// The rules that run when the user leaves a box of a loaded record (re-reading related data,
-// filling other boxes from it, offering a typed name to a list) act only on a change.
-class EntryWatch : public QObject {
+// Passing through a box is not a change. A ChangeWatch keeps what each of its boxes showed when
+// the window last settled it, and tells whether a box now holds something else (another text,
+// another date of a date box, another amount of an amount box). A window settles its boxes when
+// it brings a record into them (also while one of them has the focus), and settles a box once a
+// rule has acted on its change. The rules that run when the user leaves a box of a loaded record
+// (re-reading related data, filling other boxes from it, laying a stored text out, offering a
+// typed name to a list) act only on a change; a text the program puts in on the user's behalf
+// (an address looked up from a postal code) is one.
+class ChangeWatch : public QObject {
 public:
-    explicit EntryWatch(QObject* parent);
+    explicit ChangeWatch(QObject* parent);
     // A line edit (a date or amount box included) or a combo box (its edit text).
     void watch(QWidget* box);
-    // The boxes as they stand are no change.
+    // Every box as it stands is no change; settle(box) the one box.
     void settle();
-    // True also for a box neither entered nor settled since it was watched, and one not watched.
+    void settle(const QWidget* box);
+    // True also for a box not settled since it was watched, and for one not watched.
     bool changed(const QWidget* box) const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QHash<const QWidget*, QString> m_held;  // what each box held when entered or settled
+    QHash<const QWidget*, QString> m_settled;
     QList<QWidget*> m_boxes;
 };
 

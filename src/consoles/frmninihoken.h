@@ -37,7 +37,7 @@ class QTableView;
 
 namespace tavro {
 class EntryChain;
-class EntryWatch;
+class ChangeWatch;
 class FunctionKeyBar;
 class Grid;
 // Registers the insurance console with the main window's window registry.
@@ -163,7 +163,7 @@ private:
     std::vector<Binding> m_bindings;
     tavro::EnterValues m_enterValues;
     tavro::EntryChain* m_chain = nullptr;
-    tavro::EntryWatch* m_entryWatch = nullptr;  // the boxes whose leaving fills or asks
+    tavro::ChangeWatch* m_changeWatch = nullptr;  // the boxes whose leaving fills or asks
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

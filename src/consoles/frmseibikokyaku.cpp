@@ -316,7 +316,10 @@ bool frm整備顧客::eventFilter(QObject* watched, QEvent* event) {
             // Passing through the name is no change: the vehicle user and the billing party keep
             // theirs. A name typed into a box emptied (by a clearing, also while it kept the focus)
             // is one.
-            else if (m_nameWasEmpty || customer->entryWatch->changed(customer->Text1)) nameLeft();
+            else if (m_nameWasEmpty || customer->changeWatch->changed(customer->Text1)) {
+                nameLeft();
+                customer->changeWatch->settle(customer->Text1);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace tavro;
@@ -460,9 +461,9 @@ void frm整備伝票::buildWindow() {
                                                       GenkaKotin, GenkaBuhin, GenkaSyohi})
         w->installEventFilter(this);
     for (QComboBox* c : Combo1) c->installEventFilter(this);
-    m_entryWatch = new EntryWatch(this);
-    for (QComboBox* c : Combo1) m_entryWatch->watch(c);
-    m_entryWatch->watch(Combo2);
+    m_changeWatch = new ChangeWatch(this);
+    for (QComboBox* c : Combo1) m_changeWatch->watch(c);
+    m_changeWatch->watch(Combo2);
 
     vsFGrid->onTotals = [this] { ps_合計Calc(); };
     vsFGrid->onPickLabour = [this](int row) {
@@ -650,7 +651,7 @@ void frm整備伝票::ps_伝票Clear() {
     DenDate->setValue(today);
     setCostPanelShown(false);
     SSP諸費用->hide();
-    m_entryWatch->settle();
+    m_changeWatch->settle();
 }
 
 void frm整備伝票::newSlip() {
@@ -779,7 +780,7 @@ void frm整備伝票::ps_伝票Get() {
     // The slip keeps the statutory costs, mileage and last entry it was saved with, whatever the
     // vehicle holds now.
     if (vehicle != 0) showVehicleLabels(customer, vehicle);
-    m_entryWatch->settle();
+    m_changeWatch->settle();
     ps_合計Calc();
 }
 
@@ -842,7 +843,7 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
     Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
     Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
     showFeesHeld();
-    m_entryWatch->settle();  // the vehicle's costs are not amounts the clerk typed
+    m_changeWatch->settle();  // the vehicle's costs are not amounts the clerk typed
     return true;
 }
 
@@ -1011,8 +1012,10 @@ void frm整備伝票::cmb担当_LostFocus(int index) {
 
 void frm整備伝票::addFeeAmount(QComboBox* box, int list) {
     // Passing through is no change: an amount the box was given (a stored slip's, the
-    // vehicle's) stays as it is, whether the list holds it or not.
-    if (!m_entryWatch->changed(box)) return;
+    // vehicle's) stays as it is, whether the list holds it or not. What the box holds once
+    // this has run is no change either.
+    if (!m_changeWatch->changed(box)) return;
+    const auto settled = qScopeGuard([this, box] { m_changeWatch->settle(box); });
     const QString typed = box->currentText().trimmed();
     if (typed.isEmpty()) return;
     const QString a = AmountBox::shown(typed);

@@ -24,7 +24,7 @@ namespace tavro {
 class AmountBox;
 class EraDateBox;
 class EntryChain;
-class EntryWatch;
+class ChangeWatch;
 class Grid;
 namespace slips {
 class SlipLineGrid;
@@ -196,7 +196,7 @@ private:
     bool m_costShown = false;
     bool m_closing = false;
     tavro::EntryChain* m_chain = nullptr;
-    tavro::EntryWatch* m_entryWatch = nullptr;  // the fee boxes, left unchanged or not
+    tavro::ChangeWatch* m_changeWatch = nullptr;  // the fee boxes, left unchanged or not
 };
 
 namespace tavro {

@@ -476,6 +476,43 @@ void AmountBox::reformat() {
     m_formatting = false;
 }
 
+namespace {
+// What a box holds, as a ChangeWatch compares it: a date box's date and an amount box's amount,
+// whatever form they are shown in; else the text.
+QString heldBy(const QWidget* box) {
+    // (The two boxes carry no meta-object of their own.)
+    if (const auto* d = dynamic_cast<const EraDateBox*>(box)) return QString::number(d->value());
+    if (const auto* a = dynamic_cast<const AmountBox*>(box)) return QString::number(a->value());
+    if (const auto* c = qobject_cast<const QComboBox*>(box)) return c->currentText();
+    if (const auto* e = qobject_cast<const QLineEdit*>(box)) return e->text();
+    return {};
+}
+}  // namespace
+
+ChangeWatch::ChangeWatch(QObject* parent) : QObject(parent) {}
+
+void ChangeWatch::watch(QWidget* box) {
+    if (!box) return;
+    m_boxes << box;
+    connect(box, &QObject::destroyed, this, [this, box] {
+        m_boxes.removeAll(box);
+        m_settled.remove(box);
+    });
+}
+
+void ChangeWatch::settle() {
+    for (const QWidget* box : m_boxes) settle(box);
+}
+
+void ChangeWatch::settle(const QWidget* box) {
+    if (m_boxes.contains(box)) m_settled.insert(box, heldBy(box));
+}
+
+bool ChangeWatch::changed(const QWidget* box) const {
+    const auto it = m_settled.constFind(box);
+    return it == m_settled.constEnd() || *it != heldBy(box);
+}
+
 bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent) {
     if (outOfRange.isEmpty()) return true;
     MsgBox(QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(outOfRange.join(QStringLiteral("」「"))),

@@ -141,6 +141,32 @@ private:
     QString m_accepted;  // the last text that held an amount the type can hold
 };
 
+// ---- passing through ----
+
+// Passing through a box is not a change. A ChangeWatch keeps what each of its boxes showed when
+// the window last settled it, and tells whether a box now holds something else (another text,
+// another date of a date box, another amount of an amount box). A window settles its boxes when
+// it brings a record into them (also while one of them has the focus), and settles a box once a
+// rule has acted on its change. The rules that run when the user leaves a box of a loaded record
+// (re-reading related data, filling other boxes from it, laying a stored text out, offering a
+// typed name to a list) act only on a change; a text the program puts in on the user's behalf
+// (an address looked up from a postal code) is one.
+class ChangeWatch : public QObject {
+public:
+    explicit ChangeWatch(QObject* parent);
+    // A line edit (a date or amount box included) or a combo box (its edit text).
+    void watch(QWidget* box);
+    // Every box as it stands is no change; settle(box) the one box.
+    void settle();
+    void settle(const QWidget* box);
+    // True also for a box not settled since it was watched, and for one not watched.
+    bool changed(const QWidget* box) const;
+
+private:
+    QHash<const QWidget*, QString> m_settled;
+    QList<QWidget*> m_boxes;
+};
+
 // Says which fields hold a number beyond their field's range ("「…」の数値が範囲外のため登録できま
 // せん。") and returns false; true, with nothing said, when the list is empty.
 bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent);

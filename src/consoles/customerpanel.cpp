@@ -119,6 +119,10 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     SEX->setCurrentIndex(-1);
     reading = new ReadingCapture(Text1, Text2, this);
     keepReadingWidth(Text2, [this] { reading->rederive(); });
+    changeWatch = new ChangeWatch(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, TEL1, FAX, KEITAI, txtKIN_TEL, txt請求先[1], txt請求先[2], YUBIN1,
+                                                      YUBIN2, Text4})
+        changeWatch->watch(w);
 }
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
@@ -264,6 +268,7 @@ void CustomerPanel::remember() {
     m_code = g_KokyakuCode;
     m_stored = !isNew();
     m_record = g_Kokyaku;
+    changeWatch->settle();
 }
 
 void CustomerPanel::makeCurrent() {

@@ -64,6 +64,9 @@ public:
     ReadingCapture* reading = nullptr;
     // The rules of the boxes as they are typed and left (set by the form that places the panel).
     CustomerFieldRules* rules = nullptr;
+    // The name box and the boxes whose rules fill or lay out text: whether the user left one
+    // changed or passed through it. Settled whenever the panel takes a customer in (remember()).
+    ChangeWatch* changeWatch = nullptr;
 
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();

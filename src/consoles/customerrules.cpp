@@ -47,7 +47,17 @@ bool CustomerFieldRules::eventFilter(QObject* watched, QEvent* event) {
     // Focus going to a message, a dialog or a popup list is not leaving the box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
-    left(static_cast<QWidget*>(watched));
+    // Passing through a box is no change: the billing party and the vehicle user keep what the
+    // customer brought in holds, stored telephone numbers and postal codes their form. The
+    // billing postal code follows the two postal boxes together. (The birthday boxes are not
+    // watched: their rules only bring a stored birthday's era, year and ages into line.)
+    auto* box = static_cast<QWidget*>(watched);
+    ChangeWatch* watch = m_panel->changeWatch;
+    const bool postal = box == m_panel->YUBIN2;
+    if (!watch->changed(box) && !(postal && watch->changed(m_panel->YUBIN1))) return false;
+    left(box);
+    watch->settle(box);
+    if (postal) watch->settle(m_panel->YUBIN1);
     return false;
 }
 

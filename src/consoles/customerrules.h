@@ -3,7 +3,8 @@
 // found from the postal code, the billing party filled from the customer's own telephone, postal
 // code and address (and the address also as the vehicle user's), telephone and postal-code
 // layouts, and the birthday typed as an era year or a Gregorian year with its ages. None of them
-// writes to the database.
+// writes to the database. They run when the user leaves a box he changed: passing through the
+// boxes of a customer brought in changes none of its values.
 #include <QObject>
 #include <QString>
 

@@ -41,6 +41,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSqlRecord>
@@ -538,6 +539,8 @@ void frm任意保険顧客::buildUi() {
                                                       Text14[3], Text14[4], Text14[5], line(QStringLiteral("txt登録番号")),
                                                       c->Text1})
         w->installEventFilter(this);
+    m_changeWatch = new ChangeWatch(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3[0], Combo3[1], ImDate2[1]}) m_changeWatch->watch(w);
     connect(line(QStringLiteral("txt登録番号")), &QLineEdit::textChanged, this, [this](const QString& t) {
         if (clearingFlag == 0 && trimBlanks(t).isEmpty()) openPlateBuilder();
     });
@@ -636,6 +639,11 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
     if (type == QEvent::FocusOut) {
         // Leaving the plate box lets the plate builder open by itself again.
         if (watched == box(QStringLiteral("txt登録番号"))) frmNumber::sCansel = false;
+        // Passing through a box is no change: a stored contract keeps its user's and billing
+        // names, its period end and the names its lists lack.
+        ChangeWatch* watch = watched == customer->Text1 ? customer->changeWatch : m_changeWatch;
+        if (!watch->changed(static_cast<QWidget*>(watched))) return QWidget::eventFilter(watched, event);
+        const auto settled = qScopeGuard([watch, watched] { watch->settle(static_cast<QWidget*>(watched)); });
         if (watched == customer->Text1) {
             // The name is also the vehicle user's and the billing party's (no look-up here).
             if (const QString name = trimBlanks(customer->Text1->text()); !name.isEmpty()) {
@@ -731,6 +739,7 @@ void frm任意保険顧客::clearContract() {
         if (QLineEdit* e = text14(i)) e->clear();
         else memo14(i)->clear();
     }
+    if (m_changeWatch) m_changeWatch->settle();
 }
 
 void frm任意保険顧客::ps_任意保険Clear() {
@@ -836,6 +845,7 @@ void frm任意保険顧客::showContract(const Contract& c) {
             break;
         }
     }
+    if (m_changeWatch) m_changeWatch->settle();
 }
 
 bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId) {

@@ -39,6 +39,7 @@ class QTableView;
 
 namespace tavro {
 class EntryChain;
+class ChangeWatch;
 class FunctionKeyBar;
 class Grid;
 // Registers the insurance console with the main window's window registry.
@@ -168,6 +169,7 @@ private:
     std::vector<Binding> m_bindings;
     tavro::EnterValues m_enterValues;
     tavro::EntryChain* m_chain = nullptr;
+    tavro::ChangeWatch* m_changeWatch = nullptr;  // the boxes whose leaving fills or asks
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

@@ -1,5 +1,6 @@
 #include "consoles/frmseibikokyaku.h"
 
+#include "common/entrywidgets.h"
 #include "common/frmyubin.h"
 #include "common/textnum.h"
 #include "common/vbvalue.h"
@@ -312,7 +313,13 @@ bool frm整備顧客::eventFilter(QObject* watched, QEvent* event) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
             if (event->type() == QEvent::FocusIn) m_nameWasEmpty = customer->Text1->text().isEmpty();
-            else nameLeft();
+            // Passing through the name is no change: the vehicle user and the billing party keep
+            // theirs. A name typed into a box emptied (by a clearing, also while it kept the focus)
+            // is one.
+            else if (m_nameWasEmpty || customer->changeWatch->changed(customer->Text1)) {
+                nameLeft();
+                customer->changeWatch->settle(customer->Text1);
+            }
         }
     }
     return QWidget::eventFilter(watched, event);

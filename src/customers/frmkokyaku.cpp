@@ -20,6 +20,7 @@
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
 
+#include <QScopeGuard>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -378,6 +379,10 @@ void frm顧客のみ::buildChain() {
                  txt請求残高, Im請求開始日, txt締日, txt請求先[0], txt請求先[1], txt請求先[2], txt請求先[3],
                  txtKouTin, txt割引率};
     for (QWidget* w : m_tracked) w->installEventFilter(this);
+    m_changeWatch = new tavro::ChangeWatch(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{TEL1, FAX, KEITAI, txtKIN_TEL, txt請求先[1], txt請求先[2], YUBIN1,
+                                                      YUBIN2, Text4})
+        m_changeWatch->watch(w);
     if (FuriGana1) {
         for (QLineEdit* e : FuriGana1->findChildren<QLineEdit*>()) e->installEventFilter(this);
     } else {
@@ -437,6 +442,17 @@ void frm顧客のみ::onFocusOut(QWidget* w) {
         if (!FuriGana1 || !next || !FuriGana1->isAncestorOf(next)) nameLeft();
         return;
     }
+    // Passing through a box is no change: the billing party of a customer shown keeps what it
+    // holds, and stored telephone numbers and postal codes keep their form. The billing postal
+    // code follows the two postal boxes together. (The birthday boxes are not watched: their
+    // rules only bring a stored birthday's era, year and ages into line.)
+    if (w == YUBIN1) return;
+    const bool postal = w == YUBIN2;
+    if (!m_changeWatch->changed(w) && !(postal && m_changeWatch->changed(YUBIN1))) return;
+    const auto settled = qScopeGuard([this, w, postal] {
+        m_changeWatch->settle(w);
+        if (postal) m_changeWatch->settle(YUBIN1);
+    });
     if (w == TEL1) {
         TEL1->setText(tavro::customers::formatPhone(TEL1->text(), PhoneKind::Home));
         if (!TEL1->text().isEmpty()) txt請求先[2]->setText(TEL1->text());
@@ -484,7 +500,10 @@ void frm顧客のみ::onFocusIn(QWidget* w) {
 
 void frm顧客のみ::nameLeft() {
     const QString name = nameText().trimmed();
-    if (!name.isEmpty()) txt請求先[0]->setText(name);
+    // The name the customer was shown with (or last left with) is no change.
+    if (name.isEmpty() || name == m_nameTaken) return;
+    m_nameTaken = name;
+    txt請求先[0]->setText(name);
 }
 
 void frm顧客のみ::fillBillingPostal() {
@@ -651,6 +670,8 @@ void frm顧客のみ::ps_ScreenClear() {
     pus_ClearKokyaku();
     m_birthdayCleared = false;
     m_loadedBirthday.clear();
+    m_nameTaken.clear();
+    if (m_changeWatch) m_changeWatch->settle();
     m_loading = false;
 }
 
@@ -725,6 +746,8 @@ void frm顧客のみ::ps_ScreenSet() {
     txtKouTin->setText(QString::number(k.工賃単価));
     txt割引率->setText(QString::number(k.部品割引率));
     txt締日->setText(QString::number(k.締め日));
+    m_nameTaken = nameText().trimmed();
+    if (m_changeWatch) m_changeWatch->settle();
 }
 
 bool frm顧客のみ::ps_ScreenGet() {

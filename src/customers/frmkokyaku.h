@@ -25,6 +25,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace tavro {
+class ChangeWatch;
 class IFuriGana;
 class KeyChain;
 class FunctionKeyBar;
@@ -162,4 +163,8 @@ private:
     bool m_unloaded = false;
     QString m_loadedBirthday;  // the birthday shown by the last load ("" for none)
     QString m_plainLoadedName, m_plainLoadedReading;  // the reading kept while the plain box is used
+    // The boxes whose leaving fills the billing party or lays a text out, and the name the
+    // billing party last took: passing through them changes nothing.
+    tavro::ChangeWatch* m_changeWatch = nullptr;
+    QString m_nameTaken;
 };

@@ -435,7 +435,10 @@ void frm保険IN::ps_Get保険会社() {
 
 void frm保険IN::Combo2_Click(int index) {
     if (index < 0 || index >= Combo2->count()) return;
-    m_insurerId = Combo2->itemData(index).toInt();
+    // The insurer chosen again is no change: the agent number and commission keep what they hold.
+    const qint32 id = Combo2->itemData(index).toInt();
+    if (id == m_insurerId) return;
+    m_insurerId = id;
     ps_Get保険会社();
 }
 

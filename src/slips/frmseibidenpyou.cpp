@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace tavro;
@@ -460,6 +461,9 @@ void frm整備伝票::buildWindow() {
                                                       GenkaKotin, GenkaBuhin, GenkaSyohi})
         w->installEventFilter(this);
     for (QComboBox* c : Combo1) c->installEventFilter(this);
+    m_changeWatch = new ChangeWatch(this);
+    for (QComboBox* c : Combo1) m_changeWatch->watch(c);
+    m_changeWatch->watch(Combo2);
 
     vsFGrid->onTotals = [this] { ps_合計Calc(); };
     vsFGrid->onPickLabour = [this](int row) {
@@ -647,6 +651,7 @@ void frm整備伝票::ps_伝票Clear() {
     DenDate->setValue(today);
     setCostPanelShown(false);
     SSP諸費用->hide();
+    m_changeWatch->settle();
 }
 
 void frm整備伝票::newSlip() {
@@ -775,6 +780,7 @@ void frm整備伝票::ps_伝票Get() {
     // The slip keeps the statutory costs, mileage and last entry it was saved with, whatever the
     // vehicle holds now.
     if (vehicle != 0) showVehicleLabels(customer, vehicle);
+    m_changeWatch->settle();
     ps_合計Calc();
 }
 
@@ -782,6 +788,7 @@ void frm整備伝票::ps_伝票Get() {
 
 void frm整備伝票::clearCustomerLabels() {
     for (QLabel* l : {Mail, Add1, Add2, KokyakuName, Denwa, FAX}) l->clear();
+    m_customerShown = 0;
 }
 
 bool frm整備伝票::showCustomer(qint32 code, bool clearUnset) {
@@ -789,6 +796,7 @@ bool frm整備伝票::showCustomer(qint32 code, bool clearUnset) {
         auto rs = g_DB->query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ?"), {code});
         if (rs.eof()) return false;
         KokyakuCode->setText(QString::number(code));
+        m_customerShown = code;
         const bool current = code == g_KokyakuCode;
         if (current) pus_ClearKokyaku();
         const std::tuple<QLabel*, const char*, QString typKokyaku::*> items[] = {
@@ -835,6 +843,7 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
     Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
     Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
     showFeesHeld();
+    m_changeWatch->settle();  // the vehicle's costs are not amounts the clerk typed
     return true;
 }
 
@@ -857,10 +866,12 @@ void frm整備伝票::Command1_Click() {
         KokyakuCode->setFocus();
         return;
     }
+    const bool changed = g_KokyakuCode != m_customerShown;
     if (showCustomer(g_KokyakuCode, true)) {
-        // The vehicle shown before belongs to the customer shown before.
+        // The vehicle shown before belongs to the customer shown before; the same customer
+        // picked again keeps the slip's vehicle as it stands.
         const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-        if (vehicle != 0 && !showVehicle(g_KokyakuCode, vehicle)) clearVehicle();
+        if (changed && vehicle != 0 && !showVehicle(g_KokyakuCode, vehicle)) clearVehicle();
         Soukou->setFocus();
     }
 }
@@ -873,7 +884,11 @@ void frm整備伝票::Command2_Click() {
 void frm整備伝票::KokyakuCode_LostFocus() {
     const qint32 code = wholeNumberOf(KokyakuCode->text());
     if (code == 0) return;
-    if (!showCustomer(code, true)) return;
+    // Passing through the box is no change: the labels show the customer again, and the slip
+    // keeps its vehicle with the mileage, entry date and costs it holds.
+    const bool changed = code != m_customerShown;
+    if (!showCustomer(code, true) || !changed) return;
+    // Another customer: the vehicle shown before belongs to the customer shown before.
     const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
     if (vehicle != 0 && !showVehicle(code, vehicle)) clearVehicle();
 }
@@ -958,15 +973,19 @@ void frm整備伝票::cmbSagyouNM_LostFocus() {
         }
         return;
     }
+    // Passing through is no change: the work type keeps the name and code it holds.
+    if (name == 作業名.trimmed()) {
+        ps_合計Calc();
+        return;
+    }
     bool cleared = false;
-    const bool changed = name != 作業名;
     作業名 = name;
     作業CD = growableCode(cmbSagyouNM, name, QStringLiteral("作業名確認"), QStringLiteral("作業マスタ"),
                           QStringLiteral("作業名"), QStringLiteral("作業CD"), cleared);
     if (cleared) 作業名.clear();
     // A work type typed in counts as one chosen from the list: the statutory costs show for an
     // inspection and go otherwise.
-    else if (changed) applyWorkType(作業名);
+    else applyWorkType(作業名);
     ps_合計Calc();
 }
 
@@ -980,6 +999,8 @@ void frm整備伝票::cmb担当_LostFocus(int index) {
         }
         return;
     }
+    // Passing through is no change: the staff member keeps the name and code it holds.
+    if (name == 担当名[size_t(index)].trimmed()) return;
     bool cleared = false;
     担当名[size_t(index)] = name;
     担当CD[size_t(index)] =
@@ -990,6 +1011,11 @@ void frm整備伝票::cmb担当_LostFocus(int index) {
 }
 
 void frm整備伝票::addFeeAmount(QComboBox* box, int list) {
+    // Passing through is no change: an amount the box was given (a stored slip's, the
+    // vehicle's) stays as it is, whether the list holds it or not. What the box holds once
+    // this has run is no change either.
+    if (!m_changeWatch->changed(box)) return;
+    const auto settled = qScopeGuard([this, box] { m_changeWatch->settle(box); });
     const QString typed = box->currentText().trimmed();
     if (typed.isEmpty()) return;
     const QString a = AmountBox::shown(typed);

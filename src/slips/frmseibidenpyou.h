@@ -24,6 +24,7 @@ namespace tavro {
 class AmountBox;
 class EraDateBox;
 class EntryChain;
+class ChangeWatch;
 class Grid;
 namespace slips {
 class SlipLineGrid;
@@ -189,9 +190,13 @@ private:
     tavro::money::SlipTotals currentTotals() const;
 
     bool m_loaded = false;
+    // The customer code whose customer the labels show (0: none): leaving KokyakuCode with
+    // another code is a change of customer.
+    qint32 m_customerShown = 0;
     bool m_costShown = false;
     bool m_closing = false;
     tavro::EntryChain* m_chain = nullptr;
+    tavro::ChangeWatch* m_changeWatch = nullptr;  // the fee boxes, left unchanged or not
 };
 
 namespace tavro {

@@ -51,7 +51,8 @@ QList<reports::Row> SlipPaperData::rows(const QString& table, const QList<report
         const money::LineMoney stored =
             storedLineMoney(2, labour, parts, isSet(tax) ? std::optional(yen(tax)) : std::nullopt,
                             isSet(total) ? std::optional(yen(total)) : std::nullopt, g_TaxRate);
-        const money::LineMoney paid = money::includedAmounts(labour, parts, stored.tax, g_TaxRate);
+        const money::LineMoney paid =
+            storedIncludedAmounts([&row](const QString& field) { return row.value(field); }, stored.tax, g_TaxRate);
         row.insert(QStringLiteral("工賃"), qlonglong(paid.labour));
         row.insert(QStringLiteral("部品金額"), qlonglong(paid.parts));
         row.insert(QStringLiteral("消費税額"), qlonglong(paid.tax));

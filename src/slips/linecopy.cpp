@@ -52,9 +52,12 @@ std::optional<money::Yen> yen(const Cursor& c, int i) {
 
 QString decimalText(const money::Decimal& d) { return QString::fromStdString(money::toText(d)); }
 
+enum { Qty, Price, WorkName, Labour, WorkFlag, PartsName, Parts, PartsFlag, PartsClass, WorkClass, Tax, Total };
+const char* const kLineFields = "部品数量, 部品単価, 工賃名, 工賃, 工賃課税フラグ, 部品名, 部品金額, 部品課税フラグ, 部品分類名, "
+                                "工賃分類名, 消費税額, 合計金額, 工賃消費税額, 工賃分類CD";
+
 // One stored line as the slip's line grid shows it (columns 0 to 19).
 QStringList lineCells(const Cursor& c) {
-    enum { Qty, Price, WorkName, Labour, WorkFlag, PartsName, Parts, PartsFlag, PartsClass, WorkClass, Tax, Total };
     QStringList cells(lc::Count);
     for (const auto& [field, col] : {std::pair{int(Qty), int(lc::Quantity)}, std::pair{int(Price), int(lc::UnitPrice)}})
         if (const auto v = number(c, field); v && !v->isZero()) cells[col] = decimalText(*v);
@@ -166,6 +169,7 @@ void frm顧客見積項目参照::showEvent(QShowEvent* event) {
 
 void frm顧客見積項目参照::prepareGrid() {
     // The slip's own line grid, with a tick box per row in column 0.
+    m_typed.clear();
     Grid& g = *vsFGrid;
     g.setRedraw(false);
     g.clear();
@@ -260,16 +264,23 @@ void frm顧客見積項目参照::chooseNode(QTreeWidgetItem* n) {
 
 void frm顧客見積項目参照::ps_明細Show(qint64 n) {
     std::vector<QStringList> lines;
+    std::vector<money::LineMoney> typed;
     try {
-        Cursor c = g_DB->cursor(QStringLiteral("SELECT 部品数量, 部品単価, 工賃名, 工賃, 工賃課税フラグ, 部品名, 部品金額, 部品課税フラグ, "
-                                               "部品分類名, 工賃分類名, 消費税額, 合計金額 FROM 請求明細マスター "
-                                               "WHERE 伝票番号 = ? ORDER BY 明細行, rowid"),
+        Cursor c = g_DB->cursor(QStringLiteral("SELECT %1 FROM 請求明細マスター WHERE 伝票番号 = ? ORDER BY 明細行, rowid")
+                                    .arg(QString::fromUtf8(kLineFields)),
                                 {n});
-        while (c.next()) lines.push_back(lineCells(c));
+        while (c.next()) {
+            lines.push_back(lineCells(c));
+            // A tax-included line is taken with the amounts as its customer typed them.
+            typed.push_back(storedIncludedAmounts([&c](const QString& field) { return c.value(c.fieldIndex(field)); },
+                                                  money::round(money::amountNumber(lines.back()[lc::Tax].toStdString())),
+                                                  g_TaxRate));
+        }
     } catch (const DbError&) {
         return;  // the grid keeps what it showed
     }
     prepareGrid();
+    m_typed = std::move(typed);
     if (lines.empty()) return;
     size_t i = 0;
     vsFGrid->fillRows([&](QStringList& cells) {
@@ -291,10 +302,9 @@ void frm顧客見積項目参照::copy(bool insert) {
             for (int c = lc::WorkName; c < lc::Count; ++c) target.setTextMatrix(row, c, g.textMatrix(j, c));
             // A tax-included line arrives with the amounts its customer paid, tax included, and
             // is split at today's rate as every copied line is worked out at it.
-            if (money::taxKindOf(g.textMatrix(j, lc::TaxKind).toStdString()) == money::TaxKind::Included) {
-                const money::LineMoney gross =
-                    money::includedAmounts(money::round(cellValue(g, j, lc::Labour)), money::round(cellValue(g, j, lc::Parts)),
-                                           money::round(cellValue(g, j, lc::Tax)), g_TaxRate);
+            if (money::taxKindOf(g.textMatrix(j, lc::TaxKind).toStdString()) == money::TaxKind::Included &&
+                size_t(j - g.fixedRows()) < m_typed.size()) {
+                const money::LineMoney& gross = m_typed[size_t(j - g.fixedRows())];
                 target.setTextMatrix(row, lc::Labour, gross.labour != 0 ? QString::number(gross.labour) : QString());
                 target.setTextMatrix(row, lc::Parts, gross.parts != 0 ? QString::number(gross.parts) : QString());
             }

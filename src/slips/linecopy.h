@@ -9,10 +9,13 @@
 // by the slip's grid at today's rate as a typed line is: a tax-included line arrives with its
 // tax-included amounts and is split afresh, an added-tax line gets today's tax. The slip editor
 // renumbers its grid and works out its totals once the dialog closes.
+#include "slips/money.h"
+
 #include <QDialog>
 #include <QPointer>
 
 #include <array>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
@@ -66,6 +69,9 @@ private:
     void prepareGrid();
     void copy(bool insert);
     int m_insertOffset = 0;
+    // The lines shown, row by row from the first data row: the amounts as typed of a
+    // tax-included line (tax included), which the copy takes.
+    std::vector<tavro::money::LineMoney> m_typed;
 };
 
 namespace tavro::slips {

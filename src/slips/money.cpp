@@ -211,23 +211,46 @@ std::optional<LineMoney> workOutLine(TaxKind kind, Yen w, Yen p, int rate) {
     return std::nullopt;
 }
 
-LineMoney includedAmounts(Yen netLabour, Yen netParts, Yen tax, int rate) {
-    const Yen total = netLabour + netParts + tax;
-    if (netParts == 0) return {netLabour + tax, 0, tax, total};
-    if (netLabour == 0) return {0, netParts + tax, tax, total};
-    // The gross labour amount lies next to netLabour × (100 + r) / 100; the one whose split at r
-    // gives this net amount and leaves the parts a split of their own is the typed one. A line
-    // split before a change of rate was split at one of the rates there have been.
-    for (const int r : {rate, 10, 8, 5, 3}) {
-        const Yen guess = roundRatio(static_cast<__int128>(netLabour) * (100 + r), 100);
-        for (Yen w = guess - 2; w <= guess + 2; ++w) {
-            const Yen tw = w - netLabour, tp = tax - tw;
-            if (taxIncluded(w, r) == tw && taxIncluded(netParts + tp, r) == tp) return {w, netParts + tp, tax, total};
-        }
+Yen amountTax(TaxKind kind, Yen amount, int rate) {
+    switch (kind) {
+        case TaxKind::Added: return taxAdded(amount, rate);
+        case TaxKind::Included: return taxIncluded(amount, rate);
+        default: return 0;
     }
-    const Yen net = netLabour + netParts;
-    const Yen tw = net == 0 ? tax : roundRatio(static_cast<__int128>(tax) * netLabour, net);
-    return {netLabour + tw, netParts + tax - tw, tax, total};
+}
+
+TaxShares taxShares(TaxKind kind, Yen labour, Yen parts, Yen tax, int rate, std::optional<Yen> labourTax, Yen typedParts) {
+    if (labourTax) return {*labourTax, tax - *labourTax};
+    if (parts == 0) return {tax, 0};
+    if (labour == 0) return {0, tax};
+    const int rates[] = {rate, 10, 8, 5, 3};
+    if (kind == TaxKind::Included) {
+        // The gross labour amount lies next to labour × (100 + r) / 100: each one whose split at
+        // r gives this net amount and leaves the parts a split of their own is a typed one.
+        std::optional<TaxShares> first;
+        for (const int r : rates) {
+            const Yen guess = roundRatio(static_cast<__int128>(labour) * (100 + r), 100);
+            for (Yen w = guess - 2; w <= guess + 2; ++w) {
+                const Yen tw = w - labour, tp = tax - tw;
+                if (taxIncluded(w, r) != tw || taxIncluded(parts + tp, r) != tp) continue;
+                if (typedParts != 0 && parts + tp == typedParts) return {tw, tp};
+                if (!first) first = TaxShares{tw, tp};
+            }
+            if (first && typedParts == 0) return *first;
+        }
+        if (first) return *first;
+    } else if (kind == TaxKind::Added) {
+        for (const int r : rates)
+            if (taxAdded(labour, r) + taxAdded(parts, r) == tax) return {taxAdded(labour, r), taxAdded(parts, r)};
+    }
+    const Yen net = labour + parts;
+    const Yen tw = net == 0 ? tax : roundRatio(static_cast<__int128>(tax) * labour, net);
+    return {tw, tax - tw};
+}
+
+LineMoney includedAmounts(Yen netLabour, Yen netParts, Yen tax, int rate, std::optional<Yen> labourTax, Yen typedParts) {
+    const TaxShares s = taxShares(TaxKind::Included, netLabour, netParts, tax, rate, labourTax, typedParts);
+    return {netLabour + s.labour, netParts + s.parts, tax, netLabour + netParts + tax};
 }
 
 bool fitsAmount(Yen amount) { return amount >= -kMaxAmount && amount <= kMaxAmount; }

@@ -93,13 +93,32 @@ struct LineMoney {
 // Negative amounts (discounts) are worked out the same way for labour and parts alike.
 std::optional<LineMoney> workOutLine(TaxKind kind, Yen labour, Yen parts, int rate);
 
+// A line's tax as it falls on its labour amount and on its parts amount.
+struct TaxShares {
+    Yen labour = 0;
+    Yen parts = 0;
+    bool operator==(const TaxShares&) const = default;
+};
+
+// The tax of one amount by the line's tax kind: taxAdded for 外税, taxIncluded for 内税, 0 for
+// 非課税 and an empty kind (and for any other text).
+Yen amountTax(TaxKind kind, Yen amount, int rate);
+
+// How the tax of a line held as its cells (a "内税" line with its net amounts) falls on its
+// labour and its parts. A line with one amount carries the whole tax on it. labourTax, the
+// labour's share where the line was stored with it, says it. Otherwise the shares are those its
+// tax kind gives at rate or at one of the consumption-tax rates there have been (10, 8, 5, 3 %);
+// where two splits of a "内税" line give these net amounts and this tax, typedParts (the
+// quantity × unit price of a parts line, 0 when none) names the parts amount as typed. When no
+// rate gives the tax, it is shared in proportion to the amounts.
+TaxShares taxShares(TaxKind kind, Yen labour, Yen parts, Yen tax, int rate, std::optional<Yen> labourTax = std::nullopt,
+                    Yen typedParts = 0);
+
 // The tax-included amounts of a "内税" line held as its net amounts and its tax (what a split
 // line stores): labour and parts as the customer typed them, the tax and the total unchanged.
-// A line with one amount carries the whole tax on it. A line with both shares the tax as the
-// split gave it, at rate or at one of the consumption-tax rates there have been (10, 8, 5,
-// 3 %); when none gives these net amounts and this tax, the tax is shared in proportion to the
-// net amounts.
-LineMoney includedAmounts(Yen netLabour, Yen netParts, Yen tax, int rate);
+// The tax falls on the two amounts as taxShares says.
+LineMoney includedAmounts(Yen netLabour, Yen netParts, Yen tax, int rate, std::optional<Yen> labourTax = std::nullopt,
+                          Yen typedParts = 0);
 
 // What the slip totals read of one line: the values of its labour, parts, tax, total and
 // cost cells.

@@ -220,7 +220,11 @@ void Nyukin::kokyaku_LostFocus() {
     m_handedName.reset();
     int i = kokyaku->currentIndex();
     if (i < 0 || kokyaku->itemText(i) != text) i = text.isEmpty() ? -1 : kokyaku->findText(text, Qt::MatchExactly);
-    m_customer = i >= 0 ? static_cast<qint32>(kokyaku->itemData(i).toLongLong()) : 0;
+    const qint32 chosen = i >= 0 ? static_cast<qint32>(kokyaku->itemData(i).toLongLong()) : 0;
+    // Passing through the box (or naming the customer chosen again) is no change: the payments
+    // typed since the loading stay.
+    if (chosen == m_customer && chosen > 0) return;
+    m_customer = chosen;
     load();
 }
 

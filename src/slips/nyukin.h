@@ -41,7 +41,8 @@ public:
     qint64 billedTotal() const { return m_billed; }
 
     // Leaving the customer box: the customer its text names, with the stored payments; the
-    // customer handed at opening while the box still shows the name it was handed with.
+    // customer handed at opening while the box still shows the name it was handed with. The
+    // customer already chosen is no change: its entries stay as typed.
     void kokyaku_LostFocus();
     void showBalance();
     void Command3_Click();

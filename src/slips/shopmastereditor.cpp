@@ -102,10 +102,12 @@ int transferToSlip(SlipLineGrid& slip, sm::Kind kind, const QList<TransferItem>&
         slip.setTextMatrix(r, lc::Quantity, QStringLiteral("1"));
         const money::TaxKind tax = money::taxKindOf(utf8(item.taxKind.trimmed()));
         if (tax == money::TaxKind::Other) continue;
-        // One of the price, tax included for a "内税" item: the slip works the line out.
+        // One of the price, tax included for a "内税" item: the slip works the line out. The
+        // labour amount is the one written; a parts amount on the row keeps what it was typed as.
         slip.setTextMatrix(r, lc::UnitPrice, item.price);
         slip.setTextMatrix(r, lc::Labour, item.price);
-        slip.cellsWritten(r, r, lc::WorkName, lc::Kind, SlipLineGrid::Written::WholeLine);
+        slip.cellsWritten(r, {lc::WorkName, lc::TaxKind, lc::Quantity, lc::UnitPrice, lc::Labour, lc::Kind},
+                          SlipLineGrid::Written::WholeLine);
     }
     return mRow;
 }

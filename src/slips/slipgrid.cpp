@@ -187,66 +187,90 @@ money::Decimal cellValue(const Grid& grid, int row, int col) {
 
 money::Decimal SlipLineGrid::value(int row, int col) const { return cellValue(*this, row, col); }
 
-void SlipLineGrid::ps_明細Calc(int row) { workOut(row, Split::Compare); }
+void SlipLineGrid::ps_明細Calc(int row) { workOut(row, {}); }
 
-void SlipLineGrid::workOut(int row, Split how) {
+void SlipLineGrid::workOut(int row, Wrote wrote, bool pastedWhole) {
     if (row < fixedRows() || row >= rows()) return;
     const money::Yen w = money::round(value(row, lc::Labour));
     const money::Yen p = money::round(value(row, lc::Parts));
     const money::TaxKind kind = money::taxKindOf(utf8(textMatrix(row, lc::TaxKind)));
     LineState& s = lineState(row);
-    const money::Yen typedTax = money::round(value(row, lc::Tax));
+    const money::Yen cellTax = money::round(value(row, lc::Tax));
     // A line written whole already holds net amounts when its total is its amounts and its tax.
     const bool writtenSplit =
-        !textMatrix(row, lc::Total).trimmed().isEmpty() && money::round(value(row, lc::Total)) == w + p + typedTax;
-    if (kind == money::TaxKind::Included) {
-        // Which amounts are already net: those the line held when it was last worked out (or,
-        // for a line never worked out here, a line written whole as split).
-        bool keepLabour = false, keepParts = false;
-        if (how == Split::Compare && s.known) {
-            keepLabour = s.kind == kind && s.labour == w;
-            keepParts = s.kind == kind && s.parts == p;
-        } else if (how != Split::Fresh) {
-            keepLabour = keepParts = writtenSplit;
+        !textMatrix(row, lc::Total).trimmed().isEmpty() && money::round(value(row, lc::Total)) == w + p + cellTax;
+
+    LineState next{true, kind, w, p, w, p, {}};
+    // Per amount: whether it is a new one (its tax worked out at today's rate), else the amount
+    // as typed and the tax it had.
+    bool freshLabour = true, freshParts = true;
+    if (kind == money::TaxKind::Included && writtenSplit && (pastedWhole || !s.known)) {
+        next.tax = money::taxShares(kind, w, p, cellTax, g_TaxRate, std::nullopt, typedPartsAmount(row));
+        next.typedLabour = w + next.tax.labour;
+        next.typedParts = p + next.tax.parts;
+        freshLabour = freshParts = false;
+    } else if (s.known) {
+        const bool sameKind = s.kind == kind;
+        if (!wrote.labour && s.labour == w) {
+            next.typedLabour = s.typedLabour;
+            next.tax.labour = s.tax.labour;
+            freshLabour = !sameKind;
         }
-        money::LineMoney m;
-        if (keepLabour && keepParts) {
-            const money::Yen tax = s.known && how == Split::Compare ? s.tax : typedTax;
-            m = {w, p, tax, w + p + tax};
-        } else {
-            // Only the new amount is split: the one that stayed keeps its share of the tax.
-            const money::LineMoney before =
-                keepLabour || keepParts ? money::includedAmounts(s.labour, s.parts, s.tax, g_TaxRate) : money::LineMoney{};
-            auto split = [](money::Yen amount, bool keep, money::Yen keptGross) {
-                const money::Yen tax = keep ? keptGross - amount : money::taxIncluded(amount, g_TaxRate);
-                return std::pair{amount - (keep ? 0 : tax), tax};
-            };
-            const auto [netLabour, taxLabour] = split(w, keepLabour, before.labour);
-            const auto [netParts, taxParts] = split(p, keepParts, before.parts);
-            m = {netLabour, netParts, taxLabour + taxParts, netLabour + netParts + taxLabour + taxParts};
+        if (!wrote.parts && s.parts == p) {
+            next.typedParts = s.typedParts;
+            next.tax.parts = s.tax.parts;
+            freshParts = !sameKind;
         }
-        s = {true, kind, m.labour, m.parts, m.tax};
-        setTextMatrix(row, lc::Labour, QString::number(m.labour));
-        setTextMatrix(row, lc::Parts, QString::number(m.parts));
-        setTextMatrix(row, lc::Tax, QString::number(m.tax));
-        setTextMatrix(row, lc::Total, QString::number(m.total));
-    } else if (const auto m = money::workOutLine(kind, w, p, g_TaxRate)) {
-        s = {true, kind, w, p, m->tax};
-        setTextMatrix(row, lc::Tax, QString::number(m->tax));
-        setTextMatrix(row, lc::Total, QString::number(m->total));
-    } else {
-        // The blank choice keeps the tax the line holds; its total still follows its amounts, so
-        // that the slip's subtotal and tax add up to its total.
-        s = {true, kind, w, p, typedTax};
-        if (!writtenSplit) setTextMatrix(row, lc::Total, QString::number(w + p + typedTax));
     }
+
+    if (kind == money::TaxKind::Other) {
+        // The blank choice keeps the tax the line holds; its total still follows its amounts, so
+        // that the slip's subtotal and tax add up to its total. The amounts as typed stay known
+        // for the kind chosen next.
+        next.tax = {cellTax, 0};
+        s = next;
+        if (!writtenSplit) setTextMatrix(row, lc::Total, QString::number(w + p + cellTax));
+        restoreCurrentCell();
+        return;
+    }
+    if (freshLabour) next.tax.labour = money::amountTax(kind, next.typedLabour, g_TaxRate);
+    if (freshParts) next.tax.parts = money::amountTax(kind, next.typedParts, g_TaxRate);
+    const money::Yen tax = next.tax.labour + next.tax.parts;
+    const money::Yen typed = next.typedLabour + next.typedParts;
+    if (kind == money::TaxKind::Included) {
+        // The cells show the amounts net of the tax inside.
+        next.labour = next.typedLabour - next.tax.labour;
+        next.parts = next.typedParts - next.tax.parts;
+        setTextMatrix(row, lc::Labour, QString::number(next.labour));
+        setTextMatrix(row, lc::Parts, QString::number(next.parts));
+    } else {
+        // The amounts as typed; a cell that showed a net amount gets its typed amount back.
+        next.labour = next.typedLabour;
+        next.parts = next.typedParts;
+        if (w != next.labour) setTextMatrix(row, lc::Labour, QString::number(next.labour));
+        if (p != next.parts) setTextMatrix(row, lc::Parts, QString::number(next.parts));
+    }
+    s = next;
+    setTextMatrix(row, lc::Tax, QString::number(tax));
+    setTextMatrix(row, lc::Total, QString::number(kind == money::TaxKind::Included ? typed : typed + tax));
     restoreCurrentCell();
 }
 
-void SlipLineGrid::markWorkedOut(int row) {
+void SlipLineGrid::markWorkedOut(int row, std::optional<money::Yen> labourTax) {
     if (row < fixedRows() || row >= rows()) return;
-    lineState(row) = {true, money::taxKindOf(utf8(textMatrix(row, lc::TaxKind))), money::round(value(row, lc::Labour)),
-                      money::round(value(row, lc::Parts)), money::round(value(row, lc::Tax))};
+    const money::TaxKind kind = money::taxKindOf(utf8(textMatrix(row, lc::TaxKind)));
+    const money::Yen w = money::round(value(row, lc::Labour)), p = money::round(value(row, lc::Parts));
+    const money::TaxShares tax =
+        money::taxShares(kind, w, p, money::round(value(row, lc::Tax)), g_TaxRate, labourTax, typedPartsAmount(row));
+    const bool net = kind == money::TaxKind::Included;
+    lineState(row) = {true, kind, w, p, net ? w + tax.labour : w, net ? p + tax.parts : p, tax};
+}
+
+money::Yen SlipLineGrid::typedPartsAmount(int row) const {
+    if (textMatrix(row, lc::PartsName).trimmed().isEmpty() || textMatrix(row, lc::Kind) == u"0") return 0;
+    const money::Decimal q = value(row, lc::Quantity);
+    const money::Yen u = money::round(value(row, lc::UnitPrice));
+    return money::fitsAmount(money::lineAmount(q, u)) ? money::lineAmount(q, u) : 0;
 }
 
 bool SlipLineGrid::isAlreadySplit(int row) const {
@@ -257,6 +281,21 @@ bool SlipLineGrid::isAlreadySplit(int row) const {
            s.labour == money::round(value(row, lc::Labour)) && s.parts == money::round(value(row, lc::Parts));
 }
 
+std::optional<money::Yen> SlipLineGrid::labourTax(int row) const {
+    if (row < fixedRows() || row >= rows()) return std::nullopt;
+    const money::TaxKind kind = money::taxKindOf(utf8(textMatrix(row, lc::TaxKind)));
+    if (kind == money::TaxKind::Other) return std::nullopt;
+    const money::Yen w = money::round(value(row, lc::Labour)), p = money::round(value(row, lc::Parts));
+    const money::Yen tax = money::round(value(row, lc::Tax));
+    if (row < int(m_lines.size())) {
+        const LineState& s = m_lines[size_t(row)];
+        if (s.known && s.kind == kind && s.labour == w && s.parts == p && s.tax.labour + s.tax.parts == tax)
+            return s.tax.labour;
+    }
+    // A line not worked out as it stands: its tax shared as a stored line's is when it comes back.
+    return money::taxShares(kind, w, p, tax, g_TaxRate, std::nullopt, typedPartsAmount(row)).labour;
+}
+
 std::vector<money::LineCells> SlipLineGrid::lineCells() const {
     std::vector<money::LineCells> out;
     for (int r = fixedRows(); r < rows(); ++r)
@@ -264,7 +303,7 @@ std::vector<money::LineCells> SlipLineGrid::lineCells() const {
     return out;
 }
 
-bool SlipLineGrid::typedRules(int row, const Columns& written, bool* zero) {
+SlipLineGrid::Wrote SlipLineGrid::typedRules(int row, const Columns& written, bool* zero) {
     if (zero) *zero = false;
     const bool quantityOrPrice = written[lc::Quantity] || written[lc::UnitPrice];
     if (!written[lc::Kind]) {
@@ -281,19 +320,19 @@ bool SlipLineGrid::typedRules(int row, const Columns& written, bool* zero) {
             if (!textMatrix(row, lc::PartsName).trimmed().isEmpty()) setTextMatrix(row, lc::Kind, QStringLiteral("1"));
         }
     }
-    if (!quantityOrPrice) return false;
+    if (!quantityOrPrice) return {};
     const money::Decimal q = value(row, lc::Quantity);
     const money::Yen u = money::round(value(row, lc::UnitPrice));
     if (q.isZero() || u == 0) {
         if (zero) *zero = true;
-        return false;
+        return {};
     }
     const QString kind = textMatrix(row, lc::Kind);
     const int target = kind == u"2" ? lc::Labour : kind == u"1" ? lc::Parts : -1;
     // An amount written with the quantity (a line pasted whole) is the line's own.
-    if (target < 0 || written[size_t(target)]) return false;
+    if (target < 0 || written[size_t(target)]) return {};
     setTextMatrix(row, target, QString::number(money::lineAmount(q, u)));
-    return true;
+    return {target == lc::Labour, target == lc::Parts};
 }
 
 bool SlipLineGrid::amountFits(int row, int col) const {
@@ -319,28 +358,44 @@ void SlipLineGrid::afterCellEdit(int row, int col) {
     Columns written;
     written.set(size_t(col));
     bool zero = false;
-    typedRules(row, written, &zero);
+    // An amount typed counts once it differs from what the line held (the same amount typed
+    // again is no new one); an amount made by quantity × unit price always does.
+    const Wrote wrote = typedRules(row, written, &zero);
     // A quantity or unit price of 0 changes neither the line nor the totals.
     if (!zero) {
-        workOut(row, Split::Compare);
+        workOut(row, wrote);
         runTotals();
     }
     m_inEdit = false;
 }
 
 void SlipLineGrid::cellsWritten(int top, int bottom, int left, int right, Written how) {
-    top = std::max(top, fixedRows());
-    bottom = std::min(bottom, rows() - 1);
     Columns written;
     for (int c = std::max(left, 0); c <= std::min(right, int(lc::Count) - 1); ++c) written.set(size_t(c));
+    cellsWritten(top, bottom, written, how);
+}
+
+void SlipLineGrid::cellsWritten(int row, std::initializer_list<int> columns, Written how) {
+    Columns written;
+    for (const int c : columns)
+        if (c >= 0 && c < lc::Count) written.set(size_t(c));
+    cellsWritten(row, row, written, how);
+}
+
+void SlipLineGrid::cellsWritten(int top, int bottom, const Columns& written, Written how) {
+    top = std::max(top, fixedRows());
+    bottom = std::min(bottom, rows() - 1);
     for (int r = top; r <= bottom; ++r) {
-        if (how == Written::WholeLine) {
-            workOut(r, Split::Fresh);
-            continue;
+        Wrote wrote{written[lc::Labour], written[lc::Parts]};
+        bool pastedWhole = false;
+        if (how == Written::Typed) {
+            const Wrote made = typedRules(r, written, nullptr);
+            wrote.labour = wrote.labour || made.labour;
+            wrote.parts = wrote.parts || made.parts;
+            // A line pasted whole brings its own tax and total: as written when they add up.
+            pastedWhole = !made.labour && !made.parts && written[lc::Tax] && written[lc::Total];
         }
-        // A line pasted whole brings its own tax and total: as written when they add up.
-        const bool amount = typedRules(r, written, nullptr);
-        workOut(r, !amount && written[lc::Tax] && written[lc::Total] ? Split::AsWritten : Split::Compare);
+        workOut(r, wrote, pastedWhole);
     }
     runTotals();
 }

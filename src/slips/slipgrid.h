@@ -8,13 +8,15 @@
 // commands, a master's transfer and a line copied from an earlier slip all come through it, so
 // the slip shown (and saved) is always the working-out of its lines.
 //
-// Tax-included lines are split once. The grid remembers, row by row, the line as it was last
-// worked out; working it out again while its tax kind and amounts are unchanged keeps its net
-// amounts, tax and total. An amount that is not the one the line held (typed, pasted, or made by
-// a quantity and unit price) is a new tax-included amount and is split, while the line's other
-// amount keeps its share of the tax; a newly chosen tax kind, or a whole line written by another
-// window, splits the line afresh. A line pasted whole (its tax and total with it), or written
-// by a window that does not say so, counts as split when its total is its amounts and its tax.
+// The grid remembers, row by row, the line as it was last worked out: its amounts as typed (tax
+// included on a "内税" line, whose cells show them net), the tax on each of them and the cells it
+// wrote. Every path that writes cells (typing, a cut or a paste, a master's transfer, an earlier
+// slip's line, a tax kind chosen) works out only the amounts it wrote: a written amount, or one
+// whose cell no longer holds what the line held, is a new amount as typed and gets its tax at
+// today's rate; the other amount keeps the amount as typed and the tax it had. A tax kind chosen
+// anew works both amounts as typed out again by the new kind, so "内税" and back gives the
+// amount that was typed. A line pasted whole (its tax and total with it), or written by a window
+// that does not say so, counts as split when its total is its amounts and its tax.
 #include "platform/components.h"
 #include "platform/grid.h"
 #include "slips/money.h"
@@ -22,6 +24,8 @@
 
 #include <bitset>
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <vector>
 
 namespace tavro::slips {
@@ -97,24 +101,31 @@ public:
         // A cut or a paste: as if the user had typed each cell of the block (line kinds follow
         // the names, quantity × unit price makes the amount unless the block wrote the amount).
         Typed,
-        // Whole lines from another window (a master's transfer, an earlier slip's lines): their
-        // amounts are the lines' amounts as typed, tax included where the line is "内税", and
-        // each line is worked out afresh at today's rate.
+        // Cells of whole lines from another window (a master's transfer, an earlier slip's
+        // lines): the amounts written are the lines' amounts as typed, tax included where the
+        // line is "内税", worked out at today's rate; the line kinds are the writer's.
         WholeLine,
     };
     // Rows top..bottom, columns left..right, were written: each line is worked out again, then
     // the slip totals (onTotals).
     void cellsWritten(int top, int bottom, int left, int right, Written how);
+    // The cells of these columns of one row were written.
+    void cellsWritten(int row, std::initializer_list<int> columns, Written how);
 
     // What the totals read of every data row.
     std::vector<money::LineCells> lineCells() const;
 
     // A row whose cells hold a line as it was worked out (a stored line brought back, a
     // "内税" one with its net amounts and its tax): working it out again keeps it, and only a
-    // change of its tax kind or amounts works it out afresh.
-    void markWorkedOut(int row);
+    // change of its tax kind or amounts works it out afresh. How its tax falls on its labour and
+    // its parts: money::taxShares, with labourTax as there and the row's quantity × unit price
+    // as the parts amount typed of a parts line.
+    void markWorkedOut(int row, std::optional<money::Yen> labourTax = std::nullopt);
     // Whether a row holds a "内税" line already split.
     bool isAlreadySplit(int row) const;
+    // The labour's share of a row's tax as the line was last worked out (for a line whose cells
+    // were written since, as markWorkedOut would share it); none for a line of the blank kind.
+    std::optional<money::Yen> labourTax(int row) const;
 
     // The calculations put the current cell back to the last one recorded (curRow, curCol).
     void restoreCurrentCell();
@@ -148,19 +159,26 @@ private:
     struct LineState {
         bool known = false;
         money::TaxKind kind = money::TaxKind::None;
-        money::Yen labour = 0, parts = 0, tax = 0;
+        money::Yen labour = 0, parts = 0;            // the amount cells as written
+        money::Yen typedLabour = 0, typedParts = 0;  // the amounts as typed
+        money::TaxShares tax;                        // the tax on each of them
     };
-    // How a "内税" line's amounts are taken: compared with the line as last worked out (new
-    // ones are split), as tax-included amounts to split, or as written when the written line
-    // is already split (its total is its amounts and its tax).
-    enum class Split { Compare, Fresh, AsWritten };
     using Columns = std::bitset<linecol::Count>;
+    // Which amounts a path wrote (whatever the cells held before).
+    struct Wrote {
+        bool labour = false, parts = false;
+    };
 
-    void workOut(int row, Split how);
+    // Works the line out. pastedWhole: the cells were written with their tax and total.
+    void workOut(int row, Wrote wrote, bool pastedWhole = false);
+    void cellsWritten(int top, int bottom, const Columns& written, Written how);
     // The rules of typing for the cells written: line kinds from the names, the amount from
-    // quantity × unit price. True when an amount was written; zero is set when the quantity or
-    // the unit price is 0 and so makes no amount.
-    bool typedRules(int row, const Columns& written, bool* zero = nullptr);
+    // quantity × unit price. Says which amount it wrote; zero is set when the quantity or the
+    // unit price is 0 and so makes no amount.
+    Wrote typedRules(int row, const Columns& written, bool* zero = nullptr);
+    // The quantity × unit price of a parts line (one with a parts name, not from the labour
+    // master), 0 for any other.
+    money::Yen typedPartsAmount(int row) const;
     // False when the cell's number, or the amount its quantity and unit price make, lies
     // beyond the amount type.
     bool amountFits(int row, int col) const;

@@ -110,8 +110,8 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
     db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {qlonglong(h.伝票番号)});
     const QString insert = QStringLiteral(
         "INSERT INTO 請求明細マスター (伝票番号, 日付, 顧客コード, 作業CD, 作業名, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, "
-        "部品数量, 部品単価, 部品金額, 部品名, 部品課税フラグ, 部品分類名, 工賃分類名, 工賃分類CD, 部品分類CD, 消費税額, 合計金額) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "部品数量, 部品単価, 部品金額, 部品名, 部品課税フラグ, 部品分類名, 工賃分類名, 工賃分類CD, 部品分類CD, 消費税額, 合計金額, "
+        "工賃消費税額) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (int i = g.fixedRows(); i < g.rows(); ++i) {
         const QString work = g.textMatrix(i, lc::WorkName).trimmed();
         const QString parts = g.textMatrix(i, lc::PartsName).trimmed();
@@ -120,6 +120,7 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
         const QString remarks = g.textMatrix(i, lc::Remarks);
         const money::Yen kind = money::round(cellValue(g, i, lc::Kind));
         const QVariant classCode = bindNumber(cellValue(g, i, lc::MinorId));
+        const std::optional<money::Yen> labourTax = g.labourTax(i);
         db.execute(insert, {qlonglong(h.伝票番号), h.日付, h.顧客コード, h.作業CD, textOrNull(h.作業名), h.車両コード, i,
                             work.isEmpty() ? QStringLiteral(" ") : work, taxFlag(taxCell),
                             bindNumber(cellValue(g, i, lc::Labour)), bindNumber(cellValue(g, i, lc::Quantity)),
@@ -127,7 +128,7 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
                             parts.isEmpty() ? QStringLiteral(" ") : parts, parts.isEmpty() ? varNull() : taxFlag(taxCell),
                             textOrNull(cost), textOrNull(remarks), kind == 0 ? classCode : varNull(),
                             kind == 1 ? classCode : varNull(), bindNumber(cellValue(g, i, lc::Tax)),
-                            bindNumber(cellValue(g, i, lc::Total))});
+                            bindNumber(cellValue(g, i, lc::Total)), labourTax ? QVariant(qlonglong(*labourTax)) : varNull()});
     }
 }
 
@@ -309,8 +310,9 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
             if (isSet(rs["部品分類名"])) g.setTextMatrix(i, lc::Cost, rs["部品分類名"].toString());
             if (isSet(rs["工賃分類名"])) g.setTextMatrix(i, lc::Remarks, rs["工賃分類名"].toString());
             // The line as it comes back is the line as it was worked out (a tax-included one
-            // already split): only a change to it works it out again.
-            g.markWorkedOut(i);
+            // already split, its tax falling on labour and parts as it did): only a change to it
+            // works it out again.
+            g.markWorkedOut(i, isSet(rs["工賃消費税額"]) ? std::optional(storedYen(rs["工賃消費税額"])) : std::nullopt);
         }
         g.setRedraw(true);
     } catch (const DbError& e) {
@@ -332,6 +334,19 @@ money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, 
                                 : taxCode == 3 ? money::TaxKind::Exempt
                                                : money::TaxKind::None;
     return *money::workOutLine(kind, labour, parts, rate);
+}
+
+money::LineMoney storedIncludedAmounts(const std::function<QVariant(const QString&)>& field, money::Yen tax, int rate) {
+    const money::Yen labour = storedYen(field(QStringLiteral("工賃"))), parts = storedYen(field(QStringLiteral("部品金額")));
+    const QVariant labourTax = field(QStringLiteral("工賃消費税額"));
+    money::Yen typedParts = 0;
+    if (!field(QStringLiteral("部品名")).toString().trimmed().isEmpty() && !isSet(field(QStringLiteral("工賃分類CD")))) {
+        const money::Yen amount = money::lineAmount(stored(field(QStringLiteral("部品数量"))),
+                                                    storedYen(field(QStringLiteral("部品単価"))));
+        if (money::fitsAmount(amount)) typedParts = amount;
+    }
+    return money::includedAmounts(labour, parts, tax, rate,
+                                  isSet(labourTax) ? std::optional(storedYen(labourTax)) : std::nullopt, typedParts);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace tavro::slips {
@@ -78,6 +79,13 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
 // taxCode is the stored flag (nullopt: none, taken as not taxed).
 money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, money::Yen parts,
                                  std::optional<money::Yen> storedTax, std::optional<money::Yen> storedTotal, int rate);
+
+// The amounts as typed of a stored "内税" line (tax code 2), tax included, with its tax and total:
+// its net amounts 工賃 and 部品金額 with the tax on each of them. The labour's share is the one
+// stored with the line (工賃消費税額); for a line of older data money::taxShares finds it, the
+// quantity × unit price of a parts line (one with a 部品名, not from the labour master) naming
+// the parts amount as typed. field gives a stored field by name (unset: invalid or null).
+money::LineMoney storedIncludedAmounts(const std::function<QVariant(const QString&)>& field, money::Yen tax, int rate);
 
 // What a new slip starts from: the number of stored slips, the next slip number (the highest
 // + 1, 1 with none stored) and the number of stored lines. When the highest + 1 lies beyond

@@ -79,6 +79,31 @@ TEST_F(CustomerRulesTest, PostalCodeGivesTheAddressAndTheBillingParty) {
     EXPECT_EQ(QApplication::focusWidget(), combo("cmbメーカー名"));
 }
 
+// A customer brought in whose billing party is another: passing through its name, telephone,
+// postal code and address keeps the billing boxes and the vehicle user as they were; a changed
+// telephone is copied as before.
+TEST_F(CustomerRulesTest, PassingThroughABroughtInCustomerChangesNothing) {
+    folder->db().execute(u("UPDATE 顧客マスター SET 請求先氏名 = '山田商事', 請求先電話 = '06-1111-2222', "
+                           "請求先郵便番号 = '530-0001', 請求先住所 = '大阪市北区梅田' WHERE 顧客コード = 1"));
+    box("txt_使用氏名(10)")->setText(u("山田花子"));
+    box("txt_使用住所(11)")->setText(u("大阪市北区"));
+    pickCustomer(1);
+    QApplication::setActiveWindow(console.get());
+    auto billing = [this] {
+        return QStringList{c()->txt請求先[0]->text(), c()->txt請求先[1]->text(), c()->txt請求先[2]->text(),
+                           c()->txt請求先[3]->text(), box("txt_使用氏名(10)")->text(), box("txt_使用住所(11)")->text()};
+    };
+    const QStringList before = billing();
+    ASSERT_EQ(before[0], u("山田商事"));
+    for (QLineEdit* e : {c()->Text1, c()->TEL1, c()->YUBIN2, c()->Text4}) {
+        e->setFocus(Qt::MouseFocusReason);
+        c()->txt氏名2->setFocus(Qt::MouseFocusReason);
+    }
+    EXPECT_EQ(billing(), before);
+    typeAndLeave(c()->TEL1, u("0312345678"));
+    EXPECT_EQ(c()->txt請求先[2]->text(), u("031-234-5678"));
+}
+
 TEST_F(CustomerRulesTest, BirthdayByEraYearsWithReiwaAndAges) {
     typeAndLeave(c()->txt_SEIREKI, u("2020"));
     EXPECT_EQ(c()->cbo_NENGO->currentText(), u("令和"));

@@ -294,6 +294,47 @@ TEST_F(InsuranceConsoleTest, NumbersAtAndBeyondTheirFields) {
     }
 }
 
+// A contract brought in keeps what it stores while the clerk only passes through its boxes: the
+// vehicle user and the billing party differ from the customer, the period is half a year, the
+// kind of insurance is no longer in its dictionary. F1 stores it as it was.
+TEST_F(InsuranceConsoleTest, AContractPassedThroughIsStoredAsItWas) {
+    insertContract(1, 11, "A-111", "20261001");
+    const int id = contractColumn("ID", "車両ID = 11").toInt();
+    auto& db = folder->db();
+    db.execute(u("UPDATE D_任意保険 SET 保険期間F = '20260401' WHERE ID = ?"), {id});
+    db.execute(u("UPDATE 車両マスター SET 使用者 = '山田花子', 使用者住所 = '大阪市北区' WHERE ID = 11"));
+    db.execute(u("UPDATE 顧客マスター SET 請求先氏名 = '山田商事', 請求先電話 = '06-1111-2222', 請求先郵便番号 = '530-0001', "
+                 "請求先住所 = '大阪市北区梅田' WHERE 顧客コード = 1"));
+    auto storedValues = [&] {
+        return QStringList{contractColumn("保険期間T", "ID = ?", {id}).toString(),
+                           contractColumn("保険種類", "ID = ?", {id}).toString(),
+                           db.scalar(u("SELECT 使用者 || '/' || 使用者住所 FROM 車両マスター WHERE ID = 11")).toString(),
+                           db.scalar(u("SELECT 請求先氏名 || '/' || 請求先電話 || '/' || 請求先郵便番号 || '/' || 請求先住所 "
+                                       "FROM 顧客マスター WHERE 顧客コード = 1"))
+                               .toString()};
+    };
+    const QStringList before = storedValues();
+    openFromList(id);
+    auto* c = form->customer;
+    for (QWidget* w : std::initializer_list<QWidget*>{c->Text1, c->TEL1, c->YUBIN2, c->Text4, form->ImDate2[1], form->Combo1,
+                                                      form->Combo2, form->Combo3[0]}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->setFocus(Qt::MouseFocusReason);
+        form->Text10->setFocus(Qt::MouseFocusReason);
+        EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    }
+    EXPECT_EQ(form->ImDate2[2]->value(), 20261001);
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    EXPECT_EQ(storedValues(), before);
+
+    // A start typed anew is a change: the end follows it.
+    openFromList(id);
+    type(form->ImDate2[1], u("20260501"));
+    form->Text10->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(form->ImDate2[2]->value(), 20270501);
+}
+
 TEST_F(InsuranceConsoleTest, ListShowsCurrentContractsInReadingOrder) {
     insertContract(2, 21, "B", "20270401");         // ﾔﾏﾓﾄ…
     insertContract(1, 12, "A", "20260315");         // ﾔﾏﾀﾞ…

@@ -312,6 +312,35 @@ TEST_F(EditorTest, EditedFieldsAndClearedPostalCodeAndBirthdayAreStored) {
     EXPECT_EQ(column(1, "郵便番号").toString(), QStringLiteral("5300001"));
 }
 
+// A customer billed under another name, at another address and telephone: passing through its
+// name, telephone, postal code and address and saving stores the customer as it was; a telephone
+// typed anew is the billing telephone again.
+TEST_F(EditorTest, PassingThroughAStoredCustomerKeepsItsBillingParty) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"), QStringLiteral("530-0001"));
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 住所1 = '大阪市北区梅田', 電話番号 = '0612345678', "
+                                        "請求先氏名 = '佐藤商事', 請求先郵便番号 = '100-0001', 請求先電話 = '03-1111-2222', "
+                                        "請求先住所 = '東京都千代田区千代田' WHERE 顧客コード = 1"));
+    auto stored = [this] {
+        return folder->db()
+            .scalar(QStringLiteral("SELECT 電話番号 || '/' || 請求先氏名 || '/' || 請求先郵便番号 || '/' || 請求先電話 || '/' || "
+                                   "請求先住所 FROM 顧客マスター WHERE 顧客コード = 1"))
+            .toString();
+    };
+    const QString before = stored();
+    openStored(1);
+    for (QLineEdit* e : {nameBox(), editor->TEL1, editor->YUBIN1, editor->YUBIN2, editor->Text4}) {
+        e->setFocus(Qt::MouseFocusReason);
+        leave();
+    }
+    editor->Command1->click();
+    EXPECT_EQ(folder->prompts(), QStringList{kDone});
+    EXPECT_EQ(stored(), before);
+    openStored(1);
+    type(editor->TEL1, QStringLiteral("0698765432"));
+    leave();
+    EXPECT_EQ(editor->txt請求先[2]->text(), QStringLiteral("069-876-5432"));
+}
+
 TEST_F(EditorTest, DeleteRemovesTheCustomerAndItsVehiclesAndStartsANewOne) {
     storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
     storeCustomer(2, QStringLiteral("鈴木次郎"), QStringLiteral("ｽｽﾞｷｼﾞﾛｳ"));

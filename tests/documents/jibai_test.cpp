@@ -241,6 +241,13 @@ TEST_F(Jibai, InsurersByIdWithTheirAgentNumberAndCommission) {
     EXPECT_EQ(w.insurerId(), 3);
     EXPECT_EQ(w.Text11[0]->text(), u("T-001"));  // no agent number there: the line stays
     EXPECT_EQ(w.ImN[1]->value(), 1500);
+    // The insurer chosen again is no change: a commission typed for this application stays.
+    w.ImN[1]->setValue(1800);
+    w.Combo2_Click(1);
+    EXPECT_EQ(w.ImN[1]->value(), 1800);
+    w.Combo2->setCurrentIndex(0);
+    w.Combo2_Click(0);
+    EXPECT_EQ(w.ImN[1]->value(), 1200);
 }
 
 TEST_F(Jibai, AgentLineTwoFromTheInstallationSetting) {

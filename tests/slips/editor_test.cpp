@@ -35,6 +35,7 @@
 using slips_test::typeCell;
 using tavro::slips::FeeEntry;
 using tavro::slips::SlipPrintResult;
+namespace lc = tavro::slips::linecol;
 
 namespace {
 
@@ -629,6 +630,108 @@ TEST_F(SlipEditorTest, ASlipLoadedAfterAnotherShowsPrintsAndSavesOnlyItsOwn) {
     EXPECT_TRUE(all.contains(u("鈴木花子"))) << all.toStdString();
     for (const char* ofA : {"山田太郎", "プリウス", "品川", "ABC-123", "点検整備", "17,000"})
         EXPECT_FALSE(all.contains(u(ofA))) << ofA << " in " << all.toStdString();
+}
+
+// A saved slip keeps what it stored: its vehicle's record, the work types, the staff lists and
+// the fee lists may all have changed since, and the clerk who opens it, passes through every
+// box of its header (typing the customer code it already has into that box among them) and
+// saves it again stores the very same rows.
+TEST_F(SlipEditorTest, ASlipOpenedAndPassedThroughIsStoredUnchanged) {
+    auto& db = folder->db();
+    g_KokyakuCode = 7;
+    g_SyaryoID = 3;  // 42,000 km, entered 2026-03-01, 自賠責 17,650, 重量税 16,400
+    open();
+    folder->answers({tavro::vbYes, tavro::vbYes, tavro::vbYes});
+    typeInto(editor->cmbSagyouNM, u("特別車検"));
+    typeInto(editor->cmb担当[0], u("佐藤"));
+    typeInto(editor->cmb担当[1], u("田中"));
+    editor->Combo1[2]->setEditText("12,345");  // an amount no fee list holds
+    editor->Combo1[6]->setEditText("8,800");
+    editor->ImNouSyaBI->setValue(20260315);
+    editor->HFlag->setChecked(true);
+    editor->GenkaKotin->setValue(9000);
+    tavro::slips::SlipLineGrid* g = editor->vsFGrid;
+    activate();
+    g->setFocus();
+    typeCell(g, 1, lc::WorkName, u("点検"));
+    slips_test::chooseTaxKind(g, 1, u("外税"));
+    typeCell(g, 1, lc::Labour, "15000");
+    g->addItem(" ");
+    typeCell(g, 2, lc::WorkName, u("交換"));
+    typeCell(g, 2, lc::PartsName, u("部品"));
+    slips_test::chooseTaxKind(g, 2, u("内税"));
+    typeCell(g, 2, lc::Labour, "1018");
+    typeCell(g, 2, lc::Quantity, "1");
+    typeCell(g, 2, lc::UnitPrice, "1017");
+    editor->Cmb_Denban->setText("1");
+    ASSERT_TRUE(editor->pf_伝票Add());
+    EXPECT_EQ(header("走行距離", 1).toInt(), 42000);
+    EXPECT_EQ(header("請求合計", 1).toLongLong(), 16500 + 2035 + 17650 + 16400 + 12345 + 8800);
+    auto storedRows = [&db] {
+        QStringList out;
+        for (const char* select : {"SELECT * FROM 請求合計マスター", "SELECT * FROM 請求明細マスター ORDER BY 明細行"}) {
+            auto rs = db.query(u(select));
+            const QStringList names = rs.fieldNames();
+            for (; !rs.eof(); rs.moveNext())
+                for (const QString& n : names) out << n + u'=' + (rs[n].isNull() ? QStringLiteral("NULL") : rs[n].toString());
+        }
+        return out;
+    };
+    const QStringList saved = storedRows();
+
+    // Later the car's record changes, and the work type and staff names leave their lists.
+    db.execute("UPDATE 車両マスター SET 走行距離 = 50000, 前回入庫日 = 20260601, 自賠責 = 20010, 重量税 = 24600 WHERE ID = 3");
+    db.execute(u("DELETE FROM 作業マスタ WHERE 作業名 = '特別車検'"));
+    db.execute(u("DELETE FROM 受付担当者マスタ WHERE NM = '佐藤'"));
+    db.execute(u("DELETE FROM 作業担当者マスタ WHERE NM = '田中'"));
+    editor->Command7->click();
+    g_KokyakuCode = 0;
+    g_SyaryoID = 0;
+    folder->clearMsgBoxes();
+    open();
+    registerStub(u("frm請求合計一覧"), [](QWidget* w) { w->setProperty("伝票NO", 1); }, true);
+    editor->Command15->click();
+    activate();
+    const QString total = editor->Gokei->text();
+    EXPECT_EQ(editor->Soukou->value(), 42000);
+
+    editor->Command12->click();  // the cost panel, so that its boxes take the focus
+    auto passThrough = [](QWidget* box) {
+        box->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    };
+    QList<QWidget*> boxes{editor->Cmb_Denban, editor->DenDate,    editor->KokyakuCode, editor->Soukou,     editor->NDate,
+                          editor->ImNouSyaBI, editor->cmbSagyouNM, editor->cmb担当[0], editor->cmb担当[1], editor->Combo2,
+                          editor->GenkaKotin, editor->GenkaBuhin,  editor->GenkaSyohi,  editor->HFlag};
+    for (QComboBox* c : editor->Combo1) boxes << c;
+    for (QWidget* box : boxes) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        ASSERT_TRUE(box->isVisible());
+        passThrough(box);
+        EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    }
+    // The customer code typed again as it stands is no other customer.
+    editor->KokyakuCode->setFocus(Qt::MouseFocusReason);
+    editor->KokyakuCode->selectAll();
+    QTest::keyClicks(editor->KokyakuCode, "7");
+    QTest::keyClick(editor->KokyakuCode, Qt::Key_Tab);
+    EXPECT_EQ(editor->Soukou->value(), 42000);
+    EXPECT_EQ(editor->NDate->value(), 20260301);
+    EXPECT_EQ(editor->Combo1[0]->currentText(), u("17,650"));
+    EXPECT_EQ(editor->Gokei->text(), total);
+
+    folder->answers({tavro::vbYes, tavro::vbNo});
+    editor->Command11->click();
+    EXPECT_EQ(folder->prompts(), (QStringList{u("登録しますか？"), u("データ登録しました。\r\n続けて新規に伝票を作成しますか？")}));
+    EXPECT_EQ(storedRows(), saved);
+
+    // Another customer typed in is a change: the vehicle shown was the customer's before.
+    editor->KokyakuCode->setFocus(Qt::MouseFocusReason);
+    editor->KokyakuCode->selectAll();
+    QTest::keyClicks(editor->KokyakuCode, "8");
+    QTest::keyClick(editor->KokyakuCode, Qt::Key_Tab);
+    EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+    EXPECT_EQ(editor->SyaryoCode->text(), "0");
 }
 
 // The console keeps the customer and vehicle it shows while the slip editor it opened picks

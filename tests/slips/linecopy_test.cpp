@@ -1,7 +1,7 @@
 // Copying lines of an earlier slip into the slip editor: where customers stand in the kana tree,
 // inserting and replacing rows from the editor's row, and copied lines that add up exactly as
 // the same lines typed by hand, before and after saving.
-#include "grid_support.h"
+#include "editor_support.h"
 
 #include "platform/formregistry.h"
 #include "slips/frmseibidenpyou.h"
@@ -39,30 +39,8 @@ QTreeWidgetItem* slipNode(QTreeWidget* tree, int number) {
     return nullptr;
 }
 
-class LineCopyTest : public tavro::test::ProgramFolderTest {
+class LineCopyTest : public slips_test::SlipEditorWindowTest {
 protected:
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        QFile::copy(QStringLiteral(TAVRO_BIN_DIR "/Pendrel.so"), folder->file(QStringLiteral("Pendrel.so")));
-        ASSERT_TRUE(tavro::registerComponentLibrary(folder->path(), QStringLiteral("Pendrel.so")));
-        savedRate = g_TaxRate;
-        folder->db().execute("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名) VALUES (7, ?, ?)", {u("山田太郎"), u("ﾔﾏﾀﾞ")});
-        tavro::registerSlipWindows();
-        g_KokyakuCode = 0;
-        g_SyaryoID = 0;
-    }
-    void TearDown() override {
-        tavro::unloadAllForms();
-        g_TaxRate = savedRate;
-        ProgramFolderTest::TearDown();
-    }
-    frm整備伝票* openEditor() {
-        editor = &tavro::form<frm整備伝票>();
-        editor->show();
-        editor->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
-        return editor;
-    }
     void storedSlip(int number, int customer, int date, const char* work, QStringList lines) {
         auto& db = folder->db();
         db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 日付, 作業名) VALUES (?, ?, ?, ?)", {number, customer, date, u(work)});
@@ -86,9 +64,6 @@ protected:
         });
         editor->Command9->click();
     }
-
-    frm整備伝票* editor = nullptr;
-    qint16 savedRate = 0;
 };
 
 TEST_F(LineCopyTest, EveryCustomerStandsUnderTheLetterOfItsReadingWithItsSlipsNewestFirst) {

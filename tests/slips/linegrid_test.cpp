@@ -176,11 +176,11 @@ TEST_F(SlipLineGrid, TaxIncludedLineIsSplitOnce) {
     type(2, 7, "1");
     type(2, 8, "1050");
     EXPECT_EQ(money(2), (QStringList{"1000", "0", "50", "1050"}));
-    // And another kind: away and back splits the net amount as a new one.
+    // Another kind works the amount as typed out again: away and back gives the line it was.
     chooseTaxKind(2, "外税");
-    EXPECT_EQ(money(2), (QStringList{"1000", "0", "50", "1050"}));
+    EXPECT_EQ(money(2), (QStringList{"1050", "0", "52", "1102"}));  // 52.5 → 52
     chooseTaxKind(2, "内税");
-    EXPECT_EQ(money(2), (QStringList{"952", "0", "48", "1000"}));
+    EXPECT_EQ(money(2), (QStringList{"1000", "0", "50", "1050"}));
 }
 
 TEST_F(SlipLineGrid, LineBroughtBackAsAlreadySplitKeepsItsAmounts) {

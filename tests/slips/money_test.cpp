@@ -106,6 +106,34 @@ TEST(SlipMoney, TaxIncludedAmountsOfASplitLine) {
     for (const auto& c : cases)
         EXPECT_EQ(includedAmounts(c.netLabour, c.netParts, c.tax, c.rate), c.paid)
             << c.rate << "% " << c.netLabour << "/" << c.netParts << "/" << c.tax;
+
+    // 925 + 925 with 185 inside is 1,017 + 1,018 or 1,018 + 1,017: the labour's share stored
+    // with the line, or the parts amount typed, says which.
+    EXPECT_EQ(includedAmounts(925, 925, 185, 10, 93), (LineMoney{1018, 1017, 185, 2035}));
+    EXPECT_EQ(includedAmounts(925, 925, 185, 10, 92), (LineMoney{1017, 1018, 185, 2035}));
+    EXPECT_EQ(includedAmounts(925, 925, 185, 10, std::nullopt, 1017), (LineMoney{1018, 1017, 185, 2035}));
+    EXPECT_EQ(includedAmounts(925, 925, 185, 10, std::nullopt, 1018), (LineMoney{1017, 1018, 185, 2035}));
+    // A stored share wins over a guess at any rate.
+    EXPECT_EQ(includedAmounts(2000, 40000, 3360, 10, 100), (LineMoney{2100, 43260, 3360, 45360}));
+}
+
+TEST(SlipMoney, TaxSharesOfAStoredLine) {
+    struct Case {
+        TaxKind kind;
+        int rate;
+        Yen labour, parts, tax;
+        TaxShares shares;
+    } cases[] = {
+        {TaxKind::Added, 10, 1050, 0, 105, {105, 0}},        // one amount carries it all
+        {TaxKind::Added, 10, 105, 115, 22, {10, 12}},       // each amount at the rate
+        {TaxKind::Added, 10, 1000, 500, 120, {80, 40}},     // at 8 % before
+        {TaxKind::Added, 10, 1000, 500, 151, {101, 50}},    // at no rate: in proportion
+        {TaxKind::Included, 8, 2000, 40000, 3360, {160, 3200}},
+        {TaxKind::Exempt, 10, 1000, 500, 0, {0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(taxShares(c.kind, c.labour, c.parts, c.tax, c.rate), c.shares)
+            << int(c.kind) << " " << c.rate << "% " << c.labour << "/" << c.parts << "/" << c.tax;
 }
 
 TEST(SlipMoney, TaxKindTextsAndCodes) {

@@ -136,6 +136,34 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     EXPECT_EQ(w->customer(), 1);  // the window keeps the entries to try again
 }
 
+// Passing through the customer box is no change: the payments typed since the customer was
+// chosen stay, and are stored; another customer named there is a change and brings its own.
+TEST_F(NyukinTest, PassingThroughTheCustomerBoxKeepsThePaymentsTyped) {
+    Nyukin* w = open();
+    type(w->kokyaku, QStringLiteral("山田太郎"));
+    key(Qt::Key_Return);
+    ASSERT_EQ(w->customer(), 1);
+    entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
+    w->list().remove(0);
+    const QString balance = w->Zankin->text();
+    for (int i = 0; i < 2; ++i) {
+        click(w->kokyaku);
+        click(w->Ddate[0]);
+    }
+    EXPECT_EQ(w->list().count(), 4);
+    EXPECT_EQ(w->Zankin->text(), balance);
+    w->Command2_Click();
+    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+    EXPECT_EQ(stored(1), (QStringList{"20260305,0,3000", "20260412,1,2000", "20260410,3,8000", "20260501,0,700"}));
+
+    w->kokyaku->clearEditText();
+    type(w->kokyaku, QStringLiteral("佐藤花子"));
+    click(w->Ddate[0]);
+    EXPECT_EQ(w->customer(), 2);
+    ASSERT_EQ(w->list().count(), 1);
+    EXPECT_EQ(w->Kin[0]->value(), 7777);
+}
+
 // A payment saved and the window left with 戻る while it is a dialog of another window: it goes
 // cleanly, the payment stored once.
 TEST_F(NyukinTest, SavedThenBackFromADialogGoesCleanly) {

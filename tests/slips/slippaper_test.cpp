@@ -1,7 +1,7 @@
 // Slips whose money a customer can check by hand: lines typed, cut and pasted in the slip
 // editor, saved, opened again and printed as an invoice, with the amounts worked out by hand
 // at 8 % and at 10 %; and the lines of the 8 % slip copied into a slip at 10 %.
-#include "grid_support.h"
+#include "editor_support.h"
 #include "window_support.h"
 
 #include "common/vbvalue.h"
@@ -99,31 +99,28 @@ const SlipCase kSlips[] = {
       {"5", "タイヤ交換", "2,160", "タイヤ", "4", "10,800", "43,200", "内税"},
       {"6", "洗車", "1,001", "内税"}},
      {"13,654", "44,000", "3,828)", "4,468", "62,122"}},
+    {"10 %: a 内税 line whose labour and parts hold the same net amount",
+     10,
+     {{"工賃", "部品", "内税", "1", "1017", "1018", ""}},
+     [](tavro::slips::SlipLineGrid*) {},
+     // 1,018 holds 93 and 1,017 holds 92: 925 net each; each prints as typed.
+     {"925", "925", "185", "2035"},
+     {"925", "925", "1,850", "185", "2,035"},
+     {{"1", "工賃", "1,018", "部品", "1", "1,017", "1,017", "内税"}},
+     {"925", "925", "185)", "185", "2,035"}},
 };
 
-class SlipPaperTest : public tavro::test::ProgramFolderTest {
+class SlipPaperTest : public slips_test::SlipEditorWindowTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
+        SlipEditorWindowTest::SetUp();
         if (!tavro::test::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
-        QFile::copy(QStringLiteral(TAVRO_BIN_DIR "/Pendrel.so"), folder->file(QStringLiteral("Pendrel.so")));
-        ASSERT_TRUE(tavro::registerComponentLibrary(folder->path(), QStringLiteral("Pendrel.so")));
-        savedRate = g_TaxRate;
-        folder->db().execute("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名) VALUES (7, ?, ?)", {u("山田太郎"), u("ﾔﾏﾀﾞ")});
-        tavro::registerSlipWindows();
         tavro::printer().usePdf(pdf());
-        g_KokyakuCode = 0;
-        g_SyaryoID = 0;
-        editor = &tavro::form<frm整備伝票>();
-        editor->show();
-        editor->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+        openEditor();
     }
     void TearDown() override {
         tavro::printer().KillDoc();
-        tavro::unloadAllForms();
-        g_TaxRate = savedRate;
-        ProgramFolderTest::TearDown();
+        SlipEditorWindowTest::TearDown();
     }
     QString pdf() const { return folder->file(QStringLiteral("printed.pdf")); }
 
@@ -199,8 +196,6 @@ protected:
         return out;
     }
 
-    frm整備伝票* editor = nullptr;
-    qint16 savedRate = 0;
 };
 
 TEST_F(SlipPaperTest, TypedCutPastedSavedReopenedAndPrintedSlipsAddUpByHand) {
@@ -245,6 +240,30 @@ TEST_F(SlipPaperTest, TypedCutPastedSavedReopenedAndPrintedSlipsAddUpByHand) {
         EXPECT_EQ(totalsRow(pages[0], u("合計金額(税込)")), QStringList{t[4]});
         ++number;
     }
+}
+
+// A 内税 line prints each amount as its customer typed it: from the labour's share of the tax
+// stored with the line, or for a line of older data from its parts quantity × unit price.
+TEST(SlipPaperData, TaxIncludedLinesPrintTheirAmountsAsTyped) {
+    const qint16 savedRate = g_TaxRate;
+    g_TaxRate = 10;
+    tavro::reports::MemoryDataProvider stored;
+    auto line = [&](int no, QVariant labourTax, QVariant quantity, QVariant price) {
+        stored.addRow(u("請求明細マスター"), {{u("明細行"), no}, {u("工賃課税フラグ"), 2}, {u("工賃名"), u("工賃")},
+                                            {u("工賃"), 925}, {u("部品名"), u("部品")}, {u("部品金額"), 925},
+                                            {u("部品数量"), quantity}, {u("部品単価"), price}, {u("消費税額"), 185},
+                                            {u("合計金額"), 2035}, {u("工賃消費税額"), labourTax}});
+    };
+    line(1, 93, 1, 1017);                 // saved here: labour 1,018, parts 1,017
+    line(2, 92, QVariant(), QVariant());  // saved here: labour 1,017, parts 1,018
+    line(3, QVariant(), 1, 1017);         // older data: the parts were 1 × 1,017
+    tavro::slips::SlipPaperData paper(stored);
+    QStringList printed;
+    for (const auto& r : paper.rows(u("請求明細マスター"), {}, {}))
+        printed << QStringLiteral("%1/%2/%3").arg(r.value(u("工賃")).toLongLong()).arg(r.value(u("部品金額")).toLongLong())
+                       .arg(r.value(u("消費税額")).toLongLong());
+    EXPECT_EQ(printed, (QStringList{"1018/1017/185", "1017/1018/185", "1018/1017/185"}));
+    g_TaxRate = savedRate;
 }
 
 TEST_F(SlipPaperTest, LinesCopiedFromAnEightPercentSlipAreWorkedOutAtTenPercent) {

@@ -53,8 +53,12 @@ std::optional<money::Yen> yen(const Cursor& c, int i) {
 QString decimalText(const money::Decimal& d) { return QString::fromStdString(money::toText(d)); }
 
 enum { Qty, Price, WorkName, Labour, WorkFlag, PartsName, Parts, PartsFlag, PartsClass, WorkClass, Tax, Total };
-const char* const kLineFields = "部品数量, 部品単価, 工賃名, 工賃, 工賃課税フラグ, 部品名, 部品金額, 部品課税フラグ, 部品分類名, "
-                                "工賃分類名, 消費税額, 合計金額, 工賃消費税額, 工賃分類CD";
+// (A database not yet brought up to date has no 工賃消費税額: the line reads as one of older data.)
+QString lineFields(Database& db) {
+    return QStringLiteral("部品数量, 部品単価, 工賃名, 工賃, 工賃課税フラグ, 部品名, 部品金額, 部品課税フラグ, 部品分類名, "
+                          "工賃分類名, 消費税額, 合計金額, %1, 工賃分類CD")
+        .arg(storesLabourTax(db) ? QStringLiteral("工賃消費税額") : QStringLiteral("NULL AS 工賃消費税額"));
+}
 
 // One stored line as the slip's line grid shows it (columns 0 to 19).
 QStringList lineCells(const Cursor& c) {
@@ -267,7 +271,7 @@ void frm顧客見積項目参照::ps_明細Show(qint64 n) {
     std::vector<money::LineMoney> typed;
     try {
         Cursor c = g_DB->cursor(QStringLiteral("SELECT %1 FROM 請求明細マスター WHERE 伝票番号 = ? ORDER BY 明細行, rowid")
-                                    .arg(QString::fromUtf8(kLineFields)),
+                                    .arg(lineFields(*g_DB)),
                                 {n});
         while (c.next()) {
             lines.push_back(lineCells(c));

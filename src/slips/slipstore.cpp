@@ -108,10 +108,12 @@ void updateVehicle(Database& db, const SlipHeader& h) {
 
 void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
     db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {qlonglong(h.伝票番号)});
-    const QString insert = QStringLiteral(
-        "INSERT INTO 請求明細マスター (伝票番号, 日付, 顧客コード, 作業CD, 作業名, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, "
-        "部品数量, 部品単価, 部品金額, 部品名, 部品課税フラグ, 部品分類名, 工賃分類名, 工賃分類CD, 部品分類CD, 消費税額, 合計金額, "
-        "工賃消費税額) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const bool labourTaxKept = storesLabourTax(db);
+    const QString insert =
+        QStringLiteral("INSERT INTO 請求明細マスター (伝票番号, 日付, 顧客コード, 作業CD, 作業名, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, "
+                       "部品数量, 部品単価, 部品金額, 部品名, 部品課税フラグ, 部品分類名, 工賃分類名, 工賃分類CD, 部品分類CD, 消費税額, 合計金額") +
+        (labourTaxKept ? QStringLiteral(", 工賃消費税額) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                       : QStringLiteral(") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     for (int i = g.fixedRows(); i < g.rows(); ++i) {
         const QString work = g.textMatrix(i, lc::WorkName).trimmed();
         const QString parts = g.textMatrix(i, lc::PartsName).trimmed();
@@ -121,14 +123,16 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
         const money::Yen kind = money::round(cellValue(g, i, lc::Kind));
         const QVariant classCode = bindNumber(cellValue(g, i, lc::MinorId));
         const std::optional<money::Yen> labourTax = g.labourTax(i);
-        db.execute(insert, {qlonglong(h.伝票番号), h.日付, h.顧客コード, h.作業CD, textOrNull(h.作業名), h.車両コード, i,
+        QVariantList values{qlonglong(h.伝票番号), h.日付, h.顧客コード, h.作業CD, textOrNull(h.作業名), h.車両コード, i,
                             work.isEmpty() ? QStringLiteral(" ") : work, taxFlag(taxCell),
                             bindNumber(cellValue(g, i, lc::Labour)), bindNumber(cellValue(g, i, lc::Quantity)),
                             bindNumber(cellValue(g, i, lc::UnitPrice)), bindNumber(cellValue(g, i, lc::Parts)),
                             parts.isEmpty() ? QStringLiteral(" ") : parts, parts.isEmpty() ? varNull() : taxFlag(taxCell),
                             textOrNull(cost), textOrNull(remarks), kind == 0 ? classCode : varNull(),
                             kind == 1 ? classCode : varNull(), bindNumber(cellValue(g, i, lc::Tax)),
-                            bindNumber(cellValue(g, i, lc::Total)), labourTax ? QVariant(qlonglong(*labourTax)) : varNull()});
+                            bindNumber(cellValue(g, i, lc::Total))};
+        if (labourTaxKept) values << (labourTax ? QVariant(qlonglong(*labourTax)) : varNull());
+        db.execute(insert, values);
     }
 }
 
@@ -246,6 +250,7 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
         }
         hr.close();
 
+        const bool labourTaxKept = storesLabourTax(db);
         auto rs = db.query(QStringLiteral("SELECT * FROM 請求明細マスター WHERE 伝票番号 = ? AND 顧客コード = ? ORDER BY 明細行"),
                            {qlonglong(number), customerCode});
         g.setRedraw(false);
@@ -312,7 +317,8 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
             // The line as it comes back is the line as it was worked out (a tax-included one
             // already split, its tax falling on labour and parts as it did): only a change to it
             // works it out again.
-            g.markWorkedOut(i, isSet(rs["工賃消費税額"]) ? std::optional(storedYen(rs["工賃消費税額"])) : std::nullopt);
+            g.markWorkedOut(i, labourTaxKept && isSet(rs["工賃消費税額"]) ? std::optional(storedYen(rs["工賃消費税額"]))
+                                                                         : std::nullopt);
         }
         g.setRedraw(true);
     } catch (const DbError& e) {
@@ -334,6 +340,12 @@ money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, 
                                 : taxCode == 3 ? money::TaxKind::Exempt
                                                : money::TaxKind::None;
     return *money::workOutLine(kind, labour, parts, rate);
+}
+
+bool storesLabourTax(Database& db) {
+    const QStringList columns = db.columns(QStringLiteral("請求明細マスター"));
+    return std::any_of(columns.begin(), columns.end(),
+                       [](const QString& c) { return c.compare(QStringLiteral("工賃消費税額"), Qt::CaseInsensitive) == 0; });
 }
 
 money::LineMoney storedIncludedAmounts(const std::function<QVariant(const QString&)>& field, money::Yen tax, int rate) {

@@ -14,6 +14,10 @@
 #include <functional>
 #include <optional>
 
+namespace tavro {
+class Database;
+}
+
 namespace tavro::slips {
 
 // The header fields of a slip as the editor holds them.
@@ -79,6 +83,11 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
 // taxCode is the stored flag (nullopt: none, taken as not taxed).
 money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, money::Yen parts,
                                  std::optional<money::Yen> storedTax, std::optional<money::Yen> storedTotal, int rate);
+
+// Whether the line table keeps each line's labour share of its tax (工賃消費税額). A database
+// that tavro-setup has not brought up to date yet lacks the column: its slips are read and saved
+// without it, as older slips are.
+bool storesLabourTax(Database& db);
 
 // The amounts as typed of a stored "内税" line (tax code 2), tax included, with its tax and total:
 // its net amounts 工賃 and 部品金額 with the tax on each of them. The labour's share is the one

@@ -230,3 +230,14 @@ TEST_F(LineCopyTest, CopiedLinesAddUpAsTheSameLinesTypedByHand) {
 }
 
 }  // namespace
+
+// A program folder that setup has not brought up to date keeps no labour share of a line's tax:
+// its slips' lines are copied all the same.
+TEST_F(LineCopyTest, LinesOfADatabaseWithoutTheLabourTaxColumnAreCopied) {
+    folder->db().execute("ALTER TABLE 請求明細マスター DROP COLUMN 工賃消費税額");
+    storedSlip(1, 7, 20260101, "点検", {"X", "Y"});
+    openEditor();
+    editor->vsFGrid->setTextMatrix(1, lc::WorkName, u("A"));
+    copyFrom(1, 1, {1, 2}, 1, true);
+    EXPECT_EQ(names().mid(0, 3), (QStringList{"A", "X", "Y"}));
+}

@@ -139,6 +139,29 @@ TEST_F(SlipStore, SaveLoadSaveKeepsEveryStoredValue) {
     EXPECT_EQ(money(1), (QStringList{"13889", "0", "1111", "15000"}));
 }
 
+// A program folder that setup has not brought up to date keeps no labour share of a line's tax:
+// its slips save and come back all the same.
+TEST_F(SlipStore, ADatabaseWithoutTheLabourTaxColumnSavesAndLoads) {
+    folder->db().execute("ALTER TABLE 請求明細マスター DROP COLUMN 工賃消費税額");
+    typeSlip();
+    const QList<QStringList> typed = gridMoney();
+    ASSERT_EQ(tavro::slips::pf_伝票Add("12", header(), *grid), SaveResult::Saved);
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    const QStringList first = stored();
+    grid->ps_明細GridInit();
+    const auto loaded = tavro::slips::ps_伝票Get(12, 0, *grid);
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    const QList<QStringList> back = gridMoney();
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(tavro::money::round(tavro::money::amountNumber(back[r][c].toStdString())),
+                      tavro::money::round(tavro::money::amountNumber(typed[r][c].toStdString())))
+                << "row " << r + 1 << " col " << 9 + c;
+    ASSERT_EQ(tavro::slips::pf_伝票Add("12", *loaded, *grid), SaveResult::Saved);
+    EXPECT_EQ(stored(), first);
+}
+
 TEST_F(SlipStore, LinesOfOlderDataComeBackAsThePartsSay) {
     // Lines saved before the line tax and total were kept.
     auto& db = folder->db();

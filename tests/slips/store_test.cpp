@@ -81,6 +81,14 @@ protected:
         return rows("SELECT * FROM 請求合計マスター ORDER BY 伝票番号") + rows("SELECT * FROM 請求明細マスター ORDER BY 伝票番号, 明細行") +
                rows("SELECT 顧客コード, ID, 走行距離, 前回入庫日 FROM 車両マスター ORDER BY ID");
     }
+    // The amounts of the six lines, whatever form each is shown in.
+    static void expectSameAmounts(const QList<QStringList>& back, const QList<QStringList>& typed) {
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(tavro::money::round(tavro::money::amountNumber(back[r][c].toStdString())),
+                      tavro::money::round(tavro::money::amountNumber(typed[r][c].toStdString())))
+                << "row " << r + 1 << " col " << 9 + c;
+    }
     QList<QStringList> gridMoney() const {
         QList<QStringList> out;
         for (int r = 1; r < grid->rows(); ++r) out << money(r);
@@ -116,12 +124,7 @@ TEST_F(SlipStore, SaveLoadSaveKeepsEveryStoredValue) {
     EXPECT_EQ(fromLines.parts, loaded->totals.parts);
     EXPECT_EQ(fromLines.tax, loaded->totals.tax);
     EXPECT_EQ(fromLines.total + loaded->totals.fees, loaded->totals.total);
-    const QList<QStringList> back = gridMoney();
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(tavro::money::round(tavro::money::amountNumber(back[r][c].toStdString())),
-                      tavro::money::round(tavro::money::amountNumber(typed[r][c].toStdString())))
-                << "row " << r + 1 << " col " << 9 + c;
+    expectSameAmounts(gridMoney(), typed);
     EXPECT_EQ(cell(4, 9), "-1000");  // the discount came back
     EXPECT_EQ(cell(4, 14), "常連割引");
     EXPECT_EQ(cell(1, 13), "9000");
@@ -152,12 +155,7 @@ TEST_F(SlipStore, ADatabaseWithoutTheLabourTaxColumnSavesAndLoads) {
     const auto loaded = tavro::slips::ps_伝票Get(12, 0, *grid);
     ASSERT_TRUE(loaded.has_value());
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
-    const QList<QStringList> back = gridMoney();
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 4; ++c)
-            EXPECT_EQ(tavro::money::round(tavro::money::amountNumber(back[r][c].toStdString())),
-                      tavro::money::round(tavro::money::amountNumber(typed[r][c].toStdString())))
-                << "row " << r + 1 << " col " << 9 + c;
+    expectSameAmounts(gridMoney(), typed);
     ASSERT_EQ(tavro::slips::pf_伝票Add("12", *loaded, *grid), SaveResult::Saved);
     EXPECT_EQ(stored(), first);
 }

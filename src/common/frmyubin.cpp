@@ -228,10 +228,9 @@ void frmYUBIN::Form_Load() {
 
     const QStringList prefs = m_lookup.prefectures();
     if (!prefs.isEmpty()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        BusyCursor wait;
         cmbKen->clear();
         cmbKen->addItems(prefs);
-        QApplication::restoreOverrideCursor();
     }
     cmbKen->setCurrentIndex(cmbKen->findText(m_ken));
 

@@ -36,9 +36,10 @@ CustomerFieldRules::CustomerFieldRules(CustomerPanel* panel, QLineEdit* userAddr
 void CustomerFieldRules::postalEntered() {
     const QString y1 = trimBlanks(m_panel->YUBIN1->text()), y2 = trimBlanks(m_panel->YUBIN2->text());
     if (y1.isEmpty() || y2.isEmpty() || y1.size() + y2.size() <= 6) return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString address = pf_GetYubinJyu(y1 + y2);
-    QApplication::restoreOverrideCursor();
+    const QString address = [&] {
+        BusyCursor wait;
+        return pf_GetYubinJyu(y1 + y2);
+    }();
     if (!address.isEmpty()) m_panel->Text4->setText(address);
 }
 

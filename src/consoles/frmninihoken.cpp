@@ -849,14 +849,12 @@ void frm任意保険顧客::showContract(const Contract& c) {
 }
 
 bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor wait;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
         consoles::writeContract(*g_DB, vehicleId, customerId, collectContract());
-        QApplication::restoreOverrideCursor();
         return true;
     } catch (const DbError&) {
-        QApplication::restoreOverrideCursor();
         MsgBox(QStringLiteral("pf_任意保険Add_Err:データ登録ができません"), vbOKOnly, {}, this);
         return false;
     }
@@ -864,16 +862,12 @@ bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customer
 
 
 bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor wait;
     consoles::StoredContract stored;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        if (!consoles::readContract(*g_DB, id, stored)) {
-            QApplication::restoreOverrideCursor();
-            return false;
-        }
+        if (!consoles::readContract(*g_DB, id, stored)) return false;
     } catch (const DbError&) {
-        QApplication::restoreOverrideCursor();
         MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
         return false;
     }
@@ -891,7 +885,6 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
     // The contract fields show this contract only: a column it has no value for shows empty.
     showContract(stored.values);
     clearingFlag = 0;
-    QApplication::restoreOverrideCursor();
     return true;
 }
 
@@ -1103,7 +1096,7 @@ void frm任意保険顧客::ps_任意保険ListInit(Grid* grid) {
 }
 
 qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor wait;
     ps_任意保険ListInit(grid);
     int count = 0;
     try {
@@ -1157,7 +1150,6 @@ qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
         MsgBox(QStringLiteral("pf_任意保険ListSet_Err:データ読み込みができません"), vbOKOnly, {}, this);
     }
     grid->setRedraw(true);
-    QApplication::restoreOverrideCursor();
     return qint16(std::min(count, 32767));
 }
 

@@ -613,9 +613,11 @@ void frm整備顧客::ps_FuncKey(int index) {
             MsgBox(kNoCustomer, vbInformation, {}, this);
             return;
         }
-        if (index == 5) QApplication::setOverrideCursor(Qt::WaitCursor);
-        openWindow(index == 5 ? QStringLiteral("Toiawase") : QStringLiteral("Nyukin"), false);
-        if (index == 5) QApplication::restoreOverrideCursor();
+        {
+            std::optional<BusyCursor> wait;
+            if (index == 5) wait.emplace();
+            openWindow(index == 5 ? QStringLiteral("Toiawase") : QStringLiteral("Nyukin"), false);
+        }
         break;
     case 7:  // F8: work history
         openWindow(QStringLiteral("frm明細一覧"), true);

@@ -153,17 +153,17 @@ VehicleWriteRules rulesForShown(VehicleWriteRules form, VehicleRow stored) {
 
 bool pf_整備車両Add(qint32 vehicleId, qint32 customerCode, const tavro::consoles::VehicleWriteRules& rules,
                    qint32* storedId) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        const qint32 id = tavro::consoles::writeVehicle(*g_DB, vehicleId, customerCode, rules);
-        QApplication::restoreOverrideCursor();
+        const qint32 id = [&] {
+            tavro::BusyCursor wait;
+            if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+            return tavro::consoles::writeVehicle(*g_DB, vehicleId, customerCode, rules);
+        }();
         // The vehicle is a stored one now: a retry writes its row again, never a new one.
         g_MaxSyaryoID = std::max(g_MaxSyaryoID, id);
         if (storedId) *storedId = id;
         return true;
     } catch (const tavro::DbError&) {
-        QApplication::restoreOverrideCursor();
         tavro::MsgBox(QStringLiteral("pf_整備車両Add_Err:データ登録ができません"), tavro::vbOKOnly);
         return false;
     }

@@ -338,9 +338,8 @@ void frm顧客のみ::buildChain() {
          [this]() -> QWidget* {
              const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
              if (!y1.isEmpty() && !y2.isEmpty() && y1.size() + y2.size() > 6) {
-                 QApplication::setOverrideCursor(Qt::WaitCursor);
+                 BusyCursor wait;
                  Text4->setText(pf_YubinToJyu(y1 + y2));
-                 QApplication::restoreOverrideCursor();
              }
              return Text4;
          },
@@ -887,9 +886,10 @@ void frm顧客のみ::ps_FuncKey(int index) {
             MsgBox(kNoCustomer, vbInformation, {}, this);
             return;
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        openRegistered(QStringLiteral("Toiawase"), false);
-        QApplication::restoreOverrideCursor();
+        {
+            BusyCursor wait;
+            openRegistered(QStringLiteral("Toiawase"), false);
+        }
         break;
     case 6:  // payments
         if (isNewCustomer()) {

@@ -367,7 +367,7 @@ bool frm保険IN::ps_印刷設定Get() {
 }
 
 void frm保険IN::ps_Set県名() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    tavro::BusyCursor wait;
     try {
         if (!g_DB) throw tavro::DbError(QString::fromLatin1(tavro::files::MainDb), tavro::dberr::FileNotFound);
         tavro::Recordset rs = g_DB->query(QStringLiteral(
@@ -381,7 +381,6 @@ void frm保険IN::ps_Set県名() {
                this);
     }
     clearCombo(Combo1[2]);
-    QApplication::restoreOverrideCursor();
 }
 
 bool frm保険IN::ps_SyakenDataSet() {

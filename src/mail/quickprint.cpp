@@ -85,7 +85,7 @@ bool confirmPrint(const QString& question, QWidget* owner) {
 }
 
 void runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor wait;
     try {
         if (body() > 0 && !target.EndDoc())
             MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") +
@@ -95,7 +95,6 @@ void runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner
         target.KillDoc();
         MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") + e.description(), vbExclamation, {}, owner);
     }
-    QApplication::restoreOverrideCursor();
 }
 
 QString noDataText() { return QStringLiteral("データがありません！"); }

@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <optional>
+
 using tavro::MsgBox;
 
 namespace {
@@ -146,7 +148,7 @@ void SyakenItiran::showLines() {
 }
 
 void SyakenItiran::EDate_LostFocus() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<tavro::BusyCursor> wait(std::in_place);
     DM->setEnabled(false);
     std::vector<Found> found;
     try {
@@ -159,13 +161,13 @@ void SyakenItiran::EDate_LostFocus() {
                              rtrim(text("住所1")) + rtrim(text("住所2")), text("登録番号"), 0});
         }
     } catch (const tavro::DbError& e) {
-        QApplication::restoreOverrideCursor();
+        wait.reset();
         MsgBox(QStringLiteral("車検満了の検索ができません。\r\n") + e.description(), tavro::vbExclamation, {}, this);
         SDate->setFocus();
         return;
     }
     if (found.empty()) {
-        QApplication::restoreOverrideCursor();
+        wait.reset();
         SDate->setFocus();
         return;
     }
@@ -177,7 +179,7 @@ void SyakenItiran::EDate_LostFocus() {
     }
     Kensu->setText(tavro::formatNumber(count(), QStringLiteral("###,###")));
     DM->setEnabled(true);
-    QApplication::restoreOverrideCursor();
+    wait.reset();
     showLines();
     SDate->setEnabled(false);
     EDate->setEnabled(false);
@@ -200,9 +202,10 @@ void SyakenItiran::DM_Click() {
         job.selection = tavro::reports::Selection(QStringLiteral("車検満了クエリー.車検満了日"), QStringLiteral(">="),
                                                   SDate->value())
                             .add(QStringLiteral("車検満了クエリー.車検満了日"), QStringLiteral("<="), EDate->value());
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const tavro::reports::ReportResult r = tavro::reports::runReport(job, tavro::reports::Output::Printer, {}, this);
-        QApplication::restoreOverrideCursor();
+        const tavro::reports::ReportResult r = [&] {
+            tavro::BusyCursor wait;
+            return tavro::reports::runReport(job, tavro::reports::Output::Printer, {}, this);
+        }();
         if (!r.ok) MsgBox(QStringLiteral("ＤＭを印刷できませんでした。\r\n") + r.error, tavro::vbExclamation, {}, this);
         return;
     }

@@ -1163,9 +1163,10 @@ void frm整備伝票::Command14_Click() {
     if (code != g_KokyakuCode) pus_ClearKokyaku();
     g_KokyakuCode = code;
     g_Kokyaku.顧客名 = KokyakuName->text();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QPointer<QWidget> w = registered(QStringLiteral("frm一覧"));
-    QApplication::restoreOverrideCursor();
+    QPointer<QWidget> w = [] {
+        BusyCursor wait;
+        return registered(QStringLiteral("frm一覧"));
+    }();
     if (w) showModal(w, this);
 }
 

@@ -311,7 +311,7 @@ void frm明細一覧::ps_明細Set() {
     // A quantity keeps its decimals (1.5 shows as 1.5).
     slips::setColumnFormat(g, 5, QStringLiteral("##,###.##"));
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    BusyCursor wait;
     try {
         Cursor c = g_DB->cursor(
             QStringLiteral("SELECT 日付, 作業名, 工賃名, 部品名, 部品数量, 部品単価, 工賃, 部品金額, 伝票番号, 顧客コード, 車両CD "
@@ -341,11 +341,8 @@ void frm明細一覧::ps_明細Set() {
             return true;
         });
     } catch (const DbError&) {
-        QApplication::restoreOverrideCursor();
         readFailed(this);
-        return;
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void frm明細一覧::Command1_Click() { reject(); }

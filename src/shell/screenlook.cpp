@@ -52,9 +52,11 @@ QFont screenFont() {
 }
 
 QSize openingSize(const QWidget* window, QSize wanted) {
-    constexpr int kTitleBar = 30;  // what a desktop's title bar takes of the height, about
-    const QSize frame(15195 / 15, 10980 / 15 - kTitleBar);
-    return wanted.boundedTo(frame).expandedTo(window->minimumSizeHint());
+    return wanted.boundedTo(largestOpening()).expandedTo(window->minimumSizeHint());
+}
+
+QSize largestOpening() {
+    return QSize(kFrameDesignSize.width() - 2 * kWindowBorder, kFrameDesignSize.height() - kTitleBar - kWindowBorder);
 }
 
 void applyScreenLook() {

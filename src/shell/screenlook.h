@@ -18,8 +18,17 @@ QFont screenFont();
 // close together as the design's.
 void applyScreenLook();
 
-// The size a window opens at: the size it asks for, no larger than the main window at its
-// design size (15195 × 10980 twips, its title bar included) unless its boxes need more.
+// The main window at its design size (15195 × 10980 twips), its title bar and border included.
+inline constexpr QSize kFrameDesignSize(15195 / 15, 10980 / 15);
+// What a desktop's title bar takes of a window's height, and its border of each side, about.
+inline constexpr int kTitleBar = 30;
+inline constexpr int kWindowBorder = 4;
+
+// The largest inner size of a window that, with its title bar and border, lies within the main
+// window at its design size.
+QSize largestOpening();
+// The size a window opens at: the size it asks for, no larger than largestOpening() unless its
+// boxes need more.
 QSize openingSize(const QWidget* window, QSize wanted);
 
 }  // namespace tavro

@@ -282,7 +282,7 @@ protected:
         type(box("txt_重量(21)"), u("1350"));
         type(box("Im車検満了日"), u("R8/6/15"));
         focusInto(box("Text6(0)"));
-        EXPECT_EQ(box("Im車検満了日")->text(), u("R 08/06/15"));
+        EXPECT_EQ(box("Im車検満了日")->text(), u("令和 08年06月15日"));
         EXPECT_EQ(box("Text6(1)")->text(), u("17,650"));
         EXPECT_EQ(box("Text6(2)")->text(), u("24,600"));
         type(box("Text6(0)"), u("24"));
@@ -573,7 +573,7 @@ protected:
             {"txtSuu", "500"},           {"txtMoji", "あ"},
             {"txt登録番号", "1234"},     {"txt_車名(1)", "プリウス"},
             {"txt_型式(8)", "DAA-ZVW30"}, {"txt_車体番号(5)", "ZVW30-1234567"},
-            {"Im車検満了日", "R 08/06/15"}, {"Text6(0)", "24"},
+            {"Im車検満了日", "令和 08年06月15日"}, {"Text6(0)", "24"},
             {"Text6(1)", "17,650"},      {"Text6(2)", "24,600"},
         };
         for (const auto& [name, text] : boxes) EXPECT_EQ(console->line(u(name))->text(), u(text)) << name;

@@ -11,9 +11,11 @@
 #include "platform/formregistry.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
+#include "shell/globals.h"
 #include "shell/moduletavro2.h"
 #include "shell/windowregistry.h"
 #include "support/programfolder_fixture.h"
+#include "support/stubwindows.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -479,4 +481,29 @@ TEST_F(Screens, EveryBoxOfTheConsolesHasItsCaptionAndShowsItsValueWhole) {
     insurance->close();
     if (e->unload) e->unload();
     settle();
+}
+
+// Switching the working screens unloads the one that goes before the next loads: the console
+// opened from the list keeps its new customer and vehicle current (the list going later took
+// them away), and 伝 on the console takes them with it, so the slip editor opens empty, with
+// no question over an emptied frame.
+TEST_F(Screens, TheSlipKeyOnAnEmptyConsoleOpensAnEmptySlip) {
+    frame->TlbMain_ButtonClick(QStringLiteral("bSETAI"));
+    settle();
+    auto* console = dynamic_cast<frm整備顧客*>(frame->mdiArea->subWindowList().value(0)->widget());
+    ASSERT_TRUE(console);
+    EXPECT_EQ(QString::number(g_KokyakuCode), console->customer->im_NO->text());
+    EXPECT_EQ(QString::number(g_SyaryoID), console->lblSno->text());
+    console->cmdFkey[8]->click();  // F9 and back: a command of the console's own
+    console->cmdFkey[8]->click();
+    folder->clearMsgBoxes();
+    QString customer = QStringLiteral("not opened");
+    tavro::test::whenModal<frm整備伝票>([&customer](frm整備伝票* e) {
+        customer = e->KokyakuCode->text();
+        e->Command7->click();  // 戻る
+    });
+    frame->TlbMain_ButtonClick(QStringLiteral("bDENPYOU"));
+    settle();
+    EXPECT_EQ(customer, QString());
+    EXPECT_FALSE(folder->prompts().contains(QStringLiteral("顧客名を選んで下さい。")));
 }

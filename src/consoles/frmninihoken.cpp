@@ -250,7 +250,7 @@ void frm任意保険顧客::buildUi() {
             auto* m = new QPlainTextEdit(this);
             m->setObjectName(indexed("Text14", i));
             m->setTabChangesFocus(true);
-            m->setMaximumHeight(44);
+            m->setMaximumHeight(40);  // two lines
             if (i == 11) m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             Text14[i] = m;
         } else {

@@ -1,6 +1,10 @@
 #include "shell/screenlook.h"
 
+#include "shell/moduletavro2.h"
+#include "shell/frmmdi.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
@@ -42,7 +46,37 @@ public:
     }
 };
 
+// Places each window inside the main window as it is shown.
+class FramePlacement : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            const Qt::WindowType type = w->windowType();
+            if (w->isWindow() && (type == Qt::Window || type == Qt::Dialog)) placeInFrame(w);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 }  // namespace
+
+void placeInFrame(QWidget* window) {
+    const QWidget* frame = mainWindow();
+    if (!window || !frame || frame == window || !frame->isVisible()) return;
+    const QRect within = frame->frameGeometry();
+    // The window's outer size: before the desktop has framed it, its title bar and border about.
+    QSize outer = window->frameGeometry().size();
+    if (outer == window->size()) outer += QSize(2 * kWindowBorder, kTitleBar + kWindowBorder);
+    QPoint at = window->testAttribute(Qt::WA_Moved) ? window->frameGeometry().topLeft()
+                                                    : within.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    at.setX(std::max(within.left(), std::min(at.x(), within.right() + 1 - outer.width())));
+    at.setY(std::max(within.top(), std::min(at.y(), within.bottom() + 1 - outer.height())));
+    if (at != window->frameGeometry().topLeft()) window->move(at);
+}
 
 QFont screenFont() {
     QFont f(QStringLiteral("IPAPGothic"), 9);
@@ -65,6 +99,11 @@ void applyScreenLook() {
     QApplication::setFont(screenFont());
     if (!dynamic_cast<ScreenStyle*>(QApplication::style()))
         QApplication::setStyle(new ScreenStyle(QStyleFactory::create(QApplication::style()->name())));
+    static QPointer<FramePlacement> placement;
+    if (!placement) {
+        placement = new FramePlacement(app);
+        app->installEventFilter(placement);
+    }
 }
 
 }  // namespace tavro

@@ -15,8 +15,13 @@ QFont screenFont();
 // Sets the application's typeface and a style whose buttons are as wide as their captions need
 // (the platform styles widen every captioned button to at least 80 pixels, which spreads a row
 // of short buttons such as "…" or "同じ" past the frame) and whose rows and frames stand as
-// close together as the design's.
+// close together as the design's; every window then opens inside the main window (placeInFrame).
 void applyScreenLook();
+
+// Places a window that opens over the main window inside it: centred on it unless the program
+// placed the window itself, then moved so that, title bar and border included, it lies within
+// the main window wherever it fits. Nothing happens without a main window shown.
+void placeInFrame(QWidget* window);
 
 // The main window at its design size (15195 × 10980 twips), its title bar and border included.
 inline constexpr QSize kFrameDesignSize(15195 / 15, 10980 / 15);

@@ -8,11 +8,14 @@
 #include "customers/kokyaku.h"
 #include "shell/vehicle.h"
 #include "slips/frmseibidenpyou.h"
+#include "platform/database.h"
 #include "platform/formregistry.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/moduletavro2.h"
+#include "shell/screenlook.h"
+#include "reports/reportoutput.h"
 #include "shell/windowregistry.h"
 #include "support/programfolder_fixture.h"
 #include "support/stubwindows.h"
@@ -74,6 +77,13 @@ QStringList cutOff(QWidget* window) {
                        .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
     }
     return out;
+}
+
+// Whether a window, its title bar and border included, lies within the main window.
+bool insideFrame(const QWidget* frame, const QWidget* w) {
+    QSize outer = w->frameGeometry().size();
+    if (outer == w->size()) outer += QSize(2 * tavro::kWindowBorder, tavro::kTitleBar + tavro::kWindowBorder);
+    return frame->frameGeometry().contains(QRect(w->frameGeometry().topLeft(), outer));
 }
 
 // ---- captions and room ----
@@ -384,6 +394,7 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
         settle();
         keepPicture(w, u(name));
         EXPECT_EQ(cutOff(w), QStringList());
+        EXPECT_TRUE(insideFrame(frame, w)) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
         folder->answers({tavro::vbYes, tavro::vbYes});
         w->close();
         if (e->unload) e->unload();
@@ -506,4 +517,20 @@ TEST_F(Screens, TheSlipKeyOnAnEmptyConsoleOpensAnEmptySlip) {
     settle();
     EXPECT_EQ(customer, QString());
     EXPECT_FALSE(folder->prompts().contains(QStringLiteral("顧客名を選んで下さい。")));
+}
+
+// A report's preview opens as large as the frame allows, inside it.
+TEST_F(Screens, AReportPreviewOpensInsideTheFrame) {
+    g_DB->execute(QStringLiteral("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 日付) VALUES (1, 0, 20260401)"));
+    bool shown = false;
+    tavro::test::whenModal<tavro::reports::ReportPreview>([&](tavro::reports::ReportPreview* p) {
+        shown = true;
+        EXPECT_TRUE(insideFrame(frame, p)) << p->x() << "," << p->y() << " " << p->width() << "x" << p->height();
+        EXPECT_EQ(p->size(), tavro::largestOpening());
+        p->reject();
+    });
+    const tavro::reports::ReportJob job{QStringLiteral("mitumori.rpt"),
+                                        tavro::reports::Selection(QStringLiteral("請求合計マスター.伝票番号"), QStringLiteral("="), 1)};
+    const tavro::reports::ReportResult r = tavro::reports::runReport(job, tavro::reports::Output::Preview, {}, frame);
+    EXPECT_TRUE(shown) << r.error.toStdString();
 }

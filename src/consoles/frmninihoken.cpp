@@ -375,8 +375,8 @@ void frm任意保険顧客::buildUi() {
     QGridLayout* birth = page(QStringLiteral("誕生日/特記"));
     int br = 0;
     rowOf(birth, br, QStringLiteral("年号"), {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI,
-                                              caption(QStringLiteral("年）")), c->txt_TUKI, caption(QStringLiteral("月")),
-                                              c->txt_HI, caption(QStringLiteral("日"))});
+                                              caption(QStringLiteral("年）"))});
+    rowOf(birth, br, {}, {c->txt_TUKI, caption(QStringLiteral("月")), c->txt_HI, caption(QStringLiteral("日"))});
     rowOf(birth, br, QStringLiteral("満年齢"), {c->MAN, caption(QStringLiteral("数年齢")), c->KAZOE});
     rowOf(birth, br, QStringLiteral("特記事項"), {c->txt_MEMO});
     QGridLayout* work = page(QStringLiteral("勤務情報"));

@@ -16,6 +16,10 @@ namespace tavro {
 
 namespace {
 
+constexpr int kItemPad = 2;  // pixels above and below the text of a list's line
+constexpr int kHorizontalSpacing = 4;
+constexpr int kVerticalSpacing = 3;
+
 class ScreenStyle : public QProxyStyle {
 public:
     using QProxyStyle::QProxyStyle;
@@ -23,8 +27,8 @@ public:
     // Rows and frames as close as the design's: a screen of a hundred boxes fits its frame.
     int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
         switch (metric) {
-        case PM_LayoutVerticalSpacing: return 3;
-        case PM_LayoutHorizontalSpacing: return 4;
+        case PM_LayoutVerticalSpacing: return kVerticalSpacing;
+        case PM_LayoutHorizontalSpacing: return kHorizontalSpacing;
         case PM_LayoutLeftMargin:
         case PM_LayoutRightMargin:
         case PM_LayoutTopMargin:
@@ -33,9 +37,19 @@ public:
         }
     }
 
+    // The same between the items of a row or a column nested in another layout, which would
+    // otherwise stand against each other (a caption touching its box).
+    int layoutSpacing(QSizePolicy::ControlType, QSizePolicy::ControlType, Qt::Orientation orientation,
+                      const QStyleOption*, const QWidget*) const override {
+        return orientation == Qt::Horizontal ? kHorizontalSpacing : kVerticalSpacing;
+    }
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                            const QWidget* widget) const override {
         QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);
+        // A list's line has room above and below its text: the Japanese typeface's characters
+        // reach the top of the line, and the first line of a list would touch its frame.
+        if (type == CT_ItemViewItem) size.rheight() += 2 * kItemPad;
         if (type == CT_PushButton && qstyleoption_cast<const QStyleOptionButton*>(option)) {
             // The caption and the button's own margins and frame, not the style's 80 pixels.
             const int least = contents.width() + 2 * (pixelMetric(PM_ButtonMargin, option, widget) +

@@ -78,9 +78,6 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     : m_kind(kind) {
     setObjectName(name);
     setWindowTitle(caption);
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSize(12);
-    setFont(f);
 
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
@@ -100,8 +97,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     head->addStretch();
     auto* kurikosiCaption = new QLabel(QStringLiteral("請求繰越額"), this);
     head->addWidget(kurikosiCaption);
-    QFont big = font();
-    big.setPointSizeF(14.25);
+    QFont big = font();  // the balances stand out in bold
     big.setBold(true);
     Kurikosi = cell(this);
     Kurikosi->setObjectName(QStringLiteral("Kurikosi"));

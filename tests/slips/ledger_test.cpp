@@ -137,7 +137,8 @@ TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
         EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
     EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
     // Payments in colour, slips not yet invoiced on yellow: as the cells are drawn.
-    auto paper = [](QLabel* l) { return l->grab().toImage().pixelColor(3, 3); };
+    // The paper beside the text: the right end of a left-aligned cell.
+    auto paper = [](QLabel* l) { return l->grab().toImage().pixelColor(l->width() - 4, l->height() / 2); };
     auto inked = [](QLabel* l, QColor ink) {
         const QImage img = l->grab().toImage();
         for (int y = 0; y < img.height(); ++y)

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QVBoxLayout>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -369,6 +370,14 @@ void widenToText(QWidget* w, const QString& longest) {
         width = cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(width, cb->fontMetrics().height()), cb).width();
     }
     w->setMinimumWidth(std::max(w->minimumWidth(), width));
+}
+
+QLayout* readingAndNameCaptions(QWidget* parent, const QString& nameCaption) {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const QString& text : {QStringLiteral("ふりがな"), nameCaption}) column->addWidget(new QLabel(text, parent), 1);
+    return column;
 }
 
 void keepReadingWidth(QLineEdit* box, std::function<void()> changed) {

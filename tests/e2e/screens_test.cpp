@@ -23,10 +23,13 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -86,6 +89,44 @@ bool insideFrame(const QWidget* frame, const QWidget* w) {
     return frame->frameGeometry().contains(QRect(w->frameGeometry().topLeft(), outer));
 }
 
+// The visible widgets of a window set in another type than the screen's: larger, or of another
+// typeface (bold is the screen's own emphasis). The reading component keeps the type of its own
+// design.
+QStringList otherType(QWidget* window) {
+    const QFont screen = tavro::screenFont();
+    QStringList out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window) || w->isWindow()) continue;
+        bool component = false;
+        for (QWidget* p = w; p && p != window; p = p->parentWidget())
+            if (p->objectName() == u"FuriGana1") component = true;
+        const QFont f = w->font();
+        if (!component && (f.pointSizeF() > screen.pointSizeF() + 0.01 || f.family() != screen.family()))
+            out << QStringLiteral("%1 (%2) %3 %4pt").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()), f.family())
+                       .arg(f.pointSizeF());
+    }
+    return out;
+}
+
+// The lists of a window whose first line's characters reach the top edge of the list: they look
+// cut off by its frame.
+QStringList listsTouchingTheirTop(QWidget* window) {
+    QStringList out;
+    for (QListView* l : window->findChildren<QListView*>()) {
+        if (!l->isVisibleTo(window) || !l->model() || l->model()->rowCount() == 0) continue;
+        l->clearSelection();
+        l->setCurrentIndex({});
+        const QImage img = l->viewport()->grab().toImage();
+        const QRect first = l->visualRect(l->model()->index(0, 0));
+        int ink = 0;
+        for (int y = 0; y < 2 && y < img.height(); ++y)
+            for (int x = std::max(0, first.left()); x <= std::min(first.right(), img.width() - 1); ++x)
+                if (qGray(img.pixel(x, y)) < 128) ++ink;
+        if (ink > 0) out << l->objectName();
+    }
+    return out;
+}
+
 // ---- captions and room ----
 
 // What a user reads or types into: line and text boxes, lists, and the framed labels that show a
@@ -100,8 +141,9 @@ bool isBox(const QWidget* w) {
 }
 
 // A caption: a plain label with a text, made to name what stands beside it (a label that shows a
-// value has a name of its own).
+// value has a name of its own), or a check box that switches the box beside it.
 bool isCaption(const QWidget* w) {
+    if (const auto* c = qobject_cast<const QCheckBox*>(w)) return !c->text().isEmpty();
     const auto* l = qobject_cast<const QLabel*>(w);
     return l && !isBox(l) && l->objectName().isEmpty() && !l->text().trimmed().isEmpty();
 }
@@ -124,8 +166,10 @@ std::vector<Placed> placedItems(QWidget* window) {
 
 constexpr int kBeside = 40;  // how far a caption may stand from its box, in pixels
 
+// Two items on one row: their middles no further apart than half the lower one's height (a
+// caption centred beside two boxes stands beside neither).
 bool sameRow(const QRect& a, const QRect& b) {
-    return (b.center().y() >= a.top() && b.center().y() <= a.bottom()) || (a.center().y() >= b.top() && a.center().y() <= b.bottom());
+    return std::abs(a.center().y() - b.center().y()) * 2 <= std::min(a.height(), b.height());
 }
 bool sameColumn(const QRect& a, const QRect& b) {
     return (b.center().x() >= a.left() && b.center().x() <= a.right()) || (a.center().x() >= b.left() && a.center().x() <= b.right());
@@ -149,8 +193,8 @@ const Placed* neighbour(const std::vector<Placed>& items, const Placed& of, int 
     return best;
 }
 
-// A caption reached from the item through boxes of its own size (a table's row or column of
-// boxes ends in its heading).
+// A caption reached from the item through boxes of its own size (a table's column of boxes
+// starts with its heading).
 bool headedFrom(const std::vector<Placed>& items, const Placed& box, int dx, int dy) {
     const Placed* at = &box;
     for (int steps = 0; steps < 20; ++steps) {
@@ -165,8 +209,8 @@ bool headedFrom(const std::vector<Placed>& items, const Placed& box, int dx, int
 }
 
 // The visible boxes of a window without a caption beside them: a caption at their left or right
-// ("[50] 年", "[1,000] 円"), the headings of the row and the column of a table of boxes, or the
-// title of a frame that holds that one box. Continued lines (the second line of a name or of an
+// ("[50] 年", "[1,000] 円"), the heading of their column in a table of boxes, or the title of a
+// frame that holds that one box. Continued lines (the second line of a name or of an
 // address) are named.
 QStringList uncaptioned(QWidget* window, const QStringList& continued) {
     const std::vector<Placed> items = placedItems(window);
@@ -178,7 +222,7 @@ QStringList uncaptioned(QWidget* window, const QStringList& continued) {
             return n && isCaption(n->w);
         };
         if (captionAt(-1) || captionAt(1)) continue;
-        if (headedFrom(items, p, -1, 0) && headedFrom(items, p, 0, -1)) continue;
+        if (headedFrom(items, p, 0, -1)) continue;
         auto* frame = qobject_cast<QGroupBox*>(p.w->parentWidget());
         if (frame && !frame->title().isEmpty() &&
             std::count_if(items.begin(), items.end(), [&](const Placed& o) { return isBox(o.w) && frame->isAncestorOf(o.w); }) == 1)
@@ -228,6 +272,24 @@ QStringList cutTexts(QWidget* window) {
         } else if (auto* l = qobject_cast<QLabel*>(p.w); l && !l->wordWrap() && l->textFormat() != Qt::RichText) {
             check(l, l->text(), l->contentsRect().width() - 2 * l->margin() - std::max(l->indent(), 0));
         }
+    }
+    return out;
+}
+
+// The captions of a window whose text runs into what stands next to it on the right (less than
+// three pixels apart): two headings read as one.
+QStringList runTogether(QWidget* window) {
+    const std::vector<Placed> items = placedItems(window);
+    QStringList out;
+    for (const Placed& p : items) {
+        auto* l = qobject_cast<QLabel*>(p.w);
+        if (!l || !isCaption(l) || l->wordWrap()) continue;
+        const QRect inside = l->contentsRect().translated(p.r.topLeft());
+        int width = 0;
+        for (const QString& line : l->text().split(u'\n')) width = std::max(width, l->fontMetrics().horizontalAdvance(line));
+        const QRect text = QStyle::alignedRect(l->layoutDirection(), l->alignment(), QSize(width, inside.height()), inside);
+        const Placed* next = neighbour(items, p, 1, 0);
+        if (next && next->r.left() - text.right() < 3) out << l->text() + u'|' + next->w->objectName();
     }
     return out;
 }
@@ -322,6 +384,12 @@ void showALongCustomerAndVehicle(tavro::consoles::CustomerPanel* customer, tavro
 
 class Screens : public tavro::test::ProgramFolderTest {
 protected:
+    // The program with its component libraries: the windows as the shop sees them.
+    tavro::test::ProgramFolder::Options options() const override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyBinaries = true;
+        return o;
+    }
     void SetUp() override {
         ProgramFolderTest::SetUp();
         folder->closeDb();
@@ -367,6 +435,7 @@ TEST_F(Screens, WorkingScreensFitTheFrameAtItsDesignSize) {
         EXPECT_LE(least.width(), area.width());
         EXPECT_LE(least.height(), area.height());
         EXPECT_EQ(cutOff(sub->widget()), QStringList());
+        EXPECT_EQ(otherType(sub->widget()).join(u'\n').toStdString(), "");
     }
     // F9 uncovers the customer's detail frames in the certificate panel's place, inside the frame.
     auto* console = dynamic_cast<frm整備顧客*>(frame->mdiArea->subWindowList().first()->widget());
@@ -382,7 +451,9 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
     const char* names[] = {"frmメンテ諸費", "frmUser", "Nyukin", "frm車検該当一覧", "frm粗利計算", "Toiawase",
                            "frm任意保険顧客", "frm任意保険該当一覧", "frm整備伝票", "frm工賃参照", "frm部品参照",
                            "Syaryo", "frmNumber", "frm一覧請求", "frm一覧", "Kokyaku", "frm顧客のみ", "FTACK", "FHAGAKI",
-                           "frmPrnHAGAKI", "frm軽印刷選択", "frm明細一覧", "frm請求合計一覧"};
+                           "frmPrnHAGAKI", "frm軽印刷選択", "frm明細一覧", "frm請求合計一覧", "SyaryoWindows", "frmNumber",
+                           "SyakenItiran", "KokyakuWindow", "InjiWIndow", "frmPrnSet",
+                           "frm顧客編集", "frm顧客見積項目参照"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const tavro::WindowEntry* e = tavro::findWindow(u(name));
@@ -395,6 +466,11 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
         keepPicture(w, u(name));
         EXPECT_EQ(cutOff(w), QStringList());
         EXPECT_TRUE(insideFrame(frame, w)) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+        EXPECT_EQ(otherType(w).join(u'\n').toStdString(), "");
+        EXPECT_EQ(listsTouchingTheirTop(w).join(u'\n').toStdString(), "");
+        EXPECT_EQ(runTogether(w).join(u'\n').toStdString(), "");
+        const QStringList continued = {QStringLiteral("txt氏名2"), QStringLiteral("Text3"), QStringLiteral("Add2")};  // second lines
+        EXPECT_EQ(uncaptioned(w, continued).join(u'\n').toStdString(), "");
         folder->answers({tavro::vbYes, tavro::vbYes});
         w->close();
         if (e->unload) e->unload();
@@ -444,6 +520,7 @@ TEST_F(Screens, EveryBoxOfTheConsolesHasItsCaptionAndShowsItsValueWhole) {
         keepPicture(frame, QStringLiteral("bSETAI-long-%1").arg(QLatin1String(view)));
         EXPECT_EQ(uncaptioned(console, continued).join(u'\n').toStdString(), "");
         EXPECT_EQ(cutTexts(console).join(u'\n').toStdString(), "");
+        EXPECT_EQ(runTogether(console).join(u'\n').toStdString(), "");
         EXPECT_EQ(scrolledSideways(console).join(u'\n').toStdString(), "");
     }
 
@@ -484,8 +561,9 @@ TEST_F(Screens, EveryBoxOfTheConsolesHasItsCaptionAndShowsItsValueWhole) {
             keepPicture(insurance, QStringLiteral("frm任意保険顧客-long-%1-%2").arg(certificate).arg(page));
             EXPECT_EQ(uncaptioned(insurance, continued).join(u'\n').toStdString(), "");
             EXPECT_EQ(cutTexts(insurance).join(u'\n').toStdString(), "");
+            EXPECT_EQ(runTogether(insurance).join(u'\n').toStdString(), "");
             EXPECT_EQ(scrolledSideways(insurance).join(u'\n').toStdString(), "");
-            EXPECT_LE(insurance->minimumSizeHint().width(), 1013);
+            EXPECT_LE(insurance->minimumSizeHint().width(), tavro::largestOpening().width());
         }
     }
     folder->answers({tavro::vbYes, tavro::vbYes});

@@ -459,11 +459,12 @@ void frm任意保険顧客::buildUi() {
     rowOf(drg, rr, QStringLiteral("子供追加特約\n年齢条件"), {Combo3[1]});
     rowOf(drg, rr, QStringLiteral("限定運転者"), {Text13[0]});
     rowOf(drg, rr, QStringLiteral("臨時運転者特約"), {Text13[1]});
-    drg->addWidget(caption(QStringLiteral("運転者年齢")), rr++, 0);
+    // The age table under its heading, which stands in its corner over the people's column.
     auto* ages = new QGridLayout;
     ages->setHorizontalSpacing(8);  // the band headings stand apart
     const char* bands[] = {"20歳以下", "21～25歳", "26～29歳", "30歳以上"};
     const char* people[] = {"本人配偶者", "同居の子供", "上記以外"};
+    ages->addWidget(caption(QStringLiteral("運転者年齢")), 0, 0);
     for (int b = 0; b < 4; ++b) ages->addWidget(caption(QString::fromUtf8(bands[b])), 0, b + 1, Qt::AlignHCenter);
     for (int p = 0; p < 3; ++p) {
         ages->addWidget(caption(QString::fromUtf8(people[p])), p + 1, 0);

@@ -234,10 +234,11 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
                                     {"Im販売日", "ggg ee年mm月dd日"}})
         if (auto* d = dynamic_cast<EraDateBox*>(box(QString::fromUtf8(n)))) d->setDisplayFormat(QString::fromUtf8(format));
     // Room for the longest codes of a certificate (a chassis number, a model code with its
-    // prefix, a tyre size with its load index and speed symbol) and a nickname of nine.
+    // prefix, a tyre size with its load index and speed symbol, an owner's code of seven) and a
+    // nickname of nine.
     for (const auto& [n, longest] : {std::pair{"txt_車体番号(5)", "ZRE212-6000001"}, {"txt_型式(8)", "6AA-ZWE211W"},
                                      {"Text5(4)", "205/55R16 91V"}, {"Text5(5)", "205/55R16 91V"},
-                                     {"cmb愛称", "カローラツーリング"}})
+                                     {"txt所有者CD", "0000000"}, {"cmb愛称", "カローラツーリング"}})
         if (QWidget* w = box(QString::fromUtf8(n))) widenToText(w, QString::fromUtf8(longest));
     // The item boxes (trim, plug, key, battery, tyre sizes) keep their text in upper case.
     for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {

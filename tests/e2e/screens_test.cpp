@@ -5,6 +5,7 @@
 // TAVRO_SCREENSHOTS set to a folder, each screen is also written there as a PNG.
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
+#include "consoles/syaryo.h"
 #include "customers/kokyaku.h"
 #include "shell/vehicle.h"
 #include "slips/frmseibidenpyou.h"
@@ -305,7 +306,8 @@ QStringList scrolledSideways(QWidget* window) {
     return out;
 }
 
-// A customer and a vehicle with long real values, as the shop keeps them.
+// A customer and a vehicle with long real values, as the shop keeps them (the vehicle form has
+// the vehicle only).
 void showALongCustomerAndVehicle(tavro::consoles::CustomerPanel* customer, tavro::consoles::VehiclePanel* vehicle) {
     auto u8 = [](const char* s) { return QString::fromUtf8(s); };
     typKokyaku& k = g_Kokyaku;
@@ -333,7 +335,7 @@ void showALongCustomerAndVehicle(tavro::consoles::CustomerPanel* customer, tavro
     k.請求先住所 = k.住所1 + k.住所2;
     k.工賃単価 = 12000;
     k.部品割引率 = 12.5;
-    customer->ps_DataShow();
+    if (customer) customer->ps_DataShow();
 
     typSyaryo& v = g_Syaryo;
     v = typSyaryo{};
@@ -503,8 +505,8 @@ TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
 }
 
 // Both consoles with a long customer and vehicle: every box has its caption beside it and shows
-// its value whole, on the working screen, in the console's detail view (F9) and on every page of
-// the insurance console.
+// its value whole, on the working screen, in the console's detail view (F9), on every page of
+// the insurance console, and on the vehicle form, which shares the vehicle boxes.
 TEST_F(Screens, EveryBoxOfTheConsolesHasItsCaptionAndShowsItsValueWhole) {
     const QStringList continued = {QStringLiteral("txt氏名2"), QStringLiteral("Text3")};  // second lines
     frame->TlbMain_ButtonClick(QStringLiteral("bSETAI"));
@@ -569,6 +571,25 @@ TEST_F(Screens, EveryBoxOfTheConsolesHasItsCaptionAndShowsItsValueWhole) {
     folder->answers({tavro::vbYes, tavro::vbYes});
     insurance->close();
     if (e->unload) e->unload();
+    settle();
+
+    // The vehicle form shows the same vehicle boxes.
+    const tavro::WindowEntry* v = tavro::findWindow(QStringLiteral("Syaryo"));
+    ASSERT_TRUE(v && v->instance);
+    auto* form = dynamic_cast<Syaryo*>(v->instance());
+    ASSERT_TRUE(form);
+    form->setParent(frame, form->windowFlags() | Qt::Window);
+    form->show();
+    showALongCustomerAndVehicle(nullptr, form->vehicle);
+    form->cmdFkey[0]->setFocus();
+    settle();
+    keepPicture(form, QStringLiteral("Syaryo-long"));
+    EXPECT_EQ(uncaptioned(form, continued).join(u'\n').toStdString(), "");
+    EXPECT_EQ(cutTexts(form).join(u'\n').toStdString(), "");
+    EXPECT_EQ(runTogether(form).join(u'\n').toStdString(), "");
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    form->close();
+    if (v->unload) v->unload();
     settle();
 }
 

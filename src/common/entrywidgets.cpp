@@ -20,6 +20,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QVBoxLayout>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 #include <algorithm>
 
@@ -163,6 +166,8 @@ int byteLimit(const QLineEdit* box) { return box ? box->property(kLimitProperty)
 
 EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
     setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    // Wide enough for its longest date in the era form it shows while typed into.
+    widenToText(this, display(20261228));
 }
 
 void EraDateBox::setDisplayFormat(const QString& format) {
@@ -383,7 +388,25 @@ void keepUpperCase(QLineEdit* box) {
 void widenToText(QWidget* w, const QString& longest) {
     constexpr int kFrameAndMargins = 12;
     w->ensurePolished();  // measured in the font it shows, a style sheet's included
-    w->setMinimumWidth(std::max(w->minimumWidth(), w->fontMetrics().horizontalAdvance(longest) + kFrameAndMargins));
+    const int text = w->fontMetrics().horizontalAdvance(longest);
+    int width = text + kFrameAndMargins;
+    if (auto* cb = qobject_cast<QComboBox*>(w)) {
+        // A list's text has its frame and margins on the left and the arrow on the right.
+        QStyleOptionComboBox opt;
+        opt.initFrom(cb);
+        opt.editable = cb->isEditable();
+        opt.frame = cb->hasFrame();
+        width = cb->style()->sizeFromContents(QStyle::CT_ComboBox, &opt, QSize(width, cb->fontMetrics().height()), cb).width();
+    }
+    w->setMinimumWidth(std::max(w->minimumWidth(), width));
+}
+
+QLayout* readingAndNameCaptions(QWidget* parent, const QString& nameCaption) {
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const QString& text : {QStringLiteral("ふりがな"), nameCaption}) column->addWidget(new QLabel(text, parent), 1);
+    return column;
 }
 
 void keepReadingWidth(QLineEdit* box, std::function<void()> changed) {

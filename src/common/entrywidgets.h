@@ -20,6 +20,7 @@
 
 class QComboBox;
 class QLabel;
+class QLayout;
 
 namespace tavro {
 
@@ -59,6 +60,10 @@ int byteLimit(const QLineEdit* box);
 void keepUpperCase(QLineEdit* box);
 // A box or label at least as wide as the longest text it shows, in its own font.
 void widenToText(QWidget* w, const QString& longest);
+// The captions beside a name with its reading above it (the reading component, or a reading box
+// over a name box): "ふりがな" beside the upper half, the name's caption beside the lower, for
+// the caption column of the row that holds the pair.
+QLayout* readingAndNameCaptions(QWidget* parent, const QString& nameCaption);
 // A reading box: a reading typed by hand in hiragana or full-width katakana is put into the width
 // readings are stored in (half-width katakana) when the box is left; `changed` runs after such a
 // change (a reading capture taking the new text over).

@@ -115,6 +115,10 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     for (QWidget* w : std::initializer_list<QWidget*>{TEL1, FAX, KEITAI, YUBIN1, YUBIN2, txt_SEIREKI, txt_NEN, txt_TUKI,
                                                       txt_HI, txtKIN_TEL, txt締日, txt割引率})
         numbersOnly(w);
+    // The birthday's boxes hold their whole numbers (an era year, a Western year, month, day).
+    for (const auto& [w, longest] : {std::pair<QWidget*, const char*>{txt_NEN, "00"}, {txt_SEIREKI, "0000"}, {txt_TUKI, "00"},
+                                     {txt_HI, "00"}, {MAN, "000"}, {KAZOE, "000"}})
+        widenToText(w, QString::fromLatin1(longest));
     SEX->addItems({QStringLiteral("男"), QStringLiteral("女"), QStringLiteral("会")});
     SEX->setCurrentIndex(-1);
     reading = new ReadingCapture(Text1, Text2, this);

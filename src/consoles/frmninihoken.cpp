@@ -22,6 +22,7 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/screenlook.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 
@@ -46,6 +47,7 @@
 #include <QScrollArea>
 #include <QSqlRecord>
 #include <QSqlTableModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -222,6 +224,10 @@ void frm任意保険顧客::buildUi() {
     }
     Combo1 = combo(QStringLiteral("Combo1"), true);
     Combo2 = combo(QStringLiteral("Combo2"), true);
+    // Room for a policy number with its branch, an insurance kind and a sum insured in millions.
+    widenToText(Text10, QStringLiteral("AB12345678-001"));
+    widenToText(Combo1, QStringLiteral("総合自動車保険"));
+    widenToText(Combo2, QStringLiteral("三留田一郎"));
     Option1[0] = new QRadioButton(QStringLiteral("一般車両"), this);
     Option1[1] = new QRadioButton(QStringLiteral("エコ車両"), this);
     Option1[0]->setChecked(true);
@@ -243,7 +249,7 @@ void frm任意保険顧客::buildUi() {
             auto* m = new QPlainTextEdit(this);
             m->setObjectName(indexed("Text14", i));
             m->setTabChangesFocus(true);
-            m->setMaximumHeight(44);
+            m->setMaximumHeight(40);  // two lines
             if (i == 11) m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
             Text14[i] = m;
         } else {
@@ -260,6 +266,10 @@ void frm任意保険顧客::buildUi() {
         Cmb4[i]->addItems({QStringLiteral("×"), QStringLiteral("○")});
         Cmb4[i]->setCurrentIndex(0);
     }
+    widenToText(text14(0), QStringLiteral("10,000,000"));
+    for (int i : {1, 2}) widenToText(text14(i), QStringLiteral("00"));
+    // The insured's address of twenty characters, as the customer's two address lines hold it.
+    widenToText(Text12[1], QString(20, QChar(0x4F4F)));
     // Rate classes and the grade keep their text in upper case.
     for (int i : {1, 2, 9}) keepUpperCase(text14(i));
 
@@ -345,7 +355,7 @@ void frm任意保険顧客::buildUi() {
     auto* customerBox = new QWidget(this);
     auto* left = grid(customerBox);
     int r = 0;
-    rowOf(left, r, QStringLiteral("氏 　 名"), {c->Text1, c->SEX});
+    rowOf(left, r, QStringLiteral("氏 　 名"), {c->Text1, caption(QStringLiteral("性　別")), c->SEX});
     rowOf(left, r, {}, {c->txt氏名2});
     rowOf(left, r, QStringLiteral("ふりがな"), {c->Text2});
     rowOf(left, r, QStringLiteral("自宅電話"), {c->TEL1, caption(QStringLiteral("FAX")), c->FAX});
@@ -353,34 +363,65 @@ void frm任意保険顧客::buildUi() {
     rowOf(left, r, QStringLiteral("〒"), {c->YUBIN1, caption(QStringLiteral("-")), c->YUBIN2, SSCommand1_1});
     rowOf(left, r, QStringLiteral("住  所"), {c->Text4});
     rowOf(left, r, {}, {c->Text3});
-    rowOf(left, r, QStringLiteral("生年月日"), {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI,
-                                               caption(QStringLiteral("年）")), c->txt_TUKI, caption(QStringLiteral("月")),
-                                               c->txt_HI, caption(QStringLiteral("日")), c->MAN, c->KAZOE});
-    rowOf(left, r, QStringLiteral("勤務情報"), {c->txt_KINMU_MEI, c->txtKIN_TEL, c->txt_BUKA, c->txtNAI_TEL});
-    rowOf(left, r, {}, {c->txtKIN_JYU});
-    rowOf(left, r, QStringLiteral("特記事項"), {c->txt_MEMO});
-    rowOf(left, r, QStringLiteral("請求残高"), {c->txt請求残高, caption(QStringLiteral("請求開始日")), c->Im請求開始日,
-                                               caption(QStringLiteral("締日")), c->txt締日});
-    rowOf(left, r, QStringLiteral("請求先"), {c->txt請求先[0], c->txt請求先[1], c->txt請求先[2]});
-    rowOf(left, r, QStringLiteral("住所"), {c->txt請求先[3]});
-    rowOf(left, r, QStringLiteral("工賃単価"), {c->txtKouTin, caption(QStringLiteral("部品割引率")), c->txt割引率});
+    // The customer's further groups on the pages of a tab control.
+    SSTab1 = new QTabWidget(customerBox);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto page = [this, &grid](const QString& title) {
+        auto* w = new QWidget(SSTab1);
+        SSTab1->addTab(w, title);
+        return grid(w);
+    };
+    QGridLayout* birth = page(QStringLiteral("誕生日/特記"));
+    int br = 0;
+    rowOf(birth, br, QStringLiteral("年号"), {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI,
+                                              caption(QStringLiteral("年）"))});
+    rowOf(birth, br, {}, {c->txt_TUKI, caption(QStringLiteral("月")), c->txt_HI, caption(QStringLiteral("日"))});
+    rowOf(birth, br, QStringLiteral("満年齢"), {c->MAN, caption(QStringLiteral("数年齢")), c->KAZOE});
+    rowOf(birth, br, QStringLiteral("特記事項"), {c->txt_MEMO});
+    QGridLayout* work = page(QStringLiteral("勤務情報"));
+    int wr = 0;
+    rowOf(work, wr, QStringLiteral("勤務先名"), {c->txt_KINMU_MEI});
+    rowOf(work, wr, QStringLiteral("電話番号"), {c->txtKIN_TEL});
+    rowOf(work, wr, QStringLiteral("住　所"), {c->txtKIN_JYU});
+    rowOf(work, wr, QStringLiteral("部所属"), {c->txt_BUKA, caption(QStringLiteral("内線番号")), c->txtNAI_TEL});
+    work->setRowStretch(wr, 1);
+    QGridLayout* billing = page(QStringLiteral("請求関係情報"));
+    int lr = 0;
+    rowOf(billing, lr, QStringLiteral("請求残高"), {c->txt請求残高, caption(QStringLiteral("締日")), c->txt締日});
+    rowOf(billing, lr, QStringLiteral("請求開始日"), {c->Im請求開始日});
+    rowOf(billing, lr, QStringLiteral("請求先"), {c->txt請求先[0]});
+    rowOf(billing, lr, QStringLiteral("郵便"), {c->txt請求先[1], caption(QStringLiteral("電話")), c->txt請求先[2]});
+    rowOf(billing, lr, QStringLiteral("住所"), {c->txt請求先[3]});
+    rowOf(billing, lr, QStringLiteral("工賃単価"), {c->txtKouTin, caption(QStringLiteral("円")), caption(QStringLiteral("部品割引率")),
+                                                   c->txt割引率, caption(QStringLiteral("％引き"))});
+    left->addWidget(SSTab1, r++, 0, 1, 2);
     rowOf(left, r, {}, {Command2, Command6});
 
-    // The contract: its tabs' fields as group frames.
-    auto* contractBox = new QGroupBox(QStringLiteral("契約内容"), this);
+    // The contract on the pages of a tab control: its terms, and the previous contract.
+    auto* contractTabs = new QTabWidget(this);
+    contractTabs->setObjectName(QStringLiteral("SSTab2"));
+    auto* contractBox = new QWidget(contractTabs);
+    contractTabs->addTab(contractBox, QStringLiteral("契約内容"));
     auto* cg = grid(contractBox);
     r = 0;
-    auto* classFrame = new QGroupBox(QStringLiteral("【車両区分】"), this);
+    // The vehicle class: its two options on one line of their own under the frame's title.
+    auto* classFrame = new QWidget(this);
     auto* classLayout = new QHBoxLayout(classFrame);
+    classLayout->setContentsMargins(0, 0, 0, 0);
     classLayout->addWidget(Option1[0]);
     classLayout->addWidget(Option1[1]);
-    rowOf(cg, r, QStringLiteral("証券番号"), {Text10, caption(QStringLiteral("契約日")), ImDate2[0]});
-    rowOf(cg, r, QStringLiteral("保険種類"), {Combo1, caption(QStringLiteral("担当者")), Combo2});
+    classLayout->addStretch(1);
+    rowOf(cg, r, QStringLiteral("証券番号"), {Text10});
+    rowOf(cg, r, QStringLiteral("契約日"), {ImDate2[0]});
+    rowOf(cg, r, QStringLiteral("保険種類"), {Combo1});
+    rowOf(cg, r, QStringLiteral("担当者"), {Combo2});
     rowOf(cg, r, QStringLiteral("保険期間"), {ImDate2[1], caption(QStringLiteral("午後４時から"))});
     rowOf(cg, r, {}, {ImDate2[2], caption(QStringLiteral("午後４時まで"))});
-    rowOf(cg, r, {}, {classFrame});
+    rowOf(cg, r, QStringLiteral("【車両区分】"), {classFrame});
     rowOf(cg, r, {}, {Check2[0], Check2[1], Check2[2]});
-    auto* previous = new QGroupBox(QStringLiteral("前契約告知確認"), this);
+    cg->setRowStretch(r, 1);
+    auto* previous = new QWidget(contractTabs);
+    contractTabs->addTab(previous, QStringLiteral("前契約告知確認"));
     auto* pg = grid(previous);
     int pr = 0;
     rowOf(pg, pr, QStringLiteral("前契約の有無"), {Cmb前契約});
@@ -394,11 +435,12 @@ void frm任意保険顧客::buildUi() {
         if (auto* question = qobject_cast<QLabel*>(pg->itemAtPosition(pr - 1, 0)->widget())) question->setWordWrap(true);
     }
     pg->setColumnStretch(0, 1);
+    pg->setRowStretch(pr, 1);
 
     auto* discount = new QGroupBox(QStringLiteral("【割引・割増等】"), this);
     auto* dg = grid(discount);
     int dr = 0;
-    rowOf(dg, dr, {}, {text14(8)});
+    rowOf(dg, dr, QStringLiteral("フリート"), {text14(8)});
     rowOf(dg, dr, QStringLiteral("割増引率"), {text14(9), caption(QStringLiteral("等級")), text14(10), caption(QStringLiteral("％割引"))});
     auto* payment = new QGroupBox(QStringLiteral("【保険料のお支払内容】"), this);
     auto* payg = grid(payment);
@@ -412,14 +454,17 @@ void frm任意保険顧客::buildUi() {
     auto* drg = grid(drivers);
     int rr = 0;
     rowOf(drg, rr, QStringLiteral("運転者年齢条件"), {Combo3[0]});
-    rowOf(drg, rr, QStringLiteral("子供追加特約　年齢条件"), {Combo3[1]});
+    // The long caption on two lines, so that the frame keeps to its column.
+    rowOf(drg, rr, QStringLiteral("子供追加特約\n年齢条件"), {Combo3[1]});
     rowOf(drg, rr, QStringLiteral("限定運転者"), {Text13[0]});
     rowOf(drg, rr, QStringLiteral("臨時運転者特約"), {Text13[1]});
-    drg->addWidget(caption(QStringLiteral("運転者年齢")), rr++, 0);
+    // The age table under its heading, which stands in its corner over the people's column.
     auto* ages = new QGridLayout;
+    ages->setHorizontalSpacing(8);  // the band headings stand apart
     const char* bands[] = {"20歳以下", "21～25歳", "26～29歳", "30歳以上"};
     const char* people[] = {"本人配偶者", "同居の子供", "上記以外"};
-    for (int b = 0; b < 4; ++b) ages->addWidget(caption(QString::fromUtf8(bands[b])), 0, b + 1);
+    ages->addWidget(caption(QStringLiteral("運転者年齢")), 0, 0);
+    for (int b = 0; b < 4; ++b) ages->addWidget(caption(QString::fromUtf8(bands[b])), 0, b + 1, Qt::AlignHCenter);
     for (int p = 0; p < 3; ++p) {
         ages->addWidget(caption(QString::fromUtf8(people[p])), p + 1, 0);
         for (int b = 0; b < 4; ++b) ages->addWidget(Cmb4[p * 4 + b], p + 1, b + 1);
@@ -435,7 +480,8 @@ void frm任意保険顧客::buildUi() {
 
     // The insured vehicle: its frame with the sum insured and the rate classes under it.
     auto* vehicleColumn = new QVBoxLayout;
-    vehicle->arrange(1, 2);
+    // One box to a row: the column keeps to a third of the frame's width.
+    vehicle->arrange(1, 1);
     vehicleColumn->addWidget(frames[1]);
     auto* amounts = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{caption(QStringLiteral("保険金額")), text14(0),
@@ -454,8 +500,7 @@ void frm任意保険顧客::buildUi() {
     vehicleIds->addWidget(lblSken);
     vehicleIds->addStretch();
     vehicleColumn->addLayout(vehicleIds);
-    vehicleColumn->addWidget(contractBox);
-    vehicleColumn->addWidget(previous);
+    vehicleColumn->addWidget(contractTabs);
 
     auto* rates = new QHBoxLayout;
     rates->addWidget(caption(QStringLiteral("適用料率")));
@@ -468,10 +513,12 @@ void frm任意保険顧客::buildUi() {
     // first, over the customer's lower boxes.
     certificatePanel = new QGroupBox(QStringLiteral("車　検　情　報"), this);
     certificatePanel->setObjectName(QStringLiteral("SSPanel3_0"));
-    // Its items two to a row, scrolled within the column below the customer's boxes, so that
-    // every box keeps a usable width and the window still fits a 950-pixel-high screen.
-    for (int g : {0, 2, 3}) vehicle->arrange(g, 2);
+    // Its items one to a row, scrolled within the column below the customer's boxes, so that
+    // every box keeps a usable width and the window still fits the frame.
+    for (int g : {0, 2, 3}) vehicle->arrange(g, 1);
     auto* cert = new QVBoxLayout(certificatePanel);
+    cert->setContentsMargins(2, 2, 2, 2);
+    for (int g : {0, 2, 3}) frames[g]->layout()->setContentsMargins(4, 4, 4, 4);
     cert->addWidget(consoles::scrolledFrames(certificatePanel, {frames[0], frames[2], frames[3]}), 1);
     auto* same = new QHBoxLayout;
     same->addWidget(Command5[0]);
@@ -483,7 +530,9 @@ void frm任意保険顧客::buildUi() {
     leftColumn->addWidget(customerBox);
     leftColumn->addWidget(certificatePanel, 1);
     leftColumn->addStretch();
-    body->addLayout(leftColumn, 1);
+    // What the frame leaves beyond the three columns goes to the customer's, whose certificate
+    // panel holds the addresses.
+    body->addLayout(leftColumn, 3);
     body->addLayout(vehicleColumn, 1);
     body->addLayout(contractColumn, 1);
     outer->addLayout(body);
@@ -545,6 +594,7 @@ void frm任意保険顧客::buildUi() {
         if (clearingFlag == 0 && trimBlanks(t).isEmpty()) openPlateBuilder();
     });
     c->Text1->setFocus();
+    resize(openingSize(this, QSize(1013, 732)));
 }
 
 // ---- keys ----
@@ -614,6 +664,11 @@ void frm任意保険顧客::buildChain() {
     // The model fields lie on the certificate panel, hidden until the billing block is left.
     m_chain->reveal = [this](QWidget* target) {
         if (certificatePanel->isAncestorOf(target)) certificatePanel->show();
+        // A box on another page of the customer's or the contract's tabs: that page comes to the
+        // front.
+        for (QTabWidget* tabs : findChildren<QTabWidget*>())
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->widget(i)->isAncestorOf(target)) tabs->setCurrentIndex(i);
     };
 
     consoles::applyInputSettings(consoles::VehicleFormKind::Insurance, find);

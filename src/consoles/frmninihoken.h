@@ -36,6 +36,7 @@ class QPushButton;
 class QRadioButton;
 class QSqlTableModel;
 class QTableView;
+class QTabWidget;
 
 namespace tavro {
 class EntryChain;
@@ -96,6 +97,7 @@ public:
     QLabel* lblSno = nullptr;
     QLabel* lblSken = nullptr;
     QGroupBox* certificatePanel = nullptr;  // the vehicle's certificate items, hidden at first
+    QTabWidget* SSTab1 = nullptr;           // the customer's birthday, work and billing pages
 
     // Contract list panel.
     QFrame* SSPanel9 = nullptr;

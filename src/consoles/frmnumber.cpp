@@ -86,9 +86,6 @@ frmNumber::frmNumber(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmNumber"));
     setWindowTitle(QStringLiteral("車輌番号"));
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~(Qt::WindowMinMaxButtonsHint | Qt::WindowContextHelpButtonHint));
-    QFont f(QStringLiteral("IPAPGothic"), 12);
-    f.setBold(true);
-    setFont(f);
 
     Text5 = new QLineEdit(this);
     Text5->setObjectName(QStringLiteral("Text5"));
@@ -137,7 +134,9 @@ frmNumber::frmNumber(QWidget* parent) : QDialog(parent) {
     top->addWidget(Text5, 1);
     outer->addLayout(top);
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("県名"), this), 0, 0);
+    // Over each part box its caption, as the console names the plate's parts.
+    const char* parts[] = {"県名", "分類", "かな", "番号"};
+    for (int i = 0; i < 4; ++i) grid->addWidget(new QLabel(QString::fromUtf8(parts[i]), this), 0, i);
     for (int i = 0; i < 4; ++i) grid->addWidget(Text1[i], 1, i);
     grid->addWidget(List1, 2, 0);
     grid->addWidget(List3, 2, 1);

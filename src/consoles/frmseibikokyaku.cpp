@@ -165,18 +165,21 @@ void frm整備顧客::buildUi() {
     auto* left = new QVBoxLayout;
     auto* basicGrid = new QGridLayout;
     auto basic = rows(basicGrid);
-    basic(QStringLiteral("氏 　 名"), {c->Text1, c->SEX});
+    basic(QStringLiteral("氏 　 名"), {c->Text1, caption(QStringLiteral("性　別")), c->SEX});
     basic({}, {c->txt氏名2});
     basic(QStringLiteral("ふりがな"), {c->Text2});
     basic(QStringLiteral("自宅電話"), {c->TEL1, caption(QStringLiteral("FAX")), c->FAX});
-    basic(QStringLiteral("携帯"), {c->KEITAI});
+    basic(QStringLiteral("携帯"), {c->KEITAI, Command2, Command6, CommandButton6});
     basic(QStringLiteral("〒"), {c->YUBIN1, caption(QStringLiteral("-")), c->YUBIN2, SSCommand1[1], Command7});
     basic(QStringLiteral("住  所"), {c->Text4});
     basic({}, {c->Text3});
-    basic({}, {Command2, Command6, CommandButton6});
     left->addLayout(basicGrid);
+    // Under the customer the vehicle information and the inspection items, which stay in view
+    // beside the certificate panel and beside the customer's detail frames alike.
     vehicle->arrange(0, 2);
     left->addWidget(frames[0]);
+    vehicle->arrange(3, 2);
+    left->addWidget(frames[3]);
     left->addStretch(1);
     body->addLayout(left, 4);
 
@@ -191,36 +194,37 @@ void frm整備顧客::buildUi() {
         return rows(new QGridLayout(box));
     };
     auto birth = frame(QStringLiteral("生年月日"));
-    birth({}, {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI, caption(QStringLiteral("年）")),
+    birth(QStringLiteral("年号"), {c->cbo_NENGO, c->txt_NEN, caption(QStringLiteral("年（")), c->txt_SEIREKI, caption(QStringLiteral("年）")),
                c->txt_TUKI, caption(QStringLiteral("月")), c->txt_HI, caption(QStringLiteral("日")),
                caption(QStringLiteral("満年齢")), c->MAN, caption(QStringLiteral("数年齢")), c->KAZOE});
     auto work = frame(QStringLiteral("勤務情報"));
-    work({}, {c->txt_KINMU_MEI, c->txtKIN_TEL, c->txt_BUKA, c->txtNAI_TEL});
-    work({}, {c->txtKIN_JYU});
+    work(QStringLiteral("勤務先名"), {c->txt_KINMU_MEI, caption(QStringLiteral("電話番号")), c->txtKIN_TEL});
+    work(QStringLiteral("住　所"), {c->txtKIN_JYU});
+    work(QStringLiteral("部所属"), {c->txt_BUKA, caption(QStringLiteral("内線番号")), c->txtNAI_TEL});
     auto memo = frame(QStringLiteral("特記事項"));
     memo({}, {c->txt_MEMO});
     auto billing = frame(QStringLiteral("請求書関係情報"));
     billing(QStringLiteral("請求残高"), {c->txt請求残高, caption(QStringLiteral("請求開始日")), c->Im請求開始日,
                                         caption(QStringLiteral("締日")), c->txt締日});
-    billing(QStringLiteral("請求先"), {c->txt請求先[0], caption(QStringLiteral("郵便")), c->txt請求先[1],
-                                      caption(QStringLiteral("電話")), c->txt請求先[2]});
+    billing(QStringLiteral("請求先"), {c->txt請求先[0]});
+    billing(QStringLiteral("郵便"), {c->txt請求先[1], caption(QStringLiteral("電話")), c->txt請求先[2]});
     billing(QStringLiteral("住所"), {c->txt請求先[3]});
     billing(QStringLiteral("工賃単価"), {c->txtKouTin, caption(QStringLiteral("円")), caption(QStringLiteral("部品割引率")),
                                         c->txt割引率, caption(QStringLiteral("％引き"))});
     detailColumn->addStretch(1);
 
-    // The certificate panel: the plate, the certificate items with the owner and the user, the
-    // inspection items, and the vehicle's own buttons; each helper button beside its box.
+    // The certificate panel: the plate, the certificate items with the owner and the user (each
+    // name and address on a whole row), and the vehicle's own buttons; each helper button beside
+    // its box.
     SSPanel3_0 = new QGroupBox(QStringLiteral("車　検　情　報"), this);
     SSPanel3_0->setObjectName(QStringLiteral("SSPanel3_0"));
     auto* cert = new QVBoxLayout(SSPanel3_0);
     cert->setSpacing(2);
-    vehicle->placeHelpers(SSCommand1[3], SSCommand1[2], SSCommand1[0], Command5);
+    vehicle->placeHelpers(SSCommand1[3], SSCommand1[2], SSCommand1[0], Command5, true);
     vehicle->arrange(1, 3);
     vehicle->arrange(2, 3);
-    vehicle->arrange(3, 4);
     frames[2]->setTitle({});
-    for (int g : {1, 2, 3}) cert->addWidget(frames[g]);
+    for (int g : {1, 2}) cert->addWidget(frames[g]);
     auto* vehicleButtons = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{Command4, Command3, Command1, cmdNew}) vehicleButtons->addWidget(w);
     vehicleButtons->addStretch();

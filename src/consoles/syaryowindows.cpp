@@ -48,7 +48,6 @@ std::optional<QVariant> serialOf(const QString& text) {
 SyaryoWindows::SyaryoWindows(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SyaryoWindows"));
     setWindowTitle(QStringLiteral("登録車両検索"));
-    setFont(QFont(QStringLiteral("IPAPGothic"), 12));
 
     auto* caption = new QLabel(QStringLiteral("絞り込み検索　指定=>"), this);
     caption->setStyleSheet(QStringLiteral("color: white; background: #000080; padding: 2px;"));
@@ -81,9 +80,15 @@ SyaryoWindows::SyaryoWindows(QWidget* parent) : QDialog(parent) {
     outer->addLayout(buttons);
     auto* grid = new QGridLayout;
     grid->setSpacing(1);
-    grid->addWidget(new QLabel(QStringLiteral("車両ｺｰﾄﾞ"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("車両番号"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("車　　　　　名"), this), 0, 2);
+    // Each heading centred over its column, the code's column wider than its heading, so that
+    // the headings stand apart.
+    const char* headings[] = {"車両ｺｰﾄﾞ", "車両番号", "車　　　　　名"};
+    for (int c = 0; c < 3; ++c) {
+        auto* heading = new QLabel(QString::fromUtf8(headings[c]), this);
+        heading->setAlignment(Qt::AlignCenter);
+        tavro::widenToText(heading, heading->text());
+        grid->addWidget(heading, 0, c);
+    }
     auto cell = [this](const QString& name) {
         auto* l = new QLabel(this);
         l->setObjectName(name);

@@ -237,6 +237,18 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         m_boxes.insert(name, w);
         if (v.kind != K::Check) m_captions.insert(w, caption(QString::fromUtf8(v.caption)));
     }
+    // The dates show as the certificate writes them: the registration date short ("R08-04-01"),
+    // the inspection expiry and the sale date with the era's name ("令和 08年04月01日").
+    for (const auto& [n, format] : {std::pair{"Im登録日", "gee-mm-dd"}, {"Im車検満了日", "ggg ee年mm月dd日"},
+                                    {"Im販売日", "ggg ee年mm月dd日"}})
+        if (auto* d = dynamic_cast<EraDateBox*>(box(QString::fromUtf8(n)))) d->setDisplayFormat(QString::fromUtf8(format));
+    // Room for the longest codes of a certificate (a chassis number, a model code with its
+    // prefix, a tyre size with its load index and speed symbol, an owner's code of seven) and a
+    // nickname of nine.
+    for (const auto& [n, longest] : {std::pair{"txt_車体番号(5)", "ZRE212-6000001"}, {"txt_型式(8)", "6AA-ZWE211W"},
+                                     {"Text5(4)", "205/55R16 91V"}, {"Text5(5)", "205/55R16 91V"},
+                                     {"txt所有者CD", "0000000"}, {"cmb愛称", "カローラツーリング"}})
+        if (QWidget* w = box(QString::fromUtf8(n))) widenToText(w, QString::fromUtf8(longest));
     // The item boxes (trim, plug, key, battery, tyre sizes) keep their text in upper case.
     for (const char* n : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)"}) {
         QLineEdit* e = line(QString::fromUtf8(n));
@@ -261,7 +273,8 @@ void VehiclePanel::setOwnRow(const QString& first, const QString& second) {
 }
 
 void VehiclePanel::placeHelpers(QPushButton* plate, QPushButton* ownerAddress, QPushButton* userAddress,
-                                const std::array<QPushButton*, 4>& same) {
+                                const std::array<QPushButton*, 4>& same, bool wholeRows) {
+    m_wholeRows = wholeRows;
     setBeside(QStringLiteral("txt登録番号"), {plate});
     setBeside(QStringLiteral("txt_所有氏名(9)"), {same[0]});
     setBeside(QStringLiteral("txt_所有住所(2)"), {ownerAddress, same[1]});
@@ -292,17 +305,19 @@ void VehiclePanel::arrange(int group, int pairs) {
     for (int c = 0; c < grid->columnCount(); ++c) grid->setColumnStretch(c, 0);
     int row = 0, slot = 0;
     const QList<QWidget*> seconds = m_ownRows.values();
-    auto place = [&](QWidget* caption, QWidget* w) {
+    auto place = [&](QWidget* caption, QWidget* w, bool last) {
         caption = here(caption);
         w = here(w);
         if (!caption && !w) return;
         int span = 1;
-        if (m_ownRows.contains(w)) {
+        if (last && !m_ownRows.contains(w)) {
+            span = std::max(1, pairs - slot);  // the last box takes the rest of its row
+        } else if (m_ownRows.contains(w)) {
             if (slot > 0) {
                 ++row;
                 slot = 0;
             }
-            span = pairs > 1 ? pairs / 2 : 1;
+            span = m_wholeRows ? pairs : pairs > 1 ? pairs / 2 : 1;
         } else if (seconds.contains(w)) {
             span = std::max(1, pairs - slot);
         }
@@ -329,12 +344,29 @@ void VehiclePanel::arrange(int group, int pairs) {
             slot = 0;
         }
     };
+    // The check boxes, which carry their captions, stand together under the boxes, as many to a
+    // row as the row has columns.
+    QList<QWidget*> checks;
+    std::vector<std::pair<QWidget*, QWidget*>> pairsToPlace;  // caption, box
     for (const VehicleBox& v : m_table)
         if (v.group == group) {
             QWidget* w = box(QString::fromUtf8(v.name));
-            place(m_captions.value(w), w);
+            if (v.kind == K::Check) {
+                if (here(w)) checks << w;
+                continue;
+            }
+            if (here(w) || here(m_captions.value(w))) pairsToPlace.push_back({m_captions.value(w), w});
         }
-    if (group == 3) place(m_lastEntryCaption, lbl前回入庫日);
+    if (group == 3) pairsToPlace.push_back({m_lastEntryCaption, lbl前回入庫日});
+    for (size_t i = 0; i < pairsToPlace.size(); ++i)
+        place(pairsToPlace[i].first, pairsToPlace[i].second, i + 1 == pairsToPlace.size());
+    if (slot > 0 && !checks.isEmpty()) ++row;
+    for (qsizetype i = 0; i < checks.size(); i += pairs * 2) {
+        auto* h = new QHBoxLayout;
+        for (QWidget* w : checks.mid(i, pairs * 2)) h->addWidget(w);
+        h->addStretch(1);
+        grid->addLayout(h, row++, 0, 1, pairs * 2);
+    }
     for (int p = 0; p < pairs; ++p) grid->setColumnStretch(p * 2 + 1, 1);
 }
 

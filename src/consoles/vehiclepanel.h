@@ -80,9 +80,10 @@ public:
     // The certificate panel's helper buttons, each beside the box it serves: the plate builder
     // beside the serial number, the postal lookup and "同じ" beside the owner's and the user's
     // address, "同じ" beside their names (same: owner's name, owner's address, user's name,
-    // user's address); each name and its address on a row of their own. Call before arrange.
+    // user's address); each name and its address on a row of their own (with wholeRows, the name
+    // on one whole row and the address on the next). Call before arrange.
     void placeHelpers(QPushButton* plate, QPushButton* ownerAddress, QPushButton* userAddress,
-                      const std::array<QPushButton*, 4>& same);
+                      const std::array<QPushButton*, 4>& same, bool wholeRows = false);
 
     // Empties every box (those kept on clearing aside) and shows the default office; empties
     // g_Syaryo except its ID.
@@ -132,6 +133,7 @@ private:
     QHash<QWidget*, QLabel*> m_captions;                 // a box's caption (check boxes have none)
     QHash<QWidget*, QList<QPushButton*>> m_beside;        // buttons beside a box
     QHash<QWidget*, QWidget*> m_ownRows;                  // first box of a row of its own → second
+    bool m_wholeRows = false;                             // each of the two on a whole row
     QLabel* m_lastEntryCaption = nullptr;
     std::array<bool, 4> m_arranged{};                     // a group laid out before
     // The key each key list was shown with and the text it showed: a list left as shown keeps

@@ -400,9 +400,6 @@ void frmJin001::buildUi() {
     Command3 = button(QStringLiteral("終了"), QStringLiteral("Command3"), QStringLiteral("メニューに戻ります"));
     auto* commands = new QVBoxLayout;
     for (QPushButton* b : {Command5, Command4, Command20, Command17, Command9, Command21}) {
-        QFont f = b->font();
-        f.setPointSize(12);
-        b->setFont(f);
         b->setMinimumHeight(465 / kTwips);
         commands->addWidget(b);
     }

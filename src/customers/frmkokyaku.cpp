@@ -197,7 +197,9 @@ void frm顧客のみ::buildUi() {
     auto* outer = new QVBoxLayout(this);
     auto* top = new QGridLayout;
     int r = 0;
-    top->addWidget(label(QStringLiteral("顧客名")), r, 0);
+    // The reading component holds the reading above the name: each has its caption.
+    if (FuriGana1) top->addLayout(tavro::readingAndNameCaptions(this, QStringLiteral("顧客名")), r, 0);
+    else top->addWidget(label(QStringLiteral("顧客名")), r, 0);
     top->addWidget(FuriGana1 ? static_cast<QWidget*>(FuriGana1) : txtNamePlain, r, 1, 1, 3);
     top->addWidget(label(QStringLiteral("性別")), r, 4);
     top->addWidget(SEX, r++, 5);

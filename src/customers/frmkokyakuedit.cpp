@@ -1,5 +1,6 @@
 #include "customers/frmkokyakuedit.h"
 
+#include "common/entrywidgets.h"
 #include "common/frmyubin.h"
 #include "common/textnum.h"
 #include "platform/appfolder.h"
@@ -63,7 +64,8 @@ frm顧客編集::frm顧客編集(QWidget* parent) : QDialog(parent) {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* card = new QGridLayout(Frame1);
     FuriGana1 = tavro::createFuriGana(Frame1);
-    card->addWidget(new QLabel(u("社名"), Frame1), 0, 0);
+    // The reading above the name, each with its caption.
+    card->addLayout(tavro::readingAndNameCaptions(Frame1, u("社名")), 0, 0);
     if (FuriGana1) {
         FuriGana1->setObjectName(QStringLiteral("FuriGana1"));
         FuriGana1->setMinimumHeight(41);

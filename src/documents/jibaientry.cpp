@@ -140,8 +140,12 @@ void frm保険IN::build() {
     ml->addWidget(new QLabel(QStringLiteral("登録番号")), r, 0);
     auto* plate = new QHBoxLayout;
     const int plateWidths[4] = {70, 50, 40, 60};
+    // The plate's parts, each after its caption as the consoles name them (the office's is the
+    // row's).
+    const char* plateParts[4] = {nullptr, "分類", "かな", "番号"};
     for (int i = 0; i < 4; ++i) {
         Text1[i] = newEdit(main, plateWidths[i]);
+        if (plateParts[i]) plate->addWidget(new QLabel(QString::fromUtf8(plateParts[i])));
         plate->addWidget(Text1[i]);
     }
     plate->addStretch(1);
@@ -239,10 +243,13 @@ void frm保険IN::build() {
     right->addWidget(amounts);
 
     auto* agent = new QGroupBox(QStringLiteral("代理店名・コード"), this);
-    auto* agl = new QVBoxLayout(agent);
+    // The agent's four lines, each with its caption.
+    auto* agl = new QGridLayout(agent);
+    const char* agentLines[4] = {"コード", "住所", "名称", "電話"};
     for (int i = 0; i < 4; ++i) {
         Text11[i] = newEdit(agent);
-        agl->addWidget(Text11[i]);
+        agl->addWidget(new QLabel(QString::fromUtf8(agentLines[i])), i, 0);
+        agl->addWidget(Text11[i], i, 1);
     }
     QPalette blue = Text11[0]->palette();
     blue.setColor(QPalette::Text, Qt::blue);

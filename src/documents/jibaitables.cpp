@@ -157,7 +157,6 @@ TableWindow::TableWindow(const QString& name, const QString& caption, const QStr
     auto* l = new QVBoxLayout(this);
     lblTitle = new QLabel(heading, this);
     QFont f = lblTitle->font();
-    f.setPointSizeF(f.pointSizeF() * 1.4);
     f.setBold(true);
     lblTitle->setFont(f);
     l->addWidget(lblTitle);

@@ -98,6 +98,12 @@ typMmRect cardRect(const CardBox& box, const CardMargins& margins) {
             puf_TwipToMm(box.width * kSx), puf_TwipToMm(box.height * kSy)};
 }
 
+QRectF senderDigitOnSurface(double left, double top) {
+    // A card millimetre in surface twips, across and down.
+    const double mmX = 56.7 / kSx, mmY = 56.7 / kSy;
+    return {left + kSenderDigitShift * mmX, top - kSenderDigitShift * mmY, kSenderDigitSide * mmX, kSenderDigitSide * mmY};
+}
+
 void printDesignedCard(PrintTarget& target, const CardBoxes& boxes, const CardMargins& margins,
                        const DesignedCard& card) {
     // Each column stays in its place: down to the next item that prints or the card's edge, and
@@ -115,7 +121,7 @@ void printDesignedCard(PrintTarget& target, const CardBoxes& boxes, const CardMa
         }
     };
     digits(boxes.PicYU, card.postal, true, 0, 0, 7);
-    digits(boxes.PicYD, card.senderPostal, false, 2, -2, 4);
+    digits(boxes.PicYD, card.senderPostal, false, kSenderDigitShift, -kSenderDigitShift, kSenderDigitSide);
 
     const std::array<QString, 12> texts = {card.address1, card.address2, card.samakata, card.name,
                                            card.honorific, card.sender[0], card.sender[1], card.sender[2],

@@ -6,6 +6,7 @@
 // The surface is 4875 × 7185 twips and stands for a card of 100 × 147 mm: a surface position
 // becomes millimetres on the card through sx = 5670 / 4875 and sy = 8335 / 7185, then the
 // margins are added.
+#include <QRectF>
 #include <QString>
 
 #include <array>
@@ -68,6 +69,14 @@ struct CardMargins {
     double left = 0;
 };
 typMmRect cardRect(const CardBox& box, const CardMargins& margins);
+
+// Where a sender's code digit prints: 2 mm to the right of and 2 mm above its box's corner on the
+// card, in a square of 4 mm (11 points).
+inline constexpr double kSenderDigitShift = 2;
+inline constexpr double kSenderDigitSide = 4;
+// That place on the design surface, in its twips, for a box whose corner stands at left, top:
+// where the surface shows the digit, over the code box of the card's picture that it prints in.
+QRectF senderDigitOnSurface(double left, double top);
 
 // The texts of one card: the addressee and the sender items as they print (an unchecked sender
 // item is empty).

@@ -2,7 +2,6 @@
 
 #include "platform/appfolder.h"
 #include "platform/database.h"
-#include "print/printtarget.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "shell/windowregistry.h"
@@ -171,9 +170,6 @@ QPushButton* DueList::addButton(const QString& caption, bool bold) {
 void DueList::setUpGridLook() {
     FGrid->setEditable(true);
     FGrid->setAllowUserResizing(false);
-    QFont f(printFontFamily(QStringLiteral("ＭＳ Ｐゴシック")));
-    f.setPointSizeF(9.75);
-    FGrid->setFont(f);
     FGrid->setAlternatingRowColors(true);
     QPalette pal = FGrid->palette();
     pal.setColor(QPalette::AlternateBase, QColor(192, 255, 255));

@@ -470,7 +470,12 @@ int FHAGAKI::boxIndex(QObject* o) const {
 }
 
 void FHAGAKI::placeBox(int n) {
-    const Geom& g = m_geom[static_cast<size_t>(n)];
+    Geom g = m_geom[static_cast<size_t>(n)];
+    // A sender's digit box shows its digit where the card prints it; its stored place is kept.
+    if (n >= 7 && n < 14) {
+        const QRectF cell = mail::senderDigitOnSurface(g.left, g.top);
+        g = {cell.x(), cell.y(), cell.width(), cell.height()};
+    }
     const double tx = tavro::twipsPerPixelX(), ty = tavro::twipsPerPixelY();
     const int x = qRound(g.left / tx), y = qRound(g.top / ty);
     boxWidget(n)->setGeometry(x, y, std::max(qRound((g.left + g.width) / tx) - x, 1),
@@ -562,9 +567,10 @@ void FHAGAKI::drawCodeRow(bool addressee, bool removeBlanks) {
     QString text = Text1[addressee ? 0 : 13]->text();
     if (removeBlanks) text.remove(u' ');
     const QStringList cs = mail::codeDigits(text);
-    const double side = addressee ? 7 : 4;
     for (int i = 0; i < cs.size(); ++i) {
         PictureBox& box = *(addressee ? PicYU : PicYD)[static_cast<size_t>(i)];
+        // The sender's digit fills its cell, which stands at the card's scale.
+        const double side = addressee ? 7 : puf_TwipToMm(box.Width());
         pus_PrnTextTateFit(box, {0, 0, side, side}, cs.at(i).toUpper());
     }
 }

@@ -29,7 +29,10 @@ frmPrnSet::frmPrnSet(QWidget* parent) : QDialog(parent) {
     Command3 = c.Command3;
     Command6 = c.Command6;
     cmbPaper = new QComboBox(this);
-    c.side->insertWidget(0, cmbPaper);
+    auto* paper = new QHBoxLayout;
+    paper->addWidget(new QLabel(QStringLiteral("用紙"), this));
+    paper->addWidget(cmbPaper, 1);
+    c.side->insertLayout(0, paper);
     connect(cmbPaper, &QComboBox::activated, this, [this](int) { cmbPaper_Click(); });
     connect(cmbKei, &QComboBox::activated, this, [this](int) { cmbKei_Click(); });
     connect(Command5, &QPushButton::clicked, this, &frmPrnSet::Command5_Click);

@@ -1,5 +1,7 @@
 #include "mail/printall.h"
 
+#include "common/entrywidgets.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
@@ -130,6 +132,8 @@ void PrintAll::buildUi() {
     auto* eg = new QGridLayout(edit);
     Text1 = readOnlyBox("Text1");
     Text2 = readOnlyBox("Text2");
+    // Room for a column's or a row's title as long as the customer list's longest.
+    for (QLineEdit* t : {Text1, Text2}) tavro::widenToText(t, QStringLiteral("ファックス番号"));
     Command3 = button(QStringLiteral("行削除"), "Command3");
     Command4 = button(QStringLiteral("列削除"), "Command4");
     eg->addWidget(new QLabel(QStringLiteral("選択列"), edit), 0, 0);

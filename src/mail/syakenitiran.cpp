@@ -4,7 +4,6 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
-#include "print/printtarget.h"
 #include "reports/reportoutput.h"
 #include "common/textnum.h"
 #include "common/vbvalue.h"
@@ -44,9 +43,6 @@ QString slashDate(qint32 v) {
 SyakenItiran::SyakenItiran(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("SyakenItiran"));
     setWindowTitle(QStringLiteral("車検DMの出力"));
-    QFont f(tavro::printFontFamily(QStringLiteral("ＭＳ ゴシック")));
-    f.setPointSize(12);
-    setFont(f);
     setStyleSheet(QStringLiteral("SyakenItiran { background: rgb(192, 192, 192); }"));
 
     Label1 = new QLabel(QStringLiteral("車検日"), this);

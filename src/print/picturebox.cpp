@@ -62,6 +62,19 @@ void PictureBox::resetScale() {
     m_scaleW = m_scaleH = -1;
 }
 
+double PictureBox::textWidthTwips(const QFont& font, const QString& text) const {
+    // Measured on a device of the screen's resolution, as the box draws: a fitted text then
+    // keeps to its place on the screen too.
+    static QImage screen;
+    const int dotsPerMeter = qRound(1440.0 / twipsPerPixelX() / 0.0254);
+    if (screen.isNull() || screen.dotsPerMeterX() != dotsPerMeter) {
+        screen = QImage(4, 4, QImage::Format_ARGB32_Premultiplied);
+        screen.setDotsPerMeterX(dotsPerMeter);
+        screen.setDotsPerMeterY(qRound(1440.0 / twipsPerPixelY() / 0.0254));
+    }
+    return deviceTextWidth(font, text, screen) * twipsPerPixelX();
+}
+
 double PictureBox::unitsPerTwipX() const {
     const double px = innerPixels().width();
     return px > 0 ? ScaleWidth() / (px * twipsPerPixelX()) : 1.0;

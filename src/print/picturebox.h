@@ -55,6 +55,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    double textWidthTwips(const QFont& font, const QString& text) const override;
     double unitsPerTwipX() const override;
     double unitsPerTwipY() const override;
 

@@ -59,8 +59,8 @@ FontMetricsEntry& metricsEntry(const QFont& font, const QPaintDevice* device) {
 
 const QFontMetricsF& twipMetrics(const QFont& font) { return metricsEntry(font, &twipDevice()).metrics; }
 
-double cachedWidth(const QFont& font, const QString& text) {
-    FontMetricsEntry& e = metricsEntry(font, &twipDevice());
+double cachedWidth(const QFont& font, const QString& text, const QPaintDevice* device = &twipDevice()) {
+    FontMetricsEntry& e = metricsEntry(font, device);
     auto it = e.widths.constFind(text);
     if (it == e.widths.constEnd()) {
         if (e.widths.size() >= 4096) e.widths.clear();
@@ -113,6 +113,9 @@ QFont makePrintFont(const QString& name, double points, bool bold, bool italic, 
 }
 
 double twipTextWidth(const QFont& font, const QString& text) { return cachedWidth(font, text); }
+double deviceTextWidth(const QFont& font, const QString& text, const QPaintDevice& device) {
+    return cachedWidth(font, text, &device);
+}
 double twipLineHeight(const QFont& font) {
     // The IPA fonts stand in for the fonts the layouts were made with, which are one em from
     // ascent to descent; the IPA fonts are 1.10 em. Their em keeps every step and size as the
@@ -255,8 +258,10 @@ QFont PrintTarget::font() const {
     return makePrintFont(FontName(), FontSize(), m_bold, m_italic, m_underline, m_strikeout);
 }
 
+double PrintTarget::textWidthTwips(const QFont& font, const QString& text) const { return twipTextWidth(font, text); }
+
 double PrintTarget::TextWidth(const QString& text) const {
-    return twipTextWidth(font(), text) * unitsPerTwipX();
+    return textWidthTwips(font(), text) * unitsPerTwipX();
 }
 
 double PrintTarget::TextHeight(const QString&) const {

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <vector>
 
+class QPaintDevice;
 class QPainter;
 class QTransform;
 
@@ -47,6 +48,9 @@ QFont makePrintFont(const QString& name, double points, bool bold = false, bool 
 
 // Text metrics of a font in twips (1440 per inch), the same for every target and back end.
 double twipTextWidth(const QFont& font, const QString& text);
+// The width of a text in the pixels of a device as it draws there: a screen sets a type at a
+// whole number of pixels, a little wider or narrower than the type's size gives.
+double deviceTextWidth(const QFont& font, const QString& text, const QPaintDevice& device);
 double twipLineHeight(const QFont& font);  // ascent + descent; the em of the IPA stand-ins
 
 // One primitive as a back end receives it, in the target's units.
@@ -172,6 +176,9 @@ public:
     void stopRecording();
 
 protected:
+    // The width of a text in twips as the target draws it (by the font's design; a screen
+    // measures as it draws).
+    virtual double textWidthTwips(const QFont& font, const QString& text) const;
     // Target units per twip of the font metrics (1 on the printer).
     virtual double unitsPerTwipX() const { return 1.0; }
     virtual double unitsPerTwipY() const { return 1.0; }

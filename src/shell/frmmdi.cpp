@@ -195,15 +195,20 @@ void frmMDI::Form_Load() { showWindow(QStringLiteral("frmJin001"), false); }
 int frmMDI::ScaleWidth() const { return mdiArea->viewport()->width() * kTwipsPerPixel; }
 int frmMDI::ScaleHeight() const { return mdiArea->viewport()->height() * kTwipsPerPixel; }
 
-QString frmMDI::activeChildName() const {
+QWidget* frmMDI::activeChild() const {
     QMdiSubWindow* sub = mdiArea->activeSubWindow();
     if (!sub) {
         // Offscreen or while the frame is inactive there may be no active child: take the only one.
         const auto list = mdiArea->subWindowList();
-        if (list.size() != 1) return {};
+        if (list.size() != 1) return nullptr;
         sub = list.first();
     }
-    return sub->widget() ? sub->widget()->objectName() : QString();
+    return sub->widget();
+}
+
+QString frmMDI::activeChildName() const {
+    const QWidget* w = activeChild();
+    return w ? w->objectName() : QString();
 }
 
 void frmMDI::showWindow(const QString& name, bool modal) {
@@ -245,8 +250,14 @@ void frmMDI::TlbMain_ButtonClick(const QString& key) {
     const QString active = activeChildName();
     const QString list = QStringLiteral("frmJin001");
     const QString console = QStringLiteral("frm整備顧客");
-    auto unloadNamed = [](const QString& name) {
-        if (const WindowEntry* e = findWindow(name); e && e->unload) e->unload();
+    // The active screen unloaded: gone at once, as an unloaded window is, so that its unloading
+    // (the customer and vehicle it made current given up) is done before the next window loads.
+    auto unloadNamed = [this](const QString& name) {
+        const WindowEntry* e = findWindow(name);
+        if (!e || !e->unload) return;
+        QPointer<QWidget> screen = activeChild();
+        e->unload();
+        if (screen) QCoreApplication::sendPostedEvents(screen, QEvent::DeferredDelete);
     };
     // A window this build does not have yet: its key leaves the working screen as it is.
     auto missing = [](const QString& name) {

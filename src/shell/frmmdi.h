@@ -32,6 +32,7 @@ public:
     void showWindow(const QString& name, bool modal);
     // Name of the active working screen ("" when none).
     QString activeChildName() const;
+    QWidget* activeChild() const;
     // Inner size of the working area in twips (children size themselves from it).
     int ScaleWidth() const;
     int ScaleHeight() const;

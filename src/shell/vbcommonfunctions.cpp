@@ -3,6 +3,7 @@
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
 #include "shell/moduledebug.h"
+#include "shell/screenlook.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@ void pus_CenterForm(QWidget* window) {
     const QRect area = screen->availableGeometry();
     const QRect frame = window->frameGeometry();
     window->move(area.x() + (area.width() - frame.width()) / 2, area.y() + (area.height() - frame.height()) / 2);
+    tavro::placeInFrame(window);
 }
 
 void pus_SetTopMost(QWidget* window) {

@@ -7,7 +7,8 @@
 class QWidget;
 class QLineEdit;
 
-// Moves the window to the middle of its screen.
+// Moves the window to the middle of its screen, kept inside the main window (a screen larger
+// than the main window would put it beside it).
 void pus_CenterForm(QWidget* window);
 
 // Keeps the window above all others, at its current position and size, without activating it.

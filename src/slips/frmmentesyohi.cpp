@@ -23,10 +23,9 @@ frmメンテ諸費::frmメンテ諸費(QWidget* parent) : QWidget(parent) {
 
     lblNM = new QLabel(QStringLiteral("諸費金額設定"), this);
     lblNM->setObjectName(QStringLiteral("lblNM"));
-    QFont big = lblNM->font();
-    big.setPointSizeF(big.pointSizeF() * 1.4);
-    big.setBold(true);
-    lblNM->setFont(big);
+    QFont bold = lblNM->font();
+    bold.setBold(true);
+    lblNM->setFont(bold);
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));

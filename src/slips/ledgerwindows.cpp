@@ -7,6 +7,7 @@
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
 #include "reports/reportoutput.h"
+#include "shell/screenlook.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
 #include "slips/slipstore.h"
@@ -21,6 +22,9 @@ using tavro::slips::LedgerKind;
 using tavro::slips::LedgerLine;
 
 namespace {
+
+// The widest amount a column is sized for; a larger one is drawn in a smaller type (Cell).
+const QString kUsualWidestAmount = QStringLiteral("-9,999,999,999");
 
 QString dateText(qint32 yyyymmdd) {
     const int year = yyyymmdd / 10000;
@@ -45,6 +49,8 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         const QString ink = property("ink").toString();
         p.setPen(ink.isEmpty() ? palette().color(QPalette::WindowText) : QColor(ink));
+        // The columns are sized for amounts into the billions; a larger one is drawn smaller.
+        p.setFont(tavro::fittedFont(font(), text(), contentsRect().width()));
         p.drawText(contentsRect(), int(alignment()), text());
     }
 };
@@ -68,9 +74,6 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     : m_kind(kind) {
     setObjectName(name);
     setWindowTitle(caption);
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSize(12);
-    setFont(f);
 
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
@@ -90,15 +93,14 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     head->addStretch();
     auto* kurikosiCaption = new QLabel(QStringLiteral("請求繰越額"), this);
     head->addWidget(kurikosiCaption);
-    QFont big = font();
-    big.setPointSizeF(14.25);
+    QFont big = font();  // the balances stand out in bold
     big.setBold(true);
     Kurikosi = cell(this);
     Kurikosi->setObjectName(QStringLiteral("Kurikosi"));
     Kurikosi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Kurikosi->setFont(big);
     Kurikosi->setMinimumWidth(160);
-    tavro::widenToText(Kurikosi, tavro::widestAmountText());
+    tavro::widenToText(Kurikosi, kUsualWidestAmount);
     paint(Kurikosi, QStringLiteral("#c0ffc0"));
     head->addWidget(Kurikosi);
     outer->addLayout(head);
@@ -119,7 +121,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     const char* names[] = {"Ddate", "Dno", "Toroku", "Kotin", "Buhin", "Syohi", "Zei", "Kei", "Zan"};
     // The longest text of each column: a column never cuts a date, a slip number or an amount,
     // the largest its field holds included.
-    const QString amount = tavro::widestAmountText();
+    const QString amount = kUsualWidestAmount;
     const QString longest[] = {QStringLiteral("0000/00/00"), QString::number(tavro::slips::kMaxSlipNumber),
                                QStringLiteral("品川500あ1234"), amount, amount, amount, amount, amount, amount};
     for (int c = 0; c < 9; ++c)
@@ -183,7 +185,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     Zankin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Zankin->setFont(big);
     Zankin->setMinimumWidth(160);
-    tavro::widenToText(Zankin, tavro::widestAmountText());
+    tavro::widenToText(Zankin, kUsualWidestAmount);
     paint(Zankin, QStringLiteral("#c0ffff"));
     foot->addWidget(Zankin);
     outer->addLayout(foot);

@@ -41,9 +41,6 @@ QStringList missing(const ScrollEntryList::Entry& e) {
 Nyukin::Nyukin() {
     setObjectName(QStringLiteral("Nyukin"));
     setWindowTitle(QStringLiteral("入金処理"));
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setPointSize(12);
-    setFont(f);
 
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;

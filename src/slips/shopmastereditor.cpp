@@ -4,6 +4,7 @@
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/screenlook.h"
 #include "shell/vbcommonfunctions.h"
 #include "shell/windowregistry.h"
 #include "slips/bunrui.h"
@@ -155,7 +156,7 @@ ShopMasterEditor::ShopMasterEditor(sm::Kind kind, MasterEditorInputs& inputs, co
     body->addLayout(listBox, 2);
     body->addLayout(gridBox, 7);
     body->addLayout(side, 2);
-    resize(1000, 560);
+    resize(openingSize(this, QSize(1000, 560)));
 
     // Choosing is selecting (a click or an arrow key); the focus alone chooses nothing.
     connect(l_Bunrui, &QListWidget::itemSelectionChanged, this, [this] {

@@ -76,7 +76,7 @@ TEST_F(SoldCarTest, ConsoleTakesTheSoldCarAndItsPurchaserAndStoresThePlate) {
         const char* text;
     } shown[] = {
         {"Cmb_Rikuji", "品川"},  {"txtSuu", "330"},        {"txtMoji", "あ"},          {"txt登録番号", "1234"},
-        {"Im登録日", "H 12/04/08"}, {"Im初年度", "R02年03月"}, {"Cmb(0)", "小型"},    {"Cmb(1)", ""},
+        {"Im登録日", "H12-04-08"}, {"Im初年度", "R02年03月"}, {"Cmb(0)", "小型"},    {"Cmb(1)", ""},
         {"Cmb(2)", "自家用"},     {"cmb_車体形状", "ステーションワゴン"}, {"cmbメーカー名", "トヨタ"},
         {"txt_車名(1)", "トヨタ"}, {"cmb愛称", " "},        {"txt_型式(8)", "ZVW30"},   {"txt_定員(13)", ""},
         {"txt_積載(20)", ""},     {"txt_重量(21)", "1350"}, {"txt_車体番号(5)", "ZVW30-1234567"},

@@ -6,6 +6,7 @@
 #include "common/entrywidgets.h"
 #include "documents/jibaicontract.h"
 #include "documents/jibaientry.h"
+#include "support/screenchecks.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
 #include "platform/formregistry.h"
@@ -677,3 +678,13 @@ TEST_F(Jibai, CertificateLogShowsEveryRowWithoutItsKey) {
 }
 
 }  // namespace
+
+// The application window at its opening size: every box with its caption beside it, every text
+// whole in its box, no two captions run together.
+TEST_F(Jibai, EveryBoxHasItsCaptionAndRoom) {
+    frm保険IN& w = open();
+    fill(w);
+    QCoreApplication::processEvents();
+    tavro::test::keepPicture(&w, QStringLiteral("frm保険IN"));
+    tavro::test::expectCaptionsAndRoom(&w);
+}

@@ -7,6 +7,7 @@
 #include "platform/formregistry.h"
 #include "print/drawmm.h"
 #include "print/picturebox.h"
+#include "support/screenchecks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -474,4 +475,21 @@ TEST_F(Windows, TheChooserOpensTheCopyAfreshEachTime) {
     EXPECT_NE(chooser.cursor().shape(), Qt::WaitCursor);
     chooser.Command1[2]->click();
     EXPECT_FALSE(chooser.isVisible());
+}
+
+// Each print window at its opening size: every box with its caption beside it, every text whole
+// in its box, no two captions run together.
+TEST_F(Windows, EveryBoxHasItsCaptionAndRoom) {
+    auto check = [](QWidget& w, const char* name) {
+        SCOPED_TRACE(name);
+        QCoreApplication::processEvents();
+        tavro::test::keepPicture(&w, QString::fromUtf8(name));
+        tavro::test::expectCaptionsAndRoom(&w);
+    };
+    check(open<frmPrnA4SET>(), "frmPrnA4SET");
+    check(open<frm軽車検>(), "frm軽車検");
+    check(open<frm軽車検申請管理>(), "frm軽車検申請管理");
+    // The postcard backs read the due lists' hand-off.
+    writeHandOff({u("印刷"), u("名前")}, {{u("True"), u("山田 太郎")}});
+    check(open<frmPrnHAGAKI裏>(), "frmPrnHAGAKI裏");
 }

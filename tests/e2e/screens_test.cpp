@@ -1,19 +1,42 @@
 // The program's screens at the frame's design size (15195 × 10980 twips, 1013 × 732 pixels):
 // every working screen shows all its boxes and buttons inside the frame without scrolling, and
-// no box or button of a window the toolbar opens lies outside the window. With TAVRO_SCREENSHOTS
-// set to a folder, each screen is also written there as a PNG.
+// no box or button of a window the toolbar opens lies outside the window; every box has its
+// caption beside it and shows a long real value whole; windows open inside the frame. With
+// TAVRO_SCREENSHOTS set to a folder, each screen is also written there as a PNG.
+#include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
+#include "consoles/syaryo.h"
+#include "customers/kokyaku.h"
+#include "shell/vehicle.h"
 #include "slips/frmseibidenpyou.h"
+#include "platform/database.h"
 #include "platform/formregistry.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
+#include "shell/globals.h"
 #include "shell/moduletavro2.h"
+#include "shell/screenlook.h"
+#include "reports/reportoutput.h"
 #include "shell/windowregistry.h"
 #include "support/programfolder_fixture.h"
+#include "support/screenchecks.h"
+#include "support/stubwindows.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
+#include <QTabWidget>
 #include <QApplication>
 #include <QDir>
 #include <QMdiArea>
@@ -24,6 +47,8 @@
 
 namespace {
 
+using namespace tavro::test;
+
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 void settle() {
@@ -33,36 +58,92 @@ void settle() {
     }
 }
 
-void keepPicture(QWidget* w, const QString& name) {
-    const QString dir = qEnvironmentVariable("TAVRO_SCREENSHOTS");
-    if (dir.isEmpty()) return;
-    QDir().mkpath(dir);
-    w->grab().save(dir + u'/' + name + QStringLiteral(".png"));
-}
+// A customer and a vehicle with long real values, as the shop keeps them (the vehicle form has
+// the vehicle only).
+void showALongCustomerAndVehicle(tavro::consoles::CustomerPanel* customer, tavro::consoles::VehiclePanel* vehicle) {
+    auto u8 = [](const char* s) { return QString::fromUtf8(s); };
+    typKokyaku& k = g_Kokyaku;
+    k = typKokyaku{};
+    k.顧客名 = u8("株式会社ヤマダオートサービス");
+    k.氏名 = u8("代表取締役　山田太郎");
+    k.カナ呼び名 = u8("ｶﾌﾞｼｷｶﾞｲｼｬﾔﾏﾀﾞｵｰﾄｻｰﾋﾞｽ");
+    k.電話番号 = u8("045-1234-5678");
+    k.FAX番号 = u8("045-1234-5679");
+    k.携帯番号 = u8("090-1234-5678");
+    k.郵便番号 = u8("220-0012");
+    k.住所1 = u8("神奈川県横浜市西区み");  // twenty bytes each
+    k.住所2 = u8("なとみらい二丁目３番");
+    k.性別 = u8("会");
+    k.誕生日 = u8("1975/05/12");
+    k.勤務先名 = u8("株式会社ミルダ商事横浜支店");
+    k.勤務先電話 = u8("045-123-4567");
+    k.勤務先住所 = u8("神奈川県横浜市中区山下町１２３番地");
+    k.請求残高 = 1234567;
+    k.請求開始日 = 20261228;
+    k.締め日 = 31;
+    k.請求先氏名 = k.顧客名;
+    k.請求先郵便番号 = k.郵便番号;
+    k.請求先電話 = k.電話番号;
+    k.請求先住所 = k.住所1 + k.住所2;
+    k.工賃単価 = 12000;
+    k.部品割引率 = 12.5;
+    if (customer) customer->ps_DataShow();
 
-// The visible boxes and buttons of a window that do not lie wholly inside it or inside the part
-// of a scrolling area they belong to: what the user cannot see without scrolling or resizing.
-QStringList cutOff(QWidget* window) {
-    QStringList out;
-    const QRect inside = window->rect();
-    for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->isWindow() || w->size().isEmpty()) continue;
-        // What scrolls inside a list, a grid or a scrolling area is that area's business.
-        bool scrolled = false;
-        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
-            if (qobject_cast<QAbstractScrollArea*>(p)) scrolled = true;
-        if (scrolled) continue;
-        const QRect r(w->mapTo(window, QPoint(0, 0)), w->size());
-        if (!inside.contains(r))
-            out << QStringLiteral("%1 (%2) at %3,%4 %5x%6")
-                       .arg(w->objectName(), QString::fromLatin1(w->metaObject()->className()))
-                       .arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    }
-    return out;
+    typSyaryo& v = g_Syaryo;
+    v = typSyaryo{};
+    v.陸運支局 = u8("相模");
+    v.数字 = u8("300");
+    v.かな = u8("あ");
+    v.車両番号 = 1234;
+    v.登録年月日 = 20261228;
+    v.初年度登録日 = 20191200;
+    v.種別 = u8("普通");
+    v.用途 = u8("乗用");
+    v.使用別 = u8("自家用");
+    v.形状 = u8("ステーションワゴン");
+    v.車名 = u8("トヨタ");
+    v.型式 = u8("6AA-ZWE211W");
+    v.乗車定員 = 5;
+    v.車両重量 = 1390;
+    v.車両総重量 = 1665;
+    v.車台番号 = u8("ZRE212-6000001");
+    v.原動機型式 = u8("2ZR-FXE");
+    v.長さ = 4495;
+    v.幅 = 1745;
+    v.高さ = 1460;
+    v.排気量 = 1797;
+    v.燃料 = u8("ガソリン");
+    v.型式指定 = 20358;
+    v.種別区分 = 13;
+    v.所有者 = u8("トヨタファイナンス株式会社");
+    v.所有者住所 = u8("愛知県名古屋市西区牛島町６番１号");
+    v.使用者 = k.顧客名;
+    v.使用者住所 = k.請求先住所;
+    v.車検満了日 = 20261228;
+    v.走行距離 = 123456;
+    v.周期 = 24;
+    v.自賠責 = 17650;
+    v.重量税 = 24600;
+    v.トリム番号 = u8("FC20");
+    v.プラグ番号 = u8("SK16HR11");
+    v.KEY番号 = u8("T12345");
+    v.バッテリ番号 = u8("S-55D23L");
+    v.タイヤサイズ前 = u8("205/55R16 91V");
+    v.タイヤサイズ後 = u8("205/55R16 91V");
+    v.愛称グレード = u8("カローラツーリング");
+    v.車両登録番号 = u8("HYBRID W×B");
+    v.所有者CD = u8("1234567");
+    vehicle->show();
 }
 
 class Screens : public tavro::test::ProgramFolderTest {
 protected:
+    // The program with its component libraries: the windows as the shop sees them.
+    tavro::test::ProgramFolder::Options options() const override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyBinaries = true;
+        return o;
+    }
     void SetUp() override {
         ProgramFolderTest::SetUp();
         folder->closeDb();
@@ -108,6 +189,7 @@ TEST_F(Screens, WorkingScreensFitTheFrameAtItsDesignSize) {
         EXPECT_LE(least.width(), area.width());
         EXPECT_LE(least.height(), area.height());
         EXPECT_EQ(cutOff(sub->widget()), QStringList());
+        EXPECT_EQ(otherType(sub->widget()).join(u'\n').toStdString(), "");
     }
     // F9 uncovers the customer's detail frames in the certificate panel's place, inside the frame.
     auto* console = dynamic_cast<frm整備顧客*>(frame->mdiArea->subWindowList().first()->widget());
@@ -123,7 +205,9 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
     const char* names[] = {"frmメンテ諸費", "frmUser", "Nyukin", "frm車検該当一覧", "frm粗利計算", "Toiawase",
                            "frm任意保険顧客", "frm任意保険該当一覧", "frm整備伝票", "frm工賃参照", "frm部品参照",
                            "Syaryo", "frmNumber", "frm一覧請求", "frm一覧", "Kokyaku", "frm顧客のみ", "FTACK", "FHAGAKI",
-                           "frmPrnHAGAKI", "frm軽印刷選択", "frm明細一覧", "frm請求合計一覧"};
+                           "frmPrnHAGAKI", "frm軽印刷選択", "frm明細一覧", "frm請求合計一覧", "SyaryoWindows", "frmNumber",
+                           "SyakenItiran", "KokyakuWindow", "InjiWIndow", "frmPrnSet",
+                           "frm顧客編集", "frm顧客見積項目参照"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         const tavro::WindowEntry* e = tavro::findWindow(u(name));
@@ -134,7 +218,11 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
         w->show();
         settle();
         keepPicture(w, u(name));
-        EXPECT_EQ(cutOff(w), QStringList());
+        const QStringList continued = {QStringLiteral("txt氏名2"), QStringLiteral("Text3"), QStringLiteral("Add2")};  // second lines
+        expectCaptionsAndRoom(w, continued);
+        EXPECT_TRUE(insideFrame(frame, w)) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+        EXPECT_EQ(otherType(w).join(u'\n').toStdString(), "");
+        EXPECT_EQ(listsTouchingTheirTop(w).join(u'\n').toStdString(), "");
         folder->answers({tavro::vbYes, tavro::vbYes});
         w->close();
         if (e->unload) e->unload();
@@ -164,4 +252,128 @@ TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
     w->close();
     tavro::unload<frm整備伝票>();
     settle();
+}
+
+// Both consoles with a long customer and vehicle: every box has its caption beside it and shows
+// its value whole, on the working screen, in the console's detail view (F9), on every page of
+// the insurance console, and on the vehicle form, which shares the vehicle boxes.
+TEST_F(Screens, EveryBoxOfTheConsolesHasItsCaptionAndShowsItsValueWhole) {
+    const QStringList continued = {QStringLiteral("txt氏名2"), QStringLiteral("Text3")};  // second lines
+    frame->TlbMain_ButtonClick(QStringLiteral("bSETAI"));
+    settle();
+    auto* console = dynamic_cast<frm整備顧客*>(frame->mdiArea->subWindowList().value(0)->widget());
+    ASSERT_TRUE(console);
+    showALongCustomerAndVehicle(console->customer, console->vehicle);
+    console->cmdFkey[0]->setFocus();
+    for (const char* view : {"certificate", "F9"}) {
+        SCOPED_TRACE(view);
+        if (view[0] == 'F') console->cmdFkey[8]->click();
+        settle();
+        keepPicture(frame, QStringLiteral("bSETAI-long-%1").arg(QLatin1String(view)));
+        expectCaptionsAndRoom(console, continued);
+        EXPECT_EQ(scrolledSideways(console).join(u'\n').toStdString(), "");
+    }
+
+    const tavro::WindowEntry* e = tavro::findWindow(QStringLiteral("frm任意保険顧客"));
+    ASSERT_TRUE(e && e->instance);
+    auto* insurance = dynamic_cast<frm任意保険顧客*>(e->instance());
+    ASSERT_TRUE(insurance);
+    insurance->setParent(frame, insurance->windowFlags() | Qt::Window);
+    insurance->show();
+    showALongCustomerAndVehicle(insurance->customer, insurance->vehicle);
+    // The user's address as the console writes it there: the customer's first address line.
+    insurance->line(QStringLiteral("txt_使用住所(11)"))->setText(g_Kokyaku.住所1);
+    insurance->Text10->setText(QStringLiteral("AB12345678-001"));
+    for (tavro::EraDateBox* d : insurance->ImDate2) d->setValue(20261228);
+    insurance->Combo1->setEditText(QStringLiteral("総合自動車保険"));
+    insurance->Combo2->setEditText(QStringLiteral("三留田一郎"));
+    insurance->text14(0)->setText(QStringLiteral("1,500,000"));
+    insurance->text14(3)->setText(QStringLiteral("123,456"));
+    insurance->text14(8)->setText(QStringLiteral("ノンフリート"));
+    insurance->Combo3[0]->setEditText(QStringLiteral("35歳以上補償"));
+    insurance->Text13[0]->setText(QStringLiteral("本人・配偶者限定"));
+    insurance->Text12[0]->setText(g_Kokyaku.顧客名);
+    insurance->Text12[1]->setText(g_Kokyaku.住所1 + g_Kokyaku.住所2);
+    insurance->cmdFkey[0]->setFocus();
+    // Every page of its tabs, with and without the certificate panel.
+    const QList<QTabWidget*> tabs = insurance->findChildren<QTabWidget*>();
+    EXPECT_EQ(tabs.size(), 2);
+    for (bool certificate : {false, true}) {
+        insurance->certificatePanel->setVisible(certificate);
+        for (int page = 0; page < 3; ++page) {
+            QString pages;
+            for (QTabWidget* t : tabs) {
+                t->setCurrentIndex(std::min(page, t->count() - 1));
+                pages += t->tabText(t->currentIndex()) + u' ';
+            }
+            SCOPED_TRACE(((certificate ? QStringLiteral("certificate ") : QString()) + pages).toStdString());
+            settle();
+            keepPicture(insurance, QStringLiteral("frm任意保険顧客-long-%1-%2").arg(certificate).arg(page));
+            expectCaptionsAndRoom(insurance, continued);
+            EXPECT_EQ(scrolledSideways(insurance).join(u'\n').toStdString(), "");
+            EXPECT_LE(insurance->minimumSizeHint().width(), tavro::largestOpening().width());
+        }
+    }
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    insurance->close();
+    if (e->unload) e->unload();
+    settle();
+
+    // The vehicle form shows the same vehicle boxes.
+    const tavro::WindowEntry* v = tavro::findWindow(QStringLiteral("Syaryo"));
+    ASSERT_TRUE(v && v->instance);
+    auto* form = dynamic_cast<Syaryo*>(v->instance());
+    ASSERT_TRUE(form);
+    form->setParent(frame, form->windowFlags() | Qt::Window);
+    form->show();
+    showALongCustomerAndVehicle(nullptr, form->vehicle);
+    form->cmdFkey[0]->setFocus();
+    settle();
+    keepPicture(form, QStringLiteral("Syaryo-long"));
+    expectCaptionsAndRoom(form, continued);
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    form->close();
+    if (v->unload) v->unload();
+    settle();
+}
+
+// Switching the working screens unloads the one that goes before the next loads: the console
+// opened from the list keeps its new customer and vehicle current (the list going later took
+// them away), and 伝 on the console takes them with it, so the slip editor opens empty, with
+// no question over an emptied frame.
+TEST_F(Screens, TheSlipKeyOnAnEmptyConsoleOpensAnEmptySlip) {
+    frame->TlbMain_ButtonClick(QStringLiteral("bSETAI"));
+    settle();
+    auto* console = dynamic_cast<frm整備顧客*>(frame->mdiArea->subWindowList().value(0)->widget());
+    ASSERT_TRUE(console);
+    EXPECT_EQ(QString::number(g_KokyakuCode), console->customer->im_NO->text());
+    EXPECT_EQ(QString::number(g_SyaryoID), console->lblSno->text());
+    console->cmdFkey[8]->click();  // F9 and back: a command of the console's own
+    console->cmdFkey[8]->click();
+    folder->clearMsgBoxes();
+    QString customer = QStringLiteral("not opened");
+    tavro::test::whenModal<frm整備伝票>([&customer](frm整備伝票* e) {
+        customer = e->KokyakuCode->text();
+        e->Command7->click();  // 戻る
+    });
+    frame->TlbMain_ButtonClick(QStringLiteral("bDENPYOU"));
+    settle();
+    EXPECT_EQ(customer, QString());
+    EXPECT_FALSE(folder->prompts().contains(QStringLiteral("顧客名を選んで下さい。")));
+}
+
+// A report's preview opens as large as the frame allows, inside it.
+TEST_F(Screens, AReportPreviewOpensInsideTheFrame) {
+    g_DB->execute(QStringLiteral("INSERT INTO 請求合計マスター (伝票番号, 顧客コード, 日付) VALUES (1, 0, 20260401)"));
+    bool shown = false;
+    tavro::test::whenModal<tavro::reports::ReportPreview>([&](tavro::reports::ReportPreview* p) {
+        shown = true;
+        EXPECT_TRUE(insideFrame(frame, p)) << p->x() << "," << p->y() << " " << p->width() << "x" << p->height();
+        EXPECT_EQ(p->size(), tavro::largestOpening());
+        p->reject();
+    });
+    const tavro::reports::ReportJob job{QStringLiteral("mitumori.rpt"),
+                                        tavro::reports::Selection(QStringLiteral("請求合計マスター.伝票番号"), QStringLiteral("="), 1)};
+    const tavro::reports::ReportResult r = tavro::reports::runReport(job, tavro::reports::Output::Preview, {}, frame);
+    EXPECT_TRUE(shown) << r.error.toStdString();
 }

@@ -48,10 +48,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
+#include <type_traits>
 
 namespace {
 
@@ -206,10 +208,11 @@ protected:
 
     // ---- the day, step by step ----
 
-    // The shop's own details and tax rate (自社設定 on the toolbar).
+    // The shop's own details and tax rate (自 on the toolbar: the window ﾕｰｻﾞｰ登録).
     void setUpTheShop(int taxRate) {
         inModal<frmUser>([this] { toolbar("bJISYA"); },
                          [taxRate](frmUser* w) {
+                             EXPECT_EQ(w->windowTitle(), u("ﾕｰｻﾞｰ登録"));
                              type(w->JitenMei, u("ミルダ自動車"));
                              type(w->Daihyo, u("三留田一郎"));
                              type(w->Mail, u("150-0043"));
@@ -241,7 +244,12 @@ protected:
                                  folder->clearMsgBoxes();
                                  e->Command1->click();
                                  EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
-                                 e->close();
+                                 // The editor keeps the stored customer; 新ｶｰﾄﾞ starts the next one.
+                                 EXPECT_EQ(e->nameText(), u("山田太郎"));
+                                 e->CommandButton6->click();
+                                 EXPECT_EQ(e->nameText(), QString());
+                                 EXPECT_EQ(e->Text4->text(), QString());
+                                 e->Command3->click();  // 戻る
                              });
         // The list shows the new customer at once.
         EXPECT_GT(rowWith(list->FGrid, 1, u("山田太郎")), 0);
@@ -282,7 +290,7 @@ protected:
         type(box("txt_重量(21)"), u("1350"));
         type(box("Im車検満了日"), u("R8/6/15"));
         focusInto(box("Text6(0)"));
-        EXPECT_EQ(box("Im車検満了日")->text(), u("R 08/06/15"));
+        EXPECT_EQ(box("Im車検満了日")->text(), u("令和 08年06月15日"));
         EXPECT_EQ(box("Text6(1)")->text(), u("17,650"));
         EXPECT_EQ(box("Text6(2)")->text(), u("24,600"));
         type(box("Text6(0)"), u("24"));
@@ -407,6 +415,7 @@ protected:
                             focusInto(w->Kubun[0]);
                             w->Kubun[0]->setCurrentIndex(0);  // 現金
                             type(w->Kin[0], QString::number(f.paid));
+                            // The balance follows when the amount box is left.
                             focusInto(w->Command2);
                             EXPECT_EQ(w->Zankin->text(), yen(f.balance));
                             w->Command2->click();
@@ -484,7 +493,7 @@ protected:
         frm車検該当一覧* due = dueListForJune();
         ASSERT_EQ(due->FGrid->rows(), 2);
 
-        printAddresses<FHAGAKI>(due->Command3, QStringLiteral("postcard"));  // ハガキ印刷
+        printAddresses<FHAGAKI>(due->Command3, QStringLiteral("postcard"), true);  // ハガキ印刷
         expectPaper(QStringLiteral("postcard"), 100, 148);
         const auto pages = tavro::test::pdfPages(pdf(QStringLiteral("postcard")));
         ASSERT_EQ(pages.size(), 1u);
@@ -500,21 +509,41 @@ protected:
         for (const auto* d : digits) code += d->text;
         EXPECT_EQ(code, u("1020083"));
 
-        printAddresses<FTACK>(due->Command4, QStringLiteral("labels"));  // ﾀｯｸｼｰﾙ印刷
+        printAddresses<FTACK>(due->Command4, QStringLiteral("labels"), false);  // ﾀｯｸｼｰﾙ印刷
         expectPaper(QStringLiteral("labels"), 210, 297);
         const QStringList labels = pdfWords(pdf(QStringLiteral("labels")));
         EXPECT_EQ(labels, (QStringList{u("〒"), u("102-0083"), u("東京都千代田区麹町"), u("5-6"), u("山田太郎"), u("様")}));
         due->close();
     }
     // Opens an address window from the list and prints its checked rows (印刷実行) into a PDF.
+    // The first time no printer is set for the layout: the window says so and offers the
+    // system's printer, which 基本更新 on the postcard window's 基本 tab keeps; 印刷実行 then
+    // prints. The label window, on the same layout, then finds that printer set.
     template <class T>
-    void printAddresses(QPushButton* command, const QString& name) {
+    void printAddresses(QPushButton* command, const QString& name, bool first) {
         tavro::printer().usePdf(pdf(name));
         command->click();
         ASSERT_TRUE(tavro::isLoaded<T>());
         T* w = &tavro::form<T>();
-        w->TextPRNNM->setEditText(QStringLiteral("PDF"));
+        folder->clearMsgBoxes();
+        if (first) {
+            w->Command2->click();
+            ASSERT_FALSE(folder->prompts().isEmpty());
+            EXPECT_TRUE(folder->prompts().last().startsWith(u("書式のプリンターが指定されていません！")))
+                << folder->prompts().join(u'|').toStdString();
+            EXPECT_EQ(w->TextPRNNM->currentText(), tavro::printer().DeviceName());
+            if constexpr (std::is_same_v<T, FHAGAKI>) {
+                w->SSTab1->setCurrentIndex(w->SSTab1->count() - 1);
+                EXPECT_EQ(w->SSTab1->tabText(w->SSTab1->currentIndex()), u("基本"));
+            }
+            EXPECT_TRUE(w->Command10->isVisible());
+            EXPECT_EQ(w->Command10->text(), u("基本更新"));
+            w->Command10->click();
+            folder->clearMsgBoxes();
+        }
+        EXPECT_EQ(w->TextPRNNM->currentText(), tavro::printer().DeviceName());
         w->Command2->click();
+        EXPECT_FALSE(folder->prompts().join(u'|').contains(u("指定されていません"))) << folder->prompts().join(u'|').toStdString();
         w->close();
     }
     void expectPaper(const QString& name, double widthMm, double heightMm) {
@@ -573,7 +602,7 @@ protected:
             {"txtSuu", "500"},           {"txtMoji", "あ"},
             {"txt登録番号", "1234"},     {"txt_車名(1)", "プリウス"},
             {"txt_型式(8)", "DAA-ZVW30"}, {"txt_車体番号(5)", "ZVW30-1234567"},
-            {"Im車検満了日", "R 08/06/15"}, {"Text6(0)", "24"},
+            {"Im車検満了日", "令和 08年06月15日"}, {"Text6(0)", "24"},
             {"Text6(1)", "17,650"},      {"Text6(2)", "24,600"},
         };
         for (const auto& [name, text] : boxes) EXPECT_EQ(console->line(u(name))->text(), u(text)) << name;

@@ -11,6 +11,7 @@
 #include "shell/windowregistry.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -116,6 +117,33 @@ TEST_F(Fhagaki, ShippedLayoutPutsEveryDigitInItsBox) {
     EXPECT_EQ(column(card, onCard(b.Pic[10]).Left), u("○三│一二三四│五六七八"));
     EXPECT_EQ(column(card, onCard(b.Pic[8]).Left, 0, 130), u("ミルダ自動車"));
     for (const Word& word : card) EXPECT_FALSE(word.text.contains(u("TEL"))) << word.text.toStdString();
+}
+
+// On the design surface the shop's digits stand in the card picture's sender boxes, as they print:
+// none of their ink lies across or below the boxes.
+TEST_F(Fhagaki, TheSurfaceShowsTheShopsDigitsInTheirBoxes) {
+    shop("123-4567", {});
+    writeTempDat(addressees());
+    FHAGAKI& w = open();
+    w.show();
+    QCoreApplication::processEvents();
+    const QImage surface = w.picMain->grab().toImage();
+    const double pxX = surface.width() / 100.0, pxY = surface.height() / 147.0;  // per card mm
+    auto ink = [](QRgb c) { return qRed(c) < 120 && qGreen(c) < 120 && qBlue(c) < 120; };
+    std::array<int, 7> inBox{};
+    int outside = 0;
+    for (int y = int(125 * pxY); y < surface.height(); ++y)
+        for (int x = 0; x < int(40 * pxX); ++x) {
+            if (!ink(surface.pixel(x, y))) continue;
+            int hit = -1;
+            for (int i = 0; i < 7; ++i) {
+                const QRectF box((6 + 4 * i + (i >= 3 ? 1 : 0)) * pxX, 136 * pxY, 4 * pxX, 7 * pxY);
+                if (box.adjusted(1, 1, -1, -1).contains(x + 0.5, y + 0.5)) hit = i;
+            }
+            hit >= 0 ? ++inBox[size_t(hit)] : ++outside;
+        }
+    for (int i = 0; i < 7; ++i) EXPECT_GT(inBox[size_t(i)], 0) << i;
+    EXPECT_EQ(outside, 0);
 }
 
 // Margins −3 and −3 move every printed character 3 mm up and 3 mm to the left.

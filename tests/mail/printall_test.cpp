@@ -1,5 +1,6 @@
 // The list print editor opened from the customer list: the sheet, selection and deletion,
 // margins, typeface, printer, and the printed pages read back from PDF.
+#include "support/screenchecks.h"
 #include "customers/customer_fixture.h"
 #include "customers/list_helpers.h"
 #include "print/printfixture.h"
@@ -454,3 +455,13 @@ TEST_F(ListPrint, TheProgressBoxCancelsThePrint) {
 }
 
 }  // namespace
+
+// The list print editor as the customer list opens it: every box with its caption beside it,
+// every text whole in its box, no two captions run together.
+TEST_F(ListPrint, EveryBoxHasItsCaptionAndRoom) {
+    ASSERT_TRUE(withEditor([](PrintAll& w) {
+        QCoreApplication::processEvents();
+        tavro::test::keepPicture(&w, QStringLiteral("PrintAll"));
+        tavro::test::expectCaptionsAndRoom(&w);
+    }));
+}

@@ -98,3 +98,26 @@ TEST_F(Preview, PictureBoxSizesAndFittedPictures) {
     pus_CopyPicture(area, copy);
     EXPECT_EQ(darkPixels(copy.image(), copy.image().rect()), QRect(25, 0, 50, 50));
 }
+
+// A text fitted to its place on the preview stays inside it as the screen draws it: the screen
+// sets the type at a whole number of pixels, wider than the type's size gives at some sizes, and
+// the fit measures as it draws. Places of many widths, each ended by a rule.
+TEST_F(Preview, AFittedTextKeepsToItsPlaceAsTheScreenDrawsIt) {
+    pus_SetPaperA4(QStringLiteral("tate"));
+    const QString text = QStringLiteral("株式会社ヤマダオートサービス横浜みなとみらい営業所");
+    for (double scale : {0.5, 0.7, 0.8}) {
+        tavro::PictureBox pic;
+        pus_SetPrnPreview(pic, scale);
+        const double pxPerMm = 56.7 * scale / tavro::twipsPerPixelX();
+        for (double width = 40; width < 70; width += 1.7) {
+            SCOPED_TRACE(QStringLiteral("scale %1 width %2").arg(scale).arg(width).toStdString());
+            pic.Cls();
+            const double left = 10, top = 20;
+            pus_PrnTextIn(pic, {left, top, width, 5}, text, scale, {width, 5});
+            const int rule = int((left + width) * pxPerMm);
+            const QRect ink = darkPixels(pic.image(), QRect(0, 0, rule + 20, int(40 * pxPerMm)));
+            ASSERT_FALSE(ink.isNull());
+            EXPECT_LT(ink.right(), rule);
+        }
+    }
+}

@@ -165,7 +165,8 @@ TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
         EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
     EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
     // Payments in colour, slips not yet invoiced on yellow: as the cells are drawn.
-    auto paper = [](QLabel* l) { return l->grab().toImage().pixelColor(3, 3); };
+    // The paper beside the text: the right end of a left-aligned cell.
+    auto paper = [](QLabel* l) { return l->grab().toImage().pixelColor(l->width() - 4, l->height() / 2); };
     auto inked = [](QLabel* l, QColor ink) {
         const QImage img = l->grab().toImage();
         for (int y = 0; y < img.height(); ++y)
@@ -214,9 +215,16 @@ TEST_F(LedgerTest, TheLargestSlipNumberAndAmountsShowWholeInTheBalanceWindows) {
     slip(2147483647, 20260501, kMax, -kMax, kMax, -kMax, kMax, 1, 2, 3);
     slip(2147483646, 20260502, -kMax, -kMax, -kMax, -kMax, -kMax, 1, 2, 3);
     current(3, QStringLiteral("鈴木一郎"));
+    // Drawn whole: the text, drawn as the cell draws it, leaves the cell's edges free of ink
+    // (a text wider than its cell runs over the edge it starts from).
     auto whole = [](QLabel* l) {
-        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text()))
-            << l->objectName().toStdString() << " " << l->text().toStdString();
+        const QImage img = l->grab().toImage();
+        const qreal dpr = img.devicePixelRatio();
+        const int inner = qRound(l->contentsRect().left() * dpr), right = qRound(l->contentsRect().right() * dpr);
+        bool inked = false;
+        for (int y = 0; y < img.height() && !inked; ++y)
+            for (int x : {inner, right}) inked = inked || qGray(img.pixel(x, y)) < 0x60;
+        EXPECT_FALSE(inked) << l->objectName().toStdString() << " " << l->text().toStdString();
     };
     Toiawase* w = &tavro::form<Toiawase>();
     activate(w);

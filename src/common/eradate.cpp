@@ -124,10 +124,10 @@ void changeOverDays(EraTable::Row& r, const QVariant& storedFirst, const QVarian
 
 EraTable readEraTable(Database& d) {
     EraTable t;
-    const QStringList columns = d.columns(QStringLiteral("M_年号"));
     // The day columns are read where the table has them.
     auto column = [&](const char16_t* name) {
-        return columns.contains(QString::fromUtf16(name)) ? QString::fromUtf16(name) : QStringLiteral("NULL");
+        const QString n = QString::fromUtf16(name);
+        return d.hasColumn(QStringLiteral("M_年号"), n) ? n : QStringLiteral("NULL");
     };
     Cursor c = d.cursor(QStringLiteral("SELECT 年号, 開始, 終了, 計算, %1, %2 FROM M_年号 ORDER BY rowid")
                             .arg(column(u"開始日"), column(u"終了日")));

@@ -29,8 +29,9 @@ bool hasNonZero(const QString& digits) {
 bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; }
 
 // Reads a number from text at the start. skipBlanks: blanks anywhere are passed over (as the
-// classic Val did); otherwise a blank ends the number.
-Scanned scanNumber(const QString& text, bool skipBlanks) {
+// classic Val did); otherwise a blank ends the number. exponent: an exponent ("e3", "D-2") that
+// follows the digits belongs to the number; otherwise it ends it.
+Scanned scanNumber(const QString& text, bool skipBlanks, bool exponent = true) {
     Scanned s;
     int i = 0;
     const int n = text.size();
@@ -58,7 +59,7 @@ Scanned scanNumber(const QString& text, bool skipBlanks) {
         ++i;
     }
     s.end = i;
-    if (s.hasDigit && i < n && QStringLiteral("EeDd").contains(text[i])) {
+    if (exponent && s.hasDigit && i < n && QStringLiteral("EeDd").contains(text[i])) {
         int j = i + 1;
         bool negExp = false;
         if (j < n && (text[j] == u'+' || text[j] == u'-')) {
@@ -232,25 +233,18 @@ double valPrefix(const QString& text) { return scannedToDouble(scanNumber(text, 
 
 QString typedNumberText(const QString& text) {
     const QString t = normalizeNumberText(text);
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    while (i < n && isBlank(t[i])) ++i;
-    const qsizetype start = i;
-    if (i < n && (t[i] == u'+' || t[i] == u'-')) ++i;
-    bool digit = false, point = false;
-    for (; i < n; ++i) {
-        if (t[i] >= u'0' && t[i] <= u'9') digit = true;
-        else if (t[i] == u'.' && !point) point = true;
-        else break;
-    }
-    return digit ? t.mid(start, i - start) : QString();
+    qsizetype start = 0;
+    while (start < t.size() && isBlank(t[start])) ++start;
+    const QString rest = t.mid(start);
+    const Scanned s = scanNumber(rest, false, false);
+    return s.hasDigit ? rest.left(s.end) : QString();
 }
 
 double typedNumber(const QString& text) {
     const QByteArray t = typedNumberText(text).toLatin1();
     if (t.isEmpty()) return 0.0;
     const bool negative = t.startsWith('-');
-    const char* first = t.constData() + (t.startsWith('-') || t.startsWith('+') ? 1 : 0);
+    const char* first = t.constData() + (negative || t.startsWith('+') ? 1 : 0);
     const char* last = t.constData() + t.size();
     double v = 0.0;
     const auto [end, error] = std::from_chars(first, last, v, std::chars_format::fixed);

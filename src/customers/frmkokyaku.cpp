@@ -53,9 +53,6 @@ const QString kSaveFailed = QStringLiteral("顧客データ登録・修正でき
 
 QString trimmedText(const QLineEdit* e) { return e->text().trimmed(); }
 
-// A number typed into a box, read as every entry box reads one.
-double numberOf(const QString& text) { return typedNumber(text); }
-
 // Shows a text in a combo box: the entry of that text when there is one, else just the text.
 void setComboText(QComboBox* cb, const QString& text) {
     const int i = text.isEmpty() ? -1 : cb->findText(text);
@@ -520,7 +517,7 @@ void frm顧客のみ::seirekiLeft() {
     if (txt_SEIREKI->text().isEmpty()) return;
     QStringList names;
     try {
-        pus_GetEraYear(toInt16(numberOf(txt_SEIREKI->text())), names);
+        pus_GetEraYear(toInt16(typedNumber(txt_SEIREKI->text())), names);
     } catch (const DbError&) {
         names.clear();
     }
@@ -543,7 +540,7 @@ void frm顧客のみ::nenLeft() {
     }
     const int i = cbo_NENGO->currentIndex();
     if (i >= 0 && !cbo_NENGO->currentText().isEmpty()) {
-        const int year = toInt32(numberOf(txt_NEN->text())) + cbo_NENGO->itemData(i).toInt();
+        const int year = toInt32(typedNumber(txt_NEN->text())) + cbo_NENGO->itemData(i).toInt();
         txt_SEIREKI->setText(QString::number(year));
     } else {
         MsgBox(QStringLiteral("年号を選択してください！"), vbExclamation, QStringLiteral("年号未入力ERR"), this);
@@ -553,7 +550,7 @@ void frm顧客のみ::nenLeft() {
 
 void frm顧客のみ::tukiLeft() {
     if (txt_TUKI->text().isEmpty()) return;
-    const double v = numberOf(txt_TUKI->text());
+    const double v = typedNumber(txt_TUKI->text());
     if (v < 0 || v > 12) {
         MsgBox(QStringLiteral("月の入力値が不正です！月は１２月までです。"), vbCritical, {}, this);
         txt_TUKI->clear();
@@ -562,11 +559,11 @@ void frm顧客のみ::tukiLeft() {
 }
 
 void frm顧客のみ::hiLeft() {
-    g_BirthYear = toInt16(numberOf(txt_SEIREKI->text()));
+    g_BirthYear = toInt16(typedNumber(txt_SEIREKI->text()));
     if (txt_TUKI->text().isEmpty()) return;
-    g_BirthMonth = toInt16(numberOf(txt_TUKI->text()));
+    g_BirthMonth = toInt16(typedNumber(txt_TUKI->text()));
     if (txt_HI->text().isEmpty()) return;
-    g_BirthDay = toInt16(numberOf(txt_HI->text()));
+    g_BirthDay = toInt16(typedNumber(txt_HI->text()));
     if (checkBirthday(true) != 0) return;
     QStringList names;  // the whole birthday known: the era in force on that day
     try {
@@ -582,8 +579,8 @@ void frm顧客のみ::hiLeft() {
 }
 
 int frm顧客のみ::checkBirthday(bool report) {
-    const int y = toInt32(numberOf(txt_SEIREKI->text())), m = toInt32(numberOf(txt_TUKI->text())),
-              d = toInt32(numberOf(txt_HI->text()));
+    const int y = toInt32(typedNumber(txt_SEIREKI->text())), m = toInt32(typedNumber(txt_TUKI->text())),
+              d = toInt32(typedNumber(txt_HI->text()));
     const int result = puf_DateCheck(QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0')));
     if (!report || result == 0) return result;
     QLineEdit* box = result == 1 ? txt_HI : txt_TUKI;
@@ -722,7 +719,7 @@ void frm顧客のみ::ps_ScreenSet() {
         QStringList names;
         try {
             // The era in force on the birthday (a change-over year holds two eras).
-            pus_GetEraOfDate(toInt16(numberOf(parts[0])), toInt16(numberOf(parts[1])), toInt16(numberOf(parts[2])), names);
+            pus_GetEraOfDate(toInt16(typedNumber(parts[0])), toInt16(typedNumber(parts[1])), toInt16(typedNumber(parts[2])), names);
         } catch (const DbError&) {
             names.clear();
         }
@@ -731,7 +728,7 @@ void frm顧客のみ::ps_ScreenSet() {
         txt_SEIREKI->setText(parts[0]);
         txt_TUKI->setText(parts[1]);
         txt_HI->setText(parts[2]);
-        showAges(toInt32(numberOf(parts[0])), toInt32(numberOf(parts[1])), toInt32(numberOf(parts[2])));
+        showAges(toInt32(typedNumber(parts[0])), toInt32(typedNumber(parts[1])), toInt32(typedNumber(parts[2])));
     }
 
     txt_KINMU_MEI->setText(k.勤務先名.trimmed());
@@ -772,8 +769,8 @@ bool frm顧客のみ::ps_ScreenGet() {
 
     // The birthday: a whole date; the three boxes emptied clear a stored one; a part of a date
     // writes nothing, so the stored birthday stays.
-    const int y = toInt32(numberOf(txt_SEIREKI->text())), m = toInt32(numberOf(txt_TUKI->text())),
-              d = toInt32(numberOf(txt_HI->text()));
+    const int y = toInt32(typedNumber(txt_SEIREKI->text())), m = toInt32(typedNumber(txt_TUKI->text())),
+              d = toInt32(typedNumber(txt_HI->text()));
     m_birthdayCleared = false;
     if (y > 0 && m > 0 && d > 0) {
         k.誕生日 = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
@@ -814,7 +811,7 @@ bool frm顧客のみ::birthdayBoxesEmpty() const {
 // pass (the part is not stored: the record keeps its birthday).
 bool frm顧客のみ::birthdayStorable() {
     const QList<QLineEdit*> boxes = {txt_SEIREKI, txt_TUKI, txt_HI};
-    if (!std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return numberOf(e->text()) > 0; })) return true;
+    if (!std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return typedNumber(e->text()) > 0; })) return true;
     return checkBirthday(true) == 0;
 }
 

@@ -51,7 +51,7 @@ qint32 highestCode(Database& db) {
         const QString table = QString::fromUtf8(ref.table);
         const QString column = QString::fromUtf8(ref.column);
         // The customer table itself must be there; the others count where this database has them.
-        if (table != kTable && (!db.tableExists(table) || !db.columns(table).contains(column))) continue;
+        if (table != kTable && (!db.tableExists(table) || !db.hasColumn(table, column))) continue;
         const QVariant v = db.scalar(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2")
                                          .arg(quoteName(column), quoteName(table)));
         if (v.isValid() && !v.isNull()) highest = std::max(highest, v.toLongLong());

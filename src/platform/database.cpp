@@ -304,6 +304,10 @@ QStringList Database::columns(const QString& table) {
     return out;
 }
 
+bool Database::hasColumn(const QString& table, const QString& column) {
+    return columns(table).contains(column, Qt::CaseInsensitive);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Recordset
 

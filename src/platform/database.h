@@ -68,6 +68,9 @@ public:
 
     bool tableExists(const QString& table);
     QStringList columns(const QString& table);  // stored names, in order
+    // Whether the table has the column (a name of later versions that an older file may lack),
+    // the name compared regardless of case as SQLite does.
+    bool hasColumn(const QString& table, const QString& column);
     bool inTransaction() const;
 
     // Where the file's content stands, for a copy of a small table kept in memory: two marks are

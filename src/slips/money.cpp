@@ -211,6 +211,12 @@ std::optional<LineMoney> workOutLine(TaxKind kind, Yen w, Yen p, int rate) {
     return std::nullopt;
 }
 
+Yen typedPartsAmount(bool partsLine, const Decimal& quantity, Yen unitPrice) {
+    if (!partsLine) return 0;
+    const Yen amount = lineAmount(quantity, unitPrice);
+    return fitsAmount(amount) ? amount : 0;
+}
+
 Yen amountTax(TaxKind kind, Yen amount, int rate) {
     switch (kind) {
         case TaxKind::Added: return taxAdded(amount, rate);

@@ -55,6 +55,10 @@ std::string toText(const Decimal& d);
 
 // round(unit price × quantity).
 Yen lineAmount(const Decimal& quantity, Yen unitPrice);
+// The parts amount as typed of a parts line (one with a parts name, not from the labour master):
+// its quantity × unit price; 0 for any other line and where that lies beyond the amount type.
+// It tells taxShares which split of a "内税" line was typed.
+Yen typedPartsAmount(bool partsLine, const Decimal& quantity, Yen unitPrice);
 // Tax added to an amount at rate percent: round(amount × rate / 100).
 Yen taxAdded(Yen amount, int rate);
 // The tax inside a tax-included amount: round(amount − amount / (1 + rate / 100)), worked out

@@ -267,10 +267,8 @@ void SlipLineGrid::markWorkedOut(int row, std::optional<money::Yen> labourTax) {
 }
 
 money::Yen SlipLineGrid::typedPartsAmount(int row) const {
-    if (textMatrix(row, lc::PartsName).trimmed().isEmpty() || textMatrix(row, lc::Kind) == u"0") return 0;
-    const money::Decimal q = value(row, lc::Quantity);
-    const money::Yen u = money::round(value(row, lc::UnitPrice));
-    return money::fitsAmount(money::lineAmount(q, u)) ? money::lineAmount(q, u) : 0;
+    return money::typedPartsAmount(!textMatrix(row, lc::PartsName).trimmed().isEmpty() && textMatrix(row, lc::Kind) != u"0",
+                                   value(row, lc::Quantity), money::round(value(row, lc::UnitPrice)));
 }
 
 bool SlipLineGrid::isAlreadySplit(int row) const {

@@ -342,21 +342,14 @@ money::LineMoney storedLineMoney(std::optional<int> taxCode, money::Yen labour, 
     return *money::workOutLine(kind, labour, parts, rate);
 }
 
-bool storesLabourTax(Database& db) {
-    const QStringList columns = db.columns(QStringLiteral("請求明細マスター"));
-    return std::any_of(columns.begin(), columns.end(),
-                       [](const QString& c) { return c.compare(QStringLiteral("工賃消費税額"), Qt::CaseInsensitive) == 0; });
-}
+bool storesLabourTax(Database& db) { return db.hasColumn(QStringLiteral("請求明細マスター"), QStringLiteral("工賃消費税額")); }
 
 money::LineMoney storedIncludedAmounts(const std::function<QVariant(const QString&)>& field, money::Yen tax, int rate) {
     const money::Yen labour = storedYen(field(QStringLiteral("工賃"))), parts = storedYen(field(QStringLiteral("部品金額")));
     const QVariant labourTax = field(QStringLiteral("工賃消費税額"));
-    money::Yen typedParts = 0;
-    if (!field(QStringLiteral("部品名")).toString().trimmed().isEmpty() && !isSet(field(QStringLiteral("工賃分類CD")))) {
-        const money::Yen amount = money::lineAmount(stored(field(QStringLiteral("部品数量"))),
-                                                    storedYen(field(QStringLiteral("部品単価"))));
-        if (money::fitsAmount(amount)) typedParts = amount;
-    }
+    const money::Yen typedParts = money::typedPartsAmount(
+        !field(QStringLiteral("部品名")).toString().trimmed().isEmpty() && !isSet(field(QStringLiteral("工賃分類CD"))),
+        stored(field(QStringLiteral("部品数量"))), storedYen(field(QStringLiteral("部品単価"))));
     return money::includedAmounts(labour, parts, tax, rate,
                                   isSet(labourTax) ? std::optional(storedYen(labourTax)) : std::nullopt, typedParts);
 }

@@ -11,6 +11,7 @@
 #include "slips/frmseibidenpyou.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "program_start.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
@@ -147,12 +148,7 @@ protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         folder->closeDb();
-        bool running = false;
-        ASSERT_EQ(Main(tavro::programHooks(), &running), 0) << folder->prompts().join(u'|').toStdString();
-        ASSERT_TRUE(running);
-        frame = mainWindow();
-        ASSERT_TRUE(frame);
-        frame->endProcess = [] { pus_EndProcess(); };
+        ASSERT_NO_FATAL_FAILURE(e2e_test::startTheProgram(*folder, frame));
         settle();
     }
     void TearDown() override {

@@ -2,6 +2,7 @@
 // own details, a new customer, the customer's car, an estimate turned into an invoice, a part
 // payment, the inspection-due list with its postcard and label sheet, and the program started
 // again on the same folder. Every printed page is read back from its PDF.
+#include "program_start.h"
 #include "common/entrywidgets.h"
 #include "common/postal_folder.h"
 #include "consoles/frmnumber.h"
@@ -143,12 +144,7 @@ protected:
     // ---- the program ----
 
     void startProgram() {
-        bool running = false;
-        ASSERT_EQ(Main(tavro::programHooks(), &running), 0) << folder->prompts().join(u'|').toStdString();
-        ASSERT_TRUE(running);
-        frame = mainWindow();
-        ASSERT_TRUE(frame);
-        frame->endProcess = [] { pus_EndProcess(); };
+        ASSERT_NO_FATAL_FAILURE(e2e_test::startTheProgram(*folder, frame));
         frame->resize(1400, 900);
         QCoreApplication::processEvents();
     }

@@ -1,7 +1,5 @@
 #pragma once
-// The slip editor shown over a fresh program folder: the input-method library registered, the
-// slip windows registered, customer 7 (山田太郎, read ﾔﾏﾀﾞ) stored, no current customer or
-// vehicle, and the tax rate put back after each test.
+// The slip editor shown over a fresh program folder.
 #include "grid_support.h"
 
 #include "platform/formregistry.h"
@@ -10,15 +8,15 @@
 
 namespace slips_test {
 
-class SlipEditorWindowTest : public tavro::test::ProgramFolderTest {
+// The slip windows over a fresh program folder: the input-method library registered, the slip
+// windows registered, no current customer or vehicle, and the tax rate put back after each test.
+class SlipWindowsTest : public tavro::test::ProgramFolderTest {
 protected:
     void SetUp() override {
         ProgramFolderTest::SetUp();
         QFile::copy(QStringLiteral(TAVRO_BIN_DIR "/Pendrel.so"), folder->file(QStringLiteral("Pendrel.so")));
         ASSERT_TRUE(tavro::registerComponentLibrary(folder->path(), QStringLiteral("Pendrel.so")));
         savedRate = g_TaxRate;
-        folder->db().execute("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名) VALUES (7, ?, ?)",
-                             {QStringLiteral("山田太郎"), QStringLiteral("ﾔﾏﾀﾞ")});
         tavro::registerSlipWindows();
         g_KokyakuCode = 0;
         g_SyaryoID = 0;
@@ -28,6 +26,19 @@ protected:
         g_TaxRate = savedRate;
         ProgramFolderTest::TearDown();
     }
+
+    frm整備伝票* editor = nullptr;
+    qint16 savedRate = 0;
+};
+
+// The slip editor with customer 7 (山田太郎, read ﾔﾏﾀﾞ) stored.
+class SlipEditorWindowTest : public SlipWindowsTest {
+protected:
+    void SetUp() override {
+        SlipWindowsTest::SetUp();
+        folder->db().execute("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名) VALUES (7, ?, ?)",
+                             {QStringLiteral("山田太郎"), QStringLiteral("ﾔﾏﾀﾞ")});
+    }
     frm整備伝票* openEditor() {
         editor = &tavro::form<frm整備伝票>();
         editor->show();
@@ -35,9 +46,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor));
         return editor;
     }
-
-    frm整備伝票* editor = nullptr;
-    qint16 savedRate = 0;
 };
 
 }  // namespace slips_test

@@ -1,7 +1,7 @@
 // The slip editor used as a shop does: it opens on the current customer and vehicle, a customer
 // and a vehicle are picked, lines typed, fees picked, the slip saved, printed through the output
 // chooser and opened again; the growable boxes, the cost panel and the chooser's marking.
-#include "grid_support.h"
+#include "editor_support.h"
 
 #include "platform/formregistry.h"
 #include "shell/frmmdi.h"
@@ -44,13 +44,10 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 using tavro::test::registerStub;
 using tavro::test::whenModal;
 
-class SlipEditorTest : public tavro::test::ProgramFolderTest {
+class SlipEditorTest : public slips_test::SlipWindowsTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
-        QFile::copy(QStringLiteral(TAVRO_BIN_DIR "/Pendrel.so"), folder->file(QStringLiteral("Pendrel.so")));
-        ASSERT_TRUE(tavro::registerComponentLibrary(folder->path(), QStringLiteral("Pendrel.so")));
-        savedRate = g_TaxRate;
+        SlipWindowsTest::SetUp();
         g_TaxRate = 10;
         auto& db = folder->db();
         db.execute("DELETE FROM 自店マスター");
@@ -64,7 +61,6 @@ protected:
                    "20260301, 17650, 16400)",
                    {u("プリウス"), u("品川"), u("あ")});
         db.execute("INSERT INTO 車両マスター (顧客コード, ID, 車名, 自賠責, 重量税) VALUES (8, 4, ?, 11500, 8200)", {u("ミラ")});
-        tavro::registerSlipWindows();
         registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 7; });
         registerStub(u("SyaryoWindows"), [this](QWidget*) {
             pickerOpened = true;
@@ -76,16 +72,12 @@ protected:
             kindWhilePrinting = folder->db().scalar("SELECT 伝票区分 FROM 請求合計マスター WHERE 伝票番号 = ?", {slip});
             return printResult;
         });
-        g_KokyakuCode = 0;
-        g_SyaryoID = 0;
         g_KokyakuActive = 0;
     }
     void TearDown() override {
         tavro::printer().KillDoc();
         tavro::slips::setSlipPrinter({});
-        tavro::unloadAllForms();
-        g_TaxRate = savedRate;
-        ProgramFolderTest::TearDown();
+        SlipWindowsTest::TearDown();
     }
 
     frm整備伝票* open() {
@@ -129,8 +121,6 @@ protected:
         return folder->db().scalar(u("SELECT %1 FROM 請求合計マスター WHERE 伝票番号 = ?").arg(u(column)), {slip});
     }
 
-    frm整備伝票* editor = nullptr;
-    qint16 savedRate = 0;
     bool pickerOpened = false;
     QStringList printed;
     QVariant kindWhilePrinting;

@@ -335,11 +335,7 @@ void frm顧客のみ::buildChain() {
         {YUBIN1, to(YUBIN2), false, nullptr},
         {YUBIN2,
          [this]() -> QWidget* {
-             const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-             if (!y1.isEmpty() && !y2.isEmpty() && y1.size() + y2.size() > 6) {
-                 BusyCursor wait;
-                 Text4->setText(pf_YubinToJyu(y1 + y2));
-             }
+             m_addressByCode->entered();
              return Text4;
          },
          false, nullptr},
@@ -381,6 +377,8 @@ void frm顧客のみ::buildChain() {
     for (QWidget* w : std::initializer_list<QWidget*>{TEL1, FAX, KEITAI, txtKIN_TEL, txt請求先[1], txt請求先[2], YUBIN1,
                                                       YUBIN2, Text4})
         m_changeWatch->watch(w);
+    m_addressByCode = new tavro::postal::AddressByCode(
+        YUBIN1, YUBIN2, Text4, [this](const QString& code) { return pf_YubinToJyu(code); }, this);
     if (FuriGana1) {
         for (QLineEdit* e : FuriGana1->findChildren<QLineEdit*>()) e->installEventFilter(this);
     } else {
@@ -670,6 +668,7 @@ void frm顧客のみ::ps_ScreenClear() {
     m_loadedBirthday.clear();
     m_nameTaken.clear();
     if (m_changeWatch) m_changeWatch->settle();
+    if (m_addressByCode) m_addressByCode->settle();
     m_loading = false;
 }
 
@@ -746,6 +745,7 @@ void frm顧客のみ::ps_ScreenSet() {
     txt締日->setText(QString::number(k.締め日));
     m_nameTaken = nameText().trimmed();
     if (m_changeWatch) m_changeWatch->settle();
+    if (m_addressByCode) m_addressByCode->settle(k.郵便番号);
 }
 
 bool frm顧客のみ::ps_ScreenGet() {
@@ -757,10 +757,12 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.FAX番号 = trimmedText(FAX);
     k.携帯番号 = trimmedText(KEITAI);
 
-    // The postal code as the two boxes show it when both are filled; both emptied clear it; one
+    // The postal code: as stored while both boxes still show it (whatever its form: three digits,
+    // two dashes); else as the two boxes show it when both are filled; both emptied clear it; one
     // box alone keeps the code the record had (never half a code).
     const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-    if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
+    if (m_addressByCode->codeAsShown()) k.郵便番号 = m_addressByCode->storedCode();
+    else if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
     else if (y1.isEmpty() && y2.isEmpty()) k.郵便番号.clear();
 
     k.住所1 = trimmedText(Text4);
@@ -796,10 +798,8 @@ bool frm顧客のみ::ps_ScreenGet() {
 }
 
 QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
-    const QString digits = tavro::postal::withoutHyphens(code);
-    tavro::postal::Lookup lookup(g_DB.get());
-    const std::vector<tavro::postal::Entry> rows = lookup.byCode(digits, true);
-    return rows.empty() ? QStringLiteral(" ") : rows.front().text;
+    const QString town = tavro::postal::townOfCode(code);
+    return town.isEmpty() ? QStringLiteral(" ") : town;
 }
 
 bool frm顧客のみ::birthdayBoxesEmpty() const {

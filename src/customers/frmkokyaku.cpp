@@ -60,8 +60,6 @@ void setComboText(QComboBox* cb, const QString& text) {
     if (i < 0 && cb->isEditable()) cb->setEditText(text);
 }
 
-void imeOff(QWidget* w) { w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -165,13 +163,20 @@ void frm顧客のみ::buildUi() {
     txtKouTin = line("txtKouTin");
     txt割引率 = line("txt割引率");
 
-    for (QWidget* w : {static_cast<QWidget*>(TEL1), static_cast<QWidget*>(FAX), static_cast<QWidget*>(KEITAI),
-                       static_cast<QWidget*>(YUBIN1), static_cast<QWidget*>(YUBIN2), static_cast<QWidget*>(txt_NEN),
-                       static_cast<QWidget*>(txt_SEIREKI), static_cast<QWidget*>(txt_TUKI), static_cast<QWidget*>(txt_HI),
-                       static_cast<QWidget*>(txtKIN_TEL), static_cast<QWidget*>(txt請求残高), static_cast<QWidget*>(txt締日),
-                       static_cast<QWidget*>(txtKouTin), static_cast<QWidget*>(txt割引率)})
-        imeOff(w);
-    txt請求先[2]->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The input method of each box: off where numbers are typed (the first postal box too: its
+    // three digits are typed as the second's four are), on in hiragana for names and addresses.
+    using tavro::ImeMode;
+    const std::pair<QWidget*, ImeMode> modes[] = {
+        {txt氏名2, ImeMode::Hiragana},    {TEL1, ImeMode::Off},          {FAX, ImeMode::Off},
+        {KEITAI, ImeMode::Off},           {YUBIN1, ImeMode::Off},        {YUBIN2, ImeMode::Off},
+        {Text4, ImeMode::Hiragana},       {Text3, ImeMode::Hiragana},    {txt_NEN, ImeMode::Off},
+        {txt_SEIREKI, ImeMode::Off},      {txt_TUKI, ImeMode::Off},      {txt_HI, ImeMode::Off},
+        {txt_KINMU_MEI, ImeMode::Hiragana}, {txtKIN_TEL, ImeMode::Off},  {txtKIN_JYU, ImeMode::Hiragana},
+        {txt_MEMO, ImeMode::Hiragana},    {txt請求残高, ImeMode::Off},   {txt締日, ImeMode::Off},
+        {txt請求先[0], ImeMode::Hiragana}, {txt請求先[2], ImeMode::Disabled}, {txt請求先[3], ImeMode::Hiragana},
+        {txtKouTin, ImeMode::Off},        {txt割引率, ImeMode::Off},
+    };
+    for (const auto& [box, mode] : modes) tavro::setImeMode(box, mode);
     for (QLineEdit* e : {txtKouTin, txt請求残高, txt割引率, txt締日}) e->setAlignment(Qt::AlignRight);
 
     auto button = [this](const char* name, const QString& caption) {

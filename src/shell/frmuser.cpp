@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "platform/inputmethod.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "platform/seqfile.h"
@@ -129,6 +130,8 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent) {
                            this);
     cmdOK->removeEventFilter(m_chain);
 
+    // The code and the numbers are typed without the input method: they arrive in half width.
+    for (QWidget* w : {Mail, Tel, Fax}) setImeMode(w, ImeMode::Off);
     // The postal code in the form every code is kept in, as soon as the box is left.
     connect(Mail, &QLineEdit::editingFinished, this, [this] { Mail->setText(postal::codeForm(Mail->text())); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

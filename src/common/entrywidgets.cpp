@@ -11,6 +11,7 @@
 #include "shell/globals.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
@@ -89,11 +90,19 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != m_box || !inserts(event)) return QObject::eventFilter(watched, event);
+        if (watched != m_box || m_inside || !inserts(event)) return QObject::eventFilter(watched, event);
         const int limit = byteLimit(m_box);
         if (limit <= 0) return QObject::eventFilter(watched, event);
         const QString before = m_box->text();
-        watched->event(event);  // the box's own handling, now
+        if (event->type() == QEvent::InputMethod) {
+            // Through the box's other handlers too: a closed box's input-method text is made half
+            // width before it is counted.
+            m_inside = true;
+            QCoreApplication::sendEvent(watched, event);
+            m_inside = false;
+        } else {
+            watched->event(event);  // the box's own handling, now
+        }
         fit(before, limit);
         return true;
     }
@@ -147,6 +156,7 @@ private:
     }
 
     QLineEdit* m_box;
+    bool m_inside = false;
 };
 
 }  // namespace
@@ -416,34 +426,6 @@ void keepReadingWidth(QLineEdit* box, std::function<void()> changed) {
         box->setText(stored);
         if (changed) changed();
     });
-}
-
-namespace {
-const char* const kImeProperty = "tavroImeMode";
-}
-
-void setImeMode(QWidget* box, ImeMode mode) {
-    if (!box) return;
-    box->setProperty(kImeProperty, int(mode));
-    switch (mode) {
-    case ImeMode::None:
-        return;
-    case ImeMode::Off:
-    case ImeMode::Disabled:
-        box->setAttribute(Qt::WA_InputMethodEnabled, false);
-        box->setInputMethodHints(box->inputMethodHints() | Qt::ImhPreferLatin);
-        return;
-    case ImeMode::On:
-    case ImeMode::Hiragana:
-    case ImeMode::HalfKatakana:
-        box->setAttribute(Qt::WA_InputMethodEnabled, true);
-        box->setInputMethodHints(box->inputMethodHints() & ~(Qt::ImhPreferLatin | Qt::ImhLatinOnly));
-        return;
-    }
-}
-
-ImeMode imeMode(const QWidget* box) {
-    return box ? ImeMode(box->property(kImeProperty).toInt()) : ImeMode::None;
 }
 
 // ---- amount box ----

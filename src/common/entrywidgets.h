@@ -9,6 +9,8 @@
 //    A text the program puts into the box (a stored or looked-up text) is shown and kept whole;
 //  - the telephone and billing-postal layout rules applied when such a box is left;
 //  - EntryChain: a form's Enter/Down/Up chain as a table, walked by the platform's KeyChain.
+#include "platform/inputmethod.h"
+
 #include <QLineEdit>
 #include <QHash>
 #include <QList>
@@ -70,15 +72,7 @@ QLayout* readingAndNameCaptions(QWidget* parent, const QString& nameCaption);
 void keepReadingWidth(QLineEdit* box, std::function<void()> changed = {});
 
 // ---- input method per box ----
-
-// What a box does with the input method while it has the focus: None leaves it as it is; Off
-// closes it and Disabled keeps it from being opened (both: the box takes no input-method text);
-// On, Hiragana and HalfKatakana open it. Linux input methods cannot be put into a kana mode by a
-// program: those two open it as On does.
-enum class ImeMode { None, On, Off, Disabled, Hiragana, HalfKatakana };
-void setImeMode(QWidget* box, ImeMode mode);
-// The mode set on the box (None when none was set).
-ImeMode imeMode(const QWidget* box);
+// ImeMode, setImeMode and imeMode: platform/inputmethod.h.
 
 // ---- date box ----
 

@@ -3,6 +3,8 @@
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "shell/globals.h"
+#include "shell/vehicle.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -444,6 +446,42 @@ std::optional<QString> pickOnEmptyFocus(QWidget* owner) {
     if (dlg.yCansel) return std::nullopt;
     showModal(dlg, owner);
     return dlg.yJyu;
+}
+
+QString townOfCode(const QString& code) {
+    Lookup lookup(g_DB.get());
+    const std::vector<Entry> rows = lookup.byCode(withoutHyphens(trimBlanks(code)), true);
+    return rows.empty() ? QString() : rows.front().text;
+}
+
+AddressByCode::AddressByCode(QLineEdit* code3, QLineEdit* code4, QLineEdit* address,
+                             std::function<QString(const QString& code)> townOf, QObject* parent)
+    : QObject(parent), m_code3(code3), m_code4(code4), m_address(address), m_townOf(std::move(townOf)) {
+    settle();
+}
+
+void AddressByCode::settle(const QString& storedCode) {
+    m_shown3 = m_code3->text();
+    m_shown4 = m_code4->text();
+    m_stored = storedCode;
+}
+
+bool AddressByCode::codeAsShown() const { return m_code3->text() == m_shown3 && m_code4->text() == m_shown4; }
+
+bool AddressByCode::entered() {
+    const QString y1 = trimBlanks(m_code3->text()), y2 = trimBlanks(m_code4->text());
+    if (y1.isEmpty() || y2.isEmpty() || y1.size() + y2.size() <= 6) return false;
+    const QString address = trimBlanks(m_address->text());
+    if (!address.isEmpty() && codeAsShown()) return false;
+    const QString town = [&] {
+        BusyCursor wait;
+        return m_townOf(y1 + y2);
+    }();
+    if (town.isEmpty()) return false;
+    const QString townText = trimBlanks(town);
+    if (!townText.isEmpty() && address.startsWith(townText)) return false;
+    m_address->setText(town);
+    return true;
 }
 
 }  // namespace tavro::postal

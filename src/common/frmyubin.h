@@ -9,8 +9,10 @@
 #include "common/postal.h"
 
 #include <QDialog>
+#include <QObject>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -110,5 +112,39 @@ Picked pickFromButton(QWidget* owner = nullptr);
 // When an empty address box gets the focus: only while yCansel is False, shows it modally and
 // returns yJyu; otherwise returns nothing and the dialog is not shown.
 std::optional<QString> pickOnEmptyFocus(QWidget* owner = nullptr);
+
+// The town of a code (a "-" in it ignored) from D_YUBIN: 県, 市 and 町村 of its first row joined;
+// empty when the code is not there or the table cannot be read.
+QString townOfCode(const QString& code);
+
+// A form's two postal-code boxes and its address box. Enter through the code boxes brings the
+// code's town into the address box. The look-up is there to fill an address: it runs only when
+// the code differs from the one the form showed (settle) or the address box is empty, and an
+// address that already begins with the town stays as it is (its house number and building kept).
+// The code is the two boxes' trimmed texts, looked up when both hold one and together more than
+// six characters. While both code boxes hold what the form showed, the stored code is kept as it
+// was, whatever form it has.
+class AddressByCode : public QObject {
+public:
+    // townOf gives what a code puts into the address box; an empty text leaves the box as it is.
+    AddressByCode(QLineEdit* code3, QLineEdit* code4, QLineEdit* address, std::function<QString(const QString& code)> townOf,
+                  QObject* parent);
+    // The form shows a record (or an empty card): the code boxes as they stand show its code,
+    // stored as `storedCode`.
+    void settle(const QString& storedCode = {});
+    // Both code boxes hold what the form showed.
+    bool codeAsShown() const;
+    // The code as the record shown stores it.
+    const QString& storedCode() const { return m_stored; }
+    // Enter in the code boxes. True when the address box was given the town.
+    bool entered();
+
+private:
+    QLineEdit* m_code3;
+    QLineEdit* m_code4;
+    QLineEdit* m_address;
+    std::function<QString(const QString&)> m_townOf;
+    QString m_shown3, m_shown4, m_stored;
+};
 
 }  // namespace tavro::postal

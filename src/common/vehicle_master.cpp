@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 using tavro::DbError;
 using tavro::Recordset;
 using tavro::trimBlanks;
@@ -85,6 +87,15 @@ void puf_Split登録番号(const QString& text, PlateParts& parts) {
             parts[0] += c;
         }
     }
+}
+
+bool puf_Split登録番号Whole(const QString& text, PlateParts& parts) {
+    parts = {};
+    QString plate = text;
+    plate.remove(u' ').remove(u'　');
+    puf_Split登録番号(plate, parts);
+    const bool digits = std::any_of(plate.cbegin(), plate.cend(), [](QChar c) { return kDigits.contains(c); });
+    return parts[0] + parts[1] + parts[2] + parts[3] == plate && (!digits || !parts[2].isEmpty());
 }
 
 bool puf_Add車名Data(const QString& name, qint32* storedId) {

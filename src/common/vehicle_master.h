@@ -20,6 +20,12 @@ const QString& plateKanaLetters();
 // class number); then digits go to part 1 until a kana letter is seen and to part 3 after
 // it, the kana letter replaces part 2, and every other character goes to part 0.
 void puf_Split登録番号(const QString& text, PlateParts& parts);
+// Splits a whole plate typed into one box into fresh parts. Blanks are left out; the text splits
+// when its parts joined again give it back (no character lands where it does not belong, no
+// second kana letter is lost) and its digits are told apart by a kana letter (without one, which
+// digits are the number is unknown). An empty text splits into empty parts. False: the text does
+// not split, and `parts` holds what the split made of it.
+bool puf_Split登録番号Whole(const QString& text, PlateParts& parts);
 
 // Car names and nicknames match without regard to letter case ("TOYOTA" is "Toyota").
 // Adds a car name (offered in the maker boxes). True when a row was added; False when the name

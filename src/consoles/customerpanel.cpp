@@ -1,6 +1,7 @@
 #include "consoles/customerpanel.h"
 
 #include "common/eradate.h"
+#include "common/frmyubin.h"
 #include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "consoles/customerrules.h"
@@ -107,7 +108,6 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     txt締日 = line("txt締日");
     txt締日->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 4; ++i) txt請求先[i] = line(QStringLiteral("txt請求先_%1").arg(i).toUtf8().constData());
-    txt請求先[2]->setAttribute(Qt::WA_InputMethodEnabled, false);
     txtKouTin = new AmountBox(form);
     txtKouTin->setObjectName(QStringLiteral("txtKouTin"));
     txt割引率 = line("txt割引率");
@@ -127,6 +127,7 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, TEL1, FAX, KEITAI, txtKIN_TEL, txt請求先[1], txt請求先[2], YUBIN1,
                                                       YUBIN2, Text4})
         changeWatch->watch(w);
+    addressByCode = new postal::AddressByCode(YUBIN1, YUBIN2, Text4, pf_GetYubinJyu, this);
 }
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
@@ -146,6 +147,7 @@ void CustomerPanel::clear() {
     KAZOE->clear();
     Im請求開始日->setValue(KYOU->value());
     pus_ClearKokyaku();
+    addressByCode->settle();
     remember();
 }
 
@@ -200,6 +202,7 @@ void CustomerPanel::ps_DataShow() {
     txtKouTin->setValue(k.工賃単価);
     txt割引率->setText(QString::number(k.部品割引率));
     txt締日->setText(QString::number(k.締め日));
+    addressByCode->settle(k.郵便番号);
     remember();
 }
 
@@ -212,7 +215,9 @@ void CustomerPanel::collect() {
     k.FAX番号 = trimmedText(FAX);
     k.携帯番号 = trimmedText(KEITAI);
     const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-    if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
+    // Boxes that still show the stored code keep it as it was stored (two dashes, three digits).
+    if (addressByCode->codeAsShown()) k.郵便番号 = addressByCode->storedCode();
+    else if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
     // A seven-digit code kept without its dash (as stored, or typed whole) is kept whole.
     else if (y2.isEmpty() && y1.size() == 7 && !y1.contains(u'-')) k.郵便番号 = y1;
     else k.郵便番号.clear();

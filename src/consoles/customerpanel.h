@@ -18,6 +18,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QWidget;
 
+namespace tavro::postal {
+class AddressByCode;
+}
+
 namespace tavro::consoles {
 
 class CustomerFieldRules;
@@ -67,6 +71,9 @@ public:
     // The name box and the boxes whose rules fill or lay out text: whether the user left one
     // changed or passed through it. Settled whenever the panel takes a customer in (remember()).
     ChangeWatch* changeWatch = nullptr;
+    // Enter through the postal boxes brings the code's town into the address (settled whenever the
+    // panel shows a customer or an empty card).
+    postal::AddressByCode* addressByCode = nullptr;
 
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();

@@ -2,7 +2,7 @@
 
 #include "common/entrywidgets.h"
 #include "common/eradate.h"
-#include "common/postal.h"
+#include "common/frmyubin.h"
 #include "common/vbvalue.h"
 #include "consoles/customerpanel.h"
 #include "platform/msgbox.h"
@@ -17,12 +17,7 @@
 
 namespace tavro::consoles {
 
-QString pf_GetYubinJyu(const QString& postalCode) {
-    const QString digits = postal::withoutHyphens(trimBlanks(postalCode));
-    postal::Lookup lookup(g_DB.get());
-    const std::vector<postal::Entry> rows = lookup.byCode(digits, true);
-    return rows.empty() ? QString() : rows.front().text;
-}
+QString pf_GetYubinJyu(const QString& postalCode) { return postal::townOfCode(postalCode); }
 
 CustomerFieldRules::CustomerFieldRules(CustomerPanel* panel, QLineEdit* userAddress, QWidget* owner)
     : QObject(panel), m_panel(panel), m_userAddress(userAddress), m_owner(owner) {
@@ -33,15 +28,7 @@ CustomerFieldRules::CustomerFieldRules(CustomerPanel* panel, QLineEdit* userAddr
         w->installEventFilter(this);
 }
 
-void CustomerFieldRules::postalEntered() {
-    const QString y1 = trimBlanks(m_panel->YUBIN1->text()), y2 = trimBlanks(m_panel->YUBIN2->text());
-    if (y1.isEmpty() || y2.isEmpty() || y1.size() + y2.size() <= 6) return;
-    const QString address = [&] {
-        BusyCursor wait;
-        return pf_GetYubinJyu(y1 + y2);
-    }();
-    if (!address.isEmpty()) m_panel->Text4->setText(address);
-}
+void CustomerFieldRules::postalEntered() { m_panel->addressByCode->entered(); }
 
 bool CustomerFieldRules::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::FocusOut) return false;

@@ -25,8 +25,9 @@ public:
     // is the form (parent of the messages).
     CustomerFieldRules(CustomerPanel* panel, QLineEdit* userAddress, QWidget* owner);
 
-    // Enter in the second postal box: the address of the whole code replaces the first address
-    // line; a code that is not known leaves it as it was.
+    // Enter in the second postal box: the address of the whole code goes into the first address
+    // line when the code was changed or the line is empty, unless the line already begins with
+    // it; a code that is not known leaves the line as it was.
     void postalEntered();
 
 protected:

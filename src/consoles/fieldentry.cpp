@@ -90,7 +90,7 @@ const InputSetting kInputSettings[] = {
     {"TEL1", I::Off, 0, kLeft, OnConsoles},
     {"FAX", I::Off, 0, kLeft, OnConsoles},
     {"KEITAI", I::Off, 0, kLeft, OnConsoles},
-    {"YUBIN1", I::None, 0, kRight, OnConsoles},
+    {"YUBIN1", I::Off, 0, kRight, OnConsoles},  // its digits typed as the second box's are
     {"YUBIN2", I::Off, 5, kLeft, OnConsoles},
     {"Text4", I::Hiragana, 20, kLeft, OnConsoles},
     {"Text3", I::Hiragana, 20, kLeft, OnConsoles},

@@ -972,7 +972,9 @@ void frm任意保険顧客::ps_FuncKey(int index) {
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
-        if (!numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange() + countsOutOfRange(), this)) break;
+        if (!numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange() + countsOutOfRange(), this) ||
+            !vehicle->plateSplits(this))
+            break;
         // A vehicle of another customer is moved to this one only when the user says so.
         if (g_SyaryoID <= g_MaxSyaryoID && !trimBlanks(g_Kokyaku.顧客名).isEmpty() &&
             !consoles::vehicleMayMoveTo(g_SyaryoID, g_KokyakuCode, g_Kokyaku.顧客名, this))
@@ -1127,7 +1129,9 @@ void frm任意保険顧客::openPlateBuilder() {
     // Once cancelled, the builder stays shut until the user has left the plate box.
     if (frmNumber::sCansel) return;
     if (!consoles::openNamedWindow(QStringLiteral("frmNumber"), true, this)) return;
-    line(QStringLiteral("txt登録番号"))->setText(frmNumber::GetwNO);
+    // The builder leaves its parts in g_Syaryo: the box shows them, and they are the ones stored.
+    if (frmNumber::GetwNO.isEmpty()) line(QStringLiteral("txt登録番号"))->clear();
+    else vehicle->showPlate(g_Syaryo.陸運支局, g_Syaryo.数字, g_Syaryo.かな, g_Syaryo.車両番号, frmNumber::GetwNO);
 }
 
 // ---- the contract list ----

@@ -160,13 +160,6 @@ qint64 displacementOf(const QString& text) {
     return VehiclePanel::numberOf(t);
 }
 
-// The serial number of a whole plate text ("品川500あ1234" gives 1234), read as a number box's.
-qint64 plateSerialOf(const QString& plate) {
-    PlateParts parts;
-    puf_Split登録番号(blanksTrimmed(plate), parts);
-    return VehiclePanel::numberOf(parts[3]);
-}
-
 }  // namespace
 
 qint64 VehiclePanel::numberOf(const QString& text) { return wholeForRange(typedGroupedNumber(text)); }
@@ -401,6 +394,7 @@ void VehiclePanel::clear(const QString& office) {
     if (auto* list = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) list->setEditText(office);
     lbl前回入庫日->clear();
     m_shownKeys.clear();
+    m_shownPlate = {};
     const qint32 id = g_Syaryo.ID;
     g_Syaryo = typSyaryo{};
     g_Syaryo.ID = id;
@@ -463,13 +457,7 @@ void VehiclePanel::show() {
             break;
         }
         case K::Check: static_cast<QCheckBox*>(w)->setChecked(fieldNumber(f) == 1); break;
-        case K::Plate: {
-            const typSyaryo& s = g_Syaryo;
-            const qint64 serial = fieldNumber(f);
-            static_cast<QLineEdit*>(w)->setText(blanksTrimmed(s.陸運支局) + blanksTrimmed(s.数字) + blanksTrimmed(s.かな) +
-                                                (serial > 0 ? QString::number(serial) : QString()));
-            break;
-        }
+        case K::Plate: showPlate(g_Syaryo.陸運支局, g_Syaryo.数字, g_Syaryo.かな, fieldNumber(f)); break;
         }
     }
     // The maker box shows the first car name equal to the certificate's and the nickname list
@@ -527,13 +515,12 @@ void VehiclePanel::collect() {
         }
         case K::Check: setFieldNumber(f, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
         case K::Plate: {
-            PlateParts parts;
-            const QString plate = blanksTrimmed(static_cast<QLineEdit*>(w)->text());
-            puf_Split登録番号(plate, parts);
-            g_Syaryo.陸運支局 = parts[0];
-            g_Syaryo.数字 = parts[1];
-            g_Syaryo.かな = parts[2];
-            setFieldNumber(f, plateSerialOf(plate));
+            // A text that does not split changes no part (plateSplits refuses storing it).
+            const Plate p = plateOf(static_cast<QLineEdit*>(w)->text()).value_or(m_shownPlate);
+            g_Syaryo.陸運支局 = p.office;
+            g_Syaryo.数字 = p.classNo;
+            g_Syaryo.かな = p.kana;
+            setFieldNumber(f, p.serial);
             break;
         }
         }
@@ -612,7 +599,7 @@ QStringList VehiclePanel::outOfRange() const {
         case K::Number: n = numberOf(e->text()); break;
         case K::Displacement: n = displacementOf(e->text()); break;
         case K::Amount: n = static_cast<AmountBox*>(e)->value(); break;
-        case K::Plate: n = plateSerialOf(e->text()); break;
+        case K::Plate: n = plateOf(e->text()).value_or(m_shownPlate).serial; break;
         default: continue;
         }
         if (!fieldRange(*v.field).holds(n)) out << QString::fromUtf8(v.caption);
@@ -651,6 +638,38 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
              return v("txt_前前軸重(49)");
          }},
     };
+}
+
+void VehiclePanel::showPlate(const QString& office, const QString& classNo, const QString& kana, qint64 serial,
+                             const QString& text) {
+    for (const VehicleBox& v : m_table) {
+        if (v.kind != K::Plate) continue;
+        const QString shown = !text.isEmpty() ? text
+                                              : blanksTrimmed(office) + blanksTrimmed(classNo) + blanksTrimmed(kana) +
+                                                    (serial > 0 ? QString::number(serial) : QString());
+        m_shownPlate = {blanksTrimmed(shown), office, classNo, kana, serial};
+        line(QString::fromUtf8(v.name))->setText(shown);
+    }
+}
+
+std::optional<VehiclePanel::Plate> VehiclePanel::plateOf(const QString& text) const {
+    if (blanksTrimmed(text) == m_shownPlate.text) return m_shownPlate;
+    PlateParts parts;
+    if (!puf_Split登録番号Whole(text, parts)) return std::nullopt;
+    return Plate{text, parts[0], parts[1], parts[2], numberOf(parts[3])};
+}
+
+bool VehiclePanel::plateSplits(QWidget* parent) const {
+    for (const VehicleBox& v : m_table) {
+        if (v.kind != K::Plate) continue;
+        const QString text = blanksTrimmed(line(QString::fromUtf8(v.name))->text());
+        if (plateOf(text)) continue;
+        MsgBox(QStringLiteral("「%1」の「%2」は陸運支局・分類番号・かな・番号に分けられないため登録できません。")
+                   .arg(QString::fromUtf8(v.caption), text),
+               vbInformation, {}, parent);
+        return false;
+    }
+    return true;
 }
 
 bool VehiclePanel::numbersFit(QWidget* parent) const {

@@ -93,6 +93,16 @@ public:
     // g_Syaryo and the model record g_ZaikoSyaryo.
     void show();
     void collect();
+    // Shows a plate in the whole-plate box from its parts, joined (or as `text`, the plate
+    // builder's form of them). While the box holds that text, the collection keeps these very
+    // parts (a plate without an office or a kana letter included); a text typed over it is split
+    // again.
+    void showPlate(const QString& office, const QString& classNo, const QString& kana, qint64 serial,
+                   const QString& text = {});
+    // True when the whole-plate box holds the plate it was shown with or a text that splits into
+    // its four parts; otherwise says so, naming the box, and returns false (nothing may be stored
+    // from such a screen: the collection keeps the parts shown).
+    bool plateSplits(QWidget* parent) const;
     // The captions of the boxes holding a number their field cannot hold (nothing may be stored
     // from such a screen).
     QStringList outOfRange() const;
@@ -139,6 +149,15 @@ private:
     // The key each key list was shown with and the text it showed: a list left as shown keeps
     // its stored key, also one its table no longer has.
     QHash<QString, std::pair<qint32, QString>> m_shownKeys;
+    // The plate of the whole-plate box as shown: its text and its parts.
+    struct Plate {
+        QString text, office, classNo, kana;
+        qint64 serial = 0;
+    };
+    Plate m_shownPlate;
+    // The plate the whole-plate box's text stands for: the one shown while the box still holds
+    // its text, else the text split again; none for a text that does not split.
+    std::optional<Plate> plateOf(const QString& text) const;
     qint32 m_id = 0;
     bool m_idStored = false;
     typSyaryo m_record;

@@ -60,8 +60,6 @@ void setComboText(QComboBox* cb, const QString& text) {
     if (i < 0 && cb->isEditable()) cb->setEditText(text);
 }
 
-void imeOff(QWidget* w) { w->setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin); }
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -165,13 +163,20 @@ void frm顧客のみ::buildUi() {
     txtKouTin = line("txtKouTin");
     txt割引率 = line("txt割引率");
 
-    for (QWidget* w : {static_cast<QWidget*>(TEL1), static_cast<QWidget*>(FAX), static_cast<QWidget*>(KEITAI),
-                       static_cast<QWidget*>(YUBIN1), static_cast<QWidget*>(YUBIN2), static_cast<QWidget*>(txt_NEN),
-                       static_cast<QWidget*>(txt_SEIREKI), static_cast<QWidget*>(txt_TUKI), static_cast<QWidget*>(txt_HI),
-                       static_cast<QWidget*>(txtKIN_TEL), static_cast<QWidget*>(txt請求残高), static_cast<QWidget*>(txt締日),
-                       static_cast<QWidget*>(txtKouTin), static_cast<QWidget*>(txt割引率)})
-        imeOff(w);
-    txt請求先[2]->setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The input method of each box: off where numbers are typed (the first postal box too: its
+    // three digits are typed as the second's four are), on in hiragana for names and addresses.
+    using tavro::ImeMode;
+    const std::pair<QWidget*, ImeMode> modes[] = {
+        {txt氏名2, ImeMode::Hiragana},    {TEL1, ImeMode::Off},          {FAX, ImeMode::Off},
+        {KEITAI, ImeMode::Off},           {YUBIN1, ImeMode::Off},        {YUBIN2, ImeMode::Off},
+        {Text4, ImeMode::Hiragana},       {Text3, ImeMode::Hiragana},    {txt_NEN, ImeMode::Off},
+        {txt_SEIREKI, ImeMode::Off},      {txt_TUKI, ImeMode::Off},      {txt_HI, ImeMode::Off},
+        {txt_KINMU_MEI, ImeMode::Hiragana}, {txtKIN_TEL, ImeMode::Off},  {txtKIN_JYU, ImeMode::Hiragana},
+        {txt_MEMO, ImeMode::Hiragana},    {txt請求残高, ImeMode::Off},   {txt締日, ImeMode::Off},
+        {txt請求先[0], ImeMode::Hiragana}, {txt請求先[2], ImeMode::Disabled}, {txt請求先[3], ImeMode::Hiragana},
+        {txtKouTin, ImeMode::Off},        {txt割引率, ImeMode::Off},
+    };
+    for (const auto& [box, mode] : modes) tavro::setImeMode(box, mode);
     for (QLineEdit* e : {txtKouTin, txt請求残高, txt割引率, txt締日}) e->setAlignment(Qt::AlignRight);
 
     auto button = [this](const char* name, const QString& caption) {
@@ -335,11 +340,7 @@ void frm顧客のみ::buildChain() {
         {YUBIN1, to(YUBIN2), false, nullptr},
         {YUBIN2,
          [this]() -> QWidget* {
-             const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-             if (!y1.isEmpty() && !y2.isEmpty() && y1.size() + y2.size() > 6) {
-                 BusyCursor wait;
-                 Text4->setText(pf_YubinToJyu(y1 + y2));
-             }
+             m_addressByCode->entered();
              return Text4;
          },
          false, nullptr},
@@ -381,6 +382,8 @@ void frm顧客のみ::buildChain() {
     for (QWidget* w : std::initializer_list<QWidget*>{TEL1, FAX, KEITAI, txtKIN_TEL, txt請求先[1], txt請求先[2], YUBIN1,
                                                       YUBIN2, Text4})
         m_changeWatch->watch(w);
+    m_addressByCode = new tavro::postal::AddressByCode(
+        YUBIN1, YUBIN2, Text4, [this](const QString& code) { return pf_YubinToJyu(code); }, this);
     if (FuriGana1) {
         for (QLineEdit* e : FuriGana1->findChildren<QLineEdit*>()) e->installEventFilter(this);
     } else {
@@ -670,6 +673,7 @@ void frm顧客のみ::ps_ScreenClear() {
     m_loadedBirthday.clear();
     m_nameTaken.clear();
     if (m_changeWatch) m_changeWatch->settle();
+    if (m_addressByCode) m_addressByCode->settle();
     m_loading = false;
 }
 
@@ -746,6 +750,7 @@ void frm顧客のみ::ps_ScreenSet() {
     txt締日->setText(QString::number(k.締め日));
     m_nameTaken = nameText().trimmed();
     if (m_changeWatch) m_changeWatch->settle();
+    if (m_addressByCode) m_addressByCode->settle(k.郵便番号);
 }
 
 bool frm顧客のみ::ps_ScreenGet() {
@@ -757,10 +762,12 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.FAX番号 = trimmedText(FAX);
     k.携帯番号 = trimmedText(KEITAI);
 
-    // The postal code as the two boxes show it when both are filled; both emptied clear it; one
+    // The postal code: as stored while both boxes still show it (whatever its form: three digits,
+    // two dashes); else as the two boxes show it when both are filled; both emptied clear it; one
     // box alone keeps the code the record had (never half a code).
     const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-    if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
+    if (m_addressByCode->codeAsShown()) k.郵便番号 = m_addressByCode->storedCode();
+    else if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
     else if (y1.isEmpty() && y2.isEmpty()) k.郵便番号.clear();
 
     k.住所1 = trimmedText(Text4);
@@ -796,10 +803,8 @@ bool frm顧客のみ::ps_ScreenGet() {
 }
 
 QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
-    const QString digits = tavro::postal::withoutHyphens(code);
-    tavro::postal::Lookup lookup(g_DB.get());
-    const std::vector<tavro::postal::Entry> rows = lookup.byCode(digits, true);
-    return rows.empty() ? QStringLiteral(" ") : rows.front().text;
+    const QString town = tavro::postal::townOfCode(code);
+    return town.isEmpty() ? QStringLiteral(" ") : town;
 }
 
 bool frm顧客のみ::birthdayBoxesEmpty() const {

@@ -24,6 +24,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace tavro::postal {
+class AddressByCode;
+}
+
 namespace tavro {
 class ChangeWatch;
 class IFuriGana;
@@ -166,5 +170,6 @@ private:
     // The boxes whose leaving fills the billing party or lays a text out, and the name the
     // billing party last took: passing through them changes nothing.
     tavro::ChangeWatch* m_changeWatch = nullptr;
+    tavro::postal::AddressByCode* m_addressByCode = nullptr;
     QString m_nameTaken;
 };

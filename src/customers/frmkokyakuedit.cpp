@@ -35,8 +35,12 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 constexpr const char* kCardColumns[10] = {"代表名", "担当者名", "携帯", "〒", "住所", "住所2", "電話", "FAX", "Mail", "HttP"};
 constexpr const char* kCardCaptions[12] = {"代表者名", "担当者名", "携帯", "〒",   "住所",  "住所２",
                                            "電話",     "FAX",      "Mail", "Http", "締日", "決済日"};
-// Boxes typed in Japanese (the others take no input method).
-constexpr bool kJapanese[12] = {true, true, false, false, true, true, false, false, false, false, true, true};
+// The input method of each box: hiragana for names and addresses, off for numbers, codes and
+// addresses of the net; the two short boxes nothing uses leave it as it is.
+using tavro::ImeMode;
+constexpr ImeMode kImeModes[12] = {ImeMode::Hiragana, ImeMode::Hiragana, ImeMode::Off, ImeMode::Off,
+                                   ImeMode::Hiragana, ImeMode::Hiragana, ImeMode::Off, ImeMode::Off,
+                                   ImeMode::Off,      ImeMode::Off,      ImeMode::None, ImeMode::None};
 
 QString trimmed(const QString& s) { return puf_TrimSpace(s, 2); }
 
@@ -83,7 +87,7 @@ frm顧客編集::frm顧客編集(QWidget* parent) : QDialog(parent) {
     for (int i = 0; i < 12; ++i) {
         Text2[i] = new QLineEdit(Frame1);
         Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
-        Text2[i]->setAttribute(Qt::WA_InputMethodEnabled, kJapanese[i]);
+        tavro::setImeMode(Text2[i], kImeModes[i]);
     }
     Text2[10]->setMaximumWidth(60);
     Text2[11]->setMaximumWidth(60);

@@ -68,7 +68,7 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
         e->setAlignment(Qt::AlignRight);
         e->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(digits)), e));
-        e->setAttribute(Qt::WA_InputMethodEnabled, false);
+        tavro::setImeMode(e, tavro::ImeMode::Off);
         return e;
     };
     KokyakuCode = number("KokyakuCode", 9);

@@ -48,8 +48,8 @@ QLineEdit* newEdit(QWidget* parent, int width = 0) {
     return e;
 }
 
-void imeOff(QWidget* w) { w->setAttribute(Qt::WA_InputMethodEnabled, false); }
-void imeOn(QWidget* w) { w->setAttribute(Qt::WA_InputMethodEnabled, true); }
+void imeOff(QWidget* w) { tavro::setImeMode(w, tavro::ImeMode::Off); }
+void imeOn(QWidget* w) { tavro::setImeMode(w, tavro::ImeMode::Hiragana); }
 
 // A combo box that accepts typed text: the entry with that text selected, else the text alone.
 void setComboText(QComboBox* box, const QString& text) {

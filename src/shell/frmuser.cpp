@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "platform/inputmethod.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "platform/seqfile.h"
@@ -129,6 +130,8 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent) {
                            this);
     cmdOK->removeEventFilter(m_chain);
 
+    // The code and the numbers are typed without the input method: they arrive in half width.
+    for (QWidget* w : {Mail, Tel, Fax}) setImeMode(w, ImeMode::Off);
     // The postal code in the form every code is kept in, as soon as the box is left.
     connect(Mail, &QLineEdit::editingFinished, this, [this] { Mail->setText(postal::codeForm(Mail->text())); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
@@ -177,6 +180,7 @@ void frmUser::ps_SettingToForm() {
     put(Tel, s.電話);
     put(Fax, s.FAX);
     TextZei->setText(QString::number(s.中古車消費税, 'g', 15));
+    m_shownRate = TextZei->text();
     put(Bank, s.銀行名);
     put(SitenMei, s.支店名);
     if (!s.当座普通.isEmpty()) Kouza->setEditText(s.当座普通);
@@ -212,7 +216,7 @@ bool frmUser::parseTaxRate(const QString& text, double& percent) {
     return true;
 }
 
-void frmUser::ps_FormToSetting(double rate) {
+void frmUser::ps_FormToSetting(double rate, bool rateTyped) {
     typSetting& s = g_Setting;
     auto take = [](QString& field, QLineEdit* box) {
         if (!box->text().isEmpty()) field = box->text();
@@ -225,7 +229,7 @@ void frmUser::ps_FormToSetting(double rate) {
     take(s.電話, Tel);
     take(s.FAX, Fax);
     if (Rikuun->currentIndex() >= 0) s.拠点名 = Rikuun->currentText();
-    s.中古車消費税 = s.新車消費税 = s.付属品税率 = s.特別仕様税率 = rate;
+    if (rateTyped) s.中古車消費税 = s.新車消費税 = s.付属品税率 = s.特別仕様税率 = rate;
     take(s.銀行名, Bank);
     take(s.支店名, SitenMei);
     if (!Kouza->currentText().isEmpty()) s.当座普通 = Kouza->currentText();
@@ -233,7 +237,7 @@ void frmUser::ps_FormToSetting(double rate) {
     take(s.口座番号, Num);
 }
 
-bool frmUser::ps_SaveSetting(double rate) {
+bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
     try {
         g_DB->transaction([&] {
             struct Field { const char* column; QString text; };
@@ -254,9 +258,10 @@ bool frmUser::ps_SaveSetting(double rate) {
                       {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話", Tel->text()}, {"FAX", Fax->text()},
                       {"銀行名", Bank->text()}, {"支店名", SitenMei->text()}, {"当座普通", kouza},
                       {"名義人", KouzaMei->text()}, {"口座番号", Num->text()}},
-                     [rate](Recordset& rs) {
+                     [rate, rateTyped](Recordset& rs) {
+                         // A rate passed through keeps each stored rate; none is left Null.
                          for (const char* c : {"中古車消費税", "新車消費税", "付属品税率", "特別仕様税率"})
-                             rs.setValue(QString::fromUtf8(c), rate);
+                             if (rateTyped || rs.isNull(QString::fromUtf8(c))) rs.setValue(QString::fromUtf8(c), rate);
                      });
             storeRow("自店マスター",
                      {{"自店名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", Mail->text()},
@@ -297,8 +302,9 @@ void frmUser::cmdOK_Click() {
         return;
     }
     Mail->setText(postal::codeForm(Mail->text()));
-    if (!ps_SaveSetting(rate)) return;
-    ps_FormToSetting(rate);
+    const bool rateTyped = TextZei->text() != m_shownRate;
+    if (!ps_SaveSetting(rate, rateTyped)) return;
+    ps_FormToSetting(rate, rateTyped);
     writeUserDat();
     // The new rate applies at once.
     try {

@@ -46,9 +46,12 @@ protected:
 private:
     void Form_Load();
     void ps_SettingToForm();
-    void ps_FormToSetting(double rate);
-    bool ps_SaveSetting(double rate);
+    // rateTyped: the tax box no longer shows the rate it was loaded with; only then does its
+    // rate replace the four stored rates (each of which may differ).
+    void ps_FormToSetting(double rate, bool rateTyped);
+    bool ps_SaveSetting(double rate, bool rateTyped);
     bool writeUserDat();
     bool m_loaded = false;
+    QString m_shownRate;  // the tax box as loaded
     tavro::KeyChain* m_chain = nullptr;
 };

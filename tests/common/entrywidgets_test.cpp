@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 
 #include "support/programfolder_fixture.h"
+#include "support/imereplay.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -230,6 +231,28 @@ TEST(ByteLimit, TypingAndPastingStopAtTheBytesWhileSetTextKeepsTheWholeText) {
     QTest::keyClick(&paste, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(paste.text(), q("a東京都b"));
     EXPECT_EQ(paste.cursorPosition(), 4);
+}
+
+// A box with the input method off tells the input method so; what reaches it all the same comes
+// in half width, before its byte limit counts it, whichever of the two was set first.
+TEST(ImeMode, AClosedBoxTakesNoInputMethodTextAndWhatComesIsHalfWidth) {
+    for (bool limitFirst : {true, false}) {
+        SCOPED_TRACE(limitFirst ? "limit first" : "mode first");
+        QLineEdit box;
+        if (limitFirst) tavro::limitBytes(&box, 5);
+        tavro::setImeMode(&box, tavro::ImeMode::Off);
+        if (!limitFirst) tavro::limitBytes(&box, 5);
+        EXPECT_FALSE(tavro::takesInputMethod(&box));
+        tavro::test::compose(&box, {q("０"), q("００"), q("０００ｰ"), q("０００ｰ１")}, q("０００ｰ１"));
+        EXPECT_EQ(box.text(), q("000-1"));
+        tavro::setImeMode(&box, tavro::ImeMode::Hiragana);
+        EXPECT_TRUE(tavro::takesInputMethod(&box));
+        box.clear();
+        tavro::test::compose(&box, {q("０")}, q("０"));
+        EXPECT_EQ(box.text(), q("０"));  // an open box takes what is composed as it is
+    }
+    QLineEdit plain;  // a box nobody set answers as Qt's own text box does
+    EXPECT_TRUE(tavro::takesInputMethod(&plain));
 }
 
 TEST(EntryChain, EnterDownAndUpFollowTheTable) {

@@ -294,6 +294,66 @@ TEST_F(InsuranceConsoleTest, NumbersAtAndBeyondTheirFields) {
     }
 }
 
+// A stored plate shows joined in the one box; passed through (by Tab and by Enter), F1 stores the
+// parts it came with, also a plate without an office or a kana letter. A typed plate that does
+// not split into its parts is refused, naming the box, and nothing changes.
+TEST_F(InsuranceConsoleTest, APlatePassedThroughKeepsItsPartsAndOneThatDoesNotSplitIsRefused) {
+    auto& db = folder->db();
+    const QString parts = u("SELECT COALESCE(TRIM(陸運支局), '') || '/' || COALESCE(TRIM(数字), '') || '/' || "
+                            "COALESCE(TRIM(かな), '') || '/' || 車両番号 || '/' || COALESCE(登録番号, '') FROM 車両マスター WHERE ID = 11");
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 11;
+        g_PickCode = 1;
+    });
+    const struct {
+        const char *office, *classNo, *kana;
+        int serial;
+        const char *plate, *shown;
+    } stored[] = {
+        {"", "", "", 4321, "", "4321"},
+        {"品川", "500", "", 777, "品川500777", "品川500777"},
+        {"", "500", "あ", 12, "", "500あ12"},
+        {"品川", "500", "あ", 1234, "品川500あ1234", "品川500あ1234"},
+    };
+    for (const auto& k : stored)
+        for (int key : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(k.shown);
+            db.execute(u("UPDATE 車両マスター SET 陸運支局 = ?, 数字 = ?, かな = ?, 車両番号 = ?, 登録番号 = ? WHERE ID = 11"),
+                       {u(k.office), u(k.classNo), u(k.kana), k.serial, u(k.plate)});
+            const QString before = db.scalar(parts).toString();
+            form->Command1->click();
+            QLineEdit* plate = box("txt登録番号");
+            EXPECT_EQ(plate->text(), u(k.shown));
+            plate->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(plate, Qt::Key(key));
+            folder->clearMsgBoxes();
+            form->cmdFkey[0]->click();
+            EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+            EXPECT_EQ(db.scalar(parts).toString(), before);
+        }
+
+    // Typed: a text whose digits no kana letter tells apart, or with a character no part holds.
+    for (const char* typed : {"4321", "品川500777", "品川500あ12-34", "品川500あい12"}) {
+        SCOPED_TRACE(typed);
+        const QString before = db.scalar(parts).toString();
+        form->Command1->click();
+        type(box("txt登録番号"), u(typed));
+        folder->clearMsgBoxes();
+        form->cmdFkey[0]->click();
+        EXPECT_EQ(folder->prompts(),
+                  QStringList{u("「登録番号」の「%1」は陸運支局・分類番号・かな・番号に分けられないため登録できません。").arg(u(typed))});
+        EXPECT_EQ(db.scalar(parts).toString(), before);
+        EXPECT_EQ(box("txt登録番号")->text(), u(typed));  // the screen stays for a correction
+    }
+    // Blanks between the parts are no hindrance.
+    form->Command1->click();
+    type(box("txt登録番号"), u("足立 300 さ 88"));
+    folder->clearMsgBoxes();
+    form->cmdFkey[0]->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    EXPECT_EQ(db.scalar(parts).toString(), u("足立/300/さ/88/足立300さ88"));
+}
+
 // A contract brought in keeps what it stores while the clerk only passes through its boxes: the
 // vehicle user and the billing party differ from the customer, the period is half a year, the
 // kind of insurance is no longer in its dictionary. F1 stores it as it was.

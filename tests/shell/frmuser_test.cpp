@@ -96,6 +96,27 @@ TEST_F(FrmUserTest, BadTaxBoxKeepsTheDialogOpenAndStoresNothing) {
     EXPECT_FALSE(QFile::exists(folder->file("USER.DAT")));
 }
 
+// The box shows the used-car rate only: passed through, OK keeps each of the four stored rates;
+// a rate typed (the same text aside) becomes all four.
+TEST_F(FrmUserTest, FourStoredRatesPassedThroughAreKept) {
+    auto& db = folder->db();
+    const QString rates = QStringLiteral("SELECT 中古車消費税 || '/' || 新車消費税 || '/' || 付属品税率 || '/' || 特別仕様税率 FROM T_基本設定");
+    db.execute(QStringLiteral("UPDATE T_基本設定 SET 中古車消費税 = 10, 新車消費税 = 8, 付属品税率 = 5, 特別仕様税率 = 3"));
+    const QString before = db.scalar(rates).toString();
+    for (const char* typed : {"", "10"}) {
+        frmUser& f = open();
+        if (*typed) type(f.TextZei, QString::fromUtf8(typed));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        EXPECT_EQ(db.scalar(rates).toString(), before) << typed;
+        unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    frmUser& f = open();
+    type(f.TextZei, QStringLiteral("8"));
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(db.scalar(rates).toString(), QStringLiteral("8.0/8.0/8.0/8.0"));
+}
+
 TEST(FrmUserTaxBox, AcceptsHalfAndFullWidthNumbersFromZeroToHundred) {
     struct Case { QString text; bool ok; double value; };
     const Case cases[] = {

@@ -1,10 +1,10 @@
 #include "components/ime/clsime.h"
 
+#include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 
 #include <QApplication>
 #include <QInputMethod>
-#include <QInputMethodQueryEvent>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
@@ -42,7 +42,7 @@ clsIME::~clsIME() { release(); }
 void clsIME::release() {
     QObject::disconnect(m_focus);
     for (const QPointer<QWidget>& w : std::as_const(m_watched))
-        if (w) w->removeEventFilter(this);
+        if (w) tavro::setImeMode(w, tavro::ImeMode::None);
     m_watched.clear();
     m_context = false;
 }
@@ -62,30 +62,11 @@ void clsIME::setTarget(QWidget* lngNewTarget) {
     });
 }
 
-// The input method asks the focused widget whether it takes input-method text (Qt::ImEnabled):
-// a closed input method is a "no" from the widget, whatever the widget itself would answer.
+// Opening and closing is the shared input-method handling of a box: a closed box tells the input
+// method it takes no text, and a composition open in it stays in it.
 void clsIME::applyTo(QWidget* w) {
-    if (!m_watched.contains(w)) {
-        w->installEventFilter(this);
-        m_watched << w;
-    }
-    const bool focused = QGuiApplication::focusObject() == w;
-    if (focused && !m_open) QGuiApplication::inputMethod()->commit();
-    if (w->testAttribute(Qt::WA_InputMethodEnabled) != m_open) w->setAttribute(Qt::WA_InputMethodEnabled, m_open);
-    if (focused) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
-}
-
-bool clsIME::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::InputMethodQuery || m_open || !m_context) return false;
-    auto* query = static_cast<QInputMethodQueryEvent*>(event);
-    if (!(query->queries() & Qt::ImEnabled)) return false;
-    auto* w = static_cast<QWidget*>(watched);
-    for (uint bit = 1; bit; bit <<= 1) {
-        const auto q = static_cast<Qt::InputMethodQuery>(query->queries().toInt() & bit);
-        if (q && q != Qt::ImEnabled) query->setValue(q, w->inputMethodQuery(q));
-    }
-    query->setValue(Qt::ImEnabled, false);
-    return true;
+    if (!m_watched.contains(w)) m_watched << w;
+    tavro::setImeMode(w, m_open ? tavro::ImeMode::On : tavro::ImeMode::Off);
 }
 
 bool clsIME::IMEOpen() const {

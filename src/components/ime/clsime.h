@@ -32,9 +32,6 @@ public:
     qint32 IMEMode() const override;
     void setIMEMode(qint32 lngNewMode) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void release();
     void applyTo(QWidget* w);
@@ -47,5 +44,5 @@ private:
     bool m_openSet = false;         // IMEOpen was set: focus moving inside the target follows it
     bool m_open = false;
     QMetaObject::Connection m_focus;
-    QList<QPointer<QWidget>> m_watched;  // widgets whose input-method questions we answer
+    QList<QPointer<QWidget>> m_watched;  // widgets opened or closed here
 };

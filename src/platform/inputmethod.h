@@ -1,0 +1,37 @@
+#pragma once
+// The input method of one box, as the entry windows set it (the stand-in for the input-method
+// manager's open and close of a window's input context).
+//
+// A Linux input method asks the focused widget whether it takes input-method text (Qt::ImEnabled)
+// and sends keys past itself when it does not. A text box answers that question itself, whatever
+// its WA_InputMethodEnabled attribute says, so a box is closed here by answering "no" for it: its
+// keys then arrive as typed, in half width. Every window closes and opens boxes through this one
+// piece (the grids' cell editors through clsIME, which uses it too).
+//
+// A box set here also keeps its own composition: one still open when the box loses the focus is
+// committed into that box and the input method is reset, so that it never reaches the next box.
+// A text the input method commits into a closed box (a composition begun before it was closed)
+// arrives in half width: full-width letters, digits and signs, and the dashes, commas and full
+// stops a kana input method gives for "-", "," and ".".
+#include <QString>
+
+class QWidget;
+
+namespace tavro {
+
+// What a box does with the input method while it has the focus: None leaves it as the box
+// answers by itself; Off closes it and Disabled keeps it from being opened (both: the box takes
+// no input-method text); On, Hiragana and HalfKatakana open it. Linux input methods cannot be
+// put into a kana mode by a program: those two open it as On does.
+enum class ImeMode { None, On, Off, Disabled, Hiragana, HalfKatakana };
+void setImeMode(QWidget* box, ImeMode mode);
+// The mode set on the box (None when none was set).
+ImeMode imeMode(const QWidget* box);
+// Whether the box takes input-method text (what the input method is told when it asks).
+bool takesInputMethod(const QWidget* box);
+
+// A text as a closed input method gives it: full-width ASCII, the ideographic space and the
+// kana input method's dashes (ー − ‐ ― ｰ), 、 。 and ・ as their half-width keys.
+QString asTypedWithoutInputMethod(const QString& text);
+
+}  // namespace tavro

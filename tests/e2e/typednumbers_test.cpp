@@ -7,6 +7,7 @@
 #include "consoles/syaryo.h"
 #include "customers/customer_fixture.h"
 #include "customers/frmkokyaku.h"
+#include "customers/kokyakuform.h"
 #include "documents/jibaientry.h"
 #include "documents/syaken_fixture.h"
 #include "platform/grid.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -136,6 +138,19 @@ protected:
             },
             [this](const QString& column) { return customerColumn(column); },
             {}};  // (stored without a word when no vehicle goes with it)
+        // The small customer form: a new customer under the next code.
+        w["small customer form"] = {
+            [this] {
+                small = new Kokyaku;
+                small->show();
+                QApplication::setActiveWindow(small);
+                type(small->KokyakuName, u(kName));
+                return static_cast<QWidget*>(small);
+            },
+            [](QWidget* k, const QString& name) { return k->findChild<QLineEdit*>(name); },
+            [](QWidget* k) { static_cast<Kokyaku*>(k)->Command3->click(); },
+            [this](const QString& column) { return customerColumn(column); },
+            {}};
         // The insurance console: a new customer with a vehicle, born on the fifth of May.
         w["insurance console"] = {
             [this] {
@@ -230,6 +245,7 @@ protected:
     std::unique_ptr<frm整備顧客> console;
     std::unique_ptr<frm任意保険顧客> insurance;
     std::unique_ptr<Syaryo> vehicleForm;
+    QPointer<Kokyaku> small;  // (deletes itself when closed)
 };
 
 enum Outcome { Stored, NotNumber, OutOfRange };
@@ -273,6 +289,8 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"console", "txt締日", "-32769", "締め日", OutOfRange, {}, "締日"},
         {"console", "txt請求残高", "2,147,483,647", "請求残高", Stored, 2147483647},
         {"console", "txt請求残高", "-3,000,000,000", "請求残高", OutOfRange, {}, "請求残高"},
+        {"small customer form", "ZanKin", "-1,500", "請求残高", Stored, -1500},
+        {"small customer form", "ZanKin", "-", "請求残高", NotNumber, {}, "請求残高"},
         {"insurance console", "txt_SEIREKI", "1985", "生年月日", Stored, 19850505},
         {"insurance console", "txt_SEIREKI", "１９８５", "生年月日", Stored, 19850505},
         {"insurance console", "txt_SEIREKI", "99999", "生年月日", OutOfRange, {}, "生年月日の年"},
@@ -339,6 +357,8 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         console.reset();
         insurance.reset();
         vehicleForm.reset();
+        if (small) small->close();
+        QCoreApplication::processEvents();
         folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客名 = ?"), {u(kName)});
         folder->clearMsgBoxes();
     }

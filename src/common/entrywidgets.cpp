@@ -52,7 +52,10 @@ QString layDigits(const QString& digits, const QString& pattern) {
 
 QString halfWidthNumber(const QString& text) { return normalizeNumberText(text); }
 
-qint32 wholeNumberOf(const QString& text) { return toInt32(typedNumber(text)); }
+qint32 wholeNumberOf(const QString& text) {
+    const TypedNumber n = typedNumber(text);
+    return n.whole ? toInt32(n.value) : 0;
+}
 
 QString formatPhone(const QString& text, PhoneKind kind) {
     const QString t = text.trimmed();
@@ -460,7 +463,14 @@ QString AmountBox::shown(const QString& text) {
     return m.captured(1) == u"-" ? u'-' + whole : whole;
 }
 
-qint64 AmountBox::value() const { return amountFromText(typedNumberText(halfWidthNumber(text()).remove(u','))); }
+namespace {
+// The leading number of an amount box's text, commas read through.
+QString leadingAmountText(const QString& text) { return typedNumberText(halfWidthNumber(text).remove(u',')); }
+}  // namespace
+
+qint64 AmountBox::value() const { return amountFromText(leadingAmountText(text())); }
+
+TypedNumber AmountBox::typed() const { return typedGroupedNumber(text()); }
 
 void AmountBox::setValue(qint64 amount) { setText(QString::number(amount)); }
 
@@ -468,7 +478,7 @@ void AmountBox::reformat() {
     if (m_formatting) return;
     m_formatting = true;
     qint64 yen = 0;
-    if (parseAmountYen(text(), yen)) {
+    if (parseAmountYen(leadingAmountText(text()), yen)) {
         const QString s = shown(text());
         if (s != text()) setText(s);
         m_accepted = text();
@@ -518,12 +528,19 @@ bool ChangeWatch::changed(const QWidget* box) const {
     return it == m_settled.constEnd() || *it != heldBy(box);
 }
 
-bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent) {
-    if (outOfRange.isEmpty()) return true;
-    MsgBox(QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(outOfRange.join(QStringLiteral("」「"))),
-           vbInformation, {}, parent);
+bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent) {
+    if (refused.none()) return true;
+    const QString between = QStringLiteral("」「");
+    QStringList lines;
+    if (!refused.notNumbers.isEmpty())
+        lines << QStringLiteral("「%1」は数値で入力して下さい。").arg(refused.notNumbers.join(between));
+    if (!refused.outOfRange.isEmpty())
+        lines << QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(refused.outOfRange.join(between));
+    MsgBox(lines.join(QStringLiteral("\r\n")), vbInformation, {}, parent);
     return false;
 }
+
+bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent) { return numbersFitOrSay({{}, outOfRange}, parent); }
 
 // ---- birthday group ----
 

@@ -9,6 +9,7 @@
 //    A text the program puts into the box (a stored or looked-up text) is shown and kept whole;
 //  - the telephone and billing-postal layout rules applied when such a box is left;
 //  - EntryChain: a form's Enter/Down/Up chain as a table, walked by the platform's KeyChain.
+#include "common/fieldrange.h"
 #include "platform/inputmethod.h"
 
 #include <QLineEdit>
@@ -33,9 +34,10 @@ class KeyChain;
 // Full-width digits, signs, comma and decimal point (as typed in Japanese input mode) as their
 // half-width forms; other characters unchanged.
 QString halfWidthNumber(const QString& text);
-// The whole number of a box: its number as every entry box reads it (typedNumber: a sign,
-// digits and one decimal point; full-width digits taken), to the nearest whole number, a half to
-// the even neighbour; 0 when there is none or it lies beyond 32 bits.
+// The whole number of a box (a code, a part of a date): its number as every entry box reads it
+// (typedNumber: a sign, digits and one decimal point; full-width digits taken), to the nearest
+// whole number, a half to the even neighbour; 0 when the text is not one number whole ("12abc",
+// "5e2") or the number lies beyond 32 bits.
 qint32 wholeNumberOf(const QString& text);
 
 // Telephone boxes and their layout rules on leaving the box.
@@ -125,9 +127,12 @@ class AmountBox : public QLineEdit {
 public:
     explicit AmountBox(QWidget* parent = nullptr);
     // The amount shown (commas removed, read as typedNumber reads it, halves to even); 0 for an
-    // empty or non-numeric text. A number beyond the amount type is refused with a message as it
-    // is typed or set.
+    // empty text, and the number a text that is not one number starts with. A number beyond the
+    // amount type is refused with a message as it is typed or set.
     qint64 value() const;
+    // The text as the one reading takes it (typedGroupedNumber): what a window stores, or refuses
+    // when it is not one number whole ("5e2", "1000円", a lone "-").
+    TypedNumber typed() const;
     void setValue(qint64 amount);
     // The text as the box shows it: commas removed and trimmed; a text that reads as a number
     // becomes that number rounded to a whole number in "###,###,###" (0 the empty text); any
@@ -166,8 +171,10 @@ private:
     QList<QWidget*> m_boxes;
 };
 
-// Says which fields hold a number beyond their field's range ("「…」の数値が範囲外のため登録できま
-// せん。") and returns false; true, with nothing said, when the list is empty.
+// Says in one message which boxes hold a text that is not a number ("「…」は数値で入力して下さい。")
+// and which a number beyond their field's range ("「…」の数値が範囲外のため登録できません。"), and
+// returns false; true, with nothing said, when none was refused.
+bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent);
 bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent);
 
 // ---- birthday group ----

@@ -1,8 +1,11 @@
 #pragma once
-// The range of a stored number field, taken from the field's type (or, for decimals, from what
-// the field means), and the check every window makes before it stores typed numbers (read by
-// typedNumber): a number its field cannot hold is refused with a message (numbersFitOrSay), never
-// clamped, wrapped or rounded into the field.
+// The range of a stored number field, taken from the field's type (or from what the field means:
+// a percentage, a count, a year), and the check every window makes before it stores typed
+// numbers (read by typedNumber): a text that is not one number whole, or a number its field
+// cannot hold, is refused with a message (numbersFitOrSay), never clamped, wrapped, cut or
+// rounded into the field.
+#include "common/vbvalue.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +23,12 @@ struct FieldRange {
     template <std::integral T>
     static constexpr FieldRange of() {
         return {qint64(std::numeric_limits<T>::min()), qint64(std::numeric_limits<T>::max())};
+    }
+    // The numbers of type T from 0 up, for a field whose meaning has no negative (a mileage, a
+    // period).
+    template <std::integral T>
+    static constexpr FieldRange counting() {
+        return {0, qint64(std::numeric_limits<T>::max())};
     }
     bool holds(qint64 value) const { return value >= min && value <= max; }
     // A number read from a text (any size): whole to the nearest, a half to the even neighbour.
@@ -40,32 +49,76 @@ struct DecimalRange {
 };
 inline constexpr DecimalRange kPercentRange{0.0, 100.0};
 inline constexpr DecimalRange kAnyDecimal{-std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+// An amount in whole yen: the whole numbers of the amount type (Currency).
+inline constexpr FieldRange kAmountRange{-(std::numeric_limits<qint64>::max() / Currency::Scale),
+                                         std::numeric_limits<qint64>::max() / Currency::Scale};
+// The year of a date kept as "yyyy/mm/dd" (a birthday): four digits, 0 for none.
+inline constexpr FieldRange kYearRange{0, 9999};
+
+// The boxes whose typed numbers were refused, by caption: texts that are not one number whole,
+// and numbers their fields cannot hold.
+struct RefusedNumbers {
+    QStringList notNumbers;
+    QStringList outOfRange;
+
+    bool none() const { return notNumbers.isEmpty() && outOfRange.isEmpty(); }
+    RefusedNumbers& operator+=(const RefusedNumbers& other) {
+        notNumbers += other.notNumbers;
+        outOfRange += other.outOfRange;
+        return *this;
+    }
+    friend RefusedNumbers operator+(RefusedNumbers a, const RefusedNumbers& b) { return a += b; }
+};
 
 // Numbers collected from a window's boxes into the fields of a record: each goes into its field
-// only when the field's type (or, for decimals, its range) holds it; the captions of the others
-// are kept for one message.
+// only when it was typed as one number whole and the field's type (or range) holds it; the
+// captions of the others are kept for one message. A blank box gives the field 0.
 class FieldNumbers {
 public:
+    // A number typed for a whole-number field: in the range of its type, or in a narrower range
+    // of its meaning.
+    template <std::integral T>
+    void take(T& field, const TypedNumber& typed, const QString& caption) {
+        take(field, typed, FieldRange::of<T>(), caption);
+    }
+    template <std::integral T>
+    void take(T& field, const TypedNumber& typed, const FieldRange& range, const QString& caption) {
+        if (!typed.whole) m_refused.notNumbers << caption;
+        else if (range.holds(typed.value) && FieldRange::of<T>().holds(typed.value)) field = T(std::nearbyint(typed.value));
+        else m_refused.outOfRange << caption;
+    }
+    // A number typed for a field of decimals.
+    template <std::floating_point T>
+    void take(T& field, const TypedNumber& typed, const DecimalRange& range, const QString& caption) {
+        if (!typed.whole) m_refused.notNumbers << caption;
+        else if (range.holds(typed.value)) field = T(typed.value);
+        else m_refused.outOfRange << caption;
+    }
+
+    // A number already read (an amount box's amount, a computed number).
     template <std::integral T>
     void take(T& field, qint64 value, const QString& caption) {
         if (FieldRange::of<T>().holds(value)) field = T(value);
-        else m_outOfRange << caption;
+        else m_refused.outOfRange << caption;
     }
     template <std::integral T>
     void take(T& field, double value, const QString& caption) {
         if (FieldRange::of<T>().holds(value)) field = T(std::nearbyint(value));
-        else m_outOfRange << caption;
+        else m_refused.outOfRange << caption;
     }
     template <std::floating_point T>
     void take(T& field, double value, const DecimalRange& range, const QString& caption) {
         if (range.holds(value)) field = T(value);
-        else m_outOfRange << caption;
+        else m_refused.outOfRange << caption;
     }
+
     // The captions of the numbers their fields cannot hold, in the order taken.
-    const QStringList& outOfRange() const { return m_outOfRange; }
+    const QStringList& outOfRange() const { return m_refused.outOfRange; }
+    // Every caption refused, in the order taken.
+    const RefusedNumbers& refused() const { return m_refused; }
 
 private:
-    QStringList m_outOfRange;
+    RefusedNumbers m_refused;
 };
 
 }  // namespace tavro

@@ -3,21 +3,40 @@
 #include "platform/msgbox.h"
 
 #include <QFocusEvent>
+#include <QRegularExpression>
 
 #include <algorithm>
 
 namespace tavro {
 
+namespace {
+// A text the user may have typed on the way to a number: a sign, digits (with separators) and
+// at most one point, any of them still missing.
+bool numberSoFar(const QString& text) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9,]*\\.?[0-9]*$"));
+    return number.match(normalizeNumberText(text).trimmed()).hasMatch();
+}
+}  // namespace
+
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValue(Currency{});
+    // What the user types or pastes stays one number: anything else is refused with a beep, the
+    // box keeps its text. (Qt reports textChanged before textEdited.)
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (m_refusing || numberSoFar(text)) return;
+        m_refusing = true;
+        setText(m_accepted);
+        m_refusing = false;
+        Beep();
+    });
     // A number beyond the amount type is refused as it is typed or set: the box keeps the text
     // it had, and says why.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (m_refusing) return;
         Currency c;
         if (parseAmount(text, c)) {
-            m_accepted = text;
+            if (numberSoFar(text)) m_accepted = text;  // (a typed letter is refused below)
             return;
         }
         m_refusing = true;

@@ -1,7 +1,9 @@
 #pragma once
-// A number box: the user types a number (half- or full-width digits, commas, a decimal point);
-// the box's value is the number its text starts with, exact to four decimal places, 0 when it is
-// empty. Outside editing the value is shown in the box's display format.
+// A number box: the user types a number (half- or full-width digits, commas, a sign, one decimal
+// point); a key or a paste that would make the text anything else (a letter, an exponent, a
+// second point) is refused as it is typed, so the box holds one number whole. Its value is that
+// number, exact to four decimal places, 0 when it is empty. Outside editing the value is shown in
+// the box's display format.
 #include "common/vbvalue.h"
 
 #include <QLineEdit>

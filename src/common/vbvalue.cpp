@@ -231,17 +231,24 @@ double varNumber(const QVariant& v) {
 
 double valPrefix(const QString& text) { return scannedToDouble(scanNumber(text, true)); }
 
-QString typedNumberText(const QString& text) {
+namespace {
+// The typed text as the reading sees it: half-width, blanks before the number skipped.
+QString typedText(const QString& text) {
     const QString t = normalizeNumberText(text);
     qsizetype start = 0;
     while (start < t.size() && isBlank(t[start])) ++start;
-    const QString rest = t.mid(start);
-    const Scanned s = scanNumber(rest, false, false);
-    return s.hasDigit ? rest.left(s.end) : QString();
+    return t.mid(start);
 }
 
-double typedNumber(const QString& text) {
-    const QByteArray t = typedNumberText(text).toLatin1();
+// The leading number of a typed text (see typedText), without an exponent.
+QString leadingTypedNumber(const QString& typed) {
+    const Scanned s = scanNumber(typed, false, false);
+    return s.hasDigit ? typed.left(s.end) : QString();
+}
+
+// The decimal text of a sign, digits and at most one point, as a double.
+double decimalValue(const QString& number) {
+    const QByteArray t = number.toLatin1();
     if (t.isEmpty()) return 0.0;
     const bool negative = t.startsWith('-');
     const char* first = t.constData() + (negative || t.startsWith('+') ? 1 : 0);
@@ -257,7 +264,23 @@ double typedNumber(const QString& text) {
     return negative ? -v : v;
 }
 
-double typedGroupedNumber(const QString& text) { return typedNumber(normalizeNumberText(text).remove(u',')); }
+TypedNumber readTyped(const QString& typed) {
+    TypedNumber n;
+    QString t = typed;
+    while (!t.isEmpty() && isBlank(t.back())) t.chop(1);
+    n.blank = t.isEmpty();
+    const QString number = leadingTypedNumber(t);
+    n.value = decimalValue(number);
+    n.whole = n.blank || (!number.isEmpty() && number.size() == t.size());
+    return n;
+}
+}  // namespace
+
+QString typedNumberText(const QString& text) { return leadingTypedNumber(typedText(text)); }
+
+TypedNumber typedNumber(const QString& text) { return readTyped(typedText(text)); }
+
+TypedNumber typedGroupedNumber(const QString& text) { return readTyped(typedText(text).remove(u',')); }
 
 Currency valCurrency(const QString& text, bool* ok) {
     Currency c;

@@ -53,22 +53,34 @@ double varNumber(const QVariant& v);
 // The number a text starts with (blanks are skipped, then sign, digits, ".", exponent); a text
 // that starts with no number gives 0.
 double valPrefix(const QString& text);
-// The number typed into an entry box for a stored field, read the one way every entry window
-// reads it: the longest leading part of the text that reads as a decimal number, an optional sign,
-// digits and at most one decimal point. Blanks before it are skipped, and the full-width forms the
-// input method types are taken (normalizeNumberText); anything else ends the number: an exponent
-// ("5e2" is 5), a blank, a thousands separator ("1,500" is 1: boxes that show separators remove
-// them first). 0 when the text starts with no number; a number longer than a double holds is
-// infinite, which no field's range holds (it is never capped).
-double typedNumber(const QString& text);
+// A number typed into an entry box for a stored field, read the one way every entry window reads
+// it (typedNumber): the number the text starts with, and whether the text is that number whole.
+struct TypedNumber {
+    // The longest leading part of the text that reads as a decimal number: an optional sign,
+    // digits and at most one decimal point. 0 when the text starts with no number; a number
+    // longer than a double holds is infinite, which no field's range holds (it is never capped).
+    double value = 0;
+    // Nothing but blanks typed: the field's empty value.
+    bool blank = true;
+    // The text is that number and nothing else (blanks around it aside), or blank. False for
+    // anything after the number (letters, a unit, an exponent "5e2", a second point, a blank
+    // inside it) and for a text that starts with no number ("-", "abc"): such a text is refused,
+    // never stored as the number it starts with.
+    bool whole = true;
+};
+// Blanks before the number are skipped, and the full-width forms the input method types are
+// taken (normalizeNumberText); an exponent, a blank or a thousands separator ends the number
+// ("5e2" is 5 and not whole; "1,500" is 1 and not whole: boxes that show separators read them
+// with typedGroupedNumber).
+TypedNumber typedNumber(const QString& text);
 // typedNumber of a box that shows thousands separators: every "," (the full-width one too) is
-// removed first ("1,350" is 1350).
-double typedGroupedNumber(const QString& text);
+// removed first ("1,350" is 1350, whole).
+TypedNumber typedGroupedNumber(const QString& text);
 // The part of the text that reading takes, half-width ("-12.5" of " －12.5e3円"); empty when the
 // text starts with no number.
 QString typedNumberText(const QString& text);
-// The same, exact to four decimal places (halves to even), for amounts. A number beyond the
-// Currency range gives 0 with ok false; it is never capped.
+// The number a text starts with as valPrefix reads it, exact to four decimal places (halves to
+// even), for amounts. A number beyond the Currency range gives 0 with ok false; it is never capped.
 Currency valCurrency(const QString& text, bool* ok = nullptr);
 
 // A 16-bit or 32-bit whole number from a number: nearest whole number, halves to the even

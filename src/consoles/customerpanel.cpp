@@ -224,9 +224,6 @@ void CustomerPanel::collect() {
     k.住所1 = trimmedText(Text4);
     k.住所2 = trimmedText(Text3);
     k.性別 = SEX->currentText().trimmed();
-    const qint32 y = wholeNumberOf(txt_SEIREKI->text()), m = wholeNumberOf(txt_TUKI->text()), d = wholeNumberOf(txt_HI->text());
-    k.誕生日 = y > 0 && m > 0 && d > 0 ? QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'))
-                                      : QString();
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
     k.勤務先住所 = trimmedText(txtKIN_JYU);
     k.勤務先電話 = trimmedText(txtKIN_TEL);
@@ -236,9 +233,10 @@ void CustomerPanel::collect() {
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    // The numbers go into their fields only when the fields hold them; the others are named when
-    // the screen is stored (outOfRange).
-    m_outOfRange = customers::takeCustomerNumbers({txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text()});
+    // The numbers (the birthday's included) go into their fields only when they are numbers
+    // their fields hold; the others are named when the screen is stored (refusedNumbers).
+    m_refused = customers::takeCustomerNumbers({txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text(),
+                                                txt_SEIREKI->text(), txt_TUKI->text(), txt_HI->text()});
     k.Memo = txt_MEMO->toPlainText().trimmed();
     remember();
 }

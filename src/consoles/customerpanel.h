@@ -82,10 +82,11 @@ public:
     void clear();
     // g_Kokyaku into the boxes.
     void ps_DataShow();
-    // The boxes into g_Kokyaku. A number its field cannot hold is not taken: outOfRange names it.
+    // The boxes into g_Kokyaku. A text that is not a number, or a number its field cannot hold,
+    // is not taken: refusedNumbers names it.
     void collect();
-    // The captions of the numbers of the last collect() that their fields cannot hold.
-    const QStringList& outOfRange() const { return m_outOfRange; }
+    // The captions of the numbers of the last collect() that their fields cannot take.
+    const RefusedNumbers& refusedNumbers() const { return m_refused; }
     // The next new code: g_MaxKokyakuCode, g_KokyakuCode, SSidou and im_NO. False on a failure
     // (reported; the screen keeps its code).
     bool ps_GetNewCode();
@@ -120,7 +121,7 @@ public:
 
 private:
     void showAges(int year, int month, int day);
-    QStringList m_outOfRange;
+    RefusedNumbers m_refused;
     // Keeps the current customer as this panel set it (see makeCurrent).
     void remember();
 

@@ -113,7 +113,7 @@ void CustomerFieldRules::yearLeft() {
     QLineEdit* year = m_panel->txt_SEIREKI;
     if (year->text().isEmpty()) return;
     bool fits = false;
-    const qint16 y = toInt16(typedNumber(year->text()), &fits);
+    const qint16 y = toInt16(typedNumber(year->text()).value, &fits);
     QStringList names;
     try {
         if (fits) pus_GetEraYear(y, names);
@@ -129,7 +129,7 @@ void CustomerFieldRules::yearLeft() {
 void CustomerFieldRules::monthLeft() {
     QLineEdit* month = m_panel->txt_TUKI;
     if (month->text().isEmpty()) return;
-    const double m = typedNumber(month->text());
+    const double m = typedNumber(month->text()).value;
     if (m >= 0 && m <= 12) return;
     MsgBox(QStringLiteral("月の入力値が不正です！月は１２月までです。"), vbCritical, {}, m_owner);
     month->clear();

@@ -846,7 +846,7 @@ Contract frm任意保険顧客::collectContract() const {
         QWidget* w = it->widget;
         switch (col.kind) {
         case ContractKind::Flag: c.insert(name, static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0); break;
-        case ContractKind::Count: c.insert(name, typedNumber(static_cast<QLineEdit*>(w)->text())); break;
+        case ContractKind::Count: c.insert(name, typedNumber(static_cast<QLineEdit*>(w)->text()).value); break;
         case ContractKind::Date: c.insert(name, static_cast<EraDateBox*>(w)->value()); break;
         case ContractKind::Text:
             if (auto* e = qobject_cast<QLineEdit*>(w)) c.insert(name, e->text());
@@ -858,10 +858,17 @@ Contract frm任意保険顧客::collectContract() const {
     return c;
 }
 
-QStringList frm任意保険顧客::countsOutOfRange() const {
-    for (QLineEdit* e : Text11)
-        if (!kAnyDecimal.holds(typedNumber(e->text()))) return {QStringLiteral("前契約の事故件数（含未払）")};
-    return {};
+RefusedNumbers frm任意保険顧客::refusedCounts() const {
+    // The four counts share one caption, named once.
+    FieldNumbers numbers;
+    for (QLineEdit* e : Text11) {
+        double count = 0;
+        numbers.take(count, typedNumber(e->text()), kAnyDecimal, QStringLiteral("前契約の事故件数（含未払）"));
+    }
+    RefusedNumbers refused = numbers.refused();
+    refused.notNumbers.removeDuplicates();
+    refused.outOfRange.removeDuplicates();
+    return refused;
 }
 
 void frm任意保険顧客::showContract(const Contract& c) {
@@ -972,7 +979,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
-        if (!numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange() + countsOutOfRange(), this) ||
+        if (!numbersFitOrSay(customer->refusedNumbers() + vehicle->refusedNumbers() + refusedCounts(), this) ||
             !vehicle->plateSplits(this))
             break;
         // A vehicle of another customer is moved to this one only when the user says so.

@@ -140,8 +140,9 @@ public:
     // "○" nor "×"), never the value of the contract shown before.
     tavro::consoles::Contract collectContract() const;
     void showContract(const tavro::consoles::Contract& c);
-    // The caption of the accident counts when one lies beyond its field (a double).
-    QStringList countsOutOfRange() const;
+    // The caption of the accident counts when one is not a number or lies beyond its field (a
+    // double).
+    tavro::RefusedNumbers refusedCounts() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -48,7 +48,7 @@ namespace {
 
 // The leading whole number of a serial text (0 when it starts with no digit).
 qint64 leadingNumber(const QString& text) {
-    const double v = std::nearbyint(typedNumber(text));
+    const double v = std::nearbyint(typedNumber(text).value);
     return qint64(std::clamp(v, -2147483648.0, 2147483647.0));
 }
 

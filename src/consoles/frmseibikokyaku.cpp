@@ -481,7 +481,7 @@ void frm整備顧客::pus_Get情報(qint32 vehicleNo) {
 
 bool frm整備顧客::vehicleStored() { return g_SyaryoID <= g_MaxSyaryoID; }
 
-bool frm整備顧客::numbersFit() { return numbersFitOrSay(customer->outOfRange() + vehicle->outOfRange(), this); }
+bool frm整備顧客::numbersFit() { return numbersFitOrSay(customer->refusedNumbers() + vehicle->refusedNumbers(), this); }
 
 bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     qint32 stored = 0;
@@ -568,7 +568,7 @@ void frm整備顧客::openSlip() {
         }
         if (MsgBox(QStringLiteral("顧客が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) == vbYes) {
             ps_GetScreenData();
-            if (!numbersFitOrSay(customer->outOfRange(), this)) return;
+            if (!numbersFitOrSay(customer->refusedNumbers(), this)) return;
             if (!customer->store()) return;  // reported by the writer; nothing is counted
             customer->SSidou->setText(QString::number(g_MaxKokyakuCode));
         }

@@ -51,11 +51,9 @@ void upperCased(QLineEdit* e) {
 // Zero-padded to `digits` when the box holds a whole non-negative number; else as it is.
 void padNumber(QLineEdit* e, int digits) {
     if (!e) return;
-    const QString t = e->text().trimmed();
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || v < 0 || v > 1e15) return;
-    e->setText(QString::number(qint64(std::nearbyint(v))).rightJustified(digits, u'0'));
+    const TypedNumber n = typedNumber(e->text());
+    if (n.blank || !n.whole || n.value < 0 || n.value > 1e15) return;  // ("1e3" stays, for the save to refuse)
+    e->setText(QString::number(qint64(std::nearbyint(n.value))).rightJustified(digits, u'0'));
 }
 
 }  // namespace

@@ -68,7 +68,7 @@ QString two(int n) { return QString::number(n).rightJustified(2, u'0'); }
 QString numberText(double v) { return QString::number(v, 'g', 15); }
 
 // The number a box's text begins with; thousands commas are read through ("1,350" is 1350).
-double leadingNumber(const QString& text) { return typedGroupedNumber(text); }
+double leadingNumber(const QString& text) { return typedGroupedNumber(text).value; }
 
 }  // namespace
 

@@ -107,6 +107,21 @@ void setColumns(Recordset& rs, const VehicleWriteRules& rules) {
 
 }  // namespace
 
+FieldRange storedRange(const SyaryoField& f) {
+    return std::visit(
+        [&f](auto member) -> FieldRange {
+            using M = std::remove_reference_t<decltype(g_Syaryo.*member)>;
+            if constexpr (std::is_same_v<M, QString>) {
+                return {};
+            } else {
+                for (const Column& c : kColumns)
+                    if (c.field == f && c.rule == Rule::N) return FieldRange::counting<M>();
+                return FieldRange::of<M>();
+            }
+        },
+        f);
+}
+
 qint32 highestVehicleId(Database& db) {
     qint64 highest = db.scalar(QStringLiteral("SELECT MAX(ID) FROM 車両マスター")).toLongLong();
     if (db.tableExists(kMarkTable))

@@ -7,6 +7,7 @@
 // therefore never given twice, also after the vehicles with the highest IDs were deleted, and the
 // ID a form shows for a vehicle not yet stored is only what it will most likely get: the writer
 // hands back the ID it stored under.
+#include "common/fieldrange.h"
 #include "shell/vehicle.h"
 
 #include <QString>
@@ -55,6 +56,12 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
 
 // The highest vehicle ID ever given (0 when none). Throws DbError.
 qint32 highestVehicleId(Database& db);
+
+// The numbers the writer stores in a number field as they are: the range of the field's type,
+// from 0 up for a column the writer stores as 0 below 1 (a measure, a mileage, a period, an
+// amount of the inspection), so that a window refuses a negative number for it rather than
+// store 0. A text field holds none.
+FieldRange storedRange(const SyaryoField& f);
 
 }  // namespace tavro::consoles
 

@@ -131,38 +131,44 @@ void setFieldNumber(const SyaryoField& f, qint64 v) {
         f);
 }
 
+// A typed number goes into its field only when it is one number whole and the writer stores it
+// as it is (storedRange); otherwise the field keeps what it held and refusedNumbers names the box.
+void setTypedNumber(const SyaryoField& f, const TypedNumber& n) {
+    if (n.whole && storedRange(f).holds(n.value)) setFieldNumber(f, qint64(std::nearbyint(n.value)));
+}
+
 QString* fieldText(const SyaryoField& f) {
     if (auto p = std::get_if<QString typSyaryo::*>(&f)) return &(g_Syaryo.**p);
     return nullptr;
 }
 
 
-// The numbers a field holds, from its type (texts: none).
-FieldRange fieldRange(const SyaryoField& f) {
-    return std::visit(
-        [](auto member) -> FieldRange {
-            using M = std::remove_reference_t<decltype(g_Syaryo.*member)>;
-            if constexpr (std::is_same_v<M, QString>) return {};
-            else return FieldRange::of<M>();
-        },
-        f);
-}
-
 // A number read for a field, as a whole number for its range check: beyond every field's range
 // stays beyond it (no field holds more than 32 bits).
 qint64 wholeForRange(double v) { return qint64(std::clamp(std::nearbyint(v), -1e15, 1e15)); }
 
-// Cubic centimetres of a displacement text: litres when it holds ".", else cc; empty gives 0.
-qint64 displacementOf(const QString& text) {
-    const QString t = blanksTrimmed(halfWidthNumber(text));
-    if (t.isEmpty()) return 0;
-    if (t.contains(u'.')) return wholeForRange(typedNumber(t) * 1000.0);
-    return VehiclePanel::numberOf(t);
+// A displacement text as typed: litres when it holds ".", else cc. A blank text is 0.
+TypedNumber typedDisplacement(const QString& text) {
+    TypedNumber n = typedGroupedNumber(text);
+    if (blanksTrimmed(halfWidthNumber(text)).contains(u'.')) n.value *= 1000.0;
+    return n;
+}
+
+// Cubic centimetres of a displacement text (its leading number); empty gives 0.
+qint64 displacementOf(const QString& text) { return wholeForRange(typedDisplacement(text).value); }
+
+// The text of a number box as the one reading takes it, by the box's kind.
+TypedNumber typedOf(VehicleBoxKind kind, QLineEdit* box) {
+    switch (kind) {
+    case K::Displacement: return typedDisplacement(box->text());
+    case K::Amount: return static_cast<AmountBox*>(box)->typed();
+    default: return typedGroupedNumber(box->text());
+    }
 }
 
 }  // namespace
 
-qint64 VehiclePanel::numberOf(const QString& text) { return wholeForRange(typedGroupedNumber(text)); }
+qint64 VehiclePanel::numberOf(const QString& text) { return wholeForRange(typedGroupedNumber(text).value); }
 
 std::span<const VehicleBox> consoleVehicleBoxes() { return kConsoleBoxes; }
 
@@ -499,9 +505,9 @@ void VehiclePanel::collect() {
         const SyaryoField& f = *v.field;
         switch (v.kind) {
         case K::Text: *fieldText(f) = blanksTrimmed(static_cast<QLineEdit*>(w)->text()); break;
-        case K::Number: setFieldNumber(f, numberOf(static_cast<QLineEdit*>(w)->text())); break;
-        case K::Displacement: setFieldNumber(f, displacementOf(static_cast<QLineEdit*>(w)->text())); break;
-        case K::Amount: setFieldNumber(f, static_cast<AmountBox*>(w)->value()); break;
+        case K::Number:
+        case K::Displacement:
+        case K::Amount: setTypedNumber(f, typedOf(v.kind, static_cast<QLineEdit*>(w))); break;
         case K::Date: setFieldNumber(f, static_cast<EraDateBox*>(w)->value()); break;
         case K::YearMonth: setFieldNumber(f, static_cast<EraDateBox*>(w)->value() / 100 * 100); break;
         case K::Combo: *fieldText(f) = blanksTrimmed(static_cast<QComboBox*>(w)->currentText()); break;
@@ -589,20 +595,27 @@ bool VehiclePanel::pf_Get所有者(const QString& ownerCode) {
     }
 }
 
-QStringList VehiclePanel::outOfRange() const {
-    QStringList out;
+RefusedNumbers VehiclePanel::refusedNumbers() const {
+    RefusedNumbers out;
     for (const VehicleBox& v : m_table) {
         if (!v.field) continue;
         auto* e = qobject_cast<QLineEdit*>(box(QString::fromUtf8(v.name)));
-        qint64 n = 0;
+        const QString caption = QString::fromUtf8(v.caption);
         switch (v.kind) {
-        case K::Number: n = numberOf(e->text()); break;
-        case K::Displacement: n = displacementOf(e->text()); break;
-        case K::Amount: n = static_cast<AmountBox*>(e)->value(); break;
-        case K::Plate: n = plateOf(e->text()).value_or(m_shownPlate).serial; break;
-        default: continue;
+        case K::Number:
+        case K::Displacement:
+        case K::Amount: {
+            const TypedNumber n = typedOf(v.kind, e);
+            if (!n.whole) out.notNumbers << caption;
+            else if (!storedRange(*v.field).holds(n.value)) out.outOfRange << caption;
+            break;
         }
-        if (!fieldRange(*v.field).holds(n)) out << QString::fromUtf8(v.caption);
+        case K::Plate:
+            if (!storedRange(*v.field).holds(plateOf(e->text()).value_or(m_shownPlate).serial))
+                out.outOfRange << caption;
+            break;
+        default: break;
+        }
     }
     return out;
 }
@@ -673,7 +686,7 @@ bool VehiclePanel::plateSplits(QWidget* parent) const {
 }
 
 bool VehiclePanel::numbersFit(QWidget* parent) const {
-    return numbersFitOrSay(outOfRange(), parent);
+    return numbersFitOrSay(refusedNumbers(), parent);
 }
 
 }  // namespace tavro::consoles

@@ -103,9 +103,9 @@ public:
     // its four parts; otherwise says so, naming the box, and returns false (nothing may be stored
     // from such a screen: the collection keeps the parts shown).
     bool plateSplits(QWidget* parent) const;
-    // The captions of the boxes holding a number their field cannot hold (nothing may be stored
-    // from such a screen).
-    QStringList outOfRange() const;
+    // The captions of the boxes holding a text that is not one number, or a number their field
+    // cannot hold as it is stored (nothing may be stored from such a screen).
+    RefusedNumbers refusedNumbers() const;
     // True when every number fits its field; otherwise says which do not and returns false.
     bool numbersFit(QWidget* parent) const;
     // The Enter steps the vehicle forms share: the owner code fills the owner from another
@@ -117,8 +117,9 @@ public:
     // (the code is a bound value). False when none has it; a database error is reported with
     // its number.
     bool pf_Get所有者(const QString& ownerCode);
-    // The number of a number box as the collection reads it: typedNumber with thousands
-    // separators read through, to the nearest whole number (a half to the even neighbour).
+    // The number a number box's text starts with (typedNumber with thousands separators read
+    // through), to the nearest whole number (a half to the even neighbour), for the rules that
+    // work with what is typed so far; the collection stores only a text that is one number whole.
     static qint64 numberOf(const QString& text);
 
     // The vehicle a console shows stays its current vehicle while other windows beside it (the

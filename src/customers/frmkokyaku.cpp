@@ -155,12 +155,18 @@ void frm顧客のみ::buildUi() {
     txt_MEMO->setObjectName(QStringLiteral("txt_MEMO"));
     txt_MEMO->setPlaceholderText(QStringLiteral("特記入力欄です。趣味・特徴など記入"));
     txt_MEMO->setTabChangesFocus(true);
-    txt請求残高 = line("txt請求残高");
+    // The two amounts show thousands separators while they are typed (a minus typed first stays).
+    auto amount = [this](const char* name) {
+        auto* e = new tavro::AmountBox(this);
+        e->setObjectName(QString::fromUtf8(name));
+        return e;
+    };
+    txt請求残高 = amount("txt請求残高");
     Im請求開始日 = new EraDateBox(this);
     Im請求開始日->setObjectName(QStringLiteral("Im請求開始日"));
     txt締日 = line("txt締日");
     for (int i = 0; i < 4; ++i) txt請求先[i] = line(QStringLiteral("txt請求先_%1").arg(i).toUtf8().constData());
-    txtKouTin = line("txtKouTin");
+    txtKouTin = amount("txtKouTin");
     txt割引率 = line("txt割引率");
 
     // The input method of each box: off where numbers are typed (the first postal box too: its
@@ -311,8 +317,6 @@ void frm顧客のみ::buildUi() {
     connect(Command6, &QPushButton::clicked, this, [this] { Command6_Click(); });
     connect(Command7, &QPushButton::clicked, this, [this] { Command7_Click(); });
     connect(SSCommand1, &QPushButton::clicked, this, [this] { SSCommand1_Click(); });
-    connect(txtKouTin, &QLineEdit::textChanged, this, [this] { formatAmount(txtKouTin); });
-    connect(txt請求残高, &QLineEdit::textChanged, this, [this] { formatAmount(txt請求残高); });
 
     // The function keys: F1 to F10 as buttons the window does not show.
     QList<QAbstractButton*> keys;
@@ -520,7 +524,7 @@ void frm顧客のみ::seirekiLeft() {
     if (txt_SEIREKI->text().isEmpty()) return;
     QStringList names;
     try {
-        pus_GetEraYear(toInt16(typedNumber(txt_SEIREKI->text())), names);
+        pus_GetEraYear(toInt16(typedNumber(txt_SEIREKI->text()).value), names);
     } catch (const DbError&) {
         names.clear();
     }
@@ -543,7 +547,7 @@ void frm顧客のみ::nenLeft() {
     }
     const int i = cbo_NENGO->currentIndex();
     if (i >= 0 && !cbo_NENGO->currentText().isEmpty()) {
-        const int year = toInt32(typedNumber(txt_NEN->text())) + cbo_NENGO->itemData(i).toInt();
+        const int year = toInt32(typedNumber(txt_NEN->text()).value) + cbo_NENGO->itemData(i).toInt();
         txt_SEIREKI->setText(QString::number(year));
     } else {
         MsgBox(QStringLiteral("年号を選択してください！"), vbExclamation, QStringLiteral("年号未入力ERR"), this);
@@ -553,7 +557,7 @@ void frm顧客のみ::nenLeft() {
 
 void frm顧客のみ::tukiLeft() {
     if (txt_TUKI->text().isEmpty()) return;
-    const double v = typedNumber(txt_TUKI->text());
+    const double v = typedNumber(txt_TUKI->text()).value;
     if (v < 0 || v > 12) {
         MsgBox(QStringLiteral("月の入力値が不正です！月は１２月までです。"), vbCritical, {}, this);
         txt_TUKI->clear();
@@ -562,11 +566,11 @@ void frm顧客のみ::tukiLeft() {
 }
 
 void frm顧客のみ::hiLeft() {
-    g_BirthYear = toInt16(typedNumber(txt_SEIREKI->text()));
+    g_BirthYear = toInt16(typedNumber(txt_SEIREKI->text()).value);
     if (txt_TUKI->text().isEmpty()) return;
-    g_BirthMonth = toInt16(typedNumber(txt_TUKI->text()));
+    g_BirthMonth = toInt16(typedNumber(txt_TUKI->text()).value);
     if (txt_HI->text().isEmpty()) return;
-    g_BirthDay = toInt16(typedNumber(txt_HI->text()));
+    g_BirthDay = toInt16(typedNumber(txt_HI->text()).value);
     if (checkBirthday(true) != 0) return;
     QStringList names;  // the whole birthday known: the era in force on that day
     try {
@@ -582,8 +586,8 @@ void frm顧客のみ::hiLeft() {
 }
 
 int frm顧客のみ::checkBirthday(bool report) {
-    const int y = toInt32(typedNumber(txt_SEIREKI->text())), m = toInt32(typedNumber(txt_TUKI->text())),
-              d = toInt32(typedNumber(txt_HI->text()));
+    const int y = toInt32(typedNumber(txt_SEIREKI->text()).value), m = toInt32(typedNumber(txt_TUKI->text()).value),
+              d = toInt32(typedNumber(txt_HI->text()).value);
     const int result = puf_DateCheck(QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0')));
     if (!report || result == 0) return result;
     QLineEdit* box = result == 1 ? txt_HI : txt_TUKI;
@@ -594,23 +598,6 @@ int frm顧客のみ::checkBirthday(bool report) {
 }
 
 void frm顧客のみ::showAges(int year, int month, int day) { tavro::showAges(MAN, KAZOE, year, month, day); }
-
-void frm顧客のみ::formatAmount(QLineEdit* box) {
-    if (m_formatting) return;
-    m_formatting = true;
-    qint64 yen = 0;
-    if (tavro::parseAmountYen(box->text(), yen)) {
-        const QString formatted = tavro::formatAmount(yen, true);
-        if (formatted != box->text()) box->setText(formatted);
-        box->setProperty("acceptedAmount", box->text());
-    } else {
-        // Beyond the amount type: refused, the amount typed before stays.
-        box->setText(box->property("acceptedAmount").toString());
-        MsgBox(tavro::amountTooLargeMessage(), vbExclamation, {}, this);
-    }
-    box->setCursorPosition(int(box->text().size()));
-    m_formatting = false;
-}
 
 // ---- load, screen and record ----
 
@@ -656,8 +643,8 @@ void frm顧客のみ::ps_ScreenClear() {
     }
     m_plainLoadedName.clear();
     m_plainLoadedReading.clear();
-    for (QLineEdit* e : {txt氏名2, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3, txt_SEIREKI, txt_NEN, txt_TUKI,
-                         txt_HI, txt_KINMU_MEI, txtKIN_JYU, txtKIN_TEL, txtKouTin, txt割引率, txt請求残高, txt締日})
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{txt氏名2, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3, txt_SEIREKI,
+                                                      txt_NEN, txt_TUKI, txt_HI, txt_KINMU_MEI, txtKIN_JYU, txtKIN_TEL, txtKouTin, txt割引率, txt請求残高, txt締日})
         e->clear();
     txt_MEMO->clear();
     for (QLineEdit* e : txt請求先) e->clear();
@@ -723,7 +710,7 @@ void frm顧客のみ::ps_ScreenSet() {
         QStringList names;
         try {
             // The era in force on the birthday (a change-over year holds two eras).
-            pus_GetEraOfDate(toInt16(typedNumber(parts[0])), toInt16(typedNumber(parts[1])), toInt16(typedNumber(parts[2])), names);
+            pus_GetEraOfDate(toInt16(typedNumber(parts[0]).value), toInt16(typedNumber(parts[1]).value), toInt16(typedNumber(parts[2]).value), names);
         } catch (const DbError&) {
             names.clear();
         }
@@ -732,7 +719,7 @@ void frm顧客のみ::ps_ScreenSet() {
         txt_SEIREKI->setText(parts[0]);
         txt_TUKI->setText(parts[1]);
         txt_HI->setText(parts[2]);
-        showAges(toInt32(typedNumber(parts[0])), toInt32(typedNumber(parts[1])), toInt32(typedNumber(parts[2])));
+        showAges(toInt32(typedNumber(parts[0]).value), toInt32(typedNumber(parts[1]).value), toInt32(typedNumber(parts[2]).value));
     }
 
     txt_KINMU_MEI->setText(k.勤務先名.trimmed());
@@ -774,18 +761,6 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.住所2 = trimmedText(Text3);
     k.性別 = SEX->currentText().trimmed();
 
-    // The birthday: a whole date; the three boxes emptied clear a stored one; a part of a date
-    // writes nothing, so the stored birthday stays.
-    const int y = toInt32(typedNumber(txt_SEIREKI->text())), m = toInt32(typedNumber(txt_TUKI->text())),
-              d = toInt32(typedNumber(txt_HI->text()));
-    m_birthdayCleared = false;
-    if (y > 0 && m > 0 && d > 0) {
-        k.誕生日 = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
-    } else {
-        k.誕生日.clear();
-        m_birthdayCleared = birthdayBoxesEmpty() && !m_loadedBirthday.isEmpty();
-    }
-
     k.勤務先名 = trimmedText(txt_KINMU_MEI);
     k.勤務先住所 = trimmedText(txtKIN_JYU);
     k.勤務先電話 = trimmedText(txtKIN_TEL);
@@ -796,10 +771,14 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
     k.Memo = txt_MEMO->toPlainText().trimmed();
-    // Each number goes into its field only when the field holds it: the others are refused,
-    // never cut.
-    return tavro::numbersFitOrSay(
-        tavro::customers::takeCustomerNumbers({txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text()}), this);
+    // Each number goes into its field only when it is a number the field holds: the others are
+    // refused, never cut. The birthday: a whole date; the three boxes emptied clear a stored one;
+    // a part of a date writes nothing, so the stored birthday stays.
+    const tavro::RefusedNumbers refused = tavro::customers::takeCustomerNumbers(
+        {txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text(), txt_SEIREKI->text(), txt_TUKI->text(),
+         txt_HI->text()});
+    m_birthdayCleared = k.誕生日.isEmpty() && birthdayBoxesEmpty() && !m_loadedBirthday.isEmpty();
+    return tavro::numbersFitOrSay(refused, this);
 }
 
 QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
@@ -816,7 +795,7 @@ bool frm顧客のみ::birthdayBoxesEmpty() const {
 // pass (the part is not stored: the record keeps its birthday).
 bool frm顧客のみ::birthdayStorable() {
     const QList<QLineEdit*> boxes = {txt_SEIREKI, txt_TUKI, txt_HI};
-    if (!std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return typedNumber(e->text()) > 0; })) return true;
+    if (!std::all_of(boxes.begin(), boxes.end(), [](QLineEdit* e) { return typedNumber(e->text()).value > 0; })) return true;
     return checkBirthday(true) == 0;
 }
 

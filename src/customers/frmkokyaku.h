@@ -81,11 +81,11 @@ public:
     QLineEdit* txt_BUKA = nullptr;
     QLineEdit* txtNAI_TEL = nullptr;
     QPlainTextEdit* txt_MEMO = nullptr;
-    QLineEdit* txt請求残高 = nullptr;
+    tavro::AmountBox* txt請求残高 = nullptr;
     tavro::customers::EraDateBox* Im請求開始日 = nullptr;
     QLineEdit* txt締日 = nullptr;
     std::array<QLineEdit*, 4> txt請求先{};  // name, postal code, telephone, address
-    QLineEdit* txtKouTin = nullptr;
+    tavro::AmountBox* txtKouTin = nullptr;
     QLineEdit* txt割引率 = nullptr;
 
     QPushButton* Command1 = nullptr;        // 登録更新
@@ -151,7 +151,6 @@ private:
     // 0: a date that checks, 1: bad day, 2: bad month (the offending box emptied and focused).
     int checkBirthday(bool report);
     void showAges(int year, int month, int day);
-    void formatAmount(QLineEdit* box);
     void openRegistered(const QString& name, bool modal);
 
     tavro::EntryChain* m_chain = nullptr;  // the Enter/Down/Up table
@@ -162,7 +161,6 @@ private:
     int m_changed = 0;
     bool m_loading = false;
     bool m_postalOpen = false;
-    bool m_formatting = false;
     bool m_birthdayCleared = false;
     bool m_unloaded = false;
     QString m_loadedBirthday;  // the birthday shown by the last load ("" for none)

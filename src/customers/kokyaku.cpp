@@ -35,14 +35,24 @@ constexpr CodeRef kRefs[] = {
 
 }  // namespace
 
-QStringList takeCustomerNumbers(const CustomerNumberTexts& typed) {
+RefusedNumbers takeCustomerNumbers(const CustomerNumberTexts& typed) {
     typKokyaku& k = g_Kokyaku;
     FieldNumbers numbers;
     numbers.take(k.請求残高, typedGroupedNumber(typed.balance), QStringLiteral("請求残高"));
     numbers.take(k.工賃単価, typedGroupedNumber(typed.labourRate), QStringLiteral("工賃単価"));
     numbers.take(k.締め日, typedNumber(typed.closingDay), QStringLiteral("締日"));
     numbers.take(k.部品割引率, typedNumber(typed.discount), kPercentRange, QStringLiteral("部品割引率"));
-    return numbers.outOfRange();
+    int year = 0, month = 0, day = 0;
+    numbers.take(year, typedNumber(typed.birthYear), kYearRange, QStringLiteral("生年月日の年"));
+    numbers.take(month, typedNumber(typed.birthMonth), FieldRange{0, 12}, QStringLiteral("生年月日の月"));
+    numbers.take(day, typedNumber(typed.birthDay), FieldRange{0, 31}, QStringLiteral("生年月日の日"));
+    if (numbers.refused().none())
+        k.誕生日 = year > 0 && month > 0 && day > 0 ? QStringLiteral("%1/%2/%3")
+                                                          .arg(year, 4, 10, QChar(u'0'))
+                                                          .arg(month, 2, 10, QChar(u'0'))
+                                                          .arg(day, 2, 10, QChar(u'0'))
+                                                    : QString();
+    return numbers.refused();
 }
 
 qint32 highestCode(Database& db) {

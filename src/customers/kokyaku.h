@@ -1,6 +1,8 @@
 #pragma once
 // The customer table 顧客マスター and the process-wide customer record g_Kokyaku, with the five
 // operations every customer form uses to move a row into the record and back.
+#include "common/fieldrange.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -87,18 +89,21 @@ void deleteCustomer(Database& db, qint32 code);
 
 // The number boxes of a customer screen as typed (the customer editor and the consoles' customer
 // half): the balance and the labour rate are amounts (thousands separators read through), the
-// closing day a whole number, the parts discount a percentage.
+// closing day a whole number, the parts discount a percentage; the birthday's year, month and day
+// are whole numbers (0 to 9999, 12 and 31).
 struct CustomerNumberTexts {
     QString balance;     // 請求残高
     QString labourRate;  // 工賃単価
     QString closingDay;  // 締め日
     QString discount;    // 部品割引率
+    QString birthYear, birthMonth, birthDay;
 };
-// Each number read as every entry box reads one (typedNumber) goes into g_Kokyaku only when its
-// field holds it (the discount: 0 to 100 per cent); the fields of the others keep what they held.
-// Returns the captions of those refused ("請求残高", "工賃単価", "締日", "部品割引率"), for one
-// message (numbersFitOrSay).
-QStringList takeCustomerNumbers(const CustomerNumberTexts& typed);
+// Each number read as every entry box reads one (typedNumber) goes into g_Kokyaku only when it was
+// typed as one number whole and its field holds it (the discount: 0 to 100 per cent); the fields
+// of the others keep what they held. 誕生日 becomes "yyyy/mm/dd" when year, month and day are all
+// above 0, else empty. Returns the captions of those refused ("請求残高", "工賃単価", "締日",
+// "部品割引率", "生年月日の年", ...), for one message (numbersFitOrSay).
+RefusedNumbers takeCustomerNumbers(const CustomerNumberTexts& typed);
 
 // The question asked before a customer is deleted, and its title.
 QString deletePrompt();

@@ -38,9 +38,12 @@ using tavro::customers::EraDateBox;
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A box's number as every entry box reads it, thousands separators read through; its whole
-// number (0 when none, or beyond 32 bits).
-double numberOf(const QLineEdit* box) { return tavro::typedGroupedNumber(box->text()); }
-qint32 wholeOf(const QLineEdit* box) { return tavro::toInt32(numberOf(box)); }
+// number (0 when the text is not one number, or the number lies beyond 32 bits).
+tavro::TypedNumber numberOf(const QLineEdit* box) { return tavro::typedGroupedNumber(box->text()); }
+qint32 wholeOf(const QLineEdit* box) {
+    const tavro::TypedNumber n = numberOf(box);
+    return n.whole ? tavro::toInt32(n.value) : 0;
+}
 void setNumber(QLineEdit* box, qint64 value) { box->setText(QString::number(value)); }
 
 qint32 ymd(const QDate& d) { return d.year() * 10000 + d.month() * 100 + d.day(); }
@@ -293,7 +296,7 @@ bool Kokyaku::save() {
     decltype(g_Kokyaku.請求残高) balance = 0;
     numbers.take(closingDay, numberOf(Sime), u("請求締め日"));
     numbers.take(balance, numberOf(ZanKin), u("請求残高"));
-    if (!tavro::numbersFitOrSay(numbers.outOfRange(), this)) return false;
+    if (!tavro::numbersFitOrSay(numbers.refused(), this)) return false;
     try {
         if (!g_DB) throw DbError(u("データベースが開かれていません。"));
         Database& db = *g_DB;

@@ -1,6 +1,7 @@
 #include "documents/jibaicontract.h"
 
 #include "common/eradate.h"
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
 #include "platform/clock.h"
@@ -79,13 +80,45 @@ void fillJibaiGrid(Grid& g, const Entries& e) {
     g.setRedraw(true);
 }
 
+namespace {
+
+// The numbers of the entries as the log stores them: a date part and the period in 16-bit
+// columns (no negative: a part of 0 is no part), an amount in a 32-bit one.
+constexpr FieldRange kDatePartRange = FieldRange::counting<qint16>();
+constexpr FieldRange kLogAmountRange = FieldRange::of<qint32>();
+
+// A typed number of the entries: its whole value when the text is one number its column holds.
+std::optional<qint64> storedNumber(const TypedNumber& n, const FieldRange& range) {
+    if (n.blank || !n.whole || !range.holds(n.value)) return std::nullopt;
+    return qint64(std::nearbyint(n.value));
+}
+
+}  // namespace
+
 std::optional<int> datePart(const QString& text) {
-    const QString t = normalizeNumberText(text).trimmed();
-    if (t.isEmpty() || !isNumeric(QVariant(t))) return std::nullopt;
-    bool ok = false;
-    const qint16 v = toInt16(varNumber(QVariant(t)), &ok);
-    if (!ok || v <= 0) return std::nullopt;
-    return v;
+    const auto v = storedNumber(typedNumber(text), kDatePartRange);
+    if (!v || *v <= 0) return std::nullopt;
+    return int(*v);
+}
+
+RefusedNumbers refusedNumbers(const Entries& e) {
+    const QStringList captions = jibaiCaptions();
+    FieldNumbers numbers;
+    auto take = [&](const TypedNumber& n, const FieldRange& range, int column) {
+        qint64 ignored = 0;
+        numbers.take(ignored, n, range, captions.value(column));
+    };
+    auto date = [&](const std::array<QString, 3>& parts, int firstColumn) {
+        for (int i = 0; i < 3; ++i) take(typedNumber(parts[size_t(i)]), kDatePartRange, firstColumn + i);
+    };
+    // In the order of the hand-off columns.
+    date(e.created, 1);
+    date(e.from, 11);
+    take(typedNumber(e.months), kDatePartRange, 14);
+    date(e.to, 15);
+    date(e.next, 18);
+    for (int i = 0; i < 3; ++i) take(typedGroupedNumber(e.amounts[size_t(i)]), kLogAmountRange, 28 + i);
+    return numbers.refused();
 }
 
 qint32 dateNumber(const std::array<QString, 3>& parts, int eraOffset) {
@@ -108,12 +141,13 @@ LogRow logRow(const Entries& e, int eraOffset) {
             if (const auto v = datePart(p[i])) put(names[i], *v);
         if (const qint32 n = dateNumber(p, eraOffset)) put(number, n);
     };
-    // A whole number read from its leading digits (0 when none).
+    // A number when its text is one number its column holds (the window refuses the others
+    // before a row is made: refusedNumbers).
     auto whole = [&](const char* field, const QString& source) {
-        if (!blank(source)) put(field, toInt32(valPrefix(normalizeNumberText(source))));
+        if (const auto v = storedNumber(typedNumber(source), kDatePartRange)) put(field, *v);
     };
     auto amount = [&](const char* field, const QString& shown) {
-        if (!blank(shown)) put(field, amountFromText(shown));
+        if (const auto v = storedNumber(typedGroupedNumber(shown), kLogAmountRange)) put(field, *v);
     };
 
     put("保険会社ID", e.insurerId);

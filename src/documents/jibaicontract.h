@@ -3,6 +3,8 @@
 // the hand-off grid Jibai.vsg they make, the certificate log row D_契約 they make, and the
 // insurer list M_保険会社. Both tables live in the layout file JIBAIPRN97.mdb; each use opens
 // and closes its own connection to it.
+#include "common/fieldrange.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -54,8 +56,13 @@ QStringList jibaiValues(const Entries& e);
 // Makes the grid the two rows of Jibai.vsg (the caller saves it).
 void fillJibaiGrid(Grid& g, const Entries& e);
 
-// A date part as the log stores it: its whole value when the text is a number above 0.
+// A date part as the log stores it: its whole value when the text is one number above 0 that its
+// column holds.
 std::optional<int> datePart(const QString& text);
+// The entries' numbers the log cannot store as typed (a date part, the period, an amount), by
+// their hand-off captions ("期間", "保険料"): a text that is not one number, a negative date part
+// or period, a number beyond its column. Nothing may be logged or printed while one is refused.
+RefusedNumbers refusedNumbers(const Entries& e);
 // yyyymmdd of an era date when year, month and day are all given and name a real day; 0 else.
 qint32 dateNumber(const std::array<QString, 3>& parts, int eraOffset);
 

@@ -490,7 +490,8 @@ bool frm保険IN::pf_InputCheck() {
     if (txt証明書番号->text().trimmed().isEmpty()) return fail("証明書番号を入力して下さい！", txt証明書番号);
     if (partValue(Text3[0]) == 0 || partValue(Text3[1]) == 0 || partValue(Text3[2]) == 0)
         return fail("期間自日付を入力して下さい！", Text3[0]);
-    return true;
+    // The numbers the log row stores: each one number its column holds, or nothing is printed.
+    return tavro::numbersFitOrSay(tavro::jibai::refusedNumbers(entries()), this);
 }
 
 bool frm保険IN::ps_JibaiGridSet() {

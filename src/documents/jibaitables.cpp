@@ -1,5 +1,7 @@
 #include "documents/jibaitables.h"
 
+#include "common/entrywidgets.h"
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -81,6 +83,13 @@ bool TableModel::numeric(int column) const {
            t.contains(QLatin1String("CURRENCY")) || t.contains(QLatin1String("BOOLEAN"));
 }
 
+FieldRange TableModel::wholeRange(int column) const {
+    const QString t = m_types.value(column);
+    if (t.contains(QLatin1String("TINYINT"))) return FieldRange::of<quint8>();
+    if (t.contains(QLatin1String("SMALLINT"))) return FieldRange::of<qint16>();
+    return FieldRange::of<qint32>();
+}
+
 bool TableModel::whole(int column) const {
     const QString t = m_types.value(column);
     return t.contains(QLatin1String("INT")) || t.contains(QLatin1String("BOOLEAN"));
@@ -102,20 +111,19 @@ bool TableModel::setData(const QModelIndex& index, const QVariant& value, int ro
     QVariant stored;
     if (!typed.trimmed().isEmpty()) {
         if (numeric(c)) {
-            QString t = normalizeNumberText(typed).trimmed();
-            t.remove(u',');
-            if (!isNumeric(QVariant(t))) {
-                MsgBox(QStringLiteral("%1 には数値を入力して下さい。").arg(m_columns[c]), vbExclamation);
-                return false;
+            // One number its column holds, read as every entry box reads one; else refused by name.
+            const TypedNumber n = typedGroupedNumber(typed);
+            FieldNumbers numbers;
+            if (whole(c)) {
+                qint64 v = 0;
+                numbers.take(v, n, wholeRange(c), m_columns[c]);
+                stored = static_cast<qlonglong>(v);
+            } else {
+                double v = 0;
+                numbers.take(v, n, kAnyDecimal, m_columns[c]);
+                stored = v;
             }
-            const double v = varNumber(QVariant(t));
-            bool ok = true;
-            stored = whole(c) ? QVariant(static_cast<qlonglong>(std::nearbyint(v))) : QVariant(v);
-            if (whole(c)) toInt32(v, &ok);
-            if (!ok) {
-                MsgBox(QStringLiteral("%1 の値が大きすぎます。").arg(m_columns[c]), vbExclamation);
-                return false;
-            }
+            if (!numbersFitOrSay(numbers.refused(), nullptr)) return false;
         } else {
             stored = typed;
         }

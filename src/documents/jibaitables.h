@@ -5,6 +5,8 @@
 //   frm自賠責一覧       D_契約 (its own key not shown)
 // Down on the last row appends an empty row; a row appended is stored only once something is
 // typed into it, and every edit goes straight to the table.
+#include "common/fieldrange.h"
+
 #include <QAbstractTableModel>
 #include <QDialog>
 #include <QList>
@@ -55,6 +57,8 @@ private:
     };
     bool numeric(int column) const;
     bool whole(int column) const;
+    // The whole numbers a whole-number column holds, by its declared type.
+    FieldRange wholeRange(int column) const;
     QVariantList readRow(qint64 rowid);
 
     Database& m_db;

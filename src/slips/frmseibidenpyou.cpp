@@ -704,9 +704,10 @@ bool frm整備伝票::pf_伝票Add() {
     h.日付 = DenDate->value();
     h.顧客コード = wholeNumberOf(KokyakuCode->text());
     h.totals = currentTotals();
-    h.原価工賃 = GenkaKotin->value();
-    h.原価部品 = GenkaBuhin->value();
-    h.原価消費税 = GenkaSyohi->value();
+    FieldNumbers numbers;  // each typed number whole, in its field: the others are refused, never cut
+    numbers.take(h.原価工賃, GenkaKotin->typed(), kAmountRange, QStringLiteral("原価工賃"));
+    numbers.take(h.原価部品, GenkaBuhin->typed(), kAmountRange, QStringLiteral("原価部品"));
+    numbers.take(h.原価消費税, GenkaSyohi->typed(), kAmountRange, QStringLiteral("原価消費税"));
     h.作業名 = 作業名;
     h.担当名 = 担当名[0];
     h.作業担当名 = 担当名[1];
@@ -714,9 +715,8 @@ bool frm整備伝票::pf_伝票Add() {
     h.担当CD = 担当CD[0];
     h.作業担当CD = 担当CD[1];
     h.納車予定日 = ImNouSyaBI->value();
-    FieldNumbers numbers;  // the mileage is a 32-bit field: a larger one is refused, never cut
-    numbers.take(h.走行距離, Soukou->value(), QStringLiteral("走行距離"));
-    if (!numbersFitOrSay(numbers.outOfRange(), this)) {
+    numbers.take(h.走行距離, Soukou->typed(), FieldRange::counting<qint32>(), QStringLiteral("走行距離"));
+    if (!numbersFitOrSay(numbers.refused(), this)) {
         Soukou->setFocus();
         return false;
     }

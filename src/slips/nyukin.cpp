@@ -1,5 +1,7 @@
 #include "slips/nyukin.h"
 
+#include "common/entrywidgets.h"
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "customers/kokyaku.h"
 #include "platform/clock.h"
@@ -24,7 +26,10 @@ namespace {
 // An entry: date yyyymmdd (0 none), method code (-1 none), amount.
 enum { kDate, kMethod, kAmount };
 
-qint64 number(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toLongLong() : 0; }
+// An amount kept as typed because it is not one number ("5e2", "1000円"); it is never counted.
+bool isTyped(const QVariant& v) { return v.typeId() == QMetaType::QString; }
+
+qint64 number(const QVariant& v) { return v.isValid() && !v.isNull() && !isTyped(v) ? v.toLongLong() : 0; }
 
 // What an entry lacks to be stored: the captions of its missing values.
 QStringList missing(const ScrollEntryList::Entry& e) {
@@ -143,8 +148,12 @@ Nyukin::Nyukin() {
     ScrollEntryList::Column amount;
     amount.boxes = {Kin.begin(), Kin.end()};
     amount.clear = [this](int r) { Kin[r]->setValue(0); };
-    amount.put = [this](int r, const Entry& e) { Kin[r]->setValue(number(e[kAmount])); };
-    amount.store = [this](int r, Entry& e) { e[kAmount] = Kin[r]->value(); };
+    amount.put = [this](int r, const Entry& e) {
+        if (isTyped(e[kAmount])) Kin[r]->setText(e[kAmount].toString());
+        else Kin[r]->setValue(number(e[kAmount]));
+    };
+    // A text that is not one number is kept as typed, for the save to refuse.
+    amount.store = [this](int r, Entry& e) { e[kAmount] = Kin[r]->typed().whole ? QVariant(Kin[r]->value()) : QVariant(Kin[r]->text()); };
     m_list->addColumn(amount);
     m_list->setTrailing({Command3, Command2, Command1});
     m_list->beforeShow = [this] { showBalance(); };
@@ -286,9 +295,18 @@ void Nyukin::Command2_Click() {
         return;
     }
     // Every entry is stored whole or the save stops before anything is written; entries with
-    // nothing typed in them drop.
+    // nothing typed in them drop. An amount is one number its column holds.
     QList<ScrollEntryList::Entry> store;
     const QList<ScrollEntryList::Entry>& entries = m_list->entries();
+    tavro::FieldNumbers amounts;
+    for (int k = 0; k < entries.size(); ++k) {
+        const QVariant& a = entries[k][kAmount];
+        qint32 amount = 0;
+        const QString caption = QStringLiteral("%1件目の入金額").arg(k + 1);
+        if (isTyped(a)) amounts.take(amount, tavro::typedGroupedNumber(a.toString()), caption);
+        else amounts.take(amount, number(a), caption);
+    }
+    if (!tavro::numbersFitOrSay(amounts.refused(), this)) return;
     for (int k = 0; k < entries.size(); ++k) {
         const QStringList lacks = missing(entries[k]);
         if (lacks.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "slips/shopmaster.h"
 
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -94,16 +95,34 @@ QList<Item> readItems(Database& db, Kind kind, qint32 code) {
     return out;
 }
 
+namespace {
+// The prices of the rows with a name, read as typed; the captions of those refused.
+QList<qint64> readPrices(Kind kind, const QList<ItemRow>& rows, FieldNumbers& numbers) {
+    QList<qint64> prices;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        qint64 yen = 0;
+        if (!rows[i].name.isEmpty())
+            numbers.take(yen, typedGroupedNumber(rows[i].price), kAmountRange,
+                         QStringLiteral("%1行目の%2").arg(i + 1).arg(names(kind).itemPrice));
+        prices.push_back(yen);
+    }
+    return prices;
+}
+}  // namespace
+
+RefusedNumbers refusedPrices(Kind kind, const QList<ItemRow>& rows) {
+    FieldNumbers numbers;
+    readPrices(kind, rows, numbers);
+    return numbers.refused();
+}
+
 void rewriteItems(Database& db, Kind kind, qint32 code, const QList<ItemRow>& rows) {
     const Names& n = names(kind);
     if (code <= 0) throw DbError(QStringLiteral("分類が選択されていません。"));
     // Every price is read before anything changes.
-    QList<qint64> prices;
-    for (const auto& row : rows) {
-        qint64 yen = 0;
-        if (!row.name.isEmpty() && !parseAmountYen(row.price, yen)) throw DbError(amountTooLargeMessage());
-        prices.push_back(yen);
-    }
+    FieldNumbers numbers;
+    const QList<qint64> prices = readPrices(kind, rows, numbers);
+    if (!numbers.refused().none()) throw DbError(QStringLiteral("単価を登録できません。"));
     db.transaction([&] {
         db.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(quoteName(n.itemTable), quoteName(n.classCode)), {code});
         Recordset rs = db.table(n.itemTable, QStringLiteral("0"));

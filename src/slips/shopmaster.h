@@ -4,6 +4,8 @@
 // master TavroMst.mdb (S_作業, S_部品), with the reads and rewrites the master windows perform.
 //
 // Every rewrite runs in one transaction: when any step fails, the rows stored before stay.
+#include "common/fieldrange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -71,10 +73,14 @@ struct ItemRow {
     QString price;
     QString taxKind;
 };
+// The prices of the named rows that cannot be stored as typed, by "<row>行目の<price caption>":
+// a price is one amount in whole yen ("1,200" and "１２００" are 1200, an empty cell 0); a text
+// that is not one number ("1200円", "なし") or an amount beyond the amount type is refused.
+RefusedNumbers refusedPrices(Kind kind, const QList<ItemRow>& rows);
 // Replaces the items of classification code with the grid rows: row r (from 1) is stored with
-// 表示位置 r when its name is not empty; the price is the amount the cell starts with ("1,200",
-// "1200円" are 1200; none is 0), the tax kind coded by taxKindToStore. Throws DbError (nothing
-// changed) when code is not above 0, a price is beyond the amount type or a write fails.
+// 表示位置 r when its name is not empty; the price is the cell's amount (refusedPrices), the tax
+// kind coded by taxKindToStore. Throws DbError (nothing changed) when code is not above 0, a
+// price is refused or a write fails.
 void rewriteItems(Database& db, Kind kind, qint32 code, const QList<ItemRow>& rows);
 
 // The standard master TavroMst.mdb of the program folder, opened read-only. A missing or

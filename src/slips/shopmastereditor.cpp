@@ -1,5 +1,6 @@
 #include "slips/shopmastereditor.h"
 
+#include "common/entrywidgets.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
@@ -276,6 +277,8 @@ void ShopMasterEditor::Cmd登録_Click() {
     QList<sm::ItemRow> rows;
     for (int r = g.fixedRows(); r < g.rows(); ++r)
         rows.push_back({g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)});
+    // A price is one amount: the others are named, and nothing is stored.
+    if (!numbersFitOrSay(sm::refusedPrices(m_kind, rows), this)) return;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
         sm::rewriteItems(*g_DB, m_kind, code, rows);

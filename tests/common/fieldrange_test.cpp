@@ -10,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <map>
+#include <string>
 
 using tavro::FieldNumbers;
 using tavro::FieldRange;
@@ -48,37 +51,96 @@ TEST(FieldRange, NumbersAtAndBeyondEachLimit) {
     EXPECT_EQ(n.outOfRange(), (QStringList{QStringLiteral("締日"), QStringLiteral("請求残高")}));
 }
 
-// The one reading of a typed number: a sign, digits and one decimal point, nothing else.
+// The one reading of a typed number: a sign, digits and one decimal point, nothing else. The
+// number a text starts with serves the rules that work while typing; only a text that is that
+// number whole is stored.
 TEST(FieldRange, TypedNumbersAreASignDigitsAndOnePoint) {
     const struct {
         const char* typed;
         double number;
+        bool whole;
     } cases[] = {
-        {"12.5", 12.5},     {" -3", -3},      {"+7", 7},         {".5", 0.5},       {"5.", 5},
-        {"5e2", 5},         {"1e309", 1},     {"1E3", 1},        {"1.2.3", 1.2},    {"1 500", 1},
-        {"1,500", 1},       {"１２．５", 12.5}, {"－４", -4},       {"12％", 12},      {"", 0},
-        {"abc", 0},         {"-", 0},         {".", 0},          {"- 5", 0},
+        {"12.5", 12.5, true},  {" -3 ", -3, true},   {"+7", 7, true},      {".5", 0.5, true},    {"5.", 5, true},
+        {"１２．５", 12.5, true}, {"－４", -4, true}, {"", 0, true},        {"  ", 0, true},      {"5e2", 5, false},
+        {"1e309", 1, false},   {"1E3", 1, false},    {"1.2.3", 1.2, false}, {"1 500", 1, false}, {"1,500", 1, false},
+        {"12％", 12, false},    {"abc", 0, false},    {"-", 0, false},      {".", 0, false},      {"- 5", 0, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(tavro::typedNumber(QString::fromUtf8(c.typed)), c.number) << c.typed;
-    EXPECT_EQ(tavro::typedGroupedNumber(QStringLiteral("1,500.5円")), 1500.5);
-    EXPECT_EQ(tavro::typedGroupedNumber(QStringLiteral("１，０００")), 1000);
+    for (const auto& c : cases) {
+        const tavro::TypedNumber n = tavro::typedNumber(QString::fromUtf8(c.typed));
+        EXPECT_EQ(n.value, c.number) << c.typed;
+        EXPECT_EQ(n.whole, c.whole) << c.typed;
+        EXPECT_EQ(n.blank, QString::fromUtf8(c.typed).trimmed().isEmpty()) << c.typed;
+    }
+    EXPECT_EQ(tavro::typedGroupedNumber(QStringLiteral("１，０００")).value, 1000);
+    EXPECT_TRUE(tavro::typedGroupedNumber(QStringLiteral("１，０００")).whole);
+    EXPECT_EQ(tavro::typedGroupedNumber(QStringLiteral("1,500.5円")).value, 1500.5);
+    EXPECT_FALSE(tavro::typedGroupedNumber(QStringLiteral("1,500.5円")).whole);
     // Too long for a double: infinite, which no range holds (never the largest double).
     const QString huge = QString(400, u'9');
-    EXPECT_TRUE(std::isinf(tavro::typedNumber(huge)));
-    EXPECT_TRUE(std::isinf(tavro::typedNumber(u'-' + huge)));
-    EXPECT_FALSE(FieldRange::of<qint64>().holds(tavro::typedNumber(huge)));
-    EXPECT_FALSE(tavro::kAnyDecimal.holds(tavro::typedNumber(huge)));
-    EXPECT_EQ(tavro::typedNumber(QStringLiteral("0.") + QString(400, u'0') + u'1'), 0.0);
+    EXPECT_TRUE(std::isinf(tavro::typedNumber(huge).value));
+    EXPECT_TRUE(std::isinf(tavro::typedNumber(u'-' + huge).value));
+    EXPECT_FALSE(FieldRange::of<qint64>().holds(tavro::typedNumber(huge).value));
+    EXPECT_FALSE(tavro::kAnyDecimal.holds(tavro::typedNumber(huge).value));
+    EXPECT_EQ(tavro::typedNumber(QStringLiteral("0.") + QString(400, u'0') + u'1').value, 0.0);
+}
 
-    // A percentage holds 0 to 100.
-    for (const auto& [value, holds] : std::initializer_list<std::pair<double, bool>>{
-             {0, true}, {100, true}, {12.5, true}, {100.01, false}, {-0.5, false}, {std::nan(""), false}})
-        EXPECT_EQ(tavro::kPercentRange.holds(value), holds) << value;
-    double discount = 10;
-    FieldNumbers n;
-    n.take(discount, 500.0, tavro::kPercentRange, QStringLiteral("部品割引率"));
-    EXPECT_EQ(discount, 10);
-    EXPECT_EQ(n.outOfRange(), QStringList{QStringLiteral("部品割引率")});
+// Each kind of number field takes a typed text as the number typed, or refuses it: a text that is
+// not one number, or a number beyond the field's range. Nothing is ever stored as another number.
+TEST(FieldRange, TypedTextsByKindOfFieldAreStoredAsTypedOrRefused) {
+    enum Outcome { Stored, NotNumber, OutOfRange };
+    // Each kind reads its box and takes the number into a field that held 77.
+    using Take = std::function<double(const QString&, FieldNumbers&)>;
+    const auto into = [](auto field, auto range, bool grouped) -> Take {
+        return [field, range, grouped](const QString& text, FieldNumbers& n) {
+            auto taken = field;
+            n.take(taken, grouped ? tavro::typedGroupedNumber(text) : tavro::typedNumber(text), range, QStringLiteral("欄"));
+            return double(taken);
+        };
+    };
+    const std::map<std::string, Take> kinds = {
+        {"whole", into(qint16(77), FieldRange::of<qint16>(), false)},            // 締日
+        {"amount", into(qint64(77), tavro::kAmountRange, true)},                 // a master's price
+        {"signed amount", into(qint32(77), FieldRange::of<qint32>(), true)},     // 請求残高
+        {"percentage", into(77.0, tavro::kPercentRange, false)},                 // 部品割引率
+        {"year", into(int(77), tavro::kYearRange, false)},                       // a birthday's year
+        {"period", into(qint16(77), FieldRange::counting<qint16>(), false)},     // 期間, 周期
+    };
+    const struct {
+        const char* kind;
+        const char* typed;
+        Outcome outcome;
+        double stored;
+    } cases[] = {
+        {"whole", "31", Stored, 31},               {"whole", "", Stored, 0},
+        {"whole", "-32768", Stored, -32768},       {"whole", "32768", OutOfRange, 77},
+        {"whole", "1e5", NotNumber, 77},           {"whole", "２０", Stored, 20},
+        {"whole", "20日", NotNumber, 77},           {"whole", "2.5", Stored, 2},  // a half to the even neighbour
+        {"amount", "1,200", Stored, 1200},         {"amount", "１，２００", Stored, 1200},
+        {"amount", "1200円", NotNumber, 77},        {"amount", "なし", NotNumber, 77},
+        {"amount", "-500", Stored, -500},          {"amount", "922,337,203,685,477", Stored, 922337203685477.0},
+        {"amount", "922,337,203,685,478", OutOfRange, 77},
+        {"signed amount", "-5000", Stored, -5000}, {"signed amount", "－５０００", Stored, -5000},
+        {"signed amount", "-", NotNumber, 77},     {"signed amount", "3e9", NotNumber, 77},
+        {"signed amount", "3,000,000,000", OutOfRange, 77},
+        {"signed amount", "-2,147,483,648", Stored, -2147483648.0},
+        {"percentage", "12.5", Stored, 12.5},      {"percentage", "100", Stored, 100},
+        {"percentage", "5e2", NotNumber, 77},      {"percentage", "100.5", OutOfRange, 77},
+        {"percentage", "-1", OutOfRange, 77},      {"percentage", "150%", NotNumber, 77},
+        {"year", "1985", Stored, 1985},            {"year", "１９８５", Stored, 1985},
+        {"year", "9999", Stored, 9999},            {"year", "40000", OutOfRange, 77},
+        {"year", "99999", OutOfRange, 77},         {"year", "-1", OutOfRange, 77},
+        {"year", "1985年", NotNumber, 77},
+        {"period", "25", Stored, 25},              {"period", "0", Stored, 0},
+        {"period", "-5", OutOfRange, 77},          {"period", "99999999999", OutOfRange, 77},
+        {"period", "25ヶ月", NotNumber, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.typed);
+        FieldNumbers n;
+        EXPECT_EQ(kinds.at(c.kind)(QString::fromUtf8(c.typed), n), c.stored);
+        EXPECT_EQ(n.refused().notNumbers.size(), c.outcome == NotNumber ? 1 : 0);
+        EXPECT_EQ(n.refused().outOfRange.size(), c.outcome == OutOfRange ? 1 : 0);
+    }
 }
 
 class NumberBox : public tavro::test::ProgramFolderTest {
@@ -104,4 +166,24 @@ TEST_F(NumberBox, ANumberBeyondTheAmountTypeIsRefusedAndTheBoxKeepsItsNumber) {
     tavro::test::typeText(&box, QStringLiteral("9223372036854776"));
     EXPECT_EQ(box.text(), QStringLiteral("922337203685477"));
     EXPECT_EQ(box.wholeValue(), 922337203685477);
+}
+
+// The box holds one number: a key that would make it anything else is refused as it is typed.
+TEST_F(NumberBox, KeysThatMakeNoNumberAreRefused) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        double value;
+    } cases[] = {
+        {"5e2", "52", 52},        {"12円", "12", 12},           {"1.2.3", "1.23", 1.23},
+        {"-1,500.5", "-1,500.5", -1500.5}, {"－３．５", "－３．５", -3.5}, {"a", "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        tavro::NumberEdit box;
+        box.clear();
+        tavro::test::typeText(&box, QString::fromUtf8(c.typed));
+        EXPECT_EQ(box.text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(box.value().toDouble(), c.value);
+    }
 }

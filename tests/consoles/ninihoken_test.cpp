@@ -96,7 +96,7 @@ TEST_F(InsuranceConsoleTest, TypedCustomerVehicleAndContractAreStoredTogether) {
     EXPECT_EQ(form->text14(3)->text(), u("52,000"));
     type(form->text14(1), u("a5"));
     EXPECT_EQ(form->text14(1)->text(), u("A5"));
-    type(form->Text11[1], u("2件"));
+    type(form->Text11[1], u("２"));
     form->Text11[2]->clear();
     form->memo14(7)->setPlainText(u("弁護士費用\n個人賠償"));
     form->Check2[1]->setChecked(false);
@@ -268,7 +268,7 @@ TEST_F(InsuranceConsoleTest, NumbersAtAndBeyondTheirFields) {
         {"品川500あ99999", "", "登録番号", 0},
         {"品川500あ1234", "101", "部品割引率", 0},
         {"品川500あ99999", "101", "部品割引率」「登録番号", 0},
-        {"品川500あ1234", "5e2", "", 1234},
+        {"品川500あ1234", "１０", "", 1234},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.plate);

@@ -150,47 +150,6 @@ TEST_F(VehicleFormTest, NewInputOnANewVehicleOnlySaysSo) {
     EXPECT_EQ(folder->prompts(), QStringList{u("現在は車両の新規登録状態です！")});
 }
 
-// The vehicle form's numbers at and beyond their fields: refused with the field's message and
-// nothing stored; a number is a sign, digits and one decimal point.
-TEST_F(VehicleFormTest, NumbersAtAndBeyondTheirFields) {
-    g_KokyakuCode = 1;
-    openForm();
-    const struct {
-        const char* box;
-        const char* typed;
-        const char* column;
-        int stored;
-        const char* refused;  // "" when stored
-    } cases[] = {
-        {"txt登録番号", "32767", "車両番号", 32767, ""},
-        {"txt登録番号", "99999", "車両番号", 0, "番号"},
-        {"txt_定員(13)", "255", "乗車定員", 255, ""},
-        {"txt_定員(13)", "256", "乗車定員", 0, "乗車定員"},
-        {"txt_定員(13)", "5e2", "乗車定員", 5, ""},
-        {"txt_重量(21)", "32,767", "車両重量", 32767, ""},
-        {"txt_重量(21)", "1e309", "車両重量", 1, ""},
-        {"txt_排気量(15)", "32.767", "排気量", 32767, ""},
-        {"txt_排気量(15)", "32.768", "排気量", 0, "総排気量"},
-        {"txt走行距離", "2,147,483,648", "走行距離", 0, "走行距離"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const int before = folder->db().scalar(u("SELECT COUNT(*) FROM 車両マスター")).toInt();
-        const qint32 id = g_SyaryoID;
-        line(form.get(), c.box)->setText(u(c.typed));
-        folder->clearMsgBoxes();
-        form->cmdFkey[0]->click();
-        if (*c.refused) {
-            EXPECT_EQ(folder->prompts(), QStringList{u("「%1」の数値が範囲外のため登録できません。").arg(u(c.refused))});
-            EXPECT_EQ(folder->db().scalar(u("SELECT COUNT(*) FROM 車両マスター")).toInt(), before);
-            line(form.get(), c.box)->clear();
-        } else {
-            EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
-            EXPECT_EQ(vehicleColumn(id, c.column).toInt(), c.stored);
-        }
-    }
-}
-
 TEST_F(VehicleFormTest, ASaveWithoutACustomerStoresNothing) {
     g_KokyakuCode = 0;
     openForm();

@@ -420,58 +420,26 @@ TEST_F(EditorTest, ANewCardStartsWithoutThePreviousCustomersSexAndBillingStart) 
     EXPECT_EQ(column(1, "性別").toString(), QStringLiteral("女"));
 }
 
-// The editor's numbers at and beyond their fields: refused with the field's message and nothing
-// written, by F1 and by F5 alike; a number is a sign, digits and one decimal point.
-TEST_F(EditorTest, NumbersAtAndBeyondTheirFields) {
+// A number refused at F5 stores nothing: the card stays new. (Every number box of the editor, by
+// F1, is in the typed-number table of the window tests.)
+TEST_F(EditorTest, ARefusedNumberAtF5StoresNothing) {
     storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
     g_MaxKokyakuCode = 1;
     openStored(1);
-    const struct {
-        QLineEdit* box;
-        const char* typed;
-        const char* column;
-        double stored;
-        const char* refused;  // "" when stored
-    } cases[] = {
-        {editor->txt割引率, "12.5", "部品割引率", 12.5, ""},
-        {editor->txt割引率, "100", "部品割引率", 100, ""},
-        {editor->txt割引率, "100.5", "部品割引率", 0, "部品割引率"},
-        {editor->txt割引率, "-3", "部品割引率", 0, "部品割引率"},
-        {editor->txt割引率, "5e2", "部品割引率", 5, ""},
-        {editor->txt割引率, "1e309", "部品割引率", 1, ""},
-        {editor->txt締日, "32767", "締め日", 32767, ""},
-        {editor->txt締日, "32768", "締め日", 0, "締日"},
-        {editor->txt締日, "2e1", "締め日", 2, ""},
-        {editor->txtKouTin, "2,147,483,647", "工賃単価", 2147483647, ""},
-        {editor->txtKouTin, "2,147,483,648", "工賃単価", 0, "工賃単価"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        c.box->setText(QString::fromUtf8(c.typed));
-        const QVariant before = column(1, QString::fromUtf8(c.column));
-        folder->clearMsgBoxes();
-        QTest::keyClick(editor, Qt::Key_F1);
-        if (*c.refused) {
-            EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(QString::fromUtf8(c.refused))});
-            EXPECT_EQ(column(1, QString::fromUtf8(c.column)), before);
-        } else {
-            EXPECT_EQ(folder->prompts(), QStringList{kDone});
-            EXPECT_EQ(column(1, QString::fromUtf8(c.column)).toDouble(), c.stored);
-        }
-        c.box->clear();
-    }
-
     // F5 on a new customer: a refused number stores nothing (the card stays new).
     folder->answers({tavro::vbYes});
     editor->CommandButton6->click();
     nameBox()->setFocus(Qt::MouseFocusReason);
     keys(nameBox(), QStringLiteral("Kato"));
     editor->txt割引率->setText(QStringLiteral("150"));
+    editor->txt締日->setText(QStringLiteral("1e5"));
     folder->clearMsgBoxes();
     folder->answers({tavro::vbYes});
     QTest::keyClick(editor, Qt::Key_F5);
+    // Both kinds of refusal in one message.
     EXPECT_EQ(folder->prompts(), (QStringList{QStringLiteral("顧客が未登録です。登録しますか？"),
-                                              QStringLiteral("「部品割引率」の数値が範囲外のため登録できません。")}));
+                                              QStringLiteral("「締日」は数値で入力して下さい。\r\n"
+                                                             "「部品割引率」の数値が範囲外のため登録できません。")}));
     EXPECT_TRUE(editor->isNewCustomer());
     EXPECT_EQ(tavro::customers::highestCode(folder->db()), 1);
 }

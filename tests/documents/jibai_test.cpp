@@ -54,7 +54,7 @@ TEST(JibaiLogRow, FieldsFollowTheirSources) {
     e.chassis = u(" NZE161-7012345 ");
     e.carName = u(" トヨタ ");
     e.from = {u("abc"), u("0"), u("１５")};
-    e.months = u("25ヶ月");
+    e.months = u("２５");
     e.to = {u("10"), u("5"), u("")};
     e.next = {u("8"), u("2"), u("30")};
     e.address = {u(" 東京都港区 "), u(" ")};
@@ -637,7 +637,13 @@ TEST_F(Jibai, InsurerGridAppendsRowsThatAreStoredOnceTyped) {
 
     EXPECT_TRUE(m->setData(m->index(2, 1), u("東京海上"), Qt::EditRole));
     EXPECT_TRUE(m->setData(m->index(2, 3), u("1,200"), Qt::EditRole));
+    // A commission is one whole number, read as every number box reads one.
+    folder->clearMsgBoxes();
     EXPECT_FALSE(m->setData(m->index(2, 3), u("abc"), Qt::EditRole));
+    EXPECT_FALSE(m->setData(m->index(2, 3), u("1e3"), Qt::EditRole));
+    EXPECT_FALSE(m->setData(m->index(2, 3), u("3,000,000,000"), Qt::EditRole));
+    EXPECT_EQ(folder->prompts(), (QStringList{u("「手数料」は数値で入力して下さい。"), u("「手数料」は数値で入力して下さい。"),
+                                              u("「手数料」の数値が範囲外のため登録できません。")}));
     EXPECT_TRUE(m->setData(m->index(0, 2), u(""), Qt::EditRole));  // nothing typed: not stored
     EXPECT_TRUE(m->setData(m->index(1, 2), u("A-9"), Qt::EditRole));
     auto rs = jibaiDb()->query(u("SELECT * FROM M_保険会社 ORDER BY ID"));

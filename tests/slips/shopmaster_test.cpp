@@ -54,12 +54,12 @@ TEST_F(ShopMaster, ItemRewriteStoresRowsByPositionWithCodedTaxKindsAndPrices) {
         SCOPED_TRACE(static_cast<int>(kind));
         sm::rewriteItems(folder->db(), kind, 5, {{QStringLiteral("別分類"), QStringLiteral("1"), QStringLiteral("外税")}});
         const QList<sm::ItemRow> grid = {
-            {QStringLiteral("オイル交換"), QStringLiteral("1200円"), QStringLiteral("外税")},
+            {QStringLiteral("オイル交換"), QStringLiteral(" 1200 "), QStringLiteral("外税")},
             {QString(), QStringLiteral("999"), QStringLiteral("外税")},  // blank row: skipped, keeps its number
             {QStringLiteral("点検"), QStringLiteral("1,200"), QStringLiteral("非課税")},
             {QStringLiteral("洗車"), QString(), QString()},
             {QStringLiteral("診断"), QStringLiteral("５００"), QStringLiteral("内税")},
-            {QStringLiteral("持込"), QStringLiteral("なし"), QStringLiteral(" ")},  // the list's blank choice
+            {QStringLiteral("持込"), QStringLiteral("0"), QStringLiteral(" ")},  // the list's blank choice
             {QStringLiteral("特殊"), QStringLiteral("100"), QStringLiteral("税込")},  // unknown kind: unset
         };
         sm::rewriteItems(folder->db(), kind, 1, grid);
@@ -108,10 +108,18 @@ TEST_F(ShopMaster, FailedItemRewriteKeepsTheStoredItems) {
                                    {QStringLiteral("壊れ"), QStringLiteral("2"), QString()}}),
                  tavro::DbError);
     EXPECT_EQ(storedItems(db, sm::Kind::Parts, 1), before);
-    // No classification chosen, or a price beyond the amount type: refused before anything changes.
+    // No classification chosen, or a price that is not one amount: refused before anything changes.
     EXPECT_THROW(sm::rewriteItems(db, sm::Kind::Parts, 0, {{QStringLiteral("x"), {}, {}}}), tavro::DbError);
-    EXPECT_THROW(sm::rewriteItems(db, sm::Kind::Parts, 1, {{QStringLiteral("x"), QStringLiteral("99999999999999999999"), {}}}),
-                 tavro::DbError);
+    for (const char* price : {"99999999999999999999", "1200円", "なし", "5e2"})
+        EXPECT_THROW(sm::rewriteItems(db, sm::Kind::Parts, 1, {{QStringLiteral("x"), QString::fromUtf8(price), {}}}),
+                     tavro::DbError)
+            << price;
+    // The editor names them before it stores: by row, the rows without a name left out.
+    const tavro::RefusedNumbers refused = sm::refusedPrices(sm::Kind::Parts, {{QStringLiteral("a"), QStringLiteral("1200円"), {}},
+                                                                           {QString(), QStringLiteral("x"), {}},
+                                                                           {QStringLiteral("b"), QStringLiteral("99999999999999999999"), {}}});
+    EXPECT_EQ(refused.notNumbers, QStringList{QStringLiteral("1行目の部品単価")});
+    EXPECT_EQ(refused.outOfRange, QStringList{QStringLiteral("3行目の部品単価")});
     EXPECT_EQ(storedItems(db, sm::Kind::Parts, 1), before);
 }
 

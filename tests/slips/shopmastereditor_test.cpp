@@ -202,11 +202,11 @@ TEST_F(MasterEditorTest, ItemsListedEditedAndSaved) {
     EXPECT_EQ(prompts(*folder), QStringList{"データ更新が終了しました"});
     EXPECT_EQ(storedItems(sm::Kind::Labour, 1), (QStringList{"車検整備:20000:1", "ロードテスト:1200:2", "オイル交換:500:1"}));
 
-    // A failing save keeps the stored items and the grid.
+    // A refused price keeps the stored items and the grid.
     folder->clearMsgBoxes();
     typeCell(w.vsFGrid, 1, 3, QStringLiteral("99999999999999999999"));
     QTest::mouseClick(w.Cmd登録, Qt::LeftButton);
-    EXPECT_EQ(prompts(*folder), QStringList{"データ更新でエラーがでました！"});
+    EXPECT_EQ(prompts(*folder), QStringList{"「1行目の工賃」の数値が範囲外のため登録できません。"});
     EXPECT_EQ(storedItems(sm::Kind::Labour, 1).size(), 3);
     EXPECT_EQ(w.vsFGrid->textMatrix(4, 2), QStringLiteral("オイル交換"));
     EXPECT_EQ(storedItems(sm::Kind::Labour, 2), QStringList{"タイヤ交換:2000:1"});

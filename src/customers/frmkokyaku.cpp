@@ -183,7 +183,7 @@ void frm顧客のみ::buildUi() {
         {txtKouTin, ImeMode::Off},        {txt割引率, ImeMode::Off},
     };
     for (const auto& [box, mode] : modes) tavro::setImeMode(box, mode);
-    for (QLineEdit* e : {txtKouTin, txt請求残高, txt割引率, txt締日}) e->setAlignment(Qt::AlignRight);
+    for (QLineEdit* e : std::initializer_list<QLineEdit*>{txtKouTin, txt請求残高, txt割引率, txt締日}) e->setAlignment(Qt::AlignRight);
 
     auto button = [this](const char* name, const QString& caption) {
         auto* b = new QPushButton(caption, this);

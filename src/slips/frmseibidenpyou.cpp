@@ -738,7 +738,7 @@ bool frm整備伝票::pf_伝票Add() {
 }
 
 void frm整備伝票::ps_伝票Get() {
-    const qint64 number = money::round(money::leadingNumber(Cmb_Denban->text().toStdString()));
+    const qint64 number = slipNumberOf(Cmb_Denban->text()).value_or(0);
     const std::optional<SlipHeader> h = slips::ps_伝票Get(number, wholeNumberOf(KokyakuCode->text()), *vsFGrid);
     if (h) {
         DenDate->setValue(h->日付);
@@ -1137,7 +1137,7 @@ void frm整備伝票::Command9_Click() {
 }
 
 void frm整備伝票::Command10_Click() {
-    if (deleteSlip(Cmb_Denban->text())) {
+    if (deleteSlip(Cmb_Denban->text(), wholeNumberOf(KokyakuCode->text()))) {
         ps_伝票Clear();
         vsFGrid->ps_明細GridInit();
     }

@@ -724,6 +724,61 @@ TEST_F(SlipEditorTest, ASlipOpenedAndPassedThroughIsStoredUnchanged) {
     EXPECT_EQ(editor->SyaryoCode->text(), "0");
 }
 
+// 伝票削除 reads the number box as 登録 does, names the slip and its customer, says another
+// customer's slip as 登録 says it, and deletes nothing for a text that names no stored slip.
+TEST_F(SlipEditorTest, ADeleteReadsTheNumberAsTheSaveDoesAndNamesWhatItDeletes) {
+    auto& db = folder->db();
+    for (auto [slip, customer] : {std::pair{1, 7}, {2, 7}, {10, 8}}) {
+        db.execute("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード) VALUES (?, 20260401, ?)", {slip, customer});
+        db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行, 工賃名, 工賃) VALUES (?, ?, 1, ?, 5000)",
+                   {slip, customer, u("点検")});
+    }
+    open();
+    auto stored = [&db](const char* table) {
+        QStringList out;
+        for (auto rs = db.query(u("SELECT DISTINCT 伝票番号 FROM %1 ORDER BY 伝票番号").arg(u(table))); !rs.eof(); rs.moveNext())
+            out << rs["伝票番号"].toString();
+        return out.join(u',');
+    };
+    const QString otherCustomers = u("伝票番号 10 は他のお客様の伝票として登録されています。\r\n（顧客コード 8　鈴木花子）\r\n削除しますか？");
+    const struct {
+        const char* typed;
+        QList<int> answers;
+        QString prompt;
+        const char* left;
+    } cases[] = {
+        {"1e1", {}, u("伝票番号を入力して下さい"), "1,2,10"},
+        {"+2", {}, u("伝票番号を入力して下さい"), "1,2,10"},
+        {"9", {}, u("伝票番号 9 の伝票は登録されていません。"), "1,2,10"},
+        {"１０", {tavro::vbNo}, otherCustomers, "1,2,10"},
+        {"10", {tavro::vbYes}, otherCustomers, "1,2"},
+        {"1", {tavro::vbYes}, u("伝票番号 1（顧客コード 7　山田太郎）を削除しますか？"), "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Slip 1 of customer 7 shown, another number typed over its number.
+        editor->vsFGrid->ps_明細GridInit();
+        editor->Cmb_Denban->setText("1");
+        editor->ps_伝票Get();
+        ASSERT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+        editor->Cmb_Denban->setText(u(c.typed));
+        folder->clearMsgBoxes();
+        for (const int a : c.answers) folder->answer(a);
+        editor->Command10->click();
+        EXPECT_EQ(folder->prompts(), QStringList{c.prompt});
+        EXPECT_EQ(stored("請求合計マスター"), c.left);
+        EXPECT_EQ(stored("請求明細マスター"), c.left);
+        if (c.prompt == u("伝票番号を入力して下さい")) {
+            // 登録 refuses the same text the same way.
+            folder->clearMsgBoxes();
+            folder->answers({tavro::vbYes});
+            editor->Command11->click();
+            EXPECT_EQ(folder->prompts(), (QStringList{u("登録しますか？"), c.prompt}));
+            EXPECT_EQ(stored("請求合計マスター"), c.left);
+        }
+    }
+}
+
 // The console keeps the customer and vehicle it shows while the slip editor it opened picks
 // others: its F1 stores its own screen into its own rows, and its F7 opens the payments on its
 // own customer, afresh when they are still open on another.

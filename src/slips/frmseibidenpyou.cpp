@@ -464,6 +464,8 @@ void frm整備伝票::buildWindow() {
     m_changeWatch = new ChangeWatch(this);
     for (QComboBox* c : Combo1) m_changeWatch->watch(c);
     m_changeWatch->watch(Combo2);
+    m_customerWatch = new ChangeWatch(this);
+    m_customerWatch->watch(KokyakuCode);
 
     vsFGrid->onTotals = [this] { ps_合計Calc(); };
     vsFGrid->onPickLabour = [this](int row) {
@@ -560,6 +562,7 @@ void frm整備伝票::Form_Load() {
             ps_合計Calc();
         }
     }
+    settleSlipCustomer();
 }
 
 void frm整備伝票::closeEvent(QCloseEvent* event) {
@@ -652,6 +655,7 @@ void frm整備伝票::ps_伝票Clear() {
     setCostPanelShown(false);
     SSP諸費用->hide();
     m_changeWatch->settle();
+    settleSlipCustomer();
 }
 
 void frm整備伝票::newSlip() {
@@ -725,6 +729,7 @@ bool frm整備伝票::pf_伝票Add() {
     for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
+        settleSlipCustomer();  // the slip is now stored under the customer shown
         return true;
     case SaveResult::NoNumber:
         Cmb_Denban->setFocus();
@@ -781,6 +786,7 @@ void frm整備伝票::ps_伝票Get() {
     // vehicle holds now.
     if (vehicle != 0) showVehicleLabels(customer, vehicle);
     m_changeWatch->settle();
+    settleSlipCustomer();
     ps_合計Calc();
 }
 
@@ -866,14 +872,8 @@ void frm整備伝票::Command1_Click() {
         KokyakuCode->setFocus();
         return;
     }
-    const bool changed = g_KokyakuCode != m_customerShown;
-    if (showCustomer(g_KokyakuCode, true)) {
-        // The vehicle shown before belongs to the customer shown before; the same customer
-        // picked again keeps the slip's vehicle as it stands.
-        const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-        if (changed && vehicle != 0 && !showVehicle(g_KokyakuCode, vehicle)) clearVehicle();
-        Soukou->setFocus();
-    }
+    takeCustomer(g_KokyakuCode);
+    if (m_customerShown == g_KokyakuCode) Soukou->setFocus();
 }
 
 void frm整備伝票::Command2_Click() {
@@ -883,14 +883,59 @@ void frm整備伝票::Command2_Click() {
 
 void frm整備伝票::KokyakuCode_LostFocus() {
     const qint32 code = wholeNumberOf(KokyakuCode->text());
-    if (code == 0) return;
+    if (code != 0) takeCustomer(code);
+}
+
+void frm整備伝票::takeCustomer(qint32 code) {
+    const qint32 before = m_customerShown;
     // Passing through the box is no change: the labels show the customer again, and the slip
     // keeps its vehicle with the mileage, entry date and costs it holds.
-    const bool changed = code != m_customerShown;
-    if (!showCustomer(code, true) || !changed) return;
-    // Another customer: the vehicle shown before belongs to the customer shown before.
+    if (!showCustomer(code, true) || code == before) return;
+    if (!m_customerWatch->changed(KokyakuCode)) {
+        // Back on the slip's own customer: its vehicle as it stood when another was typed.
+        if (!m_slipVehicle) return;
+        const VehicleShown v = *m_slipVehicle;
+        m_slipVehicle.reset();
+        clearVehicle();
+        if (v.id != 0) showVehicleLabels(code, v.id);
+        Soukou->setValue(v.mileage);
+        NDate->setValue(v.entry);
+        for (size_t i = 0; i < v.fees.size(); ++i) {
+            Combo1[i]->setCurrentIndex(-1);
+            Combo1[i]->setEditText(v.fees[i]);
+            if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+        }
+        showFeesHeld();
+        ps_合計Calc();
+        return;
+    }
+    // Another customer. Leaving the slip's own, the slip's vehicle waits as the screen shows it.
+    if (!m_slipVehicle)
+        m_slipVehicle = VehicleShown{wholeNumberOf(SyaryoCode->text()),
+                                     Soukou->value(),
+                                     NDate->value(),
+                                     {Combo1[0]->currentText(), Combo1[1]->currentText()},
+                                     {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
+    // The vehicle shown belongs to the customer shown before, unless it has since moved to this one.
     const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-    if (vehicle != 0 && !showVehicle(code, vehicle)) clearVehicle();
+    if (vehicle != 0 && showVehicle(code, vehicle)) {
+        ps_合計Calc();
+        return;
+    }
+    clearVehicle();
+    Soukou->setValue(0);
+    NDate->setValue(0);
+    for (size_t i = 0; i < 2; ++i) {
+        Combo1[i]->setCurrentIndex(-1);
+        Combo1[i]->setEditText({});
+        m_changeWatch->settle(Combo1[i]);
+    }
+    ps_合計Calc();
+}
+
+void frm整備伝票::settleSlipCustomer() {
+    m_customerWatch->settle();
+    m_slipVehicle.reset();
 }
 
 void frm整備伝票::Command16_Click() {

@@ -105,8 +105,37 @@ QComboBox* growableBox(const QString& name, QWidget* parent) {
     return box;
 }
 
+// A label that shows a stored value (a name, an address, a plate, an amount) in the room the
+// window gives it: no value widens the window past the frame; a longer one is shown in a
+// smaller type, whole (fittedFont).
+class ValueLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // As wide as the window sets it (its minimum width), whatever its text.
+    QSize sizeHint() const override { return {minimumWidth(), QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        fit();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void fit() {
+        if (!m_type) m_type = font();  // the label's own type (the shop's name is bold)
+        const QFont f = fittedFont(*m_type, text(), contentsRect().width() - 2 * margin() - std::max(indent(), 0));
+        if (f != font()) setFont(f);
+    }
+    std::optional<QFont> m_type;
+};
+
 QLabel* valueLabel(const QString& name, QWidget* parent, int minWidth = 0) {
-    auto* l = new QLabel(parent);
+    auto* l = new ValueLabel(parent);
     l->setObjectName(name);
     l->setFrameShape(QFrame::StyledPanel);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -187,6 +216,7 @@ void frm整備伝票::buildWindow() {
     Add2 = valueLabel(QStringLiteral("Add2"), customer);
     Denwa = valueLabel(QStringLiteral("Denwa"), customer);
     FAX = valueLabel(QStringLiteral("FAX"), customer);
+    for (QLabel* l : {Denwa, FAX}) tavro::widenToText(l, QStringLiteral("0000-00-0000"));
     {
         auto* g = new QGridLayout(customer);
         auto* top = new QHBoxLayout;
@@ -250,19 +280,21 @@ void frm整備伝票::buildWindow() {
     }
 
     // Own shop.
+    // The cost panel stands in its place while it is shown.
     auto* shop = new QWidget(this);
-    JitenMei = new QLabel(shop);
+    m_shopPanel = shop;
+    JitenMei = new ValueLabel(shop);
     JitenMei->setObjectName(QStringLiteral("JitenMei"));
     QFont bold = JitenMei->font();
     bold.setBold(true);
     JitenMei->setFont(bold);
-    JMail = new QLabel(shop);
+    JMail = new ValueLabel(shop);
     JMail->setObjectName(QStringLiteral("JMail"));
-    JAdd2 = new QLabel(shop);
+    JAdd2 = new ValueLabel(shop);
     JAdd2->setObjectName(QStringLiteral("JAdd2"));
-    JTel = new QLabel(shop);
+    JTel = new ValueLabel(shop);
     JTel->setObjectName(QStringLiteral("JTel"));
-    JFax = new QLabel(shop);
+    JFax = new ValueLabel(shop);
     JFax->setObjectName(QStringLiteral("JFax"));
     {
         auto* v = new QVBoxLayout(shop);
@@ -1143,6 +1175,8 @@ void frm整備伝票::Command5_Click() { SSPanel3->hide(); }
 
 void frm整備伝票::setCostPanelShown(bool shown) {
     m_costShown = shown;
+    // In the own shop's place: beside it the window would reach past the frame.
+    m_shopPanel->setVisible(!shown);
     ImF->setVisible(shown);
 }
 

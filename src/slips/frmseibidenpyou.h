@@ -203,6 +203,7 @@ private:
     // another code is a change of customer.
     qint32 m_customerShown = 0;
     bool m_costShown = false;
+    QWidget* m_shopPanel = nullptr;  // the own shop's labels
     bool m_closing = false;
     tavro::EntryChain* m_chain = nullptr;
     tavro::ChangeWatch* m_changeWatch = nullptr;  // the fee boxes, left unchanged or not

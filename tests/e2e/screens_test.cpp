@@ -9,6 +9,7 @@
 #include "customers/kokyaku.h"
 #include "shell/vehicle.h"
 #include "slips/frmseibidenpyou.h"
+#include "slips/slipgrid.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "program_start.h"
@@ -45,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -267,6 +269,45 @@ TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
     for (QLineEdit* box : {w->Cmb_Denban, static_cast<QLineEdit*>(w->KokyakuCode), static_cast<QLineEdit*>(w->Soukou)})
         EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("99999999"))) << box->objectName().toStdString();
     folder->answers({tavro::vbYes, tavro::vbYes});
+    w->close();
+    tavro::unload<frm整備伝票>();
+    settle();
+}
+
+// The 税区分 list of a slip line drops below its cell: the click that opens it, however long
+// it is held, chooses nothing; the item then clicked is the one chosen.
+TEST_F(Screens, TheTaxKindListChoosesTheItemClicked) {
+    frame->showWindow(QStringLiteral("frm整備伝票"), false);
+    settle();
+    auto* w = &tavro::form<frm整備伝票>();
+    tavro::slips::SlipLineGrid* g = w->vsFGrid;
+    namespace lc = tavro::slips::linecol;
+    g->setFocus();
+    g->select(1, lc::TaxKind, 1, lc::TaxKind);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(box);
+    const int before = box->currentIndex();
+    const QPoint pointer = box->mapToGlobal(box->rect().center());
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->mapToGlobal(QPoint(0, 0)).y(), box->mapToGlobal(QPoint(0, box->height())).y());
+    // A slow click: released a moment later, a pixel off.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseMove(list->viewport(), list->viewport()->mapFromGlobal(pointer + QPoint(0, 1)));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->viewport()->mapFromGlobal(pointer + QPoint(0, 1)));
+    EXPECT_EQ(box->currentIndex(), before);
+
+    if (!list->isVisible()) box->showPopup();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QPoint item = list->visualRect(list->model()->index(box->findText(u("外税")), 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, item);
+    EXPECT_FALSE(list->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(g->textMatrix(1, lc::TaxKind), u("外税"));
     w->close();
     tavro::unload<frm整備伝票>();
     settle();

@@ -45,6 +45,15 @@ public:
         return orientation == Qt::Horizontal ? kHorizontalSpacing : kVerticalSpacing;
     }
 
+    // A list drops below its box, as every list of the shop's screens does; it never opens over
+    // the box with an item under the pointer, where the release of the click that opened it, a
+    // moment late or a few pixels off, would choose that item.
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_ComboBox_Popup) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
     QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
                            const QWidget* widget) const override {
         QSize size = QProxyStyle::sizeFromContents(type, option, contents, widget);

@@ -15,7 +15,8 @@ QFont screenFont();
 // Sets the application's typeface and a style whose buttons are as wide as their captions need
 // (the platform styles widen every captioned button to at least 80 pixels, which spreads a row
 // of short buttons such as "…" or "同じ" past the frame) and whose rows and frames stand as
-// close together as the design's; every window then opens inside the main window (placeInFrame).
+// close together as the design's, and whose lists drop below their boxes; every window then
+// opens inside the main window (placeInFrame).
 void applyScreenLook();
 
 // Places a window that opens over the main window inside it: centred on it unless the program

@@ -105,8 +105,37 @@ QComboBox* growableBox(const QString& name, QWidget* parent) {
     return box;
 }
 
+// A label that shows a stored value (a name, an address, a plate, an amount) in the room the
+// window gives it: no value widens the window past the frame; a longer one is shown in a
+// smaller type, whole (fittedFont).
+class ValueLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // As wide as the window sets it (its minimum width), whatever its text.
+    QSize sizeHint() const override { return {minimumWidth(), QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        fit();
+        QLabel::paintEvent(event);
+    }
+
+private:
+    void fit() {
+        if (!m_type) m_type = font();  // the label's own type (the shop's name is bold)
+        const QFont f = fittedFont(*m_type, text(), contentsRect().width() - 2 * margin() - std::max(indent(), 0));
+        if (f != font()) setFont(f);
+    }
+    std::optional<QFont> m_type;
+};
+
 QLabel* valueLabel(const QString& name, QWidget* parent, int minWidth = 0) {
-    auto* l = new QLabel(parent);
+    auto* l = new ValueLabel(parent);
     l->setObjectName(name);
     l->setFrameShape(QFrame::StyledPanel);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -187,6 +216,7 @@ void frm整備伝票::buildWindow() {
     Add2 = valueLabel(QStringLiteral("Add2"), customer);
     Denwa = valueLabel(QStringLiteral("Denwa"), customer);
     FAX = valueLabel(QStringLiteral("FAX"), customer);
+    for (QLabel* l : {Denwa, FAX}) tavro::widenToText(l, QStringLiteral("0000-00-0000"));
     {
         auto* g = new QGridLayout(customer);
         auto* top = new QHBoxLayout;
@@ -250,19 +280,21 @@ void frm整備伝票::buildWindow() {
     }
 
     // Own shop.
+    // The cost panel stands in its place while it is shown.
     auto* shop = new QWidget(this);
-    JitenMei = new QLabel(shop);
+    m_shopPanel = shop;
+    JitenMei = new ValueLabel(shop);
     JitenMei->setObjectName(QStringLiteral("JitenMei"));
     QFont bold = JitenMei->font();
     bold.setBold(true);
     JitenMei->setFont(bold);
-    JMail = new QLabel(shop);
+    JMail = new ValueLabel(shop);
     JMail->setObjectName(QStringLiteral("JMail"));
-    JAdd2 = new QLabel(shop);
+    JAdd2 = new ValueLabel(shop);
     JAdd2->setObjectName(QStringLiteral("JAdd2"));
-    JTel = new QLabel(shop);
+    JTel = new ValueLabel(shop);
     JTel->setObjectName(QStringLiteral("JTel"));
-    JFax = new QLabel(shop);
+    JFax = new ValueLabel(shop);
     JFax->setObjectName(QStringLiteral("JFax"));
     {
         auto* v = new QVBoxLayout(shop);
@@ -464,6 +496,8 @@ void frm整備伝票::buildWindow() {
     m_changeWatch = new ChangeWatch(this);
     for (QComboBox* c : Combo1) m_changeWatch->watch(c);
     m_changeWatch->watch(Combo2);
+    m_customerWatch = new ChangeWatch(this);
+    m_customerWatch->watch(KokyakuCode);
 
     vsFGrid->onTotals = [this] { ps_合計Calc(); };
     vsFGrid->onPickLabour = [this](int row) {
@@ -560,6 +594,7 @@ void frm整備伝票::Form_Load() {
             ps_合計Calc();
         }
     }
+    settleSlipCustomer();
 }
 
 void frm整備伝票::closeEvent(QCloseEvent* event) {
@@ -652,6 +687,7 @@ void frm整備伝票::ps_伝票Clear() {
     setCostPanelShown(false);
     SSP諸費用->hide();
     m_changeWatch->settle();
+    settleSlipCustomer();
 }
 
 void frm整備伝票::newSlip() {
@@ -725,6 +761,7 @@ bool frm整備伝票::pf_伝票Add() {
     for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
+        settleSlipCustomer();  // the slip is now stored under the customer shown
         return true;
     case SaveResult::NoNumber:
         Cmb_Denban->setFocus();
@@ -738,7 +775,7 @@ bool frm整備伝票::pf_伝票Add() {
 }
 
 void frm整備伝票::ps_伝票Get() {
-    const qint64 number = money::round(money::leadingNumber(Cmb_Denban->text().toStdString()));
+    const qint64 number = slipNumberOf(Cmb_Denban->text()).value_or(0);
     const std::optional<SlipHeader> h = slips::ps_伝票Get(number, wholeNumberOf(KokyakuCode->text()), *vsFGrid);
     if (h) {
         DenDate->setValue(h->日付);
@@ -781,6 +818,7 @@ void frm整備伝票::ps_伝票Get() {
     // vehicle holds now.
     if (vehicle != 0) showVehicleLabels(customer, vehicle);
     m_changeWatch->settle();
+    settleSlipCustomer();
     ps_合計Calc();
 }
 
@@ -866,14 +904,8 @@ void frm整備伝票::Command1_Click() {
         KokyakuCode->setFocus();
         return;
     }
-    const bool changed = g_KokyakuCode != m_customerShown;
-    if (showCustomer(g_KokyakuCode, true)) {
-        // The vehicle shown before belongs to the customer shown before; the same customer
-        // picked again keeps the slip's vehicle as it stands.
-        const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-        if (changed && vehicle != 0 && !showVehicle(g_KokyakuCode, vehicle)) clearVehicle();
-        Soukou->setFocus();
-    }
+    takeCustomer(g_KokyakuCode);
+    if (m_customerShown == g_KokyakuCode) Soukou->setFocus();
 }
 
 void frm整備伝票::Command2_Click() {
@@ -883,14 +915,59 @@ void frm整備伝票::Command2_Click() {
 
 void frm整備伝票::KokyakuCode_LostFocus() {
     const qint32 code = wholeNumberOf(KokyakuCode->text());
-    if (code == 0) return;
+    if (code != 0) takeCustomer(code);
+}
+
+void frm整備伝票::takeCustomer(qint32 code) {
+    const qint32 before = m_customerShown;
     // Passing through the box is no change: the labels show the customer again, and the slip
     // keeps its vehicle with the mileage, entry date and costs it holds.
-    const bool changed = code != m_customerShown;
-    if (!showCustomer(code, true) || !changed) return;
-    // Another customer: the vehicle shown before belongs to the customer shown before.
+    if (!showCustomer(code, true) || code == before) return;
+    if (!m_customerWatch->changed(KokyakuCode)) {
+        // Back on the slip's own customer: its vehicle as it stood when another was typed.
+        if (!m_slipVehicle) return;
+        const VehicleShown v = *m_slipVehicle;
+        m_slipVehicle.reset();
+        clearVehicle();
+        if (v.id != 0) showVehicleLabels(code, v.id);
+        Soukou->setValue(v.mileage);
+        NDate->setValue(v.entry);
+        for (size_t i = 0; i < v.fees.size(); ++i) {
+            Combo1[i]->setCurrentIndex(-1);
+            Combo1[i]->setEditText(v.fees[i]);
+            if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+        }
+        showFeesHeld();
+        ps_合計Calc();
+        return;
+    }
+    // Another customer. Leaving the slip's own, the slip's vehicle waits as the screen shows it.
+    if (!m_slipVehicle)
+        m_slipVehicle = VehicleShown{wholeNumberOf(SyaryoCode->text()),
+                                     Soukou->value(),
+                                     NDate->value(),
+                                     {Combo1[0]->currentText(), Combo1[1]->currentText()},
+                                     {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
+    // The vehicle shown belongs to the customer shown before, unless it has since moved to this one.
     const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-    if (vehicle != 0 && !showVehicle(code, vehicle)) clearVehicle();
+    if (vehicle != 0 && showVehicle(code, vehicle)) {
+        ps_合計Calc();
+        return;
+    }
+    clearVehicle();
+    Soukou->setValue(0);
+    NDate->setValue(0);
+    for (size_t i = 0; i < 2; ++i) {
+        Combo1[i]->setCurrentIndex(-1);
+        Combo1[i]->setEditText({});
+        m_changeWatch->settle(Combo1[i]);
+    }
+    ps_合計Calc();
+}
+
+void frm整備伝票::settleSlipCustomer() {
+    m_customerWatch->settle();
+    m_slipVehicle.reset();
 }
 
 void frm整備伝票::Command16_Click() {
@@ -1098,6 +1175,8 @@ void frm整備伝票::Command5_Click() { SSPanel3->hide(); }
 
 void frm整備伝票::setCostPanelShown(bool shown) {
     m_costShown = shown;
+    // In the own shop's place: beside it the window would reach past the frame.
+    m_shopPanel->setVisible(!shown);
     ImF->setVisible(shown);
 }
 
@@ -1137,7 +1216,7 @@ void frm整備伝票::Command9_Click() {
 }
 
 void frm整備伝票::Command10_Click() {
-    if (deleteSlip(Cmb_Denban->text())) {
+    if (deleteSlip(Cmb_Denban->text(), wholeNumberOf(KokyakuCode->text()))) {
         ps_伝票Clear();
         vsFGrid->ps_明細GridInit();
     }

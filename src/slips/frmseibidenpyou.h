@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -185,6 +186,14 @@ private:
     // any other work type empties the seven fee boxes and hides it.
     void applyWorkType(const QString& name);
     void clearVehicle();
+    // A customer code typed or picked: the labels show that customer. On the customer shown it
+    // is no change. Back on the slip's own customer (the code the window put into KokyakuCode,
+    // which m_customerWatch keeps), the slip's vehicle comes back as it stood; on another
+    // customer the vehicle shows only when it is that customer's, else it goes from the screen
+    // with its mileage, last entry, 自賠責 and 重量税, and waits in m_slipVehicle for its customer.
+    void takeCustomer(qint32 code);
+    // The customer in KokyakuCode is the slip's own, with the vehicle on the screen.
+    void settleSlipCustomer();
     void setCostPanelShown(bool shown);
     void openModal(const QString& name);
     tavro::money::SlipTotals currentTotals() const;
@@ -194,9 +203,21 @@ private:
     // another code is a change of customer.
     qint32 m_customerShown = 0;
     bool m_costShown = false;
+    QWidget* m_shopPanel = nullptr;  // the own shop's labels
     bool m_closing = false;
     tavro::EntryChain* m_chain = nullptr;
     tavro::ChangeWatch* m_changeWatch = nullptr;  // the fee boxes, left unchanged or not
+    tavro::ChangeWatch* m_customerWatch = nullptr;  // KokyakuCode: the slip's own customer
+    // The slip's vehicle as the screen showed it on the slip's own customer, while another
+    // customer is shown.
+    struct VehicleShown {
+        qint32 id = 0;
+        qint64 mileage = 0;
+        qint32 entry = 0;
+        std::array<QString, 2> fees;        // 自賠責, 重量税 as shown
+        std::array<bool, 2> feesSettled{};  // the fee held what the window put in it
+    };
+    std::optional<VehicleShown> m_slipVehicle;
 };
 
 namespace tavro {

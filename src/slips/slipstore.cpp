@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -139,16 +140,31 @@ void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
 }  // namespace
 
 namespace {
-// The whole number a typed slip number starts with ("12番" gives "12"); empty when the text starts
-// with no digit or the number has a fraction ("12.5").
-QString leadingNumber(const QString& typed) {
-    const QString t = typed.trimmed();
-    qsizetype digits = 0;
-    while (digits < t.size() && t[digits] >= u'0' && t[digits] <= u'9') ++digits;
-    if (digits < t.size() && t[digits] == u'.')
-        for (qsizetype i = digits + 1; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i)
-            if (t[i] != u'0') return {};
-    return t.left(digits);
+// The digits of a typed slip number, half-width and without leading zeros ("０１２" gives "12");
+// empty when the text, blanks around it aside, is anything but digits.
+QString slipDigits(const QString& typed) {
+    QString t = halfWidthNumber(typed).trimmed();
+    for (const QChar c : t)
+        if (c < u'0' || c > u'9') return {};
+    while (t.size() > 1 && t.startsWith(u'0')) t.remove(0, 1);
+    return t;
+}
+
+// The 顧客コード of each stored header of a slip number, Null ones included (older data): none
+// when no slip is stored under it.
+QVariantList slipOwners(Database& db, qint64 number) {
+    QVariantList out;
+    for (auto rs = db.query(QStringLiteral("SELECT 顧客コード FROM 請求合計マスター WHERE 伝票番号 = ? ORDER BY rowid"),
+                            {qlonglong(number)});
+         !rs.eof(); rs.moveNext())
+        out << rs["顧客コード"];
+    return out;
+}
+
+// Whether a slip's headers name a customer other than `customer`. A header without a customer
+// (older data) is no other customer's.
+bool ownedByAnother(const QVariantList& owners, qint32 customer) {
+    return std::any_of(owners.begin(), owners.end(), [customer](const QVariant& o) { return isSet(o) && storedYen(o) != customer; });
 }
 }  // namespace
 
@@ -157,27 +173,25 @@ QString slipPlateSql(const QString& header) {
 }
 
 std::optional<qint64> slipNumberOf(const QString& typed) {
-    const QString t = leadingNumber(typed);
-    if (t.isEmpty() || slipNumberTooLarge(t)) return std::nullopt;
-    const qint64 n = t.toLongLong();
-    return n >= 1 ? std::optional<qint64>(n) : std::nullopt;
-}
-
-bool slipNumberTooLarge(const QString& typed) {
-    QString t = leadingNumber(typed);
-    if (t.isEmpty()) return false;
-    while (t.size() > 1 && t.startsWith(u'0')) t.remove(0, 1);
-    return t.size() > 10 || t.toLongLong() > kMaxSlipNumber;
+    const QString digits = slipDigits(typed);
+    if (digits.isEmpty() || digits.size() > 10) return std::nullopt;
+    const qint64 n = digits.toLongLong();
+    return n >= 1 && n <= kMaxSlipNumber ? std::optional<qint64>(n) : std::nullopt;
 }
 
 QString slipNumberRangeText() { return QStringLiteral("伝票番号は 1 から 2,147,483,647 までの数で入力して下さい"); }
 
+void refuseSlipNumber(const QString& typed) {
+    Beep();
+    const QString digits = slipDigits(typed);
+    if (digits.size() > 10 || digits.toLongLong() > kMaxSlipNumber) MsgBox(slipNumberRangeText(), vbOKOnly | vbExclamation);
+    else MsgBox(QStringLiteral("伝票番号を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
+}
+
 SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLineGrid& grid) {
     const auto number = slipNumberOf(typedNumber);
     if (!number) {
-        Beep();
-        if (slipNumberTooLarge(typedNumber)) MsgBox(slipNumberRangeText(), vbOKOnly | vbExclamation);
-        else MsgBox(QStringLiteral("伝票番号を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
+        refuseSlipNumber(typedNumber);
         return SaveResult::NoNumber;
     }
     h.伝票番号 = *number;
@@ -194,9 +208,10 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
             MsgBox(QStringLiteral("顧客名を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
             return SaveResult::NoCustomer;
         }
-        const QVariant owner = db.scalar(QStringLiteral("SELECT 顧客コード FROM 請求合計マスター WHERE 伝票番号 = ?"), {qlonglong(h.伝票番号)});
-        const bool exists = owner.isValid();
-        if (exists && storedYen(owner) != h.顧客コード) {
+        // Any header under the number is the slip, whether it names a customer or not.
+        const QVariantList owners = slipOwners(db, h.伝票番号);
+        const bool exists = !owners.isEmpty();
+        if (ownedByAnother(owners, h.顧客コード)) {
             const QString prompt = QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\n上書きしますか？")
                                        .arg(h.伝票番号);
             if (MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2) != vbYes) return SaveResult::Declined;
@@ -216,6 +231,9 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
 
 std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipLineGrid& g) {
     std::optional<SlipHeader> header;
+    // The lines are those of the slip's own customer; a slip stored without one (older data)
+    // has its lines without one too.
+    QVariant lineCustomer = customerCode;
     try {
         Database& db = *g_DB;
         auto hr = db.query(QStringLiteral("SELECT * FROM 請求合計マスター WHERE 伝票番号 = ?"), {qlonglong(number)});
@@ -246,13 +264,13 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
             for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = yen(feeFields[i]);
             if (isSet(hr["伝票区分"])) h.伝票区分 = whole("伝票区分");
             header = h;
-            customerCode = h.顧客コード;
+            lineCustomer = isSet(hr["顧客コード"]) ? QVariant(h.顧客コード) : varNull();
         }
         hr.close();
 
         const bool labourTaxKept = storesLabourTax(db);
-        auto rs = db.query(QStringLiteral("SELECT * FROM 請求明細マスター WHERE 伝票番号 = ? AND 顧客コード = ? ORDER BY 明細行"),
-                           {qlonglong(number), customerCode});
+        auto rs = db.query(QStringLiteral("SELECT * FROM 請求明細マスター WHERE 伝票番号 = ? AND 顧客コード IS ? ORDER BY 明細行"),
+                           {qlonglong(number), lineCustomer});
         g.setRedraw(false);
         for (int i = 1; !rs.eof(); rs.moveNext(), ++i) {
             if (i >= g.rows()) g.addItem(QString());
@@ -394,11 +412,42 @@ SlipNumbering slipNumbering() {
     return n;
 }
 
-bool deleteSlip(const QString& typedNumber) {
-    if (MsgBox(QStringLiteral("伝票を削除しますか？"), vbYesNo, QStringLiteral("伝票削除確認")) != vbYes) return false;
-    const QVariant n = bindNumber(money::leadingNumber(utf8(typedNumber)));
+namespace {
+// A slip's customer as a question names it: "顧客コード 7　山田太郎", the code alone when the
+// customer master has no such customer, "顧客なし" for a header stored without one.
+QString ownerText(Database& db, const QVariant& owner) {
+    if (!isSet(owner)) return QStringLiteral("顧客なし");
+    const qint64 code = storedYen(owner);
+    const QString name =
+        db.scalar(QStringLiteral("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {qlonglong(code)}).toString().trimmed();
+    return name.isEmpty() ? QStringLiteral("顧客コード %1").arg(code) : QStringLiteral("顧客コード %1　%2").arg(code).arg(name);
+}
+}  // namespace
+
+bool deleteSlip(const QString& typedNumber, qint32 shownCustomer) {
+    const auto number = slipNumberOf(typedNumber);
+    if (!number) {
+        refuseSlipNumber(typedNumber);
+        return false;
+    }
+    const qlonglong n = *number;
+    const QString title = QStringLiteral("伝票削除確認");
     try {
         Database& db = *g_DB;
+        const QVariantList owners = slipOwners(db, n);
+        if (owners.isEmpty()) {
+            MsgBox(QStringLiteral("伝票番号 %1 の伝票は登録されていません。").arg(n), vbOKOnly | vbExclamation, title);
+            return false;
+        }
+        QStringList whose;
+        for (const QVariant& owner : owners)
+            if (const QString t = ownerText(db, owner); !whose.contains(t)) whose << t;
+        const bool another = shownCustomer != 0 && ownedByAnother(owners, shownCustomer);
+        const QString prompt =
+            another ? QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\r\n（%2）\r\n削除しますか？")
+                    : QStringLiteral("伝票番号 %1（%2）を削除しますか？");
+        const int buttons = another ? vbYesNo + vbExclamation + vbDefaultButton2 : vbYesNo;
+        if (MsgBox(prompt.arg(n).arg(whose.join(QStringLiteral("、"))), buttons, title) != vbYes) return false;
         db.transaction([&] {
             db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = ?"), {n});
             db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {n});

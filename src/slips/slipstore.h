@@ -46,22 +46,26 @@ QString slipPlateSql(const QString& header);
 // Slip numbers are whole numbers from 1 to 2,147,483,647 everywhere: a slip's number is handed
 // on in g_PickCode, a 32-bit value.
 inline constexpr qint64 kMaxSlipNumber = 2'147'483'647;
-// The slip number a typed text names: the whole number of 1 to kMaxSlipNumber it starts with
-// ("12番" names 12), or nothing (no number, one with a fraction such as "12.5", or one too large).
+// The slip number a typed text names: the text, blanks around it aside, is the digits of a
+// number from 1 to kMaxSlipNumber, full-width digits (as the input method types them) counting as
+// digits. Any other text names none: a sign, an exponent, a fraction, letters after the digits,
+// nothing typed. Saving, printing and deleting read the number box this one way.
 std::optional<qint64> slipNumberOf(const QString& typed);
-// Whether the whole number a typed text starts with lies beyond kMaxSlipNumber.
-bool slipNumberTooLarge(const QString& typed);
 // The message that refuses a slip number beyond the range.
 QString slipNumberRangeText();
+// Refuses, with a beep, a typed text that names no slip: digits beyond the range with
+// slipNumberRangeText(), any other text (nothing typed, 0, a sign, a fraction...) with
+// "伝票番号を入力して下さい".
+void refuseSlipNumber(const QString& typed);
 
 enum class SaveResult {
     Saved,
-    NoNumber,    // "伝票番号を入力して下さい" (a number beyond the range: slipNumberRangeText()):
-                 // focus the slip number
+    NoNumber,    // refuseSlipNumber said why the text names no slip: focus the slip number
     TooLarge,    // an amount, a line's number or a sum beyond the amount type: said, nothing written
     NoDate,      // "伝票日付を入力して下さい"
     NoCustomer,  // "顧客名を入力して下さい": focus the customer search
-    Declined,    // the number is another customer's slip and the user kept it
+    Declined,    // the number is another customer's slip and the user kept it (a slip stored
+                 // without a customer, older data, is no other customer's: it is saved over)
     Failed,      // "pf_伝票Add_Err:データ登録ができません"; nothing was written
 };
 
@@ -71,7 +75,8 @@ enum class SaveResult {
 SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader header, const SlipLineGrid& grid);
 
 // Brings slip `number` back: its header (nothing when there is none) and its lines of the
-// customer `customerCode`, into a grid prepared with ps_明細GridInit. Each line gets back the
+// header's customer (of `customerCode` when no header is stored; a header stored without a
+// customer, older data, has its lines without one), into a grid prepared with ps_明細GridInit. Each line gets back the
 // tax and total it was saved with and counts as worked out (a tax-included line as split). The
 // totals are worked out from the lines as restored (onTotals of the grid).
 std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipLineGrid& grid);
@@ -107,8 +112,11 @@ struct SlipNumbering {
 };
 SlipNumbering slipNumbering();
 
-// Asks "伝票を削除しますか？" and on Yes deletes the slip's header and lines together. True
-// when the user said Yes and the delete went through.
-bool deleteSlip(const QString& typedNumber);
+// Deletes the slip a typed number names, its header and lines together, once the user said Yes
+// to a question that names the slip and its customer (code and name); a slip of another customer
+// than the one shown (shownCustomer, 0 for none) is said as saving says it. A text that names
+// no slip is refused as saving refuses it, and a number with no stored slip is said; neither
+// deletes anything. True when the slip was deleted.
+bool deleteSlip(const QString& typedNumber, qint32 shownCustomer);
 
 }  // namespace tavro::slips

@@ -9,6 +9,7 @@
 #include "customers/kokyaku.h"
 #include "shell/vehicle.h"
 #include "slips/frmseibidenpyou.h"
+#include "slips/slipgrid.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "program_start.h"
@@ -45,6 +46,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -226,13 +228,36 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
     }
 }
 
-// The slip editor with everything it can uncover (the statutory costs of an inspection and the
-// cost panel) still fits the frame's width, each box wide enough for its text.
+// The slip editor on the shop's own details, a customer and a car with long real values opens
+// inside the frame, as the customer list opens it, and stays inside it with everything it can
+// uncover (the statutory costs of an inspection, the cost panel): no value widens it, every box
+// is wide enough for its text.
 TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
-    auto* w = &tavro::form<frm整備伝票>();
-    w->setParent(frame, w->windowFlags() | Qt::Window);
-    w->show();
+    g_DB->execute(QStringLiteral("DELETE FROM 自店マスター"));
+    g_DB->execute(QStringLiteral("INSERT INTO 自店マスター (自店名, 代表者名, 郵便番号, 住所1, 住所2, 電話番号, FAX番号) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {u("株式会社ミルダ自動車整備工場"), u("三留田一郎"), u("220-0012"), u("神奈川県横浜市西区み"), u("なとみらい二丁目３番"),
+                   u("045-1111-2222"), u("045-1111-2223")});
+    g_DB->execute(QStringLiteral("INSERT INTO 顧客マスター (顧客コード, 顧客名, 郵便番号, 住所1, 住所2, 電話番号, FAX番号) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                  {9999999, u("株式会社ヤマダオートサービス横浜"), u("220-0012"), u("神奈川県横浜市西区み"), u("なとみらい二丁目３番"),
+                   u("045-1234-5678"), u("045-1234-5679")});
+    g_DB->execute(QStringLiteral("INSERT INTO 車両マスター (顧客コード, ID, 車名, 愛称グレード, 陸運支局, 数字, かな, 車両番号, 車台番号, "
+                                 "初年度登録日, 車検満了日, 走行距離, 自賠責, 重量税) VALUES (?, 1, ?, ?, ?, '300', ?, 1234, ?, 20191200, "
+                                 "20261228, 1234567, 17650, 24600)"),
+                  {9999999, u("トヨタ"), u("カローラツーリング"), u("相模"), u("あ"), u("ZRE212-6000001")});
+    g_KokyakuCode = 9999999;
+    g_SyaryoID = 1;
+    frame->showWindow(QStringLiteral("frm整備伝票"), false);  // as 伝票作成 of the customer list
     settle();
+    auto* w = &tavro::form<frm整備伝票>();
+    ASSERT_TRUE(w->isVisible());
+    ASSERT_EQ(w->Syamei->text(), u("トヨタ カローラツーリング"));
+    auto fitsTheFrame = [&] {
+        EXPECT_TRUE(insideFrame(frame, w)) << w->x() << "," << w->y() << " " << w->width() << "x" << w->height();
+        EXPECT_LE(w->width(), tavro::largestOpening().width());
+        EXPECT_LE(w->minimumSizeHint().width(), tavro::largestOpening().width());
+        expectCaptionsAndRoom(w, {QStringLiteral("Add2")});
+    };
+    fitsTheFrame();
     w->Command12->click();  // 原価
     w->cmbSagyouNM->setEditText(u("車検"));
     w->cmbSagyouNM->lineEdit()->editingFinished();
@@ -240,11 +265,49 @@ TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
     keepPicture(w, QStringLiteral("frm整備伝票-costs"));
     ASSERT_TRUE(w->ImF->isVisible());
     ASSERT_TRUE(w->SSP諸費用->isVisible());
-    EXPECT_LE(w->minimumSizeHint().width(), 1013);
-    EXPECT_EQ(cutOff(w), QStringList());
+    fitsTheFrame();
     for (QLineEdit* box : {w->Cmb_Denban, static_cast<QLineEdit*>(w->KokyakuCode), static_cast<QLineEdit*>(w->Soukou)})
         EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(QStringLiteral("99999999"))) << box->objectName().toStdString();
     folder->answers({tavro::vbYes, tavro::vbYes});
+    w->close();
+    tavro::unload<frm整備伝票>();
+    settle();
+}
+
+// The 税区分 list of a slip line drops below its cell: the click that opens it, however long
+// it is held, chooses nothing; the item then clicked is the one chosen.
+TEST_F(Screens, TheTaxKindListChoosesTheItemClicked) {
+    frame->showWindow(QStringLiteral("frm整備伝票"), false);
+    settle();
+    auto* w = &tavro::form<frm整備伝票>();
+    tavro::slips::SlipLineGrid* g = w->vsFGrid;
+    namespace lc = tavro::slips::linecol;
+    g->setFocus();
+    g->select(1, lc::TaxKind, 1, lc::TaxKind);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* box = qobject_cast<QComboBox*>(QApplication::focusWidget());
+    ASSERT_TRUE(box);
+    const int before = box->currentIndex();
+    const QPoint pointer = box->mapToGlobal(box->rect().center());
+    QTest::mousePress(box, Qt::LeftButton, {}, box->rect().center());
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(list->isVisible());
+    EXPECT_GE(list->mapToGlobal(QPoint(0, 0)).y(), box->mapToGlobal(QPoint(0, box->height())).y());
+    // A slow click: released a moment later, a pixel off.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseMove(list->viewport(), list->viewport()->mapFromGlobal(pointer + QPoint(0, 1)));
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, list->viewport()->mapFromGlobal(pointer + QPoint(0, 1)));
+    EXPECT_EQ(box->currentIndex(), before);
+
+    if (!list->isVisible()) box->showPopup();
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QPoint item = list->visualRect(list->model()->index(box->findText(u("外税")), 0)).center();
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, item);
+    QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, item);
+    EXPECT_FALSE(list->isVisible());
+    QTest::keyClick(box, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(g->textMatrix(1, lc::TaxKind), u("外税"));
     w->close();
     tavro::unload<frm整備伝票>();
     settle();

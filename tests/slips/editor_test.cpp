@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 using slips_test::typeCell;
@@ -722,6 +723,122 @@ TEST_F(SlipEditorTest, ASlipOpenedAndPassedThroughIsStoredUnchanged) {
     QTest::keyClick(editor->KokyakuCode, Qt::Key_Tab);
     EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
     EXPECT_EQ(editor->SyaryoCode->text(), "0");
+}
+
+// A customer typed by mistake and typed back: on the other customer the slip's car and its
+// values leave the screen; back on the slip's own customer the car comes back with them, and
+// the slip is stored with it, its lines too. Typed into the box or picked with 検索 alike.
+TEST_F(SlipEditorTest, ACustomerTypedByMistakeAndBackKeepsTheSlipsCar) {
+    auto& db = folder->db();
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 走行距離, 入庫日, 自賠責, 重量税, 諸費用計, "
+               "工賃計, 請求小計, 請求消費税, 請求合計) VALUES (20, 3, 20260320, 7, 45000, 20260320, 17650, 16400, 34050, 5000, "
+               "39050, 500, 39550)");
+    db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, 消費税額, 合計金額) "
+               "VALUES (20, 7, 3, 1, ?, 1, 5000, 500, 5500)",
+               {u("点検")});
+    open();
+    auto typeCustomer = [&](int code) {
+        editor->KokyakuCode->setFocus(Qt::MouseFocusReason);
+        editor->KokyakuCode->selectAll();
+        QTest::keyClicks(editor->KokyakuCode, QByteArray::number(code));
+        QTest::keyClick(editor->KokyakuCode, Qt::Key_Tab);
+    };
+    auto pickCustomer = [&](int code) {
+        registerStub(u("KokyakuWindow"), [code](QWidget*) { g_PickCode = code; });
+        editor->Command1->click();
+    };
+    for (const auto& choose : {std::function<void(int)>(typeCustomer), std::function<void(int)>(pickCustomer)}) {
+        editor->vsFGrid->ps_明細GridInit();
+        editor->Cmb_Denban->setText("20");
+        editor->ps_伝票Get();
+        activate();
+        const QString total = editor->Gokei->text();
+        ASSERT_EQ(total, u("39,550"));
+
+        choose(8);
+        EXPECT_EQ(editor->KokyakuName->text(), u("鈴木花子"));
+        EXPECT_EQ(editor->SyaryoCode->text(), "0");
+        for (QLabel* l : {editor->Syamei, editor->Touroku, editor->Syadai, editor->KDate})
+            EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString();
+        EXPECT_EQ(editor->Soukou->value(), 0);
+        EXPECT_EQ(editor->NDate->value(), 0);
+        EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
+        EXPECT_EQ(editor->Combo1[1]->currentText(), QString());
+
+        choose(7);
+        EXPECT_EQ(editor->SyaryoCode->text(), "3");
+        EXPECT_EQ(editor->Syamei->text(), u("プリウス"));
+        EXPECT_EQ(editor->Soukou->value(), 45000);  // the slip's, not the car's 42,000
+        EXPECT_EQ(editor->NDate->value(), 20260320);
+        EXPECT_EQ(editor->Combo1[0]->currentText(), u("17,650"));
+        EXPECT_EQ(editor->Combo1[1]->currentText(), u("16,400"));
+        EXPECT_EQ(editor->Gokei->text(), total);
+
+        folder->clearMsgBoxes();
+        folder->answers({tavro::vbYes, tavro::vbNo});
+        editor->Command11->click();
+        EXPECT_EQ(folder->prompts(), (QStringList{u("登録しますか？"), u("データ登録しました。\r\n続けて新規に伝票を作成しますか？")}));
+        EXPECT_EQ(header("車両コード", 20).toInt(), 3);
+        EXPECT_EQ(header("走行距離", 20).toInt(), 45000);
+        EXPECT_EQ(header("自賠責", 20).toInt(), 17650);
+        EXPECT_EQ(header("請求合計", 20).toInt(), 39550);
+        EXPECT_EQ(db.scalar("SELECT 車両CD FROM 請求明細マスター WHERE 伝票番号 = 20").toInt(), 3);
+    }
+}
+
+// 伝票削除 reads the number box as 登録 does, names the slip and its customer, says another
+// customer's slip as 登録 says it, and deletes nothing for a text that names no stored slip.
+TEST_F(SlipEditorTest, ADeleteReadsTheNumberAsTheSaveDoesAndNamesWhatItDeletes) {
+    auto& db = folder->db();
+    for (auto [slip, customer] : {std::pair{1, 7}, {2, 7}, {10, 8}}) {
+        db.execute("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード) VALUES (?, 20260401, ?)", {slip, customer});
+        db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行, 工賃名, 工賃) VALUES (?, ?, 1, ?, 5000)",
+                   {slip, customer, u("点検")});
+    }
+    open();
+    auto stored = [&db](const char* table) {
+        QStringList out;
+        for (auto rs = db.query(u("SELECT DISTINCT 伝票番号 FROM %1 ORDER BY 伝票番号").arg(u(table))); !rs.eof(); rs.moveNext())
+            out << rs["伝票番号"].toString();
+        return out.join(u',');
+    };
+    const QString otherCustomers = u("伝票番号 10 は他のお客様の伝票として登録されています。\r\n（顧客コード 8　鈴木花子）\r\n削除しますか？");
+    const struct {
+        const char* typed;
+        QList<int> answers;
+        QString prompt;
+        const char* left;
+    } cases[] = {
+        {"1e1", {}, u("伝票番号を入力して下さい"), "1,2,10"},
+        {"+2", {}, u("伝票番号を入力して下さい"), "1,2,10"},
+        {"9", {}, u("伝票番号 9 の伝票は登録されていません。"), "1,2,10"},
+        {"１０", {tavro::vbNo}, otherCustomers, "1,2,10"},
+        {"10", {tavro::vbYes}, otherCustomers, "1,2"},
+        {"1", {tavro::vbYes}, u("伝票番号 1（顧客コード 7　山田太郎）を削除しますか？"), "2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // Slip 1 of customer 7 shown, another number typed over its number.
+        editor->vsFGrid->ps_明細GridInit();
+        editor->Cmb_Denban->setText("1");
+        editor->ps_伝票Get();
+        ASSERT_EQ(editor->KokyakuName->text(), u("山田太郎"));
+        editor->Cmb_Denban->setText(u(c.typed));
+        folder->clearMsgBoxes();
+        for (const int a : c.answers) folder->answer(a);
+        editor->Command10->click();
+        EXPECT_EQ(folder->prompts(), QStringList{c.prompt});
+        EXPECT_EQ(stored("請求合計マスター"), c.left);
+        EXPECT_EQ(stored("請求明細マスター"), c.left);
+        if (c.prompt == u("伝票番号を入力して下さい")) {
+            // 登録 refuses the same text the same way.
+            folder->clearMsgBoxes();
+            folder->answers({tavro::vbYes});
+            editor->Command11->click();
+            EXPECT_EQ(folder->prompts(), (QStringList{u("登録しますか？"), c.prompt}));
+            EXPECT_EQ(stored("請求合計マスター"), c.left);
+        }
+    }
 }
 
 // The console keeps the customer and vehicle it shows while the slip editor it opened picks

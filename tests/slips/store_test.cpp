@@ -2,6 +2,7 @@
 // save, a failed save writes nothing, and old slips keep their amounts.
 #include "grid_support.h"
 
+#include "slips/ledger.h"
 #include "slips/slipstore.h"
 
 using slips_test::SlipGridTest;
@@ -192,6 +193,10 @@ TEST_F(SlipStore, ChecksComeBeforeAnythingIsWritten) {
         {"", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
         {"1.5", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
         {"-3", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
+        // Only a whole slip number is one: no sign, exponent or text after it.
+        {"+2", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
+        {"1e1", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
+        {"12番", 20260401, 7, SaveResult::NoNumber, "伝票番号を入力して下さい"},
         {"5", 0, 7, SaveResult::NoDate, "伝票日付を入力して下さい"},
         {"5", 20260401, 0, SaveResult::NoCustomer, "顧客名を入力して下さい"},
         {"5", 20260401, 99, SaveResult::NoCustomer, "顧客名を入力して下さい"},
@@ -207,8 +212,8 @@ TEST_F(SlipStore, ChecksComeBeforeAnythingIsWritten) {
         EXPECT_EQ(folder->msgBoxes()[0].title, "未入力");
     }
     EXPECT_EQ(folder->db().scalar("SELECT COUNT(*) FROM 請求合計マスター").toInt(), 0);
-    // A number followed by text is the slip of that number.
-    EXPECT_EQ(tavro::slips::pf_伝票Add(QStringLiteral("12番"), header(), *grid), SaveResult::Saved);
+    // Full-width digits, as the input method types them, are the number.
+    EXPECT_EQ(tavro::slips::pf_伝票Add(QStringLiteral(" １２ "), header(), *grid), SaveResult::Saved);
     EXPECT_EQ(folder->db().scalar("SELECT 伝票番号 FROM 請求合計マスター").toInt(), 12);
 }
 
@@ -268,6 +273,30 @@ TEST_F(SlipStore, SavingKeepsThePrintedKindAndNeverMovesTheVehicleBack) {
     EXPECT_TRUE(folder->db().scalar("SELECT 作業名 FROM 請求合計マスター WHERE 伝票番号 = 1").isNull());
 }
 
+// A slip of older data stored without a customer is the slip under its number: it comes back
+// with its lines, and saving it again (three times) updates it, no other customer's, so one
+// header bills its amount once.
+TEST_F(SlipStore, AHeaderWithoutACustomerIsTheSlipUnderItsNumber) {
+    auto& db = folder->db();
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 日付, 工賃計, 請求小計, 請求消費税, 請求合計) VALUES (4, 20250301, 5000, 5000, 500, 5500)");
+    db.execute("INSERT INTO 請求明細マスター (伝票番号, 日付, 明細行, 工賃名, 工賃課税フラグ, 工賃) VALUES (4, 20250301, 1, '点検', 1, 5000)");
+    const auto loaded = tavro::slips::ps_伝票Get(4, 0, *grid);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(cell(1, lc::WorkName), "点検");
+    EXPECT_EQ(money(1), (QStringList{"5000", "", "500", "5500"}));
+
+    SlipHeader h = *loaded;
+    h.顧客コード = 7;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(tavro::slips::pf_伝票Add("4", h, *grid), SaveResult::Saved);
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM 請求合計マスター").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM 請求明細マスター").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT 顧客コード FROM 請求明細マスター").toInt(), 7);
+    // Printed as an invoice (the output chooser marks the slip by its number): billed once.
+    db.execute("UPDATE 請求合計マスター SET 伝票区分 = 2 WHERE 伝票番号 = 4");
+    EXPECT_EQ(tavro::slips::billedTotal(db, 7), 5500);
+}
+
 TEST_F(SlipStore, NumberingFollowsTheHighestSlip) {
     auto next = [] { return tavro::slips::slipNumbering(); };
     EXPECT_EQ(next().slips, 0);
@@ -279,16 +308,13 @@ TEST_F(SlipStore, NumberingFollowsTheHighestSlip) {
     EXPECT_EQ(next().lines, 18);
 
     folder->answers({tavro::vbNo, tavro::vbYes});
-    EXPECT_FALSE(tavro::slips::deleteSlip("5"));
+    EXPECT_FALSE(tavro::slips::deleteSlip("5", 7));
     EXPECT_EQ(next().next, 6);
-    EXPECT_TRUE(tavro::slips::deleteSlip("5"));
+    EXPECT_TRUE(tavro::slips::deleteSlip("5", 7));
     EXPECT_EQ(folder->msgBoxes()[0].title, "伝票削除確認");
-    EXPECT_EQ(folder->msgBoxes()[0].prompt, "伝票を削除しますか？");
+    EXPECT_EQ(folder->msgBoxes()[0].prompt, "伝票番号 5（顧客コード 7　山田太郎）を削除しますか？");
     EXPECT_EQ(next().next, 3);
     EXPECT_EQ(next().lines, 12);
-    // A number with no stored slip deletes nothing.
-    EXPECT_TRUE(tavro::slips::deleteSlip("9"));
-    EXPECT_EQ(next().slips, 2);
 }
 
 }  // namespace

@@ -160,6 +160,11 @@ frm見積参照::frm見積参照(QWidget* parent) : QDialog(parent) {
     connect(cmdDown, &QPushButton::clicked, this, [this] { cmdDown_Click(); });
     connect(cmdNewLine, &QPushButton::clicked, this, [this] { cmdNewLine_Click(); });
     connect(FGrid, &Grid::cellClicked, this, [this](int, int) { FGrid_Click(); });
+    // The highlighted row is the chosen one: wherever the user moves the current row (a click,
+    // the arrow keys, paging), the marker and DenID go with it.
+    connect(FGrid, &Grid::rowColChanged, this, [this](int row, int) {
+        if (row != m_marked) mark(row);
+    });
 
     // The window sees every key first: F1 to F10 act as the bar's buttons wherever the focus is.
     FGrid->installEventFilter(this);
@@ -278,14 +283,23 @@ bool frm見積参照::pf_伝票Set(qint32& kind) {
     return true;
 }
 
+// Marks the slip of a row; a row that is no list row (none current) leaves none marked.
 void frm見積参照::mark(int row) {
-    if (row < FGrid->fixedRows() || row >= FGrid->rows()) return;
+    const bool listed = row >= FGrid->fixedRows() && row < FGrid->rows();
+    if (m_marked != row && m_marked >= FGrid->fixedRows() && m_marked < FGrid->rows()) FGrid->setTextMatrix(m_marked, 0, QString());
+    m_marked = listed ? row : 0;
+    DenID = 0;
+    if (!listed) return;
     FGrid->setTextMatrix(row, 0, kMarker);
-    if (m_marked != row && m_marked >= 1 && m_marked < FGrid->rows()) FGrid->setTextMatrix(m_marked, 0, QString());
-    m_marked = row;
     bool ok = false;
     const qint32 id = tavro::varToInt32(FGrid->textMatrix(row, kColDenID).trimmed(), &ok);
     DenID = ok ? id : 0;
+}
+
+void frm見積参照::findMarker() {
+    m_marked = 0;
+    for (int r = FGrid->fixedRows(); r < FGrid->rows(); ++r)
+        if (FGrid->textMatrix(r, 0) == kMarker) m_marked = r;
 }
 
 void frm見積参照::FGrid_Click() {
@@ -301,12 +315,6 @@ bool frm見積参照::eventFilter(QObject* watched, QEvent* event) {
         if (key >= Qt::Key_F1 && key <= Qt::Key_F10) {
             if (cmdFkey[key - Qt::Key_F1]->isEnabled()) cmdFkey_Click(key - Qt::Key_F1);
             return true;
-        }
-        if (watched == FGrid && k->modifiers() == Qt::NoModifier) {
-            // The marker moves with the arrow keys; the list then moves its current row as usual.
-            const int row = FGrid->row();
-            if (key == Qt::Key_Up && row >= 2) mark(row - 1);
-            if (key == Qt::Key_Down && row >= FGrid->fixedRows() && row < FGrid->rows() - 1) mark(row + 1);
         }
     }
     return QDialog::eventFilter(watched, event);
@@ -335,9 +343,7 @@ void frm見積参照::sortList(bool ascending) {
     FGrid->sortRows(1, last, c, c, ascending);
 
     // Whole rows moved, the marker with them: remember where it is now.
-    m_marked = 0;
-    for (int r = 1; r <= last; ++r)
-        if (FGrid->textMatrix(r, 0) == kMarker) m_marked = r;
+    findMarker();
     FGrid->setVisible(true);
     FGrid->setFocus();
 }
@@ -388,7 +394,7 @@ void frm見積参照::cmdNewLine_Click() {
     FGrid->setFocus();
     const int row = std::max(FGrid->row(), FGrid->fixedRows());
     FGrid->addItem(QString(), row);
-    if (m_marked >= row) ++m_marked;
+    findMarker();
 }
 
 void frm見積参照::ps_FGridClip(int col1, int col2, int row1, int row2, QString& text, int& count, int mode) {

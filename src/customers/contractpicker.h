@@ -4,8 +4,9 @@
 // handed back in DenID (0 for none); the window stores nothing.
 //
 // F1/F2 sort the list by the current column, F7 cancels (DenID 0), F10 closes keeping DenID;
-// the close box keeps DenID too. A click or the Up/Down arrow moves the single marker "★"
-// (column 0) and DenID with it.
+// the close box keeps DenID too. The single marker "★" (column 0) stands on the highlighted row:
+// a click, the arrow keys or paging move it and DenID with the current row; before the user
+// chooses a row, none is marked and nothing is highlighted.
 #include <QDialog>
 #include <QString>
 #include <QtGlobal>
@@ -68,6 +69,8 @@ protected:
 
 private:
     void mark(int row);
+    // m_marked := the row that shows the marker (0: none).
+    void findMarker();
     void sortList(bool ascending);
     void moveRow(int from, int to);
 

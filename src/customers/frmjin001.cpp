@@ -193,6 +193,7 @@ private:
 };
 
 const QString kNoCustomer = QStringLiteral("顧客が選択されていません！");
+const QString kChooseFirst = QStringLiteral("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい");
 const QString kOrder = QStringLiteral(" ORDER BY カナ呼び名 ASC, 顧客名 ASC");
 
 QLabel* blueLabel(const QString& text, QWidget* parent) {
@@ -517,6 +518,7 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
     m_filling = true;
     ps_InitItiran();
     int found = 0;
+    bool listed = false;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         tavro::Cursor rs = g_DB->cursor(
@@ -532,15 +534,18 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
             return true;
         });
         // A list filled again (a search, or back from the editor) still shows the chosen customer.
-        highlightChosen(kColName);
+        listed = highlightChosen(kColName);
         FGrid->setRedraw(true);
     } catch (const tavro::DbError&) {
         FGrid->setRedraw(true);
         m_filling = false;
+        if (m_selKokyaku > 0 && !highlightChosen(kColName)) clearSelection();
         tavro::MsgBox(errorText, tavro::vbExclamation, {}, this);
         return;
     }
     m_filling = false;
+    // A chosen customer the list no longer shows is chosen no more: nothing unseen is acted on.
+    if (m_selKokyaku > 0 && !listed) clearSelection();
     if (found == 0 && sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
 }
 
@@ -631,21 +636,49 @@ void frmJin001::Command8_Click(int index) {
 void frmJin001::setColumnCaption(int col) { Label4->setText(FGrid->textMatrix(0, col)); }
 
 void frmJin001::FGrid_SelectRow() {
-    if (m_filling) return;
+    if (m_filling || FGrid->col() < 0) return;  // no current cell: nothing chosen, the caption kept
     setColumnCaption(FGrid->col());
     if (FGrid->rows() <= 1) return;
     const int r = FGrid->row();
     if (r < 1) return;
     m_selRow = r;
-    const qint32 code = cellNumber(FGrid->textMatrix(r, kColId));
-    m_selKokyaku = code;
-    g_KokyakuCode = code;
-    // The selected customer's name and address, nothing of a customer another window read.
-    pus_ClearKokyaku();
-    g_Kokyaku.顧客名 = FGrid->textMatrix(r, kColName);
-    g_Kokyaku.住所1 = FGrid->textMatrix(r, kColAddr1);
+    m_selKokyaku = cellNumber(FGrid->textMatrix(r, kColId));
     Text4->setText(FGrid->textMatrix(r, kColPostal));
-    ps_SetSyaryoItiran(g_KokyakuCode);
+    ps_SetSyaryoItiran(m_selKokyaku);
+    publishChoice();
+}
+
+// The customer and vehicle chosen here are the current selection the windows opened from here
+// work on: g_KokyakuCode, g_SyaryoID and the name and address of g_Kokyaku are theirs (nothing
+// of a customer another window read), or empty with nothing chosen.
+void frmJin001::publishChoice() {
+    g_KokyakuCode = m_selKokyaku;
+    g_SyaryoID = m_selSyaryo;
+    pus_ClearKokyaku();
+    if (m_selKokyaku <= 0 || m_selRow < 1 || cellNumber(FGrid->textMatrix(m_selRow, kColId)) != m_selKokyaku) return;
+    g_Kokyaku.顧客名 = FGrid->textMatrix(m_selRow, kColName);
+    g_Kokyaku.住所1 = FGrid->textMatrix(m_selRow, kColAddr1);
+}
+
+// After a window opened from here (the customer editor empties the current selection as it
+// closes, the vehicle form may take another owner): the choice made here is the current
+// selection again while its customer is stored; a customer gone leaves nothing chosen.
+void frmJin001::bringBackChoice() {
+    if (m_selKokyaku > 0 && !customerStored(m_selKokyaku))
+        clearSelection();
+    else
+        publishChoice();
+}
+
+// A command on the chosen customer: with none chosen it says so and gives false; otherwise the
+// windows it opens get the chosen customer and vehicle.
+bool frmJin001::customerChosen(const QString& noneChosen, const QString& title) {
+    if (m_selKokyaku <= 0) {
+        tavro::MsgBox(noneChosen, tavro::vbInformation, title, this);
+        return false;
+    }
+    publishChoice();
+    return true;
 }
 
 void frmJin001::vsF_SelectRow() {
@@ -656,14 +689,13 @@ void frmJin001::vsF_SelectRow() {
 void frmJin001::FGrid_DblClick() {
     setColumnCaption(FGrid->col());
     if (FGrid->rows() <= 1 || FGrid->row() < 1) return;
-    m_selRow = FGrid->row();
-    const qint32 code = cellNumber(FGrid->textMatrix(m_selRow, kColId));
-    m_selKokyaku = code;
-    if (code > 0) {
-        g_KokyakuCode = code;
+    // The click before it chose the row; a row reached otherwise is chosen now.
+    if (FGrid->row() != m_selRow || cellNumber(FGrid->textMatrix(FGrid->row(), kColId)) != m_selKokyaku) FGrid_SelectRow();
+    if (m_selKokyaku > 0) {
+        publishChoice();
         openCustomerEditor();
     }
-    Text4->setText(FGrid->textMatrix(m_selRow, kColPostal));
+    if (m_selKokyaku > 0) Text4->setText(FGrid->textMatrix(m_selRow, kColPostal));
 }
 
 // ---- customer commands ----
@@ -677,9 +709,8 @@ void frmJin001::openCustomerEditor() {
     if (publicFlag(name, editor, "Cyancel")) {
         ps_SetItiran();
         setPublic(name, editor, "Cyancel", false);
-        // A customer deleted in the editor leaves nothing of itself selected here.
-        if (m_selKokyaku > 0 && !customerStored(m_selKokyaku)) clearSelection();
     }
+    bringBackChoice();
 }
 
 bool frmJin001::customerStored(qint32 code) const {
@@ -691,11 +722,12 @@ bool frmJin001::customerStored(qint32 code) const {
 }
 
 void frmJin001::clearSelection() {
+    FGrid->selectionModel()->clear();  // nothing highlighted either
     ps_InitSyaryoItiran();
+    m_selRow = 0;
     m_selKokyaku = 0;
-    g_KokyakuCode = 0;
     m_selSyaryo = 0;
-    g_SyaryoID = 0;
+    publishChoice();
     Text4->clear();
 }
 
@@ -716,12 +748,13 @@ void frmJin001::Command5_Click() {
     openCustomerEditor();
 }
 
-void frmJin001::Command4_Click() { openCustomerEditor(); }
+void frmJin001::Command4_Click() {
+    if (customerChosen(kChooseFirst)) openCustomerEditor();
+}
 
 void frmJin001::Command6_Click() {
     if (m_selKokyaku <= 0) {
-        tavro::MsgBox(QStringLiteral("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい"), tavro::vbOKOnly,
-                      tavro::customers::deleteTitle(), this);
+        tavro::MsgBox(kChooseFirst, tavro::vbOKOnly, tavro::customers::deleteTitle(), this);
         return;
     }
     if (!pf_KokyakuDelete(m_selKokyaku)) return;
@@ -735,12 +768,19 @@ void frmJin001::openVehicleForm(qint32 carNo) {
     const QString name = QStringLiteral("Syaryo");
     QPointer<QWidget> form = registeredWindow(name);
     if (!form) return;
+    publishChoice();
     setPublic(name, form, "CarNo", carNo);
     tavro::showModal(form, this);
     if (publicFlag(name, form, "OKF")) {
-        ps_SetSyaryoItiran(g_KokyakuCode);
+        // The vehicles of the chosen customer again; the vehicle chosen before stays chosen while
+        // it is listed.
+        const qint32 kept = m_selSyaryo;
+        ps_SetSyaryoItiran(m_selKokyaku);
+        for (int r = 1; kept > 0 && r < vsF->rows(); ++r)
+            if (cellNumber(vsF->textMatrix(r, kColVehicleId)) == kept) vsF->setRow(r);
         setPublic(name, form, "OKF", false);
     }
+    bringBackChoice();
 }
 
 void frmJin001::Command18_Click() { openVehicleForm(0); }
@@ -756,26 +796,24 @@ void frmJin001::Command19_Click() {
 // ---- slips, balances, payments ----
 
 void frmJin001::Command20_Click() {
-    if (g_KokyakuCode <= 0) {
-        tavro::MsgBox(kNoCustomer, tavro::vbInformation, {}, this);
-        return;
-    }
+    if (!customerChosen(kNoCustomer)) return;
     WaitCursor wait(this);
     showModeless(QStringLiteral("frm一覧"), this);
 }
 
 void frmJin001::Command17_Click() {
-    if (g_KokyakuCode <= 0) {
-        tavro::MsgBox(kNoCustomer, tavro::vbInformation, {}, this);
-        return;
-    }
+    if (!customerChosen(kNoCustomer)) return;
     WaitCursor wait(this);
     if (QWidget* w = registeredWindow(QStringLiteral("frm一覧請求"))) tavro::showModal(w, this);
+    bringBackChoice();
 }
 
-void frmJin001::Command21_Click() { showModeless(QStringLiteral("frm整備伝票"), this); }
+void frmJin001::Command21_Click() {
+    if (customerChosen(kChooseFirst)) showModeless(QStringLiteral("frm整備伝票"), this);
+}
 
 void frmJin001::Command9_Click() {
+    if (!customerChosen(kChooseFirst)) return;
     // The payment window reads the current customer as it loads: the flag is up first.
     g_KokyakuActive = 1;
     QWidget* w = registeredWindow(QStringLiteral("Nyukin"));
@@ -786,6 +824,7 @@ void frmJin001::Command9_Click() {
     tavro::showModal(w, this);
     g_KokyakuActive = 0;
     raise();
+    bringBackChoice();
 }
 
 void frmJin001::Command16_Click() { tavro::customers::openMap(Text4->text(), this); }
@@ -808,15 +847,17 @@ void frmJin001::sortList(bool ascending) {
     FGrid->setFocus();
 }
 
-// The chosen customer's row, where the list shows it, is the highlighted one, so the row under
-// the cursor is the one the buttons act on. Called while the list is being filled or sorted.
-void frmJin001::highlightChosen(int col) {
+// The chosen customer's row is the highlighted one, so the row under the cursor is the one the
+// buttons act on. Called while the list is being filled or sorted; false when the list does not
+// show the chosen customer (or none is chosen).
+bool frmJin001::highlightChosen(int col) {
     int r = 0;
     for (int i = 1; m_selKokyaku > 0 && i < FGrid->rows() && r == 0; ++i)
         if (cellNumber(FGrid->textMatrix(i, kColId)) == m_selKokyaku) r = i;
-    if (r == 0) return;
+    if (r == 0) return false;
     if (FGrid->row() != r) FGrid->select(r, col, r, col);
     m_selRow = r;
+    return true;
 }
 
 // ---- outputs ----

@@ -4,6 +4,12 @@
 // shows the vehicles of the selected customer, and makes the selected customer and vehicle the
 // current selection (g_KokyakuCode, g_SyaryoID, 顧客名 and 住所1 of g_Kokyaku) that the windows
 // it opens work on. Its outputs write the hand-off files for the printing windows.
+//
+// The window's own choice is the one the user sees highlighted, and every command acts on it:
+// each command hands it on as the current selection, a command with none chosen says so, and
+// after a window it opened (which may have changed or emptied the current selection) the choice
+// is the current selection again while its customer is stored. A list filled again highlights
+// the chosen customer, or, not showing it any more, leaves none chosen.
 #include <QString>
 #include <QWidget>
 
@@ -92,7 +98,7 @@ public:
     void Command21_Click();  // 伝票作成
     void Command9_Click();   // 入金処理
     void Command16_Click();  // 地図
-    void highlightChosen(int col);
+    bool highlightChosen(int col);
     void sortList(bool ascending);
     void Command10_Click();  // ハガキ印刷
     void Command11_Click();  // ﾀｯｸｼｰﾙ印刷
@@ -116,8 +122,12 @@ private:
     void setColumnCaption(int col);
     void openCustomerEditor();
     bool customerStored(qint32 code) const;
-    // Nothing selected: vehicle list, selected customer and vehicle, their globals and Text4.
+    // Nothing selected: no row highlighted, vehicle list, selected customer and vehicle, their
+    // globals and Text4.
     void clearSelection();
+    void publishChoice();
+    void bringBackChoice();
+    bool customerChosen(const QString& noneChosen, const QString& title = {});
     void openVehicleForm(qint32 carNo);
     std::vector<tavro::handoff::AddressRecord> listedAddresses(bool postcard) const;
     void printAddresses(bool postcard);

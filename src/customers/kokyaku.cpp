@@ -85,7 +85,11 @@ void deleteCustomer(Database& db, qint32 code) {
     });
 }
 
-QString deletePrompt() { return QStringLiteral("顧客と顧客保有車輌全部を削除しますか？"); }
+QString deletePrompt(qint32 code, const QString& name) {
+    QString prompt = QStringLiteral("顧客と顧客保有車輌全部を削除しますか？");
+    if (code > 0) prompt += QStringLiteral("\r\n\r\n顧客コード %1").arg(code) + (name.isEmpty() ? QString() : QStringLiteral("　") + name);
+    return prompt;
+}
 QString deleteTitle() { return QStringLiteral("削除確認"); }
 
 }  // namespace tavro::customers
@@ -284,7 +288,22 @@ bool ps_NewKokyakuCode() {
 
 bool pf_KokyakuDelete(qint32 code) {
     using namespace tavro::customers;
-    if (tavro::MsgBox(deletePrompt(), tavro::vbYesNo, deleteTitle()) != tavro::vbYes) return false;
+    // The question names the customer as stored: its code and its names.
+    QString name;
+    try {
+        if (g_DB) {
+            Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客名, 氏名 FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+            QStringList names;
+            for (const char* column : {"顧客名", "氏名"}) {
+                const QString n = rs.eof() ? QString() : rs[QString::fromUtf8(column)].toString().trimmed();
+                if (!n.isEmpty()) names << n;
+            }
+            name = names.join(u'　');
+        }
+    } catch (const DbError&) {
+        // The delete below reports the database's failure.
+    }
+    if (tavro::MsgBox(deletePrompt(code, name), tavro::vbYesNo, deleteTitle()) != tavro::vbYes) return false;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
         deleteCustomer(*g_DB, code);

@@ -73,7 +73,8 @@ bool pf_CheckData(const QString& name, qint16 mode);
 // On a failure it reports and returns false, leaving both values as they were.
 bool ps_NewKokyakuCode();
 
-// Asks the user, then deletes the customer and all its vehicles in one transaction. True when
+// Asks the user (naming the customer: its code and stored names), then deletes the customer and
+// all its vehicles in one transaction. True when
 // deleted; false when the user declined or the delete failed (reported, nothing changed).
 bool pf_KokyakuDelete(qint32 code);
 
@@ -105,8 +106,9 @@ struct CustomerNumberTexts {
 // "部品割引率", "生年月日の年", ...), for one message (numbersFitOrSay).
 RefusedNumbers takeCustomerNumbers(const CustomerNumberTexts& typed);
 
-// The question asked before a customer is deleted, and its title.
-QString deletePrompt();
+// The question asked before a customer is deleted, and its title. With a code, the question names
+// the customer it deletes on a line of its own: "顧客コード 12　山田太郎".
+QString deletePrompt(qint32 code = 0, const QString& name = {});
 QString deleteTitle();
 
 }  // namespace tavro::customers

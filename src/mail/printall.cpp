@@ -110,6 +110,14 @@ void PrintAll::buildUi() {
     SS->setMinimumSize(720, 300);
     root->addWidget(SS, 1);
     connect(SS, &Grid::cellClicked, this, [this](int row, int col) { SS_Click(col, row); });
+    // The highlighted cell is the chosen one: the arrow keys choose as a click does, and a sheet
+    // with no current cell has none chosen.
+    connect(SS, &Grid::rowColChanged, this, [this](int row, int col) {
+        if (row < 0 || col < 0)
+            clearSelection();
+        else
+            SS_Click(col, row);
+    });
 
     auto* lower = new QHBoxLayout;
     root->addLayout(lower);
@@ -307,6 +315,7 @@ void PrintAll::drawPaperShape() {
 // ---- selection and deletion --------------------------------------------------------------------
 
 void PrintAll::clearSelection() {
+    SS->selectionModel()->clear();  // nothing highlighted either
     m_selCol = m_selRow = 0;
     Text1->setText(kUnselected);
     Text2->setText(kUnselected);

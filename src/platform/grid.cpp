@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
@@ -326,6 +327,7 @@ public:
     void setRowCountTo(int n) {
         const int old = static_cast<int>(rows.size());
         if (n < old) {
+            m_grid->releaseCurrentIn(Qt::Vertical, n, old - 1);
             beginRemoveRows({}, n, old - 1);
             rows.erase(rows.begin() + n, rows.end());
             rows.shrink_to_fit();
@@ -339,6 +341,7 @@ public:
 
     void setColumnCountTo(int n) {
         if (n < cols) {
+            m_grid->releaseCurrentIn(Qt::Horizontal, n, cols - 1);
             beginRemoveColumns({}, n, cols - 1);
             for (GridRow& row : rows) row.truncate(n);
             cols = n;
@@ -372,6 +375,7 @@ public:
     }
 
     void removeRowAt(int r) {
+        m_grid->releaseCurrentIn(Qt::Vertical, r, r);
         beginRemoveRows({}, r, r);
         rows.erase(rows.begin() + r);
         endRemoveRows();
@@ -507,6 +511,8 @@ void Grid::removeItem(int r) {
 }
 
 void Grid::clear() {
+    // The records are gone: none of them stays chosen, and rows filled in afterwards are not.
+    selectionModel()->clear();
     for (GridRow& row : m_model->rows) row = GridRow();
     m_model->rowsChanged(0, rows() - 1);
 }
@@ -698,6 +704,58 @@ void Grid::setClip(const QString& text) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
         for (int j = 0; j < cells.size() && left + j <= right; ++j) setTextMatrix(top + i, left + j, cells[j]);
     }
+}
+
+// Qt would move the current cell onto a neighbour of the rows that go, without selecting it:
+// a record nobody chose, acted on unseen. Nothing is current or selected instead.
+void Grid::releaseCurrentIn(Qt::Orientation orientation, int first, int last) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return;
+    const int at = orientation == Qt::Vertical ? current.row() : current.column();
+    if (at >= first && at <= last) selectionModel()->clear();
+}
+
+// Qt makes the first cell current when the focus comes into a view without a current cell
+// (unselected: the user would see nothing chosen). The focus chooses nothing here.
+void Grid::focusInEvent(QFocusEvent* event) {
+    m_focusEntering = true;
+    QTableView::focusInEvent(event);
+    m_focusEntering = false;
+}
+
+// The keys never make a row's fixed cell current either: it takes no selection, so the row would
+// be current unseen. They stop at the row's first data cell.
+QModelIndex Grid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if (m_focusEntering) return {};
+    const QModelIndex to = QTableView::moveCursor(action, modifiers);
+    if (!to.isValid() || to.row() < m_fixedRows || to.column() >= m_fixedCols) return to;
+    const int first = firstDataCol();
+    return first < 0 ? to : m_model->index(to.row(), first);
+}
+
+int Grid::firstDataCol() const {
+    for (int c = m_fixedCols; c < cols(); ++c)
+        if (!isColumnHidden(c)) return c;
+    return -1;
+}
+
+// Qt hands the focus on from a focused widget that is being hidden by asking it for the next
+// child, which a view takes as a Tab within itself: the current cell would move one column to the
+// right each time a window hides its grid. A hidden grid passes the focus on instead.
+bool Grid::focusNextPrevChild(bool next) {
+    if (isHidden()) return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+}
+
+// A fixed cell takes no selection: a press on a row's number would make the row current unseen.
+// It chooses the row as a whole instead.
+void Grid::mousePressEvent(QMouseEvent* event) {
+    QTableView::mousePressEvent(event);
+    const QModelIndex current = currentIndex();
+    if (event->button() != Qt::LeftButton || !current.isValid() || current != indexAt(event->position().toPoint()))
+        return;
+    const int r = current.row(), first = firstDataCol();
+    if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0) select(r, first, r, cols() - 1);
 }
 
 // ---- sorting ----------------------------------------------------------------------------

@@ -71,7 +71,7 @@ public:
     void addItem(const QString& tabbedText, int index = -1);
     void removeItem(int r);
     // Empties every cell (texts and check marks; Boolean columns come back unchecked); the
-    // shape, widths and column settings stay.
+    // shape, widths and column settings stay. Nothing is current or selected afterwards.
     void clear();
     // Replaces every row below the fixed rows with new rows, in one step. next is called with
     // cols() empty texts for each new row: it fills them and returns true, or returns false
@@ -109,6 +109,15 @@ public:
     void setCellChecked(int r, int c, CheckState state);
 
     // The current cell and the selection: the block from (row, col) to (rowSel, colSel).
+    //
+    // The current cell is the record the user chose, and it is always shown selected: it is set
+    // by the user (a click, the arrow keys) or by the window's own calls below, never by the focus
+    // entering the grid (Tab, setFocus, a window activated), and never moved onto another record
+    // by rows going (a refill, removeItem): when the current row goes, no cell is current and
+    // nothing is selected (row() and col() give -1). A fixed cell takes no selection, so it is
+    // never current on a data row: a press on a row's fixed cell (its number) chooses the row (its
+    // first data cell current, its data cells selected), and the keys stop at the first data cell.
+    // Hiding the grid while it has the focus (as a window does while it sorts) moves nothing.
     int row() const;
     void setRow(int r);
     int col() const;
@@ -163,6 +172,12 @@ signals:
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);
 
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     friend class GridDelegate;
     friend class GridModel;
@@ -181,6 +196,11 @@ private:
     void applyColumn(int c);
     QItemSelectionRange currentRange() const;
     void followMovedRows(int r1, const std::vector<int>& order);
+    // Rows (or columns) first..last are about to go: when the current cell is among them, nothing
+    // stays current or selected.
+    void releaseCurrentIn(Qt::Orientation orientation, int first, int last);
+    // The first column that is neither fixed nor hidden (-1: none).
+    int firstDataCol() const;
     void onSectionResized(int c, int oldSize, int newSize);
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < cols(); }
 
@@ -191,6 +211,7 @@ private:
     bool m_redraw = true;
     bool m_editable = false;
     bool m_applying = false;  // set while the grid itself sizes columns
+    bool m_focusEntering = false;  // set while the focus comes in
     std::vector<ColInfo> m_cols;
     QString m_error;
 };

@@ -279,7 +279,13 @@ void Nyukin::Command3_Click() {
     m_list->commit();
     const int k = m_list->top() + m_lastRow;
     if (m_lastRow < 0 || k >= m_list->count()) return;
-    if (tavro::MsgBox(QStringLiteral("この行を削除しますか？"), tavro::vbYesNo, QStringLiteral("行削除確認"), this) != tavro::vbYes) {
+    // The question names the payment as its row shows it.
+    QStringList shown;
+    for (const QString& t : {Ddate[m_lastRow]->text(), Kubun[m_lastRow]->currentText(), Kin[m_lastRow]->text()})
+        if (!t.trimmed().isEmpty()) shown << t.trimmed();
+    const QString prompt = QStringLiteral("この行を削除しますか？") +
+                           (shown.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + shown.join(QStringLiteral("　")));
+    if (tavro::MsgBox(prompt, tavro::vbYesNo, QStringLiteral("行削除確認"), this) != tavro::vbYes) {
         Ddate[0]->setFocus(Qt::OtherFocusReason);
         return;
     }

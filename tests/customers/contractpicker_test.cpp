@@ -234,6 +234,17 @@ TEST_F(ContractPicker, SortingKeepsTheMarkerOnTheChosenSlip) {
     click(w->cmdFkey[1]);  // ascending
     EXPECT_EQ(column(20), (QStringList{"41", "42", "43"}));
     EXPECT_EQ(markers(), (QStringList{u("★"), "", ""}));
+
+    // Each sort is by the column the user chose: F1 then F2 by the slip number give both orders.
+    for (int i = 0; i < 2; ++i) {
+        key(Qt::Key_F1);
+        EXPECT_EQ(column(20), (QStringList{"43", "42", "41"}));
+        EXPECT_EQ(w->FGrid->col(), 20);
+        key(Qt::Key_F2);
+        EXPECT_EQ(column(20), (QStringList{"41", "42", "43"}));
+        EXPECT_EQ(w->FGrid->col(), 20);
+        EXPECT_EQ(w->DenID, 41);
+    }
 }
 
 TEST_F(ContractPicker, RowButtonsMoveRowsAndTheMarkerGoesWithTheChosenSlip) {
@@ -253,17 +264,22 @@ TEST_F(ContractPicker, RowButtonsMoveRowsAndTheMarkerGoesWithTheChosenSlip) {
     // the last two rows.
     const std::pair<int, QPushButton*> beeps[] = {{1, w->cmdUP}, {4, w->cmdUP}, {3, w->cmdDown}, {4, w->cmdDown}};
     for (auto [row, button] : beeps) {
-        w->FGrid->setRow(row);
+        clickCell(w->FGrid, row);
         click(button);
         EXPECT_EQ(column(20), (QStringList{"51", "52", "53", "54"})) << row;
         EXPECT_EQ(w->FGrid->row(), row);
     }
 
-    w->FGrid->setRow(2);
+    clickCell(w->FGrid, 3);
+    QTest::keyClick(w->FGrid, Qt::Key_PageUp);  // the highlight to row 1 takes the marker along
+    EXPECT_EQ(markers(), (QStringList{u("★"), "", "", ""}));
+    EXPECT_EQ(w->DenID, 51);
+    clickCell(w->FGrid, 2);
     click(w->cmdNewLine);  // an empty row before row 2; the marker moves down with its slip
     EXPECT_EQ(column(20), (QStringList{"51", "", "52", "53", "54"}));
-    EXPECT_EQ(markers(), (QStringList{"", "", "", u("★"), ""}));
-    EXPECT_EQ(w->DenID, 53);
+    EXPECT_EQ(markers(), (QStringList{"", "", u("★"), "", ""}));
+    EXPECT_EQ(w->DenID, 52);
+    EXPECT_EQ(w->FGrid->row(), 3);
     clickCell(w->FGrid, 2);  // the empty row gives no slip
     EXPECT_EQ(w->DenID, 0);
     EXPECT_EQ(markers(), (QStringList{"", u("★"), "", "", ""}));

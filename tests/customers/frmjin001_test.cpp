@@ -250,6 +250,25 @@ TEST_F(CustomerList, CommandsOnTheCurrentCustomerNeedOne) {
     }
 }
 
+// A search whose list leaves the chosen customer out leaves none chosen: nothing unseen is acted on.
+TEST_F(CustomerList, ASearchThatLeavesTheChosenCustomerOutLeavesNoneChosen) {
+    clickCell(list->FGrid, rowOf(*list, 1));
+    ASSERT_EQ(g_SyaryoID, 12);
+    search(*list, list->txt氏名1, "山本");
+    EXPECT_EQ(listed(), QVector<int>{2});
+    EXPECT_EQ(list->selectedKokyaku(), 0);
+    EXPECT_EQ(list->selectedSyaryo(), 0);
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(g_SyaryoID, 0);
+    EXPECT_TRUE(g_Kokyaku.顧客名.isEmpty());
+    EXPECT_EQ(list->vsF->rows(), 1);
+    click(list->Command7);
+    click(list->Command2);  // every customer again: still none chosen, none highlighted
+    EXPECT_EQ(list->FGrid->selectionModel()->selectedIndexes().size(), 0);
+    click(list->Command6);
+    EXPECT_EQ(folder->prompts(), QStringList{u("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい")});
+}
+
 // ---- delete ----
 
 TEST_F(CustomerList, DeleteNeedsASelectedRow) {
@@ -316,6 +335,9 @@ public:
         g_Kokyaku.カナ呼び名 = u("ｱﾀﾗｼ");
         pf_DataAdd(g_KokyakuCode);
         setProperty("Cyancel", true);
+        // As the editor does when it closes.
+        g_KokyakuCode = 0;
+        g_SyaryoID = 0;
         QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
     }
 };
@@ -342,9 +364,12 @@ TEST_F(CustomerList, DoubleClickEditsTheRowsCustomerAndReloadsOnAChange) {
     EXPECT_EQ(FakeEditor::shown, 1);
     EXPECT_EQ(FakeEditor::code, 3);
     EXPECT_EQ(listed().first(), 3);  // saved with the reading ｱﾀﾗｼ
-    // The list filled again highlights the customer still chosen, at its new row.
+    // The list filled again highlights the customer still chosen, at its new row, and the
+    // current selection is that customer again, under its new name.
     EXPECT_EQ(list->selectedKokyaku(), 3);
     EXPECT_EQ(list->FGrid->row(), rowOf(*list, 3));
+    EXPECT_EQ(g_KokyakuCode, 3);
+    EXPECT_EQ(g_Kokyaku.顧客名, u("新規花子"));
     tavro::registerWindow(u("frm顧客のみ"), {});
 }
 
@@ -371,6 +396,9 @@ public:
         QDialog::showEvent(e);
         carNo = property("CarNo");
         addVehicle(*g_DB, 13, g_KokyakuCode, 1000, 0, 0, "品川100え1000");
+        // Then another customer's vehicle picked from the register: that customer is current.
+        g_KokyakuCode = 2;
+        g_SyaryoID = 21;
         setProperty("OKF", true);
         QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
     }
@@ -382,8 +410,14 @@ TEST_F(CustomerList, VehicleFormGetsTheVehicleAndTheListReloads) {
     clickCell(list->vsF, 2);
     click(list->Command19);
     EXPECT_EQ(FakeVehicleForm::carNo.toInt(), 11);
-    EXPECT_EQ(list->vsF->rows(), 4);  // 1000, 1234, 5678
-    EXPECT_EQ(g_SyaryoID, 13);
+    // The chosen customer's vehicles again (1000, 1234, 5678), the vehicle chosen still chosen,
+    // and the current selection the list's own again.
+    EXPECT_EQ(list->vsF->rows(), 4);
+    EXPECT_EQ(list->vsF->textMatrix(list->vsF->row(), 11), u("11"));
+    EXPECT_EQ(list->selectedSyaryo(), 11);
+    EXPECT_EQ(g_SyaryoID, 11);
+    EXPECT_EQ(g_KokyakuCode, 1);
+    EXPECT_EQ(g_Kokyaku.顧客名, u("山田太郎"));
     EXPECT_FALSE(tavro::form<FakeVehicleForm>().property("OKF").toBool());
     tavro::registerWindow(u("Syaryo"), {});
 }
@@ -524,13 +558,17 @@ TEST_F(CustomerList, CaptionClicksAndSortsKeepTheClickedCustomer) {
             EXPECT_EQ(list->vsF->rows(), c.clicked == 1 ? 3 : c.clicked == 2 ? 2 : 1);
         }
 
+        folder->clearMsgBoxes();
         click(list->Command4);   // 顧客編集
         click(list->Command21);  // 伝票作成
         click(list->Command9);   // 入金処理
-        const QList<QPair<qint32, qint32>> acted = {qMakePair(c.clicked, vehicle)};
+        // With none clicked, none opens: each asks for a customer to be chosen.
+        const QList<QPair<qint32, qint32>> acted =
+            c.clicked ? QList<QPair<qint32, qint32>>{qMakePair(c.clicked, vehicle)} : QList<QPair<qint32, qint32>>{};
         EXPECT_EQ(Recorder<1>::seen, acted);
         EXPECT_EQ(Recorder<2>::seen, acted);
         EXPECT_EQ(Recorder<3>::seen, acted);
+        EXPECT_EQ(folder->prompts().size(), c.clicked ? 0 : 3);
 
         folder->clearMsgBoxes();
         folder->answer(vbYes);

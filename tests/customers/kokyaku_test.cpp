@@ -144,7 +144,8 @@ TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
     folder->answer(vbNo);
     EXPECT_FALSE(pf_KokyakuDelete(1));
     ASSERT_EQ(folder->msgBoxes().size(), 1);
-    EXPECT_EQ(folder->msgBoxes()[0].prompt, u("顧客と顧客保有車輌全部を削除しますか？"));
+    // The question names the customer it deletes.
+    EXPECT_EQ(folder->msgBoxes()[0].prompt, u("顧客と顧客保有車輌全部を削除しますか？\r\n\r\n顧客コード 1　山田太郎"));
     EXPECT_EQ(folder->msgBoxes()[0].title, u("削除確認"));
     EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNo);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
@@ -156,9 +157,16 @@ TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 2"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 請求合計マスター WHERE 顧客コード = 1"), 1);
 
+    // A customer with both names is named by both.
+    folder->answer(vbNo);
+    EXPECT_FALSE(pf_KokyakuDelete(2));
+    EXPECT_EQ(folder->msgBoxes().last().prompt,
+              u("顧客と顧客保有車輌全部を削除しますか？\r\n\r\n顧客コード 2　（株）山本商会　山本花子"));
+
     // A code without a row deletes nothing and still succeeds.
     folder->answer(vbYes);
     EXPECT_TRUE(pf_KokyakuDelete(404));
+    EXPECT_EQ(folder->msgBoxes().last().prompt, u("顧客と顧客保有車輌全部を削除しますか？\r\n\r\n顧客コード 404"));
 }
 
 TEST_F(KokyakuRecord, FailedDeleteRollsBackAndIsReported) {

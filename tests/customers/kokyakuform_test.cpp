@@ -199,7 +199,7 @@ TEST_F(SmallCustomerForm, ResetsTakeTheNextCodeAndADeletedCodeNeverReturns) {
     EXPECT_EQ(w->KokyakuName->text(), u("十番"));
     folder->answer(vbYes);
     QTest::mouseClick(w->Command2, Qt::LeftButton);
-    EXPECT_EQ(folder->prompts(), QStringList{u("顧客と顧客保有車輌全部を削除しますか？")});
+    EXPECT_EQ(folder->prompts(), QStringList{u("顧客と顧客保有車輌全部を削除しますか？\r\n\r\n顧客コード 10　十番")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 10"), 0);
     EXPECT_EQ(codeShown(), 11);  // not 10 again
     EXPECT_TRUE(w->KokyakuCode->hasFocus());

@@ -1,19 +1,35 @@
-// The row the user chose is the one the window's commands act on, in every list window whose
-// commands work on a chosen row: a click on a row, then a click on the middle of every caption
-// and every sort the window offers, leave the same record current and chosen.
+// The row the clerk chose is the one the window's commands act on, in every list window with
+// commands on a chosen row. Each window is opened and taken through one step (nothing more,
+// a sort, Tab into the list, a click on every caption, the list filled again, a round trip
+// through the window's editor), once without and once after a click on a row: then the
+// highlighted row is the clicked one (or the one the window chose itself, or none), and each
+// command acts on that row, or says that none is chosen.
 #include "customers/contractpicker.h"
+#include "customers/customerwindows.h"
 #include "customers/frmjin001.h"
+#include "customers/frmkokyaku.h"
+#include "customers/handoff.h"
+#include "documents/layout_fixture.h"
+#include "mail/frmhokengaitou.h"
 #include "mail/frmsyakengaitou.h"
+#include "mail/printall.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "shell/frmmdi.h"
 #include "shell/globals.h"
+#include "slips/frmbunrui.h"
+#include "slips/frmmentesyohi.h"
+#include "slips/shopmaster.h"
+#include "slips/shopmastereditor.h"
 #include "slips/sliplists.h"
-#include "support/programfolder_fixture.h"
+#include "support/stubwindows.h"
 #include "support/zaikotables.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QListWidget>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
@@ -22,8 +38,7 @@
 namespace {
 
 using tavro::Grid;
-
-QString u(const char* s) { return QString::fromUtf8(s); }
+using layout_test::u;
 
 void clickCell(Grid* g, int r, int c) {
     g->scrollTo(g->cellIndex(r, c));
@@ -37,29 +52,82 @@ void clickHeader(Grid* g, int c) {
                       QPoint(h->sectionViewportPosition(c) + h->sectionSize(c) / 2, h->height() / 2));
 }
 
+void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+
 int rowWith(const Grid& g, int col, const QString& text) {
     for (int r = g.fixedRows(); r < g.rows(); ++r)
         if (g.textMatrix(r, col) == text) return r;
     return -1;
 }
 
-// One list window: how to fill and open it, the row to click (by the record's key), the
-// window's sort commands, and what its command acts on (as the key of that record).
+QStringList column(const Grid& g, int col) {
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) out << g.textMatrix(r, col);
+    return out;
+}
+
+// The keys of the rows the list shows highlighted.
+QStringList highlighted(const Grid& g, int keyCol) {
+    QStringList out;
+    for (int r = g.fixedRows(); r < g.rows(); ++r)
+        if (g.selectionModel()->rowIntersectsSelection(r, {})) out << g.textMatrix(r, keyCol);
+    return out;
+}
+
+// The focus comes into the list by the Tab key from the box before it, as the clerk brings it.
+void tabInto(Grid* g) {
+    QWidget* before = g->previousInFocusChain();
+    while (before != g && !(before->isVisible() && before->isEnabled() && (before->focusPolicy() & Qt::TabFocus)))
+        before = before->previousInFocusChain();
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    if (!g->hasFocus()) g->setFocus(Qt::TabFocusReason);  // a box that takes Tab itself
+}
+
+// The key of the one row a command took out of the list, else the first thing it said.
+QString removedBy(const Grid& g, int keyCol, const std::function<void()>& command, tavro::test::ProgramFolder& folder) {
+    folder.clearMsgBoxes();
+    QStringList left = column(g, keyCol);
+    command();
+    for (const QString& key : column(g, keyCol)) left.removeOne(key);
+    return left.size() == 1 ? left.first() : folder.prompts().value(0);
+}
+
+// One list window: how it opens (shown, filled), the row the clerk clicks (by its key), the
+// window's own choice on opening, its sorts, refill and editor round trip where it has them, and
+// its commands on the chosen row: each gives the key of the row it acted on or what it said.
 struct ListWindow {
     const char* what;
     std::function<QWidget*()> open;
     std::function<Grid*(QWidget*)> grid;
     int keyCol;
-    QString key;  // the record clicked
+    QString key;  // the row clicked ("": the second row)
     int clickCol;
+    QString initial;  // the row the window chooses itself on opening ("": none)
     std::function<std::vector<QPushButton*>(QWidget*)> sorts;
-    std::function<QString(QWidget*)> actedOn;
+    std::function<void(QWidget*)> refill;
+    bool refillKeeps;  // the list filled again brings back the row chosen
+    std::function<void(QWidget*)> editor;
+    std::function<QStringList(QWidget*)> commands;
+    QStringList noneChosen;  // what the commands give with no row chosen
 };
 
-class ChosenRow : public tavro::test::ProgramFolderTest {
+enum class Step { Open, Sort, TabIn, Captions, Refill, Editor };
+
+const char* stepName(Step s) {
+    const char* names[] = {"opened", "sorted", "Tab into the list", "every caption clicked", "filled again",
+                           "back from the editor"};
+    return names[static_cast<int>(s)];
+}
+
+const QString kChooseCustomer = u("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい");
+const QString kNoCustomer = u("顧客が選択されていません！");
+const QString kNoRow = u("削除する行はありません");
+
+class ChosenRow : public layout_test::LayoutTest {
 protected:
     void SetUp() override {
-        ProgramFolderTest::SetUp();
+        LayoutTest::SetUp();
         tavro::Database& db = folder->db();
         // Six customers; the one in the middle of the reading order has two vehicles.
         const char* people[][4] = {{"1", "山田太郎", "ﾔﾏﾀﾞ", "東京都港区"}, {"2", "佐藤花子", "ｻﾄｳ", "大阪府北区"},
@@ -79,6 +147,10 @@ protected:
                          "VALUES (?, ?, ?, ?, ?, ?)"),
                        {QString::fromLatin1(c[0]).toInt(), QString::fromLatin1(c[1]).toInt(), u(c[2]),
                         QString::fromLatin1(c[0]), QString::fromLatin1(c[3]).toInt(), u("カローラ")});
+        // Insurance contracts of those vehicles ending within the year.
+        for (int car : {31, 11, 21, 41})
+            db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 保険期間T, 変更) VALUES (?, ?, ?, ?, 0)"),
+                       {car + 30, car / 10, car, QStringLiteral("202605%1").arg(car)});
         // Slips, newest first in the slip list.
         const int slips[][3] = {{101, 20260301, 1}, {102, 20260315, 2}, {103, 20260310, 3}, {104, 20260320, 4}};
         for (auto& s : slips)
@@ -95,72 +167,150 @@ protected:
                              "VALUES (?, 2, '令和', '7', ?, '1', ' ', ?, ?, ?)"),
                            {QString::fromLatin1(c[0]).toInt(), QString::fromLatin1(c[0]).right(1), u(c[1]), u(c[2]),
                             u("プリウス")});
+        // Masters: labour items of two classifications, parts classifications.
+        namespace sm = tavro::shopmaster;
+        QString error;
+        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Labour, {{1, u("車検")}, {2, u("足回り")}}, &error));
+        sm::rewriteItems(db, sm::Kind::Labour, 1,
+                         {{u("車検整備"), u("20000"), u("外税")}, {u("ロードテスト"), u("1050"), u("内税")},
+                          {u("書類作成"), u("3000"), {}}});
+        sm::rewriteItems(db, sm::Kind::Labour, 2, {{u("タイヤ交換"), u("2000"), u("外税")}});
+        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Parts, {{3, u("ボルト類")}, {7, u("油脂")}, {20, u("電装")}},
+                                               &error));
+        // Layout items of the postcard's back side, and its hand-off list.
+        writeLayouts({{1, u("案内")}}, {{1, layout_test::cells({"True", "10", "11", "5", "0", "一", "1", "0"})},
+                                        {1, layout_test::cells({"True", "9", "12", "5", "0", "一の二", "1", "0"})},
+                                        {1, layout_test::cells({"True", "30", "31", "5", "0", "三", "1", "0"})}});
+        writeHandOff({u("印刷"), u("氏名")}, {{u("True"), u("山田")}});
         g_KokyakuCode = g_SyaryoID = 0;
     }
     void TearDown() override {
-        window.reset();
-        tavro::unloadAllForms();
+        closeWindows();
         zaiko.reset();
-        ProgramFolderTest::TearDown();
+        LayoutTest::TearDown();
+    }
+    void closeWindows() {
+        folder->clearAnswers();
+        window.reset();
+        if (frame) frame->endProcess = [] {};
+        tavro::unloadAllForms();
+        frame.reset();
+        for (const char* name : {"frm顧客のみ", "frm整備伝票", "Nyukin", "frm一覧", "frm一覧請求", "Syaryo"})
+            tavro::registerWindow(u(name), {});
+    }
+
+    // The program's main window, which opens the home list inside itself.
+    frmJin001* homeList() {
+        tavro::registerCustomerWindows();
+        frame = std::make_unique<frmMDI>();
+        frame->resize(1200, 800);
+        frame->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        return &tavro::form<frmJin001>();
+    }
+
+    // The windows the home list opens, each noting the customer (and vehicle) it opens on.
+    void recordOpenings() {
+        for (const char* name : {"frm顧客のみ", "frm整備伝票", "Nyukin", "frm一覧", "frm一覧請求"})
+            tavro::test::registerStub(u(name), [this](QWidget*) { openedOn = QString::number(g_KokyakuCode); });
+        // The vehicle form saves, so the list reads its vehicles again.
+        tavro::test::registerStub(u("Syaryo"), [this](QWidget* w) {
+            openedOn = w->property("CarNo").toString();
+            w->setProperty("OKF", true);
+        }, true);
+    }
+    // What a command opened a window on, else what it said.
+    QString opened(QPushButton* command) {
+        openedOn.clear();
+        folder->clearMsgBoxes();
+        click(command);
+        return openedOn.isEmpty() ? folder->prompts().value(0) : openedOn;
     }
 
     std::unique_ptr<tavro::Database> zaiko;
     std::unique_ptr<QWidget> window;
+    std::unique_ptr<frmMDI> frame;
+    QString openedOn;
 };
 
-TEST_F(ChosenRow, CaptionClicksAndSortsLeaveTheClickedRecordChosen) {
-    auto customerList = [this] {
-        window = std::make_unique<frmJin001>();
-        return window.get();
-    };
+TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
     auto jin = [](QWidget* w) { return static_cast<frmJin001*>(w); };
+    auto shown = [this](QWidget* w) {
+        window.reset(w);
+        w->show();
+        return w;
+    };
     const ListWindow windows[] = {
-        {"customer list: 削除 deletes the customer clicked", customerList,
-         [jin](QWidget* w) { return jin(w)->FGrid; }, 18, u("1"), 2,
-         [jin](QWidget* w) { return std::vector<QPushButton*>{jin(w)->Command14, jin(w)->Command15}; },
-         [this, jin](QWidget* w) {
-             folder->answer(tavro::vbYes);
-             QTest::mouseClick(jin(w)->Command6, Qt::LeftButton);
-             QStringList gone;
-             for (int code = 1; code <= 6; ++code)
-                 if (folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {code}).toInt() == 0)
-                     gone << QString::number(code);
-             return gone.join(u',');
-         }},
-        {"customer list: 車両編集 opens the vehicle clicked",
-         [this, customerList, jin] {
-             QWidget* w = customerList();
-             w->show();
-             clickCell(jin(w)->FGrid, rowWith(*jin(w)->FGrid, 18, u("3")), 1);
-             return w;
-         },
-         [jin](QWidget* w) { return jin(w)->vsF; }, 11, u("32"), 2, nullptr,
-         [jin](QWidget* w) { return QString::number(jin(w)->selectedSyaryo()); }},
-        {"contract picker: F10 returns the slip clicked",
+        {"home list in the main window: 顧客編集, 伝票作成, 入金処理, 見積一覧確認, 請求残確認, 削除",
          [this] {
-             window = std::make_unique<frm見積参照>();
-             return window.get();
+             frmJin001* w = homeList();
+             recordOpenings();
+             return static_cast<QWidget*>(w);
          },
-         [](QWidget* w) { return static_cast<frm見積参照*>(w)->FGrid; }, 20, u("53"), 5,
+         [jin](QWidget* w) { return jin(w)->FGrid; }, 18, u("3"), 1, {},
+         [jin](QWidget* w) { return std::vector<QPushButton*>{jin(w)->Command14, jin(w)->Command15}; },
+         [jin](QWidget* w) { click(jin(w)->Command2); }, true,
+         [this, jin](QWidget* w) {
+             // The editor as the program has it: it empties the current selection as it closes.
+             tavro::registerCustomerEditor();
+             tavro::test::whenModal<frm顧客のみ>([](frm顧客のみ* e) {
+                 e->Command1->click();  // 登録更新
+                 e->Command3->click();  // 戻る
+             });
+             click(jin(w)->selectedKokyaku() > 0 ? jin(w)->Command4 : jin(w)->Command5);
+             recordOpenings();
+         },
+         [this, jin](QWidget* w) {
+             QStringList acted;
+             for (QPushButton* b : {jin(w)->Command4, jin(w)->Command21, jin(w)->Command9, jin(w)->Command20, jin(w)->Command17})
+                 acted << opened(b);
+             // 削除 names the customer it would delete; No keeps it.
+             folder->clearMsgBoxes();
+             folder->answer(tavro::vbNo);
+             click(jin(w)->Command6);
+             const QString asked = folder->prompts().value(0);
+             const auto named = QRegularExpression(u("顧客コード (\\d+)")).match(asked);
+             acted << (named.hasMatch() ? named.captured(1) : asked);
+             return acted;
+         },
+         {kChooseCustomer, kChooseCustomer, kChooseCustomer, kNoCustomer, kNoCustomer, kChooseCustomer}},
+        {"home list in the main window: 車両編集 opens the vehicle highlighted",
+         [this] {
+             frmJin001* w = homeList();
+             recordOpenings();
+             clickCell(w->FGrid, rowWith(*w->FGrid, 18, u("3")), 1);
+             return static_cast<QWidget*>(w);
+         },
+         [jin](QWidget* w) { return jin(w)->vsF; }, 11, u("32"), 2, u("31"), nullptr, nullptr, false,
+         [jin](QWidget* w) { click(jin(w)->Command19); },
+         [this, jin](QWidget* w) { return QStringList{opened(jin(w)->Command19)}; }, {}},
+        {"contract picker: F10 hands back the slip marked",
+         [shown] { return shown(new frm見積参照); },
+         [](QWidget* w) { return static_cast<frm見積参照*>(w)->FGrid; }, 20, u("53"), 5, {},
          [](QWidget* w) {
              auto* p = static_cast<frm見積参照*>(w);
              return std::vector<QPushButton*>{p->cmdFkey[0], p->cmdFkey[1]};
          },
+         nullptr, false, nullptr,
          [](QWidget* w) {
              QTest::keyClick(static_cast<frm見積参照*>(w)->FGrid, Qt::Key_F10);
-             return QString::number(static_cast<frm見積参照*>(w)->DenID);
-         }},
-        {"slip list: OK returns the slip clicked",
-         [this] {
-             window = std::make_unique<frm請求合計一覧>();
-             return window.get();
+             return QStringList{QString::number(static_cast<frm見積参照*>(w)->DenID)};
          },
-         [](QWidget* w) { return static_cast<frm請求合計一覧*>(w)->FGrid; }, 1, u("103"), 4, nullptr,
+         {u("0")}},
+        {"slip list: OK hands back the slip highlighted",
+         [shown] { return shown(new frm請求合計一覧); },
+         [](QWidget* w) { return static_cast<frm請求合計一覧*>(w)->FGrid; }, 1, u("103"), 4, {}, nullptr,
          [](QWidget* w) {
-             QTest::mouseClick(static_cast<frm請求合計一覧*>(w)->Command2, Qt::LeftButton);
-             return QString::number(static_cast<frm請求合計一覧*>(w)->伝票NO);
-         }},
-        {"inspection-due list: typing goes into the row clicked",
+             w->hide();  // each showing reads the slips again
+             w->show();
+         },
+         false, nullptr,
+         [](QWidget* w) {
+             click(static_cast<frm請求合計一覧*>(w)->Command2);
+             return QStringList{QString::number(static_cast<frm請求合計一覧*>(w)->伝票NO)};
+         },
+         {u("0")}},
+        {"inspection-due list: typing goes into the row highlighted",
          [] {
              auto& w = tavro::form<frm車検該当一覧>();
              w.ImFDay->setValue(20260401);
@@ -169,53 +319,166 @@ TEST_F(ChosenRow, CaptionClicksAndSortsLeaveTheClickedRecordChosen) {
              return static_cast<QWidget*>(&w);
          },
          [](QWidget* w) { return static_cast<frm車検該当一覧*>(w)->FGrid; }, frm車検該当一覧::kPlate, u("品川500あ31"),
-         frm車検該当一覧::kName,
+         frm車検該当一覧::kName, {},
          [](QWidget* w) {
              auto* d = static_cast<frm車検該当一覧*>(w);
              return std::vector<QPushButton*>{d->cmdSort1, d->cmdSort2};
          },
+         [](QWidget* w) { static_cast<frm車検該当一覧*>(w)->Command5->click(); }, false, nullptr,
          [](QWidget* w) {
              Grid* g = static_cast<frm車検該当一覧*>(w)->FGrid;
+             g->setFocus();
              QTest::keyClicks(g, u("Z"));
-             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // into the cell's editor
-             QCoreApplication::processEvents();                             // which commits it
+             if (QApplication::focusWidget() != g) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             QCoreApplication::processEvents();  // the editor commits
              const int r = rowWith(*g, frm車検該当一覧::kName, u("Z"));
-             return r < 0 ? QString() : g->textMatrix(r, frm車検該当一覧::kPlate);
-         }},
+             return QStringList{r < 0 ? QString() : g->textMatrix(r, frm車検該当一覧::kPlate)};
+         },
+         {QString()}},
+        {"insurance-due list: typing goes into the row highlighted",
+         [] { return static_cast<QWidget*>(&tavro::form<frm任意保険該当一覧>()); },
+         [](QWidget* w) { return static_cast<frm任意保険該当一覧*>(w)->FGrid; }, frm任意保険該当一覧::kId, u("41"),
+         frm任意保険該当一覧::kName, {},
+         [](QWidget* w) {
+             auto* d = static_cast<frm任意保険該当一覧*>(w);
+             return std::vector<QPushButton*>{d->cmdSort1, d->cmdSort2};
+         },
+         [](QWidget* w) { static_cast<frm任意保険該当一覧*>(w)->Command5->click(); }, false, nullptr,
+         [](QWidget* w) {
+             Grid* g = static_cast<frm任意保険該当一覧*>(w)->FGrid;
+             g->setFocus();
+             QTest::keyClicks(g, u("Z"));
+             if (QApplication::focusWidget() != g) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+             QCoreApplication::processEvents();
+             const int r = rowWith(*g, frm任意保険該当一覧::kName, u("Z"));
+             return QStringList{r < 0 ? QString() : g->textMatrix(r, frm任意保険該当一覧::kId)};
+         },
+         {QString()}},
+        {"layout editor: 行の削除 takes the item highlighted",
+         [this, shown] {
+             auto* w = new tavro::layout::LayoutEditor(postcard());
+             shown(w);
+             EXPECT_TRUE(w->Form_Load());
+             return static_cast<QWidget*>(w);
+         },
+         [](QWidget* w) { return static_cast<tavro::layout::LayoutEditor*>(w)->vsFGrid; }, 5, u("一の二"), 1, {},
+         [](QWidget* w) {
+             auto* e = static_cast<tavro::layout::LayoutEditor*>(w);
+             return std::vector<QPushButton*>{e->Command9[0], e->Command9[1]};
+         },
+         [](QWidget* w) { static_cast<tavro::layout::LayoutEditor*>(w)->cmdRead->click(); }, false, nullptr,
+         [this](QWidget* w) {
+             auto* e = static_cast<tavro::layout::LayoutEditor*>(w);
+             return QStringList{removedBy(*e->vsFGrid, 5, [e] { e->Command4->click(); }, *folder)};
+         },
+         {QString()}},
+        {"fee lists: 削除 takes the row highlighted",
+         [shown] { return shown(new frmメンテ諸費); },
+         [](QWidget* w) { return static_cast<frmメンテ諸費*>(w)->vsFGrid[0]; }, 2, {}, 2, {}, nullptr, nullptr, false,
+         nullptr,
+         [this](QWidget* w) {
+             auto* f = static_cast<frmメンテ諸費*>(w);
+             return QStringList{removedBy(*f->vsFGrid[0], 2, [f] { click(f->Command7[1]); }, *folder)};
+         },
+         {kNoRow}},
+        {"labour master: 削除 takes the row highlighted",
+         [] {
+             auto& w = tavro::form<frm工賃参照>();
+             w.show();
+             w.chooseCode(1);
+             return static_cast<QWidget*>(&w);
+         },
+         [](QWidget* w) { return static_cast<frm工賃参照*>(w)->vsFGrid; }, 2, u("ロードテスト"), 2, {}, nullptr,
+         [](QWidget* w) {
+             static_cast<frm工賃参照*>(w)->chooseCode(2);  // another classification, then this one again
+             static_cast<frm工賃参照*>(w)->chooseCode(1);
+         },
+         false, nullptr,
+         [this](QWidget* w) {
+             auto* m = static_cast<frm工賃参照*>(w);
+             return QStringList{removedBy(*m->vsFGrid, 2, [m] { click(m->Command7[1]); }, *folder)};
+         },
+         {kNoRow}},
+        {"classifications: 削除 takes the row highlighted",
+         [] {
+             auto& w = tavro::form<frmBunrui>();
+             w.show();
+             return static_cast<QWidget*>(&w);
+         },
+         [](QWidget* w) { return static_cast<frmBunrui*>(w)->vsFGrid; }, 1, u("油脂"), 1, {}, nullptr, nullptr, false,
+         nullptr,
+         [this](QWidget* w) {
+             auto* b = static_cast<frmBunrui*>(w);
+             return QStringList{removedBy(*b->vsFGrid, 1, [b] { click(b->Command7[1]); }, *folder)};
+         },
+         {kNoRow}},
+        {"list print editor: 行削除 takes the row highlighted",
+         [shown] {
+             Grid list;
+             list.setRows(1);
+             list.setCols(3);
+             list.setFixedCols(0);
+             list.addItem(u("NO\t顧客名\tID"), 0);
+             list.removeItem(1);
+             for (int i = 1; i <= 4; ++i) list.addItem(u("%1\t顧客%1\t%1").arg(i));
+             EXPECT_TRUE(tavro::handoff::writeListForPrint(QString(), list));
+             auto* w = new tavro::PrintAll;
+             EXPECT_TRUE(w->Form_Load());
+             return shown(w);
+         },
+         [](QWidget* w) { return static_cast<tavro::PrintAll*>(w)->SS; }, 2, u("3"), 1, {}, nullptr, nullptr, false, nullptr,
+         [this](QWidget* w) {
+             auto* p = static_cast<tavro::PrintAll*>(w);
+             const QString taken = removedBy(*p->SS, 2, [p] { click(p->Command3); }, *folder);
+             return QStringList{taken.section(u'\r', 0, 0)};
+         },
+         {u("削除する行が選択されていません。")}},
     };
-    for (const ListWindow& lw : windows) {
-        SCOPED_TRACE(lw.what);
-        folder->clearMsgBoxes();
-        QWidget* w = lw.open();
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-        Grid* g = lw.grid(w);
-        const int row = rowWith(*g, lw.keyCol, lw.key);
-        ASSERT_GE(row, g->fixedRows());
-        clickCell(g, row, lw.clickCol);
-        ASSERT_EQ(g->textMatrix(g->row(), lw.keyCol), lw.key);
 
-        for (int c = 0; c < g->cols(); ++c) {
-            if (g->isColumnHidden(c) || g->columnWidth(c) < 6) continue;
-            clickHeader(g, c);
-            EXPECT_EQ(g->textMatrix(g->row(), lw.keyCol), lw.key) << "after the caption of column " << c;
-        }
-        if (lw.sorts) {
-            const std::vector<QPushButton*> sorts = lw.sorts(w);
-            for (QPushButton* sort : sorts) {
-                for (int c : {lw.keyCol, lw.clickCol}) {
-                    g->setCol(c);  // by this column
-                    QTest::mouseClick(sort, Qt::LeftButton);
-                    EXPECT_EQ(g->textMatrix(g->row(), lw.keyCol), lw.key)
-                        << sort->text().toStdString() << " by column " << c;
+    for (const ListWindow& lw : windows) {
+        for (Step step : {Step::Open, Step::Sort, Step::TabIn, Step::Captions, Step::Refill, Step::Editor}) {
+            if ((step == Step::Sort && !lw.sorts) || (step == Step::Refill && !lw.refill) || (step == Step::Editor && !lw.editor))
+                continue;
+            for (bool clicked : {false, true}) {
+                SCOPED_TRACE(std::string(lw.what) + ", " + stepName(step) + (clicked ? ", after a click" : ", before any click"));
+                folder->clearMsgBoxes();
+                QWidget* w = lw.open();
+                w->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+                Grid* g = lw.grid(w);
+                const QString key = lw.key.isEmpty() ? g->textMatrix(g->fixedRows() + 1, lw.keyCol) : lw.key;
+                if (clicked) {
+                    const int row = rowWith(*g, lw.keyCol, key);
+                    ASSERT_GE(row, g->fixedRows());
+                    clickCell(g, row, lw.clickCol);
                 }
+                switch (step) {
+                    case Step::Open: break;
+                    case Step::Sort:
+                        for (QPushButton* sort : lw.sorts(w)) click(sort);
+                        break;
+                    case Step::TabIn: tabInto(g); break;
+                    case Step::Captions:
+                        for (int c = 0; c < g->cols(); ++c)
+                            if (!g->isColumnHidden(c) && g->columnWidth(c) >= 6) clickHeader(g, c);
+                        break;
+                    case Step::Refill: lw.refill(w); break;
+                    case Step::Editor: lw.editor(w); break;
+                }
+
+                if (step == Step::Sort && clicked) EXPECT_EQ(g->col(), lw.clickCol);  // each sort by the column chosen
+                const QString chosen = !clicked ? lw.initial : (step == Step::Refill && !lw.refillKeeps) ? QString() : key;
+                EXPECT_EQ(highlighted(*g, lw.keyCol), chosen.isEmpty() ? QStringList{} : QStringList{chosen});
+                if (chosen.isEmpty())
+                    EXPECT_LT(g->row(), g->fixedRows());
+                else
+                    EXPECT_EQ(g->textMatrix(g->row(), lw.keyCol), chosen);
+                const QStringList acted = lw.commands(w);
+                EXPECT_EQ(acted, chosen.isEmpty() ? lw.noneChosen : QStringList(acted.size(), chosen));
+                EXPECT_EQ(folder->prompts().filter(u("ERR")), QStringList{});
+                closeWindows();
             }
-            g->setCol(lw.clickCol);
         }
-        EXPECT_EQ(lw.actedOn(w), lw.key);
-        EXPECT_EQ(folder->prompts().filter(u("ERR")), QStringList{});
-        window.reset();
-        tavro::unloadAllForms();
     }
 }
 

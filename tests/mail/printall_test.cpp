@@ -198,6 +198,13 @@ TEST_F(ListPrint, DeletingNeedsAChosenCellAndNeverTakesTheHeadings) {
         EXPECT_EQ(w.SS->rows(), rows - 1);
         EXPECT_NE(w.SS->textMatrix(2, 1), second);
         EXPECT_EQ(w.Text2->text(), u("未選択"));  // chosen afresh before the next deletion
+        EXPECT_TRUE(w.SS->selectionModel()->selectedIndexes().isEmpty());  // and nothing highlighted
+
+        // The arrow keys choose as a click does: the highlighted cell is the chosen one.
+        clickSheet(w, 2, 6);
+        QTest::keyClick(w.SS, Qt::Key_Down);
+        EXPECT_EQ(w.selectedRow(), 3);
+        EXPECT_EQ(w.Text2->text(), w.SS->textMatrix(3, 0));
 
         clickSheet(w, 3, 6);
         folder->answer(tavro::vbOK);

@@ -3,9 +3,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using namespace tavro;
@@ -388,5 +390,88 @@ TEST(Grid, HeaderClicksAndSortsKeepTheChosenRecord) {
         g.sortRows(1, g.rows() - 1, 2, 2, true);
         EXPECT_EQ(g.textMatrix(g.row(), 3), u("1"));
         EXPECT_EQ(selectedIds(g).size(), g.rows() - 1);
+    }
+}
+
+// Only the user (a click, a key) or the window's own call chooses a row: the focus coming in, a
+// hidden grid, a refill and rows going choose none and move none, and the chosen row is always
+// the one selected.
+TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
+    struct Case {
+        const char* what;
+        const char* chosen;  // ID of the row clicked first ("": none)
+        std::function<void(Grid&, QLineEdit&)> act;
+        const char* after;  // ID of the row chosen after ("": none)
+    };
+    auto refill = [](Grid& g, int n) {
+        int i = 0;
+        g.fillRows([&](QStringList& cells) {
+            if (i == n) return false;
+            ++i;
+            cells = {QString::number(i), u("再%1").arg(i), QString::number(10 + i)};
+            return true;
+        });
+    };
+    auto click = [](Grid& g, int r, int c) { clickCellOf(g, r, c); };
+    const Case cases[] = {
+        {"Tab into the grid", "", [](Grid&, QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Tab); }, ""},
+        {"Tab into the grid, a row chosen", "3", [](Grid&, QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Tab); }, "3"},
+        {"focus given, as after a sort", "", [](Grid& g, QLineEdit&) { g.setFocus(Qt::OtherFocusReason); }, ""},
+        {"window activated", "", [](Grid& g, QLineEdit&) { g.setFocus(Qt::ActiveWindowFocusReason); }, ""},
+        {"hidden and shown with the focus", "3",
+         [](Grid& g, QLineEdit&) {
+             g.setFocus();
+             g.setVisible(false);
+             g.setVisible(true);
+             g.setFocus();
+         },
+         "3"},
+        {"filled again", "3", [refill](Grid& g, QLineEdit&) { refill(g, 5); }, ""},
+        {"emptied and filled again as long", "3",
+         [](Grid& g, QLineEdit&) {
+             g.clear();
+             for (int r = 1; r < g.rows(); ++r) g.setTextMatrix(r, 2, QString::number(20 + r));
+         },
+         ""},
+        {"chosen row removed", "3", [](Grid& g, QLineEdit&) { g.removeItem(3); }, ""},
+        {"last rows cut off", "5", [](Grid& g, QLineEdit&) { g.setRows(4); }, ""},
+        {"another row removed", "3", [](Grid& g, QLineEdit&) { g.removeItem(1); }, "3"},
+        {"a row's number pressed", "", [click](Grid& g, QLineEdit&) { click(g, 4, 0); }, "4"},
+        {"a row's number pressed, another chosen", "3", [click](Grid& g, QLineEdit&) { click(g, 2, 0); }, "2"},
+        {"Down with a row chosen", "3", [](Grid& g, QLineEdit&) { QTest::keyClick(&g, Qt::Key_Down); }, "4"},
+        {"Down with none chosen: the first row, selected", "",
+         [](Grid& g, QLineEdit&) {
+             g.setFocus();
+             QTest::keyClick(&g, Qt::Key_Down);
+         },
+         "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new QLineEdit(&window);
+        auto* g = new Grid(&window);
+        layout->addWidget(box);
+        layout->addWidget(g);
+        g->setRows(1);
+        g->setCols(3);
+        g->setFixedCols(1);  // the row numbers
+        g->setTextMatrix(0, 1, u("氏名"));
+        g->setTextMatrix(0, 2, u("ID"));
+        for (int r = 1; r <= 5; ++r) g->addItem(u("%1\t名%1\t%1").arg(r));
+        window.resize(500, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        box->setFocus();
+        if (*c.chosen) clickCellOf(*g, u(c.chosen).toInt(), 1);
+        const int chosenCol = g->col();
+        c.act(*g, *box);
+
+        const QString after = u(c.after);
+        EXPECT_EQ(after.isEmpty() ? QString() : g->textMatrix(g->row(), 2), after);
+        EXPECT_EQ(selectedIds(*g), after.isEmpty() ? QStringList{} : QStringList{after});
+        if (after.isEmpty()) EXPECT_EQ(g->row(), -1);
+        if (after == u(c.chosen) && !after.isEmpty()) EXPECT_EQ(g->col(), chosenCol);  // nor moved along its row
     }
 }

@@ -216,7 +216,8 @@ TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth)
     click(w->Command3);
     folder->answer(tavro::vbYes);
     w->Command3_Click();
-    EXPECT_EQ(prompts(*folder), QStringList{"この行を削除しますか？"});
+    // The question names the payment it deletes, as its row shows it.
+    EXPECT_EQ(prompts(*folder), QStringList{"この行を削除しますか？\r\n\r\n令和 08年05月07日　現金　700"});
     EXPECT_EQ(folder->msgBoxes().last().title, QStringLiteral("行削除確認"));
     ASSERT_EQ(w->list().count(), 12);
     EXPECT_EQ(w->list().entries()[6][2].toLongLong(), 800);  // 700 (entry 6) is gone

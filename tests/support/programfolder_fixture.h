@@ -58,6 +58,7 @@ public:
     void answer(int result) { m_answers.push_back(result); }
     void answers(std::initializer_list<int> results) { m_answers.insert(m_answers.end(), results); }
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
+    void clearAnswers() { m_answers.clear(); }
     const QList<MsgBoxCall>& msgBoxes() const { return m_calls; }
     QStringList prompts() const;
     void clearMsgBoxes() { m_calls.clear(); }

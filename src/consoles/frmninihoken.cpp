@@ -1100,6 +1100,7 @@ void frm任意保険顧客::SSCommand1_Click() {
     // The lookup opens whatever its cancel flag, and leaves that flag as the dialog set it.
     frmYUBIN& dlg = form<frmYUBIN>();
     showModal(&dlg, this);
+    if (dlg.yCansel) return;  // cancelled: the boxes stay as they were
     customer->YUBIN1->setText(dlg.yYuBin.left(3));
     customer->YUBIN2->setText(dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString());
     customer->Text4->setText(dlg.yJyu);

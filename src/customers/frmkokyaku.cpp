@@ -974,11 +974,12 @@ void frm顧客のみ::Command7_Click() {
 
 void frm顧客のみ::SSCommand1_Click() {
     m_postalOpen = true;
-    const tavro::postal::Picked p = tavro::postal::pickFromButton(this);
+    const std::optional<tavro::postal::Picked> p = tavro::postal::pickFromButton(this);
     m_postalOpen = false;
-    YUBIN1->setText(p.code3);
-    YUBIN2->setText(p.code4);
-    Text4->setText(p.address);
+    if (!p) return;  // cancelled: the boxes stay as they were
+    YUBIN1->setText(p->code3);
+    YUBIN2->setText(p->code4);
+    Text4->setText(p->address);
 }
 
 void frm顧客のみ::ps_HagakiOut() {

@@ -112,9 +112,6 @@ const char* const kAgeColumns[12] = {
 const char* const kText14Columns[12] = {"保険金額", "料率車両", "料率賠償", "保険料", "初回払込", "2回目以降",
                                         "払込方法", "特約",     "フリート", "割引等級", "割引率",  "適用料率"};
 
-// Multi-line boxes show lines apart by LF; the table keeps them apart by CR LF.
-QString toStored(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
-QString toShown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 // yyyymmdd (or yyyymm00 with one day added) as "gee/mm/dd", cut to "gee/mm" when asked.
 QString eraShort(qint64 v, bool monthOnly) {
@@ -850,7 +847,7 @@ Contract frm任意保険顧客::collectContract() const {
         case ContractKind::Date: c.insert(name, static_cast<EraDateBox*>(w)->value()); break;
         case ContractKind::Text:
             if (auto* e = qobject_cast<QLineEdit*>(w)) c.insert(name, e->text());
-            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) c.insert(name, toStored(m->toPlainText()));
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) c.insert(name, memoStored(m->toPlainText()));
             else if (auto* cb = qobject_cast<QComboBox*>(w)) c.insert(name, cb->currentText());
             break;
         }
@@ -891,7 +888,7 @@ void frm任意保険顧客::showContract(const Contract& c) {
         case ContractKind::Date: static_cast<EraDateBox*>(w)->setValue(v.toInt()); break;
         case ContractKind::Text:
             if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
-            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(toShown(v.toString()));
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(memoShown(v.toString()));
             else if (auto* cb = qobject_cast<QComboBox*>(w)) {
                 const int i = cb->findText(v.toString());
                 cb->setCurrentIndex(i);

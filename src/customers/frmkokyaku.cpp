@@ -733,7 +733,7 @@ void frm顧客のみ::ps_ScreenSet() {
 
     txt_KINMU_MEI->setText(k.勤務先名.trimmed());
     txtKIN_TEL->setText(k.勤務先電話.trimmed());
-    txt_MEMO->setPlainText(k.Memo.trimmed());
+    txt_MEMO->setPlainText(tavro::memoShown(k.Memo.trimmed()));
     txtKIN_JYU->setText(k.勤務先住所.trimmed());
     txt請求残高->setText(QString::number(k.請求残高));
     Im請求開始日->setValue(k.請求開始日);
@@ -788,7 +788,7 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    k.Memo = txt_MEMO->toPlainText().trimmed();
+    k.Memo = tavro::memoStored(txt_MEMO->toPlainText().trimmed());
     // Each number goes into its field only when the field holds it: the others are refused,
     // never cut.
     return tavro::numbersFitOrSay(

@@ -878,6 +878,9 @@ void frm任意保険顧客::showContract(const Contract& c) {
         const auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return name == QString::fromUtf8(b.column); });
         if (it == m_bindings.end()) continue;
         QWidget* w = it->widget;
+        // The owner-name box is the vehicle's too: a contract without its own covered owner
+        // leaves the vehicle's owner shown (and stored) as it is.
+        if (w == txt_所有氏名 && !c.contains(name)) continue;
         const QVariant v = c.value(name, emptyValue(col.kind));
         switch (col.kind) {
         case ContractKind::Flag:

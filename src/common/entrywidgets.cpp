@@ -78,6 +78,10 @@ QString formatBillingPostal(const QString& text) {
     return t;
 }
 
+QString memoShown(const QString& stored) { return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
+
+QString memoStored(const QString& shown) { return memoShown(shown).replace(u'\n', QStringLiteral("\r\n")); }
+
 // ---- length limits ----
 
 namespace {

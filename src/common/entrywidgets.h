@@ -49,6 +49,11 @@ QString formatPhone(const QString& text, PhoneKind kind);
 // last four; a text with "-" stays as it is.
 QString formatBillingPostal(const QString& text);
 
+// A box for several lines shows its lines apart by LF; the tables keep them apart by CR LF, as
+// every stored note and memo has always been written.
+QString memoShown(const QString& stored);
+QString memoStored(const QString& shown);
+
 // ---- length limits ----
 
 // Limits what the user types or pastes into the box to maxBytes Shift-JIS bytes (a full-width

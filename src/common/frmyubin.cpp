@@ -433,18 +433,21 @@ void showModal(frmYUBIN& dlg, QWidget* owner) {
 }
 }  // namespace
 
-Picked pickFromButton(QWidget* owner) {
+std::optional<Picked> pickFromButton(QWidget* owner) {
     frmYUBIN& dlg = form<frmYUBIN>();
     showModal(dlg, owner);
-    Picked p{dlg.yYuBin.left(3), dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString(), dlg.yJyu, !dlg.yCansel};
+    const bool chosen = !dlg.yCansel;
     dlg.yCansel = true;
-    return p;
+    if (!chosen) return std::nullopt;
+    return Picked{dlg.yYuBin.left(3), dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString(), dlg.yJyu};
 }
 
 std::optional<QString> pickOnEmptyFocus(QWidget* owner) {
     frmYUBIN& dlg = form<frmYUBIN>();
     if (dlg.yCansel) return std::nullopt;
     showModal(dlg, owner);
+    // Closed with ｷｬﾝｾﾙ or its close box, nothing was chosen: the box stays as it was.
+    if (dlg.yCansel) return std::nullopt;
     return dlg.yJyu;
 }
 

@@ -98,19 +98,20 @@ namespace tavro::postal {
 
 // The two ways the customer and vehicle forms use the one shared dialog.
 //
-// From a button: shows it modally and hands back the code's first three and last four digits and
-// the address (all empty after ｷｬﾝｾﾙ); afterwards yCansel is True, so focusing an empty address
-// box no longer opens it.
+// From a button: shows it modally and, when it ended with 終了, hands back the code's first three
+// and last four digits and the address; closed with ｷｬﾝｾﾙ or its close box it hands back nothing
+// (nothing was chosen: the boxes keep what they hold). Afterwards yCansel is True, so focusing an
+// empty address box no longer opens it.
 struct Picked {
     QString code3;
     QString code4;
     QString address;
-    bool applied = false;  // closed with 終了 (not ｷｬﾝｾﾙ or the close box)
 };
-Picked pickFromButton(QWidget* owner = nullptr);
+std::optional<Picked> pickFromButton(QWidget* owner = nullptr);
 
 // When an empty address box gets the focus: only while yCansel is False, shows it modally and
-// returns yJyu; otherwise returns nothing and the dialog is not shown.
+// returns yJyu once it ended with 終了; otherwise returns nothing (closed with ｷｬﾝｾﾙ or its close
+// box nothing was chosen, and the box keeps what it held).
 std::optional<QString> pickOnEmptyFocus(QWidget* owner = nullptr);
 
 // The town of a code (a "-" in it ignored) from D_YUBIN: 県, 市 and 町村 of its first row joined;

@@ -191,7 +191,7 @@ void CustomerPanel::ps_DataShow() {
     }
     txt_KINMU_MEI->setText(k.勤務先名);
     txtKIN_TEL->setText(k.勤務先電話);
-    txt_MEMO->setPlainText(k.Memo);
+    txt_MEMO->setPlainText(memoShown(k.Memo));
     txtKIN_JYU->setText(k.勤務先住所);
     txt請求残高->setValue(k.請求残高);
     Im請求開始日->setValue(k.請求開始日);
@@ -237,7 +237,7 @@ void CustomerPanel::collect() {
     // their fields hold; the others are named when the screen is stored (refusedNumbers).
     m_refused = customers::takeCustomerNumbers({txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text(),
                                                 txt_SEIREKI->text(), txt_TUKI->text(), txt_HI->text()});
-    k.Memo = txt_MEMO->toPlainText().trimmed();
+    k.Memo = memoStored(txt_MEMO->toPlainText().trimmed());
     remember();
 }
 

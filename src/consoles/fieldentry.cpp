@@ -292,16 +292,18 @@ bool AddressLookups::eventFilter(QObject* watched, QEvent* event) {
 
 void AddressLookups::entered(const Entry& e) {
     if (!e.target->text().isEmpty() || m_clearingFlag == 1) return;
+    // A dialog closed with ｷｬﾝｾﾙ or its close box chose nothing: the box keeps what it held.
     if (e.own) {
         m_clearingFlag = 1;
         frmYUBIN dlg(m_form->window());
         dlg.exec();
-        e.target->setText(dlg.yJyu);
+        if (!dlg.yCansel) e.target->setText(dlg.yJyu);
         return;
     }
     frmYUBIN& dlg = form<frmYUBIN>();
     if (dlg.yCansel) return;
     showModal(&dlg, m_form->window());
+    if (dlg.yCansel) return;
     e.target->setText(dlg.yJyu);
     if (e.code3 && e.code4) {
         e.code3->setText(dlg.yYuBin.left(3));

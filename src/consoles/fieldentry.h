@@ -76,7 +76,7 @@ void applyInputSettings(VehicleFormKind form, const FieldLookup& find);
 
 // The address boxes of one form that open the postal lookup when they are entered empty. Only a
 // focus the user moves inside the form counts: the focus coming back from a dialog or another
-// window opens nothing.
+// window opens nothing. A lookup closed with ｷｬﾝｾﾙ or its close box fills nothing.
 class AddressLookups : public QObject {
 public:
     AddressLookups(QWidget* form, int& clearingFlag);

@@ -112,9 +112,6 @@ const char* const kAgeColumns[12] = {
 const char* const kText14Columns[12] = {"保険金額", "料率車両", "料率賠償", "保険料", "初回払込", "2回目以降",
                                         "払込方法", "特約",     "フリート", "割引等級", "割引率",  "適用料率"};
 
-// Multi-line boxes show lines apart by LF; the table keeps them apart by CR LF.
-QString toStored(QString text) { return text.replace(u'\n', QStringLiteral("\r\n")); }
-QString toShown(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 // yyyymmdd (or yyyymm00 with one day added) as "gee/mm/dd", cut to "gee/mm" when asked.
 QString eraShort(qint64 v, bool monthOnly) {
@@ -850,7 +847,7 @@ Contract frm任意保険顧客::collectContract() const {
         case ContractKind::Date: c.insert(name, static_cast<EraDateBox*>(w)->value()); break;
         case ContractKind::Text:
             if (auto* e = qobject_cast<QLineEdit*>(w)) c.insert(name, e->text());
-            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) c.insert(name, toStored(m->toPlainText()));
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) c.insert(name, memoStored(m->toPlainText()));
             else if (auto* cb = qobject_cast<QComboBox*>(w)) c.insert(name, cb->currentText());
             break;
         }
@@ -888,6 +885,9 @@ void frm任意保険顧客::showContract(const Contract& c) {
         const auto it = std::find_if(m_bindings.begin(), m_bindings.end(), [&](const Binding& b) { return name == QString::fromUtf8(b.column); });
         if (it == m_bindings.end()) continue;
         QWidget* w = it->widget;
+        // The owner-name box is the vehicle's too: a contract without its own covered owner
+        // leaves the vehicle's owner shown (and stored) as it is.
+        if (w == txt_所有氏名 && !c.contains(name)) continue;
         const QVariant v = c.value(name, emptyValue(col.kind));
         switch (col.kind) {
         case ContractKind::Flag:
@@ -898,7 +898,7 @@ void frm任意保険顧客::showContract(const Contract& c) {
         case ContractKind::Date: static_cast<EraDateBox*>(w)->setValue(v.toInt()); break;
         case ContractKind::Text:
             if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(v.toString());
-            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(toShown(v.toString()));
+            else if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(memoShown(v.toString()));
             else if (auto* cb = qobject_cast<QComboBox*>(w)) {
                 const int i = cb->findText(v.toString());
                 cb->setCurrentIndex(i);
@@ -1109,6 +1109,7 @@ void frm任意保険顧客::SSCommand1_Click() {
     // The lookup opens whatever its cancel flag, and leaves that flag as the dialog set it.
     frmYUBIN& dlg = form<frmYUBIN>();
     showModal(&dlg, this);
+    if (dlg.yCansel) return;  // cancelled: the boxes stay as they were
     customer->YUBIN1->setText(dlg.yYuBin.left(3));
     customer->YUBIN2->setText(dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString());
     customer->Text4->setText(dlg.yJyu);

@@ -705,11 +705,11 @@ void frm整備顧客::SSCommand1_Click(int index) {
         return;
     }
     if (index != 1) return;
-    const postal::Picked p = postal::pickFromButton(this);
-    if (!p.applied) return;  // cancelled: the boxes stay as they were
-    customer->YUBIN1->setText(p.code3);
-    customer->YUBIN2->setText(p.code4);
-    customer->Text4->setText(p.address);
+    const std::optional<postal::Picked> p = postal::pickFromButton(this);
+    if (!p) return;  // cancelled: the boxes stay as they were
+    customer->YUBIN1->setText(p->code3);
+    customer->YUBIN2->setText(p->code4);
+    customer->Text4->setText(p->address);
 }
 
 void frm整備顧客::Command5_Click(int index) {

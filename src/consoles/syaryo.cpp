@@ -362,9 +362,9 @@ void Syaryo::SSCommand1_Click(int index) {
         consoles::takePlateFromBuilder(*vehicle, this);
         return;
     }
-    const postal::Picked p = postal::pickFromButton(this);
-    if (p.address.isEmpty()) return;
-    line(index == 0 ? QStringLiteral("txt_所有住所(2)") : QStringLiteral("txt_使用住所(11)"))->setText(p.address);
+    const std::optional<postal::Picked> p = postal::pickFromButton(this);
+    if (!p || p->address.isEmpty()) return;
+    line(index == 0 ? QStringLiteral("txt_所有住所(2)") : QStringLiteral("txt_使用住所(11)"))->setText(p->address);
 }
 
 namespace tavro {

@@ -261,6 +261,8 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         arrange(g, 3);
     }
     if (auto* office = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) puf_Set陸運支局List(office);
+    m_ownerCodeWatch = new ChangeWatch(this);
+    if (QWidget* code = box(QStringLiteral("txt所有者CD"))) m_ownerCodeWatch->watch(code);
 }
 
 void VehiclePanel::setBeside(const QString& boxName, std::initializer_list<QPushButton*> buttons) {
@@ -405,6 +407,7 @@ void VehiclePanel::clear(const QString& office) {
     g_Syaryo = typSyaryo{};
     g_Syaryo.ID = id;
     remember();
+    m_ownerCodeWatch->settle();
 }
 
 void VehiclePanel::remember() { m_record = g_Syaryo; }
@@ -492,6 +495,7 @@ void VehiclePanel::show() {
     if (g_Syaryo.前回入庫日 < 1) lbl前回入庫日->clear();
     else lbl前回入庫日->setText(QString::number(g_Syaryo.前回入庫日).rightJustified(8, u'0').insert(6, u'/').insert(4, u'/'));
     remember();
+    m_ownerCodeWatch->settle();
 }
 
 void VehiclePanel::collect() {
@@ -625,8 +629,13 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
     return {
         {v("txt所有者CD"),
          [this, v]() -> QWidget* {
-             const QString code = trimBlanks(line(QStringLiteral("txt所有者CD"))->text());
-             if (!code.isEmpty()) pf_Get所有者(code);
+             // The owner is looked up for a code typed anew, or for a vehicle without an owner's
+             // name: passing through a shown vehicle's code keeps its own owner.
+             QLineEdit* codeBox = line(QStringLiteral("txt所有者CD"));
+             const QString code = trimBlanks(codeBox->text());
+             const bool ownerEmpty = trimBlanks(line(QStringLiteral("txt_所有氏名(9)"))->text()).isEmpty();
+             if (!code.isEmpty() && (m_ownerCodeWatch->changed(codeBox) || ownerEmpty)) pf_Get所有者(code);
+             m_ownerCodeWatch->settle(codeBox);
              return v("txt_所有住所(2)");
          }},
         {v("txt_所有住所(2)"),

@@ -108,8 +108,8 @@ public:
     RefusedNumbers refusedNumbers() const;
     // True when every number fits its field; otherwise says which do not and returns false.
     bool numbersFit(QWidget* parent) const;
-    // The Enter steps the vehicle forms share: the owner code fills the owner from another
-    // vehicle with that code; Enter in the owner's or the user's address sets the form's clearing flag to 0, so
+    // The Enter steps the vehicle forms share: an owner code typed anew (or one beside an empty
+    // owner's name) fills the owner from another vehicle with that code; Enter in the owner's or the user's address sets the form's clearing flag to 0, so
     // an empty address box may open the postal lookup again; the fuel list moves on only from an
     // entry of its list, whose key goes to the model record (a typed text it lacks keeps the focus).
     std::vector<ChainStep> sharedChainSteps(int& clearingFlag);
@@ -162,6 +162,7 @@ private:
     qint32 m_id = 0;
     bool m_idStored = false;
     typSyaryo m_record;
+    ChangeWatch* m_ownerCodeWatch = nullptr;  // the owner code as the vehicle was shown
 };
 
 // The default land-transport office of a new vehicle (the installation's setting).

@@ -724,7 +724,7 @@ void frm顧客のみ::ps_ScreenSet() {
 
     txt_KINMU_MEI->setText(k.勤務先名.trimmed());
     txtKIN_TEL->setText(k.勤務先電話.trimmed());
-    txt_MEMO->setPlainText(k.Memo.trimmed());
+    txt_MEMO->setPlainText(tavro::memoShown(k.Memo.trimmed()));
     txtKIN_JYU->setText(k.勤務先住所.trimmed());
     txt請求残高->setText(QString::number(k.請求残高));
     Im請求開始日->setValue(k.請求開始日);
@@ -770,7 +770,7 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.請求先郵便番号 = trimmedText(txt請求先[1]);
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
-    k.Memo = txt_MEMO->toPlainText().trimmed();
+    k.Memo = tavro::memoStored(txt_MEMO->toPlainText().trimmed());
     // Each number goes into its field only when it is a number the field holds: the others are
     // refused, never cut. The birthday: a whole date; the three boxes emptied clear a stored one;
     // a part of a date writes nothing, so the stored birthday stays.
@@ -958,11 +958,12 @@ void frm顧客のみ::Command7_Click() {
 
 void frm顧客のみ::SSCommand1_Click() {
     m_postalOpen = true;
-    const tavro::postal::Picked p = tavro::postal::pickFromButton(this);
+    const std::optional<tavro::postal::Picked> p = tavro::postal::pickFromButton(this);
     m_postalOpen = false;
-    YUBIN1->setText(p.code3);
-    YUBIN2->setText(p.code4);
-    Text4->setText(p.address);
+    if (!p) return;  // cancelled: the boxes stay as they were
+    YUBIN1->setText(p->code3);
+    YUBIN2->setText(p->code4);
+    Text4->setText(p->address);
 }
 
 void frm顧客のみ::ps_HagakiOut() {

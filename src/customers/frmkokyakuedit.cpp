@@ -151,6 +151,9 @@ frm顧客編集::frm顧客編集(QWidget* parent) : QDialog(parent) {
     connect(Command2, &QPushButton::clicked, this, &frm顧客編集::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frm顧客編集::Command3_Click);
 
+    // Enter in a box never presses a button (the postal lookup or 顧客マスター追加編集).
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
     // Load.
     lblTitle0->clear();
     ps_SetTreeView();
@@ -293,10 +296,10 @@ void frm顧客編集::tvTreeView_NodeClick(QTreeWidgetItem* node) {
 }
 
 void frm顧客編集::SSCommand1_Click() {
-    const tavro::postal::Picked p = tavro::postal::pickFromButton(this);
-    const QString code = p.code3 + p.code4;
+    const std::optional<tavro::postal::Picked> p = tavro::postal::pickFromButton(this);
+    const QString code = p ? p->code3 + p->code4 : QString();
     if (!code.isEmpty()) Text2[3]->setText(puf_StrInsert(code, 4, QStringLiteral("-")));
-    if (!p.address.isEmpty()) Text2[4]->setText(p.address);
+    if (p && !p->address.isEmpty()) Text2[4]->setText(p->address);
     Text2[3]->setFocus();
 }
 

@@ -469,13 +469,18 @@ int FHAGAKI::boxIndex(QObject* o) const {
     return -1;
 }
 
-void FHAGAKI::placeBox(int n) {
-    Geom g = m_geom[static_cast<size_t>(n)];
+FHAGAKI::Geom FHAGAKI::shownGeom(int n) const {
+    const Geom& g = m_geom[static_cast<size_t>(n)];
     // A sender's digit box shows its digit where the card prints it; its stored place is kept.
     if (n >= 7 && n < 14) {
         const QRectF cell = mail::senderDigitOnSurface(g.left, g.top);
-        g = {cell.x(), cell.y(), cell.width(), cell.height()};
+        return {cell.x(), cell.y(), cell.width(), cell.height()};
     }
+    return g;
+}
+
+void FHAGAKI::placeBox(int n) {
+    const Geom g = shownGeom(n);
     const double tx = tavro::twipsPerPixelX(), ty = tavro::twipsPerPixelY();
     const int x = qRound(g.left / tx), y = qRound(g.top / ty);
     boxWidget(n)->setGeometry(x, y, std::max(qRound((g.left + g.width) / tx) - x, 1),
@@ -670,12 +675,15 @@ QPointF FHAGAKI::surfaceTwips(QWidget* w, QPointF local) const {
 }
 
 void FHAGAKI::boxMouseMove(int n, QPointF at) {
+    // The pointer is worked against the box as the surface shows it; the stored place stands a
+    // fixed distance from the shown one, so it moves (or grows) by the same travel.
     Geom& g = m_geom[static_cast<size_t>(n)];
+    const Geom shown = shownGeom(n);
     // The pointer in the box's own twips.
-    const double x = at.x() - g.left, y = at.y() - g.top;
+    const double x = at.x() - shown.left, y = at.y() - shown.top;
     const double a = std::nearbyint(m_p.x()), b = std::nearbyint(m_p.y());
-    const double newX = m_p.x() < g.left + g.width ? g.left + x : m_p.x() - (g.width - x);
-    const double newY = m_p.y() < g.top + g.height ? g.top + y : m_p.y() - (g.height - y);
+    const double newX = m_p.x() < shown.left + shown.width ? shown.left + x : m_p.x() - (shown.width - x);
+    const double newY = m_p.y() < shown.top + shown.height ? shown.top + y : m_p.y() - (shown.height - y);
     if (m_dragging) {
         if (m_mode == 0) {
             g.left += newX - a;

@@ -140,6 +140,8 @@ private:
     struct Geom {
         double left = 0, top = 0, width = 0, height = 0;
     };
+    // Where box n stands on the surface (a sender's digit where the card prints it).
+    Geom shownGeom(int n) const;
     std::array<Geom, 26> m_geom{};  // 0..6 PicYU, 7..13 PicYD, 14..25 Pic
 
     std::unique_ptr<tavro::layout::LayoutStore> m_store;  // hag97.mdb

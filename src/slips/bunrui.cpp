@@ -1,5 +1,6 @@
 #include "slips/bunrui.h"
 
+#include "common/entrywidgets.h"
 #include "common/numberedit.h"
 #include "common/scrollentrylist.h"
 #include "platform/formregistry.h"
@@ -36,7 +37,7 @@ BunruiEditor::BunruiEditor(sm::Kind kind, const QString& caption, std::function<
     for (int i = 0; i < Rows; ++i) {
         BunruiCode[i] = new tavro::NumberEdit(this);
         BunruiCode[i]->setObjectName(QStringLiteral("BunruiCode_%1").arg(i));
-        BunruiCode[i]->setMaxLength(9);
+        tavro::limitBytes(BunruiCode[i], 9);  // what is typed; a stored code shows whole
         BunruiMei[i] = new QLineEdit(this);
         BunruiMei[i]->setObjectName(QStringLiteral("BunruiMei_%1").arg(i));
         BunruiMei[i]->setMaxLength(50);

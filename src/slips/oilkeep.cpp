@@ -1,5 +1,6 @@
 #include "slips/oilkeep.h"
 
+#include "common/entrywidgets.h"
 #include "common/numberedit.h"
 #include "common/scrollentrylist.h"
 #include "common/vbvalue.h"
@@ -119,7 +120,8 @@ OilKeep::OilKeep(QWidget* parent) : QDialog(parent) {
         Syamei[i]->setObjectName(name("Syamei"));
         Soukou[i] = new tavro::NumberEdit(this);
         Soukou[i]->setObjectName(name("Soukou"));
-        Soukou[i]->setMaxLength(9);
+        // The number boxes limit what is typed; a stored number is shown and kept whole.
+        tavro::limitBytes(Soukou[i], 9);
         Oil[i] = new QComboBox(this);
         Oil[i]->setObjectName(name("Oil"));
         Kin[i] = new QLabel(this);
@@ -128,10 +130,10 @@ OilKeep::OilKeep(QWidget* parent) : QDialog(parent) {
         Kin[i]->setFrameShape(QFrame::Box);
         Keep[i] = new tavro::NumberEdit(this);
         Keep[i]->setObjectName(name("Keep"));
-        Keep[i]->setMaxLength(8);
+        tavro::limitBytes(Keep[i], 8);
         Kokan[i] = new tavro::NumberEdit(this);
         Kokan[i]->setObjectName(name("Kokan"));
-        Kokan[i]->setMaxLength(8);
+        tavro::limitBytes(Kokan[i], 8);
         QWidget* row[] = {DenDate[i], Syamei[i], Soukou[i], Oil[i], Kin[i], Keep[i], Kokan[i]};
         for (int c = 0; c < 7; ++c) grid->addWidget(row[c], i + 1, c);
     }

@@ -96,17 +96,22 @@ int transferToSlip(SlipLineGrid& slip, sm::Kind kind, const QList<TransferItem>&
             slip.cellsWritten(r, r, lc::UnitPrice, lc::UnitPrice, SlipLineGrid::Written::Typed);
             continue;
         }
+        // The quantity and unit price of a row that holds parts are the parts' own (the line
+        // stores and prints them as 部品数量 × 部品単価 beside the parts amount): a labour item
+        // replaces the labour side of the line and leaves them with the amount they make.
+        const bool holdsParts =
+            !slip.textMatrix(r, lc::PartsName).trimmed().isEmpty() || money::round(cellValue(slip, r, lc::Parts)) != 0;
         slip.setTextMatrix(r, lc::WorkName, item.name);
         slip.setTextMatrix(r, lc::Kind, QStringLiteral("0"));
         // The price as the user typed it: "1,200" and "1200円" are 1200.
         if (money::amountNumber(utf8(item.price)).units <= 0) continue;
         slip.setTextMatrix(r, lc::TaxKind, item.taxKind);
-        slip.setTextMatrix(r, lc::Quantity, QStringLiteral("1"));
+        if (!holdsParts) slip.setTextMatrix(r, lc::Quantity, QStringLiteral("1"));
         const money::TaxKind tax = money::taxKindOf(utf8(item.taxKind.trimmed()));
         if (tax == money::TaxKind::Other) continue;
         // One of the price, tax included for a "内税" item: the slip works the line out. The
         // labour amount is the one written; a parts amount on the row keeps what it was typed as.
-        slip.setTextMatrix(r, lc::UnitPrice, item.price);
+        if (!holdsParts) slip.setTextMatrix(r, lc::UnitPrice, item.price);
         slip.setTextMatrix(r, lc::Labour, item.price);
         slip.cellsWritten(r, {lc::WorkName, lc::TaxKind, lc::Quantity, lc::UnitPrice, lc::Labour, lc::Kind},
                           SlipLineGrid::Written::WholeLine);

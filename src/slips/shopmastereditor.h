@@ -48,7 +48,8 @@ struct TransferItem {
 // after the last one written. insert: a blank row goes in at mRow for each item; otherwise row
 // mRow is overwritten (one blank row appended when the grid has none there), its other cells
 // kept. Labour items fill 作業名称, 税区分, 数量 1, 単価 and 工賃金額 with the price as typed (tax
-// included for a "内税" item; a price that is not above 0 gives the name only) and 区分 "0";
+// included for a "内税" item; a price that is not above 0 gives the name only) and 区分 "0"; on
+// a row that holds parts (a parts name or amount) 数量 and 単価 stay the parts' own;
 // parts items fill 部品名称, 単価 (the price as typed), 税区分 and 区分 "1". Each line written is
 // then worked out by the slip grid as its other lines are (a parts line with a quantity gets
 // its amount), at today's rate.

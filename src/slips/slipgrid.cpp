@@ -345,6 +345,9 @@ void SlipLineGrid::afterCellEdit(int row, int col) {
     const bool edited = m_editRow == row && m_editCol == col;
     const QString before = edited ? m_editText : QString();
     m_editRow = m_editCol = -1;
+    // A cell left holding what it held is passed through, not edited: nothing is worked out
+    // again (a stored line keeps its amounts and the tax it was stored with).
+    if (edited && textMatrix(row, col) == before) return;
     // A number beyond the amount type (or a quantity and unit price whose amount would be) is
     // refused: the cell gets back what it held.
     if (!amountFits(row, col)) {

@@ -311,16 +311,23 @@ TEST_F(PostalDialogTest, CallersOpenTheSharedDialogFromAButtonOrOnAnEmptyAddress
         clickItem(d.List3, "北一条西");
         QTest::mouseClick(d.Command2, Qt::LeftButton);
     });
-    const postal::Picked picked = postal::pickFromButton();
-    EXPECT_EQ(picked.code3, "060");
-    EXPECT_EQ(picked.code4, "0001");
-    EXPECT_EQ(picked.address, "北海道札幌市中央区北一条西");
+    const std::optional<postal::Picked> picked = postal::pickFromButton();
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(picked->code3, "060");
+    EXPECT_EQ(picked->code4, "0001");
+    EXPECT_EQ(picked->address, "北海道札幌市中央区北一条西");
     EXPECT_EQ(postal::pickOnEmptyFocus(), std::nullopt);
 
-    // ｷｬﾝｾﾙ from a button: all empty.
+    // ｷｬﾝｾﾙ or the close box, from a button or on an empty box: nothing was chosen, nothing is
+    // handed back (the close box leaves the loaded area in yJyu, which fills nothing).
     whenShown([](frmYUBIN& d) { QTest::mouseClick(d.Command3, Qt::LeftButton); });
-    const postal::Picked none = postal::pickFromButton();
-    EXPECT_TRUE(none.code3.isEmpty() && none.code4.isEmpty() && none.address.isEmpty());
+    EXPECT_FALSE(postal::pickFromButton());
+    whenShown([](frmYUBIN& d) { d.reject(); });
+    EXPECT_FALSE(postal::pickFromButton());
+    unloadAllForms();
+    whenShown([](frmYUBIN& d) { d.reject(); });
+    EXPECT_EQ(postal::pickOnEmptyFocus(), std::nullopt);
+    EXPECT_FALSE(form<frmYUBIN>().yJyu.isEmpty());
     unloadAllForms();
 }
 

@@ -307,7 +307,8 @@ TEST_F(FieldEntryTest, SharedAddressLookupFillsTheBillingAddressAndStaysShutAfte
 }
 
 // On the insurance console the customer address opens the shared lookup when the user deletes
-// its last character; a cancel empties the address and both postal boxes.
+// its last character; a cancel fills nothing: the address stays empty, the postal boxes as they
+// were.
 TEST_F(FieldEntryTest, InsuranceCustomerAddressEmptiedByTheUserOpensTheLookup) {
     frm任意保険顧客& f = openInsurance();
     auto* c = f.customer;
@@ -323,8 +324,8 @@ TEST_F(FieldEntryTest, InsuranceCustomerAddressEmptiedByTheUserOpensTheLookup) {
     QTest::qWait(40);
     EXPECT_EQ(answerer.opened, 1);
     EXPECT_TRUE(c->Text4->text().isEmpty());
-    EXPECT_TRUE(c->YUBIN1->text().isEmpty());
-    EXPECT_TRUE(c->YUBIN2->text().isEmpty());
+    EXPECT_EQ(c->YUBIN1->text(), u("105"));
+    EXPECT_EQ(c->YUBIN2->text(), u("0014"));
 }
 
 // The boxes' own settings: lengths in Shift-JIS bytes, the input method closed in number boxes.

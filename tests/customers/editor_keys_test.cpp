@@ -216,13 +216,18 @@ TEST_F(EditorTest, AddressBoxesOpenThePostalDialogOnceWhenEmpty) {
     EXPECT_EQ(*again, 0);
     EXPECT_EQ(focused(), QStringLiteral("txtKIN_JYU"));
 
-    // The button: code and address from the dialog; a cancel empties all three.
-    again = whenModal<frmYUBIN>([](frmYUBIN* d) { d->Command3->click(); });
+    // The button: code and address from the dialog; ｷｬﾝｾﾙ or the close box chose nothing, and
+    // the three boxes keep what they hold.
     editor->YUBIN1->setText(QStringLiteral("100"));
-    editor->SSCommand1->click();
-    EXPECT_EQ(*again, 1);
-    EXPECT_EQ(editor->YUBIN1->text(), QString());
-    EXPECT_EQ(editor->Text4->text(), QString());
+    editor->Text4->setText(QStringLiteral("千代田"));
+    for (auto close : {std::function<void(frmYUBIN*)>([](frmYUBIN* d) { d->Command3->click(); }),
+                       std::function<void(frmYUBIN*)>([](frmYUBIN* d) { d->reject(); })}) {
+        again = whenModal<frmYUBIN>(close);
+        editor->SSCommand1->click();
+        EXPECT_EQ(*again, 1);
+        EXPECT_EQ(editor->YUBIN1->text(), QStringLiteral("100"));
+        EXPECT_EQ(editor->Text4->text(), QStringLiteral("千代田"));
+    }
 
     // A code that D_YUBIN does not hold gives one blank.
     type(editor->YUBIN1, QStringLiteral("999"));

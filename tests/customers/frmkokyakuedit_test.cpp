@@ -164,6 +164,21 @@ TEST_F(PartnerEditor, PostalLookupFillsCodeWithHyphenAndAddress) {
     EXPECT_EQ(w->Text2[4]->text(), u("東京都千代田区千代田"));
     QCoreApplication::processEvents();
     EXPECT_EQ(w->focusWidget(), w->Text2[3]);
+
+    // Closed with its close box, the lookup chose nothing: the card keeps what it holds.
+    whenModal<frmYUBIN>([](frmYUBIN* d) { d->reject(); });
+    QTest::mouseClick(w->SSCommand1_1, Qt::LeftButton);
+    EXPECT_EQ(w->Text2[3]->text(), u("123-4567"));
+    EXPECT_EQ(w->Text2[4]->text(), u("東京都千代田区千代田"));
+
+    // Enter in a box past the end of the Enter chain presses no button.
+    const auto opened = whenModal<frmYUBIN>([](frmYUBIN* d) { d->reject(); });
+    for (QLineEdit* box : {w->Text2[9], w->Text2[10], w->Text2[11]}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+    QTest::qWait(30);
+    EXPECT_EQ(*opened, 0);
 }
 
 }  // namespace

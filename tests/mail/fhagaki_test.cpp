@@ -269,6 +269,64 @@ TEST_F(Fhagaki, DraggingMovesOrSizesABoxByThePointersTravel) {
     EXPECT_DOUBLE_EQ(w.Pic[0]->Width(), std::round(after.width / tx) * tx);
 }
 
+// Every kind of box follows the pointer wherever it is grabbed: a sender's code digit (shown
+// where the card prints it, away from its stored corner), an addressee's digit and an item box,
+// grabbed in their left and right part, dragged straight down and sideways. The shown box moves
+// by the travel in pixels, and the place 書式保存 stores by the same travel in surface twips.
+TEST_F(Fhagaki, EveryBoxMovesByThePointersTravelAndIsStoredSo) {
+    shop("123-4567", {});
+    writeTempDat(addressees());
+    FHAGAKI& w = open();
+    const double tx = tavro::twipsPerPixelX(), ty = tavro::twipsPerPixelY();
+    auto stored = [&](int n) {
+        auto hag = folder->openDatabase(QStringLiteral("hag97.mdb"));
+        const QString nm = n < 7 ? u("PicYU") : n < 14 ? u("PicYD") : u("Pic");
+        const int id = n < 7 ? n : n < 14 ? n - 7 : n - 14;
+        for (const auto& r : tavro::mail::readCntRows(*hag, 1))
+            if (r.nm == nm && r.id == id) return r;
+        ADD_FAILURE() << "no row for box " << n;
+        return tavro::mail::CntRow{};
+    };
+    auto held = [&w](int n) {
+        const CardBoxes b = w.boxes();
+        return n < 7 ? b.PicYU[static_cast<size_t>(n)] : n < 14 ? b.PicYD[static_cast<size_t>(n - 7)]
+                                                                : b.Pic[static_cast<size_t>(n - 14)];
+    };
+    auto widget = [&w](int n) -> QWidget* {
+        return n < 7 ? w.PicYU[static_cast<size_t>(n)] : n < 14 ? w.PicYD[static_cast<size_t>(n - 7)]
+                                                                : w.Pic[static_cast<size_t>(n - 14)];
+    };
+    // Box index in M_Cnt's order: PicYU 0..6, PicYD 7..13, Pic 14..25.
+    for (const int n : {2, 7 + 3, 14 + 3}) {
+        for (const double part : {0.2, 0.8}) {  // where across the box it is grabbed
+            for (const QPoint travel : {QPoint(0, 10), QPoint(10, 0), QPoint(-7, 5)}) {
+                SCOPED_TRACE(testing::Message() << "box " << n << " grabbed at " << part << " travel "
+                                                << travel.x() << "," << travel.y());
+                QWidget* box = widget(n);
+                const QRect shownBefore = box->geometry();
+                const CardBox before = held(n);
+                const tavro::mail::CntRow rowBefore = stored(n);
+                const QPoint grab = shownBefore.topLeft() +
+                                    QPoint(qRound(shownBefore.width() * part), shownBefore.height() / 2);
+                drag(box, grab, travel);
+                EXPECT_EQ(box->geometry(), shownBefore.translated(travel));
+                const CardBox after = held(n);
+                EXPECT_NEAR(after.left - before.left, travel.x() * tx, 1e-6);
+                EXPECT_NEAR(after.top - before.top, travel.y() * ty, 1e-6);
+                EXPECT_DOUBLE_EQ(after.width, before.width);
+                EXPECT_DOUBLE_EQ(after.height, before.height);
+                folder->answer(tavro::vbOK);
+                w.cmdSave->click();
+                const tavro::mail::CntRow rowAfter = stored(n);
+                EXPECT_NEAR(rowAfter.left - rowBefore.left, travel.x() * tx, 0.01);
+                EXPECT_NEAR(rowAfter.top - rowBefore.top, travel.y() * ty, 0.01);
+                EXPECT_DOUBLE_EQ(rowAfter.width, rowBefore.width);
+                EXPECT_DOUBLE_EQ(rowAfter.hight, rowBefore.hight);
+            }
+        }
+    }
+}
+
 namespace {
 
 // Position, size and typeface of every box (the type size follows the box's width when drawn).

@@ -109,6 +109,26 @@ TEST_F(MasterTransfer, PartsLineCarriesNameUnitPriceAndKind) {
     EXPECT_GT(totalsRuns, 0);
 }
 
+// A labour item written over a row that holds parts replaces the labour side only: the row's
+// quantity and unit price are the parts' (stored and printed as 部品数量 × 部品単価 beside the
+// parts amount) and stay so, whether the parts are named or only an amount.
+TEST_F(MasterTransfer, LabourOverPartsKeepsThePartsQuantityAndUnitPrice) {
+    g_TaxRate = 10;
+    slipRows(2);
+    grid->setTextMatrix(2, lc::PartsName, QString());
+    for (int r : {1, 2}) {
+        grid->setTextMatrix(r, lc::TaxKind, QStringLiteral("外税"));
+        grid->setTextMatrix(r, lc::Quantity, QStringLiteral("2"));
+        grid->setTextMatrix(r, lc::UnitPrice, QStringLiteral("1650"));
+        grid->setTextMatrix(r, lc::Parts, QStringLiteral("3300"));
+        grid->ps_明細Calc(r);
+        transferToSlip(*grid, sm::Kind::Labour, {{QStringLiteral("交換"), QStringLiteral("1100"), QStringLiteral("外税")}},
+                       r, false);
+        EXPECT_EQ(labourLine(r), (QStringList{"外税", "2", "1650", "1100", "440", "4840", "0"})) << r;
+        EXPECT_EQ(money(r), (QStringList{"1100", "3300", "440", "4840"})) << r;
+    }
+}
+
 TEST_F(MasterTransfer, InsertAndReplaceRows) {
     const QList<TransferItem> two{{QStringLiteral("X"), {}, {}}, {QStringLiteral("Y"), {}, {}}};
     // Insert from row 4 ("カレント行次" with mRow 3): the items become rows 4 and 5.

@@ -11,6 +11,7 @@
 #include "slips/frmseibidenpyou.h"
 #include "slips/injiwindow.h"
 #include "slips/linecopy.h"
+#include "slips/shopmastereditor.h"
 #include "slips/slipwindows.h"
 #include "support/pdfpages.h"
 #include "support/stubwindows.h"
@@ -108,6 +109,19 @@ const SlipCase kSlips[] = {
      {"925", "925", "1,850", "185", "2,035"},
      {{"1", "工賃", "1,018", "部品", "1", "1,017", "1,017", "内税"}},
      {"925", "925", "185)", "185", "2,035"}},
+    {"10 %: a labour item of 1,100 transferred over a 内税 parts line of 2 × 1,650, the quantity typed again",
+     10,
+     {{"", "ワイパー", "内税", "2", "1650", "", ""}},
+     [](tavro::slips::SlipLineGrid* g) {
+         tavro::slips::transferToSlip(*g, tavro::shopmaster::Kind::Labour, {{u("交換"), u("1100"), u("内税")}}, 1,
+                                      false);
+         typeCell(g, 1, lc::Quantity, u("2"));
+     },
+     // The parts keep their 2 × 1,650 = 3,300 (300 inside); the labour 1,100 holds 100.
+     {"1000", "3000", "400", "4400"},
+     {"1,000", "3,000", "4,000", "400", "4,400"},
+     {{"1", "交換", "1,100", "ワイパー", "2", "1,650", "3,300", "内税"}},
+     {"1,000", "3,000", "400)", "400", "4,400"}},
 };
 
 class SlipPaperTest : public slips_test::SlipEditorWindowTest {

@@ -383,10 +383,6 @@ struct Window {
     // A window that writes a new row each time (a log): stored once as opened, and the row
     // written after passing through is compared with that one.
     bool againstFirstStore = false;
-    // A fault being mended on another branch: the case is skipped with this reason until it is
-    // in (for one way of leaving the boxes only, when given).
-    const char* knownFault = nullptr;
-    std::optional<Leave> knownFaultWith;
 };
 
 class PassThrough : public tavro::test::ProgramFolderTest,
@@ -588,32 +584,20 @@ Window insuranceCase(const char* name, const char* what, std::function<void(Pass
             .compared = withContract,
             .written = kCoveredOwner};
 }
-Window knownFault(Window w, const char* fault, std::optional<Leave> with = std::nullopt) {
-    w.knownFault = fault;
-    w.knownFaultWith = with;
-    return w;
-}
-const char* const kPostalTownFault =
-    "Enter through the postal boxes puts the postal table's town into 住所1 (CustomerFieldRules::postalEntered)";
 
 const Window kWindows[] = {
     consoleCase("Console", "maintenance console: customer half and vehicle half, the certificate panel and F9's details"),
-    knownFault(consoleCase("ConsoleKnownPostalCode", "maintenance console, the customer's postal code in the postal table",
-                           knownPostalCode),
-               kPostalTownFault, Leave::Enter),
+    consoleCase("ConsoleKnownPostalCode", "maintenance console, the customer's postal code in the postal table",
+                knownPostalCode),
     insuranceCase("InsuranceConsole", "insurance console: customer, vehicle (a whole plate) and contract, every tab",
                   fullPlate),
-    knownFault(insuranceCase("InsuranceConsoleKnownPostalCode",
-                             "insurance console, the customer's postal code in the postal table",
-                             [](PassThrough& t) {
-                                 fullPlate(t);
-                                 knownPostalCode(t);
-                             }),
-               kPostalTownFault, Leave::Enter),
-    knownFault(insuranceCase("InsuranceConsolePlateWithoutOfficeAndKana",
-                             "insurance console, a plate without its office and kana",
-                             [](PassThrough& t) { addContract(t.folder->db()); }),
-               "the plate box's text is split again on F1 (VehiclePanel::collect, K::Plate)"),
+    insuranceCase("InsuranceConsoleKnownPostalCode", "insurance console, the customer's postal code in the postal table",
+                  [](PassThrough& t) {
+                      fullPlate(t);
+                      knownPostalCode(t);
+                  }),
+    insuranceCase("InsuranceConsolePlateWithoutOfficeAndKana", "insurance console, a plate without its office and kana",
+                  [](PassThrough& t) { addContract(t.folder->db()); }),
     {.name = "VehicleForm",
      .what = "vehicle form",
      .open = [](PassThrough& t) -> QWidget* {
@@ -630,10 +614,7 @@ const Window kWindows[] = {
      .open = openCustomerEditor,
      .store = [](PassThrough&, QWidget* w) { static_cast<frm顧客のみ*>(w)->Command1->click(); },
      .said = {kStored},
-     .compared = customerAndVehicle,
-     .knownFault = "Enter through the postal boxes puts the postal table's town (one blank for a code it does "
-                   "not know) into 住所1 (frm顧客のみ, the YUBIN2 step)",
-     .knownFaultWith = Leave::Enter},
+     .compared = customerAndVehicle},
     {.name = "PartnerEditor",
      .what = "customer and partner editor: the card of the customer clicked",
      .tweak = [](PassThrough& t) {
@@ -687,9 +668,7 @@ const Window kWindows[] = {
      },
      .store = storeSlip,
      .said = kSlipSaved,
-     .compared = slipRows,
-     .knownFault = "the slip loses its car when the customer box is typed over and back (KokyakuCode_LostFocus)",
-     .knownFaultWith = Leave::Tab},
+     .compared = slipRows},
     {.name = "Payments",
      .what = "payments",
      .open = [](PassThrough&) -> QWidget* {
@@ -823,8 +802,6 @@ const Window kWindows[] = {
 TEST_P(PassThrough, EveryBoxPassedThroughStoresTheRecordAsItWas) {
     const Window& w = kWindows[std::get<0>(GetParam())];
     const Leave how = std::get<1>(GetParam());
-    if (w.knownFault && (!w.knownFaultWith || *w.knownFaultWith == how))
-        GTEST_SKIP() << "mended on another branch: " << w.knownFault;
     SCOPED_TRACE(w.what);
     if (w.tweak) w.tweak(*this);
     const std::vector<Compared> compared = w.compared();

@@ -411,7 +411,18 @@ void LayoutEditor::Command10_Click() {
 
 void LayoutEditor::Command11_Click() {
     if (!m_store) return;
+    // The question names the layout that goes: the one current, by its stored name.
     try {
+        QString name;
+        for (const Listed& l : m_store->list())
+            if (l.did == mDID) name = l.name;
+        if (name.isEmpty()) {
+            MsgBox(QStringLiteral("削除する書式が登録されていません。"), vbOKOnly + vbInformation, QStringLiteral("削除確認"), this);
+            return;
+        }
+        if (MsgBox(QStringLiteral("書式「%1」（No.%2）を削除しますか？").arg(name).arg(mDID), vbYesNo + vbQuestion + vbDefaultButton2,
+                   QStringLiteral("削除確認"), this) != vbYes)
+            return;
         m_store->deleteHeader(mDID);
     } catch (const DbError& e) {
         reportDb("Command11_Click", QStringLiteral("データ削除ができません"), e);
@@ -635,7 +646,11 @@ void LayoutEditor::Command1_Click() {
 
 void LayoutEditor::Command4_Click() {
     const int r = vsFGrid->row();
-    if (r < 1 || r >= vsFGrid->rows()) return;
+    if (r < 1 || r >= vsFGrid->rows()) {
+        MsgBox(QStringLiteral("削除する行を一覧表から選択（マウスクリック）して、再度実行して下さい"), vbOKOnly + vbInformation,
+               QStringLiteral("削除確認"), this);
+        return;
+    }
     vsFGrid->removeItem(r);
     ps_PrnPreview();
 }

@@ -243,6 +243,12 @@ TEST_F(Editor, AfterADeleteEveryLayoutKeepsItsOwnItems) {
 
 TEST_F(Editor, DeletingLayoutOneMovesToTheFirstListedLayoutAndNeverBackToTheDeleted) {
     open();
+    // The question names the layout; No keeps it.
+    folder->answer(tavro::vbNo);
+    w->Command11->click();
+    EXPECT_EQ(folder->prompts().last(), u("書式「案内」（No.1）を削除しますか？"));
+    EXPECT_EQ(w->mDID, 1);
+    EXPECT_NE(w->ComboNM->findText(u("案内")), -1);
     w->Command11->click();
     EXPECT_EQ(w->mDID, 2);
     EXPECT_EQ(grid(), QStringList{u("True|20|21|二")});

@@ -371,7 +371,7 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
              auto* e = static_cast<tavro::layout::LayoutEditor*>(w);
              return QStringList{removedBy(*e->vsFGrid, 5, [e] { e->Command4->click(); }, *folder)};
          },
-         {QString()}},
+         {u("削除する行を一覧表から選択（マウスクリック）して、再度実行して下さい")}},
         {"fee lists: 削除 takes the row highlighted",
          [shown] { return shown(new frmメンテ諸費); },
          [](QWidget* w) { return static_cast<frmメンテ諸費*>(w)->vsFGrid[0]; }, 2, {}, 2, {}, nullptr, nullptr, false,

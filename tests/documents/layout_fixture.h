@@ -2,6 +2,7 @@
 // A program folder with a layout file in a known state, a hand-off grid file and the printer
 // printing to a PDF in the folder.
 #include "support/programfolder_fixture.h"
+#include "documents/syaken_fixture.h"
 
 #include "documents/layouteditor.h"
 #include "documents/layoutstore.h"
@@ -78,15 +79,7 @@ protected:
     // Saves a hand-off grid: captions, then records (column 0 first).
     void writeHandOff(const QStringList& captions, const std::vector<QStringList>& records,
                       const QString& name = QStringLiteral("Temp.vsg")) {
-        tavro::Grid g;
-        g.setRows(static_cast<int>(records.size()) + 1);
-        g.setCols(static_cast<int>(captions.size()));
-        g.setFixedRows(1);
-        g.setFixedCols(0);
-        for (int c = 0; c < captions.size(); ++c) g.setTextMatrix(0, c, captions[c]);
-        for (size_t r = 0; r < records.size(); ++r)
-            for (int c = 0; c < records[r].size(); ++c) g.setTextMatrix(static_cast<int>(r) + 1, c, records[r][c]);
-        ASSERT_TRUE(g.saveGrid(folder->file(name)));
+        ASSERT_TRUE(saveHandOff(folder->file(name), captions, records));
     }
 
     // The postcard back side's settings.

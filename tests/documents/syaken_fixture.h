@@ -1,9 +1,27 @@
 #pragma once
 // A full Syaken.vsg as the console writes it: 112 named columns, one record with a distinct,
 // realistic value in every column that carries one.
+#include "platform/grid.h"
+
 #include <QStringList>
 
+#include <vector>
+
 namespace layout_test {
+
+// Saves a hand-off grid as the windows write one: the captions row (fixed), then the records
+// (column 0 first).
+inline bool saveHandOff(const QString& path, const QStringList& captions, const std::vector<QStringList>& records) {
+    tavro::Grid g;
+    g.setRows(static_cast<int>(records.size()) + 1);
+    g.setCols(static_cast<int>(captions.size()));
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    for (int c = 0; c < captions.size(); ++c) g.setTextMatrix(0, c, captions[c]);
+    for (size_t r = 0; r < records.size(); ++r)
+        for (int c = 0; c < records[r].size(); ++c) g.setTextMatrix(static_cast<int>(r) + 1, c, records[r][c]);
+    return g.saveGrid(path);
+}
 
 inline QStringList syakenCaptions() {
     QStringList c = QString::fromUtf8(

@@ -723,17 +723,7 @@ const Window kWindows[] = {
          record[58] = u("500");
          record[59] = QString();
          record[60] = u("777");
-         tavro::Grid g;
-         const QStringList captions = layout_test::syakenCaptions();
-         g.setRows(2);
-         g.setCols(int(captions.size()));
-         g.setFixedRows(1);
-         g.setFixedCols(0);
-         for (int c = 0; c < captions.size(); ++c) {
-             g.setTextMatrix(0, c, captions[c]);
-             g.setTextMatrix(1, c, record.value(c));
-         }
-         EXPECT_TRUE(g.saveGrid(t.folder->file(u("Syaken.vsg"))));
+         EXPECT_TRUE(layout_test::saveHandOff(t.folder->file(u("Syaken.vsg")), layout_test::syakenCaptions(), {record}));
          auto* w = static_cast<frm保険IN*>(tavro::findWindow(u("frm保険IN"))->instance());
          PassThrough::show(w);
          // What the clerk types before printing.

@@ -81,18 +81,8 @@ protected:
 
     // The console's hand-off that the compulsory-insurance entry opens with.
     void writeSyaken() {
-        const QStringList captions = layout_test::syakenCaptions();
-        const QStringList record = layout_test::syakenRecord();
-        tavro::Grid g;
-        g.setRows(2);
-        g.setCols(int(captions.size()));
-        g.setFixedRows(1);
-        g.setFixedCols(0);
-        for (int c = 0; c < captions.size(); ++c) {
-            g.setTextMatrix(0, c, captions[c]);
-            g.setTextMatrix(1, c, record.value(c));
-        }
-        ASSERT_TRUE(g.saveGrid(folder->file(u("Syaken.vsg"))));
+        ASSERT_TRUE(layout_test::saveHandOff(folder->file(u("Syaken.vsg")), layout_test::syakenCaptions(),
+                                             {layout_test::syakenRecord()}));
     }
 
     QVariant scalar(const QString& sql, const QVariantList& binds = {}) { return folder->db().scalar(sql, binds); }

@@ -202,16 +202,8 @@ QStringList longSyakenRecord() {
 // Every shipped layout from the long record: on its paper, no two texts over each other, no
 // text across a rule or box of the layout.
 TEST_F(PrintedPlaces, ShippedLayoutTextsStayInTheirPlaces) {
-    const QStringList captions = layout_test::syakenCaptions();
-    tavro::Grid g;
-    g.setRows(2);
-    g.setCols(static_cast<int>(captions.size()));
-    const QStringList record = longSyakenRecord();
-    for (int c = 0; c < captions.size(); ++c) {
-        g.setTextMatrix(0, c, captions[c]);
-        g.setTextMatrix(1, c, record.value(c));
-    }
-    ASSERT_TRUE(g.saveGrid(folder->file(QStringLiteral("Syaken.vsg"))));
+    ASSERT_TRUE(layout_test::saveHandOff(folder->file(QStringLiteral("Syaken.vsg")), layout_test::syakenCaptions(),
+                                         {longSyakenRecord()}));
     // The postcard backs from a due list's rows.
     const QStringList due = u("印刷,保険満了日,契約氏名,郵便番号,住所,住所２,電話番号,車名・愛称,登録番号,初年度,"
                               "車検満了日,対人,対物,搭乗者,車両区分,保険種類,保険料,運転者条件,特約条件,限定運転者,,,").split(u',');

@@ -409,8 +409,7 @@ public:
         tavro::jibai::registerJibaiWindows();
         tavro::printer().usePdf(folder->file(u("out.pdf")));
         awkwardShop(folder->db());
-        // The shop's settings as the program starts on this folder: read afresh.
-        g_Setting = {};
+        // The shop's settings as the program starts on this folder.
         pus_Get基本設定();
     }
     void TearDown() override {

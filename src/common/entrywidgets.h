@@ -176,6 +176,13 @@ private:
     QList<QWidget*> m_boxes;
 };
 
+// A flag column shown in a check box (or as the second of two options): every stored value but 0
+// is set (older data holds Jet's True, -1; this program writes 1).
+inline bool flagSet(qint64 stored) { return stored != 0; }
+// What a flag box stores: the value it was shown with while it still shows it (set or not), so a
+// stored -1 stays -1; a box the user changed stores 1 when set and 0 when not.
+inline qint64 flagStored(bool set, qint64 shown) { return set == flagSet(shown) ? shown : set ? 1 : 0; }
+
 // Says in one message which boxes hold a text that is not a number ("「…」は数値で入力して下さい。")
 // and which a number beyond their field's range ("「…」の数値が範囲外のため登録できません。"), and
 // returns false; true, with nothing said, when none was refused.

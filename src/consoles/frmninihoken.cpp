@@ -791,6 +791,8 @@ void frm任意保険顧客::clearContract() {
         if (QLineEdit* e = text14(i)) e->clear();
         else memo14(i)->clear();
     }
+    // The flags keep what they show, but no longer a stored contract's values.
+    m_shownFlags.clear();
     if (m_changeWatch) m_changeWatch->settle();
 }
 
@@ -842,7 +844,9 @@ Contract frm任意保険顧客::collectContract() const {
         if (it == m_bindings.end()) continue;
         QWidget* w = it->widget;
         switch (col.kind) {
-        case ContractKind::Flag: c.insert(name, static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0); break;
+        case ContractKind::Flag:
+            c.insert(name, flagStored(static_cast<QAbstractButton*>(w)->isChecked(), m_shownFlags.value(name).toLongLong()));
+            break;
         case ContractKind::Count: c.insert(name, typedNumber(static_cast<QLineEdit*>(w)->text()).value); break;
         case ContractKind::Date: c.insert(name, static_cast<EraDateBox*>(w)->value()); break;
         case ContractKind::Text:
@@ -891,8 +895,10 @@ void frm任意保険顧客::showContract(const Contract& c) {
         const QVariant v = c.value(name, emptyValue(col.kind));
         switch (col.kind) {
         case ContractKind::Flag:
-            if (w == Option1[1]) Option1[v.toInt() == 1 ? 1 : 0]->setChecked(true);
-            else static_cast<QAbstractButton*>(w)->setChecked(v.toInt() != 0);
+            // 車両区分: 0 the ordinary vehicle, any other value the eco vehicle.
+            if (w == Option1[1]) Option1[flagSet(v.toLongLong()) ? 1 : 0]->setChecked(true);
+            else static_cast<QAbstractButton*>(w)->setChecked(flagSet(v.toLongLong()));
+            m_shownFlags.insert(name, v);
             break;
         case ContractKind::Count: static_cast<QLineEdit*>(w)->setText(QString::number(v.toDouble())); break;
         case ContractKind::Date: static_cast<EraDateBox*>(w)->setValue(v.toInt()); break;

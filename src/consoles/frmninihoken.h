@@ -173,6 +173,8 @@ private:
     tavro::EnterValues m_enterValues;
     tavro::EntryChain* m_chain = nullptr;
     tavro::ChangeWatch* m_changeWatch = nullptr;  // the boxes whose leaving fills or asks
+    // The flag columns of the contract shown, as stored: a flag box still showing its value keeps it.
+    tavro::consoles::Contract m_shownFlags;
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

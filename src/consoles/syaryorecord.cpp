@@ -48,7 +48,8 @@ const Column kColumns[] = {
     {"走行距離", &typSyaryo::走行距離, Rule::N},       {"エンジン番号", &typSyaryo::エンジン番号, Rule::T},
     {"トリム番号", &typSyaryo::トリム番号, Rule::T},   {"KEY番号", &typSyaryo::KEY番号, Rule::T},
     {"バッテリ番号", &typSyaryo::バッテリ番号, Rule::T}, {"プラグ番号", &typSyaryo::プラグ番号, Rule::T},
-    {"ABS", &typSyaryo::ABS, Rule::N},                 {"エアバッグ", &typSyaryo::エアバッグ, Rule::N},
+    // Check marks, written as they are: older data holds Jet's True (-1), which must stay set.
+    {"ABS", &typSyaryo::ABS, Rule::F},                 {"エアバッグ", &typSyaryo::エアバッグ, Rule::F},
     {"前前軸重", &typSyaryo::前前軸重, Rule::T},       {"前後軸重", &typSyaryo::前後軸重, Rule::T},
     {"後前軸重", &typSyaryo::後前軸重, Rule::T},       {"後後軸重", &typSyaryo::後後軸重, Rule::T},
     {"周期", &typSyaryo::周期, Rule::N},               {"自賠責", &typSyaryo::自賠責, Rule::N},

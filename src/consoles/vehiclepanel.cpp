@@ -110,14 +110,17 @@ QString objectNameOf(const QString& name) {
 
 QString blanksTrimmed(const QString& s) { return tavro::trimBlanks(s); }
 
-qint64 fieldNumber(const SyaryoField& f) {
+qint64 fieldNumber(const SyaryoField& f, const typSyaryo& record = g_Syaryo) {
     return std::visit(
-        [](auto member) -> qint64 {
+        [&record](auto member) -> qint64 {
             if constexpr (std::is_same_v<decltype(member), QString typSyaryo::*>) return 0;
-            else return qint64(g_Syaryo.*member);
+            else return qint64(record.*member);
         },
         f);
 }
+
+// A year-month box shows its stored date as the first of its month.
+qint32 yearMonthShown(qint64 stored) { return stored > 0 ? qint32(stored / 100 * 100 + 1) : 0; }
 
 // A number goes into its field only when the field holds it; otherwise the field keeps what it
 // held and outOfRange names the box (nothing is stored from such a screen).
@@ -445,8 +448,7 @@ void VehiclePanel::show() {
         case K::Amount: static_cast<AmountBox*>(w)->setValue(fieldNumber(f)); break;
         case K::Date: static_cast<EraDateBox*>(w)->setValue(qint32(fieldNumber(f))); break;
         case K::YearMonth: {
-            const qint64 n = fieldNumber(f);
-            static_cast<EraDateBox*>(w)->setValue(n > 0 ? qint32(n / 100 * 100 + 1) : 0);
+            static_cast<EraDateBox*>(w)->setValue(yearMonthShown(fieldNumber(f)));
             break;
         }
         case K::Combo: {
@@ -465,7 +467,7 @@ void VehiclePanel::show() {
             if (const CodeList* l = codeListOfBox(name)) g_ZaikoSyaryo.*(l->field) = key;
             break;
         }
-        case K::Check: static_cast<QCheckBox*>(w)->setChecked(fieldNumber(f) == 1); break;
+        case K::Check: static_cast<QCheckBox*>(w)->setChecked(flagSet(fieldNumber(f))); break;
         case K::Plate: showPlate(g_Syaryo.陸運支局, g_Syaryo.数字, g_Syaryo.かな, fieldNumber(f)); break;
         }
     }
@@ -513,7 +515,13 @@ void VehiclePanel::collect() {
         case K::Displacement:
         case K::Amount: setTypedNumber(f, typedOf(v.kind, static_cast<QLineEdit*>(w))); break;
         case K::Date: setFieldNumber(f, static_cast<EraDateBox*>(w)->value()); break;
-        case K::YearMonth: setFieldNumber(f, static_cast<EraDateBox*>(w)->value() / 100 * 100); break;
+        case K::YearMonth: {
+            // A box still showing the stored date keeps it as stored (older data holds a day).
+            const qint64 stored = fieldNumber(f, m_record);
+            const qint32 shown = static_cast<EraDateBox*>(w)->value();
+            setFieldNumber(f, shown == yearMonthShown(stored) ? stored : shown / 100 * 100);
+            break;
+        }
         case K::Combo: *fieldText(f) = blanksTrimmed(static_cast<QComboBox*>(w)->currentText()); break;
         case K::ListKey: {
             auto* list = static_cast<QComboBox*>(w);
@@ -523,7 +531,7 @@ void VehiclePanel::collect() {
             if (const CodeList* l = codeListOfBox(name)) g_ZaikoSyaryo.*(l->field) = key;
             break;
         }
-        case K::Check: setFieldNumber(f, static_cast<QCheckBox*>(w)->isChecked() ? 1 : 0); break;
+        case K::Check: setFieldNumber(f, flagStored(static_cast<QCheckBox*>(w)->isChecked(), fieldNumber(f, m_record))); break;
         case K::Plate: {
             // A text that does not split changes no part (plateSplits refuses storing it).
             const Plate p = plateOf(static_cast<QLineEdit*>(w)->text()).value_or(m_shownPlate);

@@ -32,10 +32,12 @@ enum class VehicleBoxKind {
     Displacement,  // text box, cubic centimetres; a text with "." is read as litres
     Amount,     // amount box
     Date,       // date box, yyyymmdd
-    YearMonth,  // date box, yyyymm00 (shown as the first of the month)
+    YearMonth,  // date box, yyyymm00 (shown as the first of the month); a box still showing the
+                // stored date keeps it as stored, a day included
     Combo,      // editable list, the field's text
     ListKey,    // code list whose entry's key is the field
-    Check,      // check box, 1 or 0
+    Check,      // check box: set for any value but 0; one still showing the stored value keeps
+                // it (Jet's True, -1, included), a changed one stores 1 or 0
     Plate,      // text box of the whole plate: office, class number, kana and serial number (the
                 // field) in one text, split into the four fields when collected
 };

@@ -194,12 +194,16 @@ void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false) {
     auto set = [&](const char* column, const QVariant& value) { rs.setValue(QString::fromUtf8(column), value); };
     if (adding) set("KBN", 0);
     for (const TextField& f : kTextFields) text(f.column, k.*f.field);
-    if (!k.誕生日.isEmpty()) {
+    // The birthday the row holds (its number, as the record is read) stays as it is stored, the
+    // text of older data ("1970/5/10") included; another one is written as the record holds it.
+    const qint64 storedBirthday = adding ? 0 : rs[QStringLiteral("生年月日")].toLongLong();
+    const bool birthdayAsStored = storedBirthday > 0 && trimmed(k.誕生日) == birthdayText(storedBirthday);
+    if (!k.誕生日.isEmpty() && !birthdayAsStored) {
         set("誕生日", trimmed(k.誕生日));
         QString digits = k.誕生日;
         digits.remove(u'/');
         set("生年月日", trimmed(digits).toLongLong());
-    } else if (birthdayEmptied && !adding && rs[QStringLiteral("生年月日")].toLongLong() > 0) {
+    } else if (k.誕生日.isEmpty() && birthdayEmptied && storedBirthday > 0) {
         set("誕生日", QStringLiteral(" "));
         set("生年月日", 0);
     }

@@ -56,7 +56,9 @@ bool pf_DataGet(qint32 code);
 // 請求終了日) get their constants only in a new row: a stored row keeps what another window or an
 // older database put there. An empty 誕生日 leaves the stored birthday, unless birthdayEmptied
 // says the window's birthday boxes were emptied: a stored birthday is then cleared (誕生日 " ",
-// 生年月日 0) in the same write. False when the write failed (reported; the row keeps what it had).
+// 生年月日 0) in the same write. The birthday the row holds already (the date of its 生年月日) leaves
+// both columns as stored, an older text such as "1970/5/10" included. False when the write failed
+// (reported; the row keeps what it had).
 bool pf_DataAdd(qint32 code, bool birthdayEmptied = false);
 
 // Writes g_Kokyaku as a new customer: the next free code is taken when the row is inserted (in

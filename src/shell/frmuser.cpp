@@ -304,12 +304,13 @@ void frmUser::cmdOK_Click() {
     Mail->setText(postal::codeForm(Mail->text()));
     const bool rateTyped = TextZei->text() != m_shownRate;
     if (!ps_SaveSetting(rate, rateTyped)) return;
-    ps_FormToSetting(rate, rateTyped);
-    writeUserDat();
-    // The new rate applies at once.
+    // The new rate applies at once; the settings are read as stored, then take the dialog's
+    // values, the office chosen included (T_基本設定 does not keep it).
     try {
         pus_Get基本設定();
     } catch (const DbError&) {
     }
+    ps_FormToSetting(rate, rateTyped);
+    writeUserDat();
     accept();
 }

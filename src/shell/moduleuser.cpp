@@ -33,7 +33,9 @@ void take(const tavro::Recordset& rs, const char* column, bool& field) {
 void pus_Get基本設定() {
     tavro::Recordset rs = g_DB->query(QStringLiteral("SELECT * FROM T_基本設定 ORDER BY rowid"));
     if (rs.eof()) return;
-    typSetting& s = g_Setting;
+    // The record starts empty: a Null column gives its field's empty value, never what an
+    // earlier read or the own-shop dialog left in the process-wide record.
+    typSetting s;
     take(rs, "会社名", s.会社名);
     take(rs, "代表者名", s.代表者名);
     take(rs, "郵便番号", s.郵便番号);
@@ -49,9 +51,6 @@ void pus_Get基本設定() {
     take(rs, "拠点電話", s.拠点電話);
     take(rs, "メモ1", s.メモ1);
     take(rs, "中古車消費税", s.中古車消費税);
-    const QVariant rate = rs[QStringLiteral("中古車消費税")];
-    if (rate.isNull()) throw tavro::DbError(QStringLiteral("T_基本設定.中古車消費税 が空です"), 94);
-    g_TaxRate = taxRateFromPercent(rate.toDouble());
     take(rs, "新車消費税", s.新車消費税);
     take(rs, "付属品税率", s.付属品税率);
     take(rs, "特別仕様税率", s.特別仕様税率);
@@ -80,4 +79,8 @@ void pus_Get基本設定() {
     take(rs, "契約書用紙", s.契約書用紙);
     take(rs, "ホームページ", s.ホームページ);
     take(rs, "メールアドレス", s.メールアドレス);
+    g_Setting = std::move(s);
+    const QVariant rate = rs[QStringLiteral("中古車消費税")];
+    if (rate.isNull()) throw tavro::DbError(QStringLiteral("T_基本設定.中古車消費税 が空です"), 94);
+    g_TaxRate = taxRateFromPercent(rate.toDouble());
 }

@@ -51,9 +51,10 @@ struct typSetting {
 
 extern typSetting g_Setting;
 
-// Loads g_Setting and g_TaxRate from the first row of T_基本設定; a Null column leaves its field.
-// Throws tavro::DbError when the table cannot be read or the used-car rate is Null (start-up
-// stops on it).
+// Loads g_Setting and g_TaxRate from the first row of T_基本設定 (without a row, nothing changes).
+// The record is read afresh: a Null column gives its field's empty value. Throws tavro::DbError
+// when the table cannot be read, or when the used-car rate is Null (the record is read then, the
+// rate left as it was; start-up stops on it).
 void pus_Get基本設定();
 
 // The used-car rate as a whole percent, halves to the even neighbour (5.5 → 6, 4.5 → 4).

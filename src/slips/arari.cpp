@@ -1,5 +1,6 @@
 #include "slips/arari.h"
 
+#include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <array>
 #include <optional>
 
 namespace {
@@ -254,20 +256,34 @@ void frm粗利計算::Command1_Click() {
 }
 
 void frm粗利計算::Command4_Click() {
+    // Each typed cost is read as every window reads a typed amount: a text that is not one number
+    // whole, or an amount beyond the amount type, is refused and nothing is stored.
+    struct Costs {
+        int row;
+        QString slip, customer;
+        std::array<qint64, 3> yen{};
+    };
+    const int costCols[] = {colLabourCost, colPartsCost, colTaxCost};
+    QList<Costs> rows;
+    tavro::FieldNumbers numbers;
+    for (int r = 1; r < vsFGrid->rows(); ++r) {
+        Costs c{r, vsFGrid->textMatrix(r, colSlipNo).trimmed(), vsFGrid->textMatrix(r, colCustomer), {}};
+        if (c.slip.isEmpty()) continue;
+        for (size_t k = 0; k < 3; ++k)
+            numbers.take(c.yen[k], tavro::typedGroupedNumber(vsFGrid->textMatrix(r, costCols[k])), tavro::kAmountRange,
+                         QStringLiteral("%1行目の%2").arg(r).arg(vsFGrid->textMatrix(0, costCols[k])));
+        rows << c;
+    }
+    if (!tavro::numbersFitOrSay(numbers.refused(), this)) return;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         g_DB->transaction([&] {
-            for (int r = 1; r < vsFGrid->rows(); ++r) {
-                const QString slip = vsFGrid->textMatrix(r, colSlipNo).trimmed();
-                if (slip.isEmpty()) continue;
-                // The row's own slip: the number and the customer together.
-                const QString customer = vsFGrid->textMatrix(r, colCustomer);
+            // The row's own slip: the number and the customer together.
+            for (const Costs& c : rows)
                 g_DB->execute(QStringLiteral("UPDATE 請求合計マスター SET 原価工賃 = ?, 原価部品 = ?, 原価消費税 = ? "
                                              "WHERE 伝票番号 = ? AND 顧客コード IS ?"),
-                              {cellValue(vsFGrid->textMatrix(r, colLabourCost)), cellValue(vsFGrid->textMatrix(r, colPartsCost)),
-                               cellValue(vsFGrid->textMatrix(r, colTaxCost)), slip,
-                               customer.isEmpty() ? tavro::varNull() : QVariant(customer)});
-            }
+                              {c.yen[0], c.yen[1], c.yen[2], c.slip,
+                               c.customer.isEmpty() ? tavro::varNull() : QVariant(c.customer)});
         });
     } catch (const tavro::DbError&) {
         tavro::MsgBox(QStringLiteral("データ更新ができませんでした！"), tavro::vbExclamation, {}, this);

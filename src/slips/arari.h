@@ -32,6 +32,8 @@ public:
 
     void SDate_LostFocus();
     void Command1_Click();
+    // Stores each row's three costs into its slip. A cost that is not one number whole ("5e2",
+    // "1000円") or lies beyond the amount type is named in one message, and nothing is stored.
     void Command4_Click();
     void PrnBtn_Click();
     void Command2_Click();

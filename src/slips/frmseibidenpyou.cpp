@@ -660,6 +660,7 @@ void frm整備伝票::ps_伝票Clear() {
     for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate, Syokei, Syohi, Gokei, SyohiKei, KotinKei, BuhinKei, Rieki})
         l->clear();
     HFlag->setChecked(false);
+    shownIssued = 0;
     cmbSagyouNM->setCurrentIndex(-1);
     cmbSagyouNM->setEditText({});
     作業名.clear();
@@ -757,7 +758,7 @@ bool frm整備伝票::pf_伝票Add() {
         return false;
     }
     h.入庫日 = NDate->value();
-    h.請求発行済 = HFlag->isChecked();
+    h.請求発行済 = qint32(flagStored(HFlag->isChecked(), shownIssued));
     for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
@@ -786,7 +787,8 @@ void frm整備伝票::ps_伝票Get() {
         GenkaKotin->setValue(h->原価工賃);
         GenkaBuhin->setValue(h->原価部品);
         GenkaSyohi->setValue(h->原価消費税);
-        HFlag->setChecked(h->請求発行済);
+        HFlag->setChecked(flagSet(h->請求発行済));
+        shownIssued = h->請求発行済;
         作業名 = h->作業名;
         cmbSagyouNM->setCurrentIndex(-1);
         cmbSagyouNM->setEditText(作業名);

@@ -120,6 +120,7 @@ public:
     qint32 作業CD = 0;
     std::array<QString, 2> 担当名;
     std::array<qint32, 2> 担当CD{};
+    qint32 shownIssued = 0;  // 請求発行済フラグ as the slip shown stores it (HFlag keeps it while untouched)
     std::array<QString, 8> feePaths;
     qint64 nextNumber = 1;
     bool costShown() const { return m_costShown; }

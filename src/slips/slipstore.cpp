@@ -77,7 +77,7 @@ void writeHeader(Database& db, const SlipHeader& h, bool exists) {
     QVariantList values{h.車両コード, h.日付, h.顧客コード, yen(t.fees), yen(t.labour), yen(t.parts),
                         yen(t.subtotal), yen(t.tax), yen(t.total), yen(h.原価工賃), yen(h.原価部品), yen(h.原価消費税),
                         textOrNull(h.作業名), textOrNull(h.担当名), textOrNull(h.作業担当名), h.作業CD, h.担当CD,
-                        h.作業担当CD, h.納車予定日, h.走行距離, h.入庫日, h.請求発行済 ? 1 : 0};
+                        h.作業担当CD, h.納車予定日, h.走行距離, h.入庫日, h.請求発行済};
     for (const qint64 fee : h.fees) values << qlonglong(fee);
     if (exists) {
         QStringList sets;
@@ -259,7 +259,7 @@ std::optional<SlipHeader> ps_伝票Get(qint64 number, qint32 customerCode, SlipL
             h.納車予定日 = whole("納車予定日");
             h.走行距離 = whole("走行距離");
             h.入庫日 = whole("入庫日");
-            h.請求発行済 = whole("請求発行済フラグ") == 1;
+            h.請求発行済 = whole("請求発行済フラグ");
             const char* feeFields[] = {"自賠責", "重量税", "車検代行料", "印紙代", "自動車税", "JAF", "任意保険"};
             for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = yen(feeFields[i]);
             if (isSet(hr["伝票区分"])) h.伝票区分 = whole("伝票区分");

@@ -31,7 +31,7 @@ struct SlipHeader {
     QString 作業名, 担当名, 作業担当名;  // empty: none
     qint32 作業CD = 0, 担当CD = 0, 作業担当CD = 0;
     qint32 納車予定日 = 0, 走行距離 = 0, 入庫日 = 0;
-    bool 請求発行済 = false;
+    qint32 請求発行済 = 0;  // 0 not sent; any other value sent (older data holds Jet's True, -1)
     // 自賠責, 重量税, 車検代行料, 印紙代, 自動車税, JAF, 任意保険: the fee boxes' values.
     std::array<qint64, 7> fees{};
     std::optional<int> 伝票区分;  // read only: set by the output chooser

@@ -1,13 +1,14 @@
 // A record a window loads is stored as it was when the clerk only passes through its boxes. One
 // table over every window that loads and stores a record: a stored record with awkward values
 // (plate parts left empty, Null columns, negative amounts, values at their limits, full-width
-// texts, texts as long as their column holds) is opened as the clerk opens it, every box the
-// window offers is passed through (focused as a click does, then left by Tab, or by Enter in a
-// second run), the record is stored as the window stores it, and every column of its rows is
-// compared with what it held. Passing through asks nothing and opens nothing but the postal help
-// the Parts open on an empty address box, which, closed, fills nothing. A store may write a
-// column by its Part whatever the clerk did (the console's date as the last entry): such columns
-// are named with the value they get.
+// texts, texts as long as their column holds, flags holding Jet's True -1, dates and texts in the
+// forms older data has them) is opened as the clerk opens it, every box the window offers is
+// passed through (focused as a click does, then left by Tab, or by Enter in a second run), the
+// record is stored as the window stores it, and every column of its rows is compared with what
+// it held. Passing through asks nothing and opens nothing but the postal help an empty address
+// box opens, which, closed, fills nothing. A store may write a column by its own rule whatever
+// the clerk did (the console's date as the last entry): such columns are named with the value
+// they get.
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
@@ -151,7 +152,7 @@ std::map<QString, QString> snapshot(tavro::test::ProgramFolder& folder, const st
 const QStringList kZeroIsAChoice = {u("自店マスター.陸運支局")};
 
 // A Null column is read as its field's empty value, and the windows write that value back as
-// their Parts give it (an empty text as one blank or Null, a number whose box is empty as 0):
+// their rules give it (an empty text as one blank or Null, a number whose box is empty as 0):
 // the same empty field, unless 0 is a choice of its own there.
 bool sameStored(const QString& key, const QString& a, const QString& b) {
     if (a == b) return true;
@@ -164,7 +165,7 @@ bool sameStored(const QString& key, const QString& a, const QString& b) {
     return emptyNumber(a) && emptyNumber(b);
 }
 
-// What changed; written holds the columns a store writes by its Part whatever the clerk did,
+// What changed; written holds the columns a store writes by its own rule whatever the clerk did,
 // with the value they get.
 QStringList differences(const std::map<QString, QString>& before, const std::map<QString, QString>& after,
                         const std::map<QString, QString>& written = {}) {
@@ -224,8 +225,8 @@ QString nameOf(QWidget* w) {
 }
 
 // Windows that open while the boxes are passed: each is closed at once with its close box and
-// named. The postal help that an empty address box opens when it is entered (as the Parts have
-// it) is no fault; closed, it must fill nothing.
+// named. The postal help that an empty address box opens when it is entered is no fault;
+// closed, it must fill nothing.
 class ModalWatch {
 public:
     explicit ModalWatch(QWidget* own) : m_own(own) {
@@ -297,15 +298,16 @@ int passCells(tavro::Grid* grid, Leave how) {
 
 // ---- the shop ----
 
-// The stored records every window opens: customer 1 with vehicle 5, its slip 501 (stored at
-// 10 %; the shop's rate is 12.5 % now), its payments, the shop's own rows, a labour and a parts
-// classification.
+// The stored records every window opens: customer 1 (born on the last day of an era, the text
+// without leading zeros as older data has it) with vehicle 5 (a first registration with its day,
+// check marks stored as -1), its slip 501 (stored at 10 %; the shop's rate is 12.5 % now; sent,
+// as -1), its payments, the shop's own rows, a labour and a parts classification.
 void awkwardShop(tavro::Database& db) {
     db.execute(u("INSERT INTO 顧客マスター (顧客コード, KBN, 顧客名, 氏名, カナ呼び名, 電話番号, FAX番号, 携帯番号, 郵便番号, "
                  "住所1, 住所2, 性別, 誕生日, 生年月日, 勤務先名, 勤務先電話, Memo, 勤務先住所, 請求残高, 請求開始日, "
                  "請求先氏名, 請求先郵便番号, 請求先電話, 請求先住所, 工賃単価, 部品割引率, 紹介者氏名, 受付担当者, "
                  "整備担当者, 締め日, 敬称, 住所CD, メール, 請求終了日) VALUES "
-                 "(1, 0, ?, NULL, ?, '0312345678', '', NULL, '999-9999', ?, ?, '女', '1989/01/07', 19890107, NULL, "
+                 "(1, 0, ?, NULL, ?, '0312345678', '', NULL, '999-9999', ?, ?, '女', '1989/1/7', 19890107, NULL, "
                  "'', ?, NULL, -5000, NULL, ?, NULL, '03-1111-2222', '', 2147483647, 12.5, NULL, '佐藤', NULL, 31, "
                  "'御中', NULL, 'a_b%c@example.jp', 20261231)"),
                {fullWidth(50), u("ﾔﾏﾀﾞ ﾀﾛｳ ｼｮｳﾃﾝ"), fullWidth(50), u("ﾊｲﾂ１０１号室"), u("一行目\r\n二行目"),
@@ -314,10 +316,10 @@ void awkwardShop(tavro::Database& db) {
                  "初年度登録日, 種別, 用途, 使用別, 形状, 車名, 愛称グレード, 型式, 乗車定員, 最大積載量, 車両重量, "
                  "車両総重量, 車台番号, 原動機型式, 長さ, 幅, 高さ, 燃料, 排気量, 型式指定, 種別区分, 所有者, "
                  "所有者住所, 使用者, 使用者住所, 車検満了日, 前回入庫日, 走行距離, エンジン番号, KEY番号, ABS, "
-                 "エアバッグ, 前前軸重, 周期, 自賠責, 重量税, タイヤサイズ前, ミッション, 所有者CD, 受付担当) VALUES "
-                 "(1, 5, '', '500', '', 777, '500777', NULL, 20080400, '小型', '乗用', '自家用', 'キャンピング', "
+                 "エアバッグ, 点検1年, 前前軸重, 周期, 自賠責, 重量税, タイヤサイズ前, ミッション, 所有者CD, 受付担当) VALUES "
+                 "(1, 5, '', '500', '', 777, '500777', NULL, 20080415, '小型', '乗用', '自家用', 'キャンピング', "
                  "'ﾄﾖﾀ', ?, 'DBA-NZE161', 255, NULL, 32767, 0, 'NZE161-7012345', '1NZ', 469, NULL, 146, "
-                 "'ガソリン', 1496, NULL, 0, ?, ?, NULL, '', 20270331, 20260301, 999999, 'E-1', '', NULL, 1, "
+                 "'ガソリン', 1496, NULL, 0, ?, ?, NULL, '', 20270331, 20260301, 999999, 'E-1', '', -1, 1, -1, "
                  "'740', 24, 17650, NULL, '195/65R15', 2, '1234567', '')"),
                {fullWidth(50), fullWidth(50), fullWidth(127)});
     // Another customer, with a vehicle of its own.
@@ -331,7 +333,7 @@ void awkwardShop(tavro::Database& db) {
                  "請求消費税, 請求合計, 原価工賃, 原価部品, 原価消費税, 作業名, 担当名, 作業担当名, 作業CD, 担当CD, "
                  "作業担当CD, 納車予定日, 走行距離, 入庫日, 請求発行済フラグ, 自賠責, 重量税, 車検代行料, 印紙代, "
                  "自動車税, JAF, 任意保険, 伝票区分) VALUES (501, 5, 20260315, 1, 17650, 500, 3000, 21150, 350, "
-                 "21500, NULL, 0, NULL, '消えた作業', '辞めた人', NULL, 99, 98, NULL, NULL, 999999, 20260301, 1, "
+                 "21500, NULL, 0, NULL, '消えた作業', '辞めた人', NULL, 99, 98, NULL, NULL, 999999, 20260301, -1, "
                  "17650, NULL, 0, NULL, NULL, NULL, NULL, 2)"));
     const char* line = "INSERT INTO 請求明細マスター (伝票番号, 日付, 顧客コード, 作業CD, 作業名, 車両CD, 明細行, 工賃名, "
                        "工賃課税フラグ, 工賃, 部品数量, 部品単価, 部品金額, 部品名, 部品課税フラグ, 部品分類名, 工賃分類名, "
@@ -378,7 +380,7 @@ struct Window {
     std::function<void(PassThrough&, QWidget*)> store;
     QStringList said;  // what the store says
     std::function<std::vector<Compared>()> compared;
-    // Columns the store writes by its Part whatever the clerk did, with their value.
+    // Columns the store writes by its own rule whatever the clerk did, with their value.
     std::map<QString, QString> written;
     // A window that writes a new row each time (a log): stored once as opened, and the row
     // written after passing through is compared with that one.
@@ -407,8 +409,7 @@ public:
         tavro::jibai::registerJibaiWindows();
         tavro::printer().usePdf(folder->file(u("out.pdf")));
         awkwardShop(folder->db());
-        // The shop's settings as the program starts on this folder: read afresh.
-        g_Setting = {};
+        // The shop's settings as the program starts on this folder.
         pus_Get基本設定();
     }
     void TearDown() override {
@@ -449,12 +450,13 @@ void picker(const char* name, std::function<void()> pick) {
 const QString kStored = u("データ登録・修正を完了しました。");
 
 // The insurance console's contract for customer 1 and vehicle 5: the vehicle user and billing
-// party differ from the customer, age marks Null, a period of half a year.
+// party differ from the customer, age marks Null, a period of half a year, flags of older data
+// (Jet's True, -1).
 void addContract(tavro::Database& db) {
     db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 契約日, "
                  "保険期間F, 保険期間T, 保険種類, 担当者, 前契約, 前事故A, 前事故B, 前事故C, 前事故D, 補償対象氏名, "
                  "運転者年齢, 運転年齢配偶者20, 保険金額, 料率車両, 保険料, 初回払込, 払込方法, 特約, フリート, 割引等級, "
-                 "割引率, 変更) VALUES (7, 1, 5, 1, 0, 0, 1, ?, NULL, '20260401', '20261001', '廃止された保険', "
+                 "割引率, 変更) VALUES (7, 1, 5, 1, 0, -1, -1, ?, NULL, '20260401', '20261001', '廃止された保険', "
                  "'辞めた人', NULL, 0, 1.5, NULL, 99, ?, '', NULL, '無制限', 'A5', '-1,000', '2,147,483,647', "
                  "'月払', ?, NULL, '20', '63%', 0)"),
                {u("P-00000000000000000000000000000000000000000000001"), fullWidth(50), u("弁護士費用\r\n個人賠償")});
@@ -556,10 +558,10 @@ Window masterEditor(const char* name, const char* what, qint32 code, const char*
             .compared = [table] { return std::vector<Compared>{rowsOf(table, "1 = 1")}; }};
 }
 
-// The console writes its date as the vehicle's last entry to the shop (its Part's rule).
+// The console writes its date as the vehicle's last entry to the shop (its rule).
 const std::map<QString, QString> kConsoleDate{{u("車両マスター[0].前回入庫日"), u("20260401")}};
 // The insurance console's owner-name box is the vehicle's and the contract's covered owner: a
-// contract without one shows and stores the vehicle's owner (its Part's rule).
+// contract without one shows and stores the vehicle's owner (its rule).
 const std::map<QString, QString> kCoveredOwner{{u("D_任意保険[0].補償対象車両所有"), u'\'' + fullWidth(50) + u'\''}};
 
 Window consoleCase(const char* name, const char* what, std::function<void(PassThrough&)> tweak = nullptr) {

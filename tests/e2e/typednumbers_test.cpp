@@ -14,6 +14,7 @@
 #include "print/printer.h"
 #include "shell/inicontrol.h"
 #include "shell/windowregistry.h"
+#include "slips/arari.h"
 #include "slips/nyukin.h"
 #include "slips/rowcommands.h"
 #include "slips/shopmaster.h"
@@ -52,6 +53,7 @@ struct Window {
     std::function<void(QWidget*)> store;
     std::function<QVariant(const QString& column)> stored;
     QString done;  // said when stored ("" when the window stores without a word)
+    std::function<void(QWidget*, const QString& typed)> cell;  // a grid cell typed into, for a window without boxes
 };
 
 class TypedNumbers : public customers_test::CustomerTest {
@@ -67,6 +69,9 @@ protected:
         namespace sm = tavro::shopmaster;
         ASSERT_TRUE(sm::rewriteClassifications(folder->db(), sm::Kind::Labour, {{1, u("車検")}}, &error));
         sm::rewriteItems(folder->db(), sm::Kind::Labour, 1, {{u("車検整備"), u("20000"), u("外税")}});
+        // An invoiced slip of customer 1, for the gross-profit grid.
+        folder->db().execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 工賃計, 原価工賃, 伝票区分) "
+                               "VALUES (9001, 20260401, 1, 20000, 15000, 2)"));
     }
     void TearDown() override {
         tavro::unloadAllForms();
@@ -223,12 +228,32 @@ protected:
                 EXPECT_TRUE(m.chooseCode(1));
                 return static_cast<QWidget*>(&m);
             },
-            [](QWidget*, const QString&) -> QLineEdit* { return nullptr; },  // a grid cell (below)
+            [](QWidget*, const QString&) -> QLineEdit* { return nullptr; },
             [](QWidget* m) { static_cast<frm工賃参照*>(m)->Cmd登録->click(); },
             [this](const QString& column) {
                 return scalar(u("SELECT %1 FROM 工賃マスター WHERE 工賃分類コード = 1 AND 表示位置 = 1").arg(column));
             },
-            u("データ更新が終了しました")};
+            u("データ更新が終了しました"),
+            [](QWidget* m, const QString& typed) { static_cast<frm工賃参照*>(m)->vsFGrid->setTextMatrix(1, 3, typed); }};
+        // The gross-profit grid: the labour cost of the slip of the period.
+        w["gross profit"] = {
+            [] {
+                auto& a = tavro::form<frm粗利計算>();
+                a.show();
+                QApplication::setActiveWindow(&a);
+                a.SDate->setValue(20260401);
+                a.EDate->setValue(20260430);
+                a.Command1->click();
+                EXPECT_EQ(a.vsFGrid->rows(), 2);
+                return static_cast<QWidget*>(&a);
+            },
+            [](QWidget*, const QString&) -> QLineEdit* { return nullptr; },
+            [](QWidget* a) { static_cast<frm粗利計算*>(a)->Command4->click(); },
+            [this](const QString& column) { return scalar(u("SELECT %1 FROM 請求合計マスター WHERE 伝票番号 = 9001").arg(column)); },
+            u("データ更新が終了しました"),
+            [](QWidget* a, const QString& typed) {
+                static_cast<frm粗利計算*>(a)->vsFGrid->setTextMatrix(1, frm粗利計算::colLabourCost, typed);
+            }};
         return w;
     }
 
@@ -243,7 +268,7 @@ enum Outcome { Stored, NotNumber, OutOfRange };
 TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
     const struct {
         const char* window;
-        const char* box;     // the box typed into (the labour master: its price cell)
+        const char* box;     // the box typed into (a grid window: its cell)
         const char* typed;
         const char* column;  // the column the box is stored in
         Outcome outcome;
@@ -315,6 +340,10 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"labour master", "", "-500", "工賃", Stored, -500},
         {"labour master", "", "1200円", "工賃", NotNumber, {}, "1行目の工賃"},
         {"labour master", "", "5e2", "工賃", NotNumber, {}, "1行目の工賃"},
+        {"gross profit", "", "12,500", "原価工賃", Stored, 12500},
+        {"gross profit", "", "-500", "原価工賃", Stored, -500},
+        {"gross profit", "", "5e2", "原価工賃", NotNumber, {}, "1行目の工賃原価"},
+        {"gross profit", "", "1200円", "原価工賃", NotNumber, {}, "1行目の工賃原価"},
     };
     std::map<std::string, Window> all = windows();
     for (const auto& c : cases) {
@@ -325,8 +354,8 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         if (QLineEdit* box = w.box(window, u(c.box))) {
             type(box, u(c.typed));
         } else {
-            ASSERT_EQ(std::string(c.window), "labour master");
-            static_cast<frm工賃参照*>(window)->vsFGrid->setTextMatrix(1, 3, u(c.typed));
+            ASSERT_TRUE(w.cell);
+            w.cell(window, u(c.typed));
         }
         folder->clearMsgBoxes();
         w.store(window);

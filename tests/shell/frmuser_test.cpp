@@ -117,6 +117,21 @@ TEST_F(FrmUserTest, FourStoredRatesPassedThroughAreKept) {
     EXPECT_EQ(db.scalar(rates).toString(), QStringLiteral("8.0/8.0/8.0/8.0"));
 }
 
+// The settings are read afresh: a Null column shows empty, never what an earlier read left in
+// the process-wide record, and OK stores none of that.
+TEST_F(FrmUserTest, ANullSettingShowsEmptyNotWhatAnEarlierReadLeft) {
+    g_Setting.会社名 = QStringLiteral("前の店");
+    g_Setting.住所2 = QStringLiteral("前の店の住所");
+    g_Setting.拠点名 = officeNames().at(3);
+    frmUser& f = open();  // the seeded row: every text Null
+    EXPECT_TRUE(f.JitenMei->text().isEmpty());
+    EXPECT_TRUE(f.Add2->text().isEmpty());
+    EXPECT_TRUE(g_Setting.拠点名.isEmpty());
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(folder->db().scalar(QStringLiteral("SELECT 住所2 FROM T_基本設定")).isNull());
+    EXPECT_TRUE(folder->db().scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).isNull());
+}
+
 TEST(FrmUserTaxBox, AcceptsHalfAndFullWidthNumbersFromZeroToHundred) {
     struct Case { QString text; bool ok; double value; };
     const Case cases[] = {

@@ -112,8 +112,6 @@ public:
         else m_refused.outOfRange << caption;
     }
 
-    // The captions of the numbers their fields cannot hold, in the order taken.
-    const QStringList& outOfRange() const { return m_refused.outOfRange; }
     // Every caption refused, in the order taken.
     const RefusedNumbers& refused() const { return m_refused; }
 

@@ -1,5 +1,6 @@
 #include "common/frmyubin.h"
 
+#include "common/entrywidgets.h"
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
@@ -459,17 +460,19 @@ QString townOfCode(const QString& code) {
 
 AddressByCode::AddressByCode(QLineEdit* code3, QLineEdit* code4, QLineEdit* address,
                              std::function<QString(const QString& code)> townOf, QObject* parent)
-    : QObject(parent), m_code3(code3), m_code4(code4), m_address(address), m_townOf(std::move(townOf)) {
+    : QObject(parent), m_code3(code3), m_code4(code4), m_address(address), m_townOf(std::move(townOf)),
+      m_codeWatch(new ChangeWatch(this)) {
+    m_codeWatch->watch(code3);
+    m_codeWatch->watch(code4);
     settle();
 }
 
 void AddressByCode::settle(const QString& storedCode) {
-    m_shown3 = m_code3->text();
-    m_shown4 = m_code4->text();
+    m_codeWatch->settle();
     m_stored = storedCode;
 }
 
-bool AddressByCode::codeAsShown() const { return m_code3->text() == m_shown3 && m_code4->text() == m_shown4; }
+bool AddressByCode::codeAsShown() const { return !m_codeWatch->changed(m_code3) && !m_codeWatch->changed(m_code4); }
 
 bool AddressByCode::entered() {
     const QString y1 = trimBlanks(m_code3->text()), y2 = trimBlanks(m_code4->text());

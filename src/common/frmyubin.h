@@ -24,6 +24,10 @@ class QListWidgetItem;
 class QPushButton;
 class QRadioButton;
 
+namespace tavro {
+class ChangeWatch;
+}
+
 class frmYUBIN : public QDialog {
 public:
     explicit frmYUBIN(QWidget* parent = nullptr);
@@ -145,7 +149,8 @@ private:
     QLineEdit* m_code4;
     QLineEdit* m_address;
     std::function<QString(const QString&)> m_townOf;
-    QString m_shown3, m_shown4, m_stored;
+    ChangeWatch* m_codeWatch;  // the two code boxes as the form showed them
+    QString m_stored;
 };
 
 }  // namespace tavro::postal

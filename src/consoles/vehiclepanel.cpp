@@ -123,7 +123,7 @@ qint64 fieldNumber(const SyaryoField& f, const typSyaryo& record = g_Syaryo) {
 qint32 yearMonthShown(qint64 stored) { return stored > 0 ? qint32(stored / 100 * 100 + 1) : 0; }
 
 // A number goes into its field only when the field holds it; otherwise the field keeps what it
-// held and outOfRange names the box (nothing is stored from such a screen).
+// held and refusedNumbers names the box (nothing is stored from such a screen).
 void setFieldNumber(const SyaryoField& f, qint64 v) {
     std::visit(
         [v](auto member) {

@@ -48,7 +48,7 @@ TEST(FieldRange, NumbersAtAndBeyondEachLimit) {
     n.take(balance, qint64(-2147483648), QStringLiteral("請求残高"));
     EXPECT_EQ(day, 20);
     EXPECT_EQ(balance, -2147483647 - 1);
-    EXPECT_EQ(n.outOfRange(), (QStringList{QStringLiteral("締日"), QStringLiteral("請求残高")}));
+    EXPECT_EQ(n.refused().outOfRange, (QStringList{QStringLiteral("締日"), QStringLiteral("請求残高")}));
 }
 
 // The one reading of a typed number: a sign, digits and one decimal point, nothing else. The

@@ -793,6 +793,7 @@ void frm任意保険顧客::clearContract() {
     }
     // The flags keep what they show, but no longer a stored contract's values.
     m_shownFlags.clear();
+    m_shownContract = 0;
     if (m_changeWatch) m_changeWatch->settle();
 }
 
@@ -952,6 +953,7 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
     showVehicleId();
     // The contract fields show this contract only: a column it has no value for shows empty.
     showContract(stored.values);
+    m_shownContract = id;
     clearingFlag = 0;
     return true;
 }
@@ -976,6 +978,7 @@ void frm任意保険顧客::contractOfShownVehicle() {
         return;
     }
     showContract(stored.values);
+    m_shownContract = id;
 }
 
 // ---- commands ----
@@ -1079,17 +1082,23 @@ void frm任意保険顧客::Command2_Click() {
 
 void frm任意保険顧客::Command3_Click() {
     takeBackCurrent();
-    const QString prompt = QStringList{QStringLiteral("注意！"), QStringLiteral("データ削除した場合完全になくなります。"),
-                                       QStringLiteral("遍歴等が必要な場合、削除より「変更」することを"), QStringLiteral("お勧めします。"),
-                                       QStringLiteral("削除しますか？"), QStringLiteral("する場合「はい」を押してください。"),
-                                       QStringLiteral("処理を中止する場合「いいえ」を押してください。")}
-                               .join(QStringLiteral("\r\n"));
-    if (MsgBox(prompt, vbCritical | vbYesNo, {}, this) != vbYes) return;
+    RecordQuestion question;
+    question.question = QStringList{QStringLiteral("注意！"), QStringLiteral("データ削除した場合完全になくなります。"),
+                                    QStringLiteral("遍歴等が必要な場合、削除より「変更」することを"), QStringLiteral("お勧めします。"),
+                                    QStringLiteral("削除しますか？"), QStringLiteral("する場合「はい」を押してください。"),
+                                    QStringLiteral("処理を中止する場合「いいえ」を押してください。")}
+                            .join(QStringLiteral("\r\n"));
+    question.buttons = vbCritical | vbYesNo;
+    question.nothingShown = QStringLiteral("削除する契約が表示されていません。\r\n契約は一覧（F4）か登録車検索で表示して下さい。");
+    // The contract shown, of the customer and the vehicle shown, and no other.
+    const qint32 id = m_shownContract;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        consoles::deleteContract(*g_DB, g_KokyakuCode, g_SyaryoID);
-    } catch (const DbError&) {
-        MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません"), vbOKOnly, {}, this);
+        if (!mayActOnShown(consoles::shownContract(*g_DB, id, g_KokyakuCode, g_SyaryoID), question, this)) return;
+        if (consoles::deleteContract(*g_DB, id, g_KokyakuCode, g_SyaryoID) < 1)
+            throw DbError(QStringLiteral("契約ID %1 の契約は登録されていません。").arg(id));
+    } catch (const DbError& e) {
+        MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n") + e.description(), vbOKOnly, {}, this);
         return;  // the screen keeps the contract
     }
     ps_任意保険Clear();
@@ -1100,11 +1109,9 @@ void frm任意保険顧客::Command3_Click() {
 void frm任意保険顧客::Command6_Click() {
     takeBackCurrent();
     using namespace tavro::customers;
-    if (consoles::CustomerPanel::isNew()) {
-        if (MsgBox(deletePrompt(), vbYesNo, deleteTitle(), this) != vbYes) return;
-    } else if (!pf_KokyakuDelete(g_KokyakuCode)) {
-        return;
-    }
+    // A customer not stored yet has no rows: that is said, and the screen stays as it is.
+    if (consoles::CustomerPanel::isNew()) return sayNoCustomerToDelete(this);
+    if (!pf_KokyakuDelete(g_KokyakuCode, this)) return;
     clearingFlag = 1;
     vehicle->clear(consoles::defaultOffice());
     clearingFlag = 0;

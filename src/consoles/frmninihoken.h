@@ -175,6 +175,9 @@ private:
     tavro::ChangeWatch* m_changeWatch = nullptr;  // the boxes whose leaving fills or asks
     // The flag columns of the contract shown, as stored: a flag box still showing its value keeps it.
     tavro::consoles::Contract m_shownFlags;
+    // The stored contract the contract fields show (its ID; 0 when they show none): the one 削除
+    // deletes.
+    qint32 m_shownContract = 0;
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

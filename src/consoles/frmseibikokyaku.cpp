@@ -96,6 +96,9 @@ void frm整備顧客::buildUi() {
     cmd_Itiran = button("cmd_Itiran", QStringLiteral("登録一覧"));
     cmd_Add = button("cmd_Add", QStringLiteral("登録・編集"));
     CommandButton3 = button("CommandButton3", QStringLiteral("削除"));
+    // The button bar's 削除 has no command (the customer's and the vehicle's 削除 are in their
+    // panels): shown unavailable, so a press is never taken for a delete that happened.
+    CommandButton3->setEnabled(false);
     CommandButton4 = button("CommandButton4", QStringLiteral("葉書印刷"));
     Command2 = button("Command2", QStringLiteral("顧客参照"));
     Command6 = button("Command6", QStringLiteral("削除"));
@@ -689,12 +692,9 @@ bool frm整備顧客::readCustomer(qint32 code) { return customer->read(code); }
 void frm整備顧客::Command6_Click() {
     using namespace tavro::customers;
     takeBackCurrent();
-    if (consoles::CustomerPanel::isNew()) {
-        // A code never stored has no rows: nothing to delete and no code to record as used.
-        if (MsgBox(deletePrompt(), vbYesNo, deleteTitle(), this) != vbYes) return;
-    } else if (!pf_KokyakuDelete(g_KokyakuCode)) {
-        return;  // declined, or failed and reported: the screen keeps the customer
-    }
+    // A customer not stored yet has no rows: that is said, and the screen stays as it is.
+    if (consoles::CustomerPanel::isNew()) return sayNoCustomerToDelete(this);
+    if (!pf_KokyakuDelete(g_KokyakuCode, this)) return;  // declined, or said why: the screen keeps the customer
     ps_VehicleClear();
     customer->ps_GetNewCode();
 }

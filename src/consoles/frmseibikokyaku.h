@@ -53,7 +53,7 @@ public:
     std::array<QPushButton*, 10> cmdFkey{};
     QPushButton* cmd_Itiran = nullptr;       // 登録一覧 (no action)
     QPushButton* cmd_Add = nullptr;          // 登録・編集 (no action)
-    QPushButton* CommandButton3 = nullptr;   // 削除 of the button bar (no action)
+    QPushButton* CommandButton3 = nullptr;   // 削除 of the button bar (no command: unavailable)
     QPushButton* CommandButton4 = nullptr;   // 葉書印刷
     QPushButton* Command2 = nullptr;         // 顧客参照
     QPushButton* Command6 = nullptr;         // 削除 (customer and vehicles)

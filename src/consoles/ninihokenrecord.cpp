@@ -1,5 +1,7 @@
 #include "consoles/ninihokenrecord.h"
 
+#include "consoles/syaryorecord.h"
+#include "customers/kokyaku.h"
 #include "platform/database.h"
 #include "shell/vehicle.h"
 
@@ -99,8 +101,28 @@ qint32 contractIdOf(Database& db, qint32 customerId, qint32 vehicleId) {
         .toInt();
 }
 
-void deleteContract(Database& db, qint32 customerId, qint32 vehicleId) {
-    db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE 顧客ID = ? AND 車両ID = ?"), {customerId, vehicleId});
+ShownRecord shownContract(Database& db, qint32 id, qint32 customerCode, qint32 vehicleId) {
+    if (id <= 0) return {};
+    Recordset rs = db.query(QStringLiteral("SELECT 顧客ID, 車両ID, 証券番号 FROM D_任意保険 WHERE ID = ?"), {id});
+    if (rs.eof()) return ShownRecord::refused(QStringLiteral("表示中の契約（契約ID %1）は登録されていません。").arg(id));
+    const qint32 customer = rs[QStringLiteral("顧客ID")].toInt();
+    const qint32 vehicle = rs[QStringLiteral("車両ID")].toInt();
+    const QString policy = rs[QStringLiteral("証券番号")].toString().trimmed();
+    rs.close();
+    const QString customerName = customers::storedCustomerName(db, customer).value_or(QStringLiteral("顧客コード %1").arg(customer));
+    const std::optional<NamedVehicle> car = storedVehicleName(db, vehicle);
+    const QString vehicleName = car ? car->name : QStringLiteral("車両ID %1").arg(vehicle);
+    const QString name = recordName({policy.isEmpty() ? QStringLiteral("契約ID %1").arg(id) : QStringLiteral("証券番号 %1").arg(policy),
+                                     customerName, vehicleName});
+    if (customer != customerCode) return ShownRecord::ofAnotherCustomer(QStringLiteral("契約"), customerName, name);
+    if (vehicle != vehicleId)
+        return ShownRecord::refused(questionNaming(
+            QStringLiteral("この契約は %1 の契約です。\r\n表示中の車両の契約ではないので、削除できません。").arg(vehicleName), name));
+    return ShownRecord::named(name);
+}
+
+int deleteContract(Database& db, qint32 id, qint32 customerId, qint32 vehicleId) {
+    return db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE ID = ? AND 顧客ID = ? AND 車両ID = ?"), {id, customerId, vehicleId});
 }
 
 qint32 periodEnd(qint32 start) {

@@ -7,6 +7,8 @@
 // kContractColumns. What the console shows and what the table holds differ only by the kind of
 // each column, so the writer, the reader and the console's fill and collect all walk that one
 // table.
+#include "platform/recordcommand.h"
+
 #include <QHash>
 #include <QString>
 #include <QVariant>
@@ -58,8 +60,15 @@ bool readContract(Database& db, qint32 id, StoredContract& out);
 // The ID of the contract of (customerId, vehicleId), 0 when there is none. Throws DbError.
 qint32 contractIdOf(Database& db, qint32 customerId, qint32 vehicleId);
 
-// Deletes the contract of (customerId, vehicleId); the customer and vehicle stay. Throws DbError.
-void deleteContract(Database& db, qint32 customerId, qint32 vehicleId);
+// The contract a console shows (its ID, 0 for none) as the console's delete sees it with the
+// customer and vehicle shown: named by its policy number (its ID where it has none), its
+// customer and its vehicle; nothing shown for 0; refused when no contract has the ID any more or
+// it is another customer's or another vehicle's. Throws DbError.
+ShownRecord shownContract(Database& db, qint32 id, qint32 customerCode, qint32 vehicleId);
+
+// Deletes the contract with that ID of (customerId, vehicleId), that one row only; the customer
+// and vehicle stay. Returns the rows deleted (0 when it is not stored so). Throws DbError.
+int deleteContract(Database& db, qint32 id, qint32 customerId, qint32 vehicleId);
 
 // The period end for a period start (both yyyymmdd): one calendar year later, 29 February
 // giving 28 February. 0 when the start is below 1 or no calendar date.

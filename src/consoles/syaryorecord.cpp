@@ -1,7 +1,9 @@
 #include "consoles/syaryorecord.h"
 
+#include "consoles/frmnumber.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 
@@ -129,6 +131,22 @@ qint32 highestVehicleId(Database& db) {
         highest = std::max(highest, db.scalar(QStringLiteral("SELECT MAX(最終ID) FROM S_車両ID")).toLongLong());
     if (highest >= std::numeric_limits<qint32>::max()) throw DbError(QStringLiteral("車両IDが上限に達しました"));
     return static_cast<qint32>(highest);
+}
+
+std::optional<NamedVehicle> storedVehicleName(Database& db, qint32 vehicleId) {
+    Recordset rs = db.query(QStringLiteral("SELECT 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名 FROM 車両マスター "
+                                           "WHERE ID = ? ORDER BY rowid"),
+                            {vehicleId});
+    if (rs.eof()) return std::nullopt;
+    auto text = [&](const char* column) { return trimBlanks(rs[QString::fromUtf8(column)].toString()); };
+    // The plate as the four plate boxes show it; the whole plate's text where it has no parts.
+    const qint64 serial = rs[QStringLiteral("車両番号")].toLongLong();
+    const QString serialText = serial ? QString::number(serial) : QString();
+    const bool parts = !text("陸運支局").isEmpty() || !text("数字").isEmpty() || !text("かな").isEmpty();
+    QString plate = parts ? joinPlate(text("陸運支局"), text("数字"), text("かな"), serialText).trimmed() : text("登録番号");
+    if (plate.isEmpty()) plate = serialText;
+    return NamedVehicle{rs[QStringLiteral("顧客コード")].toInt(),
+                        recordName({QStringLiteral("車両ID %1").arg(vehicleId), plate, text("車名")})};
 }
 
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
 #include <variant>
 
 namespace tavro {
@@ -56,6 +57,15 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
 
 // The highest vehicle ID ever given (0 when none). Throws DbError.
 qint32 highestVehicleId(Database& db);
+
+// A stored vehicle as a question names it, "車両ID 5　品川500あ 1234　カローラ" (the plate from its
+// parts, or the whole plate's text), with the customer it is stored under. Nothing when no
+// vehicle has the ID. Throws DbError.
+struct NamedVehicle {
+    qint32 customerCode = 0;
+    QString name;
+};
+std::optional<NamedVehicle> storedVehicleName(Database& db, qint32 vehicleId);
 
 // The numbers the writer stores in a number field as they are: the range of the field's type,
 // from 0 up for a column the writer stores as 0 below 1 (a measure, a mileage, a period, an

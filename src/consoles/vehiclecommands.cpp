@@ -1,6 +1,7 @@
 #include "consoles/vehiclecommands.h"
 
 #include "common/vehicle_master.h"
+#include "customers/kokyaku.h"
 #include "consoles/fieldentry.h"
 #include "consoles/frmnumber.h"
 #include "consoles/modellookup.h"
@@ -136,13 +137,29 @@ void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<voi
     clearingFlag = 0;
 }
 
+ShownRecord shownVehicle(Database& db, qint32 vehicleId, qint32 customerCode) {
+    if (vehicleId <= 0 || vehicleId > g_MaxSyaryoID) return {};
+    const std::optional<NamedVehicle> stored = storedVehicleName(db, vehicleId);
+    if (!stored) return ShownRecord::refused(QStringLiteral("車両ID %1 の車両は登録されていません。").arg(vehicleId));
+    if (stored->customerCode == customerCode) return ShownRecord::named(stored->name);
+    return ShownRecord::ofAnotherCustomer(
+        QStringLiteral("車両"),
+        customers::storedCustomerName(db, stored->customerCode).value_or(QStringLiteral("顧客コード %1").arg(stored->customerCode)),
+        stored->name);
+}
+
 bool deleteVehicleCommand(QWidget* form, const std::function<void()>& clear, const std::function<void()>& nextId) {
-    if (MsgBox(QStringLiteral("車輌を削除しますか？"), vbYesNo, QStringLiteral("削除確認"), form) != vbYes) return false;
+    RecordQuestion question;
+    question.question = QStringLiteral("車輌を削除しますか？");
+    question.title = QStringLiteral("削除確認");
+    question.nothingShown = QStringLiteral("削除する車両が表示されていません。\r\n表示中の車両はまだ登録されていません。");
+    const qint32 vehicleId = g_SyaryoID, customerCode = g_KokyakuCode;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        // Only the current customer's vehicle: an ID shown empty because another customer has it
-        // is never deleted from here.
-        g_DB->execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {g_SyaryoID, g_KokyakuCode});
+        if (!mayActOnShown(shownVehicle(*g_DB, vehicleId, customerCode), question, form)) return false;
+        // The vehicle named, of the customer shown, and no other.
+        if (g_DB->execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {vehicleId, customerCode}) < 1)
+            throw DbError(QStringLiteral("車両ID %1 の車両は登録されていません。").arg(vehicleId));
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n%1").arg(e.description()), vbOKOnly, {}, form);
         return false;  // the screen keeps the vehicle

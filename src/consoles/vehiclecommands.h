@@ -6,6 +6,7 @@
 #include "consoles/codelists.h"
 #include "consoles/syakengrid.h"
 #include "platform/formregistry.h"
+#include "platform/recordcommand.h"
 
 #include <QDialog>
 #include <QString>
@@ -17,6 +18,7 @@ class QPushButton;
 class QWidget;
 
 namespace tavro {
+class Database;
 class Grid;
 }
 
@@ -80,10 +82,18 @@ void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool ins
 // otherwise, once the user agrees, the form's clearing step and next-vehicle-ID step run. The
 // clearing flag is 0 at the end either way.
 void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId);
-// "削除" of the console and the vehicle form: after the question, the current vehicle of the
-// current customer (g_SyaryoID, g_KokyakuCode) is deleted, its slips kept; then the form's
-// clearing and next-vehicle-ID steps run, so the form is on the next free ID. False when the user
-// said No or the delete failed (reported; the screen keeps the vehicle).
+// The stored vehicle a vehicle form shows (vehicleId, stored when it is not above
+// g_MaxSyaryoID) as a command on it sees it with the customer shown (customerCode): named by its
+// ID, plate and car name; nothing shown for a vehicle not stored; refused when no vehicle is
+// stored under the ID or it is another customer's. Throws DbError.
+ShownRecord shownVehicle(Database& db, qint32 vehicleId, qint32 customerCode);
+
+// "削除" of the console and the vehicle form: acts on the vehicle shown (g_SyaryoID) of the
+// customer shown (g_KokyakuCode), as the caller made them current. The question names it; with no
+// stored vehicle shown, or another customer's, that is said and the screen stays as it is. On
+// Yes that one vehicle is deleted, its slips kept; then the form's clearing and next-vehicle-ID
+// steps run, so the form is on the next free ID. False when nothing was deleted (said why, or the
+// delete failed and was reported; the screen keeps the vehicle).
 bool deleteVehicleCommand(QWidget* form, const std::function<void()>& clear, const std::function<void()>& nextId);
 
 }  // namespace tavro::consoles

@@ -757,7 +757,7 @@ void frmJin001::Command6_Click() {
         tavro::MsgBox(kChooseFirst, tavro::vbOKOnly, tavro::customers::deleteTitle(), this);
         return;
     }
-    if (!pf_KokyakuDelete(m_selKokyaku)) return;
+    if (!pf_KokyakuDelete(m_selKokyaku, this)) return;
     ps_SetItiran();
     clearSelection();
 }

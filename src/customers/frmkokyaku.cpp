@@ -929,23 +929,21 @@ void frm顧客のみ::CommandButton6_Click() {
 }
 
 void frm顧客のみ::Command6_Click() {
+    // A card never stored has no row: that is said, the card stays as typed and its code is not
+    // used up.
+    if (isNewCustomer()) return tavro::customers::sayNoCustomerToDelete(this);
     const qint32 code = g_KokyakuCode, max = g_MaxKokyakuCode;
-    const bool stored = !isNewCustomer();
     // The next code is taken first: without it nothing is deleted and the screen keeps its
     // customer, so a later save can never write over another customer or revive this code.
     if (!ps_NewKokyakuCode()) return;
     const qint32 next = g_KokyakuCode, nextMax = g_MaxKokyakuCode;
     g_KokyakuCode = code;
     g_MaxKokyakuCode = max;
-    if (stored) {
-        if (!pf_KokyakuDelete(code)) return;
-    } else if (MsgBox(tavro::customers::deletePrompt(), vbYesNo, tavro::customers::deleteTitle(), this) != vbYes) {
-        return;  // a card never stored has no row: nothing is deleted and its code is not used up
-    }
+    if (!pf_KokyakuDelete(code, this)) return;
     ps_ScreenClear();
     g_KokyakuCode = next;
     g_MaxKokyakuCode = nextMax;
-    if (stored) setCyancel(true);
+    setCyancel(true);
 }
 
 void frm顧客のみ::Command7_Click() {

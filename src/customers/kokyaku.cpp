@@ -85,12 +85,25 @@ void deleteCustomer(Database& db, qint32 code) {
     });
 }
 
-QString deletePrompt(qint32 code, const QString& name) {
-    QString prompt = QStringLiteral("顧客と顧客保有車輌全部を削除しますか？");
-    if (code > 0) prompt += QStringLiteral("\r\n\r\n顧客コード %1").arg(code) + (name.isEmpty() ? QString() : QStringLiteral("　") + name);
-    return prompt;
-}
+QString deletePrompt() { return QStringLiteral("顧客と顧客保有車輌全部を削除しますか？"); }
 QString deleteTitle() { return QStringLiteral("削除確認"); }
+
+RecordQuestion deleteQuestion() {
+    RecordQuestion q;
+    q.question = deletePrompt();
+    q.title = deleteTitle();
+    q.nothingShown = QStringLiteral("削除する顧客が登録されていません。\r\n表示中の顧客はまだ登録されていないので、削除するものはありません。");
+    return q;
+}
+
+void sayNoCustomerToDelete(QWidget* parent) { mayActOnShown(ShownRecord{}, deleteQuestion(), parent); }
+
+std::optional<QString> storedCustomerName(Database& db, qint32 code) {
+    Recordset rs = db.query(QStringLiteral("SELECT 顧客名, 氏名 FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
+    if (rs.eof()) return std::nullopt;
+    return recordName({QStringLiteral("顧客コード %1").arg(code), rs[QStringLiteral("顧客名")].toString(),
+                       rs[QStringLiteral("氏名")].toString()});
+}
 
 }  // namespace tavro::customers
 
@@ -290,31 +303,29 @@ bool ps_NewKokyakuCode() {
     }
 }
 
-bool pf_KokyakuDelete(qint32 code) {
+bool pf_KokyakuDelete(qint32 code, QWidget* parent) {
     using namespace tavro::customers;
     // The question names the customer as stored: its code and its names.
-    QString name;
-    try {
-        if (g_DB) {
-            Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客名, 氏名 FROM 顧客マスター WHERE 顧客コード = ?"), {code});
-            QStringList names;
-            for (const char* column : {"顧客名", "氏名"}) {
-                const QString n = rs.eof() ? QString() : rs[QString::fromUtf8(column)].toString().trimmed();
-                if (!n.isEmpty()) names << n;
-            }
-            name = names.join(u'　');
-        }
-    } catch (const DbError&) {
-        // The delete below reports the database's failure.
-    }
-    if (tavro::MsgBox(deletePrompt(code, name), tavro::vbYesNo, deleteTitle()) != tavro::vbYes) return false;
+    tavro::ShownRecord shown;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        if (const std::optional<QString> name = storedCustomerName(*g_DB, code))
+            shown = tavro::ShownRecord::named(*name);
+        else
+            shown = tavro::ShownRecord::refused(
+                QStringLiteral("顧客コード %1 の顧客は登録されていません。\r\n削除するものはありません。").arg(code));
+    } catch (const DbError& e) {
+        tavro::MsgBox(QStringLiteral("pf_KokyakuDelete_Err:顧客を削除できません\r\n") + e.description(),
+                      tavro::vbExclamation, deleteTitle(), parent);
+        return false;
+    }
+    if (!tavro::mayActOnShown(shown, deleteQuestion(), parent)) return false;
+    try {
         deleteCustomer(*g_DB, code);
         return true;
     } catch (const DbError& e) {
         tavro::MsgBox(QStringLiteral("pf_KokyakuDelete_Err:顧客を削除できません\r\n") + e.description(),
-                      tavro::vbExclamation, deleteTitle());
+                      tavro::vbExclamation, deleteTitle(), parent);
         return false;
     }
 }

@@ -2,10 +2,15 @@
 // The customer table 顧客マスター and the process-wide customer record g_Kokyaku, with the five
 // operations every customer form uses to move a row into the record and back.
 #include "common/fieldrange.h"
+#include "platform/recordcommand.h"
 
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <optional>
+
+class QWidget;
 
 namespace tavro {
 class Database;
@@ -76,9 +81,11 @@ bool pf_CheckData(const QString& name, qint16 mode);
 bool ps_NewKokyakuCode();
 
 // Asks the user (naming the customer: its code and stored names), then deletes the customer and
-// all its vehicles in one transaction. True when
-// deleted; false when the user declined or the delete failed (reported, nothing changed).
-bool pf_KokyakuDelete(qint32 code);
+// all its vehicles in one transaction. True when deleted; false when no customer is stored under
+// the code (said so, nothing asked), the user declined, or the delete failed (reported, nothing
+// changed). A window showing a customer not stored yet asks nothing here: it says so itself
+// (customers::sayNoCustomerToDelete).
+bool pf_KokyakuDelete(qint32 code, QWidget* parent = nullptr);
 
 namespace tavro::customers {
 
@@ -108,9 +115,17 @@ struct CustomerNumberTexts {
 // "部品割引率", "生年月日の年", ...), for one message (numbersFitOrSay).
 RefusedNumbers takeCustomerNumbers(const CustomerNumberTexts& typed);
 
-// The question asked before a customer is deleted, and its title. With a code, the question names
-// the customer it deletes on a line of its own: "顧客コード 12　山田太郎".
-QString deletePrompt(qint32 code = 0, const QString& name = {});
+// The question asked before a customer is deleted (the customer named on a line of its own below
+// it), and its title.
+QString deletePrompt();
 QString deleteTitle();
+// The customer delete's question, with what it says when no stored customer is shown.
+RecordQuestion deleteQuestion();
+// Says that the customer shown is not stored, so nothing can be deleted (a new card).
+void sayNoCustomerToDelete(QWidget* parent);
+
+// The customer as a question names it: its code and its stored names ("顧客コード 2　（株）山本商会
+// 山本花子"); nothing when no customer is stored under the code. Throws DbError.
+std::optional<QString> storedCustomerName(Database& db, qint32 code);
 
 }  // namespace tavro::customers

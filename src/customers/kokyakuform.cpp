@@ -340,7 +340,7 @@ void Kokyaku::Command3_Click() {
 }
 
 void Kokyaku::Command2_Click() {
-    if (!pf_KokyakuDelete(wholeOf(KokyakuCode))) {
+    if (!pf_KokyakuDelete(wholeOf(KokyakuCode), this)) {
         KokyakuName->setFocus();
         return;
     }

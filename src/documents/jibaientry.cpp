@@ -607,6 +607,12 @@ void registerJibaiWindows() {
     e.isLoaded = [] { return isLoaded<frm保険IN>(); };
     e.unload = [] { unload<frm保険IN>(); };
     registerWindow(QStringLiteral("frm保険IN"), e);
+    // The print window the entry opens, by name as the other print windows.
+    WindowEntry print;
+    print.instance = []() -> QWidget* { return layout::loadedWindow<frmPrnJIBAI>(); };
+    print.isLoaded = [] { return isLoaded<frmPrnJIBAI>(); };
+    print.unload = [] { unload<frmPrnJIBAI>(); };
+    registerWindow(QStringLiteral("frmPrnJIBAI"), print);
 }
 
 }  // namespace tavro::jibai

@@ -102,6 +102,6 @@ private:
 };
 
 namespace tavro::jibai {
-// Registers frm保険IN for the console and the vehicle form (their F2).
+// Registers frm保険IN for the console and the vehicle form (their F2), and its print window frmPrnJIBAI.
 void registerJibaiWindows();
 }  // namespace tavro::jibai

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "print/commondialog.h"
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
@@ -413,16 +414,15 @@ void LayoutEditor::Command11_Click() {
     if (!m_store) return;
     // The question names the layout that goes: the one current, by its stored name.
     try {
-        QString name;
+        ShownRecord shown;
         for (const Listed& l : m_store->list())
-            if (l.did == mDID) name = l.name;
-        if (name.isEmpty()) {
-            MsgBox(QStringLiteral("削除する書式が登録されていません。"), vbOKOnly + vbInformation, QStringLiteral("削除確認"), this);
-            return;
-        }
-        if (MsgBox(QStringLiteral("書式「%1」（No.%2）を削除しますか？").arg(name).arg(mDID), vbYesNo + vbQuestion + vbDefaultButton2,
-                   QStringLiteral("削除確認"), this) != vbYes)
-            return;
+            if (l.did == mDID) shown = ShownRecord::named(QStringLiteral("書式「%1」（No.%2）").arg(l.name).arg(mDID));
+        RecordQuestion q;
+        q.question = QStringLiteral("書式を削除しますか？");
+        q.title = QStringLiteral("削除確認");
+        q.buttons = vbYesNo + vbQuestion + vbDefaultButton2;
+        q.nothingShown = QStringLiteral("削除する書式が登録されていません。");
+        if (!mayActOnShown(shown, q, this)) return;
         m_store->deleteHeader(mDID);
     } catch (const DbError& e) {
         reportDb("Command11_Click", QStringLiteral("データ削除ができません"), e);

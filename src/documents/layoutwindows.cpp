@@ -307,6 +307,9 @@ void registerDocumentWindows() {
                        w->setAttribute(Qt::WA_DeleteOnClose);
                        return w;
                    }));
+    // The two windows the light-vehicle chooser opens, by name as the others.
+    registerWindow(QStringLiteral("frm軽車検"), entry([]() -> QWidget* { return loadedWindow<frm軽車検>(); }));
+    registerWindow(QStringLiteral("frm軽車検申請管理"), entry([]() -> QWidget* { return loadedWindow<frm軽車検申請管理>(); }));
 }
 
 }  // namespace tavro::layout

@@ -24,6 +24,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printtarget.h"
@@ -328,28 +329,38 @@ void PrintAll::SS_Click(int col, int row) {
     Text2->setText(puf_GetSpreadText(*SS, 0, row));
 }
 
-// Deleting needs a chosen cell: the heading row and column are never deleted. After a deletion
-// nothing is chosen, so a second press cannot take the next row or column unseen.
+// Deleting needs a chosen cell: the heading row and column are never deleted; the question
+// names the row (its number and its cells) or the column (its number and heading). After a
+// deletion nothing is chosen, so a second press cannot take the next row or column unseen.
 namespace {
-bool confirmDeletion(QWidget* owner, int chosen, int count, const QString& kind) {
-    if (chosen < 1 || chosen >= count) {
-        MsgBox(QStringLiteral("削除する%1が選択されていません。\r\n上の表で削除する%1をクリックして下さい。").arg(kind),
-               vbInformation, {}, owner);
-        return false;
-    }
-    return MsgBox(QStringLiteral("削除された%1の復帰はできません。\r\n%1を削除しますか？").arg(kind),
-                  vbOKCancel | vbExclamation, {}, owner) == vbOK;
+bool confirmDeletion(QWidget* owner, int chosen, int count, const QString& kind, const QString& name) {
+    RecordQuestion q;
+    q.question = QStringLiteral("削除された%1の復帰はできません。\r\n%1を削除しますか？").arg(kind);
+    q.buttons = vbOKCancel | vbExclamation;
+    q.goOn = vbOK;
+    q.nothingShown = QStringLiteral("削除する%1が選択されていません。\r\n上の表で削除する%1をクリックして下さい。").arg(kind);
+    return mayActOnShown(chosen < 1 || chosen >= count ? ShownRecord{} : ShownRecord::named(name), q, owner);
 }
 }  // namespace
 
 void PrintAll::Command3_Click() {
-    if (!confirmDeletion(this, m_selRow, SS->rows(), QStringLiteral("行"))) return;
+    QString name = QStringLiteral("%1行目").arg(m_selRow);
+    if (m_selRow >= 1 && m_selRow < SS->rows()) {
+        QStringList cells;
+        for (int c = 0; c < SS->cols(); ++c) cells << SS->textMatrix(m_selRow, c).trimmed();
+        cells.removeAll(QString());
+        name = recordName({name, cells.join(u'　')});
+    }
+    if (!confirmDeletion(this, m_selRow, SS->rows(), QStringLiteral("行"), name)) return;
     SS->removeItem(m_selRow);
     clearSelection();
 }
 
 void PrintAll::Command4_Click() {
-    if (!confirmDeletion(this, m_selCol, SS->cols(), QStringLiteral("列"))) return;
+    const QString heading = m_selCol >= 1 && m_selCol < SS->cols() ? SS->textMatrix(0, m_selCol) : QString();
+    if (!confirmDeletion(this, m_selCol, SS->cols(), QStringLiteral("列"),
+                         recordName({QStringLiteral("%1列目").arg(m_selCol), heading.isEmpty() ? QString() : u'「' + heading + u'」'})))
+        return;
     SS->setRedraw(false);
     removeColumn(*SS, m_selCol);
     SS->setRedraw(true);

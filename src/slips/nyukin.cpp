@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vbcommonfunctions.h"
 #include "slips/ledger.h"
@@ -278,16 +279,20 @@ void Nyukin::showBalance() {
 
 void Nyukin::Command3_Click() {
     m_list->commit();
+    // The payment of the row last left, named as its row shows it; none once it was deleted or
+    // the list was read again.
     const int k = m_list->top() + m_lastRow;
-    if (m_lastRow < 0 || k >= m_list->count()) return;
-    // The question names the payment as its row shows it.
-    QStringList shown;
-    for (const QString& t : {Ddate[m_lastRow]->text(), Kubun[m_lastRow]->currentText(), Kin[m_lastRow]->text()})
-        if (!t.trimmed().isEmpty()) shown << t.trimmed();
-    const QString prompt = QStringLiteral("この行を削除しますか？") +
-                           (shown.isEmpty() ? QString() : QStringLiteral("\r\n\r\n") + shown.join(QStringLiteral("　")));
-    if (tavro::MsgBox(prompt, tavro::vbYesNo, QStringLiteral("行削除確認"), this) != tavro::vbYes) {
-        Ddate[0]->setFocus(Qt::OtherFocusReason);
+    tavro::ShownRecord shown;
+    if (m_lastRow >= 0 && k < m_list->count()) {
+        const QString row = tavro::recordName({Ddate[m_lastRow]->text(), Kubun[m_lastRow]->currentText(), Kin[m_lastRow]->text()});
+        shown = tavro::ShownRecord::named(row.isEmpty() ? QStringLiteral("%1件目（未入力）").arg(k + 1) : row);
+    }
+    tavro::RecordQuestion question;
+    question.question = QStringLiteral("この行を削除しますか？");
+    question.title = QStringLiteral("行削除確認");
+    question.nothingShown = QStringLiteral("削除する行が選択されていません。\r\n削除する入金の行をクリックして、再度実行して下さい。");
+    if (!tavro::mayActOnShown(shown, question, this)) {
+        if (!shown.name.isEmpty()) Ddate[0]->setFocus(Qt::OtherFocusReason);  // answered No
         return;
     }
     m_list->remove(k);

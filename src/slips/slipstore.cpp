@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/vbvalue.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 
 #include <algorithm>
@@ -431,23 +432,24 @@ bool deleteSlip(const QString& typedNumber, qint32 shownCustomer) {
         return false;
     }
     const qlonglong n = *number;
-    const QString title = QStringLiteral("伝票削除確認");
+    RecordQuestion question;
+    question.question = QStringLiteral("伝票を削除しますか？");
+    question.title = QStringLiteral("伝票削除確認");
     try {
         Database& db = *g_DB;
         const QVariantList owners = slipOwners(db, n);
-        if (owners.isEmpty()) {
-            MsgBox(QStringLiteral("伝票番号 %1 の伝票は登録されていません。").arg(n), vbOKOnly | vbExclamation, title);
-            return false;
+        ShownRecord shown = ShownRecord::refused(QStringLiteral("伝票番号 %1 の伝票は登録されていません。").arg(n));
+        if (!owners.isEmpty()) {
+            QStringList whose;
+            for (const QVariant& owner : owners)
+                if (const QString t = ownerText(db, owner); !whose.contains(t)) whose << t;
+            const QString slip = QStringLiteral("伝票番号 %1").arg(n);
+            // Another customer's slip than the one shown is not deleted from here.
+            shown = shownCustomer != 0 && ownedByAnother(owners, shownCustomer)
+                        ? ShownRecord::ofAnotherCustomer(QStringLiteral("伝票"), whose.join(QStringLiteral("、")), slip)
+                        : ShownRecord::named(recordName({slip, whose.join(QStringLiteral("、"))}));
         }
-        QStringList whose;
-        for (const QVariant& owner : owners)
-            if (const QString t = ownerText(db, owner); !whose.contains(t)) whose << t;
-        const bool another = shownCustomer != 0 && ownedByAnother(owners, shownCustomer);
-        const QString prompt =
-            another ? QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\r\n（%2）\r\n削除しますか？")
-                    : QStringLiteral("伝票番号 %1（%2）を削除しますか？");
-        const int buttons = another ? vbYesNo + vbExclamation + vbDefaultButton2 : vbYesNo;
-        if (MsgBox(prompt.arg(n).arg(whose.join(QStringLiteral("、"))), buttons, title) != vbYes) return false;
+        if (!mayActOnShown(shown, question)) return false;
         db.transaction([&] {
             db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = ?"), {n});
             db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {n});

@@ -113,10 +113,10 @@ struct SlipNumbering {
 SlipNumbering slipNumbering();
 
 // Deletes the slip a typed number names, its header and lines together, once the user said Yes
-// to a question that names the slip and its customer (code and name); a slip of another customer
-// than the one shown (shownCustomer, 0 for none) is said as saving says it. A text that names
-// no slip is refused as saving refuses it, and a number with no stored slip is said; neither
-// deletes anything. True when the slip was deleted.
+// to a question that names the slip and its customer (code and name). A slip of another customer
+// than the one shown (shownCustomer, 0 for none) is not deleted: that is said. A text that names
+// no slip is refused as saving refuses it, and a number with no stored slip is said; none of
+// these asks or deletes anything. True when the slip was deleted.
 bool deleteSlip(const QString& typedNumber, qint32 shownCustomer);
 
 }  // namespace tavro::slips

@@ -430,7 +430,7 @@ TEST_F(ConsoleTest, NewInputAndDeleteOfTheVehicleAskAndMoveOnToTheNextId) {
     EXPECT_TRUE(vehicleColumn(12, "ID").isValid());
     folder->answers({tavro::vbYes});
     console->Command3->click();
-    EXPECT_EQ(folder->prompts().last(), u("車輌を削除しますか？"));
+    EXPECT_TRUE(folder->prompts().last().startsWith(u("車輌を削除しますか？\r\n\r\n車両ID 12　")));
     EXPECT_FALSE(vehicleColumn(12, "ID").isValid());
     EXPECT_TRUE(vehicleColumn(21, "ID").isValid());
     EXPECT_EQ(console->lblSno->text(), u("22"));

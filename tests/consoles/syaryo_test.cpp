@@ -128,7 +128,9 @@ TEST_F(VehicleFormTest, DeletingRemovesTheVehicleAndRecounts) {
         f->close();
     });
     click(list->Command19);
-    EXPECT_EQ(folder->prompts(), QStringList{u("車輌を削除しますか？")});
+    // The question names the vehicle it deletes.
+    ASSERT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("車輌を削除しますか？\r\n\r\n車両ID 12　"))) << folder->prompts()[0].toStdString();
     EXPECT_FALSE(vehicleColumn(12, "ID").isValid());
     EXPECT_EQ(list->vsF->rows(), 2);  // the list no longer shows it
 }
@@ -138,9 +140,14 @@ TEST_F(VehicleFormTest, AVehicleOfAnotherCustomerIsNeitherShownNorDeleted) {
     openForm(21);  // customer 2's vehicle
     EXPECT_EQ(form->lblSno->text(), u("21"));
     EXPECT_TRUE(line(form.get(), "txt登録番号")->text().isEmpty());
+    // 削除 says whose vehicle it is and asks nothing.
     folder->answers({tavro::vbYes});
     form->Command3->click();
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("この車両は 顧客コード 2"))) << folder->prompts()[0].toStdString();
+    EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbOKOnly | tavro::vbExclamation);
     EXPECT_EQ(vehicles(2), 1);
+    EXPECT_EQ(form->lblSno->text(), u("21"));
 }
 
 TEST_F(VehicleFormTest, NewInputOnANewVehicleOnlySaysSo) {

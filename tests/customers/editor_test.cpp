@@ -487,14 +487,18 @@ TEST_F(EditorTest, ANewCustomerSavedIsStoredForEveryKeyAndNoNextCodeKeepsTheCard
     EXPECT_FALSE(editor->Cyancel);
     folder->db().execute(QStringLiteral("DELETE FROM 顧客マスター WHERE 顧客コード = 2147483647"));
 
-    // Deleting a card never stored removes nothing and uses up no code.
+    // 削除 on a card never stored says so and asks nothing: the card stays as typed and its
+    // code is not used up.
     folder->answers({tavro::vbYes, tavro::vbYes});
     editor->CommandButton6->click();
     ASSERT_EQ(g_KokyakuCode, 3);
     type(nameBox(), QStringLiteral("田中三郎"));
+    folder->clearMsgBoxes();
     editor->Command6->click();
-    EXPECT_EQ(folder->prompts().last(), tavro::customers::deletePrompt());
-    EXPECT_EQ(editor->nameText(), QString());
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_TRUE(folder->prompts()[0].startsWith(QStringLiteral("削除する顧客が登録されていません。")));
+    EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbOKOnly | tavro::vbInformation);
+    EXPECT_EQ(editor->nameText(), QStringLiteral("田中三郎"));
     EXPECT_EQ(g_KokyakuCode, 3);
     EXPECT_EQ(tavro::customers::highestCode(folder->db()), 2);
 }

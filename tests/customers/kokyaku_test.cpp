@@ -163,10 +163,15 @@ TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
     EXPECT_EQ(folder->msgBoxes().last().prompt,
               u("顧客と顧客保有車輌全部を削除しますか？\r\n\r\n顧客コード 2　（株）山本商会　山本花子"));
 
-    // A code without a row deletes nothing and still succeeds.
+    // A code without a row: that is said, nothing is asked, deleted or marked as used.
+    folder->clearMsgBoxes();
     folder->answer(vbYes);
-    EXPECT_TRUE(pf_KokyakuDelete(404));
-    EXPECT_EQ(folder->msgBoxes().last().prompt, u("顧客と顧客保有車輌全部を削除しますか？\r\n\r\n顧客コード 404"));
+    EXPECT_FALSE(pf_KokyakuDelete(404));
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_EQ(folder->msgBoxes()[0].prompt, u("顧客コード 404 の顧客は登録されていません。\r\n削除するものはありません。"));
+    EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbOKOnly | tavro::vbExclamation);
+    ASSERT_TRUE(ps_NewKokyakuCode());
+    EXPECT_LT(g_KokyakuCode, 404);
 }
 
 TEST_F(KokyakuRecord, FailedDeleteRollsBackAndIsReported) {

@@ -246,7 +246,7 @@ TEST_F(Editor, DeletingLayoutOneMovesToTheFirstListedLayoutAndNeverBackToTheDele
     // The question names the layout; No keeps it.
     folder->answer(tavro::vbNo);
     w->Command11->click();
-    EXPECT_EQ(folder->prompts().last(), u("書式「案内」（No.1）を削除しますか？"));
+    EXPECT_EQ(folder->prompts().last(), u("書式を削除しますか？\r\n\r\n書式「案内」（No.1）"));
     EXPECT_EQ(w->mDID, 1);
     EXPECT_NE(w->ComboNM->findText(u("案内")), -1);
     w->Command11->click();

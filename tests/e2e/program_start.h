@@ -6,6 +6,9 @@
 #include "shell/moduletavro2.h"
 #include "support/programfolder_fixture.h"
 
+#include "platform/formregistry.h"
+
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -20,5 +23,41 @@ inline void startTheProgram(tavro::test::ProgramFolder& folder, QPointer<frmMDI>
     ASSERT_TRUE(frame);
     frame->endProcess = [] { pus_EndProcess(); };
 }
+
+// Posted deletes and events run, as the event loop runs them between two things the clerk does.
+inline void settle() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// A test on the program started on a fresh program folder with its component libraries, as the
+// shop has it; the program is ended at the end of the test.
+class ProgramStarted : public tavro::test::ProgramFolderTest {
+protected:
+    tavro::test::ProgramFolder::Options options() const override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyBinaries = true;
+        return o;
+    }
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        folder->closeDb();
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(*folder, frame));
+        settle();
+    }
+    void TearDown() override {
+        if (frame) {
+            folder->answer(tavro::vbYes);
+            frame->TlbMain_ButtonClick(QStringLiteral("bEND"));
+            delete frame.data();
+        }
+        tavro::unloadAllForms();
+        settle();
+        ProgramFolderTest::TearDown();
+    }
+    QPointer<frmMDI> frame;
+};
 
 }  // namespace e2e_test

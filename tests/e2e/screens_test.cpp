@@ -54,12 +54,7 @@ using namespace tavro::test;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-void settle() {
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-}
+using e2e_test::settle;
 
 // A customer and a vehicle with long real values, as the shop keeps them (the vehicle form has
 // the vehicle only).
@@ -139,32 +134,7 @@ void showALongCustomerAndVehicle(tavro::consoles::CustomerPanel* customer, tavro
     vehicle->show();
 }
 
-class Screens : public tavro::test::ProgramFolderTest {
-protected:
-    // The program with its component libraries: the windows as the shop sees them.
-    tavro::test::ProgramFolder::Options options() const override {
-        tavro::test::ProgramFolder::Options o;
-        o.copyBinaries = true;
-        return o;
-    }
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        folder->closeDb();
-        ASSERT_NO_FATAL_FAILURE(e2e_test::startTheProgram(*folder, frame));
-        settle();
-    }
-    void TearDown() override {
-        if (frame) {
-            folder->answer(tavro::vbYes);
-            frame->TlbMain_ButtonClick(QStringLiteral("bEND"));
-            delete frame.data();
-        }
-        tavro::unloadAllForms();
-        settle();
-        ProgramFolderTest::TearDown();
-    }
-    QPointer<frmMDI> frame;
-};
+using Screens = e2e_test::ProgramStarted;
 
 }  // namespace
 

@@ -193,7 +193,10 @@ TEST_F(ListPrint, DeletingNeedsAChosenCellAndNeverTakesTheHeadings) {
         EXPECT_EQ(w.SS->rows(), rows);
         click(w.Command3);
         ASSERT_EQ(folder->msgBoxes().size(), 2);
-        EXPECT_EQ(folder->msgBoxes()[1].prompt, u("削除された行の復帰はできません。\r\n行を削除しますか？"));
+        // The question names the row: its number and its cells.
+        EXPECT_TRUE(folder->msgBoxes()[1].prompt.startsWith(u("削除された行の復帰はできません。\r\n行を削除しますか？\r\n\r\n2行目　")))
+            << folder->msgBoxes()[1].prompt.toStdString();
+        EXPECT_TRUE(folder->msgBoxes()[1].prompt.contains(second)) << folder->msgBoxes()[1].prompt.toStdString();
         EXPECT_EQ(folder->msgBoxes()[1].buttons, tavro::vbOKCancel | tavro::vbExclamation);
         EXPECT_EQ(w.SS->rows(), rows - 1);
         EXPECT_NE(w.SS->textMatrix(2, 1), second);
@@ -209,7 +212,8 @@ TEST_F(ListPrint, DeletingNeedsAChosenCellAndNeverTakesTheHeadings) {
         clickSheet(w, 3, 6);
         folder->answer(tavro::vbOK);
         click(w.Command4);
-        EXPECT_EQ(folder->msgBoxes().back().prompt, u("削除された列の復帰はできません。\r\n列を削除しますか？"));
+        EXPECT_EQ(folder->msgBoxes().back().prompt,
+                  u("削除された列の復帰はできません。\r\n列を削除しますか？\r\n\r\n6列目　「住所」"));
         ASSERT_EQ(w.SS->cols(), cols - 1);
         EXPECT_EQ(w.SS->textMatrix(0, 6), u("住所２"));
         EXPECT_EQ(w.SS->colWidth(6), 2000);

@@ -786,8 +786,9 @@ TEST_F(SlipEditorTest, ACustomerTypedByMistakeAndBackKeepsTheSlipsCar) {
     }
 }
 
-// 伝票削除 reads the number box as 登録 does, names the slip and its customer, says another
-// customer's slip as 登録 says it, and deletes nothing for a text that names no stored slip.
+// 伝票削除 reads the number box as 登録 does, names the slip and its customer, deletes no slip of
+// another customer than the one shown (it says whose it is), and deletes nothing for a text that
+// names no stored slip.
 TEST_F(SlipEditorTest, ADeleteReadsTheNumberAsTheSaveDoesAndNamesWhatItDeletes) {
     auto& db = folder->db();
     for (auto [slip, customer] : {std::pair{1, 7}, {2, 7}, {10, 8}}) {
@@ -802,7 +803,8 @@ TEST_F(SlipEditorTest, ADeleteReadsTheNumberAsTheSaveDoesAndNamesWhatItDeletes) 
             out << rs["伝票番号"].toString();
         return out.join(u',');
     };
-    const QString otherCustomers = u("伝票番号 10 は他のお客様の伝票として登録されています。\r\n（顧客コード 8　鈴木花子）\r\n削除しますか？");
+    const QString otherCustomers =
+        u("この伝票は 顧客コード 8　鈴木花子 の伝票です。\r\n表示中の顧客の伝票ではないので、削除できません。\r\n\r\n伝票番号 10");
     const struct {
         const char* typed;
         QList<int> answers;
@@ -812,9 +814,10 @@ TEST_F(SlipEditorTest, ADeleteReadsTheNumberAsTheSaveDoesAndNamesWhatItDeletes) 
         {"1e1", {}, u("伝票番号を入力して下さい"), "1,2,10"},
         {"+2", {}, u("伝票番号を入力して下さい"), "1,2,10"},
         {"9", {}, u("伝票番号 9 の伝票は登録されていません。"), "1,2,10"},
-        {"１０", {tavro::vbNo}, otherCustomers, "1,2,10"},
-        {"10", {tavro::vbYes}, otherCustomers, "1,2"},
-        {"1", {tavro::vbYes}, u("伝票番号 1（顧客コード 7　山田太郎）を削除しますか？"), "2"},
+        {"１０", {}, otherCustomers, "1,2,10"},
+        {"10", {}, otherCustomers, "1,2,10"},
+        {"1", {tavro::vbNo}, u("伝票を削除しますか？\r\n\r\n伝票番号 1　顧客コード 7　山田太郎"), "1,2,10"},
+        {"1", {tavro::vbYes}, u("伝票を削除しますか？\r\n\r\n伝票番号 1　顧客コード 7　山田太郎"), "2,10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -226,11 +226,14 @@ TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth)
     EXPECT_TRUE(w->lblMess->isVisibleTo(w));
     EXPECT_EQ(stored(3).size(), 8);  // nothing written before 登録
 
-    // "削除" with no row left since: nothing happens, nothing is asked.
+    // "削除" with no row left since: that is said, nothing is asked or removed.
     folder->clearMsgBoxes();
     w->Command3_Click();
-    EXPECT_TRUE(prompts(*folder).isEmpty());
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("削除する行が選択されていません。")));
+    EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbOKOnly | tavro::vbInformation);
     EXPECT_EQ(w->list().count(), 12);
+    folder->clearMsgBoxes();
 
     // The blank entry drops at the save; the rest are stored in list order.
     w->Command2_Click();

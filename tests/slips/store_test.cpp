@@ -312,7 +312,7 @@ TEST_F(SlipStore, NumberingFollowsTheHighestSlip) {
     EXPECT_EQ(next().next, 6);
     EXPECT_TRUE(tavro::slips::deleteSlip("5", 7));
     EXPECT_EQ(folder->msgBoxes()[0].title, "伝票削除確認");
-    EXPECT_EQ(folder->msgBoxes()[0].prompt, "伝票番号 5（顧客コード 7　山田太郎）を削除しますか？");
+    EXPECT_EQ(folder->msgBoxes()[0].prompt, "伝票を削除しますか？\r\n\r\n伝票番号 5　顧客コード 7　山田太郎");
     EXPECT_EQ(next().next, 3);
     EXPECT_EQ(next().lines, 12);
 }

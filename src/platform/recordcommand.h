@@ -1,0 +1,51 @@
+#pragma once
+// A command that acts on one record (a delete) acts on the record the window shows: highlighted
+// in its list or shown in its boxes. Before it acts, it asks here: the question names that record
+// on a line of its own; with nothing shown, or with a record shown that the command may not act
+// on (another customer's, one no longer stored), the clerk is told so and nothing is asked. The
+// caller changes nothing on screen unless this answers true.
+#include "platform/msgbox.h"
+
+#include <QString>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace tavro {
+
+// The record a command would act on, as the window shows it.
+struct ShownRecord {
+    QString name;     // how the question names it ("車両ID 5　品川500あ 1234"); empty: nothing shown
+    QString refusal;  // set when the record shown is not one the command may act on: said instead
+
+    static ShownRecord named(const QString& name) { return {name, {}}; }
+    static ShownRecord refused(const QString& why) { return {{}, why}; }
+    // A record (of a kind: "車両", "契約") stored for another customer (owner, as named) than the
+    // one the window shows: "この車両は 顧客コード 1　山田太郎 の車両です。" and why it is refused,
+    // the record's name below.
+    static ShownRecord ofAnotherCustomer(const QString& kind, const QString& owner, const QString& name);
+};
+
+// The question of one command and what it says when nothing is shown.
+struct RecordQuestion {
+    QString question;      // "車輌を削除しますか？"
+    QString title;         // the title of every box of the command (empty: the application's)
+    int buttons = vbYesNo;
+    QString nothingShown;  // "削除する車両が表示されていません。"
+    int goOn = vbYes;      // the answer on which the command acts (vbOK for an OK/Cancel question)
+};
+
+// Asks before the command acts on the record shown. Nothing shown: says q.nothingShown; a
+// refusal: says it; both give false and ask nothing. Otherwise asks q.question followed by an
+// empty line and the record's name, and gives true only on q.goOn.
+bool mayActOnShown(const ShownRecord& shown, const RecordQuestion& q, QWidget* parent = nullptr);
+
+// The question as asked for a record: the question, an empty line, the record's name.
+QString questionNaming(const QString& question, const QString& name);
+
+// A record's name from its parts, blank ones left out, joined by a full-width space:
+// recordName({"顧客コード 12", "山田太郎"}) = "顧客コード 12　山田太郎".
+QString recordName(std::initializer_list<QString> parts);
+
+}  // namespace tavro

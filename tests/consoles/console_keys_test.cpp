@@ -25,6 +25,7 @@ const char* const kNoNumber = "車輌番号が無いですが、データとし�
 const char* const kCustomerFailed = "顧客データ登録・修正できませんでした。";
 const char* const kNoOwner = "顧客が登録されていないので車両データは登録できません。";
 const char* const kAny = "*";  // the writer's own error box
+constexpr int kEnter = tavro::test::ProgramFolder::kEnter;
 
 class ConsoleKeysTest : public ConsoleTest {
 protected:
@@ -54,6 +55,9 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         {"name and plate", 0, "新しい客", "1234", false, {}, {kDone}, 11, false},
         {"name, no plate, No", 0, "新しい客", "", false, {tavro::vbNo}, {kNoNumber}, -1, false},
         {"name, no plate, Yes", 0, "新しい客", "", false, {tavro::vbYes}, {kNoNumber}, 11, false},
+        // Enter, as after every other question, stores no vehicle without a plate.
+        {"name, no plate, Enter", 0, "新しい客", "", false, {kEnter}, {kNoNumber}, -1, false},
+        {"stored customer, no plate, Enter", 1, nullptr, "", false, {kEnter}, {kNoNumber}, -1, false},
         {"customer fails, plate", 0, "新しい客", "1234", true, {}, {kAny, kCustomerFailed, kNoOwner}, -1, true},
         {"customer fails, no plate", 0, "新しい客", "", true, {}, {kAny, kCustomerFailed}, -1, true},
         {"stored customer fails, no plate, Yes", 1, nullptr, "", true, {tavro::vbYes}, {kAny, kCustomerFailed, kNoNumber}, 1, true},

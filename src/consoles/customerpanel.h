@@ -78,6 +78,9 @@ public:
 
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();
+    // Whether the customer the panel shows is a stored one (as it last showed, cleared or
+    // collected it).
+    bool showsStored() const { return m_stored; }
 
     // Empties the boxes (SEX included) and g_Kokyaku; 請求開始日 becomes today's date of KYOU.
     void clear();

@@ -3,12 +3,12 @@
 // (plate parts left empty, Null columns, negative amounts, values at their limits, full-width
 // texts, texts as long as their column holds, flags holding Jet's True -1, dates and texts in the
 // forms older data has them) is opened as the clerk opens it, every box the window offers is
-// passed through (focused as a click does, then left by Tab, or by Enter in a second run), the
-// record is stored as the window stores it, and every column of its rows is compared with what
-// it held. Passing through asks nothing and opens nothing but the postal help an empty address
-// box opens, which, closed, fills nothing. A store may write a column by its own rule whatever
-// the clerk did (the console's date as the last entry): such columns are named with the value
-// they get.
+// passed through (focused as a click does, then left by Tab, by Enter in a second run, and by Tab
+// at a fast clerk's pace in a third), the record is stored as the window stores it, and every
+// column of its rows is compared with what it held. Passing through asks nothing and opens
+// nothing, the postal help of an empty address box included. A store may write a column by its
+// own rule whatever the clerk did (the console's date as the last entry): such columns are named
+// with the value they get.
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
@@ -186,8 +186,13 @@ QStringList differences(const std::map<QString, QString>& before, const std::map
 
 // ---- passing through ----
 
-enum class Leave { Tab, Enter };
-void PrintTo(Leave how, std::ostream* os) { *os << (how == Leave::Tab ? "Tab" : "Enter"); }
+// How the clerk leaves each box: by Tab or Enter once the program has done all the click into it
+// set off, or by Tab at a fast clerk's pace, straight after the click (before what the click
+// queued has run).
+enum class Leave { Tab, Enter, FastTab };
+const char* nameOf(Leave how) { return how == Leave::Tab ? "Tab" : how == Leave::Enter ? "Enter" : "FastTab"; }
+void PrintTo(Leave how, std::ostream* os) { *os << nameOf(how); }
+Qt::Key keyOf(Leave how) { return how == Leave::Enter ? Qt::Key_Return : Qt::Key_Tab; }
 
 bool isBox(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
@@ -224,9 +229,8 @@ QString nameOf(QWidget* w) {
     return n.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : n;
 }
 
-// Windows that open while the boxes are passed: each is closed at once with its close box and
-// named. The postal help that an empty address box opens when it is entered is no fault;
-// closed, it must fill nothing.
+// Windows that open while the boxes are passed (the postal help an empty address box may open
+// included): each is closed at once with its close box and named.
 class ModalWatch {
 public:
     explicit ModalWatch(QWidget* own) : m_own(own) {
@@ -234,7 +238,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* m = QApplication::activeModalWidget();
             if (!m || m == m_own || m->isAncestorOf(m_own)) return;
-            if (m->objectName() != u"frmYUBIN") opened << nameOf(m) + QStringLiteral(" (from ") + g_passing + u')';
+            opened << nameOf(m) + QStringLiteral(" (from ") + g_passing + u')';
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
         });
@@ -262,10 +266,10 @@ void passBoxes(QWidget* window, Leave how, QList<QWidget*>& passed) {
         g_passing = nameOf(box);
         QApplication::setActiveWindow(box->window());
         box->setFocus(Qt::MouseFocusReason);
-        settle();
+        if (how != Leave::FastTab) settle();
         QWidget* f = QApplication::focusWidget();
         if (!f || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box)) continue;
-        QTest::keyClick(f, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        QTest::keyClick(f, keyOf(how));
         settle();
         if (g_afterBox) g_afterBox();
     }
@@ -286,7 +290,7 @@ int passCells(tavro::Grid* grid, Leave how) {
             if (!editor || editor == grid || !grid->isAncestorOf(editor)) continue;
             ++cells;
             g_passing = QStringLiteral("%1 cell %2,%3").arg(nameOf(grid)).arg(r).arg(c);
-            QTest::keyClick(editor, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+            QTest::keyClick(editor, keyOf(how));
             settle();
             if (QWidget* still = QApplication::focusWidget(); still && still != grid && grid->isAncestorOf(still))
                 QTest::keyClick(still, Qt::Key_Escape);
@@ -664,7 +668,7 @@ const Window kWindows[] = {
              e->KokyakuCode->setFocus(Qt::MouseFocusReason);
              e->KokyakuCode->selectAll();
              QTest::keyClicks(e->KokyakuCode, code);
-             QTest::keyClick(e->KokyakuCode, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+             QTest::keyClick(e->KokyakuCode, keyOf(how));
              settle();
          }
      },
@@ -847,12 +851,12 @@ TEST_P(PassThrough, EveryBoxPassedThroughStoresTheRecordAsItWas) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<size_t, Leave>>& info) {
-    return std::string(kWindows[std::get<0>(info.param)].name) + (std::get<1>(info.param) == Leave::Tab ? "_Tab" : "_Enter");
+    return std::string(kWindows[std::get<0>(info.param)].name) + '_' + nameOf(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PassThrough,
                          ::testing::Combine(::testing::Range<size_t>(0, std::size(kWindows)),
-                                            ::testing::Values(Leave::Tab, Leave::Enter)),
+                                            ::testing::Values(Leave::Tab, Leave::Enter, Leave::FastTab)),
                          caseName);
 
 }  // namespace

@@ -303,15 +303,16 @@ int passCells(tavro::Grid* grid, Leave how) {
 // ---- the shop ----
 
 // The stored records every window opens: customer 1 (born on the last day of an era, the text
-// without leading zeros as older data has it) with vehicle 5 (a first registration with its day,
+// without leading zeros as older data has it; its postal code without its hyphen) with vehicle 5 (a first registration with its day,
 // check marks stored as -1), its slip 501 (stored at 10 %; the shop's rate is 12.5 % now; sent,
-// as -1), its payments, the shop's own rows, a labour and a parts classification.
+// as -1), its payments, the shop's own rows (a postal code without its hyphen, as older data has
+// it), a labour and a parts classification.
 void awkwardShop(tavro::Database& db) {
     db.execute(u("INSERT INTO 顧客マスター (顧客コード, KBN, 顧客名, 氏名, カナ呼び名, 電話番号, FAX番号, 携帯番号, 郵便番号, "
                  "住所1, 住所2, 性別, 誕生日, 生年月日, 勤務先名, 勤務先電話, Memo, 勤務先住所, 請求残高, 請求開始日, "
                  "請求先氏名, 請求先郵便番号, 請求先電話, 請求先住所, 工賃単価, 部品割引率, 紹介者氏名, 受付担当者, "
                  "整備担当者, 締め日, 敬称, 住所CD, メール, 請求終了日) VALUES "
-                 "(1, 0, ?, NULL, ?, '0312345678', '', NULL, '999-9999', ?, ?, '女', '1989/1/7', 19890107, NULL, "
+                 "(1, 0, ?, NULL, ?, '0312345678', '', NULL, '9999999', ?, ?, '女', '1989/1/7', 19890107, NULL, "
                  "'', ?, NULL, -5000, NULL, ?, NULL, '03-1111-2222', '', 2147483647, 12.5, NULL, '佐藤', NULL, 31, "
                  "'御中', NULL, 'a_b%c@example.jp', 20261231)"),
                {fullWidth(50), u("ﾔﾏﾀﾞ ﾀﾛｳ ｼｮｳﾃﾝ"), fullWidth(50), u("ﾊｲﾂ１０１号室"), u("一行目\r\n二行目"),
@@ -353,10 +354,10 @@ void awkwardShop(tavro::Database& db) {
     db.execute(u("INSERT INTO 入金マスター VALUES (1, 20260310, 3, 2147483647), (1, 20240229, 0, 1), (1, 20260301, 2, 500)"));
     db.execute(u("DELETE FROM 自店マスター"));
     db.execute(u("INSERT INTO 自店マスター (自店名, 代表者名, 郵便番号, 住所1, 住所2, 電話番号, FAX番号, 取引銀行, 口座種類, "
-                 "口座番号, 口座名義, 銀行支店名, 陸運支局) VALUES (?, '代表　太郎', '150-0001', ?, NULL, '03-1234-5678', NULL, "
+                 "口座番号, 口座名義, 銀行支店名, 陸運支局) VALUES (?, '代表　太郎', '1500001', ?, NULL, '03-1234-5678', NULL, "
                  "'みどり銀行', '当座', '0001234', ?, '本店', 5)"),
                {fullWidth(60), fullWidth(120), u("ﾐﾙﾀﾞｼﾞﾄﾞｳｼｬ")});
-    db.execute(u("UPDATE T_基本設定 SET 会社名 = ?, 代表者名 = '代表　太郎', 郵便番号 = '150-0001', 住所1 = ?, "
+    db.execute(u("UPDATE T_基本設定 SET 会社名 = ?, 代表者名 = '代表　太郎', 郵便番号 = '1500001', 住所1 = ?, "
                  "住所2 = NULL, 電話 = '03-1234-5678', FAX = '', 中古車消費税 = 12.5, 新車消費税 = 12.5, "
                  "付属品税率 = 12.5, 特別仕様税率 = 12.5, 銀行名 = 'みどり銀行', 支店名 = '本店', 当座普通 = '当座', "
                  "名義人 = ?, 口座番号 = '0001234', 拠点名 = NULL"),

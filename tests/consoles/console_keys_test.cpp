@@ -334,6 +334,28 @@ TEST_F(ConsoleKeysTest, F5OffersToStoreAndCountsOnlyWhatWasStored) {
     EXPECT_EQ(g_MaxSyaryoID, 22);
 }
 
+// F1 refused for a number its field cannot hold, then mended: the telephone typed before the
+// first F1 and never left is stored as its leave rules make it (laid out, copied to the billing
+// party), not as it was when the refused F1 read the screen.
+TEST_F(ConsoleKeysTest, AChangeTypedBeforeARefusedF1KeepsItsRules) {
+    pickCustomer(3);
+    QApplication::setActiveWindow(console.get());
+    type(console->customer->txt割引率, u("150"));
+    type(console->customer->TEL1, u("0398765432"));
+    folder->clearMsgBoxes();
+    QTest::keyClick(console->customer->TEL1, Qt::Key_F1);
+    ASSERT_EQ(folder->prompts().size(), 1);  // refused, with the field named
+    EXPECT_TRUE(folder->prompts().front().contains(u("割引率"))) << folder->prompts().front().toStdString();
+    EXPECT_EQ(customerColumn(3, "電話番号").toString(), u("03-3333-4444"));
+    type(console->customer->txt割引率, u("10"));
+    folder->clearMsgBoxes();
+    folder->answer(tavro::vbNo);  // no vehicle without a plate
+    QTest::keyClick(console->customer->txt割引率, Qt::Key_F1);
+    EXPECT_EQ(customerColumn(3, "電話番号").toString(), u("039-876-5432"));
+    EXPECT_EQ(customerColumn(3, "請求先電話").toString(), u("039-876-5432"));
+    EXPECT_EQ(customerColumn(3, "部品割引率").toInt(), 10);
+}
+
 TEST_F(ConsoleKeysTest, FunctionKeysWorkWhereverTheFocusIsListBoxesIncluded) {
     QComboBox* cls = combo("Cmb(0)");
     cls->setFocus();

@@ -461,14 +461,17 @@ QString townOfCode(const QString& code) {
 AddressByCode::AddressByCode(QLineEdit* code3, QLineEdit* code4, QLineEdit* address,
                              std::function<QString(const QString& code)> townOf, QObject* parent)
     : QObject(parent), m_code3(code3), m_code4(code4), m_address(address), m_townOf(std::move(townOf)),
-      m_codeWatch(new ChangeWatch(this)) {
-    m_codeWatch->watch(code3);
-    m_codeWatch->watch(code4);
+      m_codeWatch(new ChangeWatch(this)), m_lookedUp(new ChangeWatch(this)) {
+    for (ChangeWatch* watch : {m_codeWatch, m_lookedUp}) {
+        watch->watch(code3);
+        watch->watch(code4);
+    }
     settle();
 }
 
 void AddressByCode::settle(const QString& storedCode) {
     m_codeWatch->settle();
+    m_lookedUp->settle();
     m_stored = storedCode;
 }
 
@@ -478,7 +481,10 @@ bool AddressByCode::entered() {
     const QString y1 = trimBlanks(m_code3->text()), y2 = trimBlanks(m_code4->text());
     if (y1.isEmpty() || y2.isEmpty() || y1.size() + y2.size() <= 6) return false;
     const QString address = trimBlanks(m_address->text());
-    if (!address.isEmpty() && codeAsShown()) return false;
+    // One look-up per change of the code: an address typed since stays as typed.
+    const bool codeChanged = m_lookedUp->changed(m_code3) || m_lookedUp->changed(m_code4);
+    if (!address.isEmpty() && !codeChanged) return false;
+    m_lookedUp->settle();
     const QString town = [&] {
         BusyCursor wait;
         return m_townOf(y1 + y2);

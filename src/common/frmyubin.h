@@ -123,9 +123,10 @@ std::optional<QString> pickOnEmptyFocus(QWidget* owner = nullptr);
 QString townOfCode(const QString& code);
 
 // A form's two postal-code boxes and its address box. Enter through the code boxes brings the
-// code's town into the address box. The look-up is there to fill an address: it runs only when
-// the code differs from the one the form showed (settle) or the address box is empty, and an
-// address that already begins with the town stays as it is (its house number and building kept).
+// code's town into the address box. The look-up is there to fill an address: it runs when the
+// address box is empty, or once for each change of the code (against the code the form showed,
+// then the one last looked up), and an address that already begins with the town stays as it is
+// (its house number and building kept); an address typed after the look-up stays as typed.
 // The code is the two boxes' trimmed texts, looked up when both hold one and together more than
 // six characters. While both code boxes hold what the form showed, the stored code is kept as it
 // was, whatever form it has.
@@ -150,6 +151,7 @@ private:
     QLineEdit* m_address;
     std::function<QString(const QString&)> m_townOf;
     ChangeWatch* m_codeWatch;  // the two code boxes as the form showed them
+    ChangeWatch* m_lookedUp;   // the two code boxes as last looked up (or shown)
     QString m_stored;
 };
 

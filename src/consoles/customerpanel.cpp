@@ -148,6 +148,7 @@ void CustomerPanel::clear() {
     Im請求開始日->setValue(KYOU->value());
     pus_ClearKokyaku();
     addressByCode->settle();
+    changeWatch->settle();
     remember();
 }
 
@@ -203,6 +204,7 @@ void CustomerPanel::ps_DataShow() {
     txt割引率->setText(QString::number(k.部品割引率));
     txt締日->setText(QString::number(k.締め日));
     addressByCode->settle(k.郵便番号);
+    changeWatch->settle();
     remember();
 }
 
@@ -275,7 +277,6 @@ void CustomerPanel::remember() {
     m_code = g_KokyakuCode;
     m_stored = !isNew();
     m_record = g_Kokyaku;
-    changeWatch->settle();
 }
 
 void CustomerPanel::makeCurrent() {

@@ -69,7 +69,8 @@ public:
     // The rules of the boxes as they are typed and left (set by the form that places the panel).
     CustomerFieldRules* rules = nullptr;
     // The name box and the boxes whose rules fill or lay out text: whether the user left one
-    // changed or passed through it. Settled whenever the panel takes a customer in (remember()).
+    // changed or passed through it. Settled when the panel shows a customer or an empty card, and
+    // box by box once a rule acted on its change; collecting the boxes for a command settles none.
     ChangeWatch* changeWatch = nullptr;
     // Enter through the postal boxes brings the code's town into the address (settled whenever the
     // panel shows a customer or an empty card).
@@ -77,6 +78,9 @@ public:
 
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();
+    // Whether the customer the panel shows is a stored one (as it last showed, cleared or
+    // collected it).
+    bool showsStored() const { return m_stored; }
 
     // Empties the boxes (SEX included) and g_Kokyaku; 請求開始日 becomes today's date of KYOU.
     void clear();

@@ -248,7 +248,10 @@ void applyInputSettings(VehicleFormKind form, const FieldLookup& find) {
 
 // ---- automatic postal lookup ----
 
-AddressLookups::AddressLookups(QWidget* form, int& clearingFlag) : QObject(form), m_form(form), m_clearingFlag(clearingFlag) {}
+AddressLookups::AddressLookups(QWidget* form, int& clearingFlag, std::function<bool()> customerStored,
+                               std::function<bool()> vehicleStored)
+    : QObject(form), m_form(form), m_clearingFlag(clearingFlag), m_customerStored(std::move(customerStored)),
+      m_vehicleStored(std::move(vehicleStored)) {}
 
 void AddressLookups::addOwnDialog(QLineEdit* box) {
     if (!box) return;
@@ -279,6 +282,9 @@ bool AddressLookups::eventFilter(QObject* watched, QEvent* event) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return QObject::eventFilter(watched, event);
     for (const Entry& e : m_entries) {
         if (e.box != watched) continue;
+        // Passing through a stored record opens nothing.
+        const std::function<bool()>& stored = e.own ? m_vehicleStored : m_customerStored;
+        if (stored && stored()) break;
         // Opened once the box has the focus, so that the dialog's end gives the focus back to it.
         QPointer<QLineEdit> box = e.box;
         const Entry copy = e;
@@ -313,7 +319,7 @@ void AddressLookups::entered(const Entry& e) {
 }
 
 AddressLookups* installConsoleEntryHelpers(QWidget* form, int& clearingFlag, CustomerPanel* c, VehiclePanel* v) {
-    auto* lookups = new AddressLookups(form, clearingFlag);
+    auto* lookups = new AddressLookups(form, clearingFlag, [c] { return c->showsStored(); }, [v] { return v->showsStored(); });
     lookups->addOwnDialog(v->line(QStringLiteral("txt_所有住所(2)")));
     lookups->addOwnDialog(v->line(QStringLiteral("txt_使用住所(11)")));
     lookups->addSharedDialog(c->txtKIN_JYU, c->txtKIN_JYU);

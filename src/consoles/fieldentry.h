@@ -74,12 +74,18 @@ void applyInputSettings(VehicleFormKind form, const FieldLookup& find);
 
 // ---- automatic postal lookup ----
 
-// The address boxes of one form that open the postal lookup when they are entered empty. Only a
-// focus the user moves inside the form counts: the focus coming back from a dialog or another
-// window opens nothing. A lookup closed with ｷｬﾝｾﾙ or its close box fills nothing.
+// The address boxes of one form that open the postal lookup when they are entered empty, on a
+// card being filled in: a customer or vehicle brought in from storage is passed through with
+// nothing opened (its lookup buttons are there for it). Only a focus the user moves inside the
+// form counts: the focus coming back from a dialog or another window opens nothing. A lookup
+// closed with ｷｬﾝｾﾙ or its close box fills nothing.
 class AddressLookups : public QObject {
 public:
-    AddressLookups(QWidget* form, int& clearingFlag);
+    // customerStored, vehicleStored: whether the form shows a stored customer (the work and
+    // billing addresses, the insurance console's customer address) or a stored vehicle (the
+    // owner's and the user's address).
+    AddressLookups(QWidget* form, int& clearingFlag, std::function<bool()> customerStored,
+                   std::function<bool()> vehicleStored);
 
     // The owner's and the user's address: a dialog of their own, made for this one use. While the
     // clearing flag is 1 they open nothing; opening sets it to 1 (Enter in one of them puts it
@@ -89,7 +95,8 @@ public:
     // address goes into target (the billing address whichever billing box was entered).
     void addSharedDialog(QLineEdit* box, QLineEdit* target);
     // The insurance console's customer address: the shared dialog also when its text is edited
-    // down to nothing; the code goes into the two postal boxes.
+    // down to nothing (on a stored customer too: that is typing); the code goes into the two
+    // postal boxes.
     void addSharedWithCode(QLineEdit* address, QLineEdit* code3, QLineEdit* code4);
 
 protected:
@@ -106,6 +113,8 @@ private:
     void entered(const Entry& e);
     QWidget* m_form;
     int& m_clearingFlag;
+    std::function<bool()> m_customerStored;
+    std::function<bool()> m_vehicleStored;
     std::vector<Entry> m_entries;
 };
 

@@ -514,8 +514,9 @@ void frm整備顧客::store() {
         return;
     consoles::learnModelOnScreen(*vehicle);
     const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
+    // Yes stores a vehicle without a plate: Enter, pressed as after every other question, says No.
     auto wanted = [&] {
-        return hasNumber || MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo, {}, this) == vbYes;
+        return hasNumber || MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo | vbDefaultButton2, {}, this) == vbYes;
     };
     // A vehicle is stored only under a stored customer, never under code 0; a vehicle with a
     // plate number that cannot be stored so is reported.

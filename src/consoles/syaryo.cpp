@@ -153,7 +153,7 @@ void Syaryo::buildUi() {
                              this);
     m_chain->selectOnMove = false;
     consoles::applyInputSettings(consoles::VehicleFormKind::VehicleForm, [this](const QString& name) { return field(name); });
-    auto* lookups = new consoles::AddressLookups(this, clearingFlag);
+    auto* lookups = new consoles::AddressLookups(this, clearingFlag, nullptr, [] { return g_SyaryoID <= g_MaxSyaryoID; });
     lookups->addOwnDialog(line(QStringLiteral("txt_所有住所(2)")));
     lookups->addOwnDialog(line(QStringLiteral("txt_使用住所(11)")));
     consoles::caretToEndOnFocus(line(QStringLiteral("txt_車体番号(5)")));

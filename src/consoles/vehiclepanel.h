@@ -132,6 +132,8 @@ public:
     // meanwhile: the form then counts the IDs again.
     void rememberId();
     bool makeCurrent();
+    // Whether the vehicle shown is a stored one (as the form last showed its ID).
+    bool showsStored() const { return m_idStored; }
 
 private:
     void collectModel();

@@ -5,6 +5,7 @@
 #include "customers/zaikofile.h"
 #include "platform/clock.h"
 #include "platform/grid.h"
+#include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
@@ -12,7 +13,6 @@
 #include "print/textfit.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -166,10 +166,8 @@ frm見積参照::frm見積参照(QWidget* parent) : QDialog(parent) {
         if (row != m_marked) mark(row);
     });
 
-    // The window sees every key first: F1 to F10 act as the bar's buttons wherever the focus is.
-    FGrid->installEventFilter(this);
-    for (QPushButton* b : findChildren<QPushButton*>()) b->installEventFilter(this);
-    installEventFilter(this);
+    // F1 to F10 act as the bar's buttons wherever the focus is.
+    new tavro::FunctionKeyBar(this, QList<QAbstractButton*>(cmdFkey.begin(), cmdFkey.end()));
 
     // Loading: the layout, the slips of kind 2, no choice.
     ps_SetFGrid(FGrid);
@@ -306,18 +304,6 @@ void frm見積参照::FGrid_Click() {
     const int row = FGrid->row();
     if (row == m_marked) return;
     mark(row);
-}
-
-bool frm見積参照::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        auto* k = static_cast<QKeyEvent*>(event);
-        const int key = k->key();
-        if (key >= Qt::Key_F1 && key <= Qt::Key_F10) {
-            if (cmdFkey[key - Qt::Key_F1]->isEnabled()) cmdFkey_Click(key - Qt::Key_F1);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void frm見積参照::cmdFkey_Click(int index) {

@@ -64,7 +64,6 @@ public:
     int markedRow() const { return m_marked; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:

@@ -493,6 +493,8 @@ void frm顧客のみ::onFocusIn(QWidget* w) {
     if (w == txtKIN_JYU) address = txtKIN_JYU;
     else if (std::find(txt請求先.begin(), txt請求先.end(), w) != txt請求先.end()) address = txt請求先[3];
     if (!address || m_loading || m_postalOpen || !address->text().trimmed().isEmpty()) return;
+    // Passing through a stored customer opens nothing; its lookup button is there for it.
+    if (!isNewCustomer()) return;
     // The dialog takes the focus and gives it back: that return must not open it again.
     m_postalOpen = true;
     const std::optional<QString> picked = tavro::postal::pickOnEmptyFocus(this);

@@ -157,7 +157,10 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     for (QWidget* w : {KokyakuCode, KokyakuName, Kana, Mail, Sime, ZanKin}) w->installEventFilter(this);
 
     // The postal code in the form every code is kept in, as soon as the box is left.
-    connect(Mail, &QLineEdit::editingFinished, this, [this] { Mail->setText(tavro::postal::codeForm(Mail->text())); });
+    // A stored code only passed through stays as it is stored.
+    connect(Mail, &QLineEdit::editingFinished, this, [this] {
+        if (Mail->text() != m_mail.shown) Mail->setText(tavro::postal::codeForm(Mail->text()));
+    });
     connect(Command1, &QPushButton::clicked, this, &Kokyaku::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Kokyaku::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Kokyaku::Command3_Click);
@@ -182,6 +185,7 @@ void Kokyaku::ps_ClearData() {
     Edate->setValue(0);
     setNumber(ZanKin, 0);
     for (QLineEdit* e : {KokyakuName, Kana, Mail, Add1, Add2, Tel, Fax}) e->clear();
+    m_mail = {};
     SimeMei->clear();
 }
 
@@ -203,6 +207,7 @@ void Kokyaku::ps_KokyakuGet() {
         KokyakuName->setText(text("顧客名"));
         Kana->setText(text("カナ呼び名"));
         Mail->setText(text("郵便番号"));
+        m_mail = {Mail->text(), Mail->text()};
         Add1->setText(text("住所1"));
         Add2->setText(text("住所2"));
         Tel->setText(text("電話番号"));
@@ -288,7 +293,9 @@ bool Kokyaku::save() {
         return false;
     }
     Kana->setText(tavro::toReadingWidth(Kana->text()));  // also when the box was not left yet
-    Mail->setText(tavro::postal::codeForm(Mail->text()));
+    const QString postal = m_mail.toStore(Mail->text());
+    Mail->setText(postal);
+    m_mail = {postal, postal};
     // The closing day and the balance are the customer record's fields: a number they cannot
     // hold is refused, never cut.
     tavro::FieldNumbers numbers;

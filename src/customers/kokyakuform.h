@@ -7,6 +7,8 @@
 // "登録" writes these columns into the customer's row (added when missing); the row's other
 // columns keep their data. After every reset the code box holds the next free code, which is
 // also g_KokyakuCode.
+#include "shell/postalcode.h"
+
 #include <QDate>
 #include <QDialog>
 
@@ -71,4 +73,5 @@ private:
 
     tavro::KeyChain* m_chain = nullptr;
     qint32 m_thisMonth = 0;  // yyyymm00
+    tavro::postal::ShownCode m_mail;  // the customer's stored postal code and the box as shown
 };

@@ -675,15 +675,12 @@ QPointF FHAGAKI::surfaceTwips(QWidget* w, QPointF local) const {
 }
 
 void FHAGAKI::boxMouseMove(int n, QPointF at) {
-    // The pointer is worked against the box as the surface shows it; the stored place stands a
-    // fixed distance from the shown one, so it moves (or grows) by the same travel.
+    // A drag moves (or sizes) the box by the pointer's travel since its last position on the
+    // surface, wherever the pointer came onto the box from. The stored place stands a fixed
+    // distance from the shown one, so it moves (or grows) by the same travel.
     Geom& g = m_geom[static_cast<size_t>(n)];
-    const Geom shown = shownGeom(n);
-    // The pointer in the box's own twips.
-    const double x = at.x() - shown.left, y = at.y() - shown.top;
     const double a = std::nearbyint(m_p.x()), b = std::nearbyint(m_p.y());
-    const double newX = m_p.x() < shown.left + shown.width ? shown.left + x : m_p.x() - (shown.width - x);
-    const double newY = m_p.y() < shown.top + shown.height ? shown.top + y : m_p.y() - (shown.height - y);
+    const double newX = at.x(), newY = at.y();
     if (m_dragging) {
         if (m_mode == 0) {
             g.left += newX - a;
@@ -726,6 +723,8 @@ bool FHAGAKI::eventFilter(QObject* watched, QEvent* event) {
                 m_selected = 0;
             } else {
                 m_dragging = true;
+                // The drag starts where the box was pressed.
+                m_p = surfaceTwips(w, me->position());
                 if (n < 14) boxWidget(n)->setBorderPixels(1);
                 else m_selected = n - 14;
             }

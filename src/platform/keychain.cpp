@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -93,6 +94,12 @@ FunctionKeyBar::FunctionKeyBar(QWidget* window, QList<QAbstractButton*> buttons)
     qApp->installEventFilter(this);
 }
 
+QList<QAbstractButton*> FunctionKeyBar::buttons() const {
+    QList<QAbstractButton*> out;
+    for (const auto& b : m_buttons) out << b.data();
+    return out;
+}
+
 bool FunctionKeyBar::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !m_window) return QObject::eventFilter(watched, event);
     auto* w = qobject_cast<QWidget*>(watched);
@@ -104,8 +111,27 @@ bool FunctionKeyBar::eventFilter(QObject* watched, QEvent* event) {
     auto* ke = static_cast<QKeyEvent*>(event);
     const int index = ke->key() - Qt::Key_F1;
     if (index < 0 || index > 9) return QObject::eventFilter(watched, event);
-    if (index < m_buttons.size() && m_buttons[index] && m_buttons[index]->isEnabled()) m_buttons[index]->click();
+    if (index < m_buttons.size() && m_buttons[index] && m_buttons[index]->isEnabled()) press(m_buttons[index]);
     return true;
+}
+
+void FunctionKeyBar::press(QAbstractButton* button) {
+    // The box being typed in is finished first, as leaving it for the button would finish it:
+    // its leave rules act on a change before the command reads the screen. The focus stays.
+    QPointer<QWidget> box = QApplication::focusWidget();
+    if (box && (box == m_window || m_window->isAncestorOf(box))) {
+        QFocusEvent left(QEvent::FocusOut, Qt::OtherFocusReason);
+        QCoreApplication::sendEvent(box, &left);
+    } else {
+        box = nullptr;
+    }
+    QPointer<QAbstractButton> guard(button);
+    if (guard && guard->isEnabled()) guard->click();
+    // Back in the box that kept the focus, as after a message: nothing more is entered.
+    if (box && QApplication::focusWidget() == box) {
+        QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+        QCoreApplication::sendEvent(box, &back);
+    }
 }
 
 }  // namespace tavro

@@ -41,16 +41,21 @@ private:
 };
 
 // F1..F10 pressed anywhere in the window act as a click on buttons[key - F1]. A null button or
-// a disabled one does nothing.
+// a disabled one does nothing. As a click on the button would, the key first finishes the box
+// being typed in (it is left, so its leave rules act on a change), then the command runs; the
+// focus stays in the box.
 class FunctionKeyBar : public QObject {
     Q_OBJECT
 public:
     FunctionKeyBar(QWidget* window, QList<QAbstractButton*> buttons);
+    // The button of each key, F1 first (null where a key has none).
+    QList<QAbstractButton*> buttons() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void press(QAbstractButton* button);
     QPointer<QWidget> m_window;
     QList<QPointer<QAbstractButton>> m_buttons;
 };

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTranslator>
 
+#include <vector>
+
 namespace tavro {
 
 namespace {
@@ -42,7 +44,30 @@ public:
 private:
     QList<QCursor> m_lifted;
 };
+
+// The buttons of a box in their order, each with the result it gives.
+struct Choice {
+    QMessageBox::StandardButton button;
+    int result;
+};
+std::vector<Choice> choicesOf(int buttons) {
+    switch (buttons & 0x7) {
+        case vbOKCancel: return {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}};
+        case vbAbortRetryIgnore:
+            return {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
+        case vbYesNoCancel: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
+        case vbYesNo: return {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}};
+        case vbRetryCancel: return {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}};
+        default: return {{QMessageBox::Ok, vbOK}};
+    }
+}
 }  // namespace
+
+int enterAnswer(int buttons) {
+    const std::vector<Choice> choices = choicesOf(buttons);
+    const size_t def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
+    return choices[def < choices.size() ? def : 0].result;
+}
 
 BusyCursor::BusyCursor() {
     if (hasGuiApplication()) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -109,27 +134,14 @@ int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* pa
         default: box.setIcon(QMessageBox::NoIcon); break;
     }
 
-    struct Choice { QMessageBox::StandardButton button; int result; };
-    std::vector<Choice> choices;
-    switch (buttons & 0x7) {
-        case vbOKCancel: choices = {{QMessageBox::Ok, vbOK}, {QMessageBox::Cancel, vbCancel}}; break;
-        case vbAbortRetryIgnore:
-            choices = {{QMessageBox::Abort, vbAbort}, {QMessageBox::Retry, vbRetry}, {QMessageBox::Ignore, vbIgnore}};
-            break;
-        case vbYesNoCancel:
-            choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}, {QMessageBox::Cancel, vbCancel}};
-            break;
-        case vbYesNo: choices = {{QMessageBox::Yes, vbYes}, {QMessageBox::No, vbNo}}; break;
-        case vbRetryCancel: choices = {{QMessageBox::Retry, vbRetry}, {QMessageBox::Cancel, vbCancel}}; break;
-        default: choices = {{QMessageBox::Ok, vbOK}}; break;
-    }
+    const std::vector<Choice> choices = choicesOf(buttons);
     QMessageBox::StandardButtons set;
     for (const auto& c : choices) set |= c.button;
     box.setStandardButtons(set);
     for (const auto& c : choices)
         if (QAbstractButton* b = box.button(c.button)) b->setText(buttonCaption(c.result));
-    const int def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;
-    if (def < int(choices.size())) box.setDefaultButton(choices[def].button);
+    for (const auto& c : choices)
+        if (c.result == enterAnswer(buttons)) box.setDefaultButton(c.button);
 
     const auto pressed = static_cast<QMessageBox::StandardButton>(box.exec());
     for (const auto& c : choices)

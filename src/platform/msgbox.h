@@ -49,6 +49,10 @@ struct MsgBoxCall {
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {},
            QWidget* parent = nullptr);
 
+// The result Enter gives on a box of these buttons: its default button's, the first unless
+// vbDefaultButton2 or vbDefaultButton3 names another.
+int enterAnswer(int buttons);
+
 // The hourglass over the whole program while the object lives (a message box lifts it while it
 // is shown, see MsgBox). Nested ones stack.
 class BusyCursor {

@@ -175,6 +175,7 @@ void frmUser::ps_SettingToForm() {
     put(JitenMei, s.会社名);
     put(Daihyo, s.代表者名);
     put(Mail, postal::codeForm(s.郵便番号));
+    m_mail = {s.郵便番号, Mail->text()};
     put(Add1, s.住所1);
     put(Add2, s.住所2);
     put(Tel, s.電話);
@@ -223,7 +224,7 @@ void frmUser::ps_FormToSetting(double rate, bool rateTyped) {
     };
     take(s.会社名, JitenMei);
     take(s.代表者名, Daihyo);
-    take(s.郵便番号, Mail);
+    if (const QString mail = m_mail.toStore(Mail->text()); !mail.isEmpty()) s.郵便番号 = mail;
     take(s.住所1, Add1);
     take(s.住所2, Add2);
     take(s.電話, Tel);
@@ -253,8 +254,9 @@ bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
                 rs.close();
             };
             const QString kouza = Kouza->currentText();
+            const QString mail = m_mail.toStore(Mail->text());
             storeRow("T_基本設定",
-                     {{"会社名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", Mail->text()},
+                     {{"会社名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", mail},
                       {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話", Tel->text()}, {"FAX", Fax->text()},
                       {"銀行名", Bank->text()}, {"支店名", SitenMei->text()}, {"当座普通", kouza},
                       {"名義人", KouzaMei->text()}, {"口座番号", Num->text()}},
@@ -264,7 +266,7 @@ bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
                              if (rateTyped || rs.isNull(QString::fromUtf8(c))) rs.setValue(QString::fromUtf8(c), rate);
                      });
             storeRow("自店マスター",
-                     {{"自店名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", Mail->text()},
+                     {{"自店名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", mail},
                       {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話番号", Tel->text()},
                       {"FAX番号", Fax->text()}, {"取引銀行", Bank->text()}, {"口座種類", kouza},
                       {"口座番号", Num->text()}, {"口座名義", KouzaMei->text()}, {"銀行支店名", SitenMei->text()}},
@@ -282,7 +284,8 @@ bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
 bool frmUser::writeUserDat() {
     SeqWriter w(appFile(QString::fromUtf8(files::UserDat)), SeqWriter::Mode::Replace,
                 SeqWriter::Unencodable::Replace);
-    for (QLineEdit* box : {JitenMei, Daihyo, Mail, Add1, Add2, Tel}) w.text(box->text().trimmed());
+    for (QLineEdit* box : {JitenMei, Daihyo, Mail, Add1, Add2, Tel})
+        w.text(box == Mail ? m_mail.toStore(Mail->text()) : box->text().trimmed());
     w.endRecord();
     if (!w.commit()) {
         MsgBox(QStringLiteral("USER.DAT に書き込めません\r\n") + w.errorString(), vbExclamation);
@@ -301,7 +304,6 @@ void frmUser::cmdOK_Click() {
         TextZei->selectAll();
         return;
     }
-    Mail->setText(postal::codeForm(Mail->text()));
     const bool rateTyped = TextZei->text() != m_shownRate;
     if (!ps_SaveSetting(rate, rateTyped)) return;
     // The new rate applies at once; the settings are read as stored, then take the dialog's

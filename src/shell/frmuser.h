@@ -1,5 +1,7 @@
 #pragma once
 // The own-shop dialog: the shop's name, address, tax rate, office and bank account.
+#include "shell/postalcode.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -53,5 +55,6 @@ private:
     bool writeUserDat();
     bool m_loaded = false;
     QString m_shownRate;  // the tax box as loaded
+    tavro::postal::ShownCode m_mail;  // the stored postal code and the postal box as loaded
     tavro::KeyChain* m_chain = nullptr;
 };

@@ -149,7 +149,9 @@ void Jiten::Form_Load() {
         put("自店名", txt自店名);
         put("代表者名", txt代表者名);
         put("郵便番号", txt郵便番号);
-        txt郵便番号->setText(postal::codeForm(txt郵便番号->text()));
+        const QString storedPostal = txt郵便番号->text();
+        txt郵便番号->setText(postal::codeForm(storedPostal));
+        m_postal = {storedPostal, txt郵便番号->text()};
         put("住所1", txt住所1);
         put("住所2", txt住所2);
         put("電話番号", txt電話番号);
@@ -179,7 +181,7 @@ void Jiten::cmd登録_Click() {
             };
             set("自店名", txt自店名->text());
             set("代表者名", txt代表者名->text());
-            set("郵便番号", postal::codeForm(txt郵便番号->text()));
+            set("郵便番号", m_postal.toStore(txt郵便番号->text()));
             set("住所1", txt住所1->text());
             set("住所2", txt住所2->text());
             set("電話番号", txt電話番号->text());

@@ -1,5 +1,7 @@
 #pragma once
 // The older own-shop window (自店名称の設定) and the support-information window.
+#include "shell/postalcode.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -40,6 +42,7 @@ private:
     void Form_Load();
     tavro::KeyChain* m_chain = nullptr;
     bool m_loaded = false;
+    tavro::postal::ShownCode m_postal;  // the stored postal code and the postal box as loaded
 };
 
 class frmサポート : public QDialog {

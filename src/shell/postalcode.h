@@ -16,4 +16,13 @@ QString halfWidthCode(const QString& text);
 // hyphen after the third, become "123-4567"; any other text is kept as typed, trimmed.
 QString codeForm(const QString& typed);
 
+// A stored code shown in a box in its form: while the box still shows what it was given, the
+// code is stored as it was stored (passing through is no change); a code typed over it is stored
+// in its form.
+struct ShownCode {
+    QString stored;  // as the record holds it
+    QString shown;   // as the window put it into the box
+    QString toStore(const QString& boxText) const { return boxText == shown ? stored : codeForm(boxText); }
+};
+
 }  // namespace tavro::postal

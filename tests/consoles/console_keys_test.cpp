@@ -25,6 +25,7 @@ const char* const kNoNumber = "車輌番号が無いですが、データとし�
 const char* const kCustomerFailed = "顧客データ登録・修正できませんでした。";
 const char* const kNoOwner = "顧客が登録されていないので車両データは登録できません。";
 const char* const kAny = "*";  // the writer's own error box
+constexpr int kEnter = tavro::test::ProgramFolder::kEnter;
 
 class ConsoleKeysTest : public ConsoleTest {
 protected:
@@ -54,6 +55,9 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         {"name and plate", 0, "新しい客", "1234", false, {}, {kDone}, 11, false},
         {"name, no plate, No", 0, "新しい客", "", false, {tavro::vbNo}, {kNoNumber}, -1, false},
         {"name, no plate, Yes", 0, "新しい客", "", false, {tavro::vbYes}, {kNoNumber}, 11, false},
+        // Enter, as after every other question, stores no vehicle without a plate.
+        {"name, no plate, Enter", 0, "新しい客", "", false, {kEnter}, {kNoNumber}, -1, false},
+        {"stored customer, no plate, Enter", 1, nullptr, "", false, {kEnter}, {kNoNumber}, -1, false},
         {"customer fails, plate", 0, "新しい客", "1234", true, {}, {kAny, kCustomerFailed, kNoOwner}, -1, true},
         {"customer fails, no plate", 0, "新しい客", "", true, {}, {kAny, kCustomerFailed}, -1, true},
         {"stored customer fails, no plate, Yes", 1, nullptr, "", true, {tavro::vbYes}, {kAny, kCustomerFailed, kNoNumber}, 1, true},
@@ -328,6 +332,28 @@ TEST_F(ConsoleKeysTest, F5OffersToStoreAndCountsOnlyWhatWasStored) {
     EXPECT_EQ(*slip, 2);
     EXPECT_EQ(console->lblSken->text(), u("22"));
     EXPECT_EQ(g_MaxSyaryoID, 22);
+}
+
+// F1 refused for a number its field cannot hold, then mended: the telephone typed before the
+// first F1 and never left is stored as its leave rules make it (laid out, copied to the billing
+// party), not as it was when the refused F1 read the screen.
+TEST_F(ConsoleKeysTest, AChangeTypedBeforeARefusedF1KeepsItsRules) {
+    pickCustomer(3);
+    QApplication::setActiveWindow(console.get());
+    type(console->customer->txt割引率, u("150"));
+    type(console->customer->TEL1, u("0398765432"));
+    folder->clearMsgBoxes();
+    QTest::keyClick(console->customer->TEL1, Qt::Key_F1);
+    ASSERT_EQ(folder->prompts().size(), 1);  // refused, with the field named
+    EXPECT_TRUE(folder->prompts().front().contains(u("割引率"))) << folder->prompts().front().toStdString();
+    EXPECT_EQ(customerColumn(3, "電話番号").toString(), u("03-3333-4444"));
+    type(console->customer->txt割引率, u("10"));
+    folder->clearMsgBoxes();
+    folder->answer(tavro::vbNo);  // no vehicle without a plate
+    QTest::keyClick(console->customer->txt割引率, Qt::Key_F1);
+    EXPECT_EQ(customerColumn(3, "電話番号").toString(), u("039-876-5432"));
+    EXPECT_EQ(customerColumn(3, "請求先電話").toString(), u("039-876-5432"));
+    EXPECT_EQ(customerColumn(3, "部品割引率").toInt(), 10);
 }
 
 TEST_F(ConsoleKeysTest, FunctionKeysWorkWhereverTheFocusIsListBoxesIncluded) {

@@ -104,6 +104,24 @@ TEST_F(CustomerRulesTest, PassingThroughABroughtInCustomerChangesNothing) {
     EXPECT_EQ(c()->txt請求先[2]->text(), u("031-234-5678"));
 }
 
+// A command collects the screen (F2, F3, F5, a refused F1) while a changed box may still hold
+// the focus, or after the program put a text into a box on the clerk's behalf: the collection
+// settles nothing, so leaving the box afterwards still runs its rules.
+TEST_F(CustomerRulesTest, CollectingTheScreenLeavesChangesToTheirRules) {
+    pickCustomer(1);
+    QApplication::setActiveWindow(console.get());
+    type(c()->TEL1, u("0398765432"));
+    c()->Text4->setText(u("東京都渋谷区神宮前5-5-5"));  // as a look-up puts it
+    c()->collect();
+    EXPECT_EQ(g_Kokyaku.電話番号, u("0398765432"));  // read as it stands
+    c()->Text4->setFocus(Qt::MouseFocusReason);
+    c()->Text3->setFocus(Qt::MouseFocusReason);
+    EXPECT_EQ(c()->TEL1->text(), u("039-876-5432"));
+    EXPECT_EQ(c()->txt請求先[2]->text(), u("039-876-5432"));
+    EXPECT_EQ(c()->txt請求先[3]->text(), u("東京都渋谷区神宮前5-5-5"));
+    EXPECT_EQ(box("txt_使用住所(11)")->text(), u("東京都渋谷区神宮前5-5-5"));
+}
+
 TEST_F(CustomerRulesTest, BirthdayByEraYearsWithReiwaAndAges) {
     typeAndLeave(c()->txt_SEIREKI, u("2020"));
     EXPECT_EQ(c()->cbo_NENGO->currentText(), u("令和"));

@@ -151,4 +151,56 @@ TEST_F(PostalAddressTest, AChangedCodeOrAnEmptyAddressBringsTheTown) {
         }
 }
 
+// One look-up for each change of the code: an address typed after it stays as typed through any
+// number of Enters in the code boxes, and is what is stored (its billing copy too); the code
+// changed again brings its own town once.
+TEST_F(PostalAddressTest, TheCodeIsLookedUpOncePerChange) {
+    const QString typed = u("新宿3-1 ABCビル");  // within the box's 20 bytes
+    for (int which = 0; which < 3; ++which) {
+        SCOPED_TRACE(kWindows[which]);
+        PostalWindow w = open(which);
+        QApplication::setActiveWindow(w.window);  // the boxes are left as the clerk leaves them
+        auto typeCode4 = [&w](const char* code) {
+            w.code4->setFocus(Qt::MouseFocusReason);
+            w.code4->clear();
+            QTest::keyClicks(w.code4, u(code));
+            enter(w.code4);
+        };
+        typeCode4("0022");
+        ASSERT_EQ(w.address->text(), u("東京都新宿区新宿"));
+        w.address->setFocus(Qt::MouseFocusReason);
+        w.address->clear();
+        tavro::test::typeText(w.address, typed);
+        for (int pass = 0; pass < 2; ++pass) {
+            enter(w.code3);
+            enter(w.code4);
+            EXPECT_EQ(w.address->text(), typed) << pass;
+        }
+        enter(w.address);
+        w.store();
+        EXPECT_EQ(folder->db()
+                      .scalar(u("SELECT 郵便番号 || '/' || 住所1 || '/' || 請求先住所 FROM 顧客マスター WHERE 顧客コード = 1"))
+                      .toString(),
+                  u("160-0022/") + typed + u("/") + typed);
+
+        folder->db().execute(u("UPDATE 顧客マスター SET 郵便番号 = '160-0023', 住所1 = '東京都新宿区西新宿1-2-3', "
+                               "請求先住所 = '大阪市北区梅田' WHERE 顧客コード = 1"));
+        folder->db().execute(u("UPDATE 車両マスター SET 使用者住所 = '大阪市北区' WHERE 顧客コード = 1"));
+        tavro::unloadAllForms();
+        console.reset();
+        insurance.reset();
+        w = open(which);
+        QApplication::setActiveWindow(w.window);
+        typeCode4("0022");
+        w.address->setFocus(Qt::MouseFocusReason);
+        w.address->clear();
+        tavro::test::typeText(w.address, typed);
+        typeCode4("0023");
+        EXPECT_EQ(w.address->text(), u("東京都新宿区西新宿"));
+        tavro::unloadAllForms();
+        console.reset();
+        insurance.reset();
+    }
+}
+
 }  // namespace

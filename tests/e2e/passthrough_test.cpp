@@ -3,12 +3,12 @@
 // (plate parts left empty, Null columns, negative amounts, values at their limits, full-width
 // texts, texts as long as their column holds, flags holding Jet's True -1, dates and texts in the
 // forms older data has them) is opened as the clerk opens it, every box the window offers is
-// passed through (focused as a click does, then left by Tab, or by Enter in a second run), the
-// record is stored as the window stores it, and every column of its rows is compared with what
-// it held. Passing through asks nothing and opens nothing but the postal help an empty address
-// box opens, which, closed, fills nothing. A store may write a column by its own rule whatever
-// the clerk did (the console's date as the last entry): such columns are named with the value
-// they get.
+// passed through (focused as a click does, then left by Tab, by Enter in a second run, and by Tab
+// at a fast clerk's pace in a third), the record is stored as the window stores it, and every
+// column of its rows is compared with what it held. Passing through asks nothing and opens
+// nothing, the postal help of an empty address box included. A store may write a column by its
+// own rule whatever the clerk did (the console's date as the last entry): such columns are named
+// with the value they get.
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
@@ -186,8 +186,13 @@ QStringList differences(const std::map<QString, QString>& before, const std::map
 
 // ---- passing through ----
 
-enum class Leave { Tab, Enter };
-void PrintTo(Leave how, std::ostream* os) { *os << (how == Leave::Tab ? "Tab" : "Enter"); }
+// How the clerk leaves each box: by Tab or Enter once the program has done all the click into it
+// set off, or by Tab at a fast clerk's pace, straight after the click (before what the click
+// queued has run).
+enum class Leave { Tab, Enter, FastTab };
+const char* nameOf(Leave how) { return how == Leave::Tab ? "Tab" : how == Leave::Enter ? "Enter" : "FastTab"; }
+void PrintTo(Leave how, std::ostream* os) { *os << nameOf(how); }
+Qt::Key keyOf(Leave how) { return how == Leave::Enter ? Qt::Key_Return : Qt::Key_Tab; }
 
 bool isBox(QWidget* w) {
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
@@ -224,9 +229,8 @@ QString nameOf(QWidget* w) {
     return n.isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : n;
 }
 
-// Windows that open while the boxes are passed: each is closed at once with its close box and
-// named. The postal help that an empty address box opens when it is entered is no fault;
-// closed, it must fill nothing.
+// Windows that open while the boxes are passed (the postal help an empty address box may open
+// included): each is closed at once with its close box and named.
 class ModalWatch {
 public:
     explicit ModalWatch(QWidget* own) : m_own(own) {
@@ -234,7 +238,7 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             QWidget* m = QApplication::activeModalWidget();
             if (!m || m == m_own || m->isAncestorOf(m_own)) return;
-            if (m->objectName() != u"frmYUBIN") opened << nameOf(m) + QStringLiteral(" (from ") + g_passing + u')';
+            opened << nameOf(m) + QStringLiteral(" (from ") + g_passing + u')';
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
         });
@@ -262,10 +266,10 @@ void passBoxes(QWidget* window, Leave how, QList<QWidget*>& passed) {
         g_passing = nameOf(box);
         QApplication::setActiveWindow(box->window());
         box->setFocus(Qt::MouseFocusReason);
-        settle();
+        if (how != Leave::FastTab) settle();
         QWidget* f = QApplication::focusWidget();
         if (!f || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box)) continue;
-        QTest::keyClick(f, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+        QTest::keyClick(f, keyOf(how));
         settle();
         if (g_afterBox) g_afterBox();
     }
@@ -286,7 +290,7 @@ int passCells(tavro::Grid* grid, Leave how) {
             if (!editor || editor == grid || !grid->isAncestorOf(editor)) continue;
             ++cells;
             g_passing = QStringLiteral("%1 cell %2,%3").arg(nameOf(grid)).arg(r).arg(c);
-            QTest::keyClick(editor, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+            QTest::keyClick(editor, keyOf(how));
             settle();
             if (QWidget* still = QApplication::focusWidget(); still && still != grid && grid->isAncestorOf(still))
                 QTest::keyClick(still, Qt::Key_Escape);
@@ -299,15 +303,16 @@ int passCells(tavro::Grid* grid, Leave how) {
 // ---- the shop ----
 
 // The stored records every window opens: customer 1 (born on the last day of an era, the text
-// without leading zeros as older data has it) with vehicle 5 (a first registration with its day,
+// without leading zeros as older data has it; its postal code without its hyphen) with vehicle 5 (a first registration with its day,
 // check marks stored as -1), its slip 501 (stored at 10 %; the shop's rate is 12.5 % now; sent,
-// as -1), its payments, the shop's own rows, a labour and a parts classification.
+// as -1), its payments, the shop's own rows (a postal code without its hyphen, as older data has
+// it), a labour and a parts classification.
 void awkwardShop(tavro::Database& db) {
     db.execute(u("INSERT INTO 顧客マスター (顧客コード, KBN, 顧客名, 氏名, カナ呼び名, 電話番号, FAX番号, 携帯番号, 郵便番号, "
                  "住所1, 住所2, 性別, 誕生日, 生年月日, 勤務先名, 勤務先電話, Memo, 勤務先住所, 請求残高, 請求開始日, "
                  "請求先氏名, 請求先郵便番号, 請求先電話, 請求先住所, 工賃単価, 部品割引率, 紹介者氏名, 受付担当者, "
                  "整備担当者, 締め日, 敬称, 住所CD, メール, 請求終了日) VALUES "
-                 "(1, 0, ?, NULL, ?, '0312345678', '', NULL, '999-9999', ?, ?, '女', '1989/1/7', 19890107, NULL, "
+                 "(1, 0, ?, NULL, ?, '0312345678', '', NULL, '9999999', ?, ?, '女', '1989/1/7', 19890107, NULL, "
                  "'', ?, NULL, -5000, NULL, ?, NULL, '03-1111-2222', '', 2147483647, 12.5, NULL, '佐藤', NULL, 31, "
                  "'御中', NULL, 'a_b%c@example.jp', 20261231)"),
                {fullWidth(50), u("ﾔﾏﾀﾞ ﾀﾛｳ ｼｮｳﾃﾝ"), fullWidth(50), u("ﾊｲﾂ１０１号室"), u("一行目\r\n二行目"),
@@ -349,10 +354,10 @@ void awkwardShop(tavro::Database& db) {
     db.execute(u("INSERT INTO 入金マスター VALUES (1, 20260310, 3, 2147483647), (1, 20240229, 0, 1), (1, 20260301, 2, 500)"));
     db.execute(u("DELETE FROM 自店マスター"));
     db.execute(u("INSERT INTO 自店マスター (自店名, 代表者名, 郵便番号, 住所1, 住所2, 電話番号, FAX番号, 取引銀行, 口座種類, "
-                 "口座番号, 口座名義, 銀行支店名, 陸運支局) VALUES (?, '代表　太郎', '150-0001', ?, NULL, '03-1234-5678', NULL, "
+                 "口座番号, 口座名義, 銀行支店名, 陸運支局) VALUES (?, '代表　太郎', '1500001', ?, NULL, '03-1234-5678', NULL, "
                  "'みどり銀行', '当座', '0001234', ?, '本店', 5)"),
                {fullWidth(60), fullWidth(120), u("ﾐﾙﾀﾞｼﾞﾄﾞｳｼｬ")});
-    db.execute(u("UPDATE T_基本設定 SET 会社名 = ?, 代表者名 = '代表　太郎', 郵便番号 = '150-0001', 住所1 = ?, "
+    db.execute(u("UPDATE T_基本設定 SET 会社名 = ?, 代表者名 = '代表　太郎', 郵便番号 = '1500001', 住所1 = ?, "
                  "住所2 = NULL, 電話 = '03-1234-5678', FAX = '', 中古車消費税 = 12.5, 新車消費税 = 12.5, "
                  "付属品税率 = 12.5, 特別仕様税率 = 12.5, 銀行名 = 'みどり銀行', 支店名 = '本店', 当座普通 = '当座', "
                  "名義人 = ?, 口座番号 = '0001234', 拠点名 = NULL"),
@@ -664,7 +669,7 @@ const Window kWindows[] = {
              e->KokyakuCode->setFocus(Qt::MouseFocusReason);
              e->KokyakuCode->selectAll();
              QTest::keyClicks(e->KokyakuCode, code);
-             QTest::keyClick(e->KokyakuCode, how == Leave::Tab ? Qt::Key_Tab : Qt::Key_Return);
+             QTest::keyClick(e->KokyakuCode, keyOf(how));
              settle();
          }
      },
@@ -847,12 +852,12 @@ TEST_P(PassThrough, EveryBoxPassedThroughStoresTheRecordAsItWas) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<size_t, Leave>>& info) {
-    return std::string(kWindows[std::get<0>(info.param)].name) + (std::get<1>(info.param) == Leave::Tab ? "_Tab" : "_Enter");
+    return std::string(kWindows[std::get<0>(info.param)].name) + '_' + nameOf(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, PassThrough,
                          ::testing::Combine(::testing::Range<size_t>(0, std::size(kWindows)),
-                                            ::testing::Values(Leave::Tab, Leave::Enter)),
+                                            ::testing::Values(Leave::Tab, Leave::Enter, Leave::FastTab)),
                          caseName);
 
 }  // namespace

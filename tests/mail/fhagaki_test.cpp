@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <optional>
+
 using namespace mail_test;
 using tavro::mail::CardBox;
 using tavro::mail::CardBoxes;
@@ -206,11 +208,16 @@ void hover(QWidget* w, QPoint pos) {
 }
 
 // Drags a box with the left button from a point of the surface by the given travel, in steps;
-// the pointer comes over the surface to the box and stays over the box it pressed, wherever that
-// box has gone.
-void drag(QWidget* box, QPoint from, QPoint travel) {
+// the pointer comes onto the box from a point of the surface (over the bare surface or another
+// box there; by default the pressed point itself) and stays over the box it pressed, wherever
+// that box has gone.
+void drag(QWidget* box, QPoint from, QPoint travel, std::optional<QPoint> cameFrom = std::nullopt) {
     auto local = [box](QPoint surface) { return surface - box->pos(); };
-    hover(box->parentWidget(), from);
+    QWidget* surface = box->parentWidget();
+    const QPoint before = cameFrom.value_or(from);
+    QWidget* under = cameFrom ? surface->childAt(before) : nullptr;
+    if (under && under != box && under->parentWidget() == surface) hover(under, before - under->pos());
+    else hover(surface, before);
     hover(box, local(from));
     QTest::mousePress(box, Qt::LeftButton, {}, local(from));
     QTest::mouseMove(box, local(from + travel / 2));
@@ -271,8 +278,9 @@ TEST_F(Fhagaki, DraggingMovesOrSizesABoxByThePointersTravel) {
 
 // Every kind of box follows the pointer wherever it is grabbed: a sender's code digit (shown
 // where the card prints it, away from its stored corner), an addressee's digit and an item box,
-// grabbed in their left and right part, dragged straight down and sideways. The shown box moves
-// by the travel in pixels, and the place 書式保存 stores by the same travel in surface twips.
+// grabbed in their left and right part just after the pointer came onto them (from inside, from
+// their right, from below), dragged straight down and sideways. The shown box moves by the
+// travel in pixels, and the place 書式保存 stores by the same travel in surface twips.
 TEST_F(Fhagaki, EveryBoxMovesByThePointersTravelAndIsStoredSo) {
     shop("123-4567", {});
     writeTempDat(addressees());
@@ -296,32 +304,40 @@ TEST_F(Fhagaki, EveryBoxMovesByThePointersTravelAndIsStoredSo) {
         return n < 7 ? w.PicYU[static_cast<size_t>(n)] : n < 14 ? w.PicYD[static_cast<size_t>(n - 7)]
                                                                 : w.Pic[static_cast<size_t>(n - 14)];
     };
+    // Where the pointer was last seen before it came onto the box: inside it, past its right
+    // edge, below it (the bare surface or the next box there).
+    enum class Came { Inside, FromTheRight, FromBelow };
     // Box index in M_Cnt's order: PicYU 0..6, PicYD 7..13, Pic 14..25.
     for (const int n : {2, 7 + 3, 14 + 3}) {
-        for (const double part : {0.2, 0.8}) {  // where across the box it is grabbed
-            for (const QPoint travel : {QPoint(0, 10), QPoint(10, 0), QPoint(-7, 5)}) {
-                SCOPED_TRACE(testing::Message() << "box " << n << " grabbed at " << part << " travel "
-                                                << travel.x() << "," << travel.y());
-                QWidget* box = widget(n);
-                const QRect shownBefore = box->geometry();
-                const CardBox before = held(n);
-                const tavro::mail::CntRow rowBefore = stored(n);
-                const QPoint grab = shownBefore.topLeft() +
-                                    QPoint(qRound(shownBefore.width() * part), shownBefore.height() / 2);
-                drag(box, grab, travel);
-                EXPECT_EQ(box->geometry(), shownBefore.translated(travel));
-                const CardBox after = held(n);
-                EXPECT_NEAR(after.left - before.left, travel.x() * tx, 1e-6);
-                EXPECT_NEAR(after.top - before.top, travel.y() * ty, 1e-6);
-                EXPECT_DOUBLE_EQ(after.width, before.width);
-                EXPECT_DOUBLE_EQ(after.height, before.height);
-                folder->answer(tavro::vbOK);
-                w.cmdSave->click();
-                const tavro::mail::CntRow rowAfter = stored(n);
-                EXPECT_NEAR(rowAfter.left - rowBefore.left, travel.x() * tx, 0.01);
-                EXPECT_NEAR(rowAfter.top - rowBefore.top, travel.y() * ty, 0.01);
-                EXPECT_DOUBLE_EQ(rowAfter.width, rowBefore.width);
-                EXPECT_DOUBLE_EQ(rowAfter.hight, rowBefore.hight);
+        for (const Came came : {Came::Inside, Came::FromTheRight, Came::FromBelow}) {
+            for (const double part : {0.2, 0.8}) {  // where across the box it is grabbed
+                for (const QPoint travel : {QPoint(0, 10), QPoint(10, 0), QPoint(-7, 5)}) {
+                    SCOPED_TRACE(testing::Message() << "box " << n << " came " << int(came) << " grabbed at " << part
+                                                    << " travel " << travel.x() << "," << travel.y());
+                    QWidget* box = widget(n);
+                    const QRect shownBefore = box->geometry();
+                    const CardBox before = held(n);
+                    const tavro::mail::CntRow rowBefore = stored(n);
+                    const QPoint grab = shownBefore.topLeft() +
+                                        QPoint(qRound(shownBefore.width() * part), shownBefore.height() / 2);
+                    const QPoint cameFrom = came == Came::FromTheRight ? QPoint(shownBefore.right() + 3, grab.y())
+                                            : came == Came::FromBelow  ? QPoint(grab.x(), shownBefore.bottom() + 3)
+                                                                       : grab;
+                    drag(box, grab, travel, cameFrom);
+                    EXPECT_EQ(box->geometry(), shownBefore.translated(travel));
+                    const CardBox after = held(n);
+                    EXPECT_NEAR(after.left - before.left, travel.x() * tx, 1e-6);
+                    EXPECT_NEAR(after.top - before.top, travel.y() * ty, 1e-6);
+                    EXPECT_DOUBLE_EQ(after.width, before.width);
+                    EXPECT_DOUBLE_EQ(after.height, before.height);
+                    folder->answer(tavro::vbOK);
+                    w.cmdSave->click();
+                    const tavro::mail::CntRow rowAfter = stored(n);
+                    EXPECT_NEAR(rowAfter.left - rowBefore.left, travel.x() * tx, 0.01);
+                    EXPECT_NEAR(rowAfter.top - rowBefore.top, travel.y() * ty, 0.01);
+                    EXPECT_DOUBLE_EQ(rowAfter.width, rowBefore.width);
+                    EXPECT_DOUBLE_EQ(rowAfter.hight, rowBefore.hight);
+                }
             }
         }
     }

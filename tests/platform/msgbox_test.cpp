@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -52,6 +53,31 @@ TEST(MsgBoxTest, StandardButtonsReadInJapaneseAndGiveTheirResult) {
         QStringList expected = c.captions;
         expected.sort();
         EXPECT_EQ(captions, expected) << c.press.toStdString();
+    }
+}
+
+// Enter on a real box gives its default button: the first, or the one vbDefaultButton2 or 3
+// names; enterAnswer (what scripted tests answer for Enter) says the same.
+TEST(MsgBoxTest, EnterGivesTheDefaultButton) {
+    ASSERT_FALSE(hasMsgBoxHandler());
+    const struct {
+        int buttons;
+        int result;
+    } cases[] = {
+        {vbYesNo | vbQuestion, vbYes},
+        {vbYesNo | vbQuestion | vbDefaultButton2, vbNo},
+        {vbYesNoCancel | vbDefaultButton2, vbNo},
+        {vbYesNoCancel | vbDefaultButton3, vbCancel},
+        {vbOKCancel | vbDefaultButton2, vbCancel},
+        {vbOKOnly | vbDefaultButton2, vbOK},
+        {vbAbortRetryIgnore | vbDefaultButton3, vbIgnore},
+    };
+    for (const auto& c : cases) {
+        QTimer::singleShot(0, [] {
+            if (QWidget* box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Return);
+        });
+        EXPECT_EQ(MsgBox(QStringLiteral("登録しますか？"), c.buttons), c.result) << c.buttons;
+        EXPECT_EQ(enterAnswer(c.buttons), c.result) << c.buttons;
     }
 }
 

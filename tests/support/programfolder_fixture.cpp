@@ -173,7 +173,7 @@ int ProgramFolder::onMsgBox(const MsgBoxCall& call) {
     if (m_answers.empty()) return firstButton(call.buttons);
     const int a = m_answers.front();
     m_answers.pop_front();
-    return a;
+    return a == kEnter ? enterAnswer(call.buttons) : a;
 }
 
 }  // namespace tavro::test

@@ -54,7 +54,9 @@ public:
     bool setUpAgain() const;
 
     // Message boxes: answers are used in order; with none left a box gets its first button
-    // (OK, Abort, Yes or Retry).
+    // (OK, Abort, Yes or Retry). The answer kEnter is the clerk pressing Enter: the box's
+    // default button.
+    static constexpr int kEnter = -1;
     void answer(int result) { m_answers.push_back(result); }
     void answers(std::initializer_list<int> results) { m_answers.insert(m_answers.end(), results); }
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }

@@ -282,9 +282,10 @@ bool AddressLookups::eventFilter(QObject* watched, QEvent* event) {
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return QObject::eventFilter(watched, event);
     for (const Entry& e : m_entries) {
         if (e.box != watched) continue;
-        // Passing through a stored record opens nothing.
+        // Passing through a stored record (Tab, Enter) opens nothing; a click into its empty
+        // address box is the clerk asking for it.
         const std::function<bool()>& stored = e.own ? m_vehicleStored : m_customerStored;
-        if (stored && stored()) break;
+        if (stored && stored() && reason != Qt::MouseFocusReason) break;
         // Opened once the box has the focus, so that the dialog's end gives the focus back to it.
         QPointer<QLineEdit> box = e.box;
         const Entry copy = e;

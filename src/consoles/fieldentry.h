@@ -75,8 +75,8 @@ void applyInputSettings(VehicleFormKind form, const FieldLookup& find);
 // ---- automatic postal lookup ----
 
 // The address boxes of one form that open the postal lookup when they are entered empty, on a
-// card being filled in: a customer or vehicle brought in from storage is passed through with
-// nothing opened (its lookup buttons are there for it). Only a focus the user moves inside the
+// card being filled in, or on a click into the box: a customer or vehicle brought in from
+// storage is passed through (Tab, Enter) with nothing opened. Only a focus the user moves inside the
 // form counts: the focus coming back from a dialog or another window opens nothing. A lookup
 // closed with ｷｬﾝｾﾙ or its close box fills nothing.
 class AddressLookups : public QObject {

@@ -256,7 +256,7 @@ void settle() {
 }
 
 // Passes through every box of the window that the clerk can reach now and that was not passed
-// yet: a click into it, then Tab or Enter. A box for several lines is left by the next click.
+// yet: the focus into it, then Tab or Enter. A box for several lines is left by the next click.
 void passBoxes(QWidget* window, Leave how, QList<QWidget*>& passed) {
     for (QWidget* box : boxesOf(window)) {
         if (passed.contains(box)) continue;
@@ -265,7 +265,9 @@ void passBoxes(QWidget* window, Leave how, QList<QWidget*>& passed) {
         passed << box;
         g_passing = nameOf(box);
         QApplication::setActiveWindow(box->window());
-        box->setFocus(Qt::MouseFocusReason);
+        // Arrived at as the pass arrives: by the key of the box before (a click into an empty
+        // address box is the clerk asking for the postal help).
+        box->setFocus(Qt::TabFocusReason);
         if (how != Leave::FastTab) settle();
         QWidget* f = QApplication::focusWidget();
         if (!f || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box)) continue;

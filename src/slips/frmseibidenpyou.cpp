@@ -105,35 +105,6 @@ QComboBox* growableBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-// A label that shows a stored value (a name, an address, a plate, an amount) in the room the
-// window gives it: no value widens the window past the frame; a longer one is shown in a
-// smaller type, whole (fittedFont).
-class ValueLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    // As wide as the window sets it (its minimum width), whatever its text.
-    QSize sizeHint() const override { return {minimumWidth(), QLabel::sizeHint().height()}; }
-    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        fit();
-    }
-    void paintEvent(QPaintEvent* event) override {
-        fit();
-        QLabel::paintEvent(event);
-    }
-
-private:
-    void fit() {
-        if (!m_type) m_type = font();  // the label's own type (the shop's name is bold)
-        const QFont f = fittedFont(*m_type, text(), contentsRect().width() - 2 * margin() - std::max(indent(), 0));
-        if (f != font()) setFont(f);
-    }
-    std::optional<QFont> m_type;
-};
-
 QLabel* valueLabel(const QString& name, QWidget* parent, int minWidth = 0) {
     auto* l = new ValueLabel(parent);
     l->setObjectName(name);
@@ -218,21 +189,24 @@ void frm整備伝票::buildWindow() {
     FAX = valueLabel(QStringLiteral("FAX"), customer);
     for (QLabel* l : {Denwa, FAX}) tavro::widenToText(l, QStringLiteral("0000-00-0000"));
     {
+        // The name and the address lines across the frame, taller as the frame has room: a long
+        // name or address goes on to a second line in a type that can be read.
         auto* g = new QGridLayout(customer);
         auto* top = new QHBoxLayout;
         top->addWidget(KokyakuCode);
         top->addWidget(Command1);
         top->addWidget(Command2);
-        top->addWidget(KokyakuName, 1);
+        top->addStretch();
         g->addLayout(top, 0, 0, 1, 4);
-        g->addWidget(Mail, 1, 0, 1, 4);
-        g->addWidget(Add1, 2, 0, 1, 4);
-        g->addWidget(Add2, 3, 0, 1, 4);
-        g->addWidget(new QLabel(QStringLiteral("Tel"), customer), 4, 0);
-        g->addWidget(Denwa, 4, 1);
-        g->addWidget(new QLabel(QStringLiteral("Fax"), customer), 4, 2);
-        g->addWidget(FAX, 4, 3);
-        g->setRowStretch(5, 1);
+        g->addWidget(KokyakuName, 1, 0, 1, 4);
+        g->addWidget(Mail, 2, 0, 1, 4);
+        g->addWidget(Add1, 3, 0, 1, 4);
+        g->addWidget(Add2, 4, 0, 1, 4);
+        g->addWidget(new QLabel(QStringLiteral("Tel"), customer), 5, 0);
+        g->addWidget(Denwa, 5, 1);
+        g->addWidget(new QLabel(QStringLiteral("Fax"), customer), 5, 2);
+        g->addWidget(FAX, 5, 3);
+        for (int row : {1, 3, 4}) g->setRowStretch(row, 1);
     }
 
     // Vehicle.
@@ -290,6 +264,7 @@ void frm整備伝票::buildWindow() {
     JitenMei->setFont(bold);
     JMail = new ValueLabel(shop);
     JMail->setObjectName(QStringLiteral("JMail"));
+    JMail->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // under the name, however many lines
     JAdd2 = new ValueLabel(shop);
     JAdd2->setObjectName(QStringLiteral("JAdd2"));
     JTel = new ValueLabel(shop);
@@ -297,9 +272,9 @@ void frm整備伝票::buildWindow() {
     JFax = new ValueLabel(shop);
     JFax->setObjectName(QStringLiteral("JFax"));
     {
+        // The address takes the room left: a long one goes on to further lines.
         auto* v = new QVBoxLayout(shop);
-        for (QLabel* l : {JitenMei, JMail, JAdd2, JTel, JFax}) v->addWidget(l);
-        v->addStretch();
+        for (QLabel* l : {JitenMei, JMail, JAdd2, JTel, JFax}) v->addWidget(l, l == JMail ? 1 : 0);
     }
 
     // Work panel.

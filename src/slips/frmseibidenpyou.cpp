@@ -653,17 +653,21 @@ void frm整備伝票::ps_伝票Clear() {
     for (AmountBox* t : Text1) t->clear();
     ImNouSyaBI->setValue(0);
 
-    const SlipNumbering n = slipNumbering();
-    MaxSu->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
-    nextNumber = n.next;
+    showSlipCounts();
     Cmb_Denban->setText(QString::number(nextNumber));
-    MaxGyo->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
 
     DenDate->setValue(today);
     setCostPanelShown(false);
     SSP諸費用->hide();
     m_changeWatch->settle();
     settleSlipCustomer();
+}
+
+void frm整備伝票::showSlipCounts() {
+    const SlipNumbering n = slipNumbering();
+    MaxSu->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+    nextNumber = n.next;
+    MaxGyo->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
 }
 
 void frm整備伝票::newSlip() {
@@ -738,6 +742,7 @@ bool frm整備伝票::pf_伝票Add() {
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
         settleSlipCustomer();  // the slip is now stored under the customer shown
+        showSlipCounts();      // the counts and the next number with this slip stored
         return true;
     case SaveResult::NoNumber:
         Cmb_Denban->setFocus();
@@ -1170,11 +1175,9 @@ void frm整備伝票::Command12_Click() {
 // ---- commands ----
 
 void frm整備伝票::Command8_Click() {
-    ps_伝票Clear();
-    for (QLabel* l : {KotinKei, BuhinKei, SyohiKei, Syokei, Syohi, Gokei}) l->clear();
-    Cmb_Denban->setText(QString::number(nextNumber));
-    DenDate->setValue(today);
-    Cmb_Denban->setFocus();
+    // The slip is given up whole, its lines with its customer: what stays would be saved under
+    // the next number with whatever customer is typed next.
+    newSlip();
 }
 
 void frm整備伝票::Command9_Click() {

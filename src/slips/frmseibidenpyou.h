@@ -133,6 +133,8 @@ public:
     void ps_伝票Get();
     bool pf_伝票Add();
     void newSlip();
+    // 登録伝票数, 登録行数 and the next slip number, as the database holds them now.
+    void showSlipCounts();
 
     void Command1_Click();   // customer 検索
     void Command2_Click();   // customer 追加

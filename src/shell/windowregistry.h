@@ -2,6 +2,7 @@
 // Windows of higher layers that the main window opens by name. Each layer registers its own
 // windows at start-up (registerWindow), so the frame never includes their headers.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -22,6 +23,8 @@ struct WindowEntry {
 
 void registerWindow(const QString& name, WindowEntry entry);
 const WindowEntry* findWindow(const QString& name);
+// The names of every window registered, in no particular order.
+QStringList registeredWindowNames();
 
 // Registers a window class T kept in the form registry; T must have a default constructor.
 template <class T>
@@ -36,6 +39,13 @@ WindowEntry freshEntry();
 // what the opener has just written.
 template <class T>
 WindowEntry handOffEntry();
+
+// Registers a window class T kept in the form registry that opens on the current record and
+// holds what the clerk types for it. Asked for again while it is open, it is made afresh on the
+// record current now when T::yieldsToHanded() says so (another record is current, and the clerk
+// let go of any typing it held); otherwise it comes back as it stands.
+template <class T>
+WindowEntry recordEntry();
 
 // Shows a window modally over its owner and returns when it is hidden or destroyed.
 void showModal(QWidget* window, QWidget* owner);
@@ -59,6 +69,16 @@ tavro::WindowEntry tavro::handOffEntry() {
     WindowEntry e = formEntry<T>();
     e.instance = [] {
         if (isLoaded<T>()) unload<T>();
+        return static_cast<QWidget*>(&form<T>());
+    };
+    return e;
+}
+
+template <class T>
+tavro::WindowEntry tavro::recordEntry() {
+    WindowEntry e = formEntry<T>();
+    e.instance = [] {
+        if (isLoaded<T>() && form<T>().yieldsToHanded()) unload<T>();
         return static_cast<QWidget*>(&form<T>());
     };
     return e;

@@ -471,8 +471,6 @@ void frm整備伝票::buildWindow() {
     m_changeWatch = new ChangeWatch(this);
     for (QComboBox* c : Combo1) m_changeWatch->watch(c);
     m_changeWatch->watch(Combo2);
-    m_customerWatch = new ChangeWatch(this);
-    m_customerWatch->watch(KokyakuCode);
 
     vsFGrid->onTotals = [this] { ps_合計Calc(); };
     vsFGrid->onPickLabour = [this](int row) {
@@ -569,7 +567,7 @@ void frm整備伝票::Form_Load() {
             ps_合計Calc();
         }
     }
-    settleSlipCustomer();
+    settleSlip();
 }
 
 void frm整備伝票::closeEvent(QCloseEvent* event) {
@@ -660,7 +658,7 @@ void frm整備伝票::ps_伝票Clear() {
     setCostPanelShown(false);
     SSP諸費用->hide();
     m_changeWatch->settle();
-    settleSlipCustomer();
+    settleSlip();
 }
 
 void frm整備伝票::showSlipCounts() {
@@ -676,6 +674,7 @@ void frm整備伝票::newSlip() {
     KokyakuCode->clear();
     Cmb_Denban->setText(QString::number(nextNumber));
     DenDate->setValue(today);
+    settleSlip();
     Cmb_Denban->setFocus();
 }
 
@@ -741,8 +740,8 @@ bool frm整備伝票::pf_伝票Add() {
     for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
-        settleSlipCustomer();  // the slip is now stored under the customer shown
-        showSlipCounts();      // the counts and the next number with this slip stored
+        settleSlip();      // the slip is now stored under the customer shown
+        showSlipCounts();  // the counts and the next number with this slip stored
         return true;
     case SaveResult::NoNumber:
         Cmb_Denban->setFocus();
@@ -800,7 +799,7 @@ void frm整備伝票::ps_伝票Get() {
     // vehicle holds now.
     if (vehicle != 0) showVehicleLabels(customer, vehicle);
     m_changeWatch->settle();
-    settleSlipCustomer();
+    settleSlip();
     ps_合計Calc();
 }
 
@@ -905,37 +904,36 @@ void frm整備伝票::takeCustomer(qint32 code) {
     // Passing through the box is no change: the labels show the customer again, and the slip
     // keeps its vehicle with the mileage, entry date and costs it holds.
     if (!showCustomer(code, true) || code == before) return;
-    if (!m_customerWatch->changed(KokyakuCode)) {
-        // Back on the slip's own customer: its vehicle as it stood when another was typed.
-        if (!m_slipVehicle) return;
-        const VehicleShown v = *m_slipVehicle;
-        m_slipVehicle.reset();
-        clearVehicle();
-        if (v.id != 0) showVehicleLabels(code, v.id);
-        Soukou->setValue(v.mileage);
-        NDate->setValue(v.entry);
-        for (size_t i = 0; i < v.fees.size(); ++i) {
-            Combo1[i]->setCurrentIndex(-1);
-            Combo1[i]->setEditText(v.fees[i]);
-            if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+    const qint32 vehicle = m_slipVehicle ? m_slipVehicle->id : wholeNumberOf(SyaryoCode->text());
+    if (vehicle == 0) return;  // no vehicle on the slip: nothing goes with the customer
+    // The slip's vehicle stands with the customer it came with and with its owner, holding the
+    // slip's own values; its labels show what the vehicle master holds for this customer.
+    const bool owner = showVehicleLabels(code, vehicle);
+    if (owner || code == m_vehicleCustomer) {
+        if (m_slipVehicle) {
+            const VehicleShown v = *m_slipVehicle;
+            m_slipVehicle.reset();
+            Soukou->setValue(v.mileage);
+            NDate->setValue(v.entry);
+            for (size_t i = 0; i < v.fees.size(); ++i) {
+                Combo1[i]->setCurrentIndex(-1);
+                Combo1[i]->setEditText(v.fees[i]);
+                if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+            }
+            showFeesHeld();
         }
-        showFeesHeld();
+        if (!owner) clearVehicle();
+        SyaryoCode->setText(QString::number(vehicle));
         ps_合計Calc();
         return;
     }
-    // Another customer. Leaving the slip's own, the slip's vehicle waits as the screen shows it.
-    if (!m_slipVehicle)
-        m_slipVehicle = VehicleShown{wholeNumberOf(SyaryoCode->text()),
-                                     Soukou->value(),
-                                     NDate->value(),
-                                     {Combo1[0]->currentText(), Combo1[1]->currentText()},
-                                     {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
-    // The vehicle shown belongs to the customer shown before, unless it has since moved to this one.
-    const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-    if (vehicle != 0 && showVehicle(code, vehicle)) {
-        ps_合計Calc();
-        return;
-    }
+    if (m_slipVehicle) return;  // already waiting for its customer
+    // Another customer's slip shows no vehicle: the slip's vehicle waits as the screen shows it.
+    m_slipVehicle = VehicleShown{vehicle,
+                                 Soukou->value(),
+                                 NDate->value(),
+                                 {Combo1[0]->currentText(), Combo1[1]->currentText()},
+                                 {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
     clearVehicle();
     Soukou->setValue(0);
     NDate->setValue(0);
@@ -947,9 +945,37 @@ void frm整備伝票::takeCustomer(qint32 code) {
     ps_合計Calc();
 }
 
-void frm整備伝票::settleSlipCustomer() {
-    m_customerWatch->settle();
+void frm整備伝票::settleSlip() {
     m_slipVehicle.reset();
+    m_vehicleCustomer = wholeNumberOf(KokyakuCode->text());
+    m_settledPicture = slipPicture();
+}
+
+QStringList frm整備伝票::slipPicture() const {
+    QStringList p{Cmb_Denban->text(),  QString::number(DenDate->value()), KokyakuCode->text(),  SyaryoCode->text(),
+                  Soukou->text(),      NDate->text(),                     ImNouSyaBI->text(),   GenkaKotin->text(),
+                  GenkaBuhin->text(),  GenkaSyohi->text(),                cmbSagyouNM->currentText(),
+                  cmb担当[0]->currentText(), cmb担当[1]->currentText(), Combo2->currentText(),
+                  HFlag->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+    for (const QComboBox* c : Combo1) p << c->currentText();
+    for (int r = 1; r < vsFGrid->rows(); ++r)
+        for (int c = 0; c < vsFGrid->cols(); ++c) p << vsFGrid->textMatrix(r, c);
+    return p;
+}
+
+bool frm整備伝票::holdsTyping() const { return slipPicture() != m_settledPicture; }
+
+bool frm整備伝票::yieldsToHanded() {
+    const qint32 customer = g_KokyakuCode, vehicle = g_SyaryoID;
+    if (customer < 1) return false;
+    if (customer == wholeNumberOf(KokyakuCode->text()) && (vehicle < 1 || vehicle == wholeNumberOf(SyaryoCode->text())))
+        return false;
+    if (!holdsTyping()) return true;
+    // The slip comes forward as it stands either way; it is seen before it is given up.
+    show();
+    raise();
+    return giveUpTypingFor(QStringLiteral("伝票番号 ") + Cmb_Denban->text().trimmed(), wholeNumberOf(KokyakuCode->text()),
+                           customer, QStringLiteral("伝票"), this);
 }
 
 void frm整備伝票::Command16_Click() {
@@ -965,6 +991,9 @@ void frm整備伝票::Command16_Click() {
     if (w) showModal(w, this);
     if (g_PickSyaryoID <= 0) return;
     if (showVehicle(customer, g_PickSyaryoID)) {
+        // The vehicle picked is the slip's, with this customer.
+        m_slipVehicle.reset();
+        m_vehicleCustomer = customer;
         ps_合計Calc();
         Soukou->setFocus();
     }
@@ -1199,6 +1228,7 @@ void frm整備伝票::Command10_Click() {
     if (deleteSlip(Cmb_Denban->text(), wholeNumberOf(KokyakuCode->text()))) {
         ps_伝票Clear();
         vsFGrid->ps_明細GridInit();
+        settleSlip();
     }
     Cmb_Denban->setFocus();
 }
@@ -1246,7 +1276,8 @@ void frm整備伝票::Command17_Click() { newSlip(); }
 namespace tavro {
 
 void registerSlipEditor() {
-    registerWindow(QStringLiteral("frm整備伝票"), formEntry<frm整備伝票>(false));
+    // Opened on the current customer and vehicle: asked for again for another, it is made afresh.
+    registerWindow(QStringLiteral("frm整備伝票"), recordEntry<frm整備伝票>());
     // The chooser starts afresh for each printing and is gone once it closes.
     registerWindow(QStringLiteral("InjiWIndow"), freshEntry<InjiWIndow>());
 }

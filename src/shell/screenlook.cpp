@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
@@ -130,17 +132,138 @@ void applyScreenLook() {
     }
 }
 
+namespace {
+
+qreal pointsOf(const QFont& font) { return font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75; }
+
+QFont sized(const QFont& font, qreal points) {
+    QFont f = font;
+    f.setPointSizeF(points);
+    return f;
+}
+
+// The text broken into lines of the width: between words, or between any two characters where a
+// word is longer than a line (a Japanese text has no blanks).
+QStringList wrapped(const QString& text, const QFont& font, qreal width) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        QString part = text.mid(line.textStart(), line.textLength());
+        while (!part.isEmpty() && part.back().isSpace()) part.chop(1);
+        lines << part;
+    }
+    layout.endLayout();
+    return lines;
+}
+
+// How many lines of the font a height holds.
+int linesIn(const QFont& font, int height) {
+    const QFontMetricsF m(font);
+    if (height < m.height()) return 0;
+    return 1 + int((height - m.height()) / m.lineSpacing());
+}
+
+}  // namespace
+
 QFont fittedFont(const QFont& font, const QString& text, int width) {
     const qreal needed = QFontMetricsF(font).horizontalAdvance(text);
     if (width <= 0 || needed <= width) return font;
+    const qreal size = pointsOf(font);
+    const qreal floor = std::min(size, kReadablePoints);
     QFont smaller = font;
-    const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
     // Advances do not shrink exactly in proportion (hinting): step down until the text fits.
-    for (qreal s = size * width / needed; s > 1; s -= 0.25) {
+    for (qreal s = std::max(size * width / needed, floor); s >= floor; s -= 0.25) {
         smaller.setPointSizeF(s);
-        if (QFontMetricsF(smaller).horizontalAdvance(text) <= width) break;
+        if (QFontMetricsF(smaller).horizontalAdvance(text) <= width) return smaller;
     }
-    return smaller;
+    return sized(font, floor);
+}
+
+FittedText fitText(const QFont& font, const QString& text, QSize room) {
+    FittedText t{font, {text}, true, true};
+    const int width = room.width();
+    if (text.isEmpty() || width <= 0 || QFontMetricsF(font).horizontalAdvance(text) <= width) return t;
+    t.asIs = false;
+    // Smaller, on one line.
+    t.font = fittedFont(font, text, width);
+    if (QFontMetricsF(t.font).horizontalAdvance(text) <= width) return t;
+    // On more lines, in the largest type whose lines the box holds.
+    const qreal size = pointsOf(font);
+    const qreal floor = std::min(size, kReadablePoints);
+    for (qreal s = size; s >= floor; s -= 0.25) {
+        const QFont f = sized(font, s);
+        const int roomLines = linesIn(f, room.height());
+        if (roomLines < 2) continue;
+        const QStringList lines = wrapped(text, f, width);
+        if (lines.size() <= roomLines) {
+            t.font = f;
+            t.lines = lines;
+            return t;
+        }
+    }
+    // Cut: in the smallest type, as many lines as the box holds, the last one ending in "…".
+    t.font = sized(font, floor);
+    t.whole = false;
+    const int kept = std::max(linesIn(t.font, room.height()), 1);
+    const QStringList lines = wrapped(text, t.font, width);
+    t.lines = lines.mid(0, kept - 1);
+    t.lines << QFontMetricsF(t.font).elidedText(lines.mid(kept - 1).join(QString()), Qt::ElideRight, width);
+    return t;
+}
+
+void drawFittedText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const FittedText& fitted) {
+    painter.save();
+    painter.setFont(fitted.font);
+    const QFontMetricsF m(fitted.font);
+    const qreal block = m.height() + (fitted.lines.size() - 1) * m.lineSpacing();
+    qreal top = rect.top();
+    if (alignment & Qt::AlignBottom) top = rect.bottom() + 1 - block;
+    else if (!(alignment & Qt::AlignTop)) top = rect.top() + (rect.height() - block) / 2;
+    for (const QString& line : fitted.lines) {
+        const qreal advance = m.horizontalAdvance(line);
+        qreal x = rect.left();
+        if (alignment & Qt::AlignRight) x = rect.right() + 1 - advance;
+        else if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - advance) / 2;
+        painter.drawText(QPointF(x, top + m.ascent()), line);
+        top += m.lineSpacing();
+    }
+    painter.restore();
+}
+
+QSize ValueLabel::sizeHint() const { return {minimumWidth(), QLabel::sizeHint().height()}; }
+QSize ValueLabel::minimumSizeHint() const { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
+
+namespace {
+QRect textRoom(const QLabel& l) {
+    const int inset = l.margin() + std::max(l.indent(), 0);
+    return l.contentsRect().adjusted(inset, l.margin(), -inset, -l.margin());
+}
+}  // namespace
+
+FittedText ValueLabel::fitted() const { return fitText(font(), text(), textRoom(*this).size()); }
+
+void ValueLabel::paintEvent(QPaintEvent* event) {
+    const QRect room = textRoom(*this);
+    const FittedText fitted = fitText(font(), text(), room.size());
+    // A value not shown as it is can be read whole in the tip.
+    const QString tip = fitted.asIs ? QString() : text();
+    if (tip != m_tip && (toolTip().isEmpty() || toolTip() == m_tip)) {
+        setToolTip(tip);
+        m_tip = tip;
+    }
+    if (fitted.asIs) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter p(this);
+    drawFrame(&p);
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+    drawFittedText(p, room, alignment(), fitted);
 }
 
 }  // namespace tavro

@@ -3,7 +3,11 @@
 // Japanese UI typeface and for buttons as wide as their captions. The program applies this once
 // at start-up, before its first window opens.
 #include <QFont>
+#include <QLabel>
 #include <QSize>
+#include <QStringList>
+
+class QPainter;
 
 class QWidget;
 
@@ -37,9 +41,46 @@ QSize largestOpening();
 // boxes need more.
 QSize openingSize(const QWidget* window, QSize wanted);
 
-// The font to draw a text in a box of the given width: the font itself when the text fits,
-// else the same font made just small enough for the whole text to fit. A box is sized for the
-// values it usually shows; a longer one is shown smaller, never cut.
+// The smallest type a value is shown in on the screen: a smaller one is not read.
+inline constexpr qreal kReadablePoints = 7.5;
+
+// The font to draw a text on one line of the given width: the font itself when the text fits,
+// else the same font made just small enough for the whole text to fit, but never smaller than
+// kReadablePoints (the text may then still be too long).
 QFont fittedFont(const QFont& font, const QString& text, int width);
+
+// A value as a box of the screen shows it. A box is sized for the values it usually shows; a
+// longer one is shown smaller, down to kReadablePoints; then on further lines where the box is
+// high enough, in the largest type that lets it fit; only then cut, its last line ending in "…".
+struct FittedText {
+    QFont font;
+    QStringList lines;    // what is drawn, line by line
+    bool asIs = true;     // one line in the box's own type
+    bool whole = true;    // every character is drawn
+};
+FittedText fitText(const QFont& font, const QString& text, QSize room);
+// Draws a fitted text in rect: the lines one under the other, each placed by the horizontal
+// alignment, the block by the vertical one.
+void drawFittedText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const FittedText& fitted);
+
+// A label that shows a stored value (a name, an address, a plate, an amount) in the room the
+// window gives it: no value widens the window past the frame; a longer one is fitted
+// (fitText), and, when it is not shown as it is, its tip holds it whole. text() is the value.
+class ValueLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    // As wide as the window sets it (its minimum width), one line of its type high, whatever
+    // its text.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The value as the label shows it at its present size.
+    FittedText fitted() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_tip;  // the tip this label set
+};
 
 }  // namespace tavro

@@ -40,6 +40,13 @@ WindowEntry freshEntry();
 template <class T>
 WindowEntry handOffEntry();
 
+// Registers a window class T kept in the form registry that opens on the current record and
+// holds what the clerk types for it. Asked for again while it is open, it is made afresh on the
+// record current now when T::yieldsToHanded() says so (another record is current, and the clerk
+// let go of any typing it held); otherwise it comes back as it stands.
+template <class T>
+WindowEntry recordEntry();
+
 // Shows a window modally over its owner and returns when it is hidden or destroyed.
 void showModal(QWidget* window, QWidget* owner);
 
@@ -62,6 +69,16 @@ tavro::WindowEntry tavro::handOffEntry() {
     WindowEntry e = formEntry<T>();
     e.instance = [] {
         if (isLoaded<T>()) unload<T>();
+        return static_cast<QWidget*>(&form<T>());
+    };
+    return e;
+}
+
+template <class T>
+tavro::WindowEntry tavro::recordEntry() {
+    WindowEntry e = formEntry<T>();
+    e.instance = [] {
+        if (isLoaded<T>() && form<T>().yieldsToHanded()) unload<T>();
         return static_cast<QWidget*>(&form<T>());
     };
     return e;

@@ -105,35 +105,6 @@ QComboBox* growableBox(const QString& name, QWidget* parent) {
     return box;
 }
 
-// A label that shows a stored value (a name, an address, a plate, an amount) in the room the
-// window gives it: no value widens the window past the frame; a longer one is shown in a
-// smaller type, whole (fittedFont).
-class ValueLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    // As wide as the window sets it (its minimum width), whatever its text.
-    QSize sizeHint() const override { return {minimumWidth(), QLabel::sizeHint().height()}; }
-    QSize minimumSizeHint() const override { return {minimumWidth(), QLabel::minimumSizeHint().height()}; }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override {
-        QLabel::resizeEvent(event);
-        fit();
-    }
-    void paintEvent(QPaintEvent* event) override {
-        fit();
-        QLabel::paintEvent(event);
-    }
-
-private:
-    void fit() {
-        if (!m_type) m_type = font();  // the label's own type (the shop's name is bold)
-        const QFont f = fittedFont(*m_type, text(), contentsRect().width() - 2 * margin() - std::max(indent(), 0));
-        if (f != font()) setFont(f);
-    }
-    std::optional<QFont> m_type;
-};
-
 QLabel* valueLabel(const QString& name, QWidget* parent, int minWidth = 0) {
     auto* l = new ValueLabel(parent);
     l->setObjectName(name);
@@ -218,21 +189,24 @@ void frm整備伝票::buildWindow() {
     FAX = valueLabel(QStringLiteral("FAX"), customer);
     for (QLabel* l : {Denwa, FAX}) tavro::widenToText(l, QStringLiteral("0000-00-0000"));
     {
+        // The name and the address lines across the frame, taller as the frame has room: a long
+        // name or address goes on to a second line in a type that can be read.
         auto* g = new QGridLayout(customer);
         auto* top = new QHBoxLayout;
         top->addWidget(KokyakuCode);
         top->addWidget(Command1);
         top->addWidget(Command2);
-        top->addWidget(KokyakuName, 1);
+        top->addStretch();
         g->addLayout(top, 0, 0, 1, 4);
-        g->addWidget(Mail, 1, 0, 1, 4);
-        g->addWidget(Add1, 2, 0, 1, 4);
-        g->addWidget(Add2, 3, 0, 1, 4);
-        g->addWidget(new QLabel(QStringLiteral("Tel"), customer), 4, 0);
-        g->addWidget(Denwa, 4, 1);
-        g->addWidget(new QLabel(QStringLiteral("Fax"), customer), 4, 2);
-        g->addWidget(FAX, 4, 3);
-        g->setRowStretch(5, 1);
+        g->addWidget(KokyakuName, 1, 0, 1, 4);
+        g->addWidget(Mail, 2, 0, 1, 4);
+        g->addWidget(Add1, 3, 0, 1, 4);
+        g->addWidget(Add2, 4, 0, 1, 4);
+        g->addWidget(new QLabel(QStringLiteral("Tel"), customer), 5, 0);
+        g->addWidget(Denwa, 5, 1);
+        g->addWidget(new QLabel(QStringLiteral("Fax"), customer), 5, 2);
+        g->addWidget(FAX, 5, 3);
+        for (int row : {1, 3, 4}) g->setRowStretch(row, 1);
     }
 
     // Vehicle.
@@ -290,6 +264,7 @@ void frm整備伝票::buildWindow() {
     JitenMei->setFont(bold);
     JMail = new ValueLabel(shop);
     JMail->setObjectName(QStringLiteral("JMail"));
+    JMail->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // under the name, however many lines
     JAdd2 = new ValueLabel(shop);
     JAdd2->setObjectName(QStringLiteral("JAdd2"));
     JTel = new ValueLabel(shop);
@@ -297,9 +272,9 @@ void frm整備伝票::buildWindow() {
     JFax = new ValueLabel(shop);
     JFax->setObjectName(QStringLiteral("JFax"));
     {
+        // The address takes the room left: a long one goes on to further lines.
         auto* v = new QVBoxLayout(shop);
-        for (QLabel* l : {JitenMei, JMail, JAdd2, JTel, JFax}) v->addWidget(l);
-        v->addStretch();
+        for (QLabel* l : {JitenMei, JMail, JAdd2, JTel, JFax}) v->addWidget(l, l == JMail ? 1 : 0);
     }
 
     // Work panel.
@@ -496,8 +471,6 @@ void frm整備伝票::buildWindow() {
     m_changeWatch = new ChangeWatch(this);
     for (QComboBox* c : Combo1) m_changeWatch->watch(c);
     m_changeWatch->watch(Combo2);
-    m_customerWatch = new ChangeWatch(this);
-    m_customerWatch->watch(KokyakuCode);
 
     vsFGrid->onTotals = [this] { ps_合計Calc(); };
     vsFGrid->onPickLabour = [this](int row) {
@@ -594,7 +567,7 @@ void frm整備伝票::Form_Load() {
             ps_合計Calc();
         }
     }
-    settleSlipCustomer();
+    settleSlip();
 }
 
 void frm整備伝票::closeEvent(QCloseEvent* event) {
@@ -678,17 +651,21 @@ void frm整備伝票::ps_伝票Clear() {
     for (AmountBox* t : Text1) t->clear();
     ImNouSyaBI->setValue(0);
 
-    const SlipNumbering n = slipNumbering();
-    MaxSu->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
-    nextNumber = n.next;
+    showSlipCounts();
     Cmb_Denban->setText(QString::number(nextNumber));
-    MaxGyo->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
 
     DenDate->setValue(today);
     setCostPanelShown(false);
     SSP諸費用->hide();
     m_changeWatch->settle();
-    settleSlipCustomer();
+    settleSlip();
+}
+
+void frm整備伝票::showSlipCounts() {
+    const SlipNumbering n = slipNumbering();
+    MaxSu->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+    nextNumber = n.next;
+    MaxGyo->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
 }
 
 void frm整備伝票::newSlip() {
@@ -697,6 +674,7 @@ void frm整備伝票::newSlip() {
     KokyakuCode->clear();
     Cmb_Denban->setText(QString::number(nextNumber));
     DenDate->setValue(today);
+    settleSlip();
     Cmb_Denban->setFocus();
 }
 
@@ -762,7 +740,8 @@ bool frm整備伝票::pf_伝票Add() {
     for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
-        settleSlipCustomer();  // the slip is now stored under the customer shown
+        settleSlip();      // the slip is now stored under the customer shown
+        showSlipCounts();  // the counts and the next number with this slip stored
         return true;
     case SaveResult::NoNumber:
         Cmb_Denban->setFocus();
@@ -820,7 +799,7 @@ void frm整備伝票::ps_伝票Get() {
     // vehicle holds now.
     if (vehicle != 0) showVehicleLabels(customer, vehicle);
     m_changeWatch->settle();
-    settleSlipCustomer();
+    settleSlip();
     ps_合計Calc();
 }
 
@@ -925,37 +904,36 @@ void frm整備伝票::takeCustomer(qint32 code) {
     // Passing through the box is no change: the labels show the customer again, and the slip
     // keeps its vehicle with the mileage, entry date and costs it holds.
     if (!showCustomer(code, true) || code == before) return;
-    if (!m_customerWatch->changed(KokyakuCode)) {
-        // Back on the slip's own customer: its vehicle as it stood when another was typed.
-        if (!m_slipVehicle) return;
-        const VehicleShown v = *m_slipVehicle;
-        m_slipVehicle.reset();
-        clearVehicle();
-        if (v.id != 0) showVehicleLabels(code, v.id);
-        Soukou->setValue(v.mileage);
-        NDate->setValue(v.entry);
-        for (size_t i = 0; i < v.fees.size(); ++i) {
-            Combo1[i]->setCurrentIndex(-1);
-            Combo1[i]->setEditText(v.fees[i]);
-            if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+    const qint32 vehicle = m_slipVehicle ? m_slipVehicle->id : wholeNumberOf(SyaryoCode->text());
+    if (vehicle == 0) return;  // no vehicle on the slip: nothing goes with the customer
+    // The slip's vehicle stands with the customer it came with and with its owner, holding the
+    // slip's own values; its labels show what the vehicle master holds for this customer.
+    const bool owner = showVehicleLabels(code, vehicle);
+    if (owner || code == m_vehicleCustomer) {
+        if (m_slipVehicle) {
+            const VehicleShown v = *m_slipVehicle;
+            m_slipVehicle.reset();
+            Soukou->setValue(v.mileage);
+            NDate->setValue(v.entry);
+            for (size_t i = 0; i < v.fees.size(); ++i) {
+                Combo1[i]->setCurrentIndex(-1);
+                Combo1[i]->setEditText(v.fees[i]);
+                if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+            }
+            showFeesHeld();
         }
-        showFeesHeld();
+        if (!owner) clearVehicle();
+        SyaryoCode->setText(QString::number(vehicle));
         ps_合計Calc();
         return;
     }
-    // Another customer. Leaving the slip's own, the slip's vehicle waits as the screen shows it.
-    if (!m_slipVehicle)
-        m_slipVehicle = VehicleShown{wholeNumberOf(SyaryoCode->text()),
-                                     Soukou->value(),
-                                     NDate->value(),
-                                     {Combo1[0]->currentText(), Combo1[1]->currentText()},
-                                     {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
-    // The vehicle shown belongs to the customer shown before, unless it has since moved to this one.
-    const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
-    if (vehicle != 0 && showVehicle(code, vehicle)) {
-        ps_合計Calc();
-        return;
-    }
+    if (m_slipVehicle) return;  // already waiting for its customer
+    // Another customer's slip shows no vehicle: the slip's vehicle waits as the screen shows it.
+    m_slipVehicle = VehicleShown{vehicle,
+                                 Soukou->value(),
+                                 NDate->value(),
+                                 {Combo1[0]->currentText(), Combo1[1]->currentText()},
+                                 {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
     clearVehicle();
     Soukou->setValue(0);
     NDate->setValue(0);
@@ -967,9 +945,37 @@ void frm整備伝票::takeCustomer(qint32 code) {
     ps_合計Calc();
 }
 
-void frm整備伝票::settleSlipCustomer() {
-    m_customerWatch->settle();
+void frm整備伝票::settleSlip() {
     m_slipVehicle.reset();
+    m_vehicleCustomer = wholeNumberOf(KokyakuCode->text());
+    m_settledPicture = slipPicture();
+}
+
+QStringList frm整備伝票::slipPicture() const {
+    QStringList p{Cmb_Denban->text(),  QString::number(DenDate->value()), KokyakuCode->text(),  SyaryoCode->text(),
+                  Soukou->text(),      NDate->text(),                     ImNouSyaBI->text(),   GenkaKotin->text(),
+                  GenkaBuhin->text(),  GenkaSyohi->text(),                cmbSagyouNM->currentText(),
+                  cmb担当[0]->currentText(), cmb担当[1]->currentText(), Combo2->currentText(),
+                  HFlag->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
+    for (const QComboBox* c : Combo1) p << c->currentText();
+    for (int r = 1; r < vsFGrid->rows(); ++r)
+        for (int c = 0; c < vsFGrid->cols(); ++c) p << vsFGrid->textMatrix(r, c);
+    return p;
+}
+
+bool frm整備伝票::holdsTyping() const { return slipPicture() != m_settledPicture; }
+
+bool frm整備伝票::yieldsToHanded() {
+    const qint32 customer = g_KokyakuCode, vehicle = g_SyaryoID;
+    if (customer < 1) return false;
+    if (customer == wholeNumberOf(KokyakuCode->text()) && (vehicle < 1 || vehicle == wholeNumberOf(SyaryoCode->text())))
+        return false;
+    if (!holdsTyping()) return true;
+    // The slip comes forward as it stands either way; it is seen before it is given up.
+    show();
+    raise();
+    return giveUpTypingFor(QStringLiteral("伝票番号 ") + Cmb_Denban->text().trimmed(), wholeNumberOf(KokyakuCode->text()),
+                           customer, QStringLiteral("伝票"), this);
 }
 
 void frm整備伝票::Command16_Click() {
@@ -985,6 +991,9 @@ void frm整備伝票::Command16_Click() {
     if (w) showModal(w, this);
     if (g_PickSyaryoID <= 0) return;
     if (showVehicle(customer, g_PickSyaryoID)) {
+        // The vehicle picked is the slip's, with this customer.
+        m_slipVehicle.reset();
+        m_vehicleCustomer = customer;
         ps_合計Calc();
         Soukou->setFocus();
     }
@@ -1195,11 +1204,9 @@ void frm整備伝票::Command12_Click() {
 // ---- commands ----
 
 void frm整備伝票::Command8_Click() {
-    ps_伝票Clear();
-    for (QLabel* l : {KotinKei, BuhinKei, SyohiKei, Syokei, Syohi, Gokei}) l->clear();
-    Cmb_Denban->setText(QString::number(nextNumber));
-    DenDate->setValue(today);
-    Cmb_Denban->setFocus();
+    // The slip is given up whole, its lines with its customer: what stays would be saved under
+    // the next number with whatever customer is typed next.
+    newSlip();
 }
 
 void frm整備伝票::Command9_Click() {
@@ -1221,6 +1228,7 @@ void frm整備伝票::Command10_Click() {
     if (deleteSlip(Cmb_Denban->text(), wholeNumberOf(KokyakuCode->text()))) {
         ps_伝票Clear();
         vsFGrid->ps_明細GridInit();
+        settleSlip();
     }
     Cmb_Denban->setFocus();
 }
@@ -1268,7 +1276,8 @@ void frm整備伝票::Command17_Click() { newSlip(); }
 namespace tavro {
 
 void registerSlipEditor() {
-    registerWindow(QStringLiteral("frm整備伝票"), formEntry<frm整備伝票>(false));
+    // Opened on the current customer and vehicle: asked for again for another, it is made afresh.
+    registerWindow(QStringLiteral("frm整備伝票"), recordEntry<frm整備伝票>());
     // The chooser starts afresh for each printing and is gone once it closes.
     registerWindow(QStringLiteral("InjiWIndow"), freshEntry<InjiWIndow>());
 }

@@ -133,6 +133,15 @@ public:
     void ps_伝票Get();
     bool pf_伝票Add();
     void newSlip();
+    // 登録伝票数, 登録行数 and the next slip number, as the database holds them now.
+    void showSlipCounts();
+    // Asked for again while open (伝票作成, F5): true when the window is to be made afresh on
+    // the customer and vehicle current now (g_KokyakuCode, g_SyaryoID). With none current, or
+    // with the slip's own, it stays as it stands; over typing not yet stored it asks first, and
+    // stays on No.
+    bool yieldsToHanded();
+    // The slip shows something the clerk changed since it was cleared, loaded, opened or saved.
+    bool holdsTyping() const;
 
     void Command1_Click();   // customer 検索
     void Command2_Click();   // customer 追加
@@ -188,13 +197,16 @@ private:
     void applyWorkType(const QString& name);
     void clearVehicle();
     // A customer code typed or picked: the labels show that customer. On the customer shown it
-    // is no change. Back on the slip's own customer (the code the window put into KokyakuCode,
-    // which m_customerWatch keeps), the slip's vehicle comes back as it stood; on another
-    // customer the vehicle shows only when it is that customer's, else it goes from the screen
-    // with its mileage, last entry, 自賠責 and 重量税, and waits in m_slipVehicle for its customer.
+    // is no change. The slip's vehicle stays on the screen, with the mileage, last entry, 自賠責
+    // and 重量税 the slip holds, on the customer it came with (m_vehicleCustomer) and on its
+    // owner; on any other customer it leaves the screen and waits in m_slipVehicle, to come back
+    // as it stood when one of those is shown again.
     void takeCustomer(qint32 code);
-    // The customer in KokyakuCode is the slip's own, with the vehicle on the screen.
-    void settleSlipCustomer();
+    // The slip as it stands is the slip's own (cleared, loaded, opened, saved): its vehicle came
+    // with the customer in KokyakuCode, and nothing on it is typing not yet stored.
+    void settleSlip();
+    // Every value the slip shows that the clerk may change, its lines included.
+    QStringList slipPicture() const;
     void setCostPanelShown(bool shown);
     void openModal(const QString& name);
     tavro::money::SlipTotals currentTotals() const;
@@ -208,9 +220,10 @@ private:
     bool m_closing = false;
     tavro::EntryChain* m_chain = nullptr;
     tavro::ChangeWatch* m_changeWatch = nullptr;  // the fee boxes, left unchanged or not
-    tavro::ChangeWatch* m_customerWatch = nullptr;  // KokyakuCode: the slip's own customer
-    // The slip's vehicle as the screen showed it on the slip's own customer, while another
-    // customer is shown.
+    // The customer the slip's vehicle came with: the slip's own as cleared, loaded, opened or
+    // saved, or the customer it was picked for.
+    qint32 m_vehicleCustomer = 0;
+    // The slip's vehicle as the screen showed it, while a customer it does not stand with is shown.
     struct VehicleShown {
         qint32 id = 0;
         qint64 mileage = 0;
@@ -219,6 +232,7 @@ private:
         std::array<bool, 2> feesSettled{};  // the fee held what the window put in it
     };
     std::optional<VehicleShown> m_slipVehicle;
+    QStringList m_settledPicture;  // slipPicture() when the slip was last settled
 };
 
 namespace tavro {

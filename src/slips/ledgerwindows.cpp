@@ -49,9 +49,12 @@ protected:
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         const QString ink = property("ink").toString();
         p.setPen(ink.isEmpty() ? palette().color(QPalette::WindowText) : QColor(ink));
-        // The columns are sized for amounts into the billions; a larger one is drawn smaller.
-        p.setFont(tavro::fittedFont(font(), text(), contentsRect().width()));
-        p.drawText(contentsRect(), int(alignment()), text());
+        // The columns are sized for amounts into the billions; a larger one is fitted, and can
+        // be read whole in the tip when it is not shown as it is.
+        const tavro::FittedText fitted = tavro::fitText(font(), text(), contentsRect().size());
+        const QString tip = fitted.asIs ? QString() : text();
+        if (toolTip() != tip) setToolTip(tip);
+        tavro::drawFittedText(p, contentsRect(), alignment(), fitted);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "shell/globals.h"
 #include "shell/vbcommonfunctions.h"
 #include "slips/ledger.h"
+#include "slips/slipstore.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -39,6 +40,14 @@ QStringList missing(const ScrollEntryList::Entry& e) {
     const qint64 m = number(e[kMethod]);
     if (m < 0 || m >= tavro::slips::paymentMethods().size()) out << QStringLiteral("支払方法");
     if (number(e[kAmount]) <= 0) out << QStringLiteral("入金額");
+    return out;
+}
+
+// The entries something was typed into: a row only passed through adds a blank one.
+QList<ScrollEntryList::Entry> typedEntries(const QList<ScrollEntryList::Entry>& entries) {
+    QList<ScrollEntryList::Entry> out;
+    for (const auto& e : entries)
+        if (number(e[kDate]) != 0 || number(e[kMethod]) >= 0 || number(e[kAmount]) != 0 || isTyped(e[kAmount])) out << e;
     return out;
 }
 
@@ -256,6 +265,7 @@ void Nyukin::load() {
     }
     m_lastRow = -1;
     m_list->load(entries);
+    m_loadedEntries = m_list->entries();
     if (m_customer <= 0) Zankin->clear();
 }
 
@@ -264,6 +274,7 @@ void Nyukin::clearAll() {
     m_billed = 0;
     m_lastRow = -1;
     m_list->load({});
+    m_loadedEntries.clear();
     Zankin->clear();
 }
 
@@ -355,6 +366,16 @@ void Nyukin::Command1_Click() {
     if (m_customer > 0) g_PickCode = m_customer;
     hide();
     tavro::unload<Nyukin>();
+}
+
+bool Nyukin::yieldsToHanded() {
+    const qint32 customer = g_KokyakuCode;
+    if (customer < 1 || customer == m_customer) return false;
+    m_list->commit();  // a box left for another window holds typing too
+    if (typedEntries(m_list->entries()) == typedEntries(m_loadedEntries)) return true;
+    show();
+    raise();
+    return tavro::slips::giveUpTypingFor(QStringLiteral("入金"), m_customer, customer, QStringLiteral("入金処理"), this);
 }
 
 void Nyukin::done(int r) {

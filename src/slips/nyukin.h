@@ -51,6 +51,11 @@ public:
     // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening starts
     // afresh on the current customer.
     void done(int r) override;
+    // Asked for again while open (F7 of the console): true when it is to be made afresh on the
+    // customer current now (g_KokyakuCode). With none current, or with the customer it shows, it
+    // stays as it stands; over payments typed or deleted and not stored it asks first, and stays
+    // on No.
+    bool yieldsToHanded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -67,4 +72,5 @@ private:
     std::optional<QString> m_handedName;
     qint64 m_billed = 0;
     int m_lastRow = -1;
+    QList<tavro::ScrollEntryList::Entry> m_loadedEntries;  // the payments as read, before any typing
 };

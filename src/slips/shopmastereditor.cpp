@@ -9,6 +9,7 @@
 #include "shell/vbcommonfunctions.h"
 #include "shell/windowregistry.h"
 #include "slips/bunrui.h"
+#include "slips/frmseibidenpyou.h"
 #include "slips/itempicker.h"
 #include "slips/money.h"
 #include "slips/rowcommands.h"
@@ -185,11 +186,9 @@ ShopMasterEditor::~ShopMasterEditor() = default;
 SlipLineGrid* ShopMasterEditor::targetGrid() const {
     if (m_masterMode) return nullptr;
     if (slipGrid) return slipGrid;
-    // The slip editor that opened this window.
-    const WindowEntry* e = findWindow(QStringLiteral("frm整備伝票"));
-    if (!e || !e->isLoaded || !e->instance || !e->isLoaded()) return nullptr;
-    QWidget* slip = e->instance();
-    return slip ? slip->findChild<SlipLineGrid*>(QStringLiteral("vsFGrid")) : nullptr;
+    // The slip editor that opened this window, as it stands (asking the registry for it is
+    // opening it again).
+    return isLoaded<frm整備伝票>() ? form<frm整備伝票>().vsFGrid : nullptr;
 }
 
 qint32 ShopMasterEditor::chosenCode() const {

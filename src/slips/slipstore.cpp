@@ -425,6 +425,20 @@ QString ownerText(Database& db, const QVariant& owner) {
 }
 }  // namespace
 
+QString slipOwnerText(qint32 customer) {
+    try {
+        return ownerText(*g_DB, customer > 0 ? QVariant(customer) : QVariant());
+    } catch (const DbError&) {
+        return QStringLiteral("顧客コード %1").arg(customer);
+    }
+}
+
+bool giveUpTypingFor(const QString& held, qint32 heldCustomer, qint32 customer, const QString& opening, QWidget* owner) {
+    const QString prompt = QStringLiteral("%1（%2）に登録していない入力があります。\r\n入力を破棄して、%3 の%4を開きますか？")
+                               .arg(held, slipOwnerText(heldCustomer), slipOwnerText(customer), opening);
+    return MsgBox(prompt, vbYesNo | vbQuestion | vbDefaultButton2, {}, owner) == vbYes;
+}
+
 bool deleteSlip(const QString& typedNumber, qint32 shownCustomer) {
     const auto number = slipNumberOf(typedNumber);
     if (!number) {

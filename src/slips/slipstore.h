@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class QWidget;
+
 namespace tavro {
 class Database;
 }
@@ -111,6 +113,14 @@ struct SlipNumbering {
     qint64 lines = 0;
 };
 SlipNumbering slipNumbering();
+
+// A slip's customer as a question names it: "顧客コード 7　山田太郎", the code alone when the
+// customer master has no such customer, "顧客なし" for none (0).
+QString slipOwnerText(qint32 customer);
+
+// Asks, No the default, before what was typed and not stored for one customer (held: "伝票番号
+// 5", "入金") is given up to open another customer's (opening: "伝票", "入金処理"); true on Yes.
+bool giveUpTypingFor(const QString& held, qint32 heldCustomer, qint32 customer, const QString& opening, QWidget* owner);
 
 // Deletes the slip a typed number names, its header and lines together, once the user said Yes
 // to a question that names the slip and its customer (code and name). A slip of another customer

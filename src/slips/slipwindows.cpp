@@ -17,8 +17,9 @@ void registerSlipWindows() {
     registerShopMasterWindows();
     registerSlipEditor();
     // The payment and balance windows open on the current customer: asked for again while one
-    // is open (F6, F7 on another customer), it is made afresh on the customer now current.
-    registerWindow(QStringLiteral("Nyukin"), handOffEntry<Nyukin>());
+    // is open (F6, F7 on another customer), it is made afresh on the customer now current; the
+    // payments ask first for what was typed and not stored.
+    registerWindow(QStringLiteral("Nyukin"), recordEntry<Nyukin>());
     registerWindow(QStringLiteral("Toiawase"), handOffEntry<Toiawase>());
     registerWindow(QStringLiteral("frm一覧請求"), handOffEntry<frm一覧請求>());
     registerWindow(QStringLiteral("frm一覧"), handOffEntry<frm一覧>());

@@ -201,14 +201,15 @@ TEST_F(Screens, WindowsShowEveryBoxInside) {
 // The slip editor on the shop's own details, a customer and a car with long real values opens
 // inside the frame, as the customer list opens it, and stays inside it with everything it can
 // uncover (the statutory costs of an inspection, the cost panel): no value widens it, every box
-// is wide enough for its text.
+// is wide enough for its text, and every value is shown whole in a type that can be read.
 TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
     g_DB->execute(QStringLiteral("DELETE FROM 自店マスター"));
     g_DB->execute(QStringLiteral("INSERT INTO 自店マスター (自店名, 代表者名, 郵便番号, 住所1, 住所2, 電話番号, FAX番号) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {u("株式会社ミルダ自動車整備工場"), u("三留田一郎"), u("220-0012"), u("神奈川県横浜市西区み"), u("なとみらい二丁目３番"),
-                   u("045-1111-2222"), u("045-1111-2223")});
+                  {u("株式会社ミルダ自動車整備工場"), u("三留田一郎"), u("220-0012"), u("神奈川県横浜市西区みなとみらい二丁目３番１号"),
+                   u("クイーンズタワーＡ１２階"), u("045-1111-2222"), u("045-1111-2223")});
     g_DB->execute(QStringLiteral("INSERT INTO 顧客マスター (顧客コード, 顧客名, 郵便番号, 住所1, 住所2, 電話番号, FAX番号) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {9999999, u("株式会社ヤマダオートサービス横浜"), u("220-0012"), u("神奈川県横浜市西区み"), u("なとみらい二丁目３番"),
+                  {9999999, u("株式会社ヤマダオートサービス横浜みなとみらい第二営業所"), u("220-0012"),
+                   u("神奈川県横浜市西区みなとみらい二丁目３番１号"), u("クイーンズタワーＡ１２階　ヤマダオートサービス気付"),
                    u("045-1234-5678"), u("045-1234-5679")});
     g_DB->execute(QStringLiteral("INSERT INTO 車両マスター (顧客コード, ID, 車名, 愛称グレード, 陸運支局, 数字, かな, 車両番号, 車台番号, "
                                  "初年度登録日, 車検満了日, 走行距離, 自賠責, 重量税) VALUES (?, 1, ?, ?, ?, '300', ?, 1234, ?, 20191200, "
@@ -226,8 +227,15 @@ TEST_F(Screens, TheSlipEditorWithItsCostsFitsTheFrame) {
         EXPECT_LE(w->width(), tavro::largestOpening().width());
         EXPECT_LE(w->minimumSizeHint().width(), tavro::largestOpening().width());
         expectCaptionsAndRoom(w, {QStringLiteral("Add2")});
+        for (const tavro::ValueLabel* l : w->findChildren<tavro::ValueLabel*>()) {
+            if (!l->isVisibleTo(w)) continue;
+            const tavro::FittedText shown = l->fitted();
+            EXPECT_TRUE(shown.whole) << l->objectName().toStdString() << " " << shown.lines.join(u'|').toStdString();
+            EXPECT_GE(shown.font.pointSizeF(), tavro::kReadablePoints) << l->objectName().toStdString();
+        }
     };
     fitsTheFrame();
+    keepPicture(w, QStringLiteral("frm整備伝票-long-values"));
     w->Command12->click();  // 原価
     w->cmbSagyouNM->setEditText(u("車検"));
     w->cmbSagyouNM->lineEdit()->editingFinished();

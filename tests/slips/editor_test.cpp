@@ -508,6 +508,64 @@ TEST_F(SlipEditorTest, CostPanelFeeReferenceAndNewSlip) {
     EXPECT_TRUE(editor->SSPanel3->isHidden());
 }
 
+// 中止 gives the slip up whole: its customer, car and lines leave, the next number is proposed
+// and nothing on the screen is left to be stored under it.
+TEST_F(SlipEditorTest, CancelGivesUpTheWholeSlip) {
+    g_KokyakuCode = 7;
+    g_SyaryoID = 3;
+    open();
+    editor->vsFGrid->setFocus();
+    typeCell(editor->vsFGrid, 1, lc::WorkName, u("点検"));
+    typeCell(editor->vsFGrid, 1, lc::Labour, "10000");
+    ASSERT_EQ(editor->Gokei->text(), u("44,050"));
+    editor->Command8->click();
+    EXPECT_EQ(editor->KokyakuCode->text(), QString());
+    EXPECT_EQ(editor->KokyakuName->text(), QString());
+    EXPECT_EQ(editor->SyaryoCode->text(), "0");
+    EXPECT_EQ(editor->Combo1[0]->currentText(), QString());
+    EXPECT_EQ(editor->vsFGrid->rows(), 2);
+    for (int c = 1; c < editor->vsFGrid->cols(); ++c) EXPECT_EQ(editor->vsFGrid->textMatrix(1, c), QString()) << c;
+    EXPECT_EQ(editor->Cmb_Denban->text(), "1");
+    EXPECT_EQ(editor->DenDate->value(), 20260401);
+    for (QLabel* l : {editor->KotinKei, editor->SyohiKei, editor->Gokei})
+        EXPECT_TRUE(l->text().isEmpty() || l->text() == "0") << l->objectName().toStdString() << " " << l->text().toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), editor->Cmb_Denban);
+}
+
+// 登録伝票数 and 登録行数 count the slip just stored, however it was stored: 登録 (without going
+// on to a new slip) or 印刷; the next number proposed follows it.
+TEST_F(SlipEditorTest, TheCountsFollowASlipJustStored) {
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing ? "印刷" : "登録");
+        folder->db().execute("DELETE FROM 請求合計マスター");
+        folder->db().execute("DELETE FROM 請求明細マスター");
+        tavro::unloadAllForms();
+        open();
+        ASSERT_EQ(editor->MaxSu->text(), "0");
+        ASSERT_EQ(editor->MaxGyo->text(), "0");
+        editor->Command1->click();  // customer 7
+        activate();
+        editor->vsFGrid->setFocus();
+        typeCell(editor->vsFGrid, 1, lc::WorkName, u("点検"));
+        editor->vsFGrid->addItem(" ");
+        typeCell(editor->vsFGrid, 2, lc::WorkName, u("洗車"));
+        folder->clearMsgBoxes();
+        if (printing) {
+            registerStub(u("InjiWIndow"), [](QWidget*) {});
+            editor->Command13->click();
+        } else {
+            folder->answers({tavro::vbYes, tavro::vbNo});
+            editor->Command11->click();
+        }
+        EXPECT_EQ(folder->db().scalar("SELECT COUNT(*) FROM 請求明細マスター WHERE 伝票番号 = 1").toInt(), 2);
+        EXPECT_EQ(editor->MaxSu->text(), "1");
+        EXPECT_EQ(editor->MaxGyo->text(), "2");
+        EXPECT_EQ(editor->Cmb_Denban->text(), "1");  // the slip shown keeps its number
+        editor->Command17->click();                 // 新規
+        EXPECT_EQ(editor->Cmb_Denban->text(), "2");
+    }
+}
+
 TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
     open();
     editor->cmbSagyouNM->setFocus();

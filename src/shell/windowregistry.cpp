@@ -38,6 +38,8 @@ const WindowEntry* findWindow(const QString& name) {
     return it == table().constEnd() ? nullptr : &it.value();
 }
 
+QStringList registeredWindows() { return table().keys(); }
+
 void showModal(QWidget* window, QWidget* owner) {
     if (!window) return;
     if (owner && window->parentWidget() != owner && !window->parentWidget()) {

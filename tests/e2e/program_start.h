@@ -4,8 +4,10 @@
 #include "programhooks.h"
 #include "shell/frmmdi.h"
 #include "shell/moduletavro2.h"
+#include "platform/formregistry.h"
 #include "support/programfolder_fixture.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -20,5 +22,42 @@ inline void startTheProgram(tavro::test::ProgramFolder& folder, QPointer<frmMDI>
     ASSERT_TRUE(frame);
     frame->endProcess = [] { pus_EndProcess(); };
 }
+
+// A test of the program as the shop has it (its component libraries installed), started on a fresh
+// program folder once what the folder holds for the test is in it (fill).
+class ProgramTest : public tavro::test::ProgramFolderTest {
+protected:
+    tavro::test::ProgramFolder::Options options() const override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyBinaries = true;
+        return o;
+    }
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(fill());
+        folder->closeDb();
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(*folder, frame));
+        settle();
+    }
+    void TearDown() override {
+        if (frame) {
+            folder->answer(tavro::vbYes);
+            frame->TlbMain_ButtonClick(QStringLiteral("bEND"));
+            delete frame.data();
+        }
+        tavro::unloadAllForms();
+        settle();
+        ProgramFolderTest::TearDown();
+    }
+    virtual void fill() {}
+    static void settle() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+
+    QPointer<frmMDI> frame;
+};
 
 }  // namespace e2e_test

@@ -282,6 +282,8 @@ TypedNumber typedNumber(const QString& text) { return readTyped(typedText(text))
 
 TypedNumber typedGroupedNumber(const QString& text) { return readTyped(typedText(text).remove(u',')); }
 
+QString typedGroupedNumberText(const QString& text) { return leadingTypedNumber(typedText(text).remove(u',')); }
+
 Currency valCurrency(const QString& text, bool* ok) {
     Currency c;
     const bool fits = scannedToCurrency(scanNumber(text, true), c);

@@ -79,6 +79,8 @@ TypedNumber typedGroupedNumber(const QString& text);
 // The part of the text that reading takes, half-width ("-12.5" of " －12.5e3円"); empty when the
 // text starts with no number.
 QString typedNumberText(const QString& text);
+// The same for typedGroupedNumber, without its thousands separators ("-1500" of "－１，５００").
+QString typedGroupedNumberText(const QString& text);
 // The number a text starts with as valPrefix reads it, exact to four decimal places (halves to
 // even), for amounts. A number beyond the Currency range gives 0 with ok false; it is never capped.
 Currency valCurrency(const QString& text, bool* ok = nullptr);

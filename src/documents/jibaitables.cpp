@@ -4,6 +4,7 @@
 #include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
+#include "platform/inputmethod.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
 
@@ -212,6 +213,9 @@ bool TableWindow::Form_Load() {
         const int c = m_model->columnOf(h);
         if (c >= 0) vsf->setColumnHidden(c, true);
     }
+    // Numbers take the input method off; texts take it.
+    TableModel* model = m_model.get();
+    setCellImeModes(vsf, [model](const QModelIndex& i) { return model->numeric(i.column()) ? ImeMode::Off : ImeMode::On; });
     vsf->resizeColumnsToContents();
     vsf->setCurrentIndex(m_model->index(0, 0));
     return true;

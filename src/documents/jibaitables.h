@@ -49,13 +49,14 @@ public:
     // Writes the typed value to the table (an empty text is Null; a number column takes only a
     // number). False, after saying why, when the value is refused or the write fails.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    // Whether a column holds numbers (whole or not; a flag too).
+    bool numeric(int column) const;
 
 private:
     struct Row {
         qint64 rowid = 0;  // 0: appended, not stored yet
         QVariantList values;
     };
-    bool numeric(int column) const;
     bool whole(int column) const;
     // The whole numbers a whole-number column holds, by its declared type.
     FieldRange wholeRange(int column) const;

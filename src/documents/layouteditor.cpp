@@ -1,5 +1,6 @@
 #include "documents/layouteditor.h"
 
+#include "common/entrywidgets.h"
 #include "documents/layoutdraw.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -466,6 +467,8 @@ bool LayoutEditor::ps_印刷設定Save() {
     if (!m_store) return false;
     QList<QStringList> rows;
     for (int r = 1; r < vsFGrid->rows(); ++r) rows << rowCells(*vsFGrid, r);
+    // A place or size typed as anything but one number is refused by name; nothing is stored.
+    if (!numbersFitOrSay(RefusedNumbers{numberCellsRefused(rows, rowCells(*vsFGrid, 0)), {}}, this)) return false;
     try {
         m_store->saveItems(mDID, rows);
     } catch (const DbError& e) {
@@ -505,6 +508,9 @@ void LayoutEditor::prepareItemGrid(Grid& g) {
     g.setColComboList(0, QStringLiteral("True|False"));
     g.setColComboList(6, kindList(m_doc.generation));
     g.setColComboList(7, m_dataItems);
+    // The item's text takes the input method; its place, size and choices are numbers and codes.
+    for (int c = 0; c < kGridCols; ++c) g.setColImeMode(c, c == 5 ? ImeMode::On : ImeMode::Off);
+    for (const int c : {1, 2, 3, 4, 9}) g.setColDataType(c, Grid::Number);
     g.setRedraw(true);
     g.setRow(0);
 }

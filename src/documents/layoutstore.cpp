@@ -35,9 +35,18 @@ bool flagOf(const QString& cell) {
 
 }  // namespace
 
+QStringList numberCellsRefused(const QList<QStringList>& rows, const QStringList& captions) {
+    QStringList refused;
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        for (const int c : {1, 2, 3, 4, 9})
+            if (c < rows[r].size() && !typedNumber(rows[r][c]).whole)
+                refused << QStringLiteral("%1行目の%2").arg(r + 1).arg(captions.value(c));
+    return refused;
+}
+
 double cellNumber(const QString& text) {
-    const double v = valPrefix(text);
-    return std::isfinite(v) ? v : 0;
+    const TypedNumber n = typedNumber(text);
+    return n.whole && std::isfinite(n.value) ? n.value : 0;
 }
 
 Item itemFromCells(const QStringList& cells) {

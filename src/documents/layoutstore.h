@@ -55,8 +55,13 @@ struct Item {
 
 // Reads a grid row (ten cell texts; missing cells are empty).
 Item itemFromCells(const QStringList& cells);
-// The number a cell holds as the layout reads it: its leading number, 0 when none.
+// The number a cell holds, read as every typed number is read (typedNumber): 0 when the cell is
+// empty or holds no number whole (a save refuses such a cell: numberCellsRefused).
 double cellNumber(const QString& text);
+
+// The number cells of grid rows (columns 1 to 4 and 9, the item's place, size and direction)
+// that hold no number whole, named "<row>行目の<caption>" by the captions given.
+QStringList numberCellsRefused(const QList<QStringList>& rows, const QStringList& captions);
 
 class LayoutStore {
 public:

@@ -3,8 +3,6 @@
 #include "common/eradate.h"
 #include "platform/appfolder.h"
 #include "platform/clock.h"
-#include "platform/componentloader.h"
-#include "platform/components.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
 #include "platform/keychain.h"
@@ -221,27 +219,7 @@ bool frm軽車検申請管理::Form_Load() {
     QStringList era;
     pus_GetEraYear(static_cast<qint16>(tavro::today().year()), era);
     lblEra->setText(era.value(0));
-    for (int i = 0; i < 2; ++i) {
-        Grid* grid = i == 0 ? editor->vsFGrid : editor->PrnGrid;
-        m_ime[i] = tavro::createClsIME(this);
-        if (!m_ime[i]) break;  // the loader has said why; the window works without it
-        m_ime[i]->setTarget(grid);
-        tavro::IclsIME* ime = m_ime[i];
-        QObject::connect(grid, &Grid::rowColChanged, this, [this, grid, ime](int, int col) { beforeEdit(grid, ime, col); });
-    }
     return true;
-}
-
-void frm軽車検申請管理::Form_Unload() {
-    for (auto*& ime : m_ime) {
-        delete ime;
-        ime = nullptr;
-    }
-    LayoutWindowBase::Form_Unload();
-}
-
-void frm軽車検申請管理::beforeEdit(Grid*, tavro::IclsIME* ime, int col) {
-    if (ime && col >= 0) ime->setIMEOpen(col == 5);
 }
 
 void frm軽車検申請管理::ps_EntryApply() {

@@ -21,10 +21,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace tavro {
-class IclsIME;
-}
-
 // The common shape: a window around one layout editor.
 class LayoutWindowBase : public QDialog {
 public:
@@ -83,11 +79,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void Form_Unload() override;
-
-private:
-    void beforeEdit(tavro::Grid* grid, tavro::IclsIME* ime, int col);
-    tavro::IclsIME* m_ime[2] = {nullptr, nullptr};
 };
 
 class frm軽印刷選択 : public QDialog {

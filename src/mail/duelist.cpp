@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tavro::mail {
 
 namespace {
@@ -180,7 +182,8 @@ void DueList::setUpGridLook() {
         QStringLiteral("QHeaderView::section { color: white; background: blue; border: 1px solid white; }"));
 }
 
-void DueList::initGrid(const QStringList& captions, const std::vector<int>& widths, int firstHidden) {
+void DueList::initGrid(const QStringList& captions, const std::vector<int>& widths, int firstHidden,
+                       const std::vector<int>& offColumns) {
     const int n = static_cast<int>(captions.size());
     FGrid->clear();
     FGrid->setRows(1);
@@ -195,6 +198,8 @@ void DueList::initGrid(const QStringList& captions, const std::vector<int>& widt
             FGrid->setColWidth(c, Grid::kDefaultColWidth);
         FGrid->setColDataType(c, c == 0 ? Grid::Boolean : Grid::Generic);
         FGrid->setColHidden(c, c >= firstHidden);
+        const bool off = c == 0 || std::find(offColumns.begin(), offColumns.end(), c) != offColumns.end();
+        FGrid->setColImeMode(c, off ? tavro::ImeMode::Off : tavro::ImeMode::On);
     }
     // The postal code shows whole ("160-0023"), however narrow its design width.
     FGrid->widenColToText(m_addressColumns.postal, QStringLiteral("000-0000"));

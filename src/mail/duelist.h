@@ -98,8 +98,10 @@ protected:
     // Connects the buttons to their commands; called once the list has made all of them.
     void connectButtons();
     // Sets the grid up with one caption row and these columns (captions, widths in twips);
-    // column 0 is the check column; the columns from firstHidden on are hidden.
-    void initGrid(const QStringList& captions, const std::vector<int>& widths, int firstHidden);
+    // column 0 is the check column; the columns from firstHidden on are hidden. The columns of
+    // dates, numbers and codes (offColumns) take the input method off, the others take it.
+    void initGrid(const QStringList& captions, const std::vector<int>& widths, int firstHidden,
+                  const std::vector<int>& offColumns);
     // Runs a search under the hourglass; a database failure is reported with the message given
     // and counts as nothing found.
     int runSearch(const QString& failure, const std::function<int()>& search);

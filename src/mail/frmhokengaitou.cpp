@@ -99,7 +99,8 @@ void frm任意保険該当一覧::ps_保険GridInit() {
         QString(),                  QString(),                    QString()};
     static const std::vector<int> widths = {480,  1300, 2400, 1000, 3600, 10,   2500, 2500, 1800, 1000, 1800, 1000,
                                             700,  700,  1000, 1000, 1000, 1000, 1500, 1500, 0,    0,    0};
-    initGrid(captions, widths, 20);
+    // Dates, the postal code, the telephone and the premium take no input method.
+    initGrid(captions, widths, 20, {1, 3, 6, 9, 10, 16});
 }
 
 int frm任意保険該当一覧::pf_保険Search() {

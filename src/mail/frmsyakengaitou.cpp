@@ -101,7 +101,8 @@ void frm車検該当一覧::ps_車検GridInit() {
         QStringLiteral("CD"),       QStringLiteral("ふりがな"),   QStringLiteral("名前2"),      QStringLiteral("住所2")};
     static const std::vector<int> widths = {480,  1300, 2400, 1000, 3600, 10,   2500, 2500, 1800, 1000, 1400, 1000,
                                             700,  700,  1000, 1000, 1000, 1000, 1500, 1500, 600,  1500, 1500, 1500};
-    initGrid(captions, widths, 19);
+    // Dates, the postal code, the telephone, the years and the amounts take no input method.
+    initGrid(captions, widths, 19, {1, 3, 5, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18});
 }
 
 int frm車検該当一覧::pf_車検Search() {

@@ -428,6 +428,8 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& i) { emit cellDoubleClicked(i.row(), i.column()); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, &Grid::onSectionResized);
+    // A fixed cell takes no edit: it leaves the input method as it is.
+    setCellImeModes(this, [this](const QModelIndex& i) { return isFixed(i.row(), i.column()) ? ImeMode::None : colImeMode(i.column()); });
 
     setCols(10);
     setRows(50);
@@ -579,6 +581,17 @@ QString Grid::colComboList(int c) const {
 void Grid::setColComboList(int c, const QString& list) {
     if (c < 0 || c >= cols()) return;
     m_cols[static_cast<size_t>(c)].comboList = list;
+}
+
+ImeMode Grid::colImeMode(int c) const {
+    if (c < 0 || c >= cols()) return ImeMode::None;
+    const ColInfo& info = m_cols[static_cast<size_t>(c)];
+    if (info.ime != ImeMode::None) return info.ime;
+    return info.type == Number || info.type == Date ? ImeMode::Off : ImeMode::None;
+}
+
+void Grid::setColImeMode(int c, ImeMode mode) {
+    if (c >= 0 && c < cols()) m_cols[static_cast<size_t>(c)].ime = mode;
 }
 
 bool Grid::colLocked(int c) const { return c >= 0 && c < cols() && m_cols[static_cast<size_t>(c)].locked; }

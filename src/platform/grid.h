@@ -19,6 +19,8 @@
 // Every grid file (.vsg) is written and read by saveGrid/loadGrid in one format: a UTF-8 JSON
 // document holding rows, cols, fixed rows and columns, every cell text (fixed cells too),
 // column widths, hidden flags and check states.
+#include "platform/inputmethod.h"
+
 #include <QColor>
 #include <QItemSelectionRange>
 #include <QString>
@@ -96,6 +98,14 @@ public:
     // and put the key into the cell. Empty: a plain text edit.
     QString colComboList(int c) const;
     void setColComboList(int c, const QString& list);
+    // What a column's data cells do with the input method (platform/inputmethod.h). The grid
+    // answers the input method for its current cell before any key is typed, so that the key that
+    // starts an edit goes where the column sends it, and the cell's editor takes the same mode: a
+    // key typed into a cell becomes the cell's text once, with the input method on or off. Without
+    // a mode of its own a Number or Date column is Off; any other column is None (it leaves the
+    // answer as the column before it left it, open at first).
+    ImeMode colImeMode(int c) const;
+    void setColImeMode(int c, ImeMode mode);
     // A column whose data cells take no edit even in an editable grid.
     bool colLocked(int c) const;
     void setColLocked(int c, bool locked);
@@ -187,6 +197,7 @@ private:
         ColType type = Generic;
         QString comboList;
         bool locked = false;
+        ImeMode ime = ImeMode::None;
         QColor back;
         Qt::Alignment align;
     };

@@ -1,11 +1,14 @@
 #include "platform/inputmethod.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QItemSelectionModel>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
@@ -17,6 +20,31 @@ namespace {
 const char* const kModeProperty = "tavroImeMode";
 
 bool closes(ImeMode mode) { return mode == ImeMode::Off || mode == ImeMode::Disabled; }
+
+// A closed widget takes no input-method text; its other answers are the widget's own.
+bool answerClosed(QWidget* w, QInputMethodQueryEvent* query) {
+    if (!(query->queries() & Qt::ImEnabled)) return false;
+    for (quint32 bit = 1; bit; bit <<= 1) {
+        const auto q = static_cast<Qt::InputMethodQuery>(query->queries().toInt() & bit);
+        if (q && q != Qt::ImEnabled) query->setValue(q, w->inputMethodQuery(q));
+    }
+    query->setValue(Qt::ImEnabled, false);
+    query->accept();
+    return true;
+}
+
+// What an input method sends a closed widget all the same goes to it in half width: the same event
+// (one character for one, so the attributes still fit) through every handler of the widget. False
+// when the event holds nothing to turn.
+bool sentHalfWidth(QWidget* w, QInputMethodEvent* e) {
+    const QString preedit = asTypedWithoutInputMethod(e->preeditString());
+    const QString commit = asTypedWithoutInputMethod(e->commitString());
+    if (preedit == e->preeditString() && commit == e->commitString()) return false;
+    QInputMethodEvent half(preedit, e->attributes());
+    half.setCommitString(commit, e->replacementStart(), e->replacementLength());
+    QCoreApplication::sendEvent(w, &half);
+    return true;
+}
 
 // The input-method handling of one box: answers the input method's question for a closed box,
 // turns what arrives in a closed box into half width, and commits a composition left open into
@@ -54,7 +82,7 @@ protected:
         if (watched != m_box) return false;
         switch (event->type()) {
         case QEvent::InputMethodQuery:
-            return closed && answerClosed(static_cast<QInputMethodQueryEvent*>(event));
+            return closed && answerClosed(m_box, static_cast<QInputMethodQueryEvent*>(event));
         case QEvent::InputMethod:
             return inputMethodText(static_cast<QInputMethodEvent*>(event));
         case QEvent::FocusOut:
@@ -71,37 +99,61 @@ protected:
     }
 
 private:
-    // A closed box takes no input-method text; its other answers are the box's own.
-    bool answerClosed(QInputMethodQueryEvent* query) {
-        if (!(query->queries() & Qt::ImEnabled)) return false;
-        for (quint32 bit = 1; bit; bit <<= 1) {
-            const auto q = static_cast<Qt::InputMethodQuery>(query->queries().toInt() & bit);
-            if (q && q != Qt::ImEnabled) query->setValue(q, m_box->inputMethodQuery(q));
-        }
-        query->setValue(Qt::ImEnabled, false);
-        query->accept();
-        return true;
-    }
-
     bool inputMethodText(QInputMethodEvent* e) {
-        if (closed) {
-            const QString preedit = asTypedWithoutInputMethod(e->preeditString());
-            const QString commit = asTypedWithoutInputMethod(e->commitString());
-            if (preedit != e->preeditString() || commit != e->commitString()) {
-                // The same event in half width (one character for one: the attributes still fit),
-                // through every handler of the box, this one included.
-                QInputMethodEvent half(preedit, e->attributes());
-                half.setCommitString(commit, e->replacementStart(), e->replacementLength());
-                QCoreApplication::sendEvent(m_box, &half);
-                return true;
-            }
-        }
+        if (closed && sentHalfWidth(m_box, e)) return true;
         m_preedit = e->preeditString();
         return false;
     }
 
     QWidget* m_box;
     QString m_preedit;  // the composition the box shows, not yet committed
+};
+
+// The input method of a view's cells: the view answers for its current cell and every cell editor
+// takes its cell's mode.
+class CellInputMethod : public QObject {
+public:
+    CellInputMethod(QAbstractItemView* view, std::function<ImeMode(const QModelIndex&)> modeOf)
+        : QObject(view), m_view(view), m_modeOf(std::move(modeOf)) {
+        setObjectName(QStringLiteral("tavroCellInputMethod"));
+        view->installEventFilter(this);
+        connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { follow(); });
+        // Cell editors come and go: the one that takes the focus takes the mode of the cell it edits.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now && m_view->viewport()->isAncestorOf(now)) setImeMode(now, modeHere());
+        });
+        follow();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_view || !m_closed) return false;
+        if (event->type() == QEvent::InputMethodQuery)
+            return answerClosed(m_view, static_cast<QInputMethodQueryEvent*>(event));
+        if (event->type() == QEvent::InputMethod) return sentHalfWidth(m_view, static_cast<QInputMethodEvent*>(event));
+        return false;
+    }
+
+private:
+    // The current cell's mode; a cell of no mode of its own keeps the answer there is.
+    ImeMode modeHere() const {
+        const QModelIndex current = m_view->currentIndex();
+        const ImeMode mode = current.isValid() ? m_modeOf(current) : ImeMode::None;
+        return mode == ImeMode::None ? (m_closed ? ImeMode::Off : ImeMode::On) : mode;
+    }
+
+    // The answer follows the current cell; the input method hears of a change at once, before the
+    // next key is typed.
+    void follow() {
+        const bool closed = closes(modeHere());
+        if (closed == m_closed) return;
+        m_closed = closed;
+        if (QGuiApplication::focusObject() == m_view) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
+    }
+
+    QAbstractItemView* m_view;
+    std::function<ImeMode(const QModelIndex&)> m_modeOf;
+    bool m_closed = false;
 };
 
 }  // namespace
@@ -154,6 +206,12 @@ bool takesInputMethod(const QWidget* box) {
     QInputMethodQueryEvent query(Qt::ImEnabled);
     QCoreApplication::sendEvent(const_cast<QWidget*>(box), &query);
     return query.value(Qt::ImEnabled).toBool();
+}
+
+void setCellImeModes(QAbstractItemView* view, std::function<ImeMode(const QModelIndex&)> modeOf) {
+    if (!view || !modeOf) return;
+    delete view->findChild<QObject*>(QStringLiteral("tavroCellInputMethod"), Qt::FindDirectChildrenOnly);
+    new CellInputMethod(view, std::move(modeOf));
 }
 
 }  // namespace tavro

@@ -6,15 +6,24 @@
 // and sends keys past itself when it does not. A text box answers that question itself, whatever
 // its WA_InputMethodEnabled attribute says, so a box is closed here by answering "no" for it: its
 // keys then arrive as typed, in half width. Every window closes and opens boxes through this one
-// piece (the grids' cell editors through clsIME, which uses it too).
+// piece (clsIME and the grids' cells, below, use it too).
 //
 // A box set here also keeps its own composition: one still open when the box loses the focus is
 // committed into that box and the input method is reset, so that it never reaches the next box.
 // A text the input method commits into a closed box (a composition begun before it was closed)
 // arrives in half width: full-width letters, digits and signs, and the dashes, commas and full
 // stops a kana input method gives for "-", "," and ".".
+//
+// The cells of a grid (any item view) take their modes from setCellImeModes: the view answers the
+// input method for its current cell before any key is typed, so that the key that opens a cell's
+// editor already goes where the cell's mode sends it (to the input method, or past it as typed),
+// and every cell editor takes its cell's mode as a box does.
 #include <QString>
 
+#include <functional>
+
+class QAbstractItemView;
+class QModelIndex;
 class QWidget;
 
 namespace tavro {
@@ -29,6 +38,14 @@ void setImeMode(QWidget* box, ImeMode mode);
 ImeMode imeMode(const QWidget* box);
 // Whether the box takes input-method text (what the input method is told when it asks).
 bool takesInputMethod(const QWidget* box);
+
+// The input-method modes of a view's cells: modeOf gives the mode of a cell. While the view has
+// the focus it answers the input method for its current cell, and it tells the input method when
+// the current cell moves to a cell with another answer; the editor of a cell takes the cell's
+// mode. A cell whose mode is None leaves the answer as the cell before it left it (the view's own
+// answer, open, at first). Set it once the view has its model (a new model brings a new current
+// cell).
+void setCellImeModes(QAbstractItemView* view, std::function<ImeMode(const QModelIndex&)> modeOf);
 
 // A text as a closed input method gives it: full-width ASCII, the ideographic space and the
 // kana input method's dashes (ー − ‐ ― ｰ), 、 。 and ・ as their half-width keys.

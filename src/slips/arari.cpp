@@ -26,9 +26,12 @@ namespace {
 const QString kAmount = QStringLiteral("###,###,###");
 const QString kHead = QStringLiteral("請求合計マスター");
 
-// The amount a cell shows: separators dropped, an empty cell 0 (whole yen, halves to even). An
-// amount beyond the amount type is refused where it is typed.
-qint64 cellValue(const QString& text) { return tavro::amountFromText(text); }
+// The amount a cell shows, read as every typed number is read (typedGroupedNumber: separators
+// and full-width digits), an empty cell 0 (whole yen, halves to even). A text that is not one
+// number, or an amount beyond the amount type, is refused where it is typed.
+qint64 cellValue(const QString& text) {
+    return tavro::typedGroupedNumber(text).whole ? tavro::amountFromText(tavro::typedGroupedNumberText(text)) : 0;
+}
 
 // A sum of amounts, or nothing when it lies beyond the amount type.
 std::optional<qint64> checkedSum(std::initializer_list<qint64> amounts) {
@@ -141,6 +144,7 @@ void frm粗利計算::formatGrid() {
         g.setColHidden(c, c > colProfit);
         const bool cost = c == colLabourCost || c == colPartsCost || c == colTaxCost || c == colCost;
         g.setColLocked(c, !cost && c != colSales);
+        if (c >= colLabour && c <= colProfit) g.setColDataType(c, tavro::Grid::Number);
         g.setColBackColor(c, cost ? palette().window().color() : QColor());
         g.setColAlignment(c, c >= colLabour && c <= colProfit ? Qt::AlignRight | Qt::AlignVCenter : Qt::Alignment());
     }
@@ -149,11 +153,22 @@ void frm粗利計算::formatGrid() {
 void frm粗利計算::recompute(int row, int col) {
     tavro::Grid& g = *vsFGrid;
     if (row < 1 || row >= g.rows()) return;
-    // A typed amount beyond the amount type is refused: the cell gets back what it showed.
-    auto giveBack = [&](const QString& why) {
+    // A typed amount that is not one number, or lies beyond the amount type, is refused: the cell
+    // gets back what it showed.
+    auto restore = [&] {
         if (col >= 0) g.setTextMatrix(row, col, row == m_cellRow && col == m_cellCol ? m_cellText : QString());
+    };
+    auto giveBack = [&](const QString& why) {
+        restore();
         tavro::MsgBox(why, tavro::vbExclamation, {}, this);
     };
+    // A text that is not one number is refused with the field's message, as every typed number is.
+    if (col >= 0 && !tavro::typedGroupedNumber(g.textMatrix(row, col)).whole) {
+        const QString field = g.textMatrix(0, col);
+        restore();
+        tavro::numbersFitOrSay(tavro::RefusedNumbers{{field}, {}}, this);
+        return;
+    }
     qint64 typed = 0;
     if (col >= 0 && !tavro::parseAmountYen(g.textMatrix(row, col), typed)) {
         giveBack(tavro::amountTooLargeMessage());

@@ -58,6 +58,9 @@ void frmBunrui::ps_BunruiGet() {
     g.setTextMatrix(0, kName, QStringLiteral("分類名称"));
     g.setColWidth(kNo, 800);
     g.setColWidth(kName, 3800);
+    g.setColImeMode(kNo, tavro::ImeMode::Off);
+    g.setColImeMode(kName, tavro::ImeMode::On);
+    g.setColImeMode(kCode, tavro::ImeMode::Off);
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         const QList<sm::Classification> list = sm::readClassifications(*g_DB, sm::Kind::Parts);

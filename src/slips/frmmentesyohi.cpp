@@ -1,5 +1,7 @@
 #include "slips/frmmentesyohi.h"
 
+#include "common/entrywidgets.h"
+#include "common/vbvalue.h"
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
@@ -86,6 +88,9 @@ void frmメンテ諸費::prepareGrid(NumberedGrid& g) {
     g.setColWidth(0, 600);
     g.setColWidth(1, 1500);
     g.setColWidth(2, 5000);
+    g.setColImeMode(0, tavro::ImeMode::Off);
+    g.setColDataType(1, tavro::Grid::Number);
+    g.setColImeMode(2, tavro::ImeMode::On);
 }
 
 void frmメンテ諸費::readList(int index) {
@@ -105,7 +110,14 @@ void frmメンテ諸費::Command2_Click(int index) {
     // An emptied list keeps its file: the entries come back at the next opening.
     if (g.rows() <= g.fixedRows()) return;
     QList<FeeEntry> entries;
-    for (int r = g.fixedRows(); r < g.rows(); ++r) entries << FeeEntry{g.textMatrix(r, 1), g.textMatrix(r, 2)};
+    tavro::RefusedNumbers refused;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        entries << FeeEntry{g.textMatrix(r, 1), g.textMatrix(r, 2)};
+        // An amount is kept as typed, and must be one number (the slip reads it as one).
+        if (!tavro::typedGroupedNumber(g.textMatrix(r, 1)).whole)
+            refused.notNumbers << QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, 1));
+    }
+    if (!tavro::numbersFitOrSay(refused, this)) return;
     QString why;
     if (!writeFeeList(m_paths[size_t(index)], entries, &why))
         tavro::MsgBox(QStringLiteral("%1 を保存できませんでした。\n%2").arg(QString::fromLatin1(kFeeLists[index].file), why),

@@ -27,6 +27,8 @@ public:
     int currentList() const { return m_current; }
     QString listPath(int index) const { return m_paths[size_t(index)]; }
 
+    // Saves a list, each amount as typed; an amount that is not one number is named and nothing is
+    // saved.
     void Command2_Click(int index);
     void Command7_Click(int index);
     void Command1_Click();

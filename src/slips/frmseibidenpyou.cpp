@@ -84,10 +84,17 @@ QString cut(const QString& s) {
     return t;
 }
 
-// The value of a fee box: its text without "," and blanks, to the nearest whole yen.
+// The value of a fee box, read as every typed number is read (typedGroupedNumber: separators,
+// blanks and the input method's full-width digits), to the nearest whole yen. A text that is not
+// one number counts as none; a store refuses it.
 qint64 feeValue(const QComboBox* box) {
-    return money::round(money::amountNumber(box->currentText().trimmed().toStdString()));
+    const QString text = box->currentText();
+    if (!typedGroupedNumber(text).whole) return 0;
+    return money::round(money::leadingNumber(typedGroupedNumberText(text).toStdString()));
 }
+
+// The fee boxes' captions, as the refusals name them.
+const char* const kFeeCaptions[7] = {"自賠責保険料", "車両重量税", "車検代行料", "印紙代", "自動車税", "JAF", "任意保険料"};
 
 // A focus loss the user caused (another field, a click, Tab), not a pop-up list or another window.
 bool userLeft(QEvent* e) {
@@ -290,7 +297,7 @@ void frm整備伝票::buildWindow() {
         auto* g = new QGridLayout(SSP);
         const std::pair<const char*, QWidget*> rows[] = {{"作業内容", cmbSagyouNM}, {"受付担当者", cmb担当[0]},
                                                          {"整備担当者", cmb担当[1]}, {"レバレート", Combo2},
-                                                         {"任意保険料", Combo1[6]}};
+                                                         {kFeeCaptions[6], Combo1[6]}};
         int r = 0;
         for (const auto& [caption, w] : rows) {
             g->addWidget(new QLabel(QString::fromUtf8(caption), SSP), r, 0);
@@ -303,7 +310,6 @@ void frm整備伝票::buildWindow() {
     SSP諸費用->setObjectName(QStringLiteral("SSP諸費用"));
     {
         auto* g = new QGridLayout(SSP諸費用);
-        const char* captions[] = {"自賠責保険料", "車両重量税", "車検代行料", "印紙代", "自動車税", "JAF"};
         const char* tips[] = {"自賠責保険料参照表示", "車両重量税参照表示", "車検代行料参照表示",
                               "印紙代参照表示",       "自動車税参照表示",   "JAF料参照表示"};
         for (int i = 0; i < 6; ++i) {
@@ -312,7 +318,7 @@ void frm整備伝票::buildWindow() {
             ref->setToolTip(QString::fromUtf8(tips[i]));
             ref->setMaximumWidth(30);
             SSCommand1[size_t(i)] = ref;
-            g->addWidget(new QLabel(QString::fromUtf8(captions[i]), SSP諸費用), i, 0);
+            g->addWidget(new QLabel(QString::fromUtf8(kFeeCaptions[i]), SSP諸費用), i, 0);
             g->addWidget(Combo1[size_t(i)], i, 1);
             g->addWidget(ref, i, 2);
             connect(ref, &QPushButton::clicked, this, [this, i] { SSCommand1_Click(i); });
@@ -731,13 +737,15 @@ bool frm整備伝票::pf_伝票Add() {
     h.作業担当CD = 担当CD[1];
     h.納車予定日 = ImNouSyaBI->value();
     numbers.take(h.走行距離, Soukou->typed(), FieldRange::counting<qint32>(), QStringLiteral("走行距離"));
+    for (int i = 0; i < 7; ++i)
+        numbers.take(h.fees[size_t(i)], typedGroupedNumber(Combo1[size_t(i)]->currentText()), kAmountRange,
+                     QString::fromUtf8(kFeeCaptions[i]));
     if (!numbersFitOrSay(numbers.refused(), this)) {
         Soukou->setFocus();
         return false;
     }
     h.入庫日 = NDate->value();
     h.請求発行済 = qint32(flagStored(HFlag->isChecked(), shownIssued));
-    for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
         settleSlip();      // the slip is now stored under the customer shown

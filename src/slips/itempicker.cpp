@@ -1,7 +1,6 @@
 #include "slips/itempicker.h"
 
 #include "platform/appfolder.h"
-#include "platform/componentloader.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "shell/vbcommonfunctions.h"
@@ -85,20 +84,6 @@ QStringList kanaPrefixes(const QString& key) {
     if (k.size() == 1 && voiced.contains(k)) out << k + QStringLiteral("ﾞ");
     if (k.size() == 1 && halfVoiced.contains(k)) out << k + QStringLiteral("ﾟ");
     return out;
-}
-
-PickerGrid::PickerGrid(QWidget* parent) : Grid(parent) {
-    m_ime = createClsIME(this);
-    if (m_ime) m_ime->setTarget(this);
-}
-
-bool PickerGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
-    const bool started = Grid::edit(index, trigger, event);
-    if (started && m_ime) {
-        const int c = index.column();
-        m_ime->setIMEOpen(c == kName || c == kName2 || c == kPart || c == kNote);
-    }
-    return started;
 }
 
 void PickerGrid::keyPressEvent(QKeyEvent* event) {
@@ -205,6 +190,9 @@ void ItemPicker::ps_項目GridSet() {
         g.setColHidden(c, cols[c].hidden);
     }
     g.setColDataType(kTick, Grid::Boolean);
+    // The input method opens for the names and the note, and is off for the others.
+    for (int c = 0; c < kCols; ++c)
+        g.setColImeMode(c, c == kName || c == kName2 || c == kPart || c == kNote ? ImeMode::On : ImeMode::Off);
     setColumnFormat(g, kPrice, QStringLiteral("##,###,###"));
     if (labour) {
         g.setColComboList(kTax, QString::fromUtf8(kTaxKindList));

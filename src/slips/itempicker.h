@@ -23,26 +23,19 @@ class QTreeWidgetItem;
 
 namespace tavro {
 class Database;
-class IclsIME;
 }  // namespace tavro
 
 namespace tavro::slips {
 class ShopMasterEditor;
 
-// The result grid: the input method opens for the name columns as their editing starts and
-// closes for the others; Down on the last row appends an empty row.
+// The result grid: Down on the last row appends an empty row.
 class PickerGrid : public Grid {
     Q_OBJECT
 public:
-    explicit PickerGrid(QWidget* parent = nullptr);
-    IclsIME* ime() const { return m_ime; }
+    using Grid::Grid;
 
 protected:
-    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    IclsIME* m_ime = nullptr;
 };
 
 // A picture of the tree views from the DATA folder ("leaf.bmp", "open.bmp", "closed.bmp"); an

@@ -104,8 +104,9 @@ int transferToSlip(SlipLineGrid& slip, sm::Kind kind, const QList<TransferItem>&
             !slip.textMatrix(r, lc::PartsName).trimmed().isEmpty() || money::round(cellValue(slip, r, lc::Parts)) != 0;
         slip.setTextMatrix(r, lc::WorkName, item.name);
         slip.setTextMatrix(r, lc::Kind, QStringLiteral("0"));
-        // The price as the user typed it: "1,200" and "1200円" are 1200.
-        if (money::amountNumber(utf8(item.price)).units <= 0) continue;
+        // The price read as every typed number is ("1,200" is 1200): none, 0 or a text that is not one
+        // number gives the name and the line kind only.
+        if (const TypedNumber price = typedGroupedNumber(item.price); !price.whole || price.value <= 0) continue;
         slip.setTextMatrix(r, lc::TaxKind, item.taxKind);
         if (!holdsParts) slip.setTextMatrix(r, lc::Quantity, QStringLiteral("1"));
         const money::TaxKind tax = money::taxKindOf(utf8(item.taxKind.trimmed()));
@@ -242,8 +243,12 @@ void ShopMasterEditor::ps_GridSet(int dataRows) {
         g.setColWidth(c, widths[c]);
     }
     g.setColDataType(kTick, Grid::Boolean);
+    g.setColDataType(kPrice, Grid::Number);
     setColumnFormat(g, kPrice, QStringLiteral("###,###,###"));
     g.setColComboList(kTax, QString::fromUtf8(kTaxKindList));
+    g.setColImeMode(kNo, ImeMode::Off);
+    g.setColImeMode(kName, ImeMode::On);
+    g.setColImeMode(kTax, ImeMode::Off);
     g.setRedraw(true);
 }
 
@@ -308,9 +313,15 @@ void ShopMasterEditor::transfer(bool insert) {
     if (SlipLineGrid* slip = targetGrid()) {
         QList<TransferItem> items;
         const Grid& g = *vsFGrid;
-        for (int r = g.fixedRows(); r < g.rows(); ++r)
-            if (g.cellChecked(r, kTick) == Grid::Checked)
-                items.push_back({g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)});
+        RefusedNumbers refused;
+        for (int r = g.fixedRows(); r < g.rows(); ++r) {
+            if (g.cellChecked(r, kTick) != Grid::Checked) continue;
+            items.push_back({g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)});
+            // A price goes to the slip as one number, as a store takes it, or not at all.
+            if (!typedGroupedNumber(items.back().price).whole)
+                refused.notNumbers << QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, kPrice));
+        }
+        if (!numbersFitOrSay(refused, this)) return;
         mRow = transferToSlip(*slip, m_kind, items, insert ? mRow + m_insertOffset : mRow, insert);
     }
     done(0);

@@ -48,7 +48,7 @@ struct TransferItem {
 // after the last one written. insert: a blank row goes in at mRow for each item; otherwise row
 // mRow is overwritten (one blank row appended when the grid has none there), its other cells
 // kept. Labour items fill 作業名称, 税区分, 数量 1, 単価 and 工賃金額 with the price as typed (tax
-// included for a "内税" item; a price that is not above 0 gives the name only) and 区分 "0"; on
+// included for a "内税" item; a price that is not one number above 0 gives the name only) and 区分 "0"; on
 // a row that holds parts (a parts name or amount) 数量 and 単価 stay the parts' own;
 // parts items fill 部品名称, 単価 (the price as typed), 税区分 and 区分 "1". Each line written is
 // then worked out by the slip grid as its other lines are (a parts line with a quantity gets
@@ -117,6 +117,8 @@ public:
     void Cmd登録_Click();
     void Command5_Click();
     void Command1_Click();
+    // 置換え転記 and 挿入転記: the ticked items into the slip; a ticked price that is not one number
+    // is named, and nothing is transferred.
     void Command3_Click();
     void cmdInsert_Click();
     void Command2_Click();

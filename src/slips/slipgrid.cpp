@@ -1,7 +1,7 @@
 #include "slips/slipgrid.h"
 
+#include "common/entrywidgets.h"
 #include "common/vbvalue.h"
-#include "platform/componentloader.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 
@@ -125,6 +125,11 @@ void setLineColumns(Grid& grid) {
         if (*kColumns[c].format) setColumnFormat(grid, c, QString::fromUtf8(kColumns[c].format), own);
     }
     grid.setColComboList(lc::TaxKind, QString::fromUtf8(kTaxKindList));
+    // Japanese text in the names and the remarks; numbers (and the line number and the tax kind)
+    // take the input method off. The hidden columns after the remarks leave it as it was.
+    for (const int c : {lc::Class, lc::WorkName, lc::PartsName, lc::Spec, lc::Remarks}) grid.setColImeMode(c, ImeMode::On);
+    for (const int c : {lc::No, lc::TaxKind}) grid.setColImeMode(c, ImeMode::Off);
+    for (int c = lc::Points; c <= lc::Cost; ++c) grid.setColDataType(c, Grid::Number);
 }
 
 SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
@@ -153,8 +158,6 @@ SlipLineGrid::SlipLineGrid(QWidget* parent) : NumberedGrid(parent) {
         else cellsWritten(b.top, b.bottom, b.left, b.right, Written::Typed);
     };
 
-    m_ime = createClsIME(this);
-    if (m_ime) m_ime->setTarget(this);
 }
 
 SlipLineGrid::~SlipLineGrid() = default;
@@ -182,8 +185,12 @@ SlipLineGrid::LineState& SlipLineGrid::lineState(int row) {
 }
 
 money::Decimal cellValue(const Grid& grid, int row, int col) {
-    return money::amountNumber(utf8(grid.textMatrix(row, col)));
+    const QString text = grid.textMatrix(row, col);
+    if (!typedGroupedNumber(text).whole) return {};
+    return money::leadingNumber(utf8(typedGroupedNumberText(text)));
 }
+
+bool cellHoldsNumber(const Grid& grid, int row, int col) { return typedGroupedNumber(grid.textMatrix(row, col)).whole; }
 
 money::Decimal SlipLineGrid::value(int row, int col) const { return cellValue(*this, row, col); }
 
@@ -348,6 +355,13 @@ void SlipLineGrid::afterCellEdit(int row, int col) {
     // A cell left holding what it held is passed through, not edited: nothing is worked out
     // again (a stored line keeps its amounts and the tax it was stored with).
     if (edited && textMatrix(row, col) == before) return;
+    // A number cell takes one number whole, as every typed number is read; another text is
+    // refused with the field's message and the cell gets back what it held.
+    if (colDataType(col) == Number && !cellHoldsNumber(*this, row, col)) {
+        setTextMatrix(row, col, before);
+        numbersFitOrSay(RefusedNumbers{{textMatrix(0, col)}, {}}, this);
+        return;
+    }
     // A number beyond the amount type (or a quantity and unit price whose amount would be) is
     // refused: the cell gets back what it held.
     if (!amountFits(row, col)) {
@@ -422,11 +436,6 @@ bool SlipLineGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* e
         m_editRow = index.row();
         m_editCol = index.column();
         m_editText = textMatrix(m_editRow, m_editCol);
-    }
-    if (started && m_ime) {
-        const int c = index.column();
-        if ((c >= lc::Class && c <= lc::Spec) || c == lc::Remarks) m_ime->setIMEOpen(true);
-        else if (c == lc::No || (c >= lc::TaxKind && c <= lc::Cost)) m_ime->setIMEOpen(false);
     }
     return started;
 }

@@ -17,7 +17,6 @@
 // anew works both amounts as typed out again by the new kind, so "内税" and back gives the
 // amount that was typed. A line pasted whole (its tax and total with it), or written by a window
 // that does not say so, counts as split when its total is its amounts and its tax.
-#include "platform/components.h"
 #include "platform/grid.h"
 #include "slips/money.h"
 #include "slips/rowcommands.h"
@@ -61,8 +60,8 @@ enum : int {
 inline constexpr const char* kTaxKindList = " |外税|内税|非課税";
 
 // Gives a grid the line grid's 20 columns: captions in its caption row, widths, hidden
-// columns, display formats and the tax-kind list (a grid that shows slip lines, such as the
-// earlier-slip line copy, looks the same).
+// columns, display formats, the tax-kind list and each column's input-method mode (a grid that
+// shows slip lines, such as the earlier-slip line copy, looks the same).
 void setLineColumns(Grid& grid);
 
 // Shows a number column of a grid in a display format ("###,###,###": separators, 0 as an empty
@@ -70,9 +69,13 @@ void setLineColumns(Grid& grid);
 // delegate when null).
 void setColumnFormat(Grid& grid, int col, const QString& pattern, QAbstractItemDelegate* editing = nullptr);
 
-// The value of a number cell of the line grid: its leading number once "," is removed (the
-// grid shows numbers with separators, so a typed "1,000" is 1000).
+// The value of a number cell of the line grid, read as every typed number is read
+// (typedGroupedNumber: the grid shows numbers with separators, so a typed "1,000" is 1000, and
+// the input method's full-width digits are the digits). A text that is not one number whole
+// (cellHoldsNumber) counts as no number: typing refuses it and a save names it.
 money::Decimal cellValue(const Grid& grid, int row, int col);
+// Whether a cell is empty or holds one number whole.
+bool cellHoldsNumber(const Grid& grid, int row, int col);
 
 // The slip's total labels as they show (a format of "#" places shows 0 as an empty label):
 // 諸費用計 and profit "##,###,###", the others "###,###,###".
@@ -139,8 +142,7 @@ public:
     std::function<void(int row)> onPickLabour;
     std::function<void(int row)> onPickParts;
 
-    // The input-method object (null when the library is missing) and the row-command panel.
-    IclsIME* ime() const { return m_ime; }
+    // The row-command panel.
     RowCommandPanel* SSPanel2 = nullptr;
 
     // Runs the after-edit work for a cell as if the user had just finished editing it.
@@ -186,7 +188,6 @@ private:
     LineState& lineState(int row);
     money::Decimal value(int row, int col) const;
 
-    IclsIME* m_ime = nullptr;
     bool m_inEdit = false;    // taking in a finished edit
     int m_editRow = -1, m_editCol = -1;  // the cell being edited and its text before
     QString m_editText;

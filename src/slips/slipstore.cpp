@@ -39,10 +39,12 @@ qint32 storedLong(const QVariant& v, const char* column) {
     return qint32(n);
 }
 
-// What a slip about to be stored holds beyond the amount type: the captions of its amounts and
-// of its lines' number cells (one for each line) and of the sums that do not fit.
-QStringList amountsBeyondRange(const SlipHeader& h, const SlipLineGrid& g) {
-    QStringList out;
+// What a slip about to be stored cannot hold: its lines' number cells that hold no number, and
+// the captions of its amounts, of its lines' number cells (one for each line) and of the sums
+// beyond the amount type.
+RefusedNumbers refusedAmounts(const SlipHeader& h, const SlipLineGrid& g) {
+    RefusedNumbers refused;
+    QStringList& out = refused.outOfRange;
     const money::SlipTotals& t = h.totals;
     if (t.tooLarge) out << QStringLiteral("合計");
     const std::pair<const char*, money::Yen> amounts[] = {
@@ -56,11 +58,12 @@ QStringList amountsBeyondRange(const SlipHeader& h, const SlipLineGrid& g) {
         if (!money::fitsAmount(h.fees[i])) out << QString::fromUtf8(feeFields[i]);
     for (int r = g.fixedRows(); r < g.rows(); ++r)
         for (const int c : {lc::Quantity, lc::UnitPrice, lc::Labour, lc::Parts, lc::Tax, lc::Total}) {
+            const QString field = QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, c));
             Currency ignored;
-            if (!parseAmount(g.textMatrix(r, c), ignored))
-                out << QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, c));
+            if (!cellHoldsNumber(g, r, c)) refused.notNumbers << field;
+            else if (!parseAmount(g.textMatrix(r, c), ignored)) out << field;
         }
-    return out;
+    return refused;
 }
 
 QVariant taxFlag(const QString& cell) {
@@ -200,8 +203,8 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
         MsgBox(QStringLiteral("伝票日付を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
         return SaveResult::NoDate;
     }
-    // Nothing beyond the amount type is stored: the slip keeps what it had.
-    if (!numbersFitOrSay(amountsBeyondRange(h, grid), nullptr)) return SaveResult::TooLarge;
+    // Nothing but numbers, and nothing beyond the amount type, is stored: the slip keeps what it had.
+    if (!numbersFitOrSay(refusedAmounts(h, grid), nullptr)) return SaveResult::TooLarge;
     try {
         Database& db = *g_DB;
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {h.顧客コード}).toInt() == 0) {

@@ -63,7 +63,8 @@ void refuseSlipNumber(const QString& typed);
 enum class SaveResult {
     Saved,
     NoNumber,    // refuseSlipNumber said why the text names no slip: focus the slip number
-    TooLarge,    // an amount, a line's number or a sum beyond the amount type: said, nothing written
+    TooLarge,    // a line's number cell holding no number, or an amount, a line's number or a sum beyond the
+                 // amount type: said, nothing written
     NoDate,      // "伝票日付を入力して下さい"
     NoCustomer,  // "顧客名を入力して下さい": focus the customer search
     Declined,    // the number is another customer's slip and the user kept it (a slip stored

@@ -332,12 +332,9 @@ TEST_F(Windows, ApplicationEntriesGoIntoTheirColumns) {
     EXPECT_EQ(QApplication::focusWidget(), w.editor->Command2);
 }
 
-// Each of the application's two item grids has its own input-method controller: open in the
-// 文字 column (5), closed in the others.
+// The application's two item grids take the input method in the 文字 column (5) only: what each
+// tells the input method while its current cell is there.
 TEST_F(Windows, ApplicationOpensTheInputMethodInTheTextColumnOnly) {
-    QFile::copy(QStringLiteral(TAVRO_BIN_DIR "/Pendrel.so"), folder->file(QStringLiteral("Pendrel.so")));
-    QString error;
-    ASSERT_TRUE(tavro::registerComponentLibrary(folder->path(), QStringLiteral("Pendrel.so"), &error)) << error.toStdString();
     auto& w = open<frm軽車検申請管理>();
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
     for (tavro::Grid* g : {w.editor->vsFGrid, w.editor->PrnGrid}) {
@@ -346,7 +343,7 @@ TEST_F(Windows, ApplicationOpensTheInputMethodInTheTextColumnOnly) {
         g->setRow(1);
         for (const auto& [col, open] : {std::pair{5, true}, std::pair{2, false}, std::pair{5, true}, std::pair{9, false}}) {
             g->setCol(col);
-            EXPECT_EQ(g->testAttribute(Qt::WA_InputMethodEnabled), open) << col;
+            EXPECT_EQ(tavro::takesInputMethod(g), open) << col;
         }
     }
 }

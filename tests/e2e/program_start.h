@@ -4,9 +4,8 @@
 #include "programhooks.h"
 #include "shell/frmmdi.h"
 #include "shell/moduletavro2.h"
-#include "support/programfolder_fixture.h"
-
 #include "platform/formregistry.h"
+#include "support/programfolder_fixture.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -33,7 +32,8 @@ inline void settle() {
 }
 
 // A test on the program started on a fresh program folder with its component libraries, as the
-// shop has it; the program is ended at the end of the test.
+// shop has it, once what the folder holds for the test is in it (fill); the program is ended at
+// the end of the test.
 class ProgramStarted : public tavro::test::ProgramFolderTest {
 protected:
     tavro::test::ProgramFolder::Options options() const override {
@@ -43,6 +43,7 @@ protected:
     }
     void SetUp() override {
         ProgramFolderTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(fill());
         folder->closeDb();
         ASSERT_NO_FATAL_FAILURE(startTheProgram(*folder, frame));
         settle();
@@ -57,6 +58,7 @@ protected:
         settle();
         ProgramFolderTest::TearDown();
     }
+    virtual void fill() {}
     QPointer<frmMDI> frame;
 };
 

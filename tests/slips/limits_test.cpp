@@ -99,13 +99,14 @@ TEST_F(SlipLimits, AnAmountBeyondTheAmountTypeIsRefusedWhereItIsTypedAndStoredEx
         int col;
         const char* typed;
         const char* kept;  // the cell afterwards
+        const char* said = nullptr;  // the refusal, when not the amount's
     } cases[] = {
         {9, "922,337,203,685,477", "922,337,203,685,477"},  // the largest amount
         {9, "922337203685478", "1000"},
         {9, "9007199254740993", "1000"},
         {9, "9223372036854775807", "1000"},
         {9, "-922337203685478", "1000"},
-        {10, "1e20", ""},
+        {10, "1e20", "", "「部品金額」は数値で入力して下さい。"},  // an exponent: not one number
         {13, "99999999999999999999", ""},  // the cost
         {7, "1000000000", ""},              // a quantity whose amount would not fit ...
     };
@@ -116,7 +117,8 @@ TEST_F(SlipLimits, AnAmountBeyondTheAmountTypeIsRefusedWhereItIsTypedAndStoredEx
         type(1, c.col, QString::fromUtf8(c.typed));
         const bool refused = QString::fromUtf8(c.kept) != QString::fromUtf8(c.typed);
         EXPECT_EQ(cell(1, c.col), QString::fromUtf8(c.kept)) << c.typed;
-        EXPECT_EQ(folder->prompts(), refused ? QStringList{tavro::amountTooLargeMessage()} : QStringList()) << c.typed;
+        const QString said = c.said ? QString::fromUtf8(c.said) : tavro::amountTooLargeMessage();
+        EXPECT_EQ(folder->prompts(), refused ? QStringList{said} : QStringList()) << c.typed;
     }
 
     // The largest amount is stored and comes back to the yen, as does a discount beside it.

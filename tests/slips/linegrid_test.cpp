@@ -3,6 +3,7 @@
 #include "grid_support.h"
 
 #include "slips/money.h"
+#include "support/imereplay.h"
 
 #include <QStyledItemDelegate>
 
@@ -214,33 +215,27 @@ TEST_F(SlipLineGrid, LineBroughtBackAsAlreadySplitKeepsItsAmounts) {
     EXPECT_EQ(money(2), (QStringList{"1000", "0", "100", "1100"}));
 }
 
-TEST_F(SlipLineGrid, InputMethodFollowsTheEditedColumn) {
-    ASSERT_NE(grid->ime(), nullptr);
-    auto startEdit = [&](int c) {
+TEST_F(SlipLineGrid, InputMethodFollowsTheCurrentColumn) {
+    // What the input method is told before the first key of a cell: the grid's answer for its
+    // current cell; and the cell's editor answers the same once the cell is edited.
+    grid->setFocus();
+    auto answer = [&](int c) {
         grid->select(1, c, 1, c);
-        QTest::keyClick(grid, Qt::Key_F2);
+        return tavro::test::focusTakesInputMethod();
     };
-    auto stopEdit = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); };
-    startEdit(2);
-    EXPECT_TRUE(grid->ime()->IMEOpen());
-    stopEdit();
-    startEdit(9);
-    EXPECT_FALSE(grid->ime()->IMEOpen());
-    stopEdit();
-    startEdit(14);
-    EXPECT_TRUE(grid->ime()->IMEOpen());
-    stopEdit();
-    startEdit(7);
-    EXPECT_FALSE(grid->ime()->IMEOpen());
-    stopEdit();
+    const std::pair<int, bool> columns[] = {{2, true}, {9, false}, {14, true}, {7, false}, {3, true}, {5, false}, {13, false}};
+    for (auto [c, open] : columns) {
+        EXPECT_EQ(answer(c), open) << "column " << c;
+        QTest::keyClick(grid, Qt::Key_F2);
+        ASSERT_NE(QApplication::focusWidget(), grid) << "column " << c;
+        EXPECT_EQ(tavro::test::focusTakesInputMethod(), open) << "editor of column " << c;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
     // Columns 15 to 19 leave it as it was: open after a name column, closed after an amount.
     grid->setColHidden(17, false);
     for (auto [before, open] : {std::pair{3, true}, std::pair{9, false}, std::pair{2, true}}) {
-        startEdit(before);
-        stopEdit();
-        startEdit(17);
-        EXPECT_EQ(grid->ime()->IMEOpen(), open) << "after column " << before;
-        stopEdit();
+        answer(before);
+        EXPECT_EQ(answer(17), open) << "after column " << before;
     }
 }
 

@@ -50,9 +50,10 @@ TEST_F(MasterTransfer, LabourLineByTaxKindAndRate) {
         {10, "1005", "外税", {"外税", "1", "1005", "1005", "100", "1105", "0"}},  // 100.5 → 100
         {10, "1100", "内税", {"内税", "1", "1100", "1000", "100", "1100", "0"}},
         {10, "1005", "内税", {"内税", "1", "1005", "914", "91", "1005", "0"}},
-        // Typed with a separator or a yen sign: the value is the whole amount, the text is kept.
+        // Typed with a separator: the value is the whole amount, the text is kept. A price that is
+        // not one number (a yen sign after it) is no price: the name and the line kind only.
         {10, "1,200", "外税", {"外税", "1", "1,200", "1,200", "120", "1320", "0"}},
-        {10, "1200円", "内税", {"内税", "1", "1200円", "1091", "109", "1200", "0"}},
+        {10, "1200円", "内税", {"", "", "", "", "", "", "0"}},
         // No tax kind (every non-taxable item after a save) and 非課税 alike: the price throughout.
         {10, "2000", "", {"", "1", "2000", "2000", "0", "2000", "0"}},
         {8, "2000", "非課税", {"非課税", "1", "2000", "2000", "0", "2000", "0"}},

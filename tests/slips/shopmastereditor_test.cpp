@@ -10,6 +10,7 @@
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
 #include "shell/windowregistry.h"
+#include "support/imereplay.h"
 #include "window_support.h"
 
 #include <QCryptographicHash>
@@ -135,6 +136,29 @@ TEST_F(MasterEditorTest, ToolbarOpeningStaysInMasterModeThroughPickerAndClassifi
     });
     tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
     EXPECT_TRUE(offered);
+}
+
+// A ticked price goes to the slip as one number, as a store takes it: a price typed as anything
+// else is named, and nothing reaches the slip.
+TEST_F(MasterEditorTest, ATransferNamesAPriceThatIsNotANumber) {
+    frm工賃参照::inputs.slipGrid = grid;
+    QStringList said;
+    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+        auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
+        ASSERT_TRUE(editor->chooseCode(1));
+        editor->vsFGrid->setCellChecked(2, 1, tavro::Grid::Checked);
+        editor->vsFGrid->setTextMatrix(2, 3, QStringLiteral("1050円"));
+        folder->clearMsgBoxes();
+        QTest::mouseClick(editor->Command3, Qt::LeftButton);
+        said = folder->prompts();
+        EXPECT_TRUE(editor->isVisible());
+        editor->vsFGrid->setTextMatrix(2, 3, QStringLiteral("１，０５０"));  // full-width digits are the digits
+        QTest::mouseClick(editor->Command3, Qt::LeftButton);
+    });
+    tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
+    EXPECT_EQ(said, QStringList{QStringLiteral("「2行目の工賃」は数値で入力して下さい。")});
+    EXPECT_EQ(grid->textMatrix(1, 2), QStringLiteral("ロードテスト"));
+    EXPECT_EQ(grid->textMatrix(1, 12), QStringLiteral("1050"));
 }
 
 TEST_F(MasterEditorTest, ClassificationEditorReopensSlipModeWithTheSameSlip) {
@@ -304,17 +328,16 @@ TEST_F(PickerTest, TickedNamesGoIntoTheEditorWithItsPricesKept) {
 }
 
 TEST_F(PickerTest, InputMethodFollowsTheColumn) {
-    tavro::IclsIME* ime = picker->vsF->ime();
-    ASSERT_NE(ime, nullptr);
     choose(QStringLiteral("ｱ"));
     picker->vsF->setFocus();
-    picker->vsF->select(1, 1, 1, 1);
-    QTest::keyClick(picker->vsF, Qt::Key_F2);
-    EXPECT_TRUE(ime->IMEOpen());
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
-    picker->vsF->select(1, 4, 1, 4);
-    QTest::keyClick(picker->vsF, Qt::Key_F2);
-    EXPECT_FALSE(ime->IMEOpen());
+    // The name takes the input method, the price does not: before the first key and in the editor.
+    for (auto [c, open] : {std::pair{1, true}, std::pair{4, false}, std::pair{1, true}}) {
+        picker->vsF->select(1, c, 1, c);
+        EXPECT_EQ(tavro::test::focusTakesInputMethod(), open) << c;
+        QTest::keyClick(picker->vsF, Qt::Key_F2);
+        EXPECT_EQ(tavro::test::focusTakesInputMethod(), open) << "editor of " << c;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
 }
 
 TEST_F(MasterEditorTest, PartsPickerFromThePartsEditor) {

@@ -1,9 +1,11 @@
 #pragma once
 // Input-method typing for tests: single input-method events, a composition as an input method
 // sends it, and the replay of the recordings in fixtures/ime (a real input method's events).
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,8 @@
 #include <QTest>
 #include <QTextCharFormat>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace tavro::test {
 
@@ -25,29 +29,126 @@ inline void sendIm(QLineEdit* box, const QString& preedit, const QString& commit
     QCoreApplication::sendEvent(box, &e);
 }
 
+// Sends a recorded input-method event to a receiver.
+inline void sendRecordedIm(QObject* to, const QJsonObject& o) {
+    QList<QInputMethodEvent::Attribute> attrs;
+    for (const QJsonValue& v : o["attributes"].toArray()) {
+        const QJsonObject a = v.toObject();
+        if (a["type"].toInt() == 0)
+            attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, a["start"].toInt(), a["length"].toInt(),
+                                                  QTextCharFormat());
+        else
+            attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, a["start"].toInt(), a["length"].toInt(),
+                                                  QVariant());
+    }
+    QInputMethodEvent e(o["preedit"].toString(), attrs);
+    e.setCommitString(o["commit"].toString(), o["replacementStart"].toInt(), o["replacementLength"].toInt());
+    QCoreApplication::sendEvent(to, &e);
+}
+
+// Whether the focus object takes input-method text: what an input method asks before each key.
+inline bool focusTakesInputMethod() {
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) return false;
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    return query.value(Qt::ImEnabled).toBool();
+}
+
+// One step of a recorded typing (fixtures/ime, the slip-grid recordings): a click on a named cell
+// or a key the clerk typed, with what the input method sent the focus object for it.
+struct TypedStep {
+    QString click;            // the cell clicked, or empty for a key
+    QString name;             // the key typed ("t", "space", "Tab")
+    int key = 0;              // as a key event
+    QString text;
+    std::vector<QJsonObject> answer;  // the input method's events and the keys it passed on
+};
+
+// The lines of a recording in fixtures/ime, each one JSON object.
+inline std::vector<QJsonObject> recordedLines(const QString& file) {
+    std::vector<QJsonObject> lines;
+    QFile f(QStringLiteral(TAVRO_TEST_FIXTURES "/ime/") + file);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+    while (!f.atEnd()) {
+        const QByteArray line = f.readLine().trimmed();
+        if (!line.isEmpty()) lines.push_back(QJsonDocument::fromJson(line).object());
+    }
+    return lines;
+}
+
+inline std::vector<TypedStep> typedSteps(const QString& file) {
+    std::vector<TypedStep> steps;
+    for (const QJsonObject& o : recordedLines(file)) {
+        const QString event = o["event"].toString();
+        if (event == "click") {
+            steps.push_back({o["cell"].toString(), {}, 0, {}, {}});
+        } else if (event == "typed") {
+            steps.push_back({{}, o["name"].toString(), o["key"].toInt(), o["text"].toString(), {}});
+        } else if (!steps.empty()) {
+            steps.back().answer.push_back(o);
+        }
+    }
+    return steps;
+}
+
+// The keys typed after a recorded click on a cell, up to the next click.
+inline std::vector<TypedStep> typedInto(const QString& file, const QString& cell) {
+    std::vector<TypedStep> out;
+    bool in = false;
+    for (TypedStep& s : typedSteps(file)) {
+        if (!s.click.isEmpty()) in = s.click == cell;
+        else if (in) out.push_back(std::move(s));
+    }
+    EXPECT_FALSE(out.empty()) << "no keys typed into " << cell.toStdString() << " in " << file.toStdString();
+    return out;
+}
+
+// Types keys as the clerk typed them, through the input method as it behaves: a key typed while
+// the focus object takes input-method text reaches the input method, and what it sent for that key
+// in the recording goes to the focus object (each event to the focus object of the moment, as the
+// input method sends it); a key typed while it takes none passes the input method by and arrives
+// as typed. The event loop runs after each key and each event, as it does between them.
+inline void typeKeys(const std::vector<TypedStep>& keys) {
+    for (const TypedStep& k : keys) {
+        if (!focusTakesInputMethod()) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w) {
+                ADD_FAILURE() << "no focus for the key " << k.name.toStdString();
+                continue;
+            }
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key(k.key), k.text, Qt::NoModifier);
+            if (QWidget* now = QApplication::focusWidget())
+                QTest::sendKeyEvent(QTest::Release, now, Qt::Key(k.key), k.text, Qt::NoModifier);
+            QCoreApplication::processEvents();  // as the event loop runs between two keys
+            continue;
+        }
+        // A letter or digit that reached the program as it was typed passed the input method by when
+        // it was recorded: the recording does not say what the input method makes of it.
+        const bool passedBy = k.answer.size() == 1 && k.answer[0]["event"].toString() == "key" && k.text.size() == 1 &&
+                              k.text[0].isLetterOrNumber();
+        if (k.answer.empty() || passedBy)
+            ADD_FAILURE() << "the focus takes input-method text, but the recording holds no answer of the input method to "
+                          << k.name.toStdString();
+        for (const QJsonObject& o : k.answer) {
+            if (o["event"].toString() == "im") {
+                if (QObject* focus = QGuiApplication::focusObject()) sendRecordedIm(focus, o);
+            } else if (QWidget* w = QApplication::focusWidget()) {
+                QTest::sendKeyEvent(QTest::Press, w, Qt::Key(o["key"].toInt()), o["text"].toString(), Qt::NoModifier);
+            }
+            QCoreApplication::processEvents();
+        }
+    }
+}
+
 // Sends a recording of a real input method to a box; checkText compares the text of a line box
 // after each event with the recorded one (only meaningful when the box started empty).
 inline void replay(QWidget* box, const QString& file, bool checkText = false) {
-    QFile f(QStringLiteral(TAVRO_TEST_FIXTURES "/ime/") + file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
-    while (!f.atEnd()) {
-        const QByteArray line = f.readLine().trimmed();
-        if (line.isEmpty()) continue;
-        const QJsonObject o = QJsonDocument::fromJson(line).object();
+    const std::vector<QJsonObject> lines = recordedLines(file);
+    ASSERT_FALSE(lines.empty()) << file.toStdString();
+    for (const QJsonObject& o : lines) {
         if (o["event"].toString() == "im") {
-            QList<QInputMethodEvent::Attribute> attrs;
-            for (const QJsonValue& v : o["attributes"].toArray()) {
-                const QJsonObject a = v.toObject();
-                if (a["type"].toInt() == 0)
-                    attrs << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, a["start"].toInt(),
-                                                          a["length"].toInt(), QTextCharFormat());
-                else
-                    attrs << QInputMethodEvent::Attribute(QInputMethodEvent::Cursor, a["start"].toInt(),
-                                                          a["length"].toInt(), QVariant());
-            }
-            QInputMethodEvent e(o["preedit"].toString(), attrs);
-            e.setCommitString(o["commit"].toString(), o["replacementStart"].toInt(), o["replacementLength"].toInt());
-            QCoreApplication::sendEvent(box, &e);
+            sendRecordedIm(box, o);
         } else {
             QTest::keyClick(box, Qt::Key(o["key"].toInt()), Qt::NoModifier);
         }

@@ -1,0 +1,681 @@
+// Every grid a clerk types into takes a key once, with the input method on or off, and a number
+// cell holds one number or says which field does not. The grids come from the program: every
+// registered window is opened (and the windows their commands open), every editable grid is
+// collected with each column a clerk can type into, and a grid or column without a row below
+// fails. Each column is typed into four ways: digits with the input method on (the keys of the
+// recording fixtures/ime/slip-grid-typed-with-input-method.jsonl, through the input method as it
+// answered), a kana text after a number cell of the same grid (from the same recording), 「5e2」
+// with the input method off, and full-width digits. Then the cell's text, the figures the window
+// works out and, where the window stores the grid, the stored row.
+#include "customers/handoff.h"
+#include "documents/jibaientry.h"
+#include "documents/jibaiprint.h"
+#include "documents/jibaitables.h"
+#include "documents/layouteditor.h"
+#include "documents/layoutwindows.h"
+#include "documents/syaken_fixture.h"
+#include "mail/frmhokengaitou.h"
+#include "mail/frmsyakengaitou.h"
+#include "platform/formregistry.h"
+#include "platform/grid.h"
+#include "program_start.h"
+#include "shell/globals.h"
+#include "shell/windowregistry.h"
+#include "slips/arari.h"
+#include "slips/feelists.h"
+#include "slips/frmmentesyohi.h"
+#include "slips/frmseibidenpyou.h"
+#include "slips/itempicker.h"
+#include "slips/shopmaster.h"
+#include "slips/shopmastereditor.h"
+#include "slips/slipgrid.h"
+#include "support/imereplay.h"
+#include "support/typing.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+// Texts in failure messages as the clerk reads them.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QString kRecording = QStringLiteral("slip-grid-typed-with-input-method.jsonl");
+
+// What a column holds, and so how it takes what is typed.
+enum class Holds {
+    Text,    // Japanese text: the input method on; the cell holds what is typed
+    Typed,   // a code, a date or a figure of a list to print: the input method off; the cell holds what is typed
+    Number,  // a number: the input method off; a text that is not one number is refused when typed, by name
+    Stored,  // a number: the input method off; the cell holds what is typed, a store refuses a text that is not one number
+    Worked,  // a number the window works out again: as Number, but a number typed gives way to the window's own
+    List,    // chosen from the column's list: the input method off
+    ByType,  // a column of a database table shown whole: Number or Text by the column's declared type
+};
+
+// A column of the table: the window (its object name; "*" any window), the grid (object name) and
+// the column's caption ("*" every column of a grid whose columns come with the list it is given).
+struct Row {
+    const char* window;
+    const char* grid;
+    const char* caption;
+    Holds holds;
+};
+
+// The layout editor's item grids are one piece in every layout window.
+#define LAYOUT_ITEMS(grid)                                                                            \
+    {"*", grid, "印刷", Holds::List}, {"*", grid, "上", Holds::Stored}, {"*", grid, "左", Holds::Stored}, \
+        {"*", grid, "高さ", Holds::Stored}, {"*", grid, "幅", Holds::Stored}, {"*", grid, "文字", Holds::Text},  \
+        {"*", grid, "コマンド", Holds::List}, {"*", grid, "データ項目", Holds::List}, {"*", grid, "列6", Holds::List},        \
+        {"*", grid, "列7", Holds::List}, {"*", grid, "列8", Holds::Typed}, {"*", grid, "Arreng", Holds::Stored},              \
+        {"*", grid, "列9", Holds::Stored}
+
+const Row kRows[] = {
+    // The slip editor's lines.
+    {"frm整備伝票", "vsFGrid", "作業名称", Holds::Text},
+    {"frm整備伝票", "vsFGrid", "部品名称", Holds::Text},
+    {"frm整備伝票", "vsFGrid", "税区分", Holds::List},
+    {"frm整備伝票", "vsFGrid", "数量", Holds::Number},
+    {"frm整備伝票", "vsFGrid", "単価", Holds::Number},
+    {"frm整備伝票", "vsFGrid", "工賃金額", Holds::Number},
+    {"frm整備伝票", "vsFGrid", "部品金額", Holds::Number},
+    {"frm整備伝票", "vsFGrid", "消費税", Holds::Worked},
+    {"frm整備伝票", "vsFGrid", "合計金額", Holds::Worked},
+    {"frm整備伝票", "vsFGrid", "原価", Holds::Number},
+    {"frm整備伝票", "vsFGrid", "備考", Holds::Text},
+    // The labour and parts masters.
+    {"frm工賃参照", "vsFGrid", "工賃名", Holds::Text},
+    {"frm工賃参照", "vsFGrid", "工賃", Holds::Stored},
+    {"frm工賃参照", "vsFGrid", "課税", Holds::List},
+    {"frm部品参照", "vsFGrid", "部品名", Holds::Text},
+    {"frm部品参照", "vsFGrid", "部品単価", Holds::Stored},
+    {"frm部品参照", "vsFGrid", "課税", Holds::List},
+    // The item pickers of the masters (the standard master's names).
+    {"frm工賃項目編集", "vsF", "作業名称", Holds::Text},
+    {"frm工賃項目編集", "vsF", "単価", Holds::Typed},
+    {"frm工賃項目編集", "vsF", "税区分", Holds::List},
+    {"frm工賃項目編集", "vsF", "ID", Holds::Typed},
+    {"frm部品項目編集", "vsFGrid", "作業名称", Holds::Text},
+    {"frm部品項目編集", "vsFGrid", "単価", Holds::Typed},
+    {"frm部品項目編集", "vsFGrid", "税区分", Holds::Typed},
+    // The fee lists, one grid a list.
+    {"frmメンテ諸費", "*", "金額", Holds::Stored},
+    {"frmメンテ諸費", "*", "内容", Holds::Text},
+    // The gross-profit grid.
+    {"frm粗利計算", "vsFGrid", "工賃原価", Holds::Number},
+    {"frm粗利計算", "vsFGrid", "部品原価", Holds::Number},
+    {"frm粗利計算", "vsFGrid", "原価消費税", Holds::Number},
+    {"frm粗利計算", "vsFGrid", "請求額計", Holds::Number},
+    {"frm粗利計算", "vsFGrid", "原価計", Holds::Worked},
+    // The item grids of the layout windows (the light-vehicle application among them).
+    LAYOUT_ITEMS("vsFGrid"),
+    LAYOUT_ITEMS("PrnGrid"),
+    // The insurer table and the log of compulsory-insurance contracts, each a table shown whole.
+    {"frmメンテ保険会社", "vsf", "*", Holds::ByType},
+    {"frm自賠責一覧", "vsf", "*", Holds::ByType},
+    // The due lists, corrected before their postcards and labels are printed.
+    {"frm車検該当一覧", "FGrid", "車検満了日", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "名前", Holds::Text},
+    {"frm車検該当一覧", "FGrid", "郵便番号", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "住所", Holds::Text},
+    {"frm車検該当一覧", "FGrid", "車名", Holds::Text},
+    {"frm車検該当一覧", "FGrid", "愛称", Holds::Text},
+    {"frm車検該当一覧", "FGrid", "登録番号", Holds::Text},
+    {"frm車検該当一覧", "FGrid", "初年度", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "登録年月日", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "車検年", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "車検月", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "車検日", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "自賠責金額", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "重量税金額", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "印紙代", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "代行料", Holds::Typed},
+    {"frm車検該当一覧", "FGrid", "合計", Holds::Typed},
+    {"frm任意保険該当一覧", "FGrid", "保険満了日", Holds::Typed},
+    {"frm任意保険該当一覧", "FGrid", "契約氏名", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "郵便番号", Holds::Typed},
+    {"frm任意保険該当一覧", "FGrid", "住所", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "住所２", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "電話番号", Holds::Typed},
+    {"frm任意保険該当一覧", "FGrid", "車名・愛称", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "登録番号", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "初年度", Holds::Typed},
+    {"frm任意保険該当一覧", "FGrid", "車検満了日", Holds::Typed},
+    {"frm任意保険該当一覧", "FGrid", "対人", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "対物", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "搭乗者", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "車両区分", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "保険種類", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "保険料", Holds::Typed},
+    {"frm任意保険該当一覧", "FGrid", "運転者条件", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "特約条件", Holds::Text},
+    {"frm任意保険該当一覧", "FGrid", "限定運転者", Holds::Text},
+    // The list printer's sheet: its columns are those of the list handed to it.
+    {"PrintAll", "SS", "*", Holds::Text},
+};
+
+const Row* rowFor(const QString& window, const QString& grid, const QString& caption) {
+    for (const Row& r : kRows)
+        if ((r.window == std::string("*") || u(r.window) == window) && (r.grid == std::string("*") || u(r.grid) == grid) &&
+            (r.caption == std::string("*") || u(r.caption) == caption))
+            return &r;
+    return nullptr;
+}
+
+// A column a clerk types into: its window, its grid and where it stands.
+struct Subject {
+    QString window;
+    QPointer<QAbstractItemView> view;
+    int col = 0;
+    QString caption;
+    QString name() const { return window + u'/' + view->objectName() + u'/' + caption; }
+};
+
+int firstDataRow(QAbstractItemView* v) {
+    if (auto* g = qobject_cast<tavro::Grid*>(v)) return g->fixedRows();
+    return 0;
+}
+
+// A column's caption; a column without one is named by its place ("列8").
+QString captionOf(QAbstractItemView* v, int c) {
+    auto* g = qobject_cast<tavro::Grid*>(v);
+    const QString caption = g ? g->textMatrix(g->fixedRows() - 1, c) : v->model()->headerData(c, Qt::Horizontal).toString();
+    return caption.isEmpty() ? QStringLiteral("列%1").arg(c) : caption;
+}
+
+// The columns of a window's grids that a clerk can type into: shown, editable, not a check box.
+std::vector<Subject> subjectsOf(const QString& window, QWidget* w) {
+    std::vector<Subject> out;
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(v) || v->editTriggers() == QAbstractItemView::NoEditTriggers || !v->model() ||
+            v->window() != w->window())
+            continue;
+        auto* g = qobject_cast<tavro::Grid*>(v);
+        if (g && !g->editable()) continue;
+        for (int c = g ? g->fixedCols() : 0; c < v->model()->columnCount(); ++c) {
+            if (auto* t = qobject_cast<QTableView*>(v); t && t->isColumnHidden(c)) continue;
+            // A column a few twips wide stands for a hidden one: nobody clicks or reads it.
+            if (auto* t = qobject_cast<QTableView*>(v); t && t->columnWidth(c) < 4) continue;
+            if (g) {
+                if (g->colLocked(c) || g->colDataType(c) == tavro::Grid::Boolean) continue;
+            } else if (!(v->model()->flags(v->model()->index(0, c)) & Qt::ItemIsEditable)) {
+                continue;
+            }
+            out.push_back({window, v, c, captionOf(v, c)});
+        }
+    }
+    return out;
+}
+
+using e2e_test::settle;
+
+class GridTyping : public e2e_test::ProgramStarted {
+protected:
+    // A customer with a vehicle due in April, an invoiced slip, labour and parts items.
+    void fill() override {
+        tavro::Database& db = folder->db();
+        db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1) VALUES (1, ?, ?, '105-0011', ?)"),
+                   {u("山田太郎"), u("ﾔﾏﾀﾞﾀﾛｳ"), u("東京都港区")});
+        db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 登録番号, 車両番号, 車検満了日, 車名) VALUES (5, 1, ?, 1234, 20260415, ?)"),
+                   {u("品川500あ1234"), u("カローラ")});
+        db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 保険期間T, 変更) VALUES (1, 1, 5, '20260415', 0)"));
+        db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 工賃計, 原価工賃, 伝票区分) VALUES (9001, 20260401, 1, 20000, 15000, 2)"));
+        namespace sm = tavro::shopmaster;
+        QString error;
+        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Labour, {{1, u("車検")}}, &error));
+        sm::rewriteItems(db, sm::Kind::Labour, 1, {{u("車検整備"), u("20000"), u("外税")}});
+        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Parts, {{1, u("油脂")}}, &error));
+        sm::rewriteItems(db, sm::Kind::Parts, 1, {{u("エンジンオイル"), u("1200"), u("外税")}});
+        ASSERT_TRUE(layout_test::saveHandOff(folder->file(u("Syaken.vsg")), layout_test::syakenCaptions(),
+                                             {layout_test::syakenRecord()}));
+    }
+    void TearDown() override {
+        closeAll();
+        ProgramStarted::TearDown();
+    }
+
+    // Opens a window as the clerk comes to its grid: registered windows by their entry, the others
+    // by the command that opens them; each brought to a row to type into.
+    QWidget* open(const QString& name) {
+        writeHandOffFor(name);
+        QWidget* w = nullptr;
+        if (const tavro::WindowEntry* e = tavro::findWindow(name); e && e->instance) {
+            if (name == u("frm整備伝票")) g_KokyakuCode = 1;  // as 伝票作成 of the customer list opens it
+            if (name == u("frm工賃参照")) frm工賃参照::inputs = {};
+            if (name == u("frm部品参照")) frm部品参照::inputs = {};
+            w = e->instance();
+        } else if (name == u("frmメンテ保険会社")) {
+            w = tavro::layout::loadedWindow<frmメンテ保険会社>();
+        } else if (name == u("frm自賠責一覧")) {
+            w = tavro::layout::loadedWindow<frm自賠責一覧>();
+        } else if (name == u("frm軽車検")) {
+            w = tavro::layout::loadedWindow<frm軽車検>();
+        } else if (name == u("frm軽車検申請管理")) {
+            w = tavro::layout::loadedWindow<frm軽車検申請管理>();
+        } else if (name == u("frmPrnJIBAI")) {
+            w = tavro::layout::loadedWindow<frmPrnJIBAI>();
+        } else if (name == u("frm工賃項目編集")) {
+            w = &tavro::form<frm工賃項目編集>();
+        } else if (name == u("frm部品項目編集")) {
+            w = &tavro::form<frm部品項目編集>();
+        }
+        if (!w) return nullptr;
+        if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
+        w->show();
+        QApplication::setActiveWindow(w);
+        settle();
+        prepare(name, w);
+        settle();
+        opened << w;
+        return w;
+    }
+
+    // The file a window reads when it opens, written as the window that opens it writes it.
+    void writeHandOffFor(const QString& name) {
+        if (name == u("PrintAll")) {
+            tavro::Grid list;
+            list.setRows(1);
+            list.setCols(3);
+            list.setFixedCols(0);
+            list.addItem(u("NO\t顧客名\tID"), 0);
+            list.removeItem(1);
+            list.addItem(u("1\t山田太郎\t1"));
+            EXPECT_TRUE(tavro::handoff::writeListForPrint(QString(), list));
+        } else if (name == u("frmPrnHAGAKI裏")) {
+            // The inspection-due list hands its rows to the postcard's back side.
+            QWidget* due = open(u("frm車検該当一覧"));
+            EXPECT_TRUE(static_cast<frm車検該当一覧*>(due)->FGrid->saveGrid(folder->file(u("Temp.vsg"))));
+            closeAll();
+        } else if (name == u("frmPrnJIBAI")) {
+            // The compulsory-insurance entry hands its application over before printing it.
+            QWidget* entry = open(u("frm保険IN"));
+            EXPECT_TRUE(static_cast<frm保険IN*>(entry)->ps_JibaiGridSet());
+            closeAll();
+        }
+    }
+
+    // What the clerk does before typing into the window's grid.
+    void prepare(const QString& name, QWidget* w) {
+        // A layout window shows its settings, the item grid among them, at 書式設定.
+        if (auto* editor = w->findChild<tavro::layout::LayoutEditor*>(); editor && !editor->SSTab1->isVisible())
+            editor->Command7->click();
+        if (name == u("frm粗利計算")) {
+            auto* a = static_cast<frm粗利計算*>(w);
+            a->SDate->setValue(20260401);
+            a->EDate->setValue(20260430);
+            a->Command1->click();
+        } else if (name == u("frm工賃参照")) {
+            static_cast<frm工賃参照*>(w)->chooseCode(1);
+        } else if (name == u("frm部品参照")) {
+            static_cast<frm部品参照*>(w)->chooseCode(1);
+        } else if (name == u("frm工賃項目編集") || name == u("frm部品項目編集")) {
+            auto* p = static_cast<tavro::slips::ItemPicker*>(w);
+            p->chooseNode(p->node(u("ｱ")));
+        } else if (name == u("frm車検該当一覧")) {
+            auto* d = static_cast<frm車検該当一覧*>(w);
+            d->ImFDay->setValue(20260401);
+            d->ImTDay->setValue(20260430);
+            d->Command5->click();
+        } else if (name == u("frm任意保険該当一覧")) {
+            auto* d = static_cast<frm任意保険該当一覧*>(w);
+            d->ImFDay->setValue(20260401);
+            d->ImTDay->setValue(20260430);
+            d->Command5->click();
+        }
+    }
+
+    void closeAll() {
+        folder->answers({tavro::vbNo, tavro::vbNo, tavro::vbNo});
+        for (const QPointer<QWidget>& w : opened)
+            if (w) w->close();
+        opened.clear();
+        tavro::unloadAllForms();
+        settle();
+        folder->clearAnswers();
+    }
+
+    // The windows a clerk types into grids of: every registered one and those their commands open.
+    QStringList windowNames() const {
+        QStringList names = tavro::registeredWindowNames();
+        names << u("frmメンテ保険会社") << u("frm自賠責一覧") << u("frm軽車検") << u("frm軽車検申請管理") << u("frmPrnJIBAI")
+              << u("frm工賃項目編集") << u("frm部品項目編集");
+        names.sort();
+        return names;
+    }
+
+    // A column of a window's grid, found again in the window opened afresh.
+    std::optional<Subject> find(const QString& window, QWidget* w, const QString& grid, const QString& caption) {
+        for (const Subject& s : subjectsOf(window, w))
+            if (s.view->objectName() == grid && s.caption == caption) return s;
+        return std::nullopt;
+    }
+
+    QList<QPointer<QWidget>> opened;
+};
+
+// ---- typing ----------------------------------------------------------------------------------
+
+QString cellText(QAbstractItemView* v, int row, int col) {
+    if (auto* g = qobject_cast<tavro::Grid*>(v)) return g->textMatrix(row, col);
+    return v->model()->data(v->model()->index(row, col)).toString();
+}
+
+void clickCell(QAbstractItemView* v, int row, int col) {
+    const QModelIndex i = v->model()->index(row, col);
+    v->scrollTo(i);
+    QApplication::setActiveWindow(v->window());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
+    QCoreApplication::processEvents();
+}
+
+// Keys that pass the input method by (it is off), into the focus widget.
+void typeRaw(const QString& text) {
+    for (const QChar c : text) {
+        QWidget* w = QApplication::focusWidget();
+        if (!w) return;
+        tavro::test::typeText(w, QString(c));
+        QCoreApplication::processEvents();
+    }
+}
+
+void press(Qt::Key key) {
+    if (QWidget* w = QApplication::focusWidget()) QTest::keyClick(w, key);
+    QCoreApplication::processEvents();
+}
+
+enum class Input { DigitsWithInputMethod, KanaAfterANumber, FiveE2, FullWidthDigits };
+const char* inputName(Input i) {
+    const char* names[] = {"digits with the input method on", "a kana text after a number cell", "5e2",
+                           "full-width digits"};
+    return names[int(i)];
+}
+
+// What the cell holds after the typing.
+QString expectedText(Holds holds, Input input, const QString& before) {
+    const bool number = holds == Holds::Number || holds == Holds::Worked;
+    switch (input) {
+    case Input::DigitsWithInputMethod:
+        return holds == Holds::Text ? u("３０００") : u("3000");
+    case Input::KanaAfterANumber:
+        return holds == Holds::Text ? u("園児のいる") : number ? before : u("enjinoiru ");
+    case Input::FiveE2:
+        return number ? before : u("5e2");
+    case Input::FullWidthDigits:
+        return u("３０００");  // a number cell may show the number it stored instead: checked by its value
+    }
+    return {};
+}
+
+bool refusedText(Holds holds, Input input) {
+    return holds != Holds::Text && holds != Holds::Typed && holds != Holds::List &&
+           (input == Input::KanaAfterANumber || input == Input::FiveE2);
+}
+
+// The value a number cell or a stored number stands for, read as typed numbers are.
+double numberOf(const QString& text) { return tavro::typedGroupedNumber(text).value; }
+
+// What a window works out from its grid and shows, and how it stores the grid.
+struct Figures {
+    std::function<QString(QWidget*)> shown;
+    std::function<void(QWidget*)> store;
+    // The stored value of a cell's field ("": none stored for that column).
+    std::function<std::optional<QString>(QWidget*, const QString& caption, int row)> stored;
+};
+
+std::map<QString, Figures> figures(tavro::test::ProgramFolder& folder) {
+    std::map<QString, Figures> f;
+    f[u("frm整備伝票")] = {
+        [](QWidget* w) {
+            auto* e = static_cast<frm整備伝票*>(w);
+            return QStringList{e->KotinKei->text(), e->BuhinKei->text(), e->Syohi->text(), e->Gokei->text()}.join(u'|');
+        },
+        [&folder](QWidget* w) {
+            folder.answers({tavro::vbYes, tavro::vbNo});
+            static_cast<frm整備伝票*>(w)->Command11->click();
+        },
+        [](QWidget* w, const QString& caption, int row) -> std::optional<QString> {
+            const std::map<QString, QString> columns{{u("作業名称"), u("工賃名")}, {u("部品名称"), u("部品名")},
+                                                     {u("数量"), u("部品数量")},   {u("単価"), u("部品単価")},
+                                                     {u("工賃金額"), u("工賃")},   {u("部品金額"), u("部品金額")},
+                                                     {u("消費税"), u("消費税額")}, {u("合計金額"), u("合計金額")},
+                                                     {u("原価"), u("部品分類名")}, {u("備考"), u("工賃分類名")}};
+            const auto c = columns.find(caption);
+            if (c == columns.end()) return std::nullopt;
+            const QVariant v = g_DB->scalar(u("SELECT %1 FROM 請求明細マスター WHERE 伝票番号 = ? AND 明細行 = ?").arg(c->second),
+                                            {static_cast<frm整備伝票*>(w)->Cmb_Denban->text().toInt(), row});
+            return v.isNull() ? QString() : tavro::varText(v).trimmed();
+        }};
+    f[u("frm粗利計算")] = {
+        [](QWidget* w) {
+            auto* a = static_cast<frm粗利計算*>(w);
+            return QStringList{a->vsFGrid->textMatrix(1, frm粗利計算::colCost), a->vsFGrid->textMatrix(1, frm粗利計算::colProfit),
+                               a->KokyakuGoKei->text(), a->JitenGoKei->text(), a->SoriekiGoKei->text()}
+                .join(u'|');
+        },
+        [](QWidget* w) { static_cast<frm粗利計算*>(w)->Command4->click(); },
+        [](QWidget*, const QString& caption, int) -> std::optional<QString> {
+            const std::map<QString, QString> columns{{u("工賃原価"), u("原価工賃")}, {u("部品原価"), u("原価部品")},
+                                                     {u("原価消費税"), u("原価消費税")}};
+            const auto c = columns.find(caption);
+            if (c == columns.end()) return std::nullopt;
+            return tavro::varText(g_DB->scalar(u("SELECT %1 FROM 請求合計マスター WHERE 伝票番号 = 9001").arg(c->second)));
+        }};
+    auto master = [](const char* table, const char* name, const char* price) {
+        return Figures{nullptr,
+                       [](QWidget* w) { static_cast<tavro::slips::ShopMasterEditor*>(w)->Cmd登録->click(); },
+                       [=](QWidget*, const QString& caption, int row) -> std::optional<QString> {
+                           const QString column = caption == u(name) ? u(name) : caption == u(price) ? u(price) : QString();
+                           if (column.isEmpty()) return std::nullopt;
+                           return tavro::varText(g_DB->scalar(
+                               u("SELECT %1 FROM %2 WHERE 表示位置 = ?").arg(column, u(table)), {row}));
+                       }};
+    };
+    f[u("frm工賃参照")] = master("工賃マスター", "工賃名", "工賃");
+    f[u("frm部品参照")] = master("部品マスター", "部品名", "部品単価");
+    f[u("frmメンテ諸費")] = {
+        nullptr,
+        [](QWidget* w) {
+            auto* m = static_cast<frmメンテ諸費*>(w);
+            m->Command2_Click(m->currentList());
+        },
+        [](QWidget* w, const QString& caption, int row) -> std::optional<QString> {
+            auto* m = static_cast<frmメンテ諸費*>(w);
+            const QList<tavro::slips::FeeEntry> entries = tavro::slips::readFeeList(m->listPath(m->currentList()));
+            if (row - 1 >= entries.size()) return QString();
+            return caption == u("金額") ? entries[row - 1].amount : entries[row - 1].description;
+        }};
+    // The tables shown whole store each cell as it is typed.
+    for (const auto& [window, table] : {std::pair{"frmメンテ保険会社", "M_保険会社"}, std::pair{"frm自賠責一覧", "D_契約"}})
+        f[u(window)] = {nullptr, [](QWidget*) {},
+                        [&folder, table = u(table)](QWidget*, const QString& caption, int row) -> std::optional<QString> {
+                            const auto db = folder.openDatabase(u("JIBAIPRN97.mdb"), true);
+                            return tavro::varText(db->scalar(
+                                u("SELECT %1 FROM %2 ORDER BY rowid LIMIT 1 OFFSET ?").arg(caption, table), {row}));
+                        }};
+    return f;
+}
+
+// What a column of a table shown whole holds, by its declared type: numbers, or text.
+Holds byType(tavro::test::ProgramFolder& folder, const QString& window, const QString& column) {
+    const QString table = window == u("frmメンテ保険会社") ? u("M_保険会社") : u("D_契約");
+    const auto db = folder.openDatabase(u("JIBAIPRN97.mdb"), true);
+    for (tavro::Recordset rs = db->query(u("PRAGMA table_info(%1)").arg(table)); !rs.eof(); rs.moveNext())
+        if (rs[u("name")].toString() == column) {
+            const QString type = rs[u("type")].toString().toUpper();
+            for (const char* number : {"INT", "DOUBLE", "CURRENCY", "BOOLEAN"})
+                if (type.contains(u(number))) return Holds::Number;
+            return Holds::Text;
+        }
+    ADD_FAILURE() << "no column " << column.toStdString() << " in " << table.toStdString();
+    return Holds::Text;
+}
+
+TEST_F(GridTyping, EveryGridColumnHasARow) {
+    QStringList missing, found, unopened;
+    for (const QString& name : windowNames()) {
+        QWidget* w = open(name);
+        if (!w || !w->isVisible()) {
+            unopened << name;
+            continue;
+        }
+        for (const Subject& s : subjectsOf(name, w)) {
+            found << s.name();
+            if (!rowFor(s.window, s.view->objectName(), s.caption)) missing << s.name();
+        }
+        closeAll();
+    }
+    RecordProperty("columns", found.join(u", ").toStdString());
+    // A window that cannot open here would hide its grids.
+    EXPECT_TRUE(unopened.isEmpty()) << "windows not opened: " << unopened.join(u", ").toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "columns without a row: " << missing.join(u", ").toStdString();
+    EXPECT_FALSE(found.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The tabs that hold a view are brought forward, as the clerk opens the page of a grid.
+void bringForward(QAbstractItemView* v) {
+    for (QWidget* p = v; p; p = p->parentWidget())
+        if (auto* tabs = p->parentWidget() ? qobject_cast<QTabWidget*>(p->parentWidget()->parentWidget()) : nullptr)
+            tabs->setCurrentWidget(p);
+    QCoreApplication::processEvents();
+}
+
+// A column (other than col) of the same grid that takes no input method, or -1.
+int offColumn(const QString& window, QAbstractItemView* v, int col, const std::vector<Subject>& subjects) {
+    for (const Subject& s : subjects)
+        if (s.view == v && s.col != col)
+            if (const Row* r = rowFor(window, v->objectName(), s.caption); r && r->holds != Holds::Text) return s.col;
+    return -1;
+}
+
+TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
+    struct Case {
+        QString window, grid, caption;
+        Holds holds;
+    };
+    std::vector<Case> cases;
+    for (const QString& name : windowNames()) {
+        QWidget* w = open(name);
+        if (!w) continue;
+        for (const Subject& s : subjectsOf(name, w))
+            if (const Row* r = rowFor(name, s.view->objectName(), s.caption))
+                cases.push_back({name, s.view->objectName(), s.caption,
+                                 r->holds == Holds::ByType ? byType(*folder, name, s.caption) : r->holds});
+        closeAll();
+    }
+    ASSERT_FALSE(cases.empty());
+    const std::map<QString, Figures> windows = figures(*folder);
+    const std::vector<tavro::test::TypedStep> digits = tavro::test::typedInto(kRecording, u("remarks"));
+    const std::vector<tavro::test::TypedStep> kana = tavro::test::typedInto(kRecording, u("partsname"));
+
+    for (const Case& c : cases) {
+        for (const Input input : {Input::DigitsWithInputMethod, Input::KanaAfterANumber, Input::FiveE2, Input::FullWidthDigits}) {
+            if (c.holds == Holds::List && input != Input::DigitsWithInputMethod) continue;
+            SCOPED_TRACE((c.window + u'/' + c.grid + u'/' + c.caption + u(": ") + u(inputName(input))).toStdString());
+            QWidget* w = open(c.window);
+            ASSERT_TRUE(w);
+            const std::vector<Subject> subjects = subjectsOf(c.window, w);
+            const std::optional<Subject> s = find(c.window, w, c.grid, c.caption);
+            ASSERT_TRUE(s);
+            QAbstractItemView* v = s->view;
+            bringForward(v);
+            auto* g = qobject_cast<tavro::Grid*>(v);
+            if (g && g->rows() <= g->fixedRows()) g->addItem(QString());  // an empty list gets its first row
+            const int row = firstDataRow(v), col = s->col;
+            const QString before = cellText(v, row, col);
+            const auto f = windows.find(c.window);
+            const Figures* fig = f == windows.end() ? nullptr : &f->second;
+            const QString figuresBefore = fig && fig->shown ? fig->shown(w) : QString();
+            const std::optional<QString> storedBefore = fig && fig->stored ? fig->stored(w, c.caption, row) : std::nullopt;
+            folder->clearMsgBoxes();
+
+            // The input method is told before the first key whether the cell takes it.
+            if (input == Input::KanaAfterANumber) {
+                if (const int other = offColumn(c.window, v, col, subjects); other >= 0) clickCell(v, row, other);
+            }
+            clickCell(v, row, col);
+            EXPECT_EQ(tavro::test::focusTakesInputMethod(), c.holds == Holds::Text);
+            if (c.holds == Holds::List) {
+                closeAll();
+                continue;
+            }
+            switch (input) {
+            case Input::DigitsWithInputMethod:
+                tavro::test::typeKeys(digits);
+                break;
+            case Input::KanaAfterANumber:
+                tavro::test::typeKeys(kana);
+                press(Qt::Key_Tab);
+                break;
+            case Input::FiveE2:
+                typeRaw(u("5e2"));
+                press(Qt::Key_Return);
+                break;
+            case Input::FullWidthDigits:
+                press(Qt::Key_F2);
+                EXPECT_EQ(tavro::test::focusTakesInputMethod(), c.holds == Holds::Text) << "the cell's editor";
+                if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) line->selectAll();
+                typeRaw(u("３０００"));
+                press(Qt::Key_Return);
+                break;
+            }
+            settle();
+
+            const QString shown = cellText(v, row, col);
+            const bool refused = refusedText(c.holds, input);
+            const bool number = c.holds == Holds::Number || c.holds == Holds::Stored || c.holds == Holds::Worked;
+            if (number && input == Input::FullWidthDigits) {
+                if (c.holds != Holds::Worked) EXPECT_EQ(numberOf(shown), 3000) << shown.toStdString();
+            } else if (c.holds != Holds::Worked || refused) {
+                EXPECT_EQ(shown, expectedText(c.holds, input, before));
+            }
+            const QString message = u("「%1」は数値で入力して下さい。");
+            if (refused && c.holds != Holds::Stored) {
+                EXPECT_EQ(folder->prompts(), QStringList{message.arg(c.caption)});
+                if (fig && fig->shown) EXPECT_EQ(fig->shown(w), figuresBefore) << "counted all the same";
+            } else {
+                EXPECT_EQ(folder->prompts(), QStringList());
+            }
+
+            // The stored row holds what the cell shows, or a store names the cell and keeps what it had.
+            if (storedBefore) {
+                folder->clearMsgBoxes();
+                fig->store(w);
+                settle();
+                const std::optional<QString> stored = fig->stored(w, c.caption, row);
+                ASSERT_TRUE(stored);
+                if (refused && c.holds == Holds::Stored) {
+                    EXPECT_TRUE(folder->prompts().contains(message.arg(QStringLiteral("%1行目の%2").arg(row).arg(c.caption))))
+                        << folder->prompts().join(u'|').toStdString();
+                    EXPECT_EQ(*stored, *storedBefore);
+                } else if (c.holds == Holds::Text) {
+                    EXPECT_EQ(stored->trimmed(), cellText(v, row, col).trimmed());
+                } else {
+                    EXPECT_EQ(numberOf(*stored), numberOf(cellText(v, row, col))) << stored->toStdString();
+                }
+            }
+            closeAll();
+        }
+    }
+}
+
+}  // namespace

@@ -38,6 +38,14 @@ const WindowEntry* findWindow(const QString& name) {
     return it == table().constEnd() ? nullptr : &it.value();
 }
 
+QStringList registeredWindowNames() {
+    QStringList names;
+    for (auto it = table().constBegin(); it != table().constEnd(); ++it)
+        if (it.value().instance) names << it.key();
+    names.sort();
+    return names;
+}
+
 void showModal(QWidget* window, QWidget* owner) {
     if (!window) return;
     if (owner && window->parentWidget() != owner && !window->parentWidget()) {

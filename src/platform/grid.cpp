@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
@@ -752,7 +753,9 @@ bool Grid::focusNextPrevChild(bool next) {
 // It chooses the row as a whole instead.
 void Grid::mousePressEvent(QMouseEvent* event) {
     const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);  // a window may close itself on what the press sets off
     QTableView::mousePressEvent(event);
+    if (!alive) return;
     const QModelIndex current = currentIndex();
     if (event->button() == Qt::LeftButton && current.isValid() && current == indexAt(event->position().toPoint())) {
         const int r = current.row(), first = firstDataCol();
@@ -763,20 +766,23 @@ void Grid::mousePressEvent(QMouseEvent* event) {
 
 void Grid::mouseMoveEvent(QMouseEvent* event) {
     const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);
     QTableView::mouseMoveEvent(event);
-    keepChoiceShown(before);
+    if (alive) keepChoiceShown(before);
 }
 
 void Grid::mouseReleaseEvent(QMouseEvent* event) {
     const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);
     QTableView::mouseReleaseEvent(event);
-    keepChoiceShown(before);
+    if (alive) keepChoiceShown(before);
 }
 
 void Grid::keyPressEvent(QKeyEvent* event) {
     const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);
     QTableView::keyPressEvent(event);
-    keepChoiceShown(before);
+    if (alive) keepChoiceShown(before);
 }
 
 // Ctrl+A: nothing more in a grid of one-row commands. In a grid with block commands, every data

@@ -810,10 +810,20 @@ void Grid::keepChoiceShown(const QItemSelection& before) {
                 kept.append(QItemSelectionRange(m_model->index(r, range.left()), m_model->index(r, range.right())));
         return kept;
     };
+    // The block commands read the block from the current cell to its opposite corner: a current
+    // cell inside a block (a press on a highlighted row that keeps the block) chooses itself alone.
+    const bool cells = selectionBehavior() == SelectItems;
+    auto atACorner = [&current, cells](const QItemSelection& selection) {
+        for (const QItemSelectionRange& range : selection)
+            if (range.contains(current))
+                return (current.row() == range.top() || current.row() == range.bottom()) &&
+                       (!cells || current.column() == range.left() || current.column() == range.right());
+        return false;
+    };
     const QItemSelection now = selectionModel()->selection();
     QItemSelection shown = onlyCurrentRow(now);
-    if (!shown.contains(current)) shown = onlyCurrentRow(before);
-    if (!shown.contains(current)) {
+    if (!atACorner(shown)) shown = onlyCurrentRow(before);
+    if (!atACorner(shown)) {
         const bool wholeRow = selectionBehavior() == SelectRows && firstDataCol() >= 0;
         shown = QItemSelection(m_model->index(r, wholeRow ? firstDataCol() : current.column()),
                                m_model->index(r, wholeRow ? cols() - 1 : current.column()));

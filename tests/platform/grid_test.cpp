@@ -556,6 +556,15 @@ TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
         // Every row, the current cell at the first corner, so that the block commands take all.
         {"Ctrl+A", [](Grid& g) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "1",
          {u("1"), u("2"), u("3"), u("4"), u("5")}},
+        // A press inside the block (the right button keeps it in Qt) chooses the row pressed alone:
+        // the block commands could not take the block from there.
+        {"Shift+Down twice, then a right press on the middle row",
+         [shiftDown](Grid& g) {
+             shiftDown(g);
+             shiftDown(g);
+             QTest::mouseClick(g.viewport(), Qt::RightButton, {}, g.visualRect(g.cellIndex(4, 1)).center());
+         },
+         "4", {u("4")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -133,8 +133,9 @@ public:
     // the current cell stays highlighted. A grid whose commands act on one row (the default)
     // highlights the current row only: Shift with a click, an arrow key or a drag moves the choice
     // to the row reached, and Ctrl+A highlights nothing more. A grid with commands on a block of
-    // rows (insert, cut, copy, paste) lets the clerk highlight the block. The window's own calls
-    // above select any block in either kind.
+    // rows (insert, cut, copy, paste) lets the clerk highlight the block, with the current cell at
+    // one of its corners (the block is row..rowSel, col..colSel); Ctrl+A there highlights every
+    // data cell from the first. The window's own calls above select any block in either kind.
     bool blockSelection() const { return m_blockSelection; }
     void setBlockSelection(bool on);
 

@@ -369,7 +369,8 @@ void frm見積参照::cmdUP_Click() {
 void frm見積参照::cmdDown_Click() {
     FGrid->setFocus();
     const int row = FGrid->row();
-    if (row >= FGrid->rows() - 2) {
+    // With no row chosen there is nothing to move (the caption row would take the blank).
+    if (row < FGrid->fixedRows() || row >= FGrid->rows() - 2) {
         tavro::Beep();
         return;
     }

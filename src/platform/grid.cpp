@@ -9,8 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
@@ -763,12 +765,83 @@ bool Grid::focusNextPrevChild(bool next) {
 // A fixed cell takes no selection: a press on a row's number would make the row current unseen.
 // It chooses the row as a whole instead.
 void Grid::mousePressEvent(QMouseEvent* event) {
+    const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);  // a window may close itself on what the press sets off
     QTableView::mousePressEvent(event);
+    if (!alive) return;
     const QModelIndex current = currentIndex();
-    if (event->button() != Qt::LeftButton || !current.isValid() || current != indexAt(event->position().toPoint()))
-        return;
-    const int r = current.row(), first = firstDataCol();
-    if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0) select(r, first, r, cols() - 1);
+    if (event->button() == Qt::LeftButton && current.isValid() && current == indexAt(event->position().toPoint())) {
+        const int r = current.row(), first = firstDataCol();
+        if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0) select(r, first, r, cols() - 1);
+    }
+    keepChoiceShown(before);
+}
+
+void Grid::mouseMoveEvent(QMouseEvent* event) {
+    const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);
+    QTableView::mouseMoveEvent(event);
+    if (alive) keepChoiceShown(before);
+}
+
+void Grid::mouseReleaseEvent(QMouseEvent* event) {
+    const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);
+    QTableView::mouseReleaseEvent(event);
+    if (alive) keepChoiceShown(before);
+}
+
+void Grid::keyPressEvent(QKeyEvent* event) {
+    const QItemSelection before = selectionModel()->selection();
+    const QPointer<Grid> alive(this);
+    QTableView::keyPressEvent(event);
+    if (alive) keepChoiceShown(before);
+}
+
+// Ctrl+A: nothing more in a grid of one-row commands. In a grid with block commands, every data
+// cell, from the first: the block commands read the block from the current cell to the opposite
+// corner (row..rowSel), so the current cell is made its first corner.
+void Grid::selectAll() {
+    const int first = firstDataCol();
+    if (m_blockSelection && rows() > m_fixedRows && first >= 0) select(m_fixedRows, first, rows() - 1, cols() - 1);
+}
+
+void Grid::setBlockSelection(bool on) { m_blockSelection = on; }
+
+// Qt empties the selection on a press where no cell is and keeps the current cell: the record
+// the commands act on would stand unhighlighted. With Shift, Ctrl or a drag it highlights a block
+// of rows in a grid whose commands take one of them. The selection is put back to the choice.
+void Grid::keepChoiceShown(const QItemSelection& before) {
+    const QModelIndex current = currentIndex();
+    if (!current.isValid() || isFixed(current.row(), current.column())) return;
+    const int r = current.row();
+    auto onlyCurrentRow = [this, r](const QItemSelection& selection) {
+        if (m_blockSelection) return selection;
+        QItemSelection kept;
+        for (const QItemSelectionRange& range : selection)
+            if (range.top() <= r && r <= range.bottom())
+                kept.append(QItemSelectionRange(m_model->index(r, range.left()), m_model->index(r, range.right())));
+        return kept;
+    };
+    // The block commands read the block from the current cell to its opposite corner: a current
+    // cell inside a block (a press on a highlighted row that keeps the block) chooses itself alone.
+    const bool cells = selectionBehavior() == SelectItems;
+    auto atACorner = [&current, cells](const QItemSelection& selection) {
+        for (const QItemSelectionRange& range : selection)
+            if (range.contains(current))
+                return (current.row() == range.top() || current.row() == range.bottom()) &&
+                       (!cells || current.column() == range.left() || current.column() == range.right());
+        return false;
+    };
+    const QItemSelection now = selectionModel()->selection();
+    QItemSelection shown = onlyCurrentRow(now);
+    if (!atACorner(shown)) shown = onlyCurrentRow(before);
+    if (!atACorner(shown)) {
+        const bool wholeRow = selectionBehavior() == SelectRows && firstDataCol() >= 0;
+        shown = QItemSelection(m_model->index(r, wholeRow ? firstDataCol() : current.column()),
+                               m_model->index(r, wholeRow ? cols() - 1 : current.column()));
+    }
+    if (shown != now) selectionModel()->select(shown, QItemSelectionModel::ClearAndSelect);
 }
 
 // ---- sorting ----------------------------------------------------------------------------

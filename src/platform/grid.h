@@ -138,6 +138,16 @@ public:
     void setColSel(int c);
     // Makes (r1, c1) the current cell and selects the block to (r2, c2).
     void select(int r1, int c1, int r2, int c2);
+    // What the clerk highlights. A press where no cell is (below the last row, right of the last
+    // column) keeps the current cell and its highlight as they were, and whatever the clerk does,
+    // the current cell stays highlighted. A grid whose commands act on one row (the default)
+    // highlights the current row only: Shift with a click, an arrow key or a drag moves the choice
+    // to the row reached, and Ctrl+A highlights nothing more. A grid with commands on a block of
+    // rows (insert, cut, copy, paste) lets the clerk highlight the block, with the current cell at
+    // one of its corners (the block is row..rowSel, col..colSel); Ctrl+A there highlights every
+    // data cell from the first. The window's own calls above select any block in either kind.
+    bool blockSelection() const { return m_blockSelection; }
+    void setBlockSelection(bool on);
 
     // The selected block as text: cells separated by TAB, rows by CR. Setting it fills the
     // selected block from its top-left cell (rows may also end in CR LF or LF); text beyond
@@ -186,6 +196,10 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void selectAll() override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -212,6 +226,9 @@ private:
     void releaseCurrentIn(Qt::Orientation orientation, int first, int last);
     // The first column that is neither fixed nor hidden (-1: none).
     int firstDataCol() const;
+    // After the clerk's press, drag, release or key: the highlight the rule of blockSelection
+    // gives, from the selection as it was before the event (before) and as Qt left it.
+    void keepChoiceShown(const QItemSelection& before);
     void onSectionResized(int c, int oldSize, int newSize);
     bool valid(int r, int c) const { return r >= 0 && c >= 0 && r < rows() && c < cols(); }
 
@@ -223,6 +240,7 @@ private:
     bool m_editable = false;
     bool m_applying = false;  // set while the grid itself sizes columns
     bool m_focusEntering = false;  // set while the focus comes in
+    bool m_blockSelection = false;
     std::vector<ColInfo> m_cols;
     QString m_error;
 };

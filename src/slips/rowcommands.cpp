@@ -139,6 +139,7 @@ std::array<QPushButton*, 6> addRowCommandButtons(QWidget* owner, QBoxLayout* lay
 NumberedGrid::NumberedGrid(QWidget* parent) : Grid(parent) {
     connect(this, &Grid::rowColChanged, this, [this](int r, int c) { onCurrentMoved(r, c); });
     setEditable(true);
+    setBlockSelection(true);  // insert, cut, copy and paste take the rows highlighted
 }
 
 void NumberedGrid::onCurrentMoved(int r, int c) {

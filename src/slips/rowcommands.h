@@ -65,7 +65,8 @@ void runRowCommand(Grid& grid, int index, const Renumber& renumber = ps_RowNoSet
 // (4) with the block emptied or written (the slip grid works out its totals then).
 // An editable grid numbered in column 0: it records the last current cell, numbers a data row
 // the moment the current cell moves into it while its number is empty or 0 (also into a second
-// column when one is set), and appends a row when Down is pressed on the last row.
+// column when one is set), and appends a row when Down is pressed on the last row. The clerk
+// highlights a block of rows in it, for the row commands that take a block.
 class NumberedGrid : public Grid {
     Q_OBJECT
 public:

@@ -59,8 +59,7 @@ int rowToFill(Grid& grid, int mRow, bool insert) {
         grid.addItem(QString(), r);
         return r;
     }
-    const int r = std::max(mRow, first);
-    if (r < grid.rows()) return r;
+    if (mRow >= first && mRow < grid.rows()) return mRow;
     grid.addItem(QString());
     return grid.rows() - 1;
 }

@@ -10,6 +10,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
+
 using namespace tavro;
 
 namespace {
@@ -394,8 +397,9 @@ TEST(Grid, HeaderClicksAndSortsKeepTheChosenRecord) {
 }
 
 // Only the user (a click, a key) or the window's own call chooses a row: the focus coming in, a
-// hidden grid, a refill and rows going choose none and move none, and the chosen row is always
-// the one selected.
+// hidden grid, a refill, rows going and a press where no cell is choose none and move none; the
+// chosen row is always the one selected, and the only one: Shift, Ctrl, Ctrl+A and a drag move
+// the choice to the row reached, or keep it.
 TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
     struct Case {
         const char* what;
@@ -413,6 +417,16 @@ TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
         });
     };
     auto click = [](Grid& g, int r, int c) { clickCellOf(g, r, c); };
+    auto at = [](Grid& g, int r, int c) { return g.visualRect(g.cellIndex(r, c)).center(); };
+    // Below the last row, in the chosen column; right of the last column, in the chosen row.
+    auto below = [](Grid& g) {
+        const QRect last = g.visualRect(g.cellIndex(g.rows() - 1, 1));
+        return QPoint(last.center().x(), last.bottom() + 20);
+    };
+    auto right = [](Grid& g) {
+        const QRect cell = g.visualRect(g.cellIndex(3, g.cols() - 1));
+        return QPoint(cell.right() + 20, cell.center().y());
+    };
     const Case cases[] = {
         {"Tab into the grid", "", [](Grid&, QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Tab); }, ""},
         {"Tab into the grid, a row chosen", "3", [](Grid&, QLineEdit& box) { QTest::keyClick(&box, Qt::Key_Tab); }, "3"},
@@ -445,6 +459,47 @@ TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
              QTest::keyClick(&g, Qt::Key_Down);
          },
          "1"},
+        {"a press below the last row", "3", [below](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, below(g)); }, "3"},
+        {"a press right of the last column", "3",
+         [right](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, right(g)); }, "3"},
+        {"a press below the last row with none chosen", "",
+         [below](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, below(g)); }, ""},
+        {"a press below the last row, dragged up into the rows", "3",
+         [below, at](Grid& g, QLineEdit&) {
+             QTest::mousePress(g.viewport(), Qt::LeftButton, {}, below(g));
+             QTest::mouseMove(g.viewport(), at(g, 4, 1));
+             QTest::mouseMove(g.viewport(), at(g, 2, 1));
+             QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at(g, 2, 1));
+         },
+         "2"},
+        {"Shift+click on another row", "3",
+         [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(g, 5, 1)); }, "5"},
+        {"Ctrl+click on another row", "3",
+         [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, at(g, 1, 1)); }, "1"},
+        {"Ctrl+click on the chosen row", "3",
+         [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, at(g, 3, 1)); }, "3"},
+        {"Shift+Down", "3", [](Grid& g, QLineEdit&) { QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier); }, "4"},
+        {"Shift+Up twice", "3",
+         [](Grid& g, QLineEdit&) {
+             QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
+             QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
+         },
+         "1"},
+        {"Ctrl+A", "3", [](Grid& g, QLineEdit&) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "3"},
+        {"Ctrl+A with none chosen", "",
+         [](Grid& g, QLineEdit&) {
+             g.setFocus();
+             QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier);
+         },
+         ""},
+        {"a drag from row 2 to row 4", "",
+         [at](Grid& g, QLineEdit&) {
+             QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at(g, 2, 1));
+             QTest::mouseMove(g.viewport(), at(g, 3, 1));
+             QTest::mouseMove(g.viewport(), at(g, 4, 2));
+             QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at(g, 4, 2));
+         },
+         "4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -473,5 +528,60 @@ TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
         EXPECT_EQ(selectedIds(*g), after.isEmpty() ? QStringList{} : QStringList{after});
         if (after.isEmpty()) EXPECT_EQ(g->row(), -1);
         if (after == u(c.chosen) && !after.isEmpty()) EXPECT_EQ(g->col(), chosenCol);  // nor moved along its row
+    }
+}
+
+// A grid whose commands take a block of rows lets the clerk highlight one; the current cell stays
+// highlighted within it, and a press where no cell is keeps the block.
+TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
+    struct Case {
+        const char* what;
+        std::function<void(Grid&)> act;
+        const char* current;      // ID of the current row
+        QStringList highlighted;  // IDs of the rows highlighted
+    };
+    auto below = [](Grid& g) {
+        const QRect last = g.visualRect(g.cellIndex(g.rows() - 1, 1));
+        return QPoint(last.center().x(), last.bottom() + 20);
+    };
+    auto shiftDown = [](Grid& g) { QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier); };
+    const Case cases[] = {
+        {"Shift+Down", shiftDown, "4", {u("3"), u("4")}},
+        {"Shift+Down, then a press below the last row",
+         [shiftDown, below](Grid& g) {
+             shiftDown(g);
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, below(g));
+         },
+         "4", {u("3"), u("4")}},
+        // Every row, the current cell at the first corner, so that the block commands take all.
+        {"Ctrl+A", [](Grid& g) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "1",
+         {u("1"), u("2"), u("3"), u("4"), u("5")}},
+        // A press inside the block (the right button keeps it in Qt) chooses the row pressed alone:
+        // the block commands could not take the block from there.
+        {"Shift+Down twice, then a right press on the middle row",
+         [shiftDown](Grid& g) {
+             shiftDown(g);
+             shiftDown(g);
+             QTest::mouseClick(g.viewport(), Qt::RightButton, {}, g.visualRect(g.cellIndex(4, 1)).center());
+         },
+         "4", {u("4")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Grid g;
+        g.setBlockSelection(true);
+        g.setRows(1);
+        g.setCols(3);
+        g.setFixedCols(1);
+        for (int r = 1; r <= 5; ++r) g.addItem(u("%1\t名%1\t%1").arg(r));
+        g.resize(500, 400);
+        g.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+        clickCellOf(g, 3, 1);
+        c.act(g);
+        EXPECT_EQ(g.textMatrix(g.row(), 2), u(c.current));
+        EXPECT_TRUE(g.selectionModel()->isSelected(g.currentIndex()));
+        EXPECT_EQ(selectedIds(g), c.highlighted);
+        EXPECT_EQ(std::abs(g.rowSel() - g.row()) + 1, c.highlighted.size());  // the block as the commands read it
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
@@ -319,6 +320,7 @@ bool frm保険IN::Form_Load() {
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
     m_insurerId = Combo2->count() > 0 ? Combo2->itemData(0).toInt() : 1;
     ps_Get保険会社();
+    settle();
     return true;
 }
 
@@ -327,7 +329,32 @@ bool frm保険IN::reloadHandOff() {
     Check1->setChecked(false);
     if (!ps_SyakenDataSet()) return false;
     ps_Get保険会社();
+    settle();
     return true;
+}
+
+tavro::jibai::Entries frm保険IN::typedEntries() const {
+    tavro::jibai::Entries e = entries();
+    e.insurerId = 0;
+    e.insurerName.clear();
+    return e;
+}
+
+bool frm保険IN::holdsTyping() const { return typedEntries() != m_settled; }
+
+namespace {
+// A customer and vehicle as the hand-off names them: the name and the plate.
+QString handedName(const Grid& handOff) {
+    return tavro::recordName({handOff.textMatrix(1, 0), handOff.textMatrix(1, 13).simplified()});
+}
+}  // namespace
+
+bool frm保険IN::givesUpTyping() {
+    Grid now;
+    const QString path = tavro::appFile(QString::fromLatin1(tavro::files::SyakenVsg));
+    const QString handed = !path.isEmpty() && now.loadGrid(path) ? handedName(now) : QString();
+    return tavro::giveUpTypingFor(QStringLiteral("自賠責保険申込書"), handedName(*vsFl), handed,
+                                  QStringLiteral("自賠責保険申込書"), QStringLiteral("印刷していない"), this);
 }
 
 void frm保険IN::ps_FieldClear() {
@@ -431,8 +458,15 @@ void frm保険IN::ps_Get保険会社() {
     try {
         const auto terms = tavro::jibai::insurerTerms(m_insurerId);
         if (!terms) return;
-        if (terms->agentNumber) Text11[0]->setText(*terms->agentNumber);
-        if (terms->commission) ImN[1]->setValue(*terms->commission);
+        // What the insurer gives is no typing of the clerk's.
+        if (terms->agentNumber) {
+            Text11[0]->setText(*terms->agentNumber);
+            m_settled.agent[0] = Text11[0]->text();
+        }
+        if (terms->commission) {
+            ImN[1]->setValue(*terms->commission);
+            m_settled.amounts[1] = ImN[1]->text();
+        }
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("ps_Get保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
                this);
@@ -528,6 +562,7 @@ void frm保険IN::Command1_Click() {
     }
     // No certificate leaves without its log row.
     if (!ps_契約Add()) return;
+    settle();  // the entries are logged
     printApplication();
 }
 
@@ -601,12 +636,9 @@ void frm保険IN::done(int result) {
 namespace tavro::jibai {
 
 void registerJibaiWindows() {
-    WindowEntry e;
-    // Asked for again while open, it reads the hand-off of the new request.
-    e.instance = []() -> QWidget* { return layout::reopenedWindow<frm保険IN>(); };
-    e.isLoaded = [] { return isLoaded<frm保険IN>(); };
-    e.unload = [] { unload<frm保険IN>(); };
-    registerWindow(QStringLiteral("frm保険IN"), e);
+    // Asked for again while open, it reads the hand-off of the new request; typing not yet
+    // printed stays for its vehicle and is given up for another only on the clerk's Yes.
+    registerWindow(QStringLiteral("frm保険IN"), handOffEntry<frm保険IN>(layout::handOffWays<frm保険IN>()));
     // The print window the entry opens, by name as the other print windows.
     WindowEntry print;
     print.instance = []() -> QWidget* { return layout::loadedWindow<frmPrnJIBAI>(); };

@@ -278,8 +278,9 @@ void registerDocumentWindows() {
         e.unload = [] {};
         return e;
     };
-    registerWindow(QStringLiteral("frmPrnA4SET"), entry([]() -> QWidget* { return reopenedWindow<frmPrnA4SET>(); }));
-    registerWindow(QStringLiteral("frmPrnHAGAKI裏"), entry([]() -> QWidget* { return reopenedWindow<frmPrnHAGAKI裏>(); }));
+    // Asked for again while open, each reads the hand-off its opener has just written.
+    registerWindow(QStringLiteral("frmPrnA4SET"), handOffEntry<frmPrnA4SET>(handOffWays<frmPrnA4SET>()));
+    registerWindow(QStringLiteral("frmPrnHAGAKI裏"), handOffEntry<frmPrnHAGAKI裏>(handOffWays<frmPrnHAGAKI裏>()));
     registerWindow(QStringLiteral("frm軽印刷選択"), entry([]() -> QWidget* {
                        auto* w = new frm軽印刷選択();
                        w->setAttribute(Qt::WA_DeleteOnClose);

@@ -966,8 +966,18 @@ QStringList frm整備伝票::slipPicture() const {
                   cmb担当[0]->currentText(), cmb担当[1]->currentText(), Combo2->currentText(),
                   HFlag->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     for (const QComboBox* c : Combo1) p << c->currentText();
-    for (int r = 1; r < vsFGrid->rows(); ++r)
-        for (int c = 0; c < vsFGrid->cols(); ++c) p << vsFGrid->textMatrix(r, c);
+    // The lines that hold anything: a row numbered as the clerk arrives at it, or appended blank,
+    // holds nothing typed.
+    for (int r = 1; r < vsFGrid->rows(); ++r) {
+        QStringList line;
+        bool typed = false;
+        for (int c = 0; c < vsFGrid->cols(); ++c) {
+            if (c == slips::linecol::No || c == slips::linecol::LineNo) continue;
+            line << vsFGrid->textMatrix(r, c);
+            typed = typed || !line.back().trimmed().isEmpty();
+        }
+        if (typed) p << line;
+    }
     return p;
 }
 

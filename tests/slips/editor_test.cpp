@@ -847,6 +847,37 @@ TEST_F(SlipEditorTest, ACustomerTypedByMistakeAndBackKeepsTheSlipsCar) {
 // 伝票削除 reads the number box as 登録 does, names the slip and its customer, deletes no slip of
 // another customer than the one shown (it says whose it is), and deletes nothing for a text that
 // names no stored slip.
+// Asked for again for another customer, the editor gives up a slip the clerk only moved through
+// without asking: arriving at a line numbers it, Down on the last line appends a blank one, and
+// neither is typing. A line typed is, and so is a cell's text whose editor is still open.
+TEST_F(SlipEditorTest, MovingThroughTheLinesIsNoTyping) {
+    g_KokyakuCode = 7;
+    g_SyaryoID = 3;
+    open();
+    tavro::slips::SlipLineGrid* g = editor->vsFGrid;
+    g->setFocus();
+    const int last = g->rows() - 1;
+    for (int r : {1, 2, last}) g->select(r, lc::WorkName, r, lc::WorkName);
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(g->rows(), last + 2);
+    ASSERT_EQ(g->textMatrix(2, lc::No), "2");
+    EXPECT_FALSE(editor->holdsTyping());
+    g_KokyakuCode = 8;
+    folder->clearMsgBoxes();
+    EXPECT_TRUE(editor->yieldsToHanded());
+    EXPECT_EQ(folder->prompts(), QStringList{});
+
+    g_KokyakuCode = 7;
+    g->select(2, lc::WorkName, 2, lc::WorkName);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    tavro::test::typeText(cell, u("点検"));
+    g->finishEdit();
+    EXPECT_EQ(g->textMatrix(2, lc::WorkName), u("点検"));
+    EXPECT_TRUE(editor->holdsTyping());
+}
+
 TEST_F(SlipEditorTest, ADeleteReadsTheNumberAsTheSaveDoesAndNamesWhatItDeletes) {
     auto& db = folder->db();
     for (auto [slip, customer] : {std::pair{1, 7}, {2, 7}, {10, 8}}) {

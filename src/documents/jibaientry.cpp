@@ -285,6 +285,34 @@ void frm保険IN::build() {
     FGrid->setObjectName(QStringLiteral("FGrid"));
     vsFl->setObjectName(QStringLiteral("vsFl"));
 
+    // Every control by its name, an element of an array with its index ("Text1_2").
+    auto name = [](QWidget* w, const char* base, int index = -1) {
+        w->setObjectName(index < 0 ? QString::fromUtf8(base) : QStringLiteral("%1_%2").arg(QString::fromUtf8(base)).arg(index));
+    };
+    auto names = [&name](const auto& array, const char* base) {
+        for (size_t i = 0; i < array.size(); ++i) name(array[i], base, int(i));
+    };
+    name(Combo2, "Combo2");
+    names(Text10, "Text10");
+    name(txt証明書番号, "txt証明書番号");
+    names(Text1, "Text1");
+    name(Text2, "Text2");
+    names(Text3, "Text3");
+    name(Text5, "Text5");
+    names(Text4, "Text4");
+    names(Text6, "Text6");
+    names(Text7, "Text7");
+    name(Text8, "Text8");
+    name(Text9, "Text9");
+    names(Combo1, "Combo1");
+    names(ImN, "ImN");
+    name(Text12, "Text12");
+    names(Text11, "Text11");
+    name(Check1, "Check1");
+    for (auto [b, n] : {std::pair{Command1, "Command1"}, {Command3, "Command3"}, {Command5, "Command5"}, {Command4, "Command4"},
+                        {Command2, "Command2"}})
+        name(b, n);
+
     // Enter walks the fields; Enter in the last agent line stays there.
     QList<QWidget*> order{Combo2, Text10[0], Text10[1], Text10[2], txt証明書番号, Text1[0], Text1[1], Text1[2], Text1[3], Text2,
                           Text3[0], Text3[1], Text3[2], Text5, Text4[0], Text4[1], Text4[2], Text6[0], Text6[1], Text6[2],

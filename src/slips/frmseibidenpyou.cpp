@@ -490,9 +490,19 @@ void frm整備伝票::buildWindow() {
         if (w) showModal(w, this);
     };
 
-    m_chain = new EntryChain({{cmbSagyouNM, to(cmb担当[0])},
+    // Enter walks the slip's head, the customer and the vehicle's mileage and dates, the work
+    // panel with its rate and insurance fee, into the lines; the cost boxes among themselves.
+    m_chain = new EntryChain({{Cmb_Denban, to(DenDate)},
+                              {DenDate, to(KokyakuCode)},
+                              {KokyakuCode, to(Soukou)},
+                              {Soukou, to(NDate)},
+                              {NDate, to(ImNouSyaBI)},
+                              {ImNouSyaBI, to(cmbSagyouNM)},
+                              {cmbSagyouNM, to(cmb担当[0])},
                               {cmb担当[0], to(cmb担当[1])},
-                              {cmb担当[1], to(vsFGrid)},
+                              {cmb担当[1], to(Combo2)},
+                              {Combo2, to(Combo1[6])},
+                              {Combo1[6], to(vsFGrid)},
                               {GenkaKotin, to(GenkaBuhin)},
                               {GenkaBuhin, to(GenkaSyohi)}},
                              this);

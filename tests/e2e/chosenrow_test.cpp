@@ -17,6 +17,7 @@
 #include "customers/frmkokyaku.h"
 #include "customers/handoff.h"
 #include "documents/layout_fixture.h"
+#include "listhandoff.h"
 #include "mail/frmhokengaitou.h"
 #include "mail/frmsyakengaitou.h"
 #include "mail/printall.h"
@@ -272,14 +273,7 @@ protected:
                                               {did, layout_test::cells({"True", "30", "31", "5", "0", "丙", "1", "0"})}},
                          u(file));
         // The list print editor's hand-off: four rows.
-        Grid list;
-        list.setRows(1);
-        list.setCols(3);
-        list.setFixedCols(0);
-        list.addItem(u("NO\t顧客名\tID"), 0);
-        list.removeItem(1);
-        for (int i = 1; i <= 4; ++i) list.addItem(u("%1\t顧客%1\t%1").arg(i));
-        ASSERT_TRUE(tavro::handoff::writeListForPrint(QString(), list));
+        ASSERT_TRUE(e2e_test::writeListToPrint({u("顧客1"), u("顧客2"), u("顧客3"), u("顧客4")}));
         g_KokyakuCode = g_SyaryoID = 0;
     }
     void TearDown() override {

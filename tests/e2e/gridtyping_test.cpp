@@ -18,6 +18,7 @@
 #include "mail/frmsyakengaitou.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "listhandoff.h"
 #include "program_start.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
@@ -289,14 +290,7 @@ protected:
     // The file a window reads when it opens, written as the window that opens it writes it.
     void writeHandOffFor(const QString& name) {
         if (name == u("PrintAll")) {
-            tavro::Grid list;
-            list.setRows(1);
-            list.setCols(3);
-            list.setFixedCols(0);
-            list.addItem(u("NO\t顧客名\tID"), 0);
-            list.removeItem(1);
-            list.addItem(u("1\t山田太郎\t1"));
-            EXPECT_TRUE(tavro::handoff::writeListForPrint(QString(), list));
+            EXPECT_TRUE(e2e_test::writeListToPrint({u("山田太郎")}));
         } else if (name == u("frmPrnHAGAKI裏")) {
             // The inspection-due list hands its rows to the postcard's back side.
             QWidget* due = open(u("frm車検該当一覧"));

@@ -568,12 +568,17 @@ TEST_F(SlipEditorTest, TheCountsFollowASlipJustStored) {
 
 TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
     open();
-    editor->cmbSagyouNM->setFocus();
-    QTest::keyClick(editor->cmbSagyouNM, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), editor->cmb担当[0]);
-    QTest::keyClick(editor->cmb担当[0], Qt::Key_Return);
-    QTest::keyClick(editor->cmb担当[1], Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), editor->vsFGrid);
+    // From the slip number through the head, the customer, the vehicle's dates and the work panel
+    // into the lines.
+    editor->Cmb_Denban->setFocus();
+    QList<QWidget*> walked;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        walked << QApplication::focusWidget();
+    }
+    EXPECT_EQ(walked, (QList<QWidget*>{editor->DenDate, editor->KokyakuCode, editor->Soukou, editor->NDate,
+                                       editor->ImNouSyaBI, editor->cmbSagyouNM, editor->cmb担当[0], editor->cmb担当[1],
+                                       editor->Combo2, editor->Combo1[6], editor->vsFGrid}));
     editor->Command12->click();
     QTest::keyClick(editor->GenkaKotin, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), editor->GenkaBuhin);

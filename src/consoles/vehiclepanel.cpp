@@ -236,6 +236,7 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         case K::Check: w = new QCheckBox(QString::fromUtf8(v.caption), form); break;
         }
         w->setObjectName(objectNameOf(name));
+        if (v.kind == K::Number || v.kind == K::Displacement) setBoxKind(w, BoxKind::Number);
         m_boxes.insert(name, w);
         if (v.kind != K::Check) m_captions.insert(w, caption(QString::fromUtf8(v.caption)));
     }

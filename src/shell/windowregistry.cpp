@@ -38,6 +38,12 @@ const WindowEntry* findWindow(const QString& name) {
     return it == table().constEnd() ? nullptr : &it.value();
 }
 
+QStringList registeredWindows() {
+    QStringList names = table().keys();
+    names.sort();
+    return names;
+}
+
 void showModal(QWidget* window, QWidget* owner) {
     if (!window) return;
     if (owner && window->parentWidget() != owner && !window->parentWidget()) {

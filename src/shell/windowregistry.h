@@ -2,6 +2,7 @@
 // Windows of higher layers that the main window opens by name. Each layer registers its own
 // windows at start-up (registerWindow), so the frame never includes their headers.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -22,6 +23,8 @@ struct WindowEntry {
 
 void registerWindow(const QString& name, WindowEntry entry);
 const WindowEntry* findWindow(const QString& name);
+// The names of every window registered, in sorted order.
+QStringList registeredWindows();
 
 // Registers a window class T kept in the form registry; T must have a default constructor.
 template <class T>

@@ -49,6 +49,7 @@ SlipDateBox::SlipDateBox(QWidget* parent) : QDateEdit(parent) {
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(QStringLiteral("yyyy 年 MM 月 dd 日"));
     setDate(minimumDate());
+    setBoxKind(this, BoxKind::Date);
 }
 
 qint32 SlipDateBox::value() const {
@@ -185,6 +186,7 @@ void frm整備伝票::buildWindow() {
     Cmb_Denban->setObjectName(QStringLiteral("Cmb_Denban"));
     Cmb_Denban->setMaximumWidth(120);
     tavro::widenToText(Cmb_Denban, QStringLiteral("2147483647"));
+    setBoxKind(Cmb_Denban, BoxKind::Code);
     DenDate = new SlipDateBox(this);
     DenDate->setObjectName(QStringLiteral("DenDate"));
     MaxSu = valueLabel(QStringLiteral("MaxSu"), this, 70);
@@ -208,6 +210,7 @@ void frm整備伝票::buildWindow() {
     KokyakuCode->setAlignment(Qt::AlignRight);
     KokyakuCode->setValidator(new QIntValidator(0, 999999999, KokyakuCode));
     tavro::widenToText(KokyakuCode, QStringLiteral("99999999"));
+    setBoxKind(KokyakuCode, BoxKind::Code);
     Command1 = button(QStringLiteral("検索"), QStringLiteral("Command1"), customer);
     Command2 = button(QStringLiteral("追加"), QStringLiteral("Command2"), customer);
     KokyakuName = valueLabel(QStringLiteral("KokyakuName"), customer, 200);
@@ -310,6 +313,10 @@ void frm整備伝票::buildWindow() {
     cmb担当[1] = growableBox(QStringLiteral("cmb担当_1"), SSP);
     Combo2 = growableBox(QStringLiteral("Combo2"), SSP);
     for (int i = 0; i < 7; ++i) Combo1[size_t(i)] = growableBox(QStringLiteral("Combo1_%1").arg(i), this);
+    // The fee boxes hold amounts only.
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1[0], Combo1[1], Combo1[2], Combo1[3], Combo1[4], Combo1[5],
+                                                      Combo1[6], Combo2})
+        setBoxKind(w, BoxKind::Amount);
     Combo1[6]->setParent(SSP);
     {
         auto* g = new QGridLayout(SSP);
@@ -511,7 +518,10 @@ void frm整備伝票::buildWindow() {
         if (w) showModal(w, this);
     };
 
-    m_chain = new EntryChain({{cmbSagyouNM, to(cmb担当[0])},
+    // Enter in the customer code leaves it for the mileage, as 検索 does: leaving looks the
+    // customer up.
+    m_chain = new EntryChain({{KokyakuCode, to(Soukou)},
+                              {cmbSagyouNM, to(cmb担当[0])},
                               {cmb担当[0], to(cmb担当[1])},
                               {cmb担当[1], to(vsFGrid)},
                               {GenkaKotin, to(GenkaBuhin)},

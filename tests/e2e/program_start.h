@@ -1,11 +1,13 @@
 #pragma once
 // The program started on a test's program folder as the shop starts it (Main with the program's
 // hooks): frame is its main window, which ends the process through pus_EndProcess.
+#include "platform/formregistry.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
 #include "shell/moduletavro2.h"
 #include "support/programfolder_fixture.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include <gtest/gtest.h>
@@ -20,5 +22,41 @@ inline void startTheProgram(tavro::test::ProgramFolder& folder, QPointer<frmMDI>
     ASSERT_TRUE(frame);
     frame->endProcess = [] { pus_EndProcess(); };
 }
+
+// A test with the program started on its program folder, its component libraries installed (the
+// windows as the shop sees them), and ended after the test. beforeStart prepares the folder.
+class StartedProgramTest : public tavro::test::ProgramFolderTest {
+protected:
+    tavro::test::ProgramFolder::Options options() const override {
+        tavro::test::ProgramFolder::Options o;
+        o.copyBinaries = true;
+        return o;
+    }
+    virtual void beforeStart() {}
+    void SetUp() override {
+        ProgramFolderTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(beforeStart());
+        folder->closeDb();
+        ASSERT_NO_FATAL_FAILURE(startTheProgram(*folder, frame));
+        settled();
+    }
+    void TearDown() override {
+        if (frame) {
+            folder->answer(tavro::vbYes);
+            frame->TlbMain_ButtonClick(QStringLiteral("bEND"));
+            delete frame.data();
+        }
+        tavro::unloadAllForms();
+        settled();
+        ProgramFolderTest::TearDown();
+    }
+    static void settled() {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+    }
+    QPointer<frmMDI> frame;
+};
 
 }  // namespace e2e_test

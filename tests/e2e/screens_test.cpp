@@ -139,32 +139,7 @@ void showALongCustomerAndVehicle(tavro::consoles::CustomerPanel* customer, tavro
     vehicle->show();
 }
 
-class Screens : public tavro::test::ProgramFolderTest {
-protected:
-    // The program with its component libraries: the windows as the shop sees them.
-    tavro::test::ProgramFolder::Options options() const override {
-        tavro::test::ProgramFolder::Options o;
-        o.copyBinaries = true;
-        return o;
-    }
-    void SetUp() override {
-        ProgramFolderTest::SetUp();
-        folder->closeDb();
-        ASSERT_NO_FATAL_FAILURE(e2e_test::startTheProgram(*folder, frame));
-        settle();
-    }
-    void TearDown() override {
-        if (frame) {
-            folder->answer(tavro::vbYes);
-            frame->TlbMain_ButtonClick(QStringLiteral("bEND"));
-            delete frame.data();
-        }
-        tavro::unloadAllForms();
-        settle();
-        ProgramFolderTest::TearDown();
-    }
-    QPointer<frmMDI> frame;
-};
+class Screens : public e2e_test::StartedProgramTest {};
 
 }  // namespace
 

@@ -515,24 +515,17 @@ QString AmountBox::shown(const QString& text) {
     QString t = halfWidthNumber(text);
     t.remove(u',');
     t = t.trimmed();
-    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(\\.\\d*)?$"));
     const QRegularExpressionMatch m = number.match(t);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return t;
-    // Rounded half away from zero, as the format pattern does, on the digits themselves so that
-    // no length of number overflows.
+    if (!m.hasMatch() || m.captured(2).isEmpty()) return t;
+    // The whole yen with separators; a point and the digits typed after it stay as typed (a
+    // whole amount's field refuses them when it is stored: they are never rounded away).
     QString whole = m.captured(2);
-    if (whole.isEmpty()) whole = QStringLiteral("0");
-    const QString fraction = m.captured(3);
-    if (!fraction.isEmpty() && fraction[0] >= u'5') {
-        qsizetype i = whole.size() - 1;
-        while (i >= 0 && whole[i] == u'9') whole[i--] = u'0';
-        if (i < 0) whole.prepend(u'1');
-        else whole[i] = QChar(whole[i].unicode() + 1);
-    }
     while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
-    if (whole == u"0") return {};
+    const QString fraction = m.captured(3);
+    if (whole == u"0" && fraction.isEmpty()) return {};
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
-    return m.captured(1) == u"-" ? u'-' + whole : whole;
+    return (m.captured(1) == u"-" ? QStringLiteral("-") : QString()) + whole + fraction;
 }
 
 namespace {

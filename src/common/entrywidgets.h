@@ -150,9 +150,10 @@ public:
     // when it is not one number whole ("5e2", "1000円", a lone "-").
     TypedNumber typed() const;
     void setValue(qint64 amount);
-    // The text as the box shows it: commas removed and trimmed; a text that reads as a number
-    // becomes that number rounded to a whole number in "###,###,###" (0 the empty text); any
-    // other text stays as it is (without its commas).
+    // The text as the box shows it: commas removed and trimmed; the whole part of a text that
+    // reads as a number laid out in "###,###,###" (0 the empty text), a point and the digits
+    // after it as typed (never rounded away: the store refuses them); any other text stays as it
+    // is (without its commas).
     static QString shown(const QString& text);
 
 private:

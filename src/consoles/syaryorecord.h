@@ -57,10 +57,12 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
 // The highest vehicle ID ever given (0 when none). Throws DbError.
 qint32 highestVehicleId(Database& db);
 
+// The serial number of a plate: four digits at most, 0 for a plate without one.
+inline constexpr FieldRange kPlateSerialRange{0, 9999};
 // The numbers the writer stores in a number field as they are: the range of the field's type,
 // from 0 up for a column the writer stores as 0 below 1 (a measure, a mileage, a period, an
 // amount of the inspection), so that a window refuses a negative number for it rather than
-// store 0. A text field holds none.
+// store 0; a plate's serial number within its four digits. A text field holds none.
 FieldRange storedRange(const SyaryoField& f);
 
 }  // namespace tavro::consoles

@@ -296,7 +296,7 @@ bool Kokyaku::save() {
     tavro::FieldNumbers numbers;
     decltype(g_Kokyaku.締め日) closingDay = 0;
     decltype(g_Kokyaku.請求残高) balance = 0;
-    numbers.take(closingDay, numberOf(Sime), u("請求締め日"));
+    numbers.take(closingDay, numberOf(Sime), tavro::customers::kClosingDayRange, u("請求締め日"));
     numbers.take(balance, numberOf(ZanKin), u("請求残高"));
     if (!tavro::numbersFitOrSay(numbers.refused(), this)) return false;
     try {

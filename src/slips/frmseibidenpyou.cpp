@@ -85,6 +85,10 @@ QString cut(const QString& s) {
     return t;
 }
 
+// The numbers the header's cost columns hold, and its fees (whole yen, none below 0).
+constexpr FieldRange kCostRange = FieldRange::of<qint32>();
+constexpr FieldRange kFeeRange = FieldRange::counting<qint32>();
+
 // The value of a fee box: its text without "," and blanks, to the nearest whole yen.
 qint64 feeValue(const QComboBox* box) {
     return money::round(money::amountNumber(box->currentText().trimmed().toStdString()));
@@ -751,10 +755,12 @@ bool frm整備伝票::pf_伝票Add() {
     h.日付 = DenDate->value();
     h.顧客コード = wholeNumberOf(KokyakuCode->text());
     h.totals = currentTotals();
-    FieldNumbers numbers;  // each typed number whole, in its field: the others are refused, never cut
-    numbers.take(h.原価工賃, GenkaKotin->typed(), kAmountRange, QStringLiteral("原価工賃"));
-    numbers.take(h.原価部品, GenkaBuhin->typed(), kAmountRange, QStringLiteral("原価部品"));
-    numbers.take(h.原価消費税, GenkaSyohi->typed(), kAmountRange, QStringLiteral("原価消費税"));
+    // Each typed number whole, in its column (the costs in whole yen of 32 bits): the others are
+    // refused, never cut.
+    FieldNumbers numbers;
+    numbers.take(h.原価工賃, GenkaKotin->typed(), kCostRange, QStringLiteral("原価工賃"));
+    numbers.take(h.原価部品, GenkaBuhin->typed(), kCostRange, QStringLiteral("原価部品"));
+    numbers.take(h.原価消費税, GenkaSyohi->typed(), kCostRange, QStringLiteral("原価消費税"));
     h.作業名 = 作業名;
     h.担当名 = 担当名[0];
     h.作業担当名 = 担当名[1];
@@ -763,13 +769,15 @@ bool frm整備伝票::pf_伝票Add() {
     h.作業担当CD = 担当CD[1];
     h.納車予定日 = ImNouSyaBI->value();
     numbers.take(h.走行距離, Soukou->typed(), FieldRange::counting<qint32>(), QStringLiteral("走行距離"));
+    const char* const feeCaptions[7] = {"自賠責保険料", "車両重量税", "車検代行料", "印紙代", "自動車税", "JAF", "任意保険料"};
+    for (size_t i = 0; i < 7; ++i)
+        numbers.take(h.fees[i], typedGroupedNumber(Combo1[i]->currentText()), kFeeRange, QString::fromUtf8(feeCaptions[i]));
     if (!numbersFitOrSay(numbers.refused(), this)) {
         Soukou->setFocus();
         return false;
     }
     h.入庫日 = NDate->value();
     h.請求発行済 = qint32(flagStored(HFlag->isChecked(), shownIssued));
-    for (int i = 0; i < 7; ++i) h.fees[size_t(i)] = feeValue(Combo1[size_t(i)]);
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
         settleSlipCustomer();  // the slip is now stored under the customer shown
@@ -1112,6 +1120,9 @@ void frm整備伝票::addFeeAmount(QComboBox* box, int list) {
         box->setEditText({});
         return;
     }
+    // A text that is no amount a fee holds is not offered to the list: it stays as typed, for
+    // the save to refuse.
+    if (const TypedNumber fee = typedGroupedNumber(typed); !fee.whole || !kFeeRange.holds(fee.value)) return;
     // The file keeps amounts as they were typed: "17650" in the list is the amount 17,650.
     for (int i = 0; i < box->count(); ++i)
         if (AmountBox::shown(box->itemText(i)) == a) {

@@ -40,6 +40,8 @@ TEST(AmountBox, TypedKeysShowTheAmountWithSeparators) {
         {"１２３４５", "12,345", 12345},  // full-width digits as typed in Japanese mode
         {"12a", "12a", 12},              // not a number: left as typed
         {"1234567890123", "1,234,567,890,123", 1234567890123},
+        {"1.5", "1.5", 2},               // a point stays where it was typed (never "15")
+        {"12345.67", "12,345.67", 12346},
     };
     for (const Case& c : cases) {
         tavro::AmountBox box;
@@ -54,8 +56,8 @@ TEST(AmountBox, PlainNumbersSetByTheProgramAreFormattedToo) {
     tavro::AmountBox box;
     box.setValue(5000);
     EXPECT_EQ(box.text(), q("5,000"));
-    box.setText(q("1,234.5"));
-    EXPECT_EQ(box.text(), q("1,235"));
+    box.setText(q("1234.5"));
+    EXPECT_EQ(box.text(), q("1,234.5"));  // a fraction is kept for the store to refuse, not rounded away
     box.setValue(0);
     EXPECT_EQ(box.text(), QString());
     // Deleting a digit re-groups what is left.
@@ -251,6 +253,7 @@ TEST(ByteLimit, AnAmountBoxStopsAtTheDigitsTypedNotAtItsSeparators) {
         {"", "１２３４５６７８９０", "123,456,789", true},
         {"12,345", "67890", "123,456,789", true},
         {"", "-12345678", "-12,345,678", false},
+        {"", "123456.5", "123,456.5", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.before) + " + " + c.typed + (c.paste ? " pasted" : " typed"));

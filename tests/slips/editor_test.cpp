@@ -568,6 +568,12 @@ TEST_F(SlipEditorTest, TheCountsFollowASlipJustStored) {
 
 TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
     open();
+    // Enter in the customer code leaves it for the mileage, as 検索 does: the customer is looked up.
+    editor->KokyakuCode->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(editor->KokyakuCode, "7");
+    QTest::keyClick(editor->KokyakuCode, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->Soukou);
+    EXPECT_EQ(editor->KokyakuName->text(), u("山田太郎"));
     editor->cmbSagyouNM->setFocus();
     QTest::keyClick(editor->cmbSagyouNM, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), editor->cmb担当[0]);

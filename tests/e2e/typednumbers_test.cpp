@@ -442,6 +442,9 @@ const std::map<QString, const char*> kNotStoring = {
     {u("PrintAll"), "the margins of a list print, read as it prints"},
     {u("frmPrnA4SET"), "the print margins of a layout, kept with it"},
     {u("frmPrnHAGAKI裏"), "the print margins of a layout, kept with it"},
+    {u("frm軽車検"), "the print margins of a layout, kept with it"},
+    {u("frm軽車検申請管理"), "the print margins of a layout, kept with it"},
+    {u("frmPrnJIBAI"), "the print margins of a layout, kept with it"},
     {u("frm顧客編集"), "the partner card's 締日 and 決済日, which nothing reads or stores"},
 };
 

@@ -5,6 +5,7 @@
 // number, an amount, a date, a code, a postal code, a telephone number, or text). The tables of
 // the rules about boxes take their subjects from here, so that a window or a box nobody thought
 // of is a subject too.
+#include "documents/jibaicontract.h"
 #include "documents/syaken_fixture.h"
 #include "platform/grid.h"
 #include "platform/inputmethod.h"
@@ -123,6 +124,10 @@ inline void writeOpenersHandOffs(ProgramFolder& folder) {
     table.setTextMatrix(0, 1, QStringLiteral("顧客名１"));
     table.setTextMatrix(1, 1, QStringLiteral("山田太郎"));
     ASSERT_TRUE(table.saveGrid(folder.file(QStringLiteral("hyou.vsg"))));
+    // The compulsory-insurance application as its entry window hands it to the layout window.
+    Grid jibai;
+    jibai::fillJibaiGrid(jibai, {});
+    ASSERT_TRUE(jibai.saveGrid(folder.file(QStringLiteral("Jibai.vsg"))));
 }
 
 // Opens every window the program has registered (registerWindows of the program's start-up must

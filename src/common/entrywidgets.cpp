@@ -90,16 +90,29 @@ const char* const kLimitProperty = "tavroByteLimit";
 
 // Watches the user's edits of one box: each event that can insert text (keys, input-method
 // commits, drops, the context menu's paste, the middle button's paste) runs first, then what it
-// inserted is cut to the bytes that are left.
+// inserted is fitted: to the digits of a digits-only box, and to the bytes that are left.
 class ByteLimiter : public QObject {
 public:
-    explicit ByteLimiter(QLineEdit* box) : QObject(box), m_box(box) {}
+    explicit ByteLimiter(QLineEdit* box) : QObject(box), m_box(box) { setObjectName(QStringLiteral("tavroByteLimiter")); }
+
+    // The box's limiter, made on first use. (The class has no meta-object of its own: it is found
+    // by its name.)
+    static ByteLimiter* of(QLineEdit* box) {
+        auto* limiter = dynamic_cast<ByteLimiter*>(box->findChild<QObject*>(QStringLiteral("tavroByteLimiter"), Qt::FindDirectChildrenOnly));
+        if (!limiter) {
+            limiter = new ByteLimiter(box);
+            box->installEventFilter(limiter);
+        }
+        return limiter;
+    }
+
+    int limit = 0;            // bytes; 0: none
+    bool digitsOnly = false;  // a postal code part
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched != m_box || m_inside || !inserts(event)) return QObject::eventFilter(watched, event);
-        const int limit = byteLimit(m_box);
-        if (limit <= 0) return QObject::eventFilter(watched, event);
+        if (limit <= 0 && !digitsOnly) return QObject::eventFilter(watched, event);
         const QString before = m_box->text();
         if (event->type() == QEvent::InputMethod) {
             // Through the box's other handlers too: a closed box's input-method text is made half
@@ -110,7 +123,8 @@ protected:
         } else {
             watched->event(event);  // the box's own handling, now
         }
-        fit(before, limit);
+        if (auto* amount = dynamic_cast<AmountBox*>(m_box)) fitAmount(amount, before);
+        else fit(before);
         return true;
     }
 
@@ -136,30 +150,76 @@ private:
         }
     }
 
-    void fit(const QString& before, int limit) {
-        const QString after = m_box->text();
+    // The run an edit put in place of another: what lies between the common start (head
+    // characters) and the common end (tail characters) of the text before and after.
+    struct Edit {
+        qsizetype head = 0, tail = 0;
+        QString inserted;
+    };
+    static Edit editBetween(const QString& before, const QString& after) {
+        Edit e;
+        while (e.head < before.size() && e.head < after.size() && before[e.head] == after[e.head]) ++e.head;
+        while (e.tail < before.size() - e.head && e.tail < after.size() - e.head &&
+               before[before.size() - 1 - e.tail] == after[after.size() - 1 - e.tail])
+            ++e.tail;
+        e.inserted = after.mid(e.head, after.size() - e.head - e.tail);
+        return e;
+    }
+
+    // The characters of an inserted run the box takes, in the order typed: a digits-only box
+    // keeps the digits, full-width ones as half-width.
+    QString taken(const QString& inserted) const {
+        if (!digitsOnly) return inserted;
+        QString digits;
+        for (QChar c : halfWidthNumber(inserted))
+            if (c >= u'0' && c <= u'9') digits += c;
+        return digits;
+    }
+
+    // Whether a text the edit made is longer than the box takes: beyond the limit, unless it
+    // grew no longer than the text before (a longer stored text can be shortened).
+    bool tooLong(const QString& before, const QString& after) const {
         const int bytes = sjis::byteLength(after);
-        if (bytes <= limit || bytes <= sjis::byteLength(before)) return;
-        // The inserted run: what lies between the common start and the common end.
-        qsizetype head = 0;
-        while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
-        qsizetype tail = 0;
-        while (tail < before.size() - head && tail < after.size() - head &&
-               before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-            ++tail;
-        const QString inserted = after.mid(head, after.size() - head - tail);
-        const QString kept = after.left(head) + after.right(tail);
-        int room = limit - sjis::byteLength(kept);
-        QString fitted;
-        for (char32_t cp : inserted.toUcs4()) {
-            const QString ch = QString::fromUcs4(&cp, 1);
-            const int w = sjis::byteLength(ch);
-            if (w > room) break;
-            room -= w;
-            fitted += ch;
+        return limit > 0 && bytes > limit && bytes > sjis::byteLength(before);
+    }
+
+    void fit(const QString& before) {
+        const QString after = m_box->text();
+        const Edit e = editBetween(before, after);
+        const QString kept = after.left(e.head) + after.right(e.tail);
+        QString fitted = taken(e.inserted);
+        if (tooLong(before, kept.left(e.head) + fitted + kept.right(e.tail))) {
+            int room = limit - sjis::byteLength(kept);
+            QString cut;
+            for (char32_t cp : fitted.toUcs4()) {
+                const QString ch = QString::fromUcs4(&cp, 1);
+                const int w = sjis::byteLength(ch);
+                if (w > room) break;
+                room -= w;
+                cut += ch;
+            }
+            fitted = cut;
         }
-        m_box->setText(after.left(head) + fitted + after.right(tail));
-        m_box->setCursorPosition(int(head + fitted.size()));
+        if (fitted == e.inserted) return;
+        m_box->setText(after.left(e.head) + fitted + after.right(e.tail));
+        m_box->setCursorPosition(int(e.head + fitted.size()));
+    }
+
+    // An amount box lays its text out as it goes (the separators move): the edit is found in the
+    // text without separators, and as much of what was typed is kept as fits once laid out.
+    void fitAmount(AmountBox* box, const QString& before) {
+        if (!tooLong(before, box->text())) return;
+        const auto bare = [](QString t) { return t.remove(u','); };
+        const QString was = bare(before);
+        const Edit e = editBetween(was, bare(box->text()));
+        QString typed = e.inserted;
+        const auto layOut = [&] { return AmountBox::shown(was.left(e.head) + typed + was.right(e.tail)); };
+        QString laid = layOut();
+        while (tooLong(before, laid) && !typed.isEmpty()) {
+            typed.chop(1);
+            laid = layOut();
+        }
+        box->setText(laid);
     }
 
     QLineEdit* m_box;
@@ -172,17 +232,24 @@ void limitBytes(QLineEdit* box, int maxBytes) {
     if (!box) return;
     // The box's own limit counts characters and cuts setText: it is never used.
     box->setMaxLength(32767);
-    const bool watched = box->property(kLimitProperty).isValid();
     box->setProperty(kLimitProperty, std::max(0, maxBytes));
-    if (!watched) box->installEventFilter(new ByteLimiter(box));
+    ByteLimiter::of(box)->limit = std::max(0, maxBytes);
 }
 
 int byteLimit(const QLineEdit* box) { return box ? box->property(kLimitProperty).toInt() : 0; }
+
+void postalCodePart(QLineEdit* box, int digits) {
+    if (!box) return;
+    setBoxKind(box, BoxKind::PostalCode);
+    limitBytes(box, digits);
+    ByteLimiter::of(box)->digitsOnly = true;
+}
 
 // ---- date box ----
 
 EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
     setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhLatinOnly);
+    setBoxKind(this, BoxKind::Date);
     // Wide enough for its longest date in the era form it shows while typed into.
     widenToText(this, display(20261228));
 }
@@ -440,6 +507,7 @@ void keepReadingWidth(QLineEdit* box, std::function<void()> changed) {
 AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin);
+    setBoxKind(this, BoxKind::Amount);
     connect(this, &QLineEdit::textChanged, this, [this] { reformat(); });
 }
 
@@ -447,24 +515,17 @@ QString AmountBox::shown(const QString& text) {
     QString t = halfWidthNumber(text);
     t.remove(u',');
     t = t.trimmed();
-    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    static const QRegularExpression number(QStringLiteral("^([+-]?)(\\d*)(\\.\\d*)?$"));
     const QRegularExpressionMatch m = number.match(t);
-    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return t;
-    // Rounded half away from zero, as the format pattern does, on the digits themselves so that
-    // no length of number overflows.
+    if (!m.hasMatch() || m.captured(2).isEmpty()) return t;
+    // The whole yen with separators; a point and the digits typed after it stay as typed (a
+    // whole amount's field refuses them when it is stored: they are never rounded away).
     QString whole = m.captured(2);
-    if (whole.isEmpty()) whole = QStringLiteral("0");
-    const QString fraction = m.captured(3);
-    if (!fraction.isEmpty() && fraction[0] >= u'5') {
-        qsizetype i = whole.size() - 1;
-        while (i >= 0 && whole[i] == u'9') whole[i--] = u'0';
-        if (i < 0) whole.prepend(u'1');
-        else whole[i] = QChar(whole[i].unicode() + 1);
-    }
     while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
-    if (whole == u"0") return {};
+    const QString fraction = m.captured(3);
+    if (whole == u"0" && fraction.isEmpty()) return {};
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
-    return m.captured(1) == u"-" ? u'-' + whole : whole;
+    return (m.captured(1) == u"-" ? QStringLiteral("-") : QString()) + whole + fraction;
 }
 
 namespace {

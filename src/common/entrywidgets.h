@@ -58,7 +58,9 @@ QString memoStored(const QString& shown);
 
 // Limits what the user types or pastes into the box to maxBytes Shift-JIS bytes (a full-width
 // character counts two): a paste is cut to what fits, a key that does not fit is dropped.
-// setText is never cut, and a box already holding a longer text can still be shortened.
+// setText is never cut, and a box already holding a longer text can still be shortened. A box
+// that lays its text out as it is typed (an amount box's separators) is cut in what was typed,
+// as if it were typed key by key: its separators never make another number of it.
 // maxBytes 0 removes the limit.
 void limitBytes(QLineEdit* box, int maxBytes);
 // The limit set on the box (0: none).
@@ -80,6 +82,15 @@ void keepReadingWidth(QLineEdit* box, std::function<void()> changed = {});
 
 // ---- input method per box ----
 // ImeMode, setImeMode and imeMode: platform/inputmethod.h.
+
+// ---- what a box holds ----
+// BoxKind, setBoxKind and boxKind: platform/inputmethod.h.
+
+// A box for a part of a postal code typed in two boxes (the three digits, the four): a postal
+// code box that takes digits only, at most `digits` of them. What is typed or pasted keeps its
+// digits (full-width ones as half-width) up to that count; letters and signs are dropped. A
+// stored code the window shows in it stays whole.
+void postalCodePart(QLineEdit* box, int digits);
 
 // ---- date box ----
 
@@ -139,9 +150,10 @@ public:
     // when it is not one number whole ("5e2", "1000円", a lone "-").
     TypedNumber typed() const;
     void setValue(qint64 amount);
-    // The text as the box shows it: commas removed and trimmed; a text that reads as a number
-    // becomes that number rounded to a whole number in "###,###,###" (0 the empty text); any
-    // other text stays as it is (without its commas).
+    // The text as the box shows it: commas removed and trimmed; the whole part of a text that
+    // reads as a number laid out in "###,###,###" (0 the empty text), a point and the digits
+    // after it as typed (never rounded away: the store refuses them); any other text stays as it
+    // is (without its commas).
     static QString shown(const QString& text);
 
 private:

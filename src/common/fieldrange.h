@@ -31,12 +31,12 @@ struct FieldRange {
         return {0, qint64(std::numeric_limits<T>::max())};
     }
     bool holds(qint64 value) const { return value >= min && value <= max; }
-    // A number read from a text (any size): whole to the nearest, a half to the even neighbour.
+    // A number read from a text (any size): held when it is a whole number in the range. A
+    // fraction is never rounded into a whole field ("1.5" is no count, no day, no yen).
     bool holds(double value) const {
-        if (!std::isfinite(value)) return false;
-        const double whole = std::nearbyint(value);
-        if (whole < -0x1p63 || whole >= 0x1p63) return false;  // beyond every whole type
-        return holds(qint64(whole));
+        if (!std::isfinite(value) || value != std::floor(value)) return false;
+        if (value < -0x1p63 || value >= 0x1p63) return false;  // beyond every whole type
+        return holds(qint64(value));
     }
 };
 

@@ -90,6 +90,8 @@ frmYUBIN::frmYUBIN(QWidget* parent) : QDialog(parent) {
     Text3 = edit("Text3", this);
     List1 = list("List1", this);
     Text1 = edit("Text1", this);
+    // The new code and the old one.
+    for (QLineEdit* e : {Text2, Text1}) setBoxKind(e, BoxKind::PostalCode);
     Command1 = button(QStringLiteral("検索 =>"), "Command1", this);
 
     auto* top = new QGridLayout;

@@ -1,5 +1,6 @@
 #include "common/numberedit.h"
 
+#include "common/entrywidgets.h"
 #include "platform/msgbox.h"
 
 #include <QFocusEvent>
@@ -20,6 +21,7 @@ bool numberSoFar(const QString& text) {
 
 NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setBoxKind(this, BoxKind::Number);
     setValue(Currency{});
     // What the user types or pastes stays one number: anything else is refused with a beep, the
     // box keeps its text. (Qt reports textChanged before textEdited.)

@@ -1,6 +1,7 @@
 #include "common/vbvalue.h"
 
 #include <QMetaType>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <charconv>
@@ -280,7 +281,25 @@ QString typedNumberText(const QString& text) { return leadingTypedNumber(typedTe
 
 TypedNumber typedNumber(const QString& text) { return readTyped(typedText(text)); }
 
-TypedNumber typedGroupedNumber(const QString& text) { return readTyped(typedText(text).remove(u',')); }
+namespace {
+// The typed text with its thousands separators read through where they stand as separators: a
+// run of digits and commas that begins the number (after its sign) and holds one to three
+// digits, then groups of three each after one comma. Elsewhere a comma stays and ends the number
+// ("1,,2", ",5" and "1,5" are no numbers whole).
+QString separatorsReadThrough(const QString& typed) {
+    qsizetype start = 0;
+    if (start < typed.size() && (typed[start] == u'-' || typed[start] == u'+')) ++start;
+    qsizetype end = start;
+    while (end < typed.size() && (typed[end].isDigit() || typed[end] == u',')) ++end;
+    const QString run = typed.mid(start, end - start);
+    if (!run.contains(u',')) return typed;
+    static const QRegularExpression grouped(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})+$"));
+    if (!grouped.match(run).hasMatch()) return typed;
+    return typed.left(start) + QString(run).remove(u',') + typed.mid(end);
+}
+}  // namespace
+
+TypedNumber typedGroupedNumber(const QString& text) { return readTyped(separatorsReadThrough(typedText(text))); }
 
 QString typedGroupedNumberText(const QString& text) { return leadingTypedNumber(typedText(text).remove(u',')); }
 

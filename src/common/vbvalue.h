@@ -73,8 +73,10 @@ struct TypedNumber {
 // ("5e2" is 5 and not whole; "1,500" is 1 and not whole: boxes that show separators read them
 // with typedGroupedNumber).
 TypedNumber typedNumber(const QString& text);
-// typedNumber of a box that shows thousands separators: every "," (the full-width one too) is
-// removed first ("1,350" is 1350, whole).
+// typedNumber of a box that shows thousands separators: the separators of the number's whole
+// part are read through where they stand as separators (the full-width one too: "1,350" is 1350,
+// whole); a comma anywhere else is no separator ("1,,2", ",5", "1,5" and "12,34" are no numbers
+// whole).
 TypedNumber typedGroupedNumber(const QString& text);
 // The part of the text that reading takes, half-width ("-12.5" of " －12.5e3円"); empty when the
 // text starts with no number.

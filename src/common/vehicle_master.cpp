@@ -7,6 +7,7 @@
 #include "shell/offices.h"
 #include "shell/vehicle.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -93,6 +94,11 @@ bool puf_Split登録番号Whole(const QString& text, PlateParts& parts) {
     parts = {};
     QString plate = text;
     plate.remove(u' ').remove(u'　');
+    // A serial number written the usual way, its four digits parted by a hyphen after the kana
+    // letter ("さ12-34"), is the number the digits make.
+    static const QRegularExpression hyphenated(
+        QStringLiteral("([%1][0-9０-９]{2})[-－‐―ー−]([0-9０-９]{2})$").arg(plateKanaLetters()));
+    plate.replace(hyphenated, QStringLiteral("\\1\\2"));
     puf_Split登録番号(plate, parts);
     const bool digits = std::any_of(plate.cbegin(), plate.cend(), [](QChar c) { return kDigits.contains(c); });
     return parts[0] + parts[1] + parts[2] + parts[3] == plate && (!digits || !parts[2].isEmpty());

@@ -20,7 +20,8 @@ const QString& plateKanaLetters();
 // class number); then digits go to part 1 until a kana letter is seen and to part 3 after
 // it, the kana letter replaces part 2, and every other character goes to part 0.
 void puf_Split登録番号(const QString& text, PlateParts& parts);
-// Splits a whole plate typed into one box into fresh parts. Blanks are left out; the text splits
+// Splits a whole plate typed into one box into fresh parts. Blanks are left out, and so is the
+// hyphen of a serial number written "12-34" after the kana letter; the text splits
 // when its parts joined again give it back (no character lands where it does not belong, no
 // second kana letter is lost) and its digits are told apart by a kana letter (without one, which
 // digits are the number is unknown). An empty text splits into empty parts. False: the text does

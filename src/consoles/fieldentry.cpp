@@ -83,6 +83,13 @@ const ItemEnterRow kItemEnter[] = {
 };
 
 using I = ImeMode;
+namespace K {
+constexpr BoxKind Number = BoxKind::Number;
+constexpr BoxKind DatePart = BoxKind::Date;  // a part of a date typed in parts (the birthday's)
+constexpr BoxKind Code = BoxKind::Code;
+constexpr BoxKind Postal = BoxKind::PostalCode;
+constexpr BoxKind Tel = BoxKind::Telephone;
+}  // namespace K
 constexpr Qt::Alignment kLeft{};
 constexpr Qt::Alignment kCentre = Qt::AlignHCenter | Qt::AlignVCenter;
 constexpr Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
@@ -91,31 +98,31 @@ const InputSetting kInputSettings[] = {
     // The customer half of the two consoles.
     {"txt氏名2", I::Hiragana, 0, kLeft, OnConsoles},
     {"Text2", I::HalfKatakana, 0, kLeft, OnConsoles},
-    {"TEL1", I::Off, 0, kLeft, OnConsoles},
-    {"FAX", I::Off, 0, kLeft, OnConsoles},
-    {"KEITAI", I::Off, 0, kLeft, OnConsoles},
-    {"YUBIN1", I::Off, 0, kRight, OnConsoles},  // its digits typed as the second box's are
-    {"YUBIN2", I::Off, 5, kLeft, OnConsoles},
+    {"TEL1", I::Off, 0, kLeft, OnConsoles, K::Tel},
+    {"FAX", I::Off, 0, kLeft, OnConsoles, K::Tel},
+    {"KEITAI", I::Off, 0, kLeft, OnConsoles, K::Tel},
+    {"YUBIN1", I::Off, 3, kRight, OnConsoles, K::Postal},  // the code's three digits
+    {"YUBIN2", I::Off, 4, kLeft, OnConsoles, K::Postal},   // and its four
     {"Text4", I::Hiragana, 20, kLeft, OnConsoles},
     {"Text3", I::Hiragana, 20, kLeft, OnConsoles},
-    {"txt_SEIREKI", I::Off, 0, kLeft, OnConsoles},
-    {"txt_NEN", I::Off, 4, kCentre, OnConsoles},
-    {"txt_TUKI", I::Off, 2, kLeft, OnConsoles},
-    {"txt_HI", I::Off, 2, kLeft, OnConsoles},
+    {"txt_SEIREKI", I::Off, 0, kLeft, OnConsoles, K::DatePart},
+    {"txt_NEN", I::Off, 4, kCentre, OnConsoles, K::DatePart},
+    {"txt_TUKI", I::Off, 2, kLeft, OnConsoles, K::DatePart},
+    {"txt_HI", I::Off, 2, kLeft, OnConsoles, K::DatePart},
     {"txt_KINMU_MEI", I::Hiragana, 0, kLeft, OnConsoles},
     {"txt_BUKA", I::On, 0, kLeft, OnConsoles},
     {"txtKIN_JYU", I::None, 0, kLeft, OnConsoles},
-    {"txtKIN_TEL", I::Off, 12, kLeft, OnConsoles},
-    {"txtNAI_TEL", I::Off, 0, kLeft, OnConsoles},
+    {"txtKIN_TEL", I::Off, 12, kLeft, OnConsoles, K::Tel},
+    {"txtNAI_TEL", I::Off, 0, kLeft, OnConsoles, K::Tel},
     {"txt_MEMO", I::Hiragana, 0, kLeft, OnConsoles},
     {"txt請求先(0)", I::Hiragana, 0, kLeft, OnConsoles},
-    {"txt請求先(1)", I::None, 0, kLeft, OnConsoles},
-    {"txt請求先(2)", I::Disabled, 0, kLeft, OnConsoles},
+    {"txt請求先(1)", I::Off, 0, kLeft, OnConsoles, K::Postal},
+    {"txt請求先(2)", I::Disabled, 0, kLeft, OnConsoles, K::Tel},
     {"txt請求先(3)", I::Hiragana, 0, kLeft, OnConsoles},
-    {"txt締日", I::Off, 0, kCentre, OnConsoles},
+    {"txt締日", I::Off, 0, kCentre, OnConsoles, K::Number},
     {"txt請求残高", I::Off, 0, kRight, OnConsoles},
     {"txtKouTin", I::Off, 0, kRight, OnConsoles},
-    {"txt割引率", I::Off, 0, kCentre, OnConsoles},
+    {"txt割引率", I::Off, 0, kCentre, OnConsoles, K::Number},
     // The plate: a number part on the console and the vehicle form, the whole plate on the
     // insurance console.
     {"txt登録番号", I::Off, 0, kLeft, OnConsole | OnVehicleForm},
@@ -128,15 +135,15 @@ const InputSetting kInputSettings[] = {
     {"txt_所有住所", I::Hiragana, 0, kLeft, OnAll},
     {"txt_使用氏名", I::Hiragana, 0, kLeft, OnAll},
     {"txt_使用住所", I::Hiragana, 0, kLeft, OnAll},
-    {"txt_型式", I::Off, 0, kLeft, OnAll},
-    {"txt_車体番号", I::Off, 0, kLeft, OnAll},
+    {"txt_型式", I::Off, 0, kLeft, OnAll, K::Code},
+    {"txt_車体番号", I::Off, 0, kLeft, OnAll, K::Code},
     {"txt_型式指定", I::Off, 0, kLeft, OnAll},
     {"txt_種別区分", I::Off, 0, kLeft, OnAll},
-    {"txt_前前軸重", I::Off, 0, kLeft, OnAll},
-    {"txt_前後軸重", I::Off, 0, kLeft, OnAll},
-    {"txt_後前軸重", I::Off, 0, kLeft, OnAll},
-    {"txt_後後軸重", I::Off, 0, kLeft, OnAll},
-    {"txt所有者CD", I::Off, 0, kLeft, OnAll},
+    {"txt_前前軸重", I::Off, 0, kLeft, OnAll, K::Code},
+    {"txt_前後軸重", I::Off, 0, kLeft, OnAll, K::Code},
+    {"txt_後前軸重", I::Off, 0, kLeft, OnAll, K::Code},
+    {"txt_後後軸重", I::Off, 0, kLeft, OnAll, K::Code},
+    {"txt所有者CD", I::Off, 0, kLeft, OnAll, K::Code},
     {"txt_定員", I::Off, 0, kCentre, OnAll},
     {"Text7", I::Off, 0, kCentre, OnAll},
     {"txt_積載", I::Off, 0, kCentre, OnAll},
@@ -144,7 +151,7 @@ const InputSetting kInputSettings[] = {
     {"txt_重量", I::Off, 0, kCentre, OnAll},
     {"txt_総重量", I::Off, 0, kCentre, OnAll},
     {"Text9", I::Off, 0, kCentre, OnAll},
-    {"txt_原動機", I::Off, 0, kCentre, OnAll},
+    {"txt_原動機", I::Off, 0, kCentre, OnAll, K::Code},
     {"txt_排気量", I::Off, 0, kCentre, OnAll},
     {"txt_長さ", I::Off, 0, kCentre, OnAll},
     {"txt_幅", I::Off, 0, kCentre, OnAll},
@@ -153,17 +160,17 @@ const InputSetting kInputSettings[] = {
     {"txt価格", I::Off, 0, kRight, OnAll},
     {"Text10", I::Off, 0, kLeft, OnConsole},  // the console's grade
     // The certificate items.
-    {"Text5(0)", I::Off, 0, kLeft, OnAll},
-    {"Text5(1)", I::Off, 0, kLeft, OnAll},
-    {"Text5(2)", I::Off, 0, kLeft, OnAll},
-    {"Text5(3)", I::Off, 0, kLeft, OnAll},
-    {"Text5(4)", I::Off, 0, kLeft, OnAll},
-    {"Text5(5)", I::Off, 0, kLeft, OnAll},
+    {"Text5(0)", I::Off, 0, kLeft, OnAll, K::Code},
+    {"Text5(1)", I::Off, 0, kLeft, OnAll, K::Code},
+    {"Text5(2)", I::Off, 0, kLeft, OnAll, K::Code},
+    {"Text5(3)", I::Off, 0, kLeft, OnAll, K::Code},
+    {"Text5(4)", I::Off, 0, kLeft, OnAll, K::Code},
+    {"Text5(5)", I::Off, 0, kLeft, OnAll, K::Code},
     {"Text6(0)", I::Off, 0, kCentre, OnAll},
     {"Text6(1)", I::Off, 0, kRight, OnAll},
     {"Text6(2)", I::Off, 0, kRight, OnAll},
     // The contract of the insurance console.
-    {"Text10", I::Off, 0, kLeft, OnInsurance},  // 証券番号
+    {"Text10", I::Off, 0, kLeft, OnInsurance, K::Code},  // 証券番号
     {"Text14(0)", I::Off, 0, kLeft, OnInsurance},
     {"Text14(1)", I::Off, 0, kLeft, OnInsurance},
     {"Text14(2)", I::Off, 0, kLeft, OnInsurance},
@@ -178,10 +185,10 @@ const InputSetting kInputSettings[] = {
     {"Text14(11)", I::Off, 0, kLeft, OnInsurance},
     {"Text13(0)", I::Hiragana, 0, kLeft, OnInsurance},
     {"Text13(1)", I::Hiragana, 0, kLeft, OnInsurance},
-    {"Text11(0)", I::None, 0, kCentre, OnInsurance},
-    {"Text11(1)", I::None, 0, kCentre, OnInsurance},
-    {"Text11(2)", I::None, 0, kCentre, OnInsurance},
-    {"Text11(3)", I::None, 0, kCentre, OnInsurance},
+    {"Text11(0)", I::Off, 0, kCentre, OnInsurance, K::Number},
+    {"Text11(1)", I::Off, 0, kCentre, OnInsurance, K::Number},
+    {"Text11(2)", I::Off, 0, kCentre, OnInsurance, K::Number},
+    {"Text11(3)", I::Off, 0, kCentre, OnInsurance, K::Number},
 };
 
 unsigned maskOf(VehicleFormKind form) {
@@ -243,8 +250,10 @@ void applyInputSettings(VehicleFormKind form, const FieldLookup& find) {
         QWidget* w = find(u8(s.name));
         if (!w) continue;
         setImeMode(w, s.ime);
+        if (s.kind != BoxKind::Text) setBoxKind(w, s.kind);
         if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (s.maxBytes > 0) limitBytes(e, s.maxBytes);
+            if (s.kind == BoxKind::PostalCode && s.maxBytes > 0) postalCodePart(e, s.maxBytes);
+            else if (s.maxBytes > 0) limitBytes(e, s.maxBytes);
             if (s.align) e->setAlignment(s.align);
         }
     }

@@ -64,9 +64,13 @@ enum FormMask : unsigned { OnConsole = 1, OnVehicleForm = 2, OnInsurance = 4, On
 struct InputSetting {
     const char* name;
     ImeMode ime;
-    int maxBytes;  // 0: no limit
+    int maxBytes;  // 0: no limit; a postal code box with a length: that many digits
     Qt::Alignment align;  // {}: left as it is
     unsigned forms;
+    // What the box holds: a box of a number, a code, a postal code or a telephone number takes
+    // no input-method text, whatever ime says. (The number boxes of the vehicle half are of
+    // their kind by the panel's table.)
+    BoxKind kind = BoxKind::Text;
 };
 std::span<const InputSetting> inputSettings();
 // Applies the rows of the form to its boxes (a box the form lacks is passed over).

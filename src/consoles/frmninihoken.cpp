@@ -587,6 +587,7 @@ void frm任意保険顧客::buildUi() {
         w->installEventFilter(this);
     m_changeWatch = new ChangeWatch(this);
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3[0], Combo3[1], ImDate2[1]}) m_changeWatch->watch(w);
+    for (QLineEdit* e : Text11) m_changeWatch->watch(e);
     connect(line(QStringLiteral("txt登録番号")), &QLineEdit::textChanged, this, [this](const QString& t) {
         if (clearingFlag == 0 && trimBlanks(t).isEmpty()) openPlateBuilder();
     });
@@ -862,9 +863,11 @@ Contract frm任意保険顧客::collectContract() const {
 RefusedNumbers frm任意保険顧客::refusedCounts() const {
     // The four counts share one caption, named once.
     FieldNumbers numbers;
+    // A count typed is a whole number from 0 (a count of older data passed through stays).
     for (QLineEdit* e : Text11) {
-        double count = 0;
-        numbers.take(count, typedNumber(e->text()), kAnyDecimal, QStringLiteral("前契約の事故件数（含未払）"));
+        if (m_changeWatch && !m_changeWatch->changed(e)) continue;
+        qint32 count = 0;
+        numbers.take(count, typedNumber(e->text()), FieldRange::counting<qint32>(), QStringLiteral("前契約の事故件数（含未払）"));
     }
     RefusedNumbers refused = numbers.refused();
     refused.notNumbers.removeDuplicates();

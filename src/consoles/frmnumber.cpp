@@ -7,6 +7,7 @@
 #include "consoles/vehiclepanel.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
@@ -100,6 +101,8 @@ frmNumber::frmNumber(QWidget* parent) : QDialog(parent) {
         connect(Text1[i], &QLineEdit::textChanged, this, [this, i] { partChanged(i); });
     }
     Text1[3]->setMaxLength(consoles::kSerialDigits);
+    // The class number and the serial number are typed in half width.
+    for (QLineEdit* e : {Text1[1], Text1[3]}) setBoxKind(e, BoxKind::Code);
     auto list = [this](const char* name) {
         auto* l = new QListWidget(this);
         l->setObjectName(QString::fromUtf8(name));

@@ -52,8 +52,9 @@ void upperCased(QLineEdit* e) {
 void padNumber(QLineEdit* e, int digits) {
     if (!e) return;
     const TypedNumber n = typedNumber(e->text());
-    if (n.blank || !n.whole || n.value < 0 || n.value > 1e15) return;  // ("1e3" stays, for the save to refuse)
-    e->setText(QString::number(qint64(std::nearbyint(n.value))).rightJustified(digits, u'0'));
+    // Only a whole number is padded: "1e3" and "1.5" stay as typed, for the save to refuse.
+    if (n.blank || !n.whole || n.value < 0 || n.value > 1e15 || n.value != std::floor(n.value)) return;
+    e->setText(QString::number(qint64(n.value)).rightJustified(digits, u'0'));
 }
 
 }  // namespace

@@ -117,6 +117,7 @@ FieldRange storedRange(const SyaryoField& f) {
             if constexpr (std::is_same_v<M, QString>) {
                 return {};
             } else {
+                if (f == SyaryoField{&typSyaryo::車両番号}) return kPlateSerialRange;
                 for (const Column& c : kColumns)
                     if (c.field == f && c.rule == Rule::N) return FieldRange::counting<M>();
                 return FieldRange::of<M>();

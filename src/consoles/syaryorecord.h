@@ -67,10 +67,12 @@ struct NamedVehicle {
 };
 std::optional<NamedVehicle> storedVehicleName(Database& db, qint32 vehicleId);
 
+// The serial number of a plate: four digits at most, 0 for a plate without one.
+inline constexpr FieldRange kPlateSerialRange{0, 9999};
 // The numbers the writer stores in a number field as they are: the range of the field's type,
 // from 0 up for a column the writer stores as 0 below 1 (a measure, a mileage, a period, an
 // amount of the inspection), so that a window refuses a negative number for it rather than
-// store 0. A text field holds none.
+// store 0; a plate's serial number within its four digits. A text field holds none.
 FieldRange storedRange(const SyaryoField& f);
 
 }  // namespace tavro::consoles

@@ -153,7 +153,12 @@ qint64 wholeForRange(double v) { return qint64(std::clamp(std::nearbyint(v), -1e
 // A displacement text as typed: litres when it holds ".", else cc. A blank text is 0.
 TypedNumber typedDisplacement(const QString& text) {
     TypedNumber n = typedGroupedNumber(text);
-    if (blanksTrimmed(halfWidthNumber(text)).contains(u'.')) n.value *= 1000.0;
+    if (blanksTrimmed(halfWidthNumber(text)).contains(u'.')) {
+        // Litres to cc: litres typed to the third decimal are whole cc (32.767 is 32767, not a
+        // hair beside it); a finer fraction stays one, for the save to refuse.
+        const double cc = n.value * 1000.0, whole = std::nearbyint(cc);
+        n.value = std::abs(cc - whole) < 1e-6 ? whole : cc;
+    }
     return n;
 }
 
@@ -236,6 +241,7 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         case K::Check: w = new QCheckBox(QString::fromUtf8(v.caption), form); break;
         }
         w->setObjectName(objectNameOf(name));
+        if (v.kind == K::Number || v.kind == K::Displacement) setBoxKind(w, BoxKind::Number);
         m_boxes.insert(name, w);
         if (v.kind != K::Check) m_captions.insert(w, caption(QString::fromUtf8(v.caption)));
     }

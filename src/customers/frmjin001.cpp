@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
@@ -303,6 +304,8 @@ void frmJin001::buildUi() {
     txt氏名2 = edit(QStringLiteral("txt氏名2"));
     for (int i = 0; i < 4; ++i) Text1[i] = edit(QStringLiteral("Text1_%1").arg(i));
     txt住所 = edit(QStringLiteral("txt住所"));
+    tavro::setBoxKind(Text1[1], tavro::BoxKind::PostalCode);
+    for (QLineEdit* e : {Text1[2], Text1[3]}) tavro::setBoxKind(e, tavro::BoxKind::Telephone);
     const std::pair<QString, QLineEdit*> fields[] = {
         {QStringLiteral("顧客名１"), txt氏名1}, {QStringLiteral("顧客名２"), txt氏名2}, {QStringLiteral("ヨミ仮名"), Text1[0]},
         {QStringLiteral("郵便番号"), Text1[1]}, {QStringLiteral("住所"), txt住所},     {QStringLiteral("電話番号"), Text1[2]},

@@ -124,7 +124,7 @@ void frm顧客のみ::buildUi() {
     SEX->setObjectName(QStringLiteral("SEX"));
     SEX->setEditable(true);
     YUBIN1 = line("YUBIN1");
-    YUBIN2 = line("YUBIN2", 5);
+    YUBIN2 = line("YUBIN2");
     Text4 = line("Text4", 20);
     Text3 = line("Text3", 20);
     cbo_NENGO = new QComboBox(this);
@@ -169,20 +169,26 @@ void frm顧客のみ::buildUi() {
     txtKouTin = amount("txtKouTin");
     txt割引率 = line("txt割引率");
 
-    // The input method of each box: off where numbers are typed (the first postal box too: its
-    // three digits are typed as the second's four are), on in hiragana for names and addresses.
+    // The input method of each text box: on in hiragana for names and addresses. The boxes of
+    // numbers, telephone numbers, the birthday's parts and the postal code hold their kind (no
+    // input-method text): the postal code's three digits and four.
     using tavro::ImeMode;
     const std::pair<QWidget*, ImeMode> modes[] = {
-        {txt氏名2, ImeMode::Hiragana},    {TEL1, ImeMode::Off},          {FAX, ImeMode::Off},
-        {KEITAI, ImeMode::Off},           {YUBIN1, ImeMode::Off},        {YUBIN2, ImeMode::Off},
-        {Text4, ImeMode::Hiragana},       {Text3, ImeMode::Hiragana},    {txt_NEN, ImeMode::Off},
-        {txt_SEIREKI, ImeMode::Off},      {txt_TUKI, ImeMode::Off},      {txt_HI, ImeMode::Off},
-        {txt_KINMU_MEI, ImeMode::Hiragana}, {txtKIN_TEL, ImeMode::Off},  {txtKIN_JYU, ImeMode::Hiragana},
-        {txt_MEMO, ImeMode::Hiragana},    {txt請求残高, ImeMode::Off},   {txt締日, ImeMode::Off},
-        {txt請求先[0], ImeMode::Hiragana}, {txt請求先[2], ImeMode::Disabled}, {txt請求先[3], ImeMode::Hiragana},
-        {txtKouTin, ImeMode::Off},        {txt割引率, ImeMode::Off},
+        {txt氏名2, ImeMode::Hiragana},      {Text4, ImeMode::Hiragana},         {Text3, ImeMode::Hiragana},
+        {txt_KINMU_MEI, ImeMode::Hiragana}, {txtKIN_JYU, ImeMode::Hiragana},    {txt_MEMO, ImeMode::Hiragana},
+        {txt請求先[0], ImeMode::Hiragana},  {txt請求先[3], ImeMode::Hiragana},
     };
     for (const auto& [box, mode] : modes) tavro::setImeMode(box, mode);
+    using tavro::BoxKind;
+    const std::pair<QWidget*, BoxKind> kinds[] = {
+        {TEL1, BoxKind::Telephone},     {FAX, BoxKind::Telephone},     {KEITAI, BoxKind::Telephone},
+        {txtKIN_TEL, BoxKind::Telephone}, {txt請求先[2], BoxKind::Telephone}, {txt請求先[1], BoxKind::PostalCode},
+        {txt_NEN, BoxKind::Date},       {txt_SEIREKI, BoxKind::Date},   {txt_TUKI, BoxKind::Date},
+        {txt_HI, BoxKind::Date},        {txt締日, BoxKind::Number},     {txt割引率, BoxKind::Number},
+    };
+    for (const auto& [box, kind] : kinds) tavro::setBoxKind(box, kind);
+    tavro::postalCodePart(YUBIN1, 3);
+    tavro::postalCodePart(YUBIN2, 4);
     for (QLineEdit* e : std::initializer_list<QLineEdit*>{txtKouTin, txt請求残高, txt割引率, txt締日}) e->setAlignment(Qt::AlignRight);
 
     auto button = [this](const char* name, const QString& caption) {

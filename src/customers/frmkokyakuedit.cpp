@@ -35,12 +35,17 @@ QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 constexpr const char* kCardColumns[10] = {"代表名", "担当者名", "携帯", "〒", "住所", "住所2", "電話", "FAX", "Mail", "HttP"};
 constexpr const char* kCardCaptions[12] = {"代表者名", "担当者名", "携帯", "〒",   "住所",  "住所２",
                                            "電話",     "FAX",      "Mail", "Http", "締日", "決済日"};
-// The input method of each box: hiragana for names and addresses, off for numbers, codes and
-// addresses of the net; the two short boxes nothing uses leave it as it is.
+// The input method of each box: hiragana for names and addresses, off for the addresses of the
+// net; the telephone numbers, the postal code and the two days hold their kind (no input-method
+// text).
+using tavro::BoxKind;
 using tavro::ImeMode;
 constexpr ImeMode kImeModes[12] = {ImeMode::Hiragana, ImeMode::Hiragana, ImeMode::Off, ImeMode::Off,
                                    ImeMode::Hiragana, ImeMode::Hiragana, ImeMode::Off, ImeMode::Off,
                                    ImeMode::Off,      ImeMode::Off,      ImeMode::None, ImeMode::None};
+constexpr BoxKind kKinds[12] = {BoxKind::Text,      BoxKind::Text,      BoxKind::Telephone, BoxKind::PostalCode,
+                                BoxKind::Text,      BoxKind::Text,      BoxKind::Telephone, BoxKind::Telephone,
+                                BoxKind::Text,      BoxKind::Text,      BoxKind::Number,    BoxKind::Number};
 
 QString trimmed(const QString& s) { return puf_TrimSpace(s, 2); }
 
@@ -88,6 +93,7 @@ frm顧客編集::frm顧客編集(QWidget* parent) : QDialog(parent) {
         Text2[i] = new QLineEdit(Frame1);
         Text2[i]->setObjectName(QStringLiteral("Text2_%1").arg(i));
         tavro::setImeMode(Text2[i], kImeModes[i]);
+        tavro::setBoxKind(Text2[i], kKinds[i]);
     }
     Text2[10]->setMaximumWidth(60);
     Text2[11]->setMaximumWidth(60);

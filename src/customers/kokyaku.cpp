@@ -39,8 +39,8 @@ RefusedNumbers takeCustomerNumbers(const CustomerNumberTexts& typed) {
     typKokyaku& k = g_Kokyaku;
     FieldNumbers numbers;
     numbers.take(k.請求残高, typedGroupedNumber(typed.balance), QStringLiteral("請求残高"));
-    numbers.take(k.工賃単価, typedGroupedNumber(typed.labourRate), QStringLiteral("工賃単価"));
-    numbers.take(k.締め日, typedNumber(typed.closingDay), QStringLiteral("締日"));
+    numbers.take(k.工賃単価, typedGroupedNumber(typed.labourRate), kLabourRateRange, QStringLiteral("工賃単価"));
+    numbers.take(k.締め日, typedNumber(typed.closingDay), kClosingDayRange, QStringLiteral("締日"));
     numbers.take(k.部品割引率, typedNumber(typed.discount), kPercentRange, QStringLiteral("部品割引率"));
     int year = 0, month = 0, day = 0;
     numbers.take(year, typedNumber(typed.birthYear), kYearRange, QStringLiteral("生年月日の年"));

@@ -108,8 +108,12 @@ struct CustomerNumberTexts {
     QString discount;    // 部品割引率
     QString birthYear, birthMonth, birthDay;
 };
+// A labour rate and a closing day are never negative: the numbers their fields hold.
+inline constexpr FieldRange kLabourRateRange = FieldRange::counting<decltype(typKokyaku::工賃単価)>();
+inline constexpr FieldRange kClosingDayRange = FieldRange::counting<decltype(typKokyaku::締め日)>();
 // Each number read as every entry box reads one (typedNumber) goes into g_Kokyaku only when it was
-// typed as one number whole and its field holds it (the discount: 0 to 100 per cent); the fields
+// typed as one number whole and its field holds it (the labour rate and the closing day from 0,
+// the discount 0 to 100 per cent); the fields
 // of the others keep what they held. 誕生日 becomes "yyyy/mm/dd" when year, month and day are all
 // above 0, else empty. Returns the captions of those refused ("請求残高", "工賃単価", "締日",
 // "部品割引率", "生年月日の年", ...), for one message (numbersFitOrSay).

@@ -66,15 +66,15 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
         e->setObjectName(QString::fromUtf8(name));
         return e;
     };
-    auto number = [&](const char* name, int digits) {
+    auto number = [&](const char* name, int digits, tavro::BoxKind kind) {
         QLineEdit* e = line(name);
         e->setAlignment(Qt::AlignRight);
         e->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(digits)), e));
-        tavro::setImeMode(e, tavro::ImeMode::Off);
+        tavro::setBoxKind(e, kind);
         return e;
     };
-    KokyakuCode = number("KokyakuCode", 9);
+    KokyakuCode = number("KokyakuCode", 9, tavro::BoxKind::Code);
     KokyakuName = line("KokyakuName");
     Kana = line("Kana");
     // A reading typed in hiragana is stored in half-width katakana, as the customer editor
@@ -85,7 +85,9 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     Add2 = line("Add2");
     Tel = line("Tel");
     Fax = line("Fax");
-    Sime = number("Sime", 2);
+    tavro::setBoxKind(Mail, tavro::BoxKind::PostalCode);
+    for (QLineEdit* e : {Tel, Fax}) tavro::setBoxKind(e, tavro::BoxKind::Telephone);
+    Sime = number("Sime", 2, tavro::BoxKind::Number);
     SimeMei = new QLabel(this);
     SimeMei->setObjectName(QStringLiteral("SimeMei"));
     Sdate = new EraDateBox(this);
@@ -93,7 +95,7 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     Edate = new EraDateBox(this);
     Edate->setObjectName(QStringLiteral("Edate"));
     for (EraDateBox* d : {Sdate, Edate}) d->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
-    ZanKin = number("ZanKin", 13);
+    ZanKin = number("ZanKin", 13, tavro::BoxKind::Amount);
     MaxSu = new QLabel(this);
     MaxSu->setObjectName(QStringLiteral("MaxSu"));
     MaxSu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -301,7 +303,7 @@ bool Kokyaku::save() {
     tavro::FieldNumbers numbers;
     decltype(g_Kokyaku.締め日) closingDay = 0;
     decltype(g_Kokyaku.請求残高) balance = 0;
-    numbers.take(closingDay, numberOf(Sime), u("請求締め日"));
+    numbers.take(closingDay, numberOf(Sime), tavro::customers::kClosingDayRange, u("請求締め日"));
     numbers.take(balance, numberOf(ZanKin), u("請求残高"));
     if (!tavro::numbersFitOrSay(numbers.refused(), this)) return false;
     try {

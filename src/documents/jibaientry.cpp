@@ -49,7 +49,7 @@ QLineEdit* newEdit(QWidget* parent, int width = 0) {
     return e;
 }
 
-void imeOff(QWidget* w) { tavro::setImeMode(w, tavro::ImeMode::Off); }
+void holds(QWidget* w, tavro::BoxKind kind) { tavro::setBoxKind(w, kind); }
 void imeOn(QWidget* w) { tavro::setImeMode(w, tavro::ImeMode::Hiragana); }
 
 // A combo box that accepts typed text: the entry with that text selected, else the text alone.
@@ -99,7 +99,7 @@ void frm保険IN::build() {
         const char* units[3] = {"年", "月", "日"};
         for (int i = 0; i < 3; ++i) {
             parts[i] = newEdit(parent, 40);
-            imeOff(parts[i]);
+            holds(parts[i], tavro::BoxKind::Date);  // a part of the date
             l->addWidget(parts[i]);
             l->addWidget(unitLabel(units[i]));
         }
@@ -130,6 +130,7 @@ void frm保険IN::build() {
     certRow->addWidget(new QLabel(QStringLiteral("証明書番号")));
     certRow->addWidget(new QLabel(QStringLiteral("第")));
     txt証明書番号 = newEdit(this, 160);
+    holds(txt証明書番号, tavro::BoxKind::Code);
     certRow->addWidget(txt証明書番号);
     certRow->addWidget(new QLabel(QStringLiteral("号")));
     certRow->addStretch(1);
@@ -146,6 +147,7 @@ void frm保険IN::build() {
     const char* plateParts[4] = {nullptr, "分類", "かな", "番号"};
     for (int i = 0; i < 4; ++i) {
         Text1[i] = newEdit(main, plateWidths[i]);
+        if (i == 1 || i == 3) holds(Text1[i], tavro::BoxKind::Code);  // the class number, the serial number
         if (plateParts[i]) plate->addWidget(new QLabel(QString::fromUtf8(plateParts[i])));
         plate->addWidget(Text1[i]);
     }
@@ -153,7 +155,7 @@ void frm保険IN::build() {
     ml->addLayout(plate, r++, 1);
     ml->addWidget(new QLabel(QStringLiteral("車体番号")), r, 0);
     Text2 = newEdit(main);
-    imeOff(Text2);
+    holds(Text2, tavro::BoxKind::Code);
     ml->addWidget(Text2, r++, 1);
 
     ml->addWidget(new QLabel(QStringLiteral("保険期間")), r, 0);
@@ -161,7 +163,7 @@ void frm保険IN::build() {
     fromRow->addWidget(new QLabel(QStringLiteral("自")));
     dateRow(fromRow, Text3, lblEra[1], main);
     Text5 = newEdit(main, 40);
-    imeOff(Text5);
+    holds(Text5, tavro::BoxKind::Number);
     fromRow->addSpacing(12);
     fromRow->addWidget(Text5);
     fromRow->addWidget(new QLabel(QStringLiteral("ヶ月")));
@@ -200,7 +202,7 @@ void frm保険IN::build() {
     al->addWidget(Text8, 2, 2);
     al->addWidget(new QLabel(QStringLiteral("電話")), 3, 1);
     Text9 = newEdit(applicant, 160);
-    imeOff(Text9);
+    holds(Text9, tavro::BoxKind::Telephone);
     al->addWidget(Text9, 3, 2, Qt::AlignLeft);
     ml->addWidget(applicant, r++, 0, 1, 2);
     left->addWidget(main);
@@ -255,10 +257,10 @@ void frm保険IN::build() {
     QPalette blue = Text11[0]->palette();
     blue.setColor(QPalette::Text, Qt::blue);
     Text11[0]->setPalette(blue);
-    imeOff(Text11[0]);
+    holds(Text11[0], tavro::BoxKind::Code);
     imeOn(Text11[1]);
     imeOn(Text11[2]);
-    imeOff(Text11[3]);
+    holds(Text11[3], tavro::BoxKind::Telephone);
     right->addWidget(agent);
     right->addStretch(1);
 
@@ -284,6 +286,30 @@ void frm保険IN::build() {
     vsFGrid->setObjectName(QStringLiteral("vsFGrid"));
     FGrid->setObjectName(QStringLiteral("FGrid"));
     vsFl->setObjectName(QStringLiteral("vsFl"));
+    // The entries by their names.
+    auto name = [](QWidget* w, const char* n, int i = -1) {
+        w->setObjectName(i < 0 ? QString::fromUtf8(n) : QStringLiteral("%1_%2").arg(QString::fromUtf8(n)).arg(i));
+    };
+    for (int i = 0; i < 3; ++i) {
+        name(Text10[size_t(i)], "Text10", i);
+        name(Text3[size_t(i)], "Text3", i);
+        name(Text4[size_t(i)], "Text4", i);
+        name(Text6[size_t(i)], "Text6", i);
+        name(ImN[size_t(i)], "ImN", i);
+    }
+    for (int i = 0; i < 4; ++i) {
+        name(Text1[size_t(i)], "Text1", i);
+        name(Text11[size_t(i)], "Text11", i);
+        name(Combo1[size_t(i)], "Combo1", i);
+    }
+    for (int i = 0; i < 2; ++i) name(Text7[size_t(i)], "Text7", i);
+    name(Text2, "Text2");
+    name(Text5, "Text5");
+    name(Text8, "Text8");
+    name(Text9, "Text9");
+    name(Text12, "Text12");
+    name(Combo2, "Combo2");
+    name(txt証明書番号, "txt証明書番号");
 
     // Every control by its name, an element of an array with its index ("Text1_2").
     auto name = [](QWidget* w, const char* base, int index = -1) {

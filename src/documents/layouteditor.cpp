@@ -5,6 +5,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
 #include "print/commondialog.h"
@@ -162,6 +163,7 @@ void LayoutEditor::build() {
     const QString marginCaptions[2] = {QStringLiteral("上マージン"), QStringLiteral("左マージン")};
     for (int i = 0; i < 2; ++i) {
         Text1[i] = new QLineEdit(QString::number(kDefaultMargin), headTab);
+        setBoxKind(Text1[i], BoxKind::Number);
         VScroll1[i] = new QScrollBar(Qt::Vertical, headTab);
         VScroll1[i]->setRange(-100, 100);
         VScroll1[i]->setValue(kDefaultMargin);

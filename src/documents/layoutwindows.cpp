@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "platform/inputmethod.h"
 #include "platform/keychain.h"
 #include "shell/windowregistry.h"
 #include "shell/screenlook.h"
@@ -190,6 +191,7 @@ frm軽車検申請管理::frm軽車検申請管理()
     for (int i = 0; i < 3; ++i) {
         txt作成日[i] = new QLineEdit(date);
         txt作成日[i]->setMaximumWidth(50);
+        tavro::setBoxKind(txt作成日[i], tavro::BoxKind::Date);  // a part of the date
         txt作成日[i]->installEventFilter(this);
         dl->addWidget(txt作成日[i]);
         dl->addWidget(new QLabel(QString::fromUtf8(units[i])));

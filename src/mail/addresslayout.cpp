@@ -1,5 +1,6 @@
 #include "mail/addresslayout.h"
 
+#include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "print/printer.h"
 
@@ -26,6 +27,7 @@ bool usePrinterNamed(QString& printerName, QWidget* parent) {
 }
 
 QScrollBar* marginBar(QLineEdit* box, QWidget* parent) {
+    setBoxKind(box, BoxKind::Number);
     auto* bar = new QScrollBar(Qt::Vertical, parent);
     bar->setRange(-100, 100);
     bar->setValue(-3);

@@ -178,6 +178,7 @@ void PrintAll::buildUi() {
         Text4[i] = new QLineEdit(paper);
         Text4[i]->setObjectName(QStringLiteral("Text4_%1").arg(i));
         Text4[i]->setMaximumWidth(60);
+        tavro::setBoxKind(Text4[i], tavro::BoxKind::Number);
         VScroll1[i] = new QScrollBar(Qt::Vertical, paper);
         VScroll1[i]->setObjectName(QStringLiteral("VScroll1_%1").arg(i));
         // 100 at the top end, 0 at the bottom: the upper arrow raises the value.

@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "reports/reportoutput.h"
 #include "common/textnum.h"
@@ -74,6 +75,7 @@ SyakenItiran::SyakenItiran(QWidget* parent) : QDialog(parent) {
         Toroku[i] = new QLabel(this);
         Syaken[i] = new QLineEdit(this);
         Syaken[i]->setInputMask(QStringLiteral("0000/00/00;_"));
+        tavro::setBoxKind(Syaken[i], tavro::BoxKind::Date);
         Syaken[i]->installEventFilter(this);
         int c = 0;
         for (QWidget* w : std::initializer_list<QWidget*>{Manryo[i], Kokyaku[i], Add[i], Toroku[i], Syaken[i]})

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ namespace tavro {
 namespace {
 
 const char* const kModeProperty = "tavroImeMode";
+const char* const kKindProperty = "tavroBoxKind";
 
 bool closes(ImeMode mode) { return mode == ImeMode::Off || mode == ImeMode::Disabled; }
 
@@ -174,6 +176,8 @@ QString asTypedWithoutInputMethod(const QString& text) {
 
 void setImeMode(QWidget* box, ImeMode mode) {
     if (!box) return;
+    // A box that holds a number, a date or a code stays closed, whatever its window asks.
+    if (boxKind(box) != BoxKind::Text && !closes(mode)) mode = ImeMode::Off;
     box->setProperty(kModeProperty, int(mode));
     BoxInputMethod* handler = BoxInputMethod::of(box);
     const bool wasClosed = handler->closed;
@@ -198,6 +202,18 @@ void setImeMode(QWidget* box, ImeMode mode) {
     }
     if (focused && wasClosed != handler->closed) QGuiApplication::inputMethod()->update(Qt::ImEnabled);
 }
+
+void setBoxKind(QWidget* box, BoxKind kind) {
+    if (!box) return;
+    box->setProperty(kKindProperty, int(kind));
+    if (kind == BoxKind::Text) return;
+    if (!closes(imeMode(box))) setImeMode(box, ImeMode::Off);  // (a box kept from opening stays so)
+    // A list box of numbers or codes completes nothing: what is typed ("1") is never made
+    // another entry of its list ("17,650") as it is typed.
+    if (auto* list = qobject_cast<QComboBox*>(box)) list->setCompleter(nullptr);
+}
+
+BoxKind boxKind(const QWidget* box) { return box ? BoxKind(box->property(kKindProperty).toInt()) : BoxKind::Text; }
 
 ImeMode imeMode(const QWidget* box) { return box ? ImeMode(box->property(kModeProperty).toInt()) : ImeMode::None; }
 

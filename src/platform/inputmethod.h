@@ -47,6 +47,18 @@ bool takesInputMethod(const QWidget* box);
 // cell).
 void setCellImeModes(QAbstractItemView* view, std::function<ImeMode(const QModelIndex&)> modeOf);
 
+// What an entry box holds. A box for a number, an amount, a date (or a part of one typed in
+// parts), a code, a postal code or a telephone number takes its keys as they are typed: its
+// input method is closed (Off). A clerk
+// types with the input method on; composed there, "1" would arrive as a full-width "１" with a
+// prediction window over the next box. The date, amount and number boxes are of their kind from
+// the start; a window gives each plain box that holds such a value its kind. A box no one gave a
+// kind holds text and keeps the input method as its window sets it. A list box of such values
+// completes nothing as it is typed.
+enum class BoxKind { Text, Number, Amount, Date, Code, PostalCode, Telephone };
+void setBoxKind(QWidget* box, BoxKind kind);
+BoxKind boxKind(const QWidget* box);
+
 // A text as a closed input method gives it: full-width ASCII, the ideographic space and the
 // kana input method's dashes (ー − ‐ ― ｰ), 、 。 and ・ as their half-width keys.
 QString asTypedWithoutInputMethod(const QString& text);

@@ -131,7 +131,10 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent) {
     cmdOK->removeEventFilter(m_chain);
 
     // The code and the numbers are typed without the input method: they arrive in half width.
-    for (QWidget* w : {Mail, Tel, Fax}) setImeMode(w, ImeMode::Off);
+    setBoxKind(Mail, BoxKind::PostalCode);
+    for (QWidget* w : {Tel, Fax}) setBoxKind(w, BoxKind::Telephone);
+    setBoxKind(TextZei, BoxKind::Number);
+    setBoxKind(Num, BoxKind::Code);
     // The postal code in the form every code is kept in, as soon as the box is left.
     connect(Mail, &QLineEdit::editingFinished, this, [this] { Mail->setText(postal::codeForm(Mail->text())); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });

@@ -103,7 +103,9 @@ Jiten::Jiten(QWidget* parent) : QDialog(parent) {
     top->addLayout(buttons);
 
     // The boxes that take digits only are typed without the input method.
-    for (QWidget* w : {txt郵便番号, txt電話番号, txtFAX番号, txt口座番号}) setImeMode(w, ImeMode::Off);
+    setBoxKind(txt郵便番号, BoxKind::PostalCode);
+    for (QWidget* w : {txt電話番号, txtFAX番号}) setBoxKind(w, BoxKind::Telephone);
+    setBoxKind(txt口座番号, BoxKind::Code);
     m_chain = new KeyChain({txt自店名, txt代表者名, txt郵便番号, txt住所1, txt住所2, txt電話番号, txtFAX番号,
                             cmb取引銀行, txt銀行支店名, cmb口座種類, txt口座番号, txt口座名義, cmb陸運支局},
                            this);

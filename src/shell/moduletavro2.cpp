@@ -77,6 +77,8 @@ void pus_EndProcess() {
     instanceLock().reset();
 }
 
+void tavro::registerShellWindows() { registerWindow(QStringLiteral("frmUser"), formEntry<frmUser>()); }
+
 int Main(const StartupHooks& hooks, bool* running) {
     if (running) *running = false;
 
@@ -124,7 +126,7 @@ int Main(const StartupHooks& hooks, bool* running) {
     // 7.
     g_VerUpFlag = 0;
 
-    registerWindow(QStringLiteral("frmUser"), formEntry<frmUser>());
+    registerShellWindows();
     if (hooks.registerWindows) hooks.registerWindows();
 
     // 8. The windows' typeface and buttons, then the frame.

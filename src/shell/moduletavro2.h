@@ -5,6 +5,10 @@
 class frmMDI;
 
 namespace tavro {
+// Registers the windows of the shell itself that the frame opens (the own-shop dialog); start-up
+// does so before the hooks register the others.
+void registerShellWindows();
+
 // Steps that belong to libraries above the shell; the program fills them in.
 struct StartupHooks {
     std::function<void()> registerWindows;  // every layer registers the windows the frame opens

@@ -49,6 +49,7 @@ SlipDateBox::SlipDateBox(QWidget* parent) : QDateEdit(parent) {
     setSpecialValueText(QStringLiteral(" "));
     setDisplayFormat(QStringLiteral("yyyy 年 MM 月 dd 日"));
     setDate(minimumDate());
+    setBoxKind(this, BoxKind::Date);
 }
 
 qint32 SlipDateBox::value() const {
@@ -83,6 +84,10 @@ QString cut(const QString& s) {
     while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
     return t;
 }
+
+// The numbers the header's cost columns hold, and its fees (whole yen, none below 0).
+constexpr FieldRange kCostRange = FieldRange::of<qint32>();
+constexpr FieldRange kFeeRange = FieldRange::counting<qint32>();
 
 // The value of a fee box, read as every typed number is read (typedGroupedNumber: separators,
 // blanks and the input method's full-width digits), to the nearest whole yen. A text that is not
@@ -163,6 +168,7 @@ void frm整備伝票::buildWindow() {
     Cmb_Denban->setObjectName(QStringLiteral("Cmb_Denban"));
     Cmb_Denban->setMaximumWidth(120);
     tavro::widenToText(Cmb_Denban, QStringLiteral("2147483647"));
+    setBoxKind(Cmb_Denban, BoxKind::Code);
     DenDate = new SlipDateBox(this);
     DenDate->setObjectName(QStringLiteral("DenDate"));
     MaxSu = valueLabel(QStringLiteral("MaxSu"), this, 70);
@@ -186,6 +192,7 @@ void frm整備伝票::buildWindow() {
     KokyakuCode->setAlignment(Qt::AlignRight);
     KokyakuCode->setValidator(new QIntValidator(0, 999999999, KokyakuCode));
     tavro::widenToText(KokyakuCode, QStringLiteral("99999999"));
+    setBoxKind(KokyakuCode, BoxKind::Code);
     Command1 = button(QStringLiteral("検索"), QStringLiteral("Command1"), customer);
     Command2 = button(QStringLiteral("追加"), QStringLiteral("Command2"), customer);
     KokyakuName = valueLabel(QStringLiteral("KokyakuName"), customer, 200);
@@ -292,6 +299,10 @@ void frm整備伝票::buildWindow() {
     cmb担当[1] = growableBox(QStringLiteral("cmb担当_1"), SSP);
     Combo2 = growableBox(QStringLiteral("Combo2"), SSP);
     for (int i = 0; i < 7; ++i) Combo1[size_t(i)] = growableBox(QStringLiteral("Combo1_%1").arg(i), this);
+    // The fee boxes hold amounts only.
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1[0], Combo1[1], Combo1[2], Combo1[3], Combo1[4], Combo1[5],
+                                                      Combo1[6], Combo2})
+        setBoxKind(w, BoxKind::Amount);
     Combo1[6]->setParent(SSP);
     {
         auto* g = new QGridLayout(SSP);
@@ -492,6 +503,8 @@ void frm整備伝票::buildWindow() {
 
     // Enter walks the slip's head, the customer and the vehicle's mileage and dates, the work
     // panel with its rate and insurance fee, into the lines; the cost boxes among themselves.
+    // Enter in the customer code leaves it for the mileage, as 検索 does: leaving looks the
+    // customer up.
     m_chain = new EntryChain({{Cmb_Denban, to(DenDate)},
                               {DenDate, to(KokyakuCode)},
                               {KokyakuCode, to(Soukou)},
@@ -735,10 +748,12 @@ bool frm整備伝票::pf_伝票Add() {
     h.日付 = DenDate->value();
     h.顧客コード = wholeNumberOf(KokyakuCode->text());
     h.totals = currentTotals();
-    FieldNumbers numbers;  // each typed number whole, in its field: the others are refused, never cut
-    numbers.take(h.原価工賃, GenkaKotin->typed(), kAmountRange, QStringLiteral("原価工賃"));
-    numbers.take(h.原価部品, GenkaBuhin->typed(), kAmountRange, QStringLiteral("原価部品"));
-    numbers.take(h.原価消費税, GenkaSyohi->typed(), kAmountRange, QStringLiteral("原価消費税"));
+    // Each typed number whole, in its column (the costs in whole yen of 32 bits): the others are
+    // refused, never cut.
+    FieldNumbers numbers;
+    numbers.take(h.原価工賃, GenkaKotin->typed(), kCostRange, QStringLiteral("原価工賃"));
+    numbers.take(h.原価部品, GenkaBuhin->typed(), kCostRange, QStringLiteral("原価部品"));
+    numbers.take(h.原価消費税, GenkaSyohi->typed(), kCostRange, QStringLiteral("原価消費税"));
     h.作業名 = 作業名;
     h.担当名 = 担当名[0];
     h.作業担当名 = 担当名[1];
@@ -747,9 +762,8 @@ bool frm整備伝票::pf_伝票Add() {
     h.作業担当CD = 担当CD[1];
     h.納車予定日 = ImNouSyaBI->value();
     numbers.take(h.走行距離, Soukou->typed(), FieldRange::counting<qint32>(), QStringLiteral("走行距離"));
-    for (int i = 0; i < 7; ++i)
-        numbers.take(h.fees[size_t(i)], typedGroupedNumber(Combo1[size_t(i)]->currentText()), kAmountRange,
-                     QString::fromUtf8(kFeeCaptions[i]));
+    for (size_t i = 0; i < 7; ++i)
+        numbers.take(h.fees[i], typedGroupedNumber(Combo1[i]->currentText()), kFeeRange, QString::fromUtf8(kFeeCaptions[i]));
     if (!numbersFitOrSay(numbers.refused(), this)) {
         Soukou->setFocus();
         return false;
@@ -1139,6 +1153,9 @@ void frm整備伝票::addFeeAmount(QComboBox* box, int list) {
         box->setEditText({});
         return;
     }
+    // A text that is no amount a fee holds is not offered to the list: it stays as typed, for
+    // the save to refuse.
+    if (const TypedNumber fee = typedGroupedNumber(typed); !fee.whole || !kFeeRange.holds(fee.value)) return;
     // The file keeps amounts as they were typed: "17650" in the list is the amount 17,650.
     for (int i = 0; i < box->count(); ++i)
         if (AmountBox::shown(box->itemText(i)) == a) {

@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using tavro::ScrollEntryList;
 
 namespace {
@@ -163,8 +165,13 @@ Nyukin::Nyukin() {
         if (isTyped(e[kAmount])) Kin[r]->setText(e[kAmount].toString());
         else Kin[r]->setValue(number(e[kAmount]));
     };
-    // A text that is not one number is kept as typed, for the save to refuse.
-    amount.store = [this](int r, Entry& e) { e[kAmount] = Kin[r]->typed().whole ? QVariant(Kin[r]->value()) : QVariant(Kin[r]->text()); };
+    // A text that is not one whole amount (not a number, a fraction of a yen) is kept as typed,
+    // for the save to refuse.
+    amount.store = [this](int r, Entry& e) {
+        const tavro::TypedNumber typed = Kin[r]->typed();
+        const bool whole = typed.whole && typed.value == std::floor(typed.value);
+        e[kAmount] = whole ? QVariant(Kin[r]->value()) : QVariant(Kin[r]->text());
+    };
     m_list->addColumn(amount);
     m_list->setTrailing({Command3, Command2, Command1});
     m_list->beforeShow = [this] { showBalance(); };

@@ -49,7 +49,10 @@ void setQuantity(tavro::NumberEdit* box, qint64 t) {
 
 }  // namespace
 
-OilKeepDateBox::OilKeepDateBox(QWidget* parent) : QLineEdit(parent) { setMaxLength(10); }
+OilKeepDateBox::OilKeepDateBox(QWidget* parent) : QLineEdit(parent) {
+    setMaxLength(10);
+    tavro::setBoxKind(this, tavro::BoxKind::Date);
+}
 
 qint32 OilKeepDateBox::dateOf(const QString& text) {
     static const QRegularExpression parts(QStringLiteral("^(\\d{2}|\\d{4})[/ ]?(\\d{1,2})[/ ]?(\\d{1,2})$"));

@@ -1,6 +1,7 @@
 // The shared entry widgets driven by keys: amounts formatted while typed, era dates, length
 // limits counted in Shift-JIS bytes, and a chain table walked by Enter, Down and Up.
 #include "common/entrywidgets.h"
+#include "common/numberedit.h"
 
 #include "support/programfolder_fixture.h"
 #include "support/imereplay.h"
@@ -39,6 +40,8 @@ TEST(AmountBox, TypedKeysShowTheAmountWithSeparators) {
         {"１２３４５", "12,345", 12345},  // full-width digits as typed in Japanese mode
         {"12a", "12a", 12},              // not a number: left as typed
         {"1234567890123", "1,234,567,890,123", 1234567890123},
+        {"1.5", "1.5", 2},               // a point stays where it was typed (never "15")
+        {"12345.67", "12,345.67", 12346},
     };
     for (const Case& c : cases) {
         tavro::AmountBox box;
@@ -53,8 +56,8 @@ TEST(AmountBox, PlainNumbersSetByTheProgramAreFormattedToo) {
     tavro::AmountBox box;
     box.setValue(5000);
     EXPECT_EQ(box.text(), q("5,000"));
-    box.setText(q("1,234.5"));
-    EXPECT_EQ(box.text(), q("1,235"));
+    box.setText(q("1234.5"));
+    EXPECT_EQ(box.text(), q("1,234.5"));  // a fraction is kept for the store to refuse, not rounded away
     box.setValue(0);
     EXPECT_EQ(box.text(), QString());
     // Deleting a digit re-groups what is left.
@@ -231,6 +234,87 @@ TEST(ByteLimit, TypingAndPastingStopAtTheBytesWhileSetTextKeepsTheWholeText) {
     QTest::keyClick(&paste, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(paste.text(), q("a東京都b"));
     EXPECT_EQ(paste.cursorPosition(), 4);
+}
+
+// An amount box that lays out its separators as it is typed, under a limit of eleven bytes
+// (999,999,999): the digits typed stop at nine, whether typed key by key or pasted, wherever the
+// separators have moved; the number shown is always the first nine digits typed.
+TEST(ByteLimit, AnAmountBoxStopsAtTheDigitsTypedNotAtItsSeparators) {
+    const struct {
+        const char* before;  // the box's text, the caret at its end
+        const char* typed;
+        const char* shown;
+        bool paste;
+    } cases[] = {
+        {"", "1234567890", "123,456,789", false},
+        {"", "2147483647", "214,748,364", false},
+        {"", "9876543210", "987,654,321", false},
+        {"", "1234567890", "123,456,789", true},
+        {"", "１２３４５６７８９０", "123,456,789", true},
+        {"12,345", "67890", "123,456,789", true},
+        {"", "-12345678", "-12,345,678", false},
+        {"", "123456.5", "123,456.5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.before) + " + " + c.typed + (c.paste ? " pasted" : " typed"));
+        tavro::AmountBox box;
+        tavro::limitBytes(&box, 11);
+        box.setText(q(c.before));
+        box.setCursorPosition(int(box.text().size()));
+        if (c.paste) {
+            QApplication::clipboard()->setText(q(c.typed));
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            tavro::test::typeText(&box, q(c.typed));
+        }
+        EXPECT_EQ(box.text(), q(c.shown));
+    }
+}
+
+// A box of a part of a postal code takes its digits only, three or four of them; a stored code
+// the window puts in it stays whole.
+TEST(PostalCodePart, TakesItsDigitsOnly) {
+    const struct {
+        int digits;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {4, "5e2", "52"},   {4, "99999", "9999"}, {3, "1500001", "150"},
+        {4, "０００１", "0001"}, {4, "12-3", "123"},  {3, "abc", ""},
+    };
+    for (const auto& c : cases) {
+        QLineEdit box;
+        tavro::postalCodePart(&box, c.digits);
+        tavro::test::typeText(&box, q(c.typed));
+        EXPECT_EQ(box.text(), q(c.kept)) << c.typed;
+        EXPECT_EQ(tavro::boxKind(&box), tavro::BoxKind::PostalCode);
+        EXPECT_FALSE(tavro::takesInputMethod(&box));
+    }
+    QLineEdit box;
+    tavro::postalCodePart(&box, 4);
+    QApplication::clipboard()->setText(q("1 2a34５6"));
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(box.text(), q("1234"));
+    box.setText(q("1500001"));  // older data: the whole code in one box
+    EXPECT_EQ(box.text(), q("1500001"));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    EXPECT_EQ(box.text(), q("150000"));
+}
+
+// The boxes that hold numbers, amounts and dates are closed from the start; a window cannot open
+// one by mistake.
+TEST(BoxKind, NumberAmountAndDateBoxesTakeNoInputMethodText) {
+    tavro::AmountBox amount;
+    tavro::EraDateBox date;
+    tavro::NumberEdit number;
+    for (QLineEdit* box : std::initializer_list<QLineEdit*>{&amount, &date, &number}) {
+        EXPECT_FALSE(tavro::takesInputMethod(box));
+        tavro::setImeMode(box, tavro::ImeMode::Hiragana);
+        EXPECT_FALSE(tavro::takesInputMethod(box));
+    }
+    EXPECT_EQ(tavro::boxKind(&amount), tavro::BoxKind::Amount);
+    EXPECT_EQ(tavro::boxKind(&date), tavro::BoxKind::Date);
+    EXPECT_EQ(tavro::boxKind(&number), tavro::BoxKind::Number);
 }
 
 // A box with the input method off tells the input method so; what reaches it all the same comes

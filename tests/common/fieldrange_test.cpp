@@ -27,8 +27,9 @@ TEST(FieldRange, NumbersAtAndBeyondEachLimit) {
         {FieldRange::of<qint16>(), 32768, false},
         {FieldRange::of<qint16>(), -32768, true},
         {FieldRange::of<qint16>(), -32769, false},
-        {FieldRange::of<qint16>(), 32766.5, true},    // a half to the even neighbour: 32766
-        {FieldRange::of<qint16>(), 32767.5, false},   // 32768
+        {FieldRange::of<qint16>(), 32766.5, false},   // a fraction is no whole number: never rounded in
+        {FieldRange::of<qint16>(), 1.5, false},
+        {FieldRange::counting<qint16>(), -1, false},
         {FieldRange::of<qint32>(), 2147483647, true},
         {FieldRange::of<qint32>(), 2147483648.0, false},
         {FieldRange::of<qint32>(), 3000000000.0, false},
@@ -75,6 +76,22 @@ TEST(FieldRange, TypedNumbersAreASignDigitsAndOnePoint) {
     EXPECT_TRUE(tavro::typedGroupedNumber(QStringLiteral("１，０００")).whole);
     EXPECT_EQ(tavro::typedGroupedNumber(QStringLiteral("1,500.5円")).value, 1500.5);
     EXPECT_FALSE(tavro::typedGroupedNumber(QStringLiteral("1,500.5円")).whole);
+    // Separators read through only where they stand as separators.
+    const struct {
+        const char* typed;
+        double number;
+        bool whole;
+    } grouped[] = {
+        {"1,234", 1234, true},       {"-3,000,000,000", -3e9, true}, {"１，２３４．５", 1234.5, true},
+        {"12,345,678", 12345678, true}, {"1,,2", 1, false},            {",5", 0, false},
+        {"1,5", 1, false},           {"12,34", 12, false},          {"1,2345", 1, false},
+        {"1,234,", 1, false},        {"1.234,5", 1.234, false},
+    };
+    for (const auto& c : grouped) {
+        const tavro::TypedNumber n = tavro::typedGroupedNumber(QString::fromUtf8(c.typed));
+        EXPECT_EQ(n.whole, c.whole) << c.typed;
+        if (c.whole) EXPECT_EQ(n.value, c.number) << c.typed;
+    }
     // Too long for a double: infinite, which no range holds (never the largest double).
     const QString huge = QString(400, u'9');
     EXPECT_TRUE(std::isinf(tavro::typedNumber(huge).value));
@@ -114,11 +131,13 @@ TEST(FieldRange, TypedTextsByKindOfFieldAreStoredAsTypedOrRefused) {
         {"whole", "31", Stored, 31},               {"whole", "", Stored, 0},
         {"whole", "-32768", Stored, -32768},       {"whole", "32768", OutOfRange, 77},
         {"whole", "1e5", NotNumber, 77},           {"whole", "２０", Stored, 20},
-        {"whole", "20日", NotNumber, 77},           {"whole", "2.5", Stored, 2},  // a half to the even neighbour
+        {"whole", "20日", NotNumber, 77},           {"whole", "2.5", OutOfRange, 77},  // no whole field holds a fraction
         {"amount", "1,200", Stored, 1200},         {"amount", "１，２００", Stored, 1200},
         {"amount", "1200円", NotNumber, 77},        {"amount", "なし", NotNumber, 77},
         {"amount", "-500", Stored, -500},          {"amount", "922,337,203,685,477", Stored, 922337203685477.0},
         {"amount", "922,337,203,685,478", OutOfRange, 77},
+        {"amount", "1,,2", NotNumber, 77},         {"amount", ",5", NotNumber, 77},
+        {"amount", "1,5", NotNumber, 77},          {"amount", "1200.5", OutOfRange, 77},
         {"signed amount", "-5000", Stored, -5000}, {"signed amount", "－５０００", Stored, -5000},
         {"signed amount", "-", NotNumber, 77},     {"signed amount", "3e9", NotNumber, 77},
         {"signed amount", "3,000,000,000", OutOfRange, 77},

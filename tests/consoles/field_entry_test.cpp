@@ -340,7 +340,8 @@ TEST_F(FieldEntryTest, InputSettingsLimitAndCloseTheInputMethod) {
         const char* typed;
         const char* kept;
     } cases[] = {
-        {c->YUBIN2, "123456", "12345"},
+        {c->YUBIN2, "123456", "1234"},  // the postal code's four digits
+        {c->YUBIN1, "5e23", "523"},      // and its three
         {c->txt_NEN, "12345", "1234"},
         {c->txt_TUKI, "123", "12"},
         {c->txtKIN_TEL, "03-1234-567890", "03-1234-5678"},

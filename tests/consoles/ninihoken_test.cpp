@@ -254,7 +254,7 @@ TEST_F(InsuranceConsoleTest, ContractBAfterContractAShowsNoneOfAsAgeMarks) {
     EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
 }
 
-// The whole plate box: its serial number goes into a 16-bit field, refused beyond it as the
+// The whole plate box: its serial number has four digits at most, refused beyond them as the
 // vehicle form refuses it; the customer half's numbers likewise.
 TEST_F(InsuranceConsoleTest, NumbersAtAndBeyondTheirFields) {
     const struct {
@@ -263,7 +263,8 @@ TEST_F(InsuranceConsoleTest, NumbersAtAndBeyondTheirFields) {
         const char* refused;  // "" when stored
         int serial;
     } cases[] = {
-        {"品川500あ32767", "", "", 32767},
+        {"品川500あ9999", "", "", 9999},
+        {"品川500あ12345", "", "登録番号", 0},
         {"品川500あ32768", "", "登録番号", 0},
         {"品川500あ99999", "", "登録番号", 0},
         {"品川500あ1234", "101", "部品割引率", 0},
@@ -333,7 +334,7 @@ TEST_F(InsuranceConsoleTest, APlatePassedThroughKeepsItsPartsAndOneThatDoesNotSp
         }
 
     // Typed: a text whose digits no kana letter tells apart, or with a character no part holds.
-    for (const char* typed : {"4321", "品川500777", "品川500あ12-34", "品川500あい12"}) {
+    for (const char* typed : {"4321", "品川500777", "品川500あ1-234", "品川500あい12"}) {
         SCOPED_TRACE(typed);
         const QString before = db.scalar(parts).toString();
         form->Command1->click();
@@ -345,13 +346,20 @@ TEST_F(InsuranceConsoleTest, APlatePassedThroughKeepsItsPartsAndOneThatDoesNotSp
         EXPECT_EQ(db.scalar(parts).toString(), before);
         EXPECT_EQ(box("txt登録番号")->text(), u(typed));  // the screen stays for a correction
     }
-    // Blanks between the parts are no hindrance.
-    form->Command1->click();
-    type(box("txt登録番号"), u("足立 300 さ 88"));
-    folder->clearMsgBoxes();
-    form->cmdFkey[0]->click();
-    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
-    EXPECT_EQ(db.scalar(parts).toString(), u("足立/300/さ/88/足立300さ88"));
+    // Blanks between the parts are no hindrance, nor the hyphen of a serial written the usual
+    // way, its four digits parted in two.
+    const struct {
+        const char *typed, *stored;
+    } split[] = {{"足立 300 さ 88", "足立/300/さ/88/足立300さ88"}, {"品川500さ12-34", "品川/500/さ/1234/品川500さ1234"}};
+    for (const auto& k : split) {
+        SCOPED_TRACE(k.typed);
+        form->Command1->click();
+        type(box("txt登録番号"), u(k.typed));
+        folder->clearMsgBoxes();
+        form->cmdFkey[0]->click();
+        EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+        EXPECT_EQ(db.scalar(parts).toString(), u(k.stored));
+    }
 }
 
 // A contract brought in keeps what it stores while the clerk only passes through its boxes: the

@@ -201,7 +201,8 @@ TEST_F(VehicleListsTest, CollectionReadsTypedNumbersWhole) {
         {"txt_排気量(15)", "1.5", [] { return g_Syaryo.排気量; }, 1500},
         {"txt_排気量(15)", "660", [] { return g_Syaryo.排気量; }, 660},
         {"txt_排気量(15)", "", [] { return g_Syaryo.排気量; }, 0},
-        {"txt_定員(13)", "4.5", [] { return g_Syaryo.乗車定員; }, 4},  // a half to the even neighbour
+        {"txt_定員(13)", "4", [] { return g_Syaryo.乗車定員; }, 4},
+        {"txt_定員(13)", "4.5", [] { return g_Syaryo.乗車定員; }, 4},  // no capacity: the field keeps what it held
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -211,6 +212,7 @@ TEST_F(VehicleListsTest, CollectionReadsTypedNumbersWhole) {
     }
     EXPECT_EQ(g_ZaikoSyaryo.車両重量, 1350);
     EXPECT_EQ(g_ZaikoSyaryo.長さ, 4695);
+    box("txt_定員(13)")->setText(u("4"));
 
     // The class typed in full is kept short; its key goes to the model record.
     combo("Cmb(0)")->setEditText(u("軽自動車"));

@@ -63,7 +63,7 @@ TEST_F(ImeBoxesTest, FullWidthNumbersAreStoredHalfWidthInTheEditor) {
              {editor->FAX, "telephone-in-kana-mode.jsonl", nullptr},
              {editor->KEITAI, "telephone-in-kana-mode.jsonl", nullptr},
              {editor->YUBIN1, nullptr, "１５０"},
-             {editor->YUBIN2, nullptr, "０００１"}});  // five bytes at most: four full-width digits fit only as half
+             {editor->YUBIN2, nullptr, "０００１"}});  // four digits: full-width ones fit only as half
     leave();
     EXPECT_EQ(editor->YUBIN2->text(), u("0001"));
     editor->Command1->click();
@@ -90,7 +90,7 @@ TEST_F(ImeBoxesTest, AnOpenCompositionStaysInItsOwnBox) {
         std::function<QLineEdit*()> from, to;
         const char* kept;
     } cases[] = {
-        {[this] { return editor->YUBIN1; }, [this] { return editor->Text4; }, "1500001"},
+        {[this] { return editor->YUBIN1; }, [this] { return editor->Text4; }, "150"},  // its three digits
         {[this] { return editor->TEL1; }, [this] { return editor->FAX; }, "150-0001"},  // laid out when left
         {[this] { return editor->Text4; }, [this] { return editor->YUBIN1; }, "１５００００１"},  // an open box keeps it as composed
     };

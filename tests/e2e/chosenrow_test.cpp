@@ -11,6 +11,7 @@
 // The subjects come from the program: every window it registers is opened, and every list in
 // it and every command button beside a shown list must either be exercised by the table or be
 // named below as acting on no chosen row, with the reason.
+#include "documents/jibaicontract.h"
 #include "customers/contractpicker.h"
 #include "customers/customerwindows.h"
 #include "customers/frmjin001.h"
@@ -263,11 +264,16 @@ protected:
         // print from it.
         ASSERT_TRUE(layout_test::saveHandOff(folder->file(u("Syaken.vsg")), layout_test::syakenCaptions(),
                                              {layout_test::syakenRecord()}));
+        // The compulsory-insurance application its layout window reads.
+        Grid jibai;
+        tavro::jibai::fillJibaiGrid(jibai, {});
+        ASSERT_TRUE(jibai.saveGrid(folder->file(u("Jibai.vsg"))));
         writeLayouts({{1, u("控え")}}, {{1, layout_test::cells({"True", "10", "11", "5", "0", "甲", "1", "0"})},
                                         {1, layout_test::cells({"True", "9", "12", "5", "0", "乙", "1", "0"})},
                                         {1, layout_test::cells({"True", "30", "31", "5", "0", "丙", "1", "0"})}},
                      u("SYAKENPRN97.mdb"));
-        for (auto [file, did] : {std::pair{"SyakenPrnKei97.mdb", 1}, std::pair{"KeiSinsei97.mdb", 3}})
+        for (auto [file, did] : {std::pair{"SyakenPrnKei97.mdb", 1}, std::pair{"KeiSinsei97.mdb", 3},
+                                 std::pair{"JIBAIPRN97.mdb", 1}})
             writeLayouts({{did, u("控え")}}, {{did, layout_test::cells({"True", "10", "11", "5", "0", "甲", "1", "0"})},
                                               {did, layout_test::cells({"True", "9", "12", "5", "0", "乙", "1", "0"})},
                                               {did, layout_test::cells({"True", "30", "31", "5", "0", "丙", "1", "0"})}},
@@ -599,6 +605,8 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
                      [] { return static_cast<QWidget*>(tavro::layout::loadedWindow<frm軽車検>()); }, u("乙"), u("甲")),
         layoutWindow("light-vehicle application: 行の挿入 and 行の削除 take the item highlighted",
                      [] { return static_cast<QWidget*>(tavro::layout::loadedWindow<frm軽車検申請管理>()); }, u("乙"), u("甲")),
+        layoutWindow("compulsory-insurance application: 行の挿入 and 行の削除 take the item highlighted",
+                     byName("frmPrnJIBAI"), u("乙"), u("甲")),
         {"fee lists: 削除 takes the row highlighted in the list shown",
          [shown] {
              auto* f = new frmメンテ諸費;
@@ -808,12 +816,13 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
         {"Syaryo|frm整備顧客|frm保険IN", "FGrid|vsFGrid|vsFl", "hand-off grids, never shown"},
         {"PrintAll", "vsF", "the hand-off list behind the sheet, never shown"},
         {"PrintAll", "Command1|Command2|Command5|PrintBtn", "printer, typeface, print and close: the whole sheet"},
-        {"frmPrnHAGAKI裏|frmPrnA4SET|frm軽車検|frm軽車検申請管理", "FGrid|FGridKO|PrnGrid",
+        {"frmPrnHAGAKI裏|frmPrnA4SET|frm軽車検|frm軽車検申請管理|frmPrnJIBAI", "FGrid|FGridKO|PrnGrid",
          "the records handed over, the shop's items and the items of the fixed form: printed as they stand or as "
          "ticked, no command on a chosen row"},
-        {"frmPrnHAGAKI裏|frmPrnA4SET|frm軽車検|frm軽車検申請管理",
+        {"frmPrnHAGAKI裏|frmPrnA4SET|frm軽車検|frm軽車検申請管理|frmPrnJIBAI",
          "「(基本更新|削除|非表示|消す|書式保存|書式設定|印刷設定|プリンター設定|印刷実行|戻る)」",
          "the layout as a whole, the layout chosen in its name box (削除), printing and closing"},
+        {"frmPrnJIBAI", "「(降順ｿｰﾄ|昇順ｿｰﾄ)」", "hidden: this layout window sorts nothing"},
         {"frmメンテ諸費", "vsFGrid_[0-24-7]",
          "the other fee lists: the same grid as the one taken through the steps, and the row commands work on the "
          "list shown"},

@@ -1,6 +1,7 @@
 #pragma once
 // The program started on a test's program folder as the shop starts it (Main with the program's
 // hooks): frame is its main window, which ends the process through pus_EndProcess.
+#include "platform/formregistry.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
 #include "shell/moduletavro2.h"

@@ -1,6 +1,12 @@
-// Every kind of number box of the windows that store a record, typed as the clerk types and
-// stored: each text is stored as the number typed, or refused with the field's message and
-// nothing stored. Never another number, never the success message over a changed value.
+// Typed numbers are stored as typed, or refused with the field's message and nothing stored:
+// never another number, never the success message over a changed value.
+//
+// Every number box of every window the program registers is a subject: the boxes are found from
+// the windows by the kind the program gave them (a number, an amount), each is typed a table of
+// texts (ten digits, the limits of what its column holds and one beyond, -1, 1.5, 5e2, stray
+// separators, full-width digits) and its window stores. A window with number boxes and no row,
+// and a box its window's row does not name, fail the test. A first table, of cases typed by hand,
+// keeps the birthday's parts and the grid cells.
 #include "common/vehicle_stock.h"
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
@@ -19,20 +25,29 @@
 #include "slips/rowcommands.h"
 #include "slips/shopmaster.h"
 #include "slips/shopmastereditor.h"
+#include "programhooks.h"
+#include "shell/frmuser.h"
+#include "slips/frmseibidenpyou.h"
 #include "support/stubwindows.h"
 #include "support/typing.h"
+#include "support/windowboxes.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -275,10 +290,10 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         QVariant stored;     // what the column holds after a store
         const char* caption = "";  // the caption a refusal names
     } cases[] = {
-        // A minus typed first stays: a credit is not a debt.
+        // A minus typed first stays: a credit is not a debt. A labour rate is never negative.
         {"customer editor", "txt請求残高", "-5000", "請求残高", Stored, -5000},
         {"customer editor", "txt請求残高", "－５０００", "請求残高", Stored, -5000},
-        {"customer editor", "txtKouTin", "-5000", "工賃単価", Stored, -5000},
+        {"customer editor", "txtKouTin", "-5000", "工賃単価", OutOfRange, {}, "工賃単価"},
         {"customer editor", "txtKouTin", "2147483648", "工賃単価", OutOfRange, {}, "工賃単価"},
         {"customer editor", "txt請求残高", "3e9", "請求残高", NotNumber, {}, "請求残高"},
         {"customer editor", "txt締日", "1e5", "締め日", NotNumber, {}, "締日"},
@@ -294,7 +309,7 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"customer editor", "txt_SEIREKI", "99999", "生年月日", OutOfRange, {}, "生年月日の年"},
         {"console", "txt請求残高", "3e9", "請求残高", NotNumber, {}, "請求残高"},
         {"console", "txt請求残高", "-3,000", "請求残高", Stored, -3000},
-        {"console", "txtKouTin", "－５０００", "工賃単価", Stored, -5000},
+        {"console", "txtKouTin", "－５０００", "工賃単価", OutOfRange, {}, "工賃単価"},
         {"console", "txt締日", "20日", "締め日", NotNumber, {}, "締日"},
         {"console", "txt割引率", "１００", "部品割引率", Stored, 100},
         {"console", "txt割引率", "-1", "部品割引率", OutOfRange, {}, "部品割引率"},
@@ -302,6 +317,7 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"console", "txt割引率", "1e309", "部品割引率", NotNumber, {}, "部品割引率"},
         {"console", "txtKouTin", "2,147,483,648", "工賃単価", OutOfRange, {}, "工賃単価"},
         {"console", "txt締日", "-32769", "締め日", OutOfRange, {}, "締日"},
+        {"console", "txt締日", "-1", "締め日", OutOfRange, {}, "締日"},
         {"console", "txt請求残高", "2,147,483,647", "請求残高", Stored, 2147483647},
         {"console", "txt請求残高", "-3,000,000,000", "請求残高", OutOfRange, {}, "請求残高"},
         {"small customer form", "ZanKin", "-1,500", "請求残高", Stored, -1500},
@@ -317,8 +333,8 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"vehicle form", "txt走行距離", "5e2", "走行距離", NotNumber, {}, "走行距離"},
         {"vehicle form", "txt走行距離", "2,147,483,648", "走行距離", OutOfRange, {}, "走行距離"},
         {"vehicle form", "Text6(0)", "-1", "周期", OutOfRange, {}, "周期"},
-        {"vehicle form", "txt登録番号", "32767", "車両番号", Stored, 32767},
-        {"vehicle form", "txt登録番号", "99999", "車両番号", OutOfRange, {}, "番号"},
+        {"vehicle form", "txt登録番号", "9999", "車両番号", Stored, 9999},  // a plate's four digits
+        {"vehicle form", "txt登録番号", "12345", "車両番号", OutOfRange, {}, "番号"},
         {"vehicle form", "txt_定員(13)", "255", "乗車定員", Stored, 255},
         {"vehicle form", "txt_定員(13)", "256", "乗車定員", OutOfRange, {}, "乗車定員"},
         {"vehicle form", "txt_定員(13)", "5e2", "乗車定員", NotNumber, {}, "乗車定員"},
@@ -382,5 +398,433 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         folder->clearMsgBoxes();
     }
 }
+
+// ---- every number box of every window, found by kind ----
+
+// What a number box's number is kept in: the column of the window's stored row, and the numbers
+// the column holds (by its type, or by what it means: a count, a day, a percentage, a plate's
+// serial number).
+struct Kept {
+    const char* box;          // the box's object name, or a pattern of a list's rows ("Kin_[1-8]")
+    const char* column = "";  // "table.column"; "" for a box whose number no column keeps
+    double min = 0, max = 0;
+    bool fraction = false;    // the column keeps a fraction
+    bool litres = false;      // a number with a point is litres, kept in cc
+    const char* asRow = "";   // a row of a list typed as its first row's box: that box
+    const char* why = "";     // a box whose number no column keeps: what it is
+};
+
+constexpr double kLong = 2147483647.0;
+
+// A button clicked with the pointer: the box typed into is left first.
+void clicked(QPushButton* b) {
+    b->setFocus(Qt::MouseFocusReason);
+    b->click();
+}
+constexpr double kInteger = 32767.0;
+
+// A window that stores what is typed into its number boxes: opened through its registered entry
+// on the shop with what its store needs already typed (the window returned), stored (with the
+// answers its questions want), and the column read back from the row it stores.
+struct StoringWindow {
+    const char* name;  // the registered name
+    std::function<QWidget*()> open;
+    std::function<void(QWidget*)> store;
+    std::function<QVariant(const QString& table, const QString& column)> stored;
+    QString done;  // said when stored ("" when the window stores without a word)
+    std::vector<Kept> boxes;
+};
+
+// Windows whose number boxes keep nothing a record holds.
+const std::map<QString, const char*> kNotStoring = {
+    {u("FTACK"), "the print margins of a label run, kept with the label layout as typed"},
+    {u("FHAGAKI"), "the print margins of the postcard layout, kept with it as typed"},
+    {u("PrintAll"), "the margins of a list print, read as it prints"},
+    {u("frmPrnA4SET"), "the print margins of a layout, kept with it"},
+    {u("frmPrnHAGAKI裏"), "the print margins of a layout, kept with it"},
+    {u("frm軽車検"), "the print margins of a layout, kept with it"},
+    {u("frm軽車検申請管理"), "the print margins of a layout, kept with it"},
+    {u("frmPrnJIBAI"), "the print margins of a layout, kept with it"},
+    {u("frm顧客編集"), "the partner card's 締日 and 決済日, which nothing reads or stores"},
+};
+
+// A text as a number the way the shop writes one: a sign, digits (in groups of three parted by
+// separators, or none), and a point with digits; full-width forms as typed in Japanese mode.
+// nullopt for anything else.
+std::optional<double> numberIn(const QString& text) {
+    const QString t = tavro::normalizeNumberText(text).trimmed();
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+|\\d{1,3}(,\\d{3})+)(\\.\\d+)?$"));
+    if (!number.match(t).hasMatch()) return std::nullopt;
+    return QString(t).remove(u',').toDouble();
+}
+
+QString digitsOf(const QString& text) {
+    QString out;
+    for (QChar c : tavro::normalizeNumberText(text))
+        if (c.isDigit()) out += c;
+    return out;
+}
+
+// The texts each number box is typed: ten digits, the limits of its column and one beyond each,
+// -1, a fraction, an exponent, separators where none stand and where they do, full-width digits.
+QStringList textsFor(const Kept& k) {
+    QStringList t = {u("1234567890"), u("-1"), u("1.5"), u("5e2"), u("1,,2"), u(",5"), u("1,5"), u("1,234"), u("１２")};
+    for (double v : {k.max, k.max + 1, k.min, k.min - 1}) {
+        const QString n = QString::number(qint64(v));
+        if (!t.contains(n)) t << n;
+    }
+    return t;
+}
+
+class NumberBoxes : public TypedNumbers {
+protected:
+    void SetUp() override {
+        TypedNumbers::SetUp();
+        ASSERT_NO_FATAL_FAILURE(tavro::test::writeOpenersHandOffs(*folder));
+        tavro::registerShellWindows();  // the program's windows, as start-up registers them
+        tavro::programHooks().registerWindows();
+        // The plate builder the insurance console opens on an empty plate box picks nothing.
+        tavro::test::registerStub(u("frmNumber"), [](QWidget*) {});
+    }
+
+    QWidget* opened(const char* name) {
+        const tavro::WindowEntry* e = tavro::findWindow(u(name));
+        EXPECT_TRUE(e && e->instance) << name;
+        QWidget* w = e->instance();
+        w->show();
+        QApplication::setActiveWindow(w);
+        tavro::test::settleEvents();
+        return w;
+    }
+    template <class W>
+    W* openedAs(const char* name) {
+        return dynamic_cast<W*>(opened(name));
+    }
+    // The customer typed as new, by name, and its vehicle.
+    QVariant ofNewCustomer(const QString& table, const QString& column) {
+        if (table == u"顧客マスター") return customerColumn(column);
+        const QVariant code = customerColumn(u("顧客コード"));
+        if (table == u"車両マスター")
+            return scalar(u("SELECT %1 FROM 車両マスター WHERE 顧客コード = ? ORDER BY ID DESC LIMIT 1").arg(column), {code});
+        return scalar(u("SELECT %1 FROM D_任意保険 WHERE 顧客ID = ? ORDER BY ID DESC LIMIT 1").arg(column), {code});
+    }
+
+    std::vector<StoringWindow> storingWindows();
+    void typeCase(const StoringWindow& w, const Kept& k, const QString& text);
+    void reset() {
+        tavro::unloadAllForms();
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->isVisible()) top->close();
+        tavro::test::settleEvents();
+        folder->db().execute(u("DELETE FROM 車両マスター WHERE 顧客コード IN (SELECT 顧客コード FROM 顧客マスター WHERE 顧客名 = ?)"), {u(kName)});
+        folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客名 = ?"), {u(kName)});
+        folder->db().execute(u("DELETE FROM 入金マスター"));
+        folder->clearMsgBoxes();
+        folder->clearAnswers();
+        g_KokyakuActive = 0;
+    }
+};
+
+std::vector<StoringWindow> NumberBoxes::storingWindows() {
+    // The customer's numbers, as the customer windows keep them.
+    const std::vector<Kept> customer = {
+        {"txt請求残高", "顧客マスター.請求残高", -kLong - 1, kLong},
+        {"txtKouTin", "顧客マスター.工賃単価", 0, kLong},
+        {"txt締日", "顧客マスター.締め日", 0, kInteger},
+        {"txt割引率", "顧客マスター.部品割引率", 0, 100, true},
+    };
+    // The vehicle's numbers, as the vehicle windows keep them.
+    const std::vector<Kept> vehicle = {
+        {"txt走行距離", "車両マスター.走行距離", 0, kLong},
+        {"txt価格", "", 0, 0, false, false, "", "the sale price of a stock vehicle, which the vehicle table does not keep"},
+        {"txt_定員_13", "車両マスター.乗車定員", 0, 255},
+        {"Text7", "車両マスター.定員2", 0, 255},
+        {"txt_積載_20", "車両マスター.最大積載量", 0, kInteger},
+        {"Text8", "車両マスター.最大積載量2", 0, kInteger},
+        {"txt_重量_21", "車両マスター.車両重量", 0, kInteger},
+        {"txt_総重量_22", "車両マスター.車両総重量", 0, kInteger},
+        {"Text9", "車両マスター.車両総重量2", 0, kInteger},
+        {"txt_長さ_17", "車両マスター.長さ", 0, kInteger},
+        {"txt_幅_18", "車両マスター.幅", 0, kInteger},
+        {"txt_高さ_19", "車両マスター.高さ", 0, kInteger},
+        {"txt_排気量_15", "車両マスター.排気量", 0, kInteger, false, true},
+        {"txt_型式指定_23", "車両マスター.型式指定", 0, kInteger},
+        {"txt_種別区分_24", "車両マスター.種別区分", 0, kInteger},
+        {"Text6_0", "車両マスター.周期", 0, kInteger},
+        {"Text6_1", "車両マスター.自賠責", 0, kLong},
+        {"Text6_2", "車両マスター.重量税", 0, kLong},
+    };
+    const Kept serial{"txt登録番号", "車両マスター.車両番号", 0, 9999};
+    auto join = [](std::initializer_list<std::vector<Kept>> parts) {
+        std::vector<Kept> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    };
+    std::vector<StoringWindow> w;
+    // The customer editor on stored customer 1.
+    w.push_back({"frm顧客のみ",
+                 [this] {
+                     ps_NewKokyakuCode();
+                     g_KokyakuCode = 1;
+                     return opened("frm顧客のみ");
+                 },
+                 [](QWidget* e) { clicked(static_cast<frm顧客のみ*>(e)->Command1); },
+                 [this](const QString& table, const QString& column) {
+                     return scalar(u("SELECT %1 FROM %2 WHERE 顧客コード = 1").arg(column, table));
+                 },
+                 u("データ登録・修正を完了しました。"), customer});
+    // The console: a new customer with a vehicle of plate number 1234.
+    w.push_back({"frm整備顧客",
+                 [this] {
+                     auto* c = openedAs<frm整備顧客>("frm整備顧客");
+                     type(c->customer->Text1, u(kName));
+                     c->line(u("txt登録番号"))->setText(u("1234"));
+                     return static_cast<QWidget*>(c);
+                 },
+                 [](QWidget* c) { clicked(static_cast<frm整備顧客*>(c)->cmdFkey[0]); },
+                 [this](const QString& table, const QString& column) { return ofNewCustomer(table, column); },
+                 u("データ登録・修正を完了しました。"), join({customer, vehicle, {serial}})});
+    // The vehicle form: a new vehicle of customer 1.
+    w.push_back({"Syaryo",
+                 [this] {
+                     g_KokyakuCode = 1;
+                     Syaryo::CarNo = 0;
+                     return opened("Syaryo");
+                 },
+                 [](QWidget* v) { clicked(static_cast<Syaryo*>(v)->cmdFkey[0]); },
+                 [this](const QString& table, const QString& column) {
+                     return scalar(u("SELECT %1 FROM %2 WHERE ID = (SELECT MAX(ID) FROM 車両マスター)").arg(column, table));
+                 },
+                 u("データ登録・修正を完了しました。"), join({vehicle, {serial}})});
+    // The insurance console: a new customer with a vehicle and its contract.
+    std::vector<Kept> counts;
+    for (const char* b : {"Text11_0", "Text11_1", "Text11_2", "Text11_3"}) {
+        const char* column[] = {"D_任意保険.前事故A", "D_任意保険.前事故B", "D_任意保険.前事故C", "D_任意保険.前事故D"};
+        counts.push_back({b, column[b[7] - '0'], 0, kLong});
+    }
+    w.push_back({"frm任意保険顧客",
+                 [this] {
+                     auto* f = openedAs<frm任意保険顧客>("frm任意保険顧客");
+                     type(f->customer->Text1, u(kName));
+                     f->line(u("txt登録番号"))->setText(u("品川500あ1234"));
+                     return static_cast<QWidget*>(f);
+                 },
+                 [](QWidget* f) { clicked(static_cast<frm任意保険顧客*>(f)->cmdFkey[0]); },
+                 [this](const QString& table, const QString& column) { return ofNewCustomer(table, column); },
+                 u("データ登録・修正を完了しました。"), join({customer, vehicle, counts})});
+    // The small customer form: a new customer under the next code.
+    w.push_back({"Kokyaku",
+                 [this] {
+                     auto* k = openedAs<Kokyaku>("Kokyaku");
+                     type(k->KokyakuName, u(kName));
+                     return static_cast<QWidget*>(k);
+                 },
+                 [](QWidget* k) { clicked(static_cast<Kokyaku*>(k)->Command3); },
+                 [this](const QString&, const QString& column) { return customerColumn(column); },
+                 {},
+                 {{"Sime", "顧客マスター.締め日", 0, kInteger}, {"ZanKin", "顧客マスター.請求残高", -kLong - 1, kLong}}});
+    // Payments: customer 1, one entry dated in the first row.
+    const std::vector<Kept> payments = {{"Kin_0", "入金マスター.入金額", 1, kLong},  // a payment is above 0
+                                        {"Kin_[1-8]", "", 0, 0, false, false, "Kin_0"}};
+    w.push_back({"Nyukin",
+                 [this] {
+                     g_KokyakuActive = 1;
+                     g_KokyakuCode = 1;
+                     g_Kokyaku.顧客名 = u("山田太郎");
+                     auto* n = openedAs<Nyukin>("Nyukin");
+                     type(n->Ddate[0], u("20260501"));
+                     n->Kubun[0]->setFocus(Qt::MouseFocusReason);
+                     n->Kubun[0]->setCurrentIndex(0);
+                     return static_cast<QWidget*>(n);
+                 },
+                 [](QWidget* n) { clicked(static_cast<Nyukin*>(n)->Command2); },
+                 [this](const QString& table, const QString& column) {
+                     return scalar(u("SELECT %1 FROM %2 WHERE 顧客コード = 1").arg(column, table));
+                 },
+                 {}, payments});
+    // The compulsory-insurance entry: every entry its checks ask for, printed and logged.
+    w.push_back({"frm保険IN",
+                 [this] {
+                     auto* j = openedAs<frm保険IN>("frm保険IN");
+                     const char* date[3] = {"8", "4", "1"};
+                     for (int i = 0; i < 3; ++i) {
+                         j->Text10[size_t(i)]->setText(u(date[i]));
+                         j->Text3[size_t(i)]->setText(u(date[i]));
+                     }
+                     j->txt証明書番号->setText(u("A1234567"));
+                     j->Text5->setText(u("25"));
+                     return static_cast<QWidget*>(j);
+                 },
+                 [this](QWidget* j) {
+                     QPushButton* print = static_cast<frm保険IN*>(j)->Command1;
+                     print->setFocus(Qt::MouseFocusReason);
+                     folder->answers({tavro::vbYes, tavro::vbOK});
+                     print->click();
+                 },
+                 [this](const QString& table, const QString& column) {
+                     return folder->openDatabase(u("JIBAIPRN97.mdb"))
+                         ->scalar(u("SELECT %1 FROM %2 ORDER BY 契約ID DESC LIMIT 1").arg(column, table));
+                 },
+                 {},
+                 {{"Text5", "D_契約.期間", 0, kInteger},
+                  {"ImN_0", "D_契約.保険料", -kLong - 1, kLong},
+                  {"ImN_1", "D_契約.手数料", -kLong - 1, kLong},
+                  {"ImN_2", "D_契約.正味金額", -kLong - 1, kLong}}});
+    // The own-shop dialog: the tax rate.
+    w.push_back({"frmUser", [this] { return opened("frmUser"); },
+                 [](QWidget* f) { clicked(static_cast<frmUser*>(f)->cmdOK); },
+                 [this](const QString& table, const QString& column) { return scalar(u("SELECT %1 FROM %2").arg(column, table)); },
+                 {},
+                 {{"TextZei", "T_基本設定.中古車消費税", 0, 100, true}}});
+    // The slip editor: a new slip of customer 1.
+    std::vector<Kept> slip = {
+        {"Soukou", "請求合計マスター.走行距離", 0, kLong},
+        {"GenkaKotin", "請求合計マスター.原価工賃", -kLong - 1, kLong},
+        {"GenkaBuhin", "請求合計マスター.原価部品", -kLong - 1, kLong},
+        {"GenkaSyohi", "請求合計マスター.原価消費税", -kLong - 1, kLong},
+        {"Combo2", "", 0, 0, false, false, "", "the lever rate, a list of the fee file that the slip does not keep"},
+    };
+    for (const auto& [box, column] : {std::pair{"Combo1_0", "請求合計マスター.自賠責"}, {"Combo1_1", "請求合計マスター.重量税"},
+                                      {"Combo1_2", "請求合計マスター.車検代行料"}, {"Combo1_3", "請求合計マスター.印紙代"},
+                                      {"Combo1_4", "請求合計マスター.自動車税"}, {"Combo1_5", "請求合計マスター.JAF"},
+                                      {"Combo1_6", "請求合計マスター.任意保険"}})
+        slip.push_back({box, column, 0, kLong});
+    slip.push_back({"Text1_[0-3]", "", 0, 0, false, false, "", "never shown: its text goes into its fee box"});
+    w.push_back({"frm整備伝票",
+                 [this] {
+                     g_KokyakuCode = 1;
+                     g_SyaryoID = 0;
+                     auto* e = openedAs<frm整備伝票>("frm整備伝票");
+                     e->Command12->click();  // the cost panel
+                     return static_cast<QWidget*>(e);
+                 },
+                 [this](QWidget* e) {
+                     QPushButton* store = static_cast<frm整備伝票*>(e)->Command11;
+                     store->setFocus(Qt::MouseFocusReason);  // a fee typed anew is offered to its list first
+                     folder->answers({tavro::vbYes, tavro::vbNo});
+                     store->click();
+                 },
+                 [this](const QString& table, const QString& column) {
+                     return scalar(u("SELECT %1 FROM %2 WHERE 顧客コード = 1 ORDER BY 伝票番号 DESC LIMIT 1").arg(column, table));
+                 },
+                 u("データ登録しました。\r\n続けて新規に伝票を作成しますか？"), slip});
+    return w;
+}
+
+// The row a box of a window's table has.
+const Kept* rowOf(const StoringWindow& w, const QString& box) {
+    for (const Kept& k : w.boxes)
+        if (QRegularExpression(u'^' + u(k.box) + u'$').match(box).hasMatch()) return &k;
+    return nullptr;
+}
+
+// Every registered window with number boxes has a row: a window that stores them, with a row for
+// each of its number boxes, or one whose numbers keep nothing a record holds.
+TEST_F(NumberBoxes, EveryNumberBoxOfEveryWindowHasARow) {
+    const std::vector<StoringWindow> all = storingWindows();
+    QStringList missing;
+    QStringList subjects;
+    QStringList withNumbers;
+    tavro::test::forEachRegisteredWindow(*folder, nullptr, [&](const QString& name, QWidget* window) {
+        const QList<QWidget*> boxes = tavro::test::boxesOfKind(window, {tavro::BoxKind::Number, tavro::BoxKind::Amount});
+        if (!boxes.isEmpty()) withNumbers << name;
+        if (boxes.isEmpty() || kNotStoring.count(name)) return;
+        const auto w = std::find_if(all.begin(), all.end(), [&](const StoringWindow& s) { return name == u(s.name); });
+        if (w == all.end()) {
+            missing << name + QStringLiteral(" (a window with number boxes)");
+            return;
+        }
+        for (QWidget* box : boxes) {
+            subjects << name + u'.' + box->objectName();
+            if (!rowOf(*w, box->objectName())) missing << name + u'.' + tavro::test::boxName(box);
+        }
+    });
+    EXPECT_EQ(missing.join(u'\n').toStdString(), "") << "number boxes the table has no row for";
+    for (const auto& [name, what] : kNotStoring) EXPECT_TRUE(withNumbers.contains(name)) << name.toStdString();
+    // The rows name boxes the windows have: a row no box answers to is a sign the boxes were not found.
+    for (const StoringWindow& w : all)
+        for (const Kept& k : w.boxes) {
+            // A box whose number no column keeps says what it is, or which row it is typed as.
+            if (!*k.column) EXPECT_TRUE(*k.why || *k.asRow) << w.name << " " << k.box;
+            const QRegularExpression named(u("^%1\\.%2$").arg(u(w.name), u(k.box)));
+            EXPECT_TRUE(std::any_of(subjects.begin(), subjects.end(), [&](const QString& s) { return named.match(s).hasMatch(); }))
+                << w.name << " " << k.box;
+        }
+}
+
+void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString& text) {
+    SCOPED_TRACE((u(w.name) + u' ' + u(k.box) + u' ' + text).toStdString());
+    const QString table = u(k.column).section(u'.', 0, 0), column = u(k.column).section(u'.', 1);
+    const QVariant before = w.stored(table, column);
+    QWidget* window = w.open();
+    QStringList opened;  // windows that open while typing and storing (none should)
+    tavro::test::ModalCloser closer(&opened);
+    closer.keep(window);
+    QWidget* box = nullptr;
+    for (QWidget* b : tavro::test::boxesOfKind(window, {tavro::BoxKind::Number, tavro::BoxKind::Amount}))
+        if (b->objectName() == u(k.box)) box = b;
+    ASSERT_TRUE(box);
+    for (QWidget* p = box; p; p = p->parentWidget())  // a page or panel not in front brought forward
+        if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(p);
+    auto* line = qobject_cast<QLineEdit*>(box);
+    auto* combo = qobject_cast<QComboBox*>(box);
+    if (combo) line = combo->lineEdit();
+    ASSERT_TRUE(line);
+    box->setFocus(Qt::MouseFocusReason);
+    line->selectAll();
+    line->del();
+    tavro::test::typeText(line, text);
+    const QString shown = line->text();
+    // What the box took is what was typed, but for keys it refused as they were typed (beyond
+    // its length, or no part of a number): never other digits.
+    EXPECT_TRUE(digitsOf(text).startsWith(digitsOf(shown))) << "shows " << shown.toStdString();
+    folder->clearMsgBoxes();
+    w.store(window);
+    const QStringList said = folder->prompts();
+    const QString saidText = said.join(u'|');
+    // A box left empty keeps the field's empty value, 0.
+    std::optional<double> n = shown.trimmed().isEmpty() ? std::optional<double>(0) : numberIn(shown);
+    if (n && k.litres && shown.contains(u'.')) n = *n * 1000;
+    const bool fits = n && *n >= k.min && *n <= k.max && (k.fraction || *n == std::floor(*n));
+    const bool grouped = tavro::normalizeNumberText(shown).contains(u',');
+    const QVariant now = w.stored(table, column);
+    if (fits && !(grouped && now == before && !said.isEmpty())) {
+        // A number its column holds: stored as the box shows it (a box that takes no separators
+        // may refuse them, with a message).
+        EXPECT_DOUBLE_EQ(now.toDouble(), *n) << saidText.toStdString();
+        if (!w.done.isEmpty()) EXPECT_TRUE(said.contains(w.done)) << saidText.toStdString();
+    } else {
+        EXPECT_EQ(now, before) << "stored " << now.toString().toStdString();
+        EXPECT_FALSE(said.isEmpty()) << "refused without a word";
+        if (!w.done.isEmpty()) EXPECT_FALSE(said.contains(w.done)) << saidText.toStdString();
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "opened " << opened.join(u", ").toStdString();
+    reset();
+}
+
+class NumberBoxesOfAWindow : public NumberBoxes, public ::testing::WithParamInterface<const char*> {};
+
+// Each number box of the window, typed each text of the table, and stored.
+TEST_P(NumberBoxesOfAWindow, EachTextIsStoredAsTheBoxShowsItOrRefusedWithAMessage) {
+    const std::vector<StoringWindow> all = storingWindows();
+    const auto w = std::find_if(all.begin(), all.end(), [](const StoringWindow& s) { return u(s.name) == u(GetParam()); });
+    ASSERT_NE(w, all.end());
+    for (const Kept& k : w->boxes) {
+        if (!*k.column) continue;  // kept nowhere, or a list's row typed as its first
+        for (const QString& text : textsFor(k)) typeCase(*w, k, text);
+    }
+}
+
+// The storing windows, and the names their cases go by.
+const char* const kStoring[] = {"frm顧客のみ", "frm整備顧客", "Syaryo", "frm任意保険顧客", "Kokyaku",
+                                "Nyukin", "frm保険IN", "frmUser", "frm整備伝票"};
+std::string storingCaseName(const ::testing::TestParamInfo<const char*>& info) {
+    const char* names[] = {"CustomerEditor", "Console", "VehicleForm", "InsuranceConsole", "SmallCustomerForm",
+                           "Payments", "CompulsoryInsurance", "OwnShop", "SlipEditor"};
+    return names[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, NumberBoxesOfAWindow, ::testing::ValuesIn(kStoring), storingCaseName);
 
 }  // namespace

@@ -579,6 +579,12 @@ TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
     EXPECT_EQ(walked, (QList<QWidget*>{editor->DenDate, editor->KokyakuCode, editor->Soukou, editor->NDate,
                                        editor->ImNouSyaBI, editor->cmbSagyouNM, editor->cmb担当[0], editor->cmb担当[1],
                                        editor->Combo2, editor->Combo1[6], editor->vsFGrid}));
+    // Enter in the customer code leaves it for the mileage, as 検索 does: the customer is looked up.
+    editor->KokyakuCode->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(editor->KokyakuCode, "7");
+    QTest::keyClick(editor->KokyakuCode, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), editor->Soukou);
+    EXPECT_EQ(editor->KokyakuName->text(), u("山田太郎"));
     editor->Command12->click();
     QTest::keyClick(editor->GenkaKotin, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), editor->GenkaBuhin);

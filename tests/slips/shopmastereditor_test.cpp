@@ -142,6 +142,7 @@ TEST_F(MasterEditorTest, ToolbarOpeningStaysInMasterModeThroughPickerAndClassifi
 // else is named, and nothing reaches the slip.
 TEST_F(MasterEditorTest, ATransferNamesAPriceThatIsNotANumber) {
     frm工賃参照::inputs.slipGrid = grid;
+    frm工賃参照::inputs.mRow = 1;  // the slip's line chosen
     QStringList said;
     whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);

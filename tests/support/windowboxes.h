@@ -1,0 +1,162 @@
+#pragma once
+// The boxes of the program's windows, found by kind. Every window the program registers is opened
+// in turn (made by its own entry, as the main window makes it) and the boxes a clerk types into
+// are collected from its widget tree, each with the kind the program gave it: what it holds (a
+// number, an amount, a date, a code, a postal code, a telephone number, or text). The tables of
+// the rules about boxes take their subjects from here, so that a window or a box nobody thought
+// of is a subject too.
+#include "documents/jibaicontract.h"
+#include "documents/syaken_fixture.h"
+#include "platform/grid.h"
+#include "platform/inputmethod.h"
+#include "shell/windowregistry.h"
+#include "support/programfolder_fixture.h"
+
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <initializer_list>
+
+namespace tavro::test {
+
+inline const char* kindName(BoxKind kind) {
+    switch (kind) {
+    case BoxKind::Text: return "text";
+    case BoxKind::Number: return "number";
+    case BoxKind::Amount: return "amount";
+    case BoxKind::Date: return "date";
+    case BoxKind::Code: return "code";
+    case BoxKind::PostalCode: return "postal code";
+    case BoxKind::Telephone: return "telephone";
+    }
+    return "?";
+}
+
+// Whether a widget is a box a clerk types into: a line edit that is not a part of a list box, a
+// spin box or a grid (a cell's editor), an editable list box, or a spin box; one that takes the
+// focus and is not read-only.
+inline bool typedInto(QWidget* w) {
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p))
+            return false;
+    if (w->focusPolicy() == Qt::NoFocus) return false;
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return !e->isReadOnly();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->isEditable();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w)) return !s->isReadOnly();
+    return false;
+}
+
+// Every box a clerk types into in a window (shown or on a panel or page not shown yet), in the
+// order of its widget tree.
+inline QList<QWidget*> typedBoxes(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (!w->isWindow() || w == window)
+            if (typedInto(w)) out << w;
+    return out;
+}
+
+// The boxes of a window that hold one of the kinds.
+inline QList<QWidget*> boxesOfKind(QWidget* window, std::initializer_list<BoxKind> kinds) {
+    QList<QWidget*> out;
+    for (QWidget* w : typedBoxes(window))
+        if (std::find(kinds.begin(), kinds.end(), boxKind(w)) != kinds.end()) out << w;
+    return out;
+}
+
+// A box's name: its object name, else its parent's with the box's class.
+inline QString boxName(const QWidget* box) {
+    if (!box->objectName().isEmpty()) return box->objectName();
+    for (const QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (!p->objectName().isEmpty()) return p->objectName() + u'>' + QString::fromLatin1(box->metaObject()->className());
+    return QString::fromLatin1(box->metaObject()->className());
+}
+
+inline void settleEvents() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
+// Closes every modal window that opens over `own` while it lives (a window's own look-up or
+// picker opening by itself), naming it in `opened`.
+class ModalCloser {
+public:
+    explicit ModalCloser(QStringList* opened = nullptr) : m_opened(opened) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m == m_own) return;
+            if (m_opened) *m_opened << (m->objectName().isEmpty() ? QString::fromLatin1(m->metaObject()->className()) : m->objectName());
+            if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+            else m->close();
+        });
+        m_timer.start();
+    }
+    // The window being worked in, left open when it is modal itself.
+    void keep(QWidget* own) { m_own = own; }
+
+private:
+    QStringList* m_opened;
+    QPointer<QWidget> m_own;
+    QTimer m_timer;
+};
+
+// The files the windows that open on their opener's hand-off read, as the openers write them:
+// the console's inspection grid (the certificate and inspection prints), the address list of the
+// postcard's back side, the customer list's table for the list print.
+inline void writeOpenersHandOffs(ProgramFolder& folder) {
+    ASSERT_TRUE(layout_test::saveHandOff(folder.file(QStringLiteral("Syaken.vsg")), layout_test::syakenCaptions(),
+                                         {layout_test::syakenRecord()}));
+    ASSERT_TRUE(layout_test::saveHandOff(folder.file(QStringLiteral("Temp.vsg")),
+                                         {QStringLiteral("印刷"), QStringLiteral("氏名")}, {{QStringLiteral("True"), QStringLiteral("山田")}}));
+    Grid table;
+    table.setRows(2);
+    table.setCols(2);
+    table.setTextMatrix(0, 1, QStringLiteral("顧客名１"));
+    table.setTextMatrix(1, 1, QStringLiteral("山田太郎"));
+    ASSERT_TRUE(table.saveGrid(folder.file(QStringLiteral("hyou.vsg"))));
+    // The compulsory-insurance application as its entry window hands it to the layout window.
+    Grid jibai;
+    jibai::fillJibaiGrid(jibai, {});
+    ASSERT_TRUE(jibai.saveGrid(folder.file(QStringLiteral("Jibai.vsg"))));
+}
+
+// Opens every window the program has registered (registerWindows of the program's start-up must
+// have run), one after another: made by its entry, shown, handed to visit, then closed and
+// unloaded. Questions a window asks while it opens or closes get their first button.
+inline void forEachRegisteredWindow(ProgramFolder& folder, QWidget* frame,
+                                    const std::function<void(const QString& name, QWidget* window)>& visit) {
+    for (const QString& name : registeredWindowNames()) {
+        const WindowEntry* e = findWindow(name);
+        if (!e || !e->instance) continue;
+        SCOPED_TRACE(name.toStdString());
+        ModalCloser closer;
+        QPointer<QWidget> w = e->instance();
+        if (!w) {
+            ADD_FAILURE() << "the window did not open";
+            continue;
+        }
+        closer.keep(w);
+        if (frame && !w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
+        w->show();
+        QApplication::setActiveWindow(w);
+        settleEvents();
+        if (w) visit(name, w);
+        folder.clearAnswers();
+        if (w) w->close();
+        if (e->unload) e->unload();
+        if (w && !w->isHidden()) w->hide();
+        settleEvents();
+    }
+}
+
+}  // namespace tavro::test

@@ -286,31 +286,6 @@ void frm保険IN::build() {
     vsFGrid->setObjectName(QStringLiteral("vsFGrid"));
     FGrid->setObjectName(QStringLiteral("FGrid"));
     vsFl->setObjectName(QStringLiteral("vsFl"));
-    // The entries by their names.
-    auto name = [](QWidget* w, const char* n, int i = -1) {
-        w->setObjectName(i < 0 ? QString::fromUtf8(n) : QStringLiteral("%1_%2").arg(QString::fromUtf8(n)).arg(i));
-    };
-    for (int i = 0; i < 3; ++i) {
-        name(Text10[size_t(i)], "Text10", i);
-        name(Text3[size_t(i)], "Text3", i);
-        name(Text4[size_t(i)], "Text4", i);
-        name(Text6[size_t(i)], "Text6", i);
-        name(ImN[size_t(i)], "ImN", i);
-    }
-    for (int i = 0; i < 4; ++i) {
-        name(Text1[size_t(i)], "Text1", i);
-        name(Text11[size_t(i)], "Text11", i);
-        name(Combo1[size_t(i)], "Combo1", i);
-    }
-    for (int i = 0; i < 2; ++i) name(Text7[size_t(i)], "Text7", i);
-    name(Text2, "Text2");
-    name(Text5, "Text5");
-    name(Text8, "Text8");
-    name(Text9, "Text9");
-    name(Text12, "Text12");
-    name(Combo2, "Combo2");
-    name(txt証明書番号, "txt証明書番号");
-
     // Every control by its name, an element of an array with its index ("Text1_2").
     auto name = [](QWidget* w, const char* base, int index = -1) {
         w->setObjectName(index < 0 ? QString::fromUtf8(base) : QStringLiteral("%1_%2").arg(QString::fromUtf8(base)).arg(index));
@@ -693,12 +668,10 @@ void registerJibaiWindows() {
     // Asked for again while open, it reads the hand-off of the new request; typing not yet
     // printed stays for its vehicle and is given up for another only on the clerk's Yes.
     registerWindow(QStringLiteral("frm保険IN"), handOffEntry<frm保険IN>(layout::handOffWays<frm保険IN>()));
-    // The print window the entry opens, by name as the other print windows.
-    WindowEntry print;
-    print.instance = []() -> QWidget* { return layout::loadedWindow<frmPrnJIBAI>(); };
-    print.isLoaded = [] { return isLoaded<frmPrnJIBAI>(); };
-    print.unload = [] { unload<frmPrnJIBAI>(); };
-    registerWindow(QStringLiteral("frmPrnJIBAI"), print);
+    // The print window and the two lists the entry opens, by name as the other windows.
+    registerWindow(QStringLiteral("frmPrnJIBAI"), layout::loadedEntry<frmPrnJIBAI>());
+    registerWindow(QStringLiteral("frm自賠責一覧"), layout::loadedEntry<frm自賠責一覧>());
+    registerWindow(QString::fromUtf8("frmメンテ保険会社"), layout::loadedEntry<frmメンテ保険会社>());
 }
 
 }  // namespace tavro::jibai

@@ -102,6 +102,15 @@ T* loadedWindow() {
     w.onClosed = [] { unload<T>(); };
     return &w;
 }
+// The one instance of a document window by name, loaded as by loadedWindow.
+template <class T>
+WindowEntry loadedEntry() {
+    WindowEntry e;
+    e.instance = []() -> QWidget* { return loadedWindow<T>(); };
+    e.isLoaded = [] { return isLoaded<T>(); };
+    e.unload = [] { unload<T>(); };
+    return e;
+}
 // A modeless document window for its opener, which has just written the hand-off file: loaded
 // as by loadedWindow, or, when it is already open, with that file read again (a window whose
 // file cannot be read closes: nullptr).

@@ -441,24 +441,6 @@ QStringList ChosenRow::programSubjects(QStringList& notOpened) {
         if (w && e->unload) e->unload();
         QCoreApplication::processEvents();
     }
-    // Windows the registered ones open by their class rather than by name.
-    const std::pair<const char*, std::function<QWidget*()>> byClass[] = {
-        {"frm軽車検", [] { return static_cast<QWidget*>(tavro::layout::loadedWindow<frm軽車検>()); }},
-        {"frm軽車検申請管理", [] { return static_cast<QWidget*>(tavro::layout::loadedWindow<frm軽車検申請管理>()); }},
-        {"frmBunrui", [] { return static_cast<QWidget*>(&tavro::form<frmBunrui>()); }},
-        {"frm工賃項目編集", [] { return static_cast<QWidget*>(&tavro::form<frm工賃項目編集>()); }},
-        {"frm部品項目編集", [] { return static_cast<QWidget*>(&tavro::form<frm部品項目編集>()); }},
-    };
-    for (const auto& [name, open] : byClass) {
-        QWidget* w = open();
-        if (!w) {
-            notOpened << u(name);
-            continue;
-        }
-        w->show();
-        QCoreApplication::processEvents();
-        collect(w);
-    }
     closeWindows();
     subjects.removeDuplicates();
     return subjects;
@@ -858,6 +840,9 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
         {"frm車検該当一覧|frm任意保険該当一覧",
          "「(検索実行|ハガキ印刷|ﾊｶﾞｷ裏面|ﾀｯｸｼｰﾙ印刷|表印刷|台帳印刷|キャンセル|終了)」",
          "the period's query fills the list afresh; the outputs take the rows ticked; closing"},
+        {"frmメンテ保険会社|frm自賠責一覧", "vsf|「戻る」",
+         "the insurer table and the certificate log, each a table typed into where it stands (each cell stored as it "
+         "is left); 戻る closes"},
         {"frm顧客見積項目参照", "vsFGrid|Command2|Command3|Command6|Command7",
          "the estimate lines: 挿入転記 and 置換え転記 copy the lines ticked into the slip's line; the master update "
          "takes the lines ticked"},

@@ -127,7 +127,11 @@ void chooseFuel(QWidget* box) {
 }
 
 const ChainRow kRows[] = {
+    {"BuhinBunrui", {}, {}, {}, {}},
+    {"Jiten", {}, {}, {}, {u("cmb陸運支局")}},
     {"Kokyaku", {}, {}, {}, {}},
+    {"KotinBunrui", {}, {}, {}, {}},
+    {"OilKeep", {}, {}, {}, {}},
     {"Nyukin", {}, {}, {}, {}},
     {"Syaryo", {}, {{u("Cmb燃料_3"), chooseFuel}}, {}, {u("Im車検満了日")}},
     {"frmUser", {}, {}, {}, {u("cmdOK")}},

@@ -1,6 +1,7 @@
 #pragma once
 // What the program gives start-up: every window the main window opens, registered by name, and
 // the printer prepared. The program and the end-to-end test start with the same hooks.
+#include "common/frmyubin.h"
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
@@ -20,6 +21,8 @@ namespace tavro {
 inline StartupHooks programHooks() {
     StartupHooks hooks;
     hooks.registerWindows = [] {
+        registerShellWindows();
+        postal::registerPostalPicker();
         registerCustomerWindows();
         registerCustomerEditor();
         registerConsoleWindows();

@@ -1,5 +1,7 @@
 #include "common/frmyubin.h"
 
+#include "shell/windowregistry.h"
+
 #include "common/entrywidgets.h"
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
@@ -435,6 +437,8 @@ void showModal(frmYUBIN& dlg, QWidget* owner) {
     dlg.exec();
 }
 }  // namespace
+
+void registerPostalPicker() { registerWindow(QStringLiteral("frmYUBIN"), formEntry<frmYUBIN>()); }
 
 std::optional<Picked> pickFromButton(QWidget* owner) {
     frmYUBIN& dlg = form<frmYUBIN>();

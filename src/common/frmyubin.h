@@ -113,6 +113,9 @@ struct Picked {
 };
 std::optional<Picked> pickFromButton(QWidget* owner = nullptr);
 
+// Registers the one shared dialog by name, as every window is.
+void registerPostalPicker();
+
 // When an empty address box gets the focus: only while yCansel is False, shows it modally and
 // returns yJyu once it ended with 終了; otherwise returns nothing (closed with ｷｬﾝｾﾙ or its close
 // box nothing was chosen, and the box keeps what it held).

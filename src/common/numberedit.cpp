@@ -51,28 +51,64 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
 void NumberEdit::setDisplayFormat(const QString& pattern) {
     const Currency v = value();
     m_format = pattern;
-    if (!hasFocus()) setValue(v);
+    // (A text being refused as the box is left stays until the refusal has said so.)
+    if (!hasFocus() && held(text())) setValue(v);
 }
+
+void NumberEdit::setField(const QString& caption, double min, double max, int places) {
+    m_caption = caption;
+    m_min = min;
+    m_max = max;
+    m_places = std::clamp(places, 0, 4);
+    if (!held(m_held)) m_held.clear();
+}
+
+bool NumberEdit::held(const QString& text, Currency* value) const {
+    Currency c;
+    if (!text.trimmed().isEmpty()) {
+        // One reading: the separators only where they part the thousands.
+        if (!typedGroupedNumber(text).whole || !parseAmount(typedGroupedNumberText(text), c)) return false;
+    }
+    qint64 unit = 1;
+    for (int k = m_places; k < 4; ++k) unit *= 10;
+    if (c.scaled % unit != 0) return false;
+    const double v = c.toDouble();
+    if (v < m_min || v > m_max) return false;
+    if (value) *value = c;
+    return true;
+}
+
+bool NumberEdit::holdsTyped() const { return held(text()); }
 
 Currency NumberEdit::value() const {
     Currency c;
-    if (!parseAmount(text(), c)) return Currency{};
-    return c;
+    if (held(text(), &c) || held(m_held, &c)) return c;
+    return Currency{};
 }
 
 void NumberEdit::setValue(const Currency& value) {
     if (m_format.isEmpty()) {
         setText(value.toString());
-        return;
+    } else {
+        // A format that writes no digit for the value ("##.#" for 0 gives ".") shows an empty box.
+        const QString shown = formatNumber(value, m_format);
+        setText(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); }) ? shown : QString());
     }
-    // A format that writes no digit for the value ("##.#" for 0 gives ".") shows an empty box.
-    const QString shown = formatNumber(value, m_format);
-    setText(std::any_of(shown.begin(), shown.end(), [](QChar c) { return c.isDigit(); }) ? shown : QString());
+    m_held = text();  // what the window puts in the box is its number
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
-    // Shown in the display format once the user is done typing.
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) setValue(value());
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+        // A number the field cannot hold is refused, by the field's name; the box takes back its
+        // last number. Then the number is shown in the display format.
+        if (!held(text())) {
+            RefusedNumbers refused;
+            const QString caption = m_caption.isEmpty() ? QStringLiteral("数値") : m_caption;
+            (typedGroupedNumber(text()).whole ? refused.outOfRange : refused.notNumbers) << caption;
+            numbersFitOrSay(refused, this);
+        }
+        setValue(value());  // the number the box now holds, in the display format
+    }
     QLineEdit::focusOutEvent(event);
 }
 

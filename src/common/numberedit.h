@@ -1,9 +1,13 @@
 #pragma once
 // A number box: the user types a number (half- or full-width digits, commas, a sign, one decimal
 // point); a key or a paste that would make the text anything else (a letter, an exponent, a
-// second point) is refused as it is typed, so the box holds one number whole. Its value is that
-// number, exact to four decimal places, 0 when it is empty. Outside editing the value is shown in
-// the box's display format.
+// second point) is refused as it is typed. Its value is that number, exact to four decimal
+// places, 0 when it is empty. Outside editing the value is shown in the box's display format.
+// Leaving the box checks the number against the field it is kept in (setField): a text that is
+// not one number whole ("1,,2", ",5", "1,5": commas only as thousands separators) or a number
+// the field cannot hold is refused with a message naming the field, and the box takes back the
+// number it held before (the window's, or the last one left in it); until then the value is that
+// number, never a reading of the text.
 #include "common/vbvalue.h"
 
 #include <QLineEdit>
@@ -20,6 +24,13 @@ public:
     void setDisplayFormat(const QString& pattern);
     QString displayFormat() const { return m_format; }
 
+    // The field the box's number is kept in: its caption (named when a number is refused), the
+    // numbers it holds and the decimal places it keeps (0: whole numbers). By default every
+    // number of the amount type, to four places.
+    void setField(const QString& caption, double min, double max, int places = 0);
+    // Whether the text is a number the field holds (an empty text is 0).
+    bool holdsTyped() const;
+
     // The number the box holds now (what is typed, while typing). A number beyond the amount
     // type is refused with a message as it is typed or set (the box keeps its earlier text).
     Currency value() const;
@@ -32,8 +43,14 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    bool held(const QString& text, Currency* value = nullptr) const;
+
     QString m_format;
     QString m_accepted;  // the last text whose number the amount type holds
+    QString m_held;      // the number the box held before this typing: set by the window or left in it
+    QString m_caption;
+    double m_min = -922337203685477.0, m_max = 922337203685477.0;
+    int m_places = 4;
     bool m_refusing = false;
 };
 

@@ -19,18 +19,22 @@ namespace tavro::consoles {
 namespace {
 
 // The vehicle half of the three forms. In the console the chain runs from the car name through
-// every vehicle field to the inspection expiry and back to the customer's name; in the insurance
-// console the insured vehicle's frame is a loop through the two model fields of its certificate
-// panel.
+// every vehicle field (the vehicle information, the certificate, its owner and user, the
+// inspection items) to the inspection expiry and back to the customer's name; the vehicle form
+// stays at the expiry. In the insurance console the insured vehicle's frame runs through the two
+// model fields of its certificate panel to the expiry and on to the contract's amounts.
 const VehicleEnterRow kVehicleEnter[] = {
     // field               console          vehicle form     insurance console
     {"cmbメーカー名",      "cmb愛称",       "cmb愛称",       "cmb愛称"},
-    {"cmb愛称",            "Cmb(6)",        "Text1",         "txt登録番号"},
+    {"cmb愛称",            "Text10",        "Text1",         "txt登録番号"},
+    {"Text10",             "Cmb(6)",        nullptr,         nullptr},  // the console's grade
     {"Text1",              nullptr,         "Cmb(6)",        nullptr},  // the vehicle form's grade
     {"Cmb(6)",             "Cmb(5)",        "Cmb(5)",        "Cmb(5)"},
     {"Cmb(5)",             "Cmb(4)",        "Cmb(4)",        "Cmb(4)"},
     {"Cmb(4)",             "txt走行距離",   "txt走行距離",   "txt走行距離"},
-    {"txt走行距離",        "Cmb_Rikuji",    "Cmb_Rikuji",    "txt登録番号"},
+    {"txt走行距離",        "txt価格",       "txt価格",       "txt登録番号"},
+    {"txt価格",            "Im販売日",      "Im販売日",      ""},
+    {"Im販売日",           "Cmb_Rikuji",    "Cmb_Rikuji",    nullptr},
     {"Cmb_Rikuji",         "txtSuu",        "txtSuu",        nullptr},
     {"txtSuu",             "txtMoji",       "txtMoji",       nullptr},
     {"txtMoji",            "txt登録番号",   "txt登録番号",   nullptr},
@@ -38,7 +42,7 @@ const VehicleEnterRow kVehicleEnter[] = {
     {"Im登録日",           "Im初年度",      "Im初年度",      "Im初年度"},
     {"Im初年度",           "txt_型式指定",  "txt_型式指定",  "txt_型式指定"},
     {"txt_型式指定",       "txt_種別区分",  "txt_種別区分",  "txt_種別区分"},
-    {"txt_種別区分",       "Cmb(0)",        "Cmb(0)",        "Cmb(0)"},
+    {"txt_種別区分",       "Cmb(0)",        "Cmb(0)",        "Im車検満了日"},
     {"Cmb(0)",             "Cmb(1)",        "Cmb(1)",        "Cmb(1)"},
     {"Cmb(1)",             "Cmb(2)",        "Cmb(2)",        "cmbメーカー名"},
     {"Cmb(2)",             "cmb_車体形状",  "cmb_車体形状",  "Cmb(0)"},
@@ -67,15 +71,15 @@ const VehicleEnterRow kVehicleEnter[] = {
     {"txt所有者CD",        "txt_所有住所",  "txt_所有住所",  "txt_所有住所"},
     {"txt_所有住所",       "txt_使用氏名",  "txt_使用氏名",  "txt_使用氏名"},
     {"txt_使用氏名",       "txt_使用住所",  "txt_使用住所",  "txt_使用住所"},
-    {"txt_使用住所",       "Im車検満了日",  "Im車検満了日",  "Im車検満了日"},
-    {"Im車検満了日",       "Text1",         "",              "Text1"},
-    {"txt価格",            "",              "",              ""},
+    {"txt_使用住所",       "Text6(0)",      "Text6(0)",      "Im車検満了日"},
+    {"Im車検満了日",       "Text1",         "",              "txt_原動機"},
 };
 
+// The inspection items, entered from the user's address, end at the inspection expiry beside them.
 const ItemEnterRow kItemEnter[] = {
     {"Text6(0)", "Text6(1)", "Check1(3)"}, {"Text6(1)", "Text6(2)", "Text6(0)"}, {"Text6(2)", "Text5(0)", "Text6(1)"},
     {"Text5(0)", "Text5(1)", "Text6(2)"},  {"Text5(1)", "Text5(2)", "Text5(0)"}, {"Text5(2)", "Text5(3)", "Text5(1)"},
-    {"Text5(3)", "Text5(4)", "Text5(2)"},  {"Text5(4)", "Text5(5)", "Text5(3)"}, {"Text5(5)", "CheckABS", "Text5(4)"},
+    {"Text5(3)", "Text5(4)", "Text5(2)"},  {"Text5(4)", "Text5(5)", "Text5(3)"}, {"Text5(5)", "Im車検満了日", "Text5(4)"},
 };
 
 using I = ImeMode;

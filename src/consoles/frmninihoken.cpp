@@ -626,18 +626,17 @@ void frm任意保険顧客::buildChain() {
     auto* c = customer;
     auto v = [this](const char* name) { return box(QString::fromUtf8(name)); };
     const consoles::FieldLookup find = [this](const QString& name) { return field(name); };
-    std::vector<ChainStep> steps = customer->chainSteps(Text10);
+    // The customer with the pages of its details, then the contract, the insured vehicle, the
+    // amounts, the insured and the drivers, to F1.
+    std::vector<ChainStep> steps = customer->chainSteps(c->txt_SEIREKI);
     steps.insert(steps.end(), {
-        {c->txt請求先[3],
-         [this, v]() -> QWidget* {
-             certificatePanel->show();
-             return v("cmbメーカー名");
-         },
-         true, c->txt請求先[2]},
+        {c->txt請求先[3], to(Text10), true, c->txt請求先[2]},
         // The contract.
         {Text10, to(ImDate2[0])},
         {ImDate2[0], to(Combo1), true},
         {Combo1, to(ImDate2[1])},
+        {ImDate2[1], to(ImDate2[2])},
+        {ImDate2[2], to(Combo2)},
         {Combo2, to(v("Cmb(2)"))},
         {Text12[0], to(Text12[1])},
         {Text12[1], to(txt_所有氏名)},
@@ -653,7 +652,7 @@ void frm任意保険顧客::buildChain() {
     for (int i = 0; i < 11; ++i) steps.push_back({Cmb4[i], to(Cmb4[i + 1])});
     steps.push_back({Cmb4[11], to(cmdFkey[0])});
     for (int i = 0; i < 11; ++i) steps.push_back({Text14[i], to(Text14[i + 1])});
-    steps.push_back({Text14[11], nullptr});
+    steps.push_back({Text14[11], to(Text12[0])});
     m_chain = new EntryChain(std::move(steps), this);
     m_chain->entered = [this](QWidget* w) {
         if (m_enterValues.entered(w)) changedFlag = 1;

@@ -343,7 +343,7 @@ void frm顧客のみ::buildChain() {
     using tavro::to;
     m_chain = new tavro::EntryChain({
         {nameChainField(), to(txt氏名2), false, nullptr},
-        {txt氏名2, to(TEL1), false, nullptr},
+        {txt氏名2, to(SEX), false, nullptr},
         {TEL1, to(FAX), false, nullptr},
         {FAX, to(KEITAI), false, nullptr},
         {KEITAI, to(YUBIN1), false, nullptr},
@@ -372,11 +372,14 @@ void frm顧客のみ::buildChain() {
         {txtKIN_JYU, to(txt_MEMO), true, txtKIN_TEL},
         {txt_MEMO, to(txt請求残高), true, txtKIN_JYU},
         {txt請求残高, to(Im請求開始日), true, txt_MEMO},
+        {Im請求開始日, to(txt締日), true, txt請求残高},
         {txt締日, to(txt請求先[0]), true, nullptr},
         {txt請求先[0], to(txt請求先[1]), true, txt締日},
         {txt請求先[1], to(txt請求先[2]), true, txt請求先[0]},
         {txt請求先[2], to(txt請求先[3]), true, txt請求先[1]},
-        {txt請求先[3], nullptr, false, txt請求先[2]},
+        {txt請求先[3], to(txtKouTin), true, txt請求先[2]},
+        {txtKouTin, to(txt割引率), true, txt請求先[3]},
+        {txt割引率, nullptr, false, txtKouTin},
         {SEX, to(TEL1), false, nullptr},
         {txt_BUKA, to(txtNAI_TEL), false, nullptr},
     }, this);

@@ -145,11 +145,17 @@ frm顧客編集::frm顧客編集(QWidget* parent) : QDialog(parent) {
     grid->addWidget(StatusBar1, 3, 0, 1, 2);
     grid->setColumnStretch(1, 1);
 
-    // Enter walks Text1, Text2(0) ... Text2(9) and stops there.
-    QList<QWidget*> order{Text1};
-    for (int i = 0; i < 10; ++i) order << Text2[i];
-    m_chain = new tavro::KeyChain(order, this);
-    m_chain->setArrows(false);
+    // Enter walks Text1 into the card: its company name (the reading capture takes Enter in the
+    // name on to the reading), the reading, Text2(0) ... Text2(9), and stops there. The closing and
+    // settlement days store nothing and are passed by.
+    QWidget* name = FuriGana1 ? FuriGana1->findChild<QLineEdit*>(QStringLiteral("Text1")) : txtNamePlain;
+    QWidget* reading = FuriGana1 ? FuriGana1->findChild<QLineEdit*>(QStringLiteral("Text2")) : txtReadingPlain;
+    std::vector<tavro::ChainStep> steps{{Text1, tavro::to(name)}};
+    if (!FuriGana1) steps.push_back({name, tavro::to(reading)});
+    steps.push_back({reading, tavro::to(Text2[0])});
+    for (int i = 0; i < 9; ++i) steps.push_back({Text2[i], tavro::to(Text2[i + 1])});
+    steps.push_back({Text2[9], nullptr});
+    m_chain = new tavro::EntryChain(std::move(steps), this);
 
     connect(tvTreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { tvTreeView_NodeClick(node); });
     connect(SSCommand1_1, &QPushButton::clicked, this, &frm顧客編集::SSCommand1_Click);

@@ -18,7 +18,7 @@ class QTreeWidgetItem;
 
 namespace tavro {
 class IFuriGana;
-class KeyChain;
+class EntryChain;
 }  // namespace tavro
 
 class frm顧客編集 : public QDialog {
@@ -70,6 +70,6 @@ public:
     void Command3_Click();
 
 private:
-    tavro::KeyChain* m_chain = nullptr;
+    tavro::EntryChain* m_chain = nullptr;
     qint32 m_code = 0;
 };

@@ -40,6 +40,7 @@ struct Entries {
     QString carName;                    // Text12
     std::array<QString, 4> agent;       // Text11
     bool voided = false;                // Check1
+    bool operator==(const Entries&) const = default;
 };
 
 // Today's era for the date labels and the date numbers: its name and the Gregorian year of its

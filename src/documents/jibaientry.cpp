@@ -15,6 +15,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printer.h"
@@ -285,30 +286,33 @@ void frm保険IN::build() {
     vsFGrid->setObjectName(QStringLiteral("vsFGrid"));
     FGrid->setObjectName(QStringLiteral("FGrid"));
     vsFl->setObjectName(QStringLiteral("vsFl"));
-    // The entries by their names.
-    auto name = [](QWidget* w, const char* n, int i = -1) {
-        w->setObjectName(i < 0 ? QString::fromUtf8(n) : QStringLiteral("%1_%2").arg(QString::fromUtf8(n)).arg(i));
+    // Every control by its name, an element of an array with its index ("Text1_2").
+    auto name = [](QWidget* w, const char* base, int index = -1) {
+        w->setObjectName(index < 0 ? QString::fromUtf8(base) : QStringLiteral("%1_%2").arg(QString::fromUtf8(base)).arg(index));
     };
-    for (int i = 0; i < 3; ++i) {
-        name(Text10[size_t(i)], "Text10", i);
-        name(Text3[size_t(i)], "Text3", i);
-        name(Text4[size_t(i)], "Text4", i);
-        name(Text6[size_t(i)], "Text6", i);
-        name(ImN[size_t(i)], "ImN", i);
-    }
-    for (int i = 0; i < 4; ++i) {
-        name(Text1[size_t(i)], "Text1", i);
-        name(Text11[size_t(i)], "Text11", i);
-        name(Combo1[size_t(i)], "Combo1", i);
-    }
-    for (int i = 0; i < 2; ++i) name(Text7[size_t(i)], "Text7", i);
+    auto names = [&name](const auto& array, const char* base) {
+        for (size_t i = 0; i < array.size(); ++i) name(array[i], base, int(i));
+    };
+    name(Combo2, "Combo2");
+    names(Text10, "Text10");
+    name(txt証明書番号, "txt証明書番号");
+    names(Text1, "Text1");
     name(Text2, "Text2");
+    names(Text3, "Text3");
     name(Text5, "Text5");
+    names(Text4, "Text4");
+    names(Text6, "Text6");
+    names(Text7, "Text7");
     name(Text8, "Text8");
     name(Text9, "Text9");
+    names(Combo1, "Combo1");
+    names(ImN, "ImN");
     name(Text12, "Text12");
-    name(Combo2, "Combo2");
-    name(txt証明書番号, "txt証明書番号");
+    names(Text11, "Text11");
+    name(Check1, "Check1");
+    for (auto [b, n] : {std::pair{Command1, "Command1"}, {Command3, "Command3"}, {Command5, "Command5"}, {Command4, "Command4"},
+                        {Command2, "Command2"}})
+        name(b, n);
 
     // Enter walks the fields; Enter in the last agent line stays there.
     QList<QWidget*> order{Combo2, Text10[0], Text10[1], Text10[2], txt証明書番号, Text1[0], Text1[1], Text1[2], Text1[3], Text2,
@@ -345,6 +349,7 @@ bool frm保険IN::Form_Load() {
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
     m_insurerId = Combo2->count() > 0 ? Combo2->itemData(0).toInt() : 1;
     ps_Get保険会社();
+    settle();
     return true;
 }
 
@@ -353,7 +358,32 @@ bool frm保険IN::reloadHandOff() {
     Check1->setChecked(false);
     if (!ps_SyakenDataSet()) return false;
     ps_Get保険会社();
+    settle();
     return true;
+}
+
+tavro::jibai::Entries frm保険IN::typedEntries() const {
+    tavro::jibai::Entries e = entries();
+    e.insurerId = 0;
+    e.insurerName.clear();
+    return e;
+}
+
+bool frm保険IN::holdsTyping() const { return typedEntries() != m_settled; }
+
+namespace {
+// A customer and vehicle as the hand-off names them: the name and the plate.
+QString handedName(const Grid& handOff) {
+    return tavro::recordName({handOff.textMatrix(1, 0), handOff.textMatrix(1, 13).simplified()});
+}
+}  // namespace
+
+bool frm保険IN::givesUpTyping() {
+    Grid now;
+    const QString path = tavro::appFile(QString::fromLatin1(tavro::files::SyakenVsg));
+    const QString handed = !path.isEmpty() && now.loadGrid(path) ? handedName(now) : QString();
+    return tavro::giveUpTypingFor(QStringLiteral("自賠責保険申込書"), handedName(*vsFl), handed,
+                                  QStringLiteral("自賠責保険申込書"), QStringLiteral("印刷していない"), this);
 }
 
 void frm保険IN::ps_FieldClear() {
@@ -457,8 +487,15 @@ void frm保険IN::ps_Get保険会社() {
     try {
         const auto terms = tavro::jibai::insurerTerms(m_insurerId);
         if (!terms) return;
-        if (terms->agentNumber) Text11[0]->setText(*terms->agentNumber);
-        if (terms->commission) ImN[1]->setValue(*terms->commission);
+        // What the insurer gives is no typing of the clerk's.
+        if (terms->agentNumber) {
+            Text11[0]->setText(*terms->agentNumber);
+            m_settled.agent[0] = Text11[0]->text();
+        }
+        if (terms->commission) {
+            ImN[1]->setValue(*terms->commission);
+            m_settled.amounts[1] = ImN[1]->text();
+        }
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("ps_Get保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
                this);
@@ -554,6 +591,7 @@ void frm保険IN::Command1_Click() {
     }
     // No certificate leaves without its log row.
     if (!ps_契約Add()) return;
+    settle();  // the entries are logged
     printApplication();
 }
 
@@ -627,18 +665,13 @@ void frm保険IN::done(int result) {
 namespace tavro::jibai {
 
 void registerJibaiWindows() {
-    WindowEntry e;
-    // Asked for again while open, it reads the hand-off of the new request.
-    e.instance = []() -> QWidget* { return layout::reopenedWindow<frm保険IN>(); };
-    e.isLoaded = [] { return isLoaded<frm保険IN>(); };
-    e.unload = [] { unload<frm保険IN>(); };
-    registerWindow(QStringLiteral("frm保険IN"), e);
-    // The print window the entry opens, by name as the other print windows.
-    WindowEntry print;
-    print.instance = []() -> QWidget* { return layout::loadedWindow<frmPrnJIBAI>(); };
-    print.isLoaded = [] { return isLoaded<frmPrnJIBAI>(); };
-    print.unload = [] { unload<frmPrnJIBAI>(); };
-    registerWindow(QStringLiteral("frmPrnJIBAI"), print);
+    // Asked for again while open, it reads the hand-off of the new request; typing not yet
+    // printed stays for its vehicle and is given up for another only on the clerk's Yes.
+    registerWindow(QStringLiteral("frm保険IN"), handOffEntry<frm保険IN>(layout::handOffWays<frm保険IN>()));
+    // The print window and the two lists the entry opens, by name as the other windows.
+    registerWindow(QStringLiteral("frmPrnJIBAI"), layout::loadedEntry<frmPrnJIBAI>());
+    registerWindow(QStringLiteral("frm自賠責一覧"), layout::loadedEntry<frm自賠責一覧>());
+    registerWindow(QString::fromUtf8("frmメンテ保険会社"), layout::loadedEntry<frmメンテ保険会社>());
 }
 
 }  // namespace tavro::jibai

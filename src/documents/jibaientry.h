@@ -36,6 +36,12 @@ public:
     // from the Syaken.vsg just written, the chosen insurer kept; false, after a message naming
     // the file, when it cannot be read.
     bool reloadHandOff();
+    // Whether the entries hold typing not yet logged by a print: anything else than the window put
+    // in from the hand-off and the insurer chosen.
+    bool holdsTyping() const;
+    // Asks, No the default, whether that typing is given up for the customer and vehicle of the
+    // Syaken.vsg just written, naming both; true on Yes.
+    bool givesUpTyping();
     std::function<void()> onClosed;
 
     // Fields.
@@ -96,7 +102,12 @@ private:
     void build();
     void printApplication();
 
+    // The entries as the window put them in, without the insurer (a re-read keeps it).
+    tavro::jibai::Entries typedEntries() const;
+    void settle() { m_settled = typedEntries(); }
+
     qint32 m_insurerId = 1;
+    tavro::jibai::Entries m_settled;
     tavro::jibai::Era m_era;
     tavro::KeyChain* m_chain = nullptr;
 };

@@ -273,23 +273,13 @@ void frm軽印刷選択::Command1_Click(int index) {
 namespace tavro::layout {
 
 void registerDocumentWindows() {
-    auto entry = [](auto opener) {
-        WindowEntry e;
-        e.instance = opener;
-        e.isLoaded = [] { return false; };
-        e.unload = [] {};
-        return e;
-    };
-    registerWindow(QStringLiteral("frmPrnA4SET"), entry([]() -> QWidget* { return reopenedWindow<frmPrnA4SET>(); }));
-    registerWindow(QStringLiteral("frmPrnHAGAKI裏"), entry([]() -> QWidget* { return reopenedWindow<frmPrnHAGAKI裏>(); }));
-    registerWindow(QStringLiteral("frm軽印刷選択"), entry([]() -> QWidget* {
-                       auto* w = new frm軽印刷選択();
-                       w->setAttribute(Qt::WA_DeleteOnClose);
-                       return w;
-                   }));
+    // Asked for again while open, each reads the hand-off its opener has just written.
+    registerWindow(QStringLiteral("frmPrnA4SET"), handOffEntry<frmPrnA4SET>(handOffWays<frmPrnA4SET>()));
+    registerWindow(QStringLiteral("frmPrnHAGAKI裏"), handOffEntry<frmPrnHAGAKI裏>(handOffWays<frmPrnHAGAKI裏>()));
+    registerWindow(QStringLiteral("frm軽印刷選択"), freshEntry<frm軽印刷選択>());
     // The two windows the light-vehicle chooser opens, by name as the others.
-    registerWindow(QStringLiteral("frm軽車検"), entry([]() -> QWidget* { return loadedWindow<frm軽車検>(); }));
-    registerWindow(QStringLiteral("frm軽車検申請管理"), entry([]() -> QWidget* { return loadedWindow<frm軽車検申請管理>(); }));
+    registerWindow(QStringLiteral("frm軽車検"), loadedEntry<frm軽車検>());
+    registerWindow(QStringLiteral("frm軽車検申請管理"), loadedEntry<frm軽車検申請管理>());
 }
 
 }  // namespace tavro::layout

@@ -102,17 +102,28 @@ T* loadedWindow() {
     w.onClosed = [] { unload<T>(); };
     return &w;
 }
-// The one instance of a modeless document window for its opener, which has just written the
-// hand-off file: loaded as by loadedWindow, or, when it is already open, with that file read
-// again (a window whose file cannot be read closes: nullptr). Never the record it was opened on
-// before.
+// The one instance of a document window by name, loaded as by loadedWindow.
 template <class T>
-T* reopenedWindow() {
-    if (!isLoaded<T>()) return loadedWindow<T>();
-    T& w = form<T>();
-    if (w.reloadHandOff()) return &w;
-    w.close();
-    return nullptr;
+WindowEntry loadedEntry() {
+    WindowEntry e;
+    e.instance = []() -> QWidget* { return loadedWindow<T>(); };
+    e.isLoaded = [] { return isLoaded<T>(); };
+    e.unload = [] { unload<T>(); };
+    return e;
+}
+// A modeless document window for its opener, which has just written the hand-off file: loaded
+// as by loadedWindow, or, when it is already open, with that file read again (a window whose
+// file cannot be read closes: nullptr).
+template <class T>
+HandOffWays<T> handOffWays() {
+    HandOffWays<T> ways;
+    ways.make = [] { return loadedWindow<T>(); };
+    ways.reread = [](T& w) -> T* {
+        if (w.reloadHandOff()) return &w;
+        w.close();
+        return nullptr;
+    };
+    return ways;
 }
 // Creates, loads and shows a print window: modal (returns when it closes) or modeless. False
 // when the window could not open.

@@ -42,6 +42,10 @@ constexpr CardBoxes kPreviewBoxes = {
     {45, 11, 7, 7},   {6.5, 137, 4, 5},  {80, 25, 8, 120}, {73, 35, 7, 90}, {66, 35, 7, 70},
     {50, 28, 10, 80}, {30, 60, 5, 60},   {20, 70, 4, 20},  {13, 80, 5, 50}, {6, 80, 3, 30}};
 
+// The address columns set smaller, a step at a time, for an address too long for them.
+constexpr double kAddressStep = 0.1;
+constexpr double kSmallestAddress = 0.7;
+
 constexpr double kCodePitch = 7;
 constexpr double kShopCodePitch = 4;
 constexpr qint16 kFrameColour = 4;
@@ -120,21 +124,29 @@ void drawCard(PrintTarget& target, const CardBoxes& boxes, double scale, double 
         const QSizeF p = places.columnPlaceOf(QRectF(r.Left, r.Top, r.Width, r.Height));
         return typMmPlace{p.width(), p.height()};
     };
-    // An address prints whole where the card has room for it.
-    lines = splitToFit(lines, record.address1, record.address2, [&](int column, const QString& text) {
-        const typMmRect r = placed(column == 0 ? boxes.address1 : boxes.address2, scale, shift);
-        return puf_TateFit(target, r, puf_KanjiDigits(text), room(r));
-    });
-    auto under = [&](const typMmRect& box, const QString& text) {
+    // An address prints whole where the card has room for it: where no split of it prints whole
+    // in the two columns, both columns are set a size smaller, down to kSmallestAddress of it.
+    const CardLines given = lines;
+    double addressSize = 1;
+    for (;; addressSize -= kAddressStep) {
+        auto fit = [&](int column, const QString& text) {
+            const typMmRect r = placed(column == 0 ? boxes.address1 : boxes.address2, scale, shift);
+            return puf_TateFit(target, r, puf_KanjiDigits(text), room(r), addressSize);
+        };
+        lines = splitToFit(given, record.address1, record.address2, fit);
+        if ((fit(0, lines.address1).Whole && fit(1, lines.address2).Whole) || addressSize - kAddressStep < kSmallestAddress)
+            break;
+    }
+    auto under = [&](const typMmRect& box, const QString& text, double size = 1) {
         const typMmRect r = placed(box, scale, shift);
-        pus_PrnTextTateIn(target, r, puf_KanjiDigits(text), room(r));
+        pus_PrnTextTateIn(target, r, puf_KanjiDigits(text), room(r), size);
     };
     auto spread = [&](const typMmRect& box, const QString& text) {
         const typMmRect r = placed(box, scale, shift);
         pus_PrnTextTateFitIn(target, r, puf_KanjiDigits(text), room(r));
     };
-    under(boxes.address1, lines.address1);
-    under(boxes.address2, lines.address2);
+    under(boxes.address1, lines.address1, addressSize);
+    under(boxes.address2, lines.address2, addressSize);
     under(boxes.samakata, record.samakata);
     spread(boxes.name, name);
     spread(boxes.shopAddress, sender.address);

@@ -960,6 +960,17 @@ void Grid::setEditable(bool on) {
     m_model->rowsChanged(0, rows() - 1);
 }
 
+void Grid::finishEdit() {
+    if (state() != EditingState) return;
+    // The editor has the window's focus, also while another window is active; a combo box's
+    // line is inside its editor.
+    QWidget* editor = window()->focusWidget();
+    while (editor && editor->parentWidget() != viewport()) editor = editor->parentWidget();
+    if (!editor) return;
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 // ---- grid files -------------------------------------------------------------------------
 
 bool Grid::saveGrid(const QString& path) {

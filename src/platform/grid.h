@@ -172,6 +172,10 @@ public:
     // Editing by the user (off by default); fixed cells never take an edit.
     bool editable() const { return m_editable; }
     void setEditable(bool on);
+    // Finishes an edit still open in a cell as leaving the cell does: what its editor holds
+    // becomes the cell's text (afterEdit follows) and the editor closes. Nothing when no cell is
+    // being edited.
+    void finishEdit();
     // Column resizing by the user (on by default).
     void setAllowUserResizing(bool on);
 

@@ -24,6 +24,13 @@ void KeyChain::setOrder(QList<QWidget*> order) {
     }
 }
 
+QList<QWidget*> KeyChain::fields() const {
+    QList<QWidget*> out;
+    for (const QPointer<QWidget>& w : m_order)
+        if (w) out << w.data();
+    return out;
+}
+
 int KeyChain::indexOf(QWidget* w) const {
     for (int i = 0; i < m_order.size(); ++i)
         if (m_order[i] == w) return i;

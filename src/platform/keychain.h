@@ -19,6 +19,8 @@ public:
     // order: the fields in the order Enter walks them. The chain filters the keys of each field.
     explicit KeyChain(QList<QWidget*> order, QObject* parent = nullptr);
     void setOrder(QList<QWidget*> order);
+    // The fields in the order Enter walks them (those still alive).
+    QList<QWidget*> fields() const;
     // Wrap from the last field to the first (default false: Enter on the last field stays).
     void setWrap(bool wrap) { m_wrap = wrap; }
     // Which keys move on (default: Enter/Return, Down and Up).

@@ -25,6 +25,13 @@ QString questionNaming(const QString& question, const QString& name) {
     return name.isEmpty() ? question : question + QStringLiteral("\r\n\r\n") + name;
 }
 
+bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QString& record, const QString& opening,
+                     const QString& unsaved, QWidget* owner) {
+    const QString prompt = QStringLiteral("%1（%2）に%3入力があります。\r\n入力を破棄して、%4 の%5を開きますか？")
+                               .arg(held, heldRecord, unsaved, record, opening);
+    return MsgBox(prompt, vbYesNo | vbQuestion | vbDefaultButton2, {}, owner) == vbYes;
+}
+
 QString recordName(std::initializer_list<QString> parts) {
     QStringList kept;
     for (const QString& p : parts)

@@ -44,6 +44,14 @@ bool mayActOnShown(const ShownRecord& shown, const RecordQuestion& q, QWidget* p
 // The question as asked for a record: the question, an empty line, the record's name.
 QString questionNaming(const QString& question, const QString& name);
 
+// Asked before a window that holds typing not yet stored for one record is made afresh for
+// another: "伝票番号 5（顧客コード 1　山田太郎）に登録していない入力があります。" and whether that
+// typing is given up to open the other record's window (held: what holds the typing; heldRecord
+// and record: the two records named; opening: what opens for the other; unsaved: how the typing
+// was not kept, "登録していない" or "印刷していない"). No is the default; true only on Yes.
+bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QString& record, const QString& opening,
+                     const QString& unsaved, QWidget* owner);
+
 // A record's name from its parts, blank ones left out, joined by a full-width space:
 // recordName({"顧客コード 12", "山田太郎"}) = "顧客コード 12　山田太郎".
 QString recordName(std::initializer_list<QString> parts);

@@ -248,11 +248,11 @@ double pus_PrnTextAtIn(PrintTarget& target, const typMmPoint& point, const QStri
 namespace {
 // A column that fits its length prints as `plain` prints it; a longer one is fitted.
 void tateIn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place,
-            void (*plain)(PrintTarget&, const typMmRect&, const QString&)) {
+            void (*plain)(PrintTarget&, const typMmRect&, const QString&), double size = 1) {
     if (chars(text).size() >= 2) {
-        sizeFromTwips(target, puf_MmToTwip(box.Width));
+        sizeFromTwips(target, puf_MmToTwip(box.Width) * size);
         const tavro::FittedText f = fitColumn(target, box, text, place);
-        if (f.shrunk) {
+        if (f.shrunk || size < 1) {
             printColumns(target, f, box);
             return;
         }
@@ -261,18 +261,20 @@ void tateIn(PrintTarget& target, const typMmRect& box, const QString& text, cons
 }
 }  // namespace
 
-void pus_PrnTextTateIn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place) {
-    tateIn(target, box, text, place, pus_PrnTextTate);
+void pus_PrnTextTateIn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place,
+                       double size) {
+    tateIn(target, box, text, place, pus_PrnTextTate, size);
 }
 
 void pus_PrnTextTateFitIn(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place) {
     tateIn(target, box, text, place, pus_PrnTextTateFit);
 }
 
-typTateFit puf_TateFit(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place) {
+typTateFit puf_TateFit(PrintTarget& target, const typMmRect& box, const QString& text, const typMmPlace& place,
+                       double size) {
     if (chars(text).size() < 2) return {};
     const double before = target.FontSize();
-    sizeFromTwips(target, puf_MmToTwip(box.Width));
+    sizeFromTwips(target, puf_MmToTwip(box.Width) * size);
     const double meant = target.FontSize();
     const tavro::FittedText f = fitColumn(target, box, text, place);
     target.setFontSize(before);

@@ -84,9 +84,10 @@ double pus_PrnTextAtIn(tavro::PrintTarget& target, const typMmPoint& point, cons
                        const typMmPlace& place, qint16 align = 0);
 // Vertical text kept inside its place: the place's height is the column's length from the box's
 // top, its width the depth from the box's right edge leftwards where a second column may go (0:
-// the box's own). A text that fits the length prints exactly as without a place.
+// the box's own). A text that fits the length prints exactly as without a place. size: the share
+// of the box's type size the text is meant at (below 1 for a column set smaller than its box).
 void pus_PrnTextTateIn(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
-                       const typMmPlace& place = {});
+                       const typMmPlace& place = {}, double size = 1);
 void pus_PrnTextTateFitIn(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
                           const typMmPlace& place = {});
 // How pus_PrnTextTateIn and pus_PrnTextTateFitIn set a text in its column and place, printing
@@ -96,7 +97,7 @@ struct typTateFit {
     bool Whole = true;
 };
 typTateFit puf_TateFit(tavro::PrintTarget& target, const typMmRect& box, const QString& text,
-                       const typMmPlace& place = {});
+                       const typMmPlace& place = {}, double size = 1);
 void pus_PrnTextPitch(tavro::PrintTarget& target, const typMmRect& box, const QString& text);
 void pus_PrnTextSpread(tavro::PrintTarget& target, const typMmRect& box, const QString& text);
 

@@ -6,8 +6,10 @@
 #include "platform/msgbox.h"
 #include "platform/smallfile.h"
 #include "shell/frmmdi.h"
+#include "shell/frmgage.h"
 #include "shell/frmuser.h"
 #include "shell/globals.h"
+#include "shell/jiten.h"
 #include "shell/modulefilecom.h"
 #include "shell/moduleerr.h"
 #include "shell/moduleuser.h"
@@ -77,7 +79,13 @@ void pus_EndProcess() {
     instanceLock().reset();
 }
 
-void tavro::registerShellWindows() { registerWindow(QStringLiteral("frmUser"), formEntry<frmUser>()); }
+void tavro::registerShellWindows() {
+    registerWindow(QStringLiteral("frmUser"), formEntry<frmUser>());
+    registerWindow(QStringLiteral("frmGage"), formEntry<frmGage>());
+    // Two windows of the own-shop family that no screen opens, registered as every window is.
+    registerWindow(QStringLiteral("Jiten"), formEntry<Jiten>());
+    registerWindow(QString::fromUtf8("frmサポート"), formEntry<frmサポート>());
+}
 
 int Main(const StartupHooks& hooks, bool* running) {
     if (running) *running = false;

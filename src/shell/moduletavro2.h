@@ -5,8 +5,8 @@
 class frmMDI;
 
 namespace tavro {
-// Registers the windows of the shell itself that the frame opens (the own-shop dialog); start-up
-// does so before the hooks register the others.
+// Registers the windows of the shell by name (the own-shop dialog and its family, the progress
+// window); start-up does so before the hooks register the others.
 void registerShellWindows();
 
 // Steps that belong to libraries above the shell; the program fills them in.

@@ -1,5 +1,8 @@
 #include "shell/windowregistry.h"
 
+#include "platform/grid.h"
+#include "shell/globals.h"
+
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -44,6 +47,13 @@ QStringList registeredWindowNames() {
         if (it.value().instance) names << it.key();
     names.sort();
     return names;
+}
+
+ChosenRecord chosenRecord() { return {g_KokyakuCode, g_SyaryoID}; }
+
+void finishEditsIn(QWidget* window) {
+    if (!window) return;
+    for (Grid* g : window->findChildren<Grid*>()) g->finishEdit();
 }
 
 void showModal(QWidget* window, QWidget* owner) {

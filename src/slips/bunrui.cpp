@@ -16,6 +16,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using tavro::ScrollEntryList;
 namespace sm = tavro::shopmaster;
 
@@ -38,6 +40,8 @@ BunruiEditor::BunruiEditor(sm::Kind kind, const QString& caption, std::function<
         BunruiCode[i] = new tavro::NumberEdit(this);
         BunruiCode[i]->setObjectName(QStringLiteral("BunruiCode_%1").arg(i));
         tavro::limitBytes(BunruiCode[i], 9);  // what is typed; a stored code shows whole
+        // A code is a whole number from 1 up; 0 (or an empty box) leaves the row out.
+        BunruiCode[i]->setField(QStringLiteral("NO"), 0, std::numeric_limits<qint32>::max());
         BunruiMei[i] = new QLineEdit(this);
         BunruiMei[i]->setObjectName(QStringLiteral("BunruiMei_%1").arg(i));
         BunruiMei[i]->setMaxLength(50);

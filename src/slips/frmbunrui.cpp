@@ -61,6 +61,8 @@ void frmBunrui::ps_BunruiGet() {
     g.setColImeMode(kNo, tavro::ImeMode::Off);
     g.setColImeMode(kName, tavro::ImeMode::On);
     g.setColImeMode(kCode, tavro::ImeMode::Off);
+    // The code a row was read with files its items: shown, never typed over.
+    g.setColLocked(kCode, true);
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         const QList<sm::Classification> list = sm::readClassifications(*g_DB, sm::Kind::Parts);

@@ -501,12 +501,21 @@ void frm整備伝票::buildWindow() {
         if (w) showModal(w, this);
     };
 
+    // Enter walks the slip's head, the customer and the vehicle's mileage and dates, the work
+    // panel with its rate and insurance fee, into the lines; the cost boxes among themselves.
     // Enter in the customer code leaves it for the mileage, as 検索 does: leaving looks the
     // customer up.
-    m_chain = new EntryChain({{KokyakuCode, to(Soukou)},
+    m_chain = new EntryChain({{Cmb_Denban, to(DenDate)},
+                              {DenDate, to(KokyakuCode)},
+                              {KokyakuCode, to(Soukou)},
+                              {Soukou, to(NDate)},
+                              {NDate, to(ImNouSyaBI)},
+                              {ImNouSyaBI, to(cmbSagyouNM)},
                               {cmbSagyouNM, to(cmb担当[0])},
                               {cmb担当[0], to(cmb担当[1])},
-                              {cmb担当[1], to(vsFGrid)},
+                              {cmb担当[1], to(Combo2)},
+                              {Combo2, to(Combo1[6])},
+                              {Combo1[6], to(vsFGrid)},
                               {GenkaKotin, to(GenkaBuhin)},
                               {GenkaBuhin, to(GenkaSyohi)}},
                              this);
@@ -981,8 +990,18 @@ QStringList frm整備伝票::slipPicture() const {
                   cmb担当[0]->currentText(), cmb担当[1]->currentText(), Combo2->currentText(),
                   HFlag->isChecked() ? QStringLiteral("1") : QStringLiteral("0")};
     for (const QComboBox* c : Combo1) p << c->currentText();
-    for (int r = 1; r < vsFGrid->rows(); ++r)
-        for (int c = 0; c < vsFGrid->cols(); ++c) p << vsFGrid->textMatrix(r, c);
+    // The lines that hold anything: a row numbered as the clerk arrives at it, or appended blank,
+    // holds nothing typed.
+    for (int r = 1; r < vsFGrid->rows(); ++r) {
+        QStringList line;
+        bool typed = false;
+        for (int c = 0; c < vsFGrid->cols(); ++c) {
+            if (c == slips::linecol::No || c == slips::linecol::LineNo) continue;
+            line << vsFGrid->textMatrix(r, c);
+            typed = typed || !line.back().trimmed().isEmpty();
+        }
+        if (typed) p << line;
+    }
     return p;
 }
 

@@ -22,6 +22,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using tavro::Currency;
 using tavro::ScrollEntryList;
 
@@ -35,6 +37,10 @@ const QString kPriceFormat = QStringLiteral("###,###");
 const QString kBalanceFormat = QStringLiteral("#,##0.0");
 const QString kQuantityFormat = QStringLiteral("#0.0");
 const QString kZeroQuantityFormat = QStringLiteral("##.#");
+
+// The quantities a line keeps, in tenths of the whole numbers of its columns.
+constexpr double kMostQuantity = std::numeric_limits<qint32>::max() / 10.0;
+constexpr double kLeastQuantity = std::numeric_limits<qint32>::min() / 10.0;
 
 // A quantity as typed, in tenths (halves to even beyond the first decimal).
 qint64 tenths(const Currency& quantity) { return Currency{quantity.scaled * 10}.toYenRounded(); }
@@ -125,6 +131,7 @@ OilKeep::OilKeep(QWidget* parent) : QDialog(parent) {
         Soukou[i]->setObjectName(name("Soukou"));
         // The number boxes limit what is typed; a stored number is shown and kept whole.
         tavro::limitBytes(Soukou[i], 9);
+        Soukou[i]->setField(QStringLiteral("走行距離"), 0, std::numeric_limits<qint32>::max());
         Oil[i] = new QComboBox(this);
         Oil[i]->setObjectName(name("Oil"));
         Kin[i] = new QLabel(this);
@@ -134,9 +141,11 @@ OilKeep::OilKeep(QWidget* parent) : QDialog(parent) {
         Keep[i] = new tavro::NumberEdit(this);
         Keep[i]->setObjectName(name("Keep"));
         tavro::limitBytes(Keep[i], 8);
+        Keep[i]->setField(QStringLiteral("キープ量"), kLeastQuantity, kMostQuantity, 1);
         Kokan[i] = new tavro::NumberEdit(this);
         Kokan[i]->setObjectName(name("Kokan"));
         tavro::limitBytes(Kokan[i], 8);
+        Kokan[i]->setField(QStringLiteral("交換量"), kLeastQuantity, kMostQuantity, 1);
         QWidget* row[] = {DenDate[i], Syamei[i], Soukou[i], Oil[i], Kin[i], Keep[i], Kokan[i]};
         for (int c = 0; c < 7; ++c) grid->addWidget(row[c], i + 1, c);
     }

@@ -436,6 +436,11 @@ void registerShopMasterWindows() {
     WindowEntry parts = formEntry<frm部品参照>(false);
     parts.set = [](const QString& f, const QVariant& v) { setInput(frm部品参照::inputs, f, v); };
     registerWindow(QStringLiteral("frm部品参照"), std::move(parts));
+    // The classification editors and the standard-item pickers the two editors open.
+    registerWindow(QStringLiteral("KotinBunrui"), formEntry<KotinBunrui>());
+    registerWindow(QStringLiteral("BuhinBunrui"), formEntry<BuhinBunrui>());
+    registerWindow(QStringLiteral("frm工賃項目編集"), formEntry<frm工賃項目編集>());
+    registerWindow(QStringLiteral("frm部品項目編集"), formEntry<frm部品項目編集>());
 }
 
 }  // namespace tavro

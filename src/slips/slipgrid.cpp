@@ -5,7 +5,6 @@
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
@@ -449,11 +448,7 @@ void SlipLineGrid::pick(int row, int col) {
 
 void SlipLineGrid::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_F1 && state() == EditingState && currentIndex().column() == lc::WorkName) {
-        QWidget* editor = QApplication::focusWidget();
-        if (editor && viewport()->isAncestorOf(editor)) {
-            commitData(editor);
-            closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
+        finishEdit();
         pick(currentIndex().row(), lc::WorkName);
         return;
     }

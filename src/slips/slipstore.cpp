@@ -437,9 +437,8 @@ QString slipOwnerText(qint32 customer) {
 }
 
 bool giveUpTypingFor(const QString& held, qint32 heldCustomer, qint32 customer, const QString& opening, QWidget* owner) {
-    const QString prompt = QStringLiteral("%1（%2）に登録していない入力があります。\r\n入力を破棄して、%3 の%4を開きますか？")
-                               .arg(held, slipOwnerText(heldCustomer), slipOwnerText(customer), opening);
-    return MsgBox(prompt, vbYesNo | vbQuestion | vbDefaultButton2, {}, owner) == vbYes;
+    return tavro::giveUpTypingFor(held, slipOwnerText(heldCustomer), slipOwnerText(customer), opening,
+                                  QStringLiteral("登録していない"), owner);
 }
 
 bool deleteSlip(const QString& typedNumber, qint32 shownCustomer) {

@@ -2,11 +2,13 @@
 
 #include "shell/windowregistry.h"
 #include "slips/arari.h"
+#include "slips/frmbunrui.h"
 #include "slips/frmmentesyohi.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/ledgerwindows.h"
 #include "slips/linecopy.h"
 #include "slips/nyukin.h"
+#include "slips/oilkeep.h"
 #include "slips/shopmastereditor.h"
 #include "slips/sliplists.h"
 
@@ -24,6 +26,9 @@ void registerSlipWindows() {
     registerWindow(QStringLiteral("frm一覧請求"), handOffEntry<frm一覧請求>());
     registerWindow(QStringLiteral("frm一覧"), handOffEntry<frm一覧>());
     registerWindow(QStringLiteral("frm粗利計算"), formEntry<frm粗利計算>(false));
+    // Two windows no command opens, registered as every window is.
+    registerWindow(QStringLiteral("frmBunrui"), formEntry<frmBunrui>());
+    registerWindow(QStringLiteral("OilKeep"), formEntry<OilKeep>());
     slips::registerSlipLists();
     slips::registerLineCopy();
 }

@@ -130,7 +130,8 @@ TEST_F(FieldEntryTest, TheTablesNameControlsTheFormsHave) {
 }
 
 // From the closing day Enter walks the billing boxes into the car name and on through every
-// vehicle field to the inspection expiry, and from there back to the customer's name.
+// vehicle field, the inspection items last, to the inspection expiry, and from there back to the
+// customer's name.
 TEST_F(FieldEntryTest, ConsoleEnterWalksBillingAndEveryVehicleFieldBackToTheName) {
     auto find = [this](const QString& n) { return console->field(n); };
     console->customer->txt請求先[3]->setText(u("東京都港区1-2-3"));  // no lookup on the way
@@ -139,15 +140,18 @@ TEST_F(FieldEntryTest, ConsoleEnterWalksBillingAndEveryVehicleFieldBackToTheName
     combo("Cmb燃料(3)")->setCurrentIndex(1);
     console->customer->txt締日->setFocus();
     walk(find, {"txt請求先(0)", "txt請求先(1)", "txt請求先(2)", "txt請求先(3)"}, Qt::Key_Down);
-    walk(find, {"cmbメーカー名", "cmb愛称", "Cmb(6)", "Cmb(5)", "Cmb(4)", "txt走行距離", "Cmb_Rikuji", "txtSuu",
-                "txtMoji", "txt登録番号", "Im登録日", "Im初年度", "txt_型式指定", "txt_種別区分", "Cmb(0)", "Cmb(1)",
-                "Cmb(2)", "cmb_車体形状", "txt_車名", "txt_型式", "txt_定員", "Text7", "txt_積載", "Text8", "txt_重量",
-                "txt_総重量", "Text9", "txt_車体番号", "txt_原動機", "txt_長さ", "txt_幅", "txt_高さ", "txt_排気量",
-                "Cmb燃料(3)", "txt_前前軸重", "txt_前後軸重", "txt_後前軸重", "txt_後後軸重", "txt_所有氏名",
-                "txt所有者CD", "txt_所有住所", "txt_使用氏名", "txt_使用住所", "Im車検満了日", "Text1"});
-    // The certificate items: Enter and Down forward, Up back.
+    walk(find, {"cmbメーカー名", "cmb愛称", "Text10", "Cmb(6)", "Cmb(5)", "Cmb(4)", "txt走行距離", "txt価格", "Im販売日",
+                "Cmb_Rikuji", "txtSuu", "txtMoji", "txt登録番号", "Im登録日", "Im初年度", "txt_型式指定", "txt_種別区分",
+                "Cmb(0)", "Cmb(1)", "Cmb(2)", "cmb_車体形状", "txt_車名", "txt_型式", "txt_定員", "Text7", "txt_積載",
+                "Text8", "txt_重量", "txt_総重量", "Text9", "txt_車体番号", "txt_原動機", "txt_長さ", "txt_幅", "txt_高さ",
+                "txt_排気量", "Cmb燃料(3)", "txt_前前軸重", "txt_前後軸重", "txt_後前軸重", "txt_後後軸重",
+                "txt_所有氏名", "txt所有者CD", "txt_所有住所", "txt_使用氏名", "txt_使用住所", "Text6(0)", "Text6(1)",
+                "Text6(2)", "Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)", "Im車検満了日",
+                "Text1"});
+    // The certificate items: Down forward as Enter, Up back.
     box("Text6(0)")->setFocus();
-    walk(find, {"Text6(1)", "Text6(2)", "Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)", "CheckABS"});
+    walk(find, {"Text6(1)", "Text6(2)", "Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)", "Im車検満了日"},
+         Qt::Key_Down);
     box("Text5(2)")->setFocus();
     walk(find, {"Text5(1)", "Text5(0)", "Text6(2)", "Text6(1)", "Text6(0)", "Check1(3)"}, Qt::Key_Up);
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
@@ -165,7 +169,7 @@ TEST_F(FieldEntryTest, ConsoleEnterStaysWhereThePartSaysAndRevealsTheHiddenPanel
     } cases[] = {
         {"a year typed goes on to the month", "txt_SEIREKI", "1970", Qt::Key_Return, "txt_TUKI"},
         {"Up from the year goes to the second address line", "txt_SEIREKI", nullptr, Qt::Key_Up, "Text3"},
-        {"the price keeps the focus", "txt価格", "1000", Qt::Key_Return, "txt価格"},
+        {"the price goes on to the sale date", "txt価格", "1000", Qt::Key_Return, "Im販売日"},
         {"a fuel not in the list keeps the focus", "Cmb燃料(3)", nullptr, Qt::Key_Return, "Cmb燃料(3)"},
         {"the work phone's Up", "txtKIN_TEL", nullptr, Qt::Key_Up, "txt_KINMU_MEI"},
         {"Down in the closing day moves like Enter", "txt締日", nullptr, Qt::Key_Down, "txt請求先(0)"},
@@ -187,11 +191,11 @@ TEST_F(FieldEntryTest, ConsoleEnterStaysWhereThePartSaysAndRevealsTheHiddenPanel
     EXPECT_TRUE(c->txt_NEN->text().isEmpty());
 
     // Enter into the customer's detail frames hid the certificate panel over them, the F9
-    // caption left as it was; Enter in the mileage shows the panel again and lands in the office.
+    // caption left as it was; Enter in the sale date shows the panel again and lands in the office.
     ASSERT_TRUE(console->SSPanel3_0->isHidden());
     EXPECT_TRUE(console->customerDetails()->isVisible());
     EXPECT_EQ(console->cmdFkey[8]->text(), u("F9:顧客詳細"));
-    box("txt走行距離")->setFocus();
+    find(u("Im販売日"))->setFocus();
     QTest::keyClick(focused(), Qt::Key_Return);
     EXPECT_FALSE(console->customerDetails()->isVisible());
     EXPECT_TRUE(console->SSPanel3_0->isVisible());
@@ -217,24 +221,24 @@ TEST_F(FieldEntryTest, ConsoleEnterStaysWhereThePartSaysAndRevealsTheHiddenPanel
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
 }
 
-// The insured vehicle's frame is a loop through the model fields of the certificate panel, which
-// starts hidden; the contract's last age box hands the focus to F1 without storing.
-TEST_F(FieldEntryTest, InsuranceEnterLoopsThroughTheInsuredVehicleFrame) {
+// After the billing boxes the contract follows, then the insured vehicle's frame through the model
+// fields of the certificate panel, which starts hidden, to the expiry and the engine, the
+// contract's amounts, the insured and the drivers; the last age box hands the focus to F1 without
+// storing.
+TEST_F(FieldEntryTest, InsuranceEnterWalksTheContractTheInsuredVehicleAndTheDrivers) {
     frm任意保険顧客& f = openInsurance();
     auto find = [&f](const QString& n) { return f.field(n); };
     f.line(u("txt登録番号"))->setText(u("品川300あ1234"));  // no plate builder on the way
+    f.customer->txt請求先[3]->setText(u("東京都"));         // no postal help on the way
     ASSERT_TRUE(f.certificatePanel->isHidden());
-    f.box(u("cmbメーカー名"))->setFocus();
-    walk(find, {"cmb愛称", "txt登録番号", "txt_車体番号", "txt_型式", "txt_排気量", "Im初年度", "txt_型式指定",
-                "txt_種別区分", "Cmb(0)", "Cmb(1)", "cmbメーカー名"});
+    f.customer->txt請求先[3]->setFocus();
+    walk(find, {"Text10", "ImDate2(0)", "Combo1", "ImDate2(1)", "ImDate2(2)", "Combo2", "Cmb(2)", "Cmb(0)", "Cmb(1)",
+                "cmbメーカー名", "cmb愛称", "txt登録番号", "txt_車体番号", "txt_型式", "txt_排気量", "Im初年度",
+                "txt_型式指定", "txt_種別区分", "Im車検満了日", "txt_原動機", "Text14(0)", "Text14(1)", "Text14(2)",
+                "Text14(3)", "Text14(4)", "Text14(5)", "Text14(6)", "Text14(7)", "Text14(8)", "Text14(9)", "Text14(10)",
+                "Text14(11)", "Text12(0)", "Text12(1)", "txt_所有氏名", "Combo3(0)", "Combo3(1)", "Text13(0)",
+                "Text13(1)", "Cmb4(0)", "Cmb4(1)"});
     EXPECT_TRUE(f.certificatePanel->isVisible());
-    // The engine box leads into the contract's amounts, which run on to the last one.
-    f.box(u("txt_原動機(14)"))->setFocus();
-    walk(find, {"Text14(0)", "Text14(1)", "Text14(2)", "Text14(3)", "Text14(4)", "Text14(5)", "Text14(6)", "Text14(7)",
-                "Text14(8)", "Text14(9)", "Text14(10)", "Text14(11)", "Text14(11)"});
-    // The insured's boxes run through the owner and the driver conditions into the age boxes.
-    f.Text12[0]->setFocus();
-    walk(find, {"Text12(1)", "txt_所有氏名", "Combo3(0)", "Combo3(1)", "Text13(0)", "Text13(1)", "Cmb4(0)", "Cmb4(1)"});
     const int contracts = count("SELECT COUNT(*) FROM D_任意保険");
     f.Cmb4[11]->setFocus();
     QTest::keyClick(f.Cmb4[11], Qt::Key_Return);
@@ -366,14 +370,13 @@ TEST_F(FieldEntryTest, VehicleFormEnterWalksFromTheCarNameToTheInspectionExpiry)
     f.line(u("txt_使用住所(11)"))->setText(u("東京都"));
     static_cast<QComboBox*>(f.box(u("Cmb燃料(3)")))->setCurrentIndex(2);
     f.box(u("cmbメーカー名"))->setFocus();
-    walk(find, {"cmb愛称", "Text1", "Cmb(6)", "Cmb(5)", "Cmb(4)", "txt走行距離", "Cmb_Rikuji", "txtSuu", "txtMoji",
-                "txt登録番号", "Im登録日", "Im初年度", "txt_型式指定", "txt_種別区分", "Cmb(0)", "Cmb(1)", "Cmb(2)",
-                "cmb_車体形状", "txt_車名", "txt_型式", "txt_定員", "Text7", "txt_積載", "Text8", "txt_重量", "txt_総重量",
-                "Text9", "txt_車体番号", "txt_原動機", "txt_長さ", "txt_幅", "txt_高さ", "txt_排気量", "Cmb燃料(3)",
-                "txt_前前軸重", "txt_前後軸重", "txt_後前軸重", "txt_後後軸重", "txt_所有氏名", "txt所有者CD",
-                "txt_所有住所", "txt_使用氏名", "txt_使用住所", "Im車検満了日", "Im車検満了日"});
-    f.box(u("txt価格"))->setFocus();
-    walk(find, {"txt価格"});
+    walk(find, {"cmb愛称", "Text1", "Cmb(6)", "Cmb(5)", "Cmb(4)", "txt走行距離", "txt価格", "Im販売日", "Cmb_Rikuji",
+                "txtSuu", "txtMoji", "txt登録番号", "Im登録日", "Im初年度", "txt_型式指定", "txt_種別区分", "Cmb(0)",
+                "Cmb(1)", "Cmb(2)", "cmb_車体形状", "txt_車名", "txt_型式", "txt_定員", "Text7", "txt_積載", "Text8",
+                "txt_重量", "txt_総重量", "Text9", "txt_車体番号", "txt_原動機", "txt_長さ", "txt_幅", "txt_高さ",
+                "txt_排気量", "Cmb燃料(3)", "txt_前前軸重", "txt_前後軸重", "txt_後前軸重", "txt_後後軸重", "txt_所有氏名",
+                "txt所有者CD", "txt_所有住所", "txt_使用氏名", "txt_使用住所", "Text6(0)", "Text6(1)", "Text6(2)",
+                "Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)", "Text5(4)", "Text5(5)", "Im車検満了日", "Im車検満了日"});
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
     // Its owner's address opens a lookup of its own, once.
     PostalAnswerer answerer(cancel);

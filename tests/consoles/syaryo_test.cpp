@@ -248,7 +248,8 @@ TEST_F(VehicleFormTest, EnterWalksTheVehicleBoxes) {
     openForm();
     const char* moves[][2] = {
         {"cmb愛称", "Text10"},          {"Text10", "Cmb(6)"},         {"Cmb(4)", "txt走行距離"},
-        {"txt走行距離", "Cmb_Rikuji"},  {"Cmb_Rikuji", "txtSuu"},     {"txtMoji", "txt登録番号"},
+        {"txt走行距離", "txt価格"},     {"txt価格", "Im販売日"},       {"Im販売日", "Cmb_Rikuji"},
+        {"Cmb_Rikuji", "txtSuu"},       {"txtMoji", "txt登録番号"},
         {"txt登録番号", "Im登録日"},    {"txt_車名(1)", "txt_型式(8)"}, {"Im車検満了日", "Im車検満了日"},
     };
     for (const auto& m : moves) {

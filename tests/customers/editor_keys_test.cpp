@@ -18,14 +18,15 @@ TEST_F(EditorTest, EnterChainWalksTheFieldsInOrder) {
     openNew();
     readingBox()->setFocus(Qt::TabFocusReason);
     QStringList walked;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 28; ++i) {
         enter();
         walked << focused();
     }
-    EXPECT_EQ(walked, (QStringList{"txt氏名2", "TEL1", "FAX", "KEITAI", "YUBIN1", "YUBIN2", "Text4", "Text3",
+    EXPECT_EQ(walked, (QStringList{"txt氏名2", "SEX", "TEL1", "FAX", "KEITAI", "YUBIN1", "YUBIN2", "Text4", "Text3",
                                    "txt_SEIREKI", "cbo_NENGO", "txt_NEN", "txt_TUKI", "txt_HI", "txt_KINMU_MEI",
-                                   "txtKIN_TEL", "txtKIN_JYU", "txt_MEMO", "txt請求残高", "Im請求開始日",
-                                   "Im請求開始日"}));
+                                   "txtKIN_TEL", "txtKIN_JYU", "txt_MEMO", "txt請求残高", "Im請求開始日", "txt締日",
+                                   "txt請求先_0", "txt請求先_1", "txt請求先_2", "txt請求先_3", "txtKouTin", "txt割引率",
+                                   "txt割引率"}));
 
     // A Western year skips the era boxes; Down acts like Enter there, Up goes back.
     type(editor->txt_SEIREKI, QStringLiteral("1980"));
@@ -43,19 +44,19 @@ TEST_F(EditorTest, EnterChainWalksTheFieldsInOrder) {
     enter();
     EXPECT_EQ(editor->txt_NEN->text(), QString());
 
-    // The billing block: on to the address, which stays; Up walks back to the closing day.
+    // The billing block: Down on to the labour rate; Up walks back to the closing day.
     editor->txt締日->setFocus(Qt::MouseFocusReason);
     QStringList billing;
     for (int i = 0; i < 5; ++i) {
         key(Qt::Key_Down);
         billing << focused();
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 5; ++i) {
         key(Qt::Key_Up);
         billing << focused();
     }
-    EXPECT_EQ(billing, (QStringList{"txt請求先_0", "txt請求先_1", "txt請求先_2", "txt請求先_3", "txt請求先_3",
-                                    "txt請求先_2", "txt請求先_1", "txt請求先_0", "txt締日"}));
+    EXPECT_EQ(billing, (QStringList{"txt請求先_0", "txt請求先_1", "txt請求先_2", "txt請求先_3", "txtKouTin",
+                                    "txt請求先_3", "txt請求先_2", "txt請求先_1", "txt請求先_0", "txt締日"}));
 
     // Down does not move where the table gives no Down; the sex list and the department box.
     editor->txt氏名2->setFocus(Qt::MouseFocusReason);

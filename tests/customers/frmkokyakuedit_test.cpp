@@ -100,9 +100,11 @@ TEST_F(PartnerEditor, CardIsLoadedStoredPerCustomerAndReopened) {
     EXPECT_EQ(folder->prompts(), QStringList{u("社名又は代表者の入力が必要です！")});
     folder->clearMsgBoxes();
 
-    // Only the representative, typed as a user with Enter between boxes.
+    // Only the representative, typed as a user with Enter between boxes: from Text1 through the
+    // company's name and reading to the representative.
     w->Text1->setFocus();
     QTest::keyClick(w->Text1, Qt::Key_Return);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     ASSERT_TRUE(w->Text2[0]->hasFocus());
     tavro::test::typeText(w->Text2[0], u("加藤一郎"));
     QTest::keyClick(w->Text2[0], Qt::Key_Return);

@@ -11,6 +11,7 @@
 #include "documents/jibaitables.h"
 #include "platform/formregistry.h"
 #include "platform/ini.h"
+#include "shell/globals.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
@@ -117,6 +118,7 @@ protected:
     }
     void TearDown() override {
         tavro::unloadAllForms();
+        g_KokyakuCode = g_SyaryoID = 0;
         LayoutTest::TearDown();
     }
     void writeSyaken(QStringList record) {
@@ -557,14 +559,16 @@ TEST_F(Jibai, TheConsoleOpensTheWindowByName) {
     EXPECT_EQ(e->instance(), w);  // one instance while it is open
 }
 
-// F2 on customer A, then on customer B while the window is still open: the window takes B's
-// hand-off afresh; what it shows, prints and logs holds nothing of A (its typed entries
-// included), the chosen insurer aside.
+// F2 on customer A's vehicle, then on customer B's while the window is still open: the window
+// takes B's hand-off afresh once the clerk gives up what was typed for A; what it shows, prints
+// and logs holds nothing of A (its typed entries included), the chosen insurer aside.
 TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
     addInsurers({{u("東京海上"), u("T-001"), 1200}});
     tavro::jibai::registerJibaiWindows();
     const tavro::WindowEntry* e = tavro::findWindow(u("frm保険IN"));
     ASSERT_NE(e, nullptr);
+    g_KokyakuCode = 1;
+    g_SyaryoID = 11;
     auto* w = static_cast<frm保険IN*>(e->instance());
     ASSERT_NE(w, nullptr);
     w->show();
@@ -576,6 +580,7 @@ TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
     for (int c : {3, 4, 8, 9, 21, 28, 49, 57, 58, 59, 60}) b[c].clear();
     b[0] = u("鈴木 花子");
     b[8] = u("大阪府大阪市北区2-3");
+    b[13] = u("なにわ 300 う 9999");
     b[21] = u("ホンダ");
     b[28] = u("GB3-1000001");
     b[57] = u("なにわ");
@@ -584,7 +589,13 @@ TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
     b[60] = u("9999");
     b[19] = u("自家用");
     writeHandOff(syakenCaptions(), {b}, QStringLiteral("Syaken.vsg"));
+    g_KokyakuCode = 2;
+    g_SyaryoID = 21;
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
     EXPECT_EQ(e->instance(), w);  // the one window, asked for again
+    EXPECT_EQ(folder->prompts(), QStringList{u("自賠責保険申込書（山田 太郎　品川 500 さ 1234）に印刷していない入力があります。\r\n"
+                                                "入力を破棄して、鈴木 花子　なにわ 300 う 9999 の自賠責保険申込書を開きますか？")});
     EXPECT_EQ(w->Text8->text(), u("鈴木 花子"));
     EXPECT_EQ(w->Text9->text(), QString());
     EXPECT_EQ(w->Text7[0]->text(), u("大阪府大阪市北区2-3"));
@@ -597,6 +608,7 @@ TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
     EXPECT_EQ(w->Text11[0]->text(), u("T-001"));  // the insurer's agent number stays
     EXPECT_EQ((QStringList{w->Text1[0]->text(), w->Text1[1]->text(), w->Text1[2]->text(), w->Text1[3]->text()}),
               (QStringList{u("なにわ"), u("300"), u("う"), u("9999")}));
+    EXPECT_FALSE(w->holdsTyping());
 
     fill(*w);
     QFile::remove(pdfPath());
@@ -613,6 +625,85 @@ TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
     EXPECT_TRUE(printed.contains(u("GB3-1000001"))) << printed.join(u' ').toStdString();
     for (const char* ofA : {"山田", "太郎", "NZE161-7012345", "品川", "トヨタ", "03-1111-2222", "東京都港区芝公園4-2"})
         EXPECT_FALSE(printed.contains(u(ofA))) << ofA;
+}
+
+// What the clerk typed and has not printed stays in the window asked for again: for the same
+// vehicle it comes back as it stands; for another vehicle only on the clerk's Yes is it given up
+// (No is the default). What the window put in itself, the insurer's terms included, and entries
+// logged by a print are no such typing: the window reads the new hand-off without asking.
+TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
+    addInsurers({{u("東京海上"), u("T-001"), 1200}, {u("損保ジャパン"), u("S-002"), 900}});
+    tavro::jibai::registerJibaiWindows();
+    const tavro::WindowEntry* e = tavro::findWindow(u("frm保険IN"));
+    ASSERT_NE(e, nullptr);
+    auto handFor = [this](qint32 customer, qint32 vehicle, const char* name) {
+        QStringList record = syakenRecord();
+        record[0] = u(name);
+        writeSyaken(record);
+        g_KokyakuCode = customer;
+        g_SyaryoID = vehicle;
+    };
+    handFor(1, 11, "山田 太郎");
+    auto* w = static_cast<frm保険IN*>(e->instance());
+    ASSERT_NE(w, nullptr);
+    w->show();
+    const QString question = u("自賠責保険申込書（山田 太郎　品川 500 さ 1234）に印刷していない入力があります。\r\n"
+                               "入力を破棄して、%1　品川 500 さ 1234 の自賠責保険申込書を開きますか？");
+
+    // Another insurer chosen: the window fills its terms; a re-read keeps the insurer.
+    w->Combo2->setCurrentIndex(1);
+    w->Combo2_Click(1);
+    EXPECT_EQ(w->Text11[0]->text(), u("S-002"));
+    EXPECT_FALSE(w->holdsTyping());
+
+    // Typed for the same vehicle, asked for again (the console's data changed meanwhile).
+    w->txt証明書番号->setText(u("A1234567"));
+    handFor(1, 11, "山田 太郎（修正）");
+    folder->clearMsgBoxes();
+    EXPECT_EQ(e->instance(), w);
+    EXPECT_EQ(folder->prompts(), QStringList{});
+    EXPECT_EQ(w->txt証明書番号->text(), u("A1234567"));
+    EXPECT_EQ(w->Text8->text(), u("山田 太郎"));
+
+    const struct {
+        const char* what;
+        qint32 customer, vehicle;
+        const char* name;
+        int answer;
+        bool kept;
+    } asks[] = {
+        {"the same customer's other vehicle, No", 1, 12, "山田 太郎", tavro::vbNo, true},
+        {"another customer, No", 2, 21, "鈴木 花子", tavro::vbNo, true},
+        {"another customer, Yes", 2, 21, "鈴木 花子", tavro::vbYes, false},
+    };
+    for (const auto& a : asks) {
+        SCOPED_TRACE(a.what);
+        handFor(a.customer, a.vehicle, a.name);
+        folder->clearMsgBoxes();
+        folder->answers({a.answer});
+        EXPECT_EQ(e->instance(), w);
+        EXPECT_EQ(folder->prompts(), QStringList{question.arg(u(a.name))});
+        if (!folder->msgBoxes().isEmpty())
+            EXPECT_EQ(folder->msgBoxes().front().buttons, tavro::vbYesNo | tavro::vbQuestion | tavro::vbDefaultButton2);
+        EXPECT_EQ(w->txt証明書番号->text(), a.kept ? u("A1234567") : QString());
+        EXPECT_EQ(w->Text8->text(), a.kept ? u("山田 太郎") : u(a.name));
+        EXPECT_EQ(w->Combo2->currentText(), u("損保ジャパン"));
+        EXPECT_EQ(w->Text11[0]->text(), u("S-002"));
+    }
+
+    // Typed and printed: logged, so the next vehicle is read without asking.
+    fill(*w);
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes, tavro::vbOK});
+    w->Command1->click();
+    ASSERT_EQ(logRows(), 1);
+    EXPECT_FALSE(w->holdsTyping());
+    handFor(3, 31, "佐藤 次郎");
+    folder->clearMsgBoxes();
+    EXPECT_EQ(e->instance(), w);
+    EXPECT_EQ(folder->prompts(), QStringList{});
+    EXPECT_EQ(w->Text8->text(), u("佐藤 次郎"));
+    EXPECT_TRUE(w->txt証明書番号->text().isEmpty());
 }
 
 // ---- the table windows ----------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "customers/frmkokyaku.h"
 #include "customers/handoff.h"
 #include "documents/layout_fixture.h"
+#include "listhandoff.h"
 #include "mail/frmhokengaitou.h"
 #include "mail/frmsyakengaitou.h"
 #include "mail/printall.h"
@@ -278,14 +279,7 @@ protected:
                                               {did, layout_test::cells({"True", "30", "31", "5", "0", "丙", "1", "0"})}},
                          u(file));
         // The list print editor's hand-off: four rows.
-        Grid list;
-        list.setRows(1);
-        list.setCols(3);
-        list.setFixedCols(0);
-        list.addItem(u("NO\t顧客名\tID"), 0);
-        list.removeItem(1);
-        for (int i = 1; i <= 4; ++i) list.addItem(u("%1\t顧客%1\t%1").arg(i));
-        ASSERT_TRUE(tavro::handoff::writeListForPrint(QString(), list));
+        ASSERT_TRUE(e2e_test::writeListToPrint({u("顧客1"), u("顧客2"), u("顧客3"), u("顧客4")}));
         g_KokyakuCode = g_SyaryoID = 0;
     }
     void TearDown() override {
@@ -446,24 +440,6 @@ QStringList ChosenRow::programSubjects(QStringList& notOpened) {
         w->close();
         if (w && e->unload) e->unload();
         QCoreApplication::processEvents();
-    }
-    // Windows the registered ones open by their class rather than by name.
-    const std::pair<const char*, std::function<QWidget*()>> byClass[] = {
-        {"frm軽車検", [] { return static_cast<QWidget*>(tavro::layout::loadedWindow<frm軽車検>()); }},
-        {"frm軽車検申請管理", [] { return static_cast<QWidget*>(tavro::layout::loadedWindow<frm軽車検申請管理>()); }},
-        {"frmBunrui", [] { return static_cast<QWidget*>(&tavro::form<frmBunrui>()); }},
-        {"frm工賃項目編集", [] { return static_cast<QWidget*>(&tavro::form<frm工賃項目編集>()); }},
-        {"frm部品項目編集", [] { return static_cast<QWidget*>(&tavro::form<frm部品項目編集>()); }},
-    };
-    for (const auto& [name, open] : byClass) {
-        QWidget* w = open();
-        if (!w) {
-            notOpened << u(name);
-            continue;
-        }
-        w->show();
-        QCoreApplication::processEvents();
-        collect(w);
     }
     closeWindows();
     subjects.removeDuplicates();
@@ -864,6 +840,9 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
         {"frm車検該当一覧|frm任意保険該当一覧",
          "「(検索実行|ハガキ印刷|ﾊｶﾞｷ裏面|ﾀｯｸｼｰﾙ印刷|表印刷|台帳印刷|キャンセル|終了)」",
          "the period's query fills the list afresh; the outputs take the rows ticked; closing"},
+        {"frmメンテ保険会社|frm自賠責一覧", "vsf|「戻る」",
+         "the insurer table and the certificate log, each a table typed into where it stands (each cell stored as it "
+         "is left); 戻る closes"},
         {"frm顧客見積項目参照", "vsFGrid|Command2|Command3|Command6|Command7",
          "the estimate lines: 挿入転記 and 置換え転記 copy the lines ticked into the slip's line; the master update "
          "takes the lines ticked"},

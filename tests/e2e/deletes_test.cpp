@@ -22,6 +22,7 @@
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
+#include "slips/frmbunrui.h"
 #include "slips/frmmentesyohi.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/nyukin.h"
@@ -555,6 +556,11 @@ std::vector<Delete> deletes() {
         {"frm部品参照", "Command7_1", "削除", [](Deletes& t) { return static_cast<QWidget*>(master(t, "frm部品参照")); },
          [](Deletes&, QWidget* w) { clickCell(static_cast<tavro::slips::ShopMasterEditor*>(w)->vsFGrid, 2, 2); }, {}, {u("品目二")},
          [](QWidget* w) { return gridRows(*static_cast<tavro::slips::ShopMasterEditor*>(w)->vsFGrid, {2}); },
+         {{"no row chosen", nullptr, kNoRow}}},
+
+        {"frmBunrui", "Command7_1", "削除", [](Deletes& t) { return t.opened("frmBunrui"); },
+         [](Deletes&, QWidget* w) { clickCell(static_cast<frmBunrui*>(w)->vsFGrid, 1, 1); }, {}, {u("車検")},
+         [](QWidget* w) { return gridRows(*static_cast<frmBunrui*>(w)->vsFGrid, {1}); },
          {{"no row chosen", nullptr, kNoRow}}},
 
         {"PrintAll", "Command3", "行削除", [](Deletes& t) { return t.opened("PrintAll"); },

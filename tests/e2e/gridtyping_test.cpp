@@ -18,6 +18,7 @@
 #include "mail/frmsyakengaitou.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "listhandoff.h"
 #include "program_start.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
@@ -106,6 +107,8 @@ const Row kRows[] = {
     {"frm部品参照", "vsFGrid", "部品名", Holds::Text},
     {"frm部品参照", "vsFGrid", "部品単価", Holds::Stored},
     {"frm部品参照", "vsFGrid", "課税", Holds::List},
+    // The parts classifications.
+    {"frmBunrui", "vsFGrid", "分類名称", Holds::Text},
     // The item pickers of the masters (the standard master's names).
     {"frm工賃項目編集", "vsF", "作業名称", Holds::Text},
     {"frm工賃項目編集", "vsF", "単価", Holds::Typed},
@@ -250,8 +253,8 @@ protected:
         ProgramStarted::TearDown();
     }
 
-    // Opens a window as the clerk comes to its grid: registered windows by their entry, the others
-    // by the command that opens them; each brought to a row to type into.
+    // Opens a window as the clerk comes to its grid, by its registered entry, brought to a row to
+    // type into.
     QWidget* open(const QString& name) {
         writeHandOffFor(name);
         QWidget* w = nullptr;
@@ -260,20 +263,6 @@ protected:
             if (name == u("frm工賃参照")) frm工賃参照::inputs = {};
             if (name == u("frm部品参照")) frm部品参照::inputs = {};
             w = e->instance();
-        } else if (name == u("frmメンテ保険会社")) {
-            w = tavro::layout::loadedWindow<frmメンテ保険会社>();
-        } else if (name == u("frm自賠責一覧")) {
-            w = tavro::layout::loadedWindow<frm自賠責一覧>();
-        } else if (name == u("frm軽車検")) {
-            w = tavro::layout::loadedWindow<frm軽車検>();
-        } else if (name == u("frm軽車検申請管理")) {
-            w = tavro::layout::loadedWindow<frm軽車検申請管理>();
-        } else if (name == u("frmPrnJIBAI")) {
-            w = tavro::layout::loadedWindow<frmPrnJIBAI>();
-        } else if (name == u("frm工賃項目編集")) {
-            w = &tavro::form<frm工賃項目編集>();
-        } else if (name == u("frm部品項目編集")) {
-            w = &tavro::form<frm部品項目編集>();
         }
         if (!w) return nullptr;
         if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
@@ -289,14 +278,7 @@ protected:
     // The file a window reads when it opens, written as the window that opens it writes it.
     void writeHandOffFor(const QString& name) {
         if (name == u("PrintAll")) {
-            tavro::Grid list;
-            list.setRows(1);
-            list.setCols(3);
-            list.setFixedCols(0);
-            list.addItem(u("NO\t顧客名\tID"), 0);
-            list.removeItem(1);
-            list.addItem(u("1\t山田太郎\t1"));
-            EXPECT_TRUE(tavro::handoff::writeListForPrint(QString(), list));
+            EXPECT_TRUE(e2e_test::writeListToPrint({u("山田太郎")}));
         } else if (name == u("frmPrnHAGAKI裏")) {
             // The inspection-due list hands its rows to the postcard's back side.
             QWidget* due = open(u("frm車検該当一覧"));
@@ -350,14 +332,8 @@ protected:
         folder->clearAnswers();
     }
 
-    // The windows a clerk types into grids of: every registered one and those their commands open.
-    QStringList windowNames() const {
-        QStringList names = tavro::registeredWindowNames();
-        names << u("frmメンテ保険会社") << u("frm自賠責一覧") << u("frm軽車検") << u("frm軽車検申請管理") << u("frmPrnJIBAI")
-              << u("frm工賃項目編集") << u("frm部品項目編集");
-        names.sort();
-        return names;
-    }
+    // The windows a clerk types into grids of: every registered one.
+    QStringList windowNames() const { return tavro::registeredWindowNames(); }
 
     // A column of a window's grid, found again in the window opened afresh.
     std::optional<Subject> find(const QString& window, QWidget* w, const QString& grid, const QString& caption) {

@@ -15,6 +15,7 @@
 // commands that open the editor are found from the program; each must have its row.
 #include "consoles/frmseibikokyaku.h"
 #include "customers/frmjin001.h"
+#include "documents/jibaientry.h"
 #include "documents/layoutwindows.h"
 #include "mail/frmprnhagaki.h"
 #include "platform/formregistry.h"
@@ -47,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -111,10 +113,12 @@ struct Screen {
 };
 
 // A window a working screen opens modelessly: the typing the clerk may have left in it for the
-// record it shows (none: it holds none), and the question it then asks, naming both records.
+// record it shows (none: it holds none), whether that typing is still there, and the question it
+// then asks, naming both records.
 struct Reopened {
     const char* window;
     std::function<void(QWidget*)> type;
+    std::function<bool(QWidget*)> typed;
     QString question;
     // What the window holds of its record, where it is not shown as text (a card drawn, a
     // print's hand-off); by default everything it shows.
@@ -274,6 +278,14 @@ protected:
 
 // A window a working screen opens modelessly: the typing the clerk may have left in it for the
 // record it shows (none: it holds none), and the question it then asks, naming both records.
+// What a slip cell holds: the text of its editor while one is open on it, else its own text.
+QString slipCell(frm整備伝票* e, int r, int c) {
+    tavro::Grid* g = e->vsFGrid;
+    auto* editor = qobject_cast<QLineEdit*>(e->window()->focusWidget());
+    if (editor && g->viewport()->isAncestorOf(editor) && g->row() == r && g->col() == c) return editor->text();
+    return g->textMatrix(r, c);
+}
+
 const Reopened kReopened[] = {
     {"frm整備伝票",
      [](QWidget* w) {
@@ -284,23 +296,54 @@ const Reopened kReopened[] = {
          e->Soukou->selectAll();
          QTest::keyClicks(e->Soukou, "31000");
      },
+     [](QWidget* w) { return static_cast<frm整備伝票*>(w)->Soukou->value() == 31000; },
      u("伝票番号 1（顧客コード 1　山田太郎）に登録していない入力があります。\r\n"
        "入力を破棄して、顧客コード 2　佐藤花子 の伝票を開きますか？")},
-    {"frm一覧", {}, {}},
-    {"Toiawase", {}, {}},
+    {"frm整備伝票",
+     [](QWidget* w) {
+         // A work name typed into a line's cell, its editor still open.
+         auto* e = static_cast<frm整備伝票*>(w);
+         activate(e);
+         tavro::slips::SlipLineGrid* g = e->vsFGrid;
+         g->setFocus();
+         g->select(1, slips_test::lc::WorkName, 1, slips_test::lc::WorkName);
+         QTest::keyClick(g, Qt::Key_F2);
+         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+         ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor));
+         editor->selectAll();
+         tavro::test::typeText(editor, u("点検"));
+     },
+     [](QWidget* w) { return slipCell(static_cast<frm整備伝票*>(w), 1, slips_test::lc::WorkName) == u("点検"); },
+     u("伝票番号 1（顧客コード 1　山田太郎）に登録していない入力があります。\r\n"
+       "入力を破棄して、顧客コード 2　佐藤花子 の伝票を開きますか？")},
+    {"frm一覧", {}, {}, {}},
+    {"Toiawase", {}, {}, {}},
     {"Nyukin",
      [](QWidget* w) {
          // An amount typed, its box not left before the console's command.
          auto* pay = static_cast<Nyukin*>(w);
          activate(pay);
          pay->Kin[0]->setFocus(Qt::MouseFocusReason);
+         pay->Kin[0]->selectAll();
          tavro::test::typeText(pay->Kin[0], u("5000"));
      },
+     [](QWidget* w) { return static_cast<Nyukin*>(w)->Kin[0]->value() == 5000; },
      u("入金（顧客コード 1　山田太郎）に登録していない入力があります。\r\n"
        "入力を破棄して、顧客コード 2　佐藤花子 の入金処理を開きますか？")},
-    {"frm保険IN", {}, {}},
+    {"frm保険IN",
+     [](QWidget* w) {
+         // The certificate number typed, not printed.
+         auto* entry = static_cast<frm保険IN*>(w);
+         activate(entry);
+         entry->txt証明書番号->setFocus(Qt::MouseFocusReason);
+         entry->txt証明書番号->selectAll();
+         QTest::keyClicks(entry->txt証明書番号, "A1234567");
+     },
+     [](QWidget* w) { return static_cast<frm保険IN*>(w)->txt証明書番号->text() == u("A1234567"); },
+     u("自賠責保険申込書（山田太郎　品川 500 あ 1001）に印刷していない入力があります。\r\n"
+       "入力を破棄して、佐藤花子　品川 500 あ 1002 の自賠責保険申込書を開きますか？")},
     // The inspection copy prints the record of its hand-off, which it holds in its data grid.
-    {"frmPrnA4SET", {}, {},
+    {"frmPrnA4SET", {}, {}, {},
      [](QWidget* w) {
          const tavro::Grid* g = static_cast<LayoutWindowBase*>(w)->editor->FGrid;
          QStringList cells;
@@ -309,7 +352,7 @@ const Reopened kReopened[] = {
          return cells.join(u'|');
      }},
     // The card: what is drawn is the card of the record its hand-off holds now.
-    {"frmPrnHAGAKI", {}, {},
+    {"frmPrnHAGAKI", {}, {}, {},
      [](QWidget* w) {
          auto* card = static_cast<frmPrnHAGAKI*>(w);
          const QImage shown = card->picMain->image();
@@ -337,49 +380,70 @@ TEST_F(RecordWindows, AWindowAskedForAgainShowsTheRecordChosenNow) {
         const Customer& other = c.code == kFirst.code ? kSecond : kFirst;
         return all.contains(u(c.name)) && !all.contains(u(other.name));
     };
+    std::set<const Reopened*> used;
     for (const Subject& s : subjects) {
         SCOPED_TRACE(s.named().toStdString());
-        row = nullptr;
+        std::vector<const Reopened*> rows;
         for (const Reopened& r : kReopened)
-            if (u(r.window) == s.window) row = &r;
-        if (!row) {
-            ADD_FAILURE() << "a window opened modelessly without a row: " << s.window.toStdString();
-            continue;
-        }
-        const Screen& on = screenRow(s.screen);
-        QPointer<QWidget> w = screen(s.screen);
-        ASSERT_TRUE(w);
-        on.choose(w, kFirst);
-        folder->clearMsgBoxes();
-        press(w, s.command);
-        QPointer<QWidget> opened = shownWindow(s.window);
-        ASSERT_TRUE(opened) << "not shown";
-        EXPECT_TRUE(shows(opened, kFirst)) << held(opened).toStdString();
-        EXPECT_EQ(folder->prompts(), QStringList{});
-
-        on.choose(w, kSecond);
-        if (row->type) {
-            // Typing left for the first customer: kept on No, given up on Yes.
-            row->type(opened);
+            if (u(r.window) == s.window) rows.push_back(&r);
+        if (rows.empty()) ADD_FAILURE() << "a window opened modelessly without a row: " << s.window.toStdString();
+        for (const Reopened* r : rows) {
+            row = r;
+            used.insert(r);
+            const Screen& on = screenRow(s.screen);
+            QPointer<QWidget> w = screen(s.screen);
+            ASSERT_TRUE(w);
+            on.choose(w, kFirst);
             folder->clearMsgBoxes();
-            folder->answers({tavro::vbNo});
             press(w, s.command);
-            EXPECT_EQ(folder->prompts(), QStringList{row->question});
-            opened = shownWindow(s.window);
-            ASSERT_TRUE(opened);
+            QPointer<QWidget> opened = shownWindow(s.window);
+            ASSERT_TRUE(opened) << "not shown";
             EXPECT_TRUE(shows(opened, kFirst)) << held(opened).toStdString();
+            EXPECT_EQ(folder->prompts(), QStringList{});
+
+            if (row->type) {
+                // Typing left for the first customer: kept on No (No the default).
+                row->type(opened);
+                ASSERT_TRUE(row->typed(opened));
+                on.choose(w, kSecond);
+                folder->clearMsgBoxes();
+                folder->answers({tavro::vbNo});
+                press(w, s.command);
+                EXPECT_EQ(folder->prompts(), QStringList{row->question});
+                for (const tavro::MsgBoxCall& c : folder->msgBoxes())
+                    EXPECT_EQ(c.buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2) << "No is not the default";
+                opened = shownWindow(s.window);
+                ASSERT_TRUE(opened);
+                EXPECT_TRUE(shows(opened, kFirst)) << held(opened).toStdString();
+                EXPECT_TRUE(row->typed(opened)) << "the typing is gone on No";
+            }
+            // Asked for again for the same record: it comes back as it stands, typing and all.
+            on.choose(w, kFirst);
+            folder->clearMsgBoxes();
+            press(w, s.command);
+            EXPECT_EQ(folder->prompts(), QStringList{}) << "asked for the same record";
+            opened = shownWindow(s.window);
+            ASSERT_TRUE(opened) << "not shown again for the same record";
+            EXPECT_TRUE(shows(opened, kFirst)) << held(opened).toStdString();
+            if (row->type) EXPECT_TRUE(row->typed(opened)) << "the typing for the same record is gone";
+
+            // Another record: shown, the typing given up on Yes.
+            on.choose(w, kSecond);
             folder->answers({tavro::vbYes});
+            folder->clearMsgBoxes();
+            press(w, s.command);
+            EXPECT_EQ(folder->prompts(), row->type ? QStringList{row->question} : QStringList{});
+            opened = shownWindow(s.window);
+            ASSERT_TRUE(opened) << "not shown again";
+            EXPECT_TRUE(shows(opened, kSecond)) << held(opened).toStdString();
+            if (row->type) EXPECT_FALSE(row->typed(opened)) << "the typing stays on Yes";
+            folder->clearAnswers();
+            tavro::unloadAllForms();
+            settle();
         }
-        folder->clearMsgBoxes();
-        press(w, s.command);
-        EXPECT_EQ(folder->prompts(), row->type ? QStringList{row->question} : QStringList{});
-        opened = shownWindow(s.window);
-        ASSERT_TRUE(opened) << "not shown again";
-        EXPECT_TRUE(shows(opened, kSecond)) << held(opened).toStdString();
-        folder->clearAnswers();
-        tavro::unloadAllForms();
-        settle();
     }
+    for (const Reopened& r : kReopened)
+        EXPECT_TRUE(used.count(&r)) << "a row no command reaches: " << r.window;
 }
 
 // ---- the slip editor's customer ----

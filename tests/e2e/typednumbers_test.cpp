@@ -21,7 +21,9 @@
 #include "shell/inicontrol.h"
 #include "shell/windowregistry.h"
 #include "slips/arari.h"
+#include "slips/bunrui.h"
 #include "slips/nyukin.h"
+#include "slips/oilkeep.h"
 #include "slips/rowcommands.h"
 #include "slips/shopmaster.h"
 #include "slips/shopmastereditor.h"
@@ -412,6 +414,7 @@ struct Kept {
     bool litres = false;      // a number with a point is litres, kept in cc
     const char* asRow = "";   // a row of a list typed as its first row's box: that box
     const char* why = "";     // a box whose number no column keeps: what it is
+    double unit = 1;          // the column keeps the number times this (tenths: 10)
 };
 
 constexpr double kLong = 2147483647.0;
@@ -485,6 +488,17 @@ protected:
         tavro::programHooks().registerWindows();
         // The plate builder the insurance console opens on an empty plate box picks nothing.
         tavro::test::registerStub(u("frmNumber"), [](QWidget*) {});
+        seedLists();
+    }
+
+    // A classification of each kind, and an oil-keep line of customer 1.
+    void seedLists() {
+        namespace sm = tavro::shopmaster;
+        QString error;
+        ASSERT_TRUE(sm::rewriteClassifications(folder->db(), sm::Kind::Labour, {{1, u("車検")}}, &error));
+        ASSERT_TRUE(sm::rewriteClassifications(folder->db(), sm::Kind::Parts, {{1, u("油脂")}}, &error));
+        folder->db().execute(u("DELETE FROM キープマスター"));
+        folder->db().execute(u("INSERT INTO キープマスター VALUES (1, 20260501, 0, 10000, -1, 0, 40, 0)"));
     }
 
     QWidget* opened(const char* name) {
@@ -519,6 +533,7 @@ protected:
         folder->db().execute(u("DELETE FROM 車両マスター WHERE 顧客コード IN (SELECT 顧客コード FROM 顧客マスター WHERE 顧客名 = ?)"), {u(kName)});
         folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客名 = ?"), {u(kName)});
         folder->db().execute(u("DELETE FROM 入金マスター"));
+        seedLists();
         folder->clearMsgBoxes();
         folder->clearAnswers();
         g_KokyakuActive = 0;
@@ -708,6 +723,40 @@ std::vector<StoringWindow> NumberBoxes::storingWindows() {
                      return scalar(u("SELECT %1 FROM %2 WHERE 顧客コード = 1 ORDER BY 伝票番号 DESC LIMIT 1").arg(column, table));
                  },
                  u("データ登録しました。\r\n続けて新規に伝票を作成しますか？"), slip});
+    // The classification editors: the code of the stored classification in the first row.
+    auto classifications = [this](const char* name, const char* column, const char* nameColumn, const char* className) {
+        return StoringWindow{name,
+                             [this, name] { return opened(name); },
+                             [](QWidget* e) { clicked(static_cast<BunruiEditor*>(e)->Command2); },
+                             [this, nameColumn, className](const QString& t, const QString& c) {
+                                 return scalar(u("SELECT %1 FROM %2 WHERE %3 = ?").arg(c, t, u(nameColumn)), {u(className)});
+                             },
+                             {},
+                             {{"BunruiCode_0", column, 0, kLong}, {"BunruiCode_[1-9]", "", 0, 0, false, false, "BunruiCode_0"}}};
+    };
+    w.push_back(classifications("KotinBunrui", "工賃分類マスター.工賃分類コード", "工賃分類名", "車検"));
+    w.push_back(classifications("BuhinBunrui", "部品分類マスター.部品分類コード", "部品分類名", "油脂"));
+    // The oil-keep register: customer 1's stored line in the first row.
+    const double most = kLong / 10.0, least = (-kLong - 1) / 10.0;
+    w.push_back({"OilKeep",
+                 [this] {
+                     auto* o = openedAs<OilKeep>("OilKeep");
+                     o->Kokyaku->setFocus(Qt::MouseFocusReason);
+                     o->Kokyaku->setCurrentIndex(o->Kokyaku->findData(1));
+                     o->DenDate[0]->setFocus(Qt::MouseFocusReason);  // leaving the customer reads its lines
+                     return static_cast<QWidget*>(o);
+                 },
+                 [](QWidget* o) { clicked(static_cast<OilKeep*>(o)->Command2); },
+                 [this](const QString& table, const QString& column) {
+                     return scalar(u("SELECT %1 FROM %2 WHERE 顧客コード = 1").arg(column, table));
+                 },
+                 {},
+                 {{"Soukou_0", "キープマスター.走行距離", 0, kLong},
+                  {"Keep_0", "キープマスター.キープ料", least, most, true, false, "", "", 10},
+                  {"Kokan_0", "キープマスター.交換料", least, most, true, false, "", "", 10},
+                  {"Soukou_[1-9]", "", 0, 0, false, false, "Soukou_0"},
+                  {"Keep_[1-9]", "", 0, 0, false, false, "Keep_0"},
+                  {"Kokan_[1-9]", "", 0, 0, false, false, "Kokan_0"}}});
     return w;
 }
 
@@ -787,6 +836,7 @@ void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString&
     std::optional<double> n = shown.trimmed().isEmpty() ? std::optional<double>(0) : numberIn(shown);
     if (n && k.litres && shown.contains(u'.')) n = *n * 1000;
     const bool fits = n && *n >= k.min && *n <= k.max && (k.fraction || *n == std::floor(*n));
+    if (n) n = *n * k.unit;
     const bool grouped = tavro::normalizeNumberText(shown).contains(u',');
     const QVariant now = w.stored(table, column);
     if (fits && !(grouped && now == before && !said.isEmpty())) {
@@ -817,11 +867,12 @@ TEST_P(NumberBoxesOfAWindow, EachTextIsStoredAsTheBoxShowsItOrRefusedWithAMessag
 }
 
 // The storing windows, and the names their cases go by.
-const char* const kStoring[] = {"frm顧客のみ", "frm整備顧客", "Syaryo", "frm任意保険顧客", "Kokyaku",
-                                "Nyukin", "frm保険IN", "frmUser", "frm整備伝票"};
+const char* const kStoring[] = {"frm顧客のみ", "frm整備顧客", "Syaryo",   "frm任意保険顧客", "Kokyaku", "Nyukin",
+                                "frm保険IN",  "frmUser",     "frm整備伝票", "KotinBunrui",   "BuhinBunrui", "OilKeep"};
 std::string storingCaseName(const ::testing::TestParamInfo<const char*>& info) {
     const char* names[] = {"CustomerEditor", "Console", "VehicleForm", "InsuranceConsole", "SmallCustomerForm",
-                           "Payments", "CompulsoryInsurance", "OwnShop", "SlipEditor"};
+                           "Payments", "CompulsoryInsurance", "OwnShop", "SlipEditor",
+                           "LabourClassifications", "PartsClassifications", "OilKeep"};
     return names[info.index];
 }
 

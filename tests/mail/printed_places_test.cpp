@@ -152,13 +152,16 @@ TEST_F(PrintedPlaces, QuickCardPrintsALongAddressWhole) {
     const struct {
         const char* address1;
         const char* address2;
+        const char* careOf = kCareOf;
     } cases[] = {
         {"神奈川県横浜市西区みなとみらい二丁目３番１号クイーンズ", "スクエア横浜タワーＡ棟１２階"},
         {"東京都世田谷区三軒茶屋二丁目１１番２２号", "キャロットタワーレジデンス三軒茶屋４７０１号室"},
         {"東京都千代田区丸の内一丁目", "ビル５Ｆ"},
+        // 32 and 22 characters beside a short 様方 line.
+        {"北海道札幌市中央区北一条西二丁目１番地３号札幌中央ビジネスタワー", "グランドメゾン札幌大通公園イースト館305号", "鈴木花子様方"},
     };
     std::vector<AddressRecord> records;
-    for (const auto& c : cases) records.push_back({u("220-0012"), u(c.address1), u(c.address2), u(kCareOf), u("山田太郎")});
+    for (const auto& c : cases) records.push_back({u("220-0012"), u(c.address1), u(c.address2), u(c.careOf), u("山田太郎")});
     writeTempDat(records);
     tavro::registerAddressPrintWindows();
     auto& quick = dynamic_cast<frmPrnHAGAKI&>(*tavro::findWindow(QStringLiteral("frmPrnHAGAKI"))->instance());
@@ -170,7 +173,7 @@ TEST_F(PrintedPlaces, QuickCardPrintsALongAddressWhole) {
         expectTextsInPlace(pages[k], {100, 148}, rules);
         EXPECT_EQ(textIn(pages[k], QRectF(72.5, 19, 27.5, 129), true).toStdString(),
                   withoutBlanks(puf_KanjiDigits(u(cases[k].address1) + u(cases[k].address2))).toStdString());
-        EXPECT_EQ(textIn(pages[k], QRectF(62, 30, 10.5, 118), true).toStdString(), withoutBlanks(u(kCareOf)).toStdString());
+        EXPECT_EQ(textIn(pages[k], QRectF(62, 30, 10.5, 118), true).toStdString(), withoutBlanks(u(cases[k].careOf)).toStdString());
     }
 }
 

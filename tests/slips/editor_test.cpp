@@ -568,18 +568,23 @@ TEST_F(SlipEditorTest, TheCountsFollowASlipJustStored) {
 
 TEST_F(SlipEditorTest, EnterWalksTheWorkPanelAndTheAddButtonsOpenTheirForms) {
     open();
+    // From the slip number through the head, the customer, the vehicle's dates and the work panel
+    // into the lines.
+    editor->Cmb_Denban->setFocus();
+    QList<QWidget*> walked;
+    for (int i = 0; i < 11; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        walked << QApplication::focusWidget();
+    }
+    EXPECT_EQ(walked, (QList<QWidget*>{editor->DenDate, editor->KokyakuCode, editor->Soukou, editor->NDate,
+                                       editor->ImNouSyaBI, editor->cmbSagyouNM, editor->cmb担当[0], editor->cmb担当[1],
+                                       editor->Combo2, editor->Combo1[6], editor->vsFGrid}));
     // Enter in the customer code leaves it for the mileage, as 検索 does: the customer is looked up.
     editor->KokyakuCode->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(editor->KokyakuCode, "7");
     QTest::keyClick(editor->KokyakuCode, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), editor->Soukou);
     EXPECT_EQ(editor->KokyakuName->text(), u("山田太郎"));
-    editor->cmbSagyouNM->setFocus();
-    QTest::keyClick(editor->cmbSagyouNM, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), editor->cmb担当[0]);
-    QTest::keyClick(editor->cmb担当[0], Qt::Key_Return);
-    QTest::keyClick(editor->cmb担当[1], Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), editor->vsFGrid);
     editor->Command12->click();
     QTest::keyClick(editor->GenkaKotin, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), editor->GenkaBuhin);
@@ -853,6 +858,37 @@ TEST_F(SlipEditorTest, ACustomerTypedByMistakeAndBackKeepsTheSlipsCar) {
 // 伝票削除 reads the number box as 登録 does, names the slip and its customer, deletes no slip of
 // another customer than the one shown (it says whose it is), and deletes nothing for a text that
 // names no stored slip.
+// Asked for again for another customer, the editor gives up a slip the clerk only moved through
+// without asking: arriving at a line numbers it, Down on the last line appends a blank one, and
+// neither is typing. A line typed is, and so is a cell's text whose editor is still open.
+TEST_F(SlipEditorTest, MovingThroughTheLinesIsNoTyping) {
+    g_KokyakuCode = 7;
+    g_SyaryoID = 3;
+    open();
+    tavro::slips::SlipLineGrid* g = editor->vsFGrid;
+    g->setFocus();
+    const int last = g->rows() - 1;
+    for (int r : {1, 2, last}) g->select(r, lc::WorkName, r, lc::WorkName);
+    QTest::keyClick(g, Qt::Key_Down);
+    ASSERT_EQ(g->rows(), last + 2);
+    ASSERT_EQ(g->textMatrix(2, lc::No), "2");
+    EXPECT_FALSE(editor->holdsTyping());
+    g_KokyakuCode = 8;
+    folder->clearMsgBoxes();
+    EXPECT_TRUE(editor->yieldsToHanded());
+    EXPECT_EQ(folder->prompts(), QStringList{});
+
+    g_KokyakuCode = 7;
+    g->select(2, lc::WorkName, 2, lc::WorkName);
+    QTest::keyClick(g, Qt::Key_F2);
+    auto* cell = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_NE(cell, nullptr);
+    tavro::test::typeText(cell, u("点検"));
+    g->finishEdit();
+    EXPECT_EQ(g->textMatrix(2, lc::WorkName), u("点検"));
+    EXPECT_TRUE(editor->holdsTyping());
+}
+
 TEST_F(SlipEditorTest, ADeleteReadsTheNumberAsTheSaveDoesAndNamesWhatItDeletes) {
     auto& db = folder->db();
     for (auto [slip, customer] : {std::pair{1, 7}, {2, 7}, {10, 8}}) {

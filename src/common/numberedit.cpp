@@ -97,6 +97,11 @@ void NumberEdit::setValue(const Currency& value) {
     m_held = text();  // what the window puts in the box is its number
 }
 
+void NumberEdit::focusInEvent(QFocusEvent* event) {
+    if (held(text())) m_held = text();  // what the window put in the box, however it put it
+    QLineEdit::focusInEvent(event);
+}
+
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
         // A number the field cannot hold is refused, by the field's name; the box takes back its

@@ -28,6 +28,8 @@ public:
     // numbers it holds and the decimal places it keeps (0: whole numbers). By default every
     // number of the amount type, to four places.
     void setField(const QString& caption, double min, double max, int places = 0);
+    // The caption alone, for a box that holds any number of the amount type.
+    void setCaption(const QString& caption) { m_caption = caption; }
     // Whether the text is a number the field holds (an empty text is 0).
     bool holdsTyped() const;
 
@@ -40,6 +42,7 @@ public:
     void setValue(qint64 value) { setValue(Currency::fromYen(value)); }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
@@ -47,7 +50,7 @@ private:
 
     QString m_format;
     QString m_accepted;  // the last text whose number the amount type holds
-    QString m_held;      // the number the box held before this typing: set by the window or left in it
+    QString m_held;      // the number the box held before this typing: as it was entered, set or left
     QString m_caption;
     double m_min = -922337203685477.0, m_max = 922337203685477.0;
     int m_places = 4;

@@ -1,6 +1,7 @@
 #include "documents/layouteditor.h"
 
 #include "common/entrywidgets.h"
+#include "common/numberedit.h"
 #include "documents/layoutdraw.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -162,8 +163,9 @@ void LayoutEditor::build() {
     const bool margins = second || m_doc.liveMargins;
     const QString marginCaptions[2] = {QStringLiteral("上マージン"), QStringLiteral("左マージン")};
     for (int i = 0; i < 2; ++i) {
-        Text1[i] = new QLineEdit(QString::number(kDefaultMargin), headTab);
-        setBoxKind(Text1[i], BoxKind::Number);
+        Text1[i] = new NumberEdit(headTab);
+        Text1[i]->setCaption(marginCaptions[i]);
+        Text1[i]->setText(QString::number(kDefaultMargin));
         VScroll1[i] = new QScrollBar(Qt::Vertical, headTab);
         VScroll1[i]->setRange(-100, 100);
         VScroll1[i]->setValue(kDefaultMargin);
@@ -796,8 +798,8 @@ void LayoutEditor::Command2_Click() {
     applyPaper(m_doc.printPaper);
     const bool second = m_doc.generation == Generation::Second;
     const bool margins = second || m_doc.liveMargins;
-    const double top = margins ? cellNumber(Text1[0]->text()) : 0;
-    const double left = margins ? cellNumber(Text1[1]->text()) : 0;
+    const double top = margins ? Text1[0]->value().toDouble() : 0;
+    const double left = margins ? Text1[1]->value().toDouble() : 0;
     double rx = 1, ry = 1;
     if (m_doc.scaleToPrintable) {
         // The printable area over the paper (1 where the whole paper is printable, as on PDF).

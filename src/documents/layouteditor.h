@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/numberedit.h"
 #include "documents/layoutstore.h"
 
 class QComboBox;
@@ -106,7 +107,7 @@ public:
     QLineEdit* TextPAPER = nullptr;
     QLineEdit* TextHOUKOU = nullptr;
     QComboBox* TextPRNNM = nullptr;
-    std::array<QLineEdit*, 2> Text1{};     // 上マージン, 左マージン
+    std::array<NumberEdit*, 2> Text1{};    // 上マージン, 左マージン
     std::array<QScrollBar*, 2> VScroll1{};
     QListWidget* List1 = nullptr;
     QPushButton* Command10 = nullptr;  // 基本更新

@@ -1,5 +1,7 @@
 #include "mail/addresslayout.h"
 
+#include "common/numberedit.h"
+
 #include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "print/printer.h"
@@ -24,6 +26,13 @@ bool usePrinterNamed(QString& printerName, QWidget* parent) {
     // A name no installed printer carries leaves the current printer in place.
     if (printerName != prn.DeviceName()) prn.selectPrinter(printerName);
     return true;
+}
+
+NumberEdit* marginBox(const QString& caption, QWidget* parent) {
+    auto* box = new NumberEdit(parent);
+    box->setCaption(caption);
+    box->setText(QStringLiteral("-3"));
+    return box;
 }
 
 QScrollBar* marginBar(QLineEdit* box, QWidget* parent) {

@@ -7,6 +7,10 @@ class QLineEdit;
 class QScrollBar;
 class QWidget;
 
+namespace tavro {
+class NumberEdit;
+}
+
 namespace tavro::mail {
 
 // The print commands' printer check: with no printer name the current printer's name is put
@@ -15,6 +19,9 @@ namespace tavro::mail {
 // installed under it) and true is returned.
 bool usePrinterNamed(QString& printerName, QWidget* parent);
 
+// A margin box, in millimetres, starting at −3; a typed text that is no number is refused, by
+// the caption, as the box is left.
+tavro::NumberEdit* marginBox(const QString& caption, QWidget* parent);
 // A margin box's spin bar (−100 to 100, starting at −3): each move writes its value into the box.
 QScrollBar* marginBar(QLineEdit* box, QWidget* parent);
 

@@ -3,6 +3,7 @@
 #include "common/textnum.h"
 #include "common/vbvalue.h"
 #include "documents/layoutstore.h"
+#include "common/numberedit.h"
 #include "mail/addresslayout.h"
 #include "mail/addresslist.h"
 #include "mail/cardpictures.h"
@@ -218,8 +219,8 @@ void FHAGAKI::build() {
         SSP[k]->setPalette(pal);
     }
     basicLayout->addWidget(refGroup, 1, 0, 1, 5);
-    Text1[15] = new QLineEdit(QStringLiteral("-3"), basic);
-    Text1[14] = new QLineEdit(QStringLiteral("-3"), basic);
+    Text1[15] = mail::marginBox(QStringLiteral("上マージン"), basic);
+    Text1[14] = mail::marginBox(QStringLiteral("左マージン"), basic);
     for (int i : {14, 15}) {
         Text1[i]->setObjectName(QStringLiteral("Text1_%1").arg(i));
         Text1[i]->setMaximumWidth(60);
@@ -760,7 +761,8 @@ void FHAGAKI::Command2_Click() {
 }
 
 void FHAGAKI::ps_HagakiPrint(tavro::PrinterObject& target) {
-    const mail::CardMargins margins{tavro::valPrefix(Text1[15]->text()), tavro::valPrefix(Text1[14]->text())};
+    auto mm = [](QLineEdit* box) { return static_cast<tavro::NumberEdit*>(box)->value().toDouble(); };
+    const mail::CardMargins margins{mm(Text1[15]), mm(Text1[14])};
     auto sender = [this](int k) { return CHKPRN[k]->isChecked() ? Text1[k]->text().trimmed() : QString(); };
     mail::DesignedCard card;
     for (int i = 0; i < 7; ++i) card.sender[static_cast<size_t>(i)] = sender(6 + i);

@@ -1,6 +1,7 @@
 #include "mail/ftack.h"
 
 #include "documents/layoutstore.h"
+#include "common/numberedit.h"
 #include "mail/addresslayout.h"
 #include "mail/addresslist.h"
 #include "mail/labelsheet.h"
@@ -110,8 +111,8 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     TextPRNNM->setObjectName(QStringLiteral("TextPRNNM"));
     TextPRNNM->setEditable(true);
     TextPRNNM->setMinimumWidth(200);
-    Text1[15] = new QLineEdit(QStringLiteral("-3"), info);
-    Text1[14] = new QLineEdit(QStringLiteral("-3"), info);
+    Text1[15] = tavro::mail::marginBox(QStringLiteral("上マージン"), info);
+    Text1[14] = tavro::mail::marginBox(QStringLiteral("左マージン"), info);
     VScroll2[0] = tavro::mail::marginBar(Text1[15], info);
     VScroll2[1] = tavro::mail::marginBar(Text1[14], info);
     Text3 = new QLineEdit(info);

@@ -1,5 +1,7 @@
 #include "mail/printall.h"
 
+#include "common/numberedit.h"
+
 #include "common/entrywidgets.h"
 
 #include <QApplication>
@@ -175,10 +177,10 @@ void PrintAll::buildUi() {
     pg->addLayout(shape, 1, 0, 4, 1);
     static const char* const marginCaptions[] = {"左マージン", "上マージン", "右マージン", "下マージン"};
     for (int i = 0; i < 4; ++i) {
-        Text4[i] = new QLineEdit(paper);
+        Text4[i] = new tavro::NumberEdit(paper);
         Text4[i]->setObjectName(QStringLiteral("Text4_%1").arg(i));
         Text4[i]->setMaximumWidth(60);
-        tavro::setBoxKind(Text4[i], tavro::BoxKind::Number);
+        Text4[i]->setCaption(QString::fromUtf8(marginCaptions[i]));
         VScroll1[i] = new QScrollBar(Qt::Vertical, paper);
         VScroll1[i]->setObjectName(QStringLiteral("VScroll1_%1").arg(i));
         // 100 at the top end, 0 at the bottom: the upper arrow raises the value.
@@ -382,7 +384,7 @@ void PrintAll::setMargin(int index, double mm) {
 
 void PrintAll::Text4_Change(int index) {
     if (m_syncing) return;
-    const double mm = valPrefix(Text4[index]->text());
+    const double mm = Text4[index]->value().toDouble();
     m_syncing = true;
     VScroll1[index]->setValue(toInt32(std::clamp(mm, 0.0, 100.0)));
     m_syncing = false;
@@ -400,7 +402,7 @@ void PrintAll::VScroll1_Change(int index) {
 
 // A typed value outside 0 to 100 shows the margin it gives once the box is left.
 void PrintAll::marginBoxDone(int index) {
-    const double mm = valPrefix(Text4[index]->text());
+    const double mm = Text4[index]->value().toDouble();
     if (mm < 0 || mm > 100) {
         m_syncing = true;
         Text4[index]->setText(QString::number(std::clamp(mm, 0.0, 100.0)));

@@ -10,6 +10,7 @@
 
 #include <array>
 
+#include "common/numberedit.h"
 #include "mail/tableprinter.h"
 #include "print/commondialog.h"
 
@@ -69,7 +70,7 @@ public:
     QLineEdit* Text1 = nullptr;  // 選択列
     QLineEdit* Text2 = nullptr;  // 選択行
     QLineEdit* Text3 = nullptr;  // 印刷表題
-    std::array<QLineEdit*, 4> Text4{};      // margins: 0 left, 1 top, 2 right, 3 bottom
+    std::array<tavro::NumberEdit*, 4> Text4{};  // margins: 0 left, 1 top, 2 right, 3 bottom
     std::array<QScrollBar*, 4> VScroll1{};
     QFrame* ImF = nullptr;     // the paper shape
     QLabel* Label1 = nullptr;  // 用紙方向

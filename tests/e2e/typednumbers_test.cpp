@@ -801,6 +801,48 @@ TEST_F(NumberBoxes, EveryNumberBoxOfEveryWindowHasARow) {
         }
 }
 
+// The number boxes of the windows that store no record, each typed the texts and left: a number
+// whole stays, without a word; any other text is refused as the box is left, with a message, and
+// the box shows the number it had. (Nothing reads the partner card's two days.)
+TEST_F(NumberBoxes, BoxesOfWindowsThatStoreNoRecordHoldANumberOnceLeft) {
+    const QStringList texts = {u("5e2"), u("1,,2"), u(",5"), u("1,5"), u("12円"), u("１２"), u("-1"), u("2.5"), u("")};
+    QStringList visited, reached;  // reached: a window with a box shown
+    tavro::test::forEachRegisteredWindow(*folder, nullptr, [&](const QString& name, QWidget* window) {
+        if (!kNotStoring.count(name) || name == u("frm顧客編集")) return;
+        visited << name;
+        for (QWidget* box : tavro::test::boxesOfKind(window, {tavro::BoxKind::Number, tavro::BoxKind::Amount})) {
+            auto* line = qobject_cast<QLineEdit*>(box);
+            for (QWidget* p = box; p; p = p->parentWidget())  // a page not in front brought forward
+                if (auto* tabs = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr))
+                    tabs->setCurrentWidget(p);
+            if (!line || !line->isVisibleTo(window)) continue;  // margins a layout does not print with
+            reached << name;
+            for (const QString& text : texts) {
+                SCOPED_TRACE((name + u'.' + tavro::test::boxName(box) + u' ' + text).toStdString());
+                line->setFocus(Qt::MouseFocusReason);
+                const QString before = line->text();
+                line->selectAll();
+                line->del();
+                tavro::test::typeText(line, text);
+                const QString shown = line->text();
+                folder->clearMsgBoxes();
+                line->clearFocus();
+                tavro::test::settleEvents();
+                const bool number = shown.trimmed().isEmpty() || numberIn(shown).has_value();
+                EXPECT_EQ(folder->prompts().isEmpty(), number) << folder->prompts().join(u'|').toStdString();
+                EXPECT_TRUE(line->text().trimmed().isEmpty() || numberIn(line->text())) << line->text().toStdString();
+                if (!number) EXPECT_EQ(numberIn(line->text()), numberIn(before)) << line->text().toStdString();
+                folder->clearMsgBoxes();
+            }
+        }
+    });
+    for (const auto& [name, what] : kNotStoring)
+        if (name != u("frm顧客編集")) EXPECT_TRUE(visited.contains(name)) << name.toStdString();
+    reached.removeDuplicates();
+    RecordProperty("typed into", reached.join(u", ").toStdString());
+    EXPECT_FALSE(reached.isEmpty());
+}
+
 void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString& text) {
     SCOPED_TRACE((u(w.name) + u' ' + u(k.box) + u' ' + text).toStdString());
     const QString table = u(k.column).section(u'.', 0, 0), column = u(k.column).section(u'.', 1);

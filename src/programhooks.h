@@ -16,6 +16,10 @@
 #include "shell/moduletavro2.h"
 #include "slips/slipwindows.h"
 
+#include "platform/msgbox.h"
+
+#include <QApplication>
+
 namespace tavro {
 
 inline StartupHooks programHooks() {
@@ -43,6 +47,16 @@ inline StartupHooks programHooks() {
         pus_SetPrnPaper(g_PrnPaper);
     };
     return hooks;
+}
+
+// Starts the program in the application the caller made and runs it until it ends.
+inline int runProgram(QApplication& app) {
+    app.setApplicationName(QStringLiteral("Tavro"));
+    loadJapaneseTranslations();
+    bool running = false;
+    const int rc = Main(programHooks(), &running);
+    if (!running) return rc;
+    return app.exec();
 }
 
 }  // namespace tavro

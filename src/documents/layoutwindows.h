@@ -105,10 +105,8 @@ T* loadedWindow() {
 // The one instance of a document window by name, loaded as by loadedWindow.
 template <class T>
 WindowEntry loadedEntry() {
-    WindowEntry e;
+    WindowEntry e = formEntry<T>();
     e.instance = []() -> QWidget* { return loadedWindow<T>(); };
-    e.isLoaded = [] { return isLoaded<T>(); };
-    e.unload = [] { unload<T>(); };
     return e;
 }
 // A modeless document window for its opener, which has just written the hand-off file: loaded

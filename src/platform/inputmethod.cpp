@@ -4,15 +4,20 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
+#include <QWindow>
 
 namespace tavro {
 
@@ -48,12 +53,193 @@ bool sentHalfWidth(QWidget* w, QInputMethodEvent* e) {
     return true;
 }
 
-// The input-method handling of one box: answers the input method's question for a closed box,
-// turns what arrives in a closed box into half width, and commits a composition left open into
-// the box when the focus leaves it.
+// The one composition open in the program, kept where it was typed whatever the clerk does next.
+//
+// A clerk confirms a conversion by Enter, or by moving on: a click on another box, cell, button or
+// tab page, or a key the input method passes on. Moving on, the composition goes into the box or
+// cell it was typed in, once:
+// - A press or a key that reaches a window while a composition is open, elsewhere than in the box
+//   that shows it, first commits it there, before the press or key moves the focus or the current
+//   cell. The input method is reset, so that Qt's plugin, which on a change of focus commits the
+//   pre-edit it holds into the widget losing the focus, has nothing left to commit.
+// - An input method that keeps its own copy (IBus commits its pre-edit as it is reset, or when Qt's
+//   plugin moved the focus) sends the same text again, later, to whatever has the focus then: the
+//   next box, or the grid whose cell editor has closed. That second commit is dropped.
+// A view shows its first composition in the cell editor it opened while it keeps the focus itself;
+// the commit goes to the view as the input method would send it, and the view hands it on.
+class CompositionGuard : public QObject {
+public:
+    static CompositionGuard* instance() {
+        static QPointer<CompositionGuard> guard;
+        if (!guard && qApp) {
+            guard = new CompositionGuard;
+            guard->setParent(qApp);
+            qApp->installEventFilter(guard);
+        }
+        return guard;
+    }
+
+    // Commits the composition open in box (or in a cell editor or list box line inside it) there.
+    void commitIn(QWidget* box) {
+        if (box && shownWithin(box)) commitOpen();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::InputMethod:
+            return inputMethodText(watched, static_cast<QInputMethodEvent*>(event));
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            m_committedHere.clear();
+            if (composing()) {
+                QWidget* at = pressedWidget(watched, static_cast<QMouseEvent*>(event));
+                if (at && !shownAt(at)) commitOpen();
+            }
+            return false;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            m_committedHere.clear();
+            if (composing() && movesOn(static_cast<QKeyEvent*>(event))) commitOpen();
+            return false;
+        case QEvent::FocusAboutToChange:
+        case QEvent::FocusOut:
+            // Qt's plugin committed the pre-edit just now, as the program moved the focus: what the
+            // input method sends of it again is the same text.
+            if (!m_committedHere.isEmpty() && watched == m_committedTo) expectEcho(m_committedHere);
+            m_committedHere.clear();
+            // Leaving the box (the window losing the focus among the ways) ends its composition
+            // there; a list that pops up over it does not.
+            if (event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+                watched->isWidgetType())
+                commitIn(static_cast<QWidget*>(watched));
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool composing() const { return !m_preedit.isEmpty() && m_target; }
+
+    bool shownWithin(const QWidget* box) const {
+        if (!composing()) return false;
+        const QWidget* shown = m_shownIn ? m_shownIn.data() : qobject_cast<QWidget*>(m_target.data());
+        return shown && (shown == box || box->isAncestorOf(shown));
+    }
+
+    // Whether a press on this widget lands in the box that shows the composition (a click into the
+    // composition is the input method's: it moves within it).
+    bool shownAt(const QWidget* at) const {
+        const QWidget* shown = m_shownIn ? m_shownIn.data() : qobject_cast<QWidget*>(m_target.data());
+        return shown && at && (at == shown || shown->isAncestorOf(at));
+    }
+
+    // A key the input method passed on while its composition is open acts on the program: any but a
+    // modifier pressed alone.
+    static bool movesOn(const QKeyEvent* e) {
+        switch (e->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta:
+        case Qt::Key_AltGr:
+        case Qt::Key_CapsLock:
+            return false;
+        default:
+            return true;
+        }
+    }
+
+    // The widget a press is for: the widget it is delivered to, or for a press that reached a window
+    // first (before the press moves the focus), the widget under the pointer there.
+    static QWidget* pressedWidget(QObject* receiver, const QMouseEvent* e) {
+        if (auto* w = qobject_cast<QWidget*>(receiver)) return w;
+        auto* window = qobject_cast<QWindow*>(receiver);
+        if (!window) return nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == window) {
+                QWidget* at = top->childAt(e->position().toPoint());
+                return at ? at : top;
+            }
+        return nullptr;
+    }
+
+    bool inputMethodText(QObject* to, QInputMethodEvent* e) {
+        const bool ends = e->preeditString().isEmpty();
+        if (ends && !m_echo.isEmpty()) {
+            const bool echo = e->commitString() == m_echo && e->replacementLength() == 0 && m_echoAge.elapsed() < kEchoMs;
+            if (e->commitString().isEmpty() && m_echoAge.elapsed() < kEchoMs) return false;  // (an empty event on the way)
+            m_echo.clear();
+            if (echo) return true;
+        }
+        // A view or a list box hands what it is sent to the editor or line inside it.
+        if (auto* w = qobject_cast<QWidget*>(to); w && m_target && m_target != to && m_target->isWidgetType() &&
+                                                  static_cast<QWidget*>(m_target.data())->isAncestorOf(w)) {
+            m_shownIn = w;
+            return false;
+        }
+        if (!ends) {
+            m_echo.clear();
+            if (to != m_target) m_shownIn = nullptr;
+            m_target = to;
+            m_preedit = e->preeditString();
+            m_committedHere.clear();
+            return false;
+        }
+        if (to == m_target || !m_target) {
+            // Committed (or given up) where it was typed.
+            if (!e->commitString().isEmpty() && e->commitString() == m_preedit) {
+                m_committedHere = e->commitString();
+                m_committedTo = to;
+            }
+            m_preedit.clear();
+            m_target = nullptr;
+            m_shownIn = nullptr;
+        }
+        return false;
+    }
+
+    void commitOpen() {
+        const QString text = m_preedit;
+        const QPointer<QObject> target = m_target;
+        m_preedit.clear();
+        m_target = nullptr;
+        m_shownIn = nullptr;
+        m_committedHere.clear();
+        m_echo.clear();
+        QGuiApplication::inputMethod()->reset();
+        if (!target) return;
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(target, &commit);
+        expectEcho(text);
+    }
+
+    void expectEcho(const QString& text) {
+        m_echo = text;
+        m_echoAge.start();
+    }
+
+    static constexpr qint64 kEchoMs = 2000;
+
+    QPointer<QObject> m_target;   // where the input method sent the open composition
+    QPointer<QWidget> m_shownIn;  // the editor or line that shows it, when the target handed it on
+    QString m_preedit;
+    QString m_echo;  // a text committed on moving on, which the input method may send again
+    QElapsedTimer m_echoAge;
+    QString m_committedHere;  // a composition just committed whole where it was typed
+    QPointer<QObject> m_committedTo;
+};
+
+// The input-method handling of one box: answers the input method's question for a closed box and
+// turns what arrives in a closed box into half width.
 class BoxInputMethod : public QObject {
 public:
-    explicit BoxInputMethod(QWidget* box) : QObject(box), m_box(box) { setObjectName(QStringLiteral("tavroBoxInputMethod")); }
+    explicit BoxInputMethod(QWidget* box) : QObject(box), m_box(box) {
+        setObjectName(QStringLiteral("tavroBoxInputMethod"));
+        CompositionGuard::instance();
+    }
 
     static BoxInputMethod* of(QWidget* box) {
         auto* handler = box->findChild<BoxInputMethod*>(QStringLiteral("tavroBoxInputMethod"), Qt::FindDirectChildrenOnly);
@@ -70,14 +256,7 @@ public:
     bool closed = false;
 
     // The composition still open in the box goes into it; the input method forgets it.
-    void commitOpenComposition() {
-        if (m_preedit.isEmpty()) return;
-        QInputMethodEvent commit;
-        commit.setCommitString(closed ? asTypedWithoutInputMethod(m_preedit) : m_preedit);
-        m_preedit.clear();
-        QCoreApplication::sendEvent(m_box, &commit);
-        QGuiApplication::inputMethod()->reset();
-    }
+    void commitOpenComposition() { CompositionGuard::instance()->commitIn(m_box); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -87,9 +266,6 @@ protected:
             return closed && answerClosed(m_box, static_cast<QInputMethodQueryEvent*>(event));
         case QEvent::InputMethod:
             return inputMethodText(static_cast<QInputMethodEvent*>(event));
-        case QEvent::FocusOut:
-            commitOpenComposition();
-            return false;
         case QEvent::FocusIn:
             // Handlers installed since go first now; once this event is through, this one is first
             // again for the box's leaving.
@@ -101,14 +277,9 @@ protected:
     }
 
 private:
-    bool inputMethodText(QInputMethodEvent* e) {
-        if (closed && sentHalfWidth(m_box, e)) return true;
-        m_preedit = e->preeditString();
-        return false;
-    }
+    bool inputMethodText(QInputMethodEvent* e) { return closed && sentHalfWidth(m_box, e); }
 
     QWidget* m_box;
-    QString m_preedit;  // the composition the box shows, not yet committed
 };
 
 // The input method of a view's cells: the view answers for its current cell and every cell editor
@@ -118,6 +289,7 @@ public:
     CellInputMethod(QAbstractItemView* view, std::function<ImeMode(const QModelIndex&)> modeOf)
         : QObject(view), m_view(view), m_modeOf(std::move(modeOf)) {
         setObjectName(QStringLiteral("tavroCellInputMethod"));
+        CompositionGuard::instance();
         view->installEventFilter(this);
         connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { follow(); });
         // Cell editors come and go: the one that takes the focus takes the mode of the cell it edits.

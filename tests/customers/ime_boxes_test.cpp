@@ -120,3 +120,48 @@ TEST_F(ImeBoxesTest, AnOpenCompositionStaysInItsOwnBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// The customer editor typed with a real input method, each conversion confirmed by moving on, as
+// recorded in the program (fixtures/ime): the text stays in the box it was typed into, once, and
+// the next box holds only what was typed into it, whatever the input method sends again after the
+// click. The name keeps the reading of what was committed.
+TEST_F(ImeBoxesTest, AConversionConfirmedByMovingOnStaysInItsOwnBox) {
+    const struct {
+        const char* file;
+        std::vector<std::pair<const char*, const char*>> boxes;  // a box and its text afterwards
+    } cases[] = {
+        {"box-converted-then-click-text-box.jsonl", {{"txt_KINMU_MEI", "山田"}, {"txt氏名2", "太郎"}}},
+        {"box-unconverted-then-click-text-box.jsonl", {{"txt_KINMU_MEI", "やまだ"}, {"txt氏名2", "太郎"}}},
+        {"box-converted-then-click-telephone-box.jsonl", {{"txt_KINMU_MEI", "営業"}, {"txtKIN_TEL", "0312345678"}}},
+        {"name-converted-then-click-telephone-box.jsonl", {{"Text1", "山田太郎"}, {"Text2", "ﾔﾏﾀﾞﾀﾛｳ"}, {"TEL1", "0312345678"}}},
+        // Tab, Shift+Tab, F1 and the arrows choose among the conversions: the input method keeps them.
+        {"box-keys-kept-by-input-method-then-click.jsonl", {{"txt_KINMU_MEI", "ヤマダ"}, {"txt氏名2", ""}}},
+        {"box-converted-then-window-deactivated.jsonl", {{"Text1", "山田"}, {"Text2", "ﾔﾏﾀﾞ"}, {"txt氏名2", "太郎"}}},
+    };
+    QWidget other;  // another program's window
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        openNew();
+        tavro::test::replayTyping(tavro::test::typedSteps(u(c.file)), [&](const QString& name) {
+            if (name == u("another program")) {
+                other.show();
+                QApplication::setActiveWindow(&other);
+            } else if (name == u("back to the window")) {
+                QApplication::setActiveWindow(editor);
+            } else if (auto* box = editor->findChild<QLineEdit*>(name)) {
+                tavro::test::clickThroughWindow(box);
+            } else {
+                ADD_FAILURE() << "no box " << name.toStdString();
+            }
+        });
+        QCoreApplication::processEvents();
+        for (const auto& [name, text] : c.boxes)
+            EXPECT_EQ(editor->findChild<QLineEdit*>(u(name))->text(), u(text)) << name;
+        tavro::unloadAllForms();
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace

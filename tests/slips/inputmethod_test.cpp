@@ -5,6 +5,7 @@
 // shows.
 #include "editor_support.h"
 
+#include "common/entrywidgets.h"
 #include "support/imereplay.h"
 
 #include <QLabel>
@@ -66,6 +67,67 @@ TEST_F(SlipTypedWithInputMethod, EveryKeyLandsOnceInTheCellItWasTypedInto) {
     EXPECT_EQ(stored("合計金額").toDouble(), 3000);
     EXPECT_EQ(stored("部品名").toString(), u("園児のいる"));
     EXPECT_EQ(folder->db().scalar(u("SELECT 請求合計 FROM 請求合計マスター")).toDouble(), 3000);
+}
+
+// A conversion confirmed by moving on, as recorded in the program with a real input method: the
+// name typed into 作業名称 and left open (converted, or still in kana), then a click on another cell
+// of the line or on the mileage box, then the next value typed there. The name stays in its cell,
+// once; what follows lands where it was typed; the slip stores both.
+TEST_F(SlipTypedWithInputMethod, AConversionConfirmedByAClickStaysInItsCell) {
+    const struct {
+        const char* file;
+        const char* name;    // 作業名称 afterwards
+        const char* labour;  // 工賃金額
+        const char* parts;   // 部品名称
+        const char* mileage; // 走行距離
+    } cases[] = {
+        {"slip-grid-converted-then-click-next-cell.jsonl", "点検", "3000", "", ""},
+        {"slip-grid-unconverted-then-click-next-cell.jsonl", "てんけｎ", "3000", "", ""},
+        {"slip-grid-converted-then-click-text-cell.jsonl", "点検", "", "園児のいる", ""},
+        {"slip-grid-converted-then-click-box.jsonl", "点検", "", "", "45,000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        g = openEditor()->vsFGrid;
+        folder->clearMsgBoxes();
+        tavro::test::replayTyping(tavro::test::typedSteps(u(c.file)), [&](const QString& cell) {
+            if (cell == u("mileage")) {
+                tavro::test::clickThroughWindow(editor->Soukou);
+                return;
+            }
+            const int col = cell == u("workname") ? lc::WorkName : cell == u("labour") ? lc::Labour : lc::PartsName;
+            tavro::test::clickThroughWindow(g->viewport(), g->visualRect(g->cellIndex(1, col)).center());
+        });
+        QCoreApplication::processEvents();
+        g->finishEdit();  // (the last cell typed into is still being edited)
+        EXPECT_EQ(g->textMatrix(1, lc::WorkName), u(c.name));
+        EXPECT_EQ(g->textMatrix(1, lc::Labour), u(c.labour));
+        EXPECT_EQ(g->textMatrix(1, lc::PartsName), u(c.parts));
+        EXPECT_EQ(editor->Soukou->text(), u(c.mileage));
+        EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+
+        folder->answers({tavro::vbYes, tavro::vbNo});
+        tavro::test::clickThroughWindow(editor->Command11);
+        EXPECT_EQ(stored("工賃名").toString().trimmed(), u(c.name));
+        EXPECT_EQ(stored("工賃").toDouble(), u(c.labour).toDouble());
+        EXPECT_EQ(stored("部品名").toString().trimmed(), u(c.parts));
+        folder->db().execute(u("DELETE FROM 請求明細マスター"));
+        folder->db().execute(u("DELETE FROM 請求合計マスター"));
+        tavro::unloadAllForms();
+        QCoreApplication::processEvents();
+    }
+}
+
+// A name left open when the clerk clicks 登録 is stored with the line.
+TEST_F(SlipTypedWithInputMethod, ANameLeftOpenIsStoredByAClickOnTheStoreButton) {
+    std::vector<tavro::test::TypedStep> keys = tavro::test::typedInto(u("slip-grid-converted-then-click-next-cell.jsonl"), u("workname"));
+    tavro::test::clickThroughWindow(g->viewport(), g->visualRect(g->cellIndex(1, lc::WorkName)).center());
+    tavro::test::typeKeys(keys);
+    ASSERT_EQ(g->textMatrix(1, lc::WorkName), QString()) << "still composing";
+    folder->answers({tavro::vbYes, tavro::vbNo});
+    tavro::test::clickThroughWindow(editor->Command11);
+    EXPECT_EQ(g->textMatrix(1, lc::WorkName), u("点検"));
+    EXPECT_EQ(stored("工賃名").toString(), u("点検"));
 }
 
 // A number cell takes one number, read as every typed number is: a text that is not one number is

@@ -10,10 +10,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPointer>
+#include <QWindow>
 #include <QTest>
 #include <QTextCharFormat>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace tavro::test {
@@ -55,14 +59,17 @@ inline bool focusTakesInputMethod() {
     return query.value(Qt::ImEnabled).toBool();
 }
 
-// One step of a recorded typing (fixtures/ime, the slip-grid recordings): a click on a named cell
-// or a key the clerk typed, with what the input method sent the focus object for it.
+// One step of a recorded typing (fixtures/ime, the recordings of the program): a click on a named
+// cell or box or a key the clerk typed, with what reached the program for it.
 struct TypedStep {
-    QString click;            // the cell clicked, or empty for a key
+    QString click;            // the cell or box clicked, or empty for a key
     QString name;             // the key typed ("t", "space", "Tab")
     int key = 0;              // as a key event
     QString text;
     std::vector<QJsonObject> answer;  // the input method's events and the keys it passed on
+    // Of a click: how many of the answer's events reached the program before the click did (the
+    // input method committed as the pointer left for another program, before the window heard of it).
+    std::size_t before = 0;
 };
 
 // The lines of a recording in fixtures/ime, each one JSON object.
@@ -79,15 +86,22 @@ inline std::vector<QJsonObject> recordedLines(const QString& file) {
 
 inline std::vector<TypedStep> typedSteps(const QString& file) {
     std::vector<TypedStep> steps;
+    bool heard = false;
     for (const QJsonObject& o : recordedLines(file)) {
         const QString event = o["event"].toString();
         if (event == "click") {
             steps.push_back({o["cell"].toString(), {}, 0, {}, {}});
         } else if (event == "typed") {
             steps.push_back({{}, o["name"].toString(), o["key"].toInt(), o["text"].toString(), {}});
-        } else if (!steps.empty()) {
+        } else if (steps.empty()) {
+            continue;
+        } else if (event == "im" || event == "key") {
             steps.back().answer.push_back(o);
+            if (!steps.back().click.isEmpty() && !heard) steps.back().before = steps.back().answer.size();
+        } else {
+            heard = true;  // a press or a change of focus: the click reached the program
         }
+        if (event == "click") heard = false;
     }
     return steps;
 }
@@ -104,13 +118,67 @@ inline std::vector<TypedStep> typedInto(const QString& file, const QString& cell
     return out;
 }
 
+// The composition as the input method's plugin holds it: the object it sent its last pre-edit to,
+// until that composition is committed or given up there (by the input method, or by the program on
+// the clerk's moving on, which resets the input method).
+class PluginComposition : public QObject {
+public:
+    PluginComposition() { qApp->installEventFilter(this); }
+    ~PluginComposition() override { qApp->removeEventFilter(this); }
+
+    // Where the plugin would send its pre-edit as a commit on a change of focus: nowhere once the
+    // composition ended.
+    QObject* openIn() const { return m_open ? m_target.data() : nullptr; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::InputMethod) return false;
+        const auto* im = static_cast<QInputMethodEvent*>(e);
+        const bool within = o == m_target || (m_target && m_target->isWidgetType() && o->isWidgetType() &&
+                                              static_cast<QWidget*>(m_target.data())->isAncestorOf(static_cast<QWidget*>(o)));
+        if (!im->preeditString().isEmpty()) {
+            if (!m_open || !within) m_target = o;
+            m_open = true;
+        } else if (m_open && within) {
+            m_open = false;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> m_target;
+    bool m_open = false;
+};
+
+// Sends what reached the program for one step as it reached it: an input-method event to the
+// focus object of the moment, as the input method sends it; one the input method's plugin sent
+// from the pre-edit it held as a press moved the focus ("within": "press") only while the plugin
+// still holds that composition, to the object it was typed in; a key to the focus widget.
+inline void sendAnswer(const QJsonObject& o, const PluginComposition& plugin) {
+    if (o["event"].toString() == "im") {
+        if (o["within"].toString() == "press") {
+            if (QObject* open = plugin.openIn()) sendRecordedIm(open, o);
+        } else if (QObject* focus = QGuiApplication::focusObject()) {
+            sendRecordedIm(focus, o);
+        }
+    } else if (QWidget* w = QApplication::focusWidget()) {
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key(o["key"].toInt()), o["text"].toString(), Qt::NoModifier);
+    }
+    QCoreApplication::processEvents();
+}
+
 // Types keys as the clerk typed them, through the input method as it behaves: a key typed while
 // the focus object takes input-method text reaches the input method, and what it sent for that key
 // in the recording goes to the focus object (each event to the focus object of the moment, as the
 // input method sends it); a key typed while it takes none passes the input method by and arrives
 // as typed. The event loop runs after each key and each event, as it does between them.
 inline void typeKeys(const std::vector<TypedStep>& keys) {
+    PluginComposition plugin;
     for (const TypedStep& k : keys) {
+        if (!k.click.isEmpty()) {
+            ADD_FAILURE() << "a click among keys: " << k.click.toStdString();
+            continue;
+        }
         if (!focusTakesInputMethod()) {
             QWidget* w = QApplication::focusWidget();
             if (!w) {
@@ -130,15 +198,34 @@ inline void typeKeys(const std::vector<TypedStep>& keys) {
         if (k.answer.empty() || passedBy)
             ADD_FAILURE() << "the focus takes input-method text, but the recording holds no answer of the input method to "
                           << k.name.toStdString();
-        for (const QJsonObject& o : k.answer) {
-            if (o["event"].toString() == "im") {
-                if (QObject* focus = QGuiApplication::focusObject()) sendRecordedIm(focus, o);
-            } else if (QWidget* w = QApplication::focusWidget()) {
-                QTest::sendKeyEvent(QTest::Press, w, Qt::Key(o["key"].toInt()), o["text"].toString(), Qt::NoModifier);
-            }
-            QCoreApplication::processEvents();
-        }
+        for (const QJsonObject& o : k.answer) sendAnswer(o, plugin);
     }
+}
+
+// Replays a recorded typing whole: each click through click (by the name the recording gives the
+// cell or box), then what reached the program after it; each key as typeKeys types it.
+inline void replayTyping(const std::vector<TypedStep>& steps, const std::function<void(const QString&)>& click) {
+    PluginComposition plugin;
+    for (const TypedStep& step : steps) {
+        if (step.click.isEmpty()) {
+            typeKeys({step});
+            continue;
+        }
+        for (std::size_t i = 0; i < step.before; ++i) sendAnswer(step.answer[i], plugin);
+        click(step.click);
+        QCoreApplication::processEvents();
+        for (std::size_t i = step.before; i < step.answer.size(); ++i) sendAnswer(step.answer[i], plugin);
+    }
+}
+
+// A click as the clerk's press reaches the program: through the widget's window, before any widget
+// (the press moves the focus there); at the widget's centre unless a point in it is given.
+inline void clickThroughWindow(QWidget* w, std::optional<QPoint> at = std::nullopt) {
+    QWidget* top = w->window();
+    QApplication::setActiveWindow(top);
+    const QPoint p = w->mapTo(top, at.value_or(w->rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, p);
+    QCoreApplication::processEvents();
 }
 
 // Sends a recording of a real input method to a box; checkText compares the text of a line box

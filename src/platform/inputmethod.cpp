@@ -136,9 +136,10 @@ private:
     }
 
     // A key the input method passed on while its composition is open acts on the program: any but a
-    // modifier pressed alone.
+    // modifier pressed alone, and Escape, which gives a composition up rather than confirms it.
     static bool movesOn(const QKeyEvent* e) {
         switch (e->key()) {
+        case Qt::Key_Escape:
         case Qt::Key_Shift:
         case Qt::Key_Control:
         case Qt::Key_Alt:

@@ -32,6 +32,8 @@
 #include "slips/slipgrid.h"
 #include "support/imereplay.h"
 #include "support/typing.h"
+#include "support/openings.h"
+#include "support/windowboxes.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -655,3 +657,262 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
 }
 
 }  // namespace
+
+// ---- a conversion left open as the clerk moves on -------------------------------------------
+
+namespace {
+
+// The ways a clerk moves on from a cell while its conversion is still open (no Enter first).
+enum class Way { NumberCell, TextCell, AnotherGrid, ClosedBox, TextBox, Button, KeyPassedOn, WindowLeft };
+const char* wayName(Way w) {
+    const char* names[] = {"a click on a number cell of the grid", "a click on another text cell of the grid",
+                           "a click on a cell of another grid", "a click on a box that takes no input method",
+                           "a click on a text box", "a press on a button", "a key the input method passes on",
+                           "the window losing the focus"};
+    return names[int(w)];
+}
+
+// What the clerk types, as recorded in the program (fixtures/ime).
+struct Typing {
+    std::vector<tavro::test::TypedStep> converted, kana_, digits, boxDigits;
+    std::vector<tavro::test::TypedStep> unconverted;
+    Typing()
+        : converted(tavro::test::typedInto(u("slip-grid-converted-then-click-next-cell.jsonl"), u("workname"))),
+          kana_(tavro::test::typedInto(u("slip-grid-converted-then-click-text-cell.jsonl"), u("partsname"))),
+          digits(tavro::test::typedInto(u("slip-grid-converted-then-click-next-cell.jsonl"), u("labour"))),
+          boxDigits(tavro::test::typedInto(u("slip-grid-converted-then-click-box.jsonl"), u("mileage"))),
+          unconverted(tavro::test::typedInto(u("slip-grid-unconverted-then-click-next-cell.jsonl"), u("workname"))) {}
+};
+
+// The pre-edit the keys leave open.
+QString leftOpen(const std::vector<tavro::test::TypedStep>& keys) {
+    QString preedit;
+    for (const auto& k : keys)
+        for (const QJsonObject& o : k.answer)
+            if (o["event"].toString() == u("im")) preedit = o["preedit"].toString();
+    return preedit;
+}
+
+// An input method's commit of a text to the focus object of the moment.
+void commitToFocus(const QString& text) {
+    QObject* focus = QGuiApplication::focusObject();
+    if (!focus) return;
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QCoreApplication::sendEvent(focus, &e);
+    QCoreApplication::processEvents();
+}
+
+// Whether a box is one the clerk can click now, in the window.
+bool clickable(QWidget* box, QWidget* window) {
+    return box->isVisibleTo(window) && box->isEnabled() && box->window() == window->window() && box->width() > 4;
+}
+
+}  // namespace
+
+// Every grid with a column of text (the input method on) × every way of moving on while its
+// conversion is open × what is typed next: the cell keeps its text once, the cell or box moved to
+// holds exactly what was typed into it, and the figures and stored rows are what they are when the
+// conversion was confirmed by Enter first.
+TEST_F(GridTyping, AConversionLeftOpenStaysInItsCellHoweverTheClerkMovesOn) {
+    struct Subject2 {
+        QString window, grid, caption;
+    };
+    std::vector<Subject2> grids;
+    for (const QString& name : windowNames()) {
+        QWidget* w = open(name);
+        if (!w) continue;
+        QStringList seen;
+        for (const Subject& s : subjectsOf(name, w)) {
+            const Row* r = rowFor(name, s.view->objectName(), s.caption);
+            const Holds holds = r && r->holds == Holds::ByType ? byType(*folder, name, s.caption) : r ? r->holds : Holds::Typed;
+            if (holds == Holds::Text && !seen.contains(s.view->objectName())) {
+                seen << s.view->objectName();
+                grids.push_back({name, s.view->objectName(), s.caption});
+            }
+        }
+        closeAll();
+    }
+    ASSERT_FALSE(grids.empty());
+    const Typing typing;
+    const std::map<QString, Figures> windows = figures(*folder);
+    QWidget otherProgram;
+    QStringList found;
+
+    // What the window shows and stores after one way, confirmed by Enter or not.
+    struct Seen {
+        QString cell, next, figures, storedCell, storedNext;
+        bool operator==(const Seen&) const = default;
+    };
+    auto run = [&](const Subject2& g, Way way, bool byEnter, bool converted, bool* applies) -> Seen {
+        Seen seen;
+        QWidget* w = open(g.window);
+        std::optional<Subject> s = w ? find(g.window, w, g.grid, g.caption) : std::nullopt;
+        if (!s) {
+            ADD_FAILURE() << "not found again";
+            return seen;
+        }
+        QAbstractItemView* v = s->view;
+        bringForward(v);
+        auto* grid = qobject_cast<tavro::Grid*>(v);
+        if (grid && grid->rows() <= grid->fixedRows() + 1) grid->addItem(QString());
+        if (grid && grid->rows() <= grid->fixedRows() + 1) grid->addItem(QString());
+        const int row = firstDataRow(v), col = s->col;
+        const std::vector<Subject> all = subjectsOf(g.window, w);
+        auto holdsOf = [&](const Subject& t) {
+            const Row* r = rowFor(g.window, t.view->objectName(), t.caption);
+            return !r ? Holds::Typed : r->holds == Holds::ByType ? byType(*folder, g.window, t.caption) : r->holds;
+        };
+
+        // Where the clerk moves to, and what is typed there.
+        std::optional<Subject> nextCell;
+        int nextRow = row;
+        QWidget* nextBox = nullptr;
+        const std::vector<tavro::test::TypedStep>* nextKeys = nullptr;
+        switch (way) {
+        case Way::NumberCell:
+            for (const Subject& t : all)
+                if (t.view == v && t.col != col && holdsOf(t) != Holds::Text && holdsOf(t) != Holds::List) {
+                    nextCell = t;
+                    break;
+                }
+            nextKeys = &typing.digits;
+            break;
+        case Way::TextCell:
+            nextCell = *s;
+            nextRow = row + 1;
+            nextKeys = &typing.kana_;
+            break;
+        case Way::AnotherGrid:
+            for (const Subject& t : all)
+                if (t.view != v && t.view->isVisibleTo(w) && holdsOf(t) != Holds::List) {
+                    nextCell = t;
+                    nextRow = firstDataRow(t.view);
+                    nextKeys = holdsOf(t) == Holds::Text ? &typing.kana_ : &typing.digits;
+                    break;
+                }
+            break;
+        case Way::ClosedBox:
+        case Way::TextBox:
+            for (QWidget* box : tavro::test::typedBoxes(w))
+                if (clickable(box, w) && (tavro::boxKind(box) == tavro::BoxKind::Text) == (way == Way::TextBox) &&
+                    tavro::takesInputMethod(box) == (way == Way::TextBox) && qobject_cast<QLineEdit*>(box)) {
+                    nextBox = box;
+                    break;
+                }
+            nextKeys = way == Way::TextBox ? &typing.kana_ : &typing.boxDigits;
+            break;
+        default:
+            break;
+        }
+        auto* nextView = nextCell ? nextCell->view.data() : nullptr;
+        auto* nextGrid = qobject_cast<tavro::Grid*>(nextView);
+        if (nextGrid && nextGrid->rows() <= nextRow) nextGrid->addItem(QString());
+        QAbstractButton* button = nullptr;
+        if (way == Way::Button)
+            for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(w))
+                if (clickable(b, w)) {
+                    button = b;
+                    break;
+                }
+        *applies = way == Way::KeyPassedOn || way == Way::WindowLeft || nextCell || nextBox || button;
+        if (!*applies) return seen;
+        if (nextBox) qobject_cast<QLineEdit*>(nextBox)->clear();
+
+        // The conversion, left open.
+        const auto& keys = converted ? typing.converted : typing.unconverted;
+        tavro::test::clickThroughWindow(v->viewport(), v->visualRect(v->model()->index(row, col)).center());
+        tavro::test::PluginComposition plugin;
+        tavro::test::typeKeys(keys);
+        const QString composed = leftOpen(keys);
+        if (byEnter) commitToFocus(composed);  // as the input method commits at Enter
+
+        // Moving on.
+        switch (way) {
+        case Way::NumberCell:
+        case Way::TextCell:
+        case Way::AnotherGrid:
+            nextView->scrollTo(nextView->model()->index(nextRow, nextCell->col));
+            tavro::test::clickThroughWindow(nextView->viewport(),
+                                            nextView->visualRect(nextView->model()->index(nextRow, nextCell->col)).center());
+            break;
+        case Way::ClosedBox:
+        case Way::TextBox:
+            tavro::test::clickThroughWindow(nextBox);
+            break;
+        case Way::Button: {
+            QWidget* top = button->window();
+            QTest::mousePress(top->windowHandle(), Qt::LeftButton, {}, button->mapTo(top, button->rect().center()));
+            QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, {}, QPoint(1, 1));  // let go off it: no command
+            break;
+        }
+        case Way::KeyPassedOn:
+            QTest::keyClick(w->window()->windowHandle(), Qt::Key_Tab);
+            break;
+        case Way::WindowLeft:
+            otherProgram.show();
+            QApplication::setActiveWindow(&otherProgram);
+            settle();
+            QApplication::setActiveWindow(w->window());
+            break;
+        }
+        settle();
+        if (!byEnter) {
+            // The input method's plugin commits what it still holds where it was, then the input
+            // method sends it again to the focus of the moment.
+            if (QObject* open = plugin.openIn()) {
+                QInputMethodEvent e;
+                e.setCommitString(composed);
+                QCoreApplication::sendEvent(open, &e);
+            }
+            commitToFocus(composed);
+        }
+        if (nextKeys) {
+            tavro::test::typeKeys(*nextKeys);
+            settle();
+        }
+        if (grid) grid->finishEdit();
+        if (nextGrid) nextGrid->finishEdit();
+        settle();
+
+        seen.cell = cellText(v, row, col);
+        if (nextView) seen.next = cellText(nextView, nextRow, nextCell->col);
+        if (nextBox) seen.next = qobject_cast<QLineEdit*>(nextBox)->text();
+        const auto f = windows.find(g.window);
+        if (f != windows.end()) {
+            if (f->second.shown) seen.figures = f->second.shown(w);
+            folder->answers({tavro::vbYes, tavro::vbNo});
+            f->second.store(w);
+            settle();
+            seen.storedCell = f->second.stored(w, g.caption, row).value_or(QString());
+            if (nextCell && nextView == v) seen.storedNext = f->second.stored(w, nextCell->caption, nextRow).value_or(QString());
+        }
+        if (!byEnter) EXPECT_EQ(seen.cell, composed) << "the cell typed into";
+        closeAll();
+        folder->clearMsgBoxes();
+        return seen;
+    };
+
+    for (const Subject2& g : grids) {
+        for (const Way way : {Way::NumberCell, Way::TextCell, Way::AnotherGrid, Way::ClosedBox, Way::TextBox, Way::Button,
+                              Way::KeyPassedOn, Way::WindowLeft}) {
+            for (const bool converted : {true, false}) {
+                if (!converted && way != Way::NumberCell && way != Way::ClosedBox) continue;
+                SCOPED_TRACE((g.window + u'/' + g.grid + u'/' + g.caption + u(": ") + u(wayName(way)) +
+                              (converted ? u(", converted") : u(", still in kana")))
+                                 .toStdString());
+                bool applies = false;
+                const Seen byEnter = run(g, way, true, converted, &applies);
+                if (!applies) continue;
+                found << g.window + u'/' + g.grid + u(": ") + u(wayName(way));
+                const Seen movingOn = run(g, way, false, converted, &applies);
+                EXPECT_EQ(movingOn.cell, byEnter.cell);
+                EXPECT_EQ(movingOn.next, byEnter.next) << "what was typed after moving on";
+                EXPECT_EQ(movingOn.figures, byEnter.figures);
+                EXPECT_EQ(movingOn.storedCell, byEnter.storedCell);
+                EXPECT_EQ(movingOn.storedNext, byEnter.storedNext);
+            }
+        }
+    }
+    RecordProperty("ways", found.join(u", ").toStdString());
+}

@@ -130,32 +130,55 @@ inline void writeOpenersHandOffs(ProgramFolder& folder) {
     ASSERT_TRUE(jibai.saveGrid(folder.file(QStringLiteral("Jibai.vsg"))));
 }
 
+// One registered window opened as the main window opens it: made by its entry, shown and active,
+// over the frame; closed and unloaded when this goes. Questions the window asks while it opens or
+// closes get their first button; a helper it opens over itself by itself is closed.
+class OpenedWindow {
+public:
+    OpenedWindow(ProgramFolder& folder, QWidget* frame, const QString& name) : m_folder(folder), m_entry(findWindow(name)) {
+        if (!m_entry || !m_entry->instance) return;
+        m_window = m_entry->instance();
+        if (!m_window) return;
+        m_closer.keep(m_window);
+        if (frame && !m_window->parentWidget()) m_window->setParent(frame, m_window->windowFlags() | Qt::Window);
+        m_window->show();
+        QApplication::setActiveWindow(m_window);
+        settleEvents();
+    }
+    ~OpenedWindow() {
+        m_folder.clearAnswers();
+        if (m_window) m_window->close();
+        if (m_entry && m_entry->unload) m_entry->unload();
+        if (m_window && !m_window->isHidden()) m_window->hide();
+        settleEvents();
+    }
+    OpenedWindow(const OpenedWindow&) = delete;
+    OpenedWindow& operator=(const OpenedWindow&) = delete;
+
+    // The window, while it is open (null once it closed itself, or when it did not open).
+    QWidget* get() const { return m_window; }
+
+private:
+    ProgramFolder& m_folder;
+    const WindowEntry* m_entry;
+    ModalCloser m_closer;
+    QPointer<QWidget> m_window;
+};
+
 // Opens every window the program has registered (registerWindows of the program's start-up must
-// have run), one after another: made by its entry, shown, handed to visit, then closed and
-// unloaded. Questions a window asks while it opens or closes get their first button.
+// have run), one after another, as OpenedWindow opens it, and hands it to visit.
 inline void forEachRegisteredWindow(ProgramFolder& folder, QWidget* frame,
                                     const std::function<void(const QString& name, QWidget* window)>& visit) {
     for (const QString& name : registeredWindowNames()) {
         const WindowEntry* e = findWindow(name);
         if (!e || !e->instance) continue;
         SCOPED_TRACE(name.toStdString());
-        ModalCloser closer;
-        QPointer<QWidget> w = e->instance();
-        if (!w) {
+        OpenedWindow w(folder, frame, name);
+        if (!w.get()) {
             ADD_FAILURE() << "the window did not open";
             continue;
         }
-        closer.keep(w);
-        if (frame && !w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
-        w->show();
-        QApplication::setActiveWindow(w);
-        settleEvents();
-        if (w) visit(name, w);
-        folder.clearAnswers();
-        if (w) w->close();
-        if (e->unload) e->unload();
-        if (w && !w->isHidden()) w->hide();
-        settleEvents();
+        visit(name, w.get());
     }
 }
 

@@ -138,6 +138,7 @@ public:
     OpenedWindow(ProgramFolder& folder, QWidget* frame, const QString& name) : m_folder(folder), m_entry(findWindow(name)) {
         if (!m_entry || !m_entry->instance) return;
         m_window = m_entry->instance();
+        m_made = m_window;
         if (!m_window) return;
         m_closer.keep(m_window);
         if (frame && !m_window->parentWidget()) m_window->setParent(frame, m_window->windowFlags() | Qt::Window);
@@ -157,12 +158,15 @@ public:
 
     // The window, while it is open (null once it closed itself, or when it did not open).
     QWidget* get() const { return m_window; }
+    // Whether its entry made the window (it may have closed itself since).
+    bool made() const { return m_made; }
 
 private:
     ProgramFolder& m_folder;
     const WindowEntry* m_entry;
     ModalCloser m_closer;
     QPointer<QWidget> m_window;
+    bool m_made = false;
 };
 
 // Opens every window the program has registered (registerWindows of the program's start-up must
@@ -174,11 +178,8 @@ inline void forEachRegisteredWindow(ProgramFolder& folder, QWidget* frame,
         if (!e || !e->instance) continue;
         SCOPED_TRACE(name.toStdString());
         OpenedWindow w(folder, frame, name);
-        if (!w.get()) {
-            ADD_FAILURE() << "the window did not open";
-            continue;
-        }
-        visit(name, w.get());
+        if (!w.made()) ADD_FAILURE() << "the window did not open";
+        if (w.get()) visit(name, w.get());
     }
 }
 

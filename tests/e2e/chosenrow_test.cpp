@@ -38,6 +38,7 @@
 #include "programhooks.h"
 #include "shell/windowregistry.h"
 #include "support/stubwindows.h"
+#include "support/windowboxes.h"
 #include "support/zaikotables.h"
 
 #include <QAbstractButton>
@@ -425,21 +426,9 @@ QStringList ChosenRow::programSubjects(QStringList& notOpened) {
     tavro::programHooks().registerWindows();
     homeList();
     for (const QString& name : tavro::registeredWindowNames()) {
-        const tavro::WindowEntry* e = tavro::findWindow(name);
-        folder->clearAnswers();
-        QPointer<QWidget> w = e->instance();
-        if (w && !w->parentWidget()) w->setParent(frame.get(), w->windowFlags() | Qt::Window);
-        if (w) w->show();
-        QCoreApplication::processEvents();
-        if (!w) {
-            notOpened << name;
-            continue;
-        }
-        collect(w);
-        folder->answers({tavro::vbYes, tavro::vbYes});
-        w->close();
-        if (w && e->unload) e->unload();
-        QCoreApplication::processEvents();
+        tavro::test::OpenedWindow w(*folder, frame.get(), name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}});
+        if (!w.get()) notOpened << name;
+        else collect(w.get());
     }
     closeWindows();
     subjects.removeDuplicates();

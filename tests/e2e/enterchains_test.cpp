@@ -17,6 +17,7 @@
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
 #include "support/openings.h"
+#include "support/windowboxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -215,14 +216,15 @@ TEST_F(EnterChains, EnterReachesEveryBoxTheClerkTypesInto) {
     QStringList withChains;
     for (const QString& name : tavro::registeredWindowNames()) {
         SCOPED_TRACE(name.toStdString());
+        // What the window before opened goes with it; the frame takes the focus back.
+        tavro::unloadAllForms();
+        settle();
+        QTest::qWait(20);
         tavro::test::OpeningWatch watch({name});
-        folder->clearAnswers();
-        QPointer<QWidget> w = tavro::findWindow(name)->instance();
-        ASSERT_TRUE(w) << "not opened";
-        if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
         // Shown beside the frame: the watch closes every other window that opens modally.
-        w->setWindowModality(Qt::NonModal);
-        w->show();
+        tavro::test::OpenedWindow opened(*folder, frame, name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}, .nonModal = true});
+        QPointer<QWidget> w = opened.get();
+        ASSERT_TRUE(w) << "not opened";
         QApplication::setActiveWindow(w->window());
         settle();
         // The clerk starts where the window puts the focus, and Enter walks on from there.
@@ -264,13 +266,9 @@ TEST_F(EnterChains, EnterReachesEveryBoxTheClerkTypesInto) {
             for (const auto& [box, why] : r.outside)
                 EXPECT_FALSE(reached.contains(box)) << box.toStdString() << " is reached, though the row says: " << why;
         }
-        folder->answers({tavro::vbYes, tavro::vbYes});
-        if (w) w->close();
-        tavro::unloadAllForms();
-        settle();
-        QTest::qWait(20);  // the frame takes the focus back before the next window opens
-        folder->clearAnswers();
     }
+    tavro::unloadAllForms();
+    settle();
     RecordProperty("windows", withChains.join(u", ").toStdString());
     for (const ChainRow& r : kRows)
         EXPECT_TRUE(withChains.contains(u(r.window))) << "no longer has a chain: " << r.window;

@@ -49,6 +49,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -259,21 +260,15 @@ protected:
     // type into.
     QWidget* open(const QString& name) {
         writeHandOffFor(name);
-        QWidget* w = nullptr;
-        if (const tavro::WindowEntry* e = tavro::findWindow(name); e && e->instance) {
-            if (name == u("frm整備伝票")) g_KokyakuCode = 1;  // as 伝票作成 of the customer list opens it
-            if (name == u("frm工賃参照")) frm工賃参照::inputs = {};
-            if (name == u("frm部品参照")) frm部品参照::inputs = {};
-            w = e->instance();
-        }
+        if (name == u("frm整備伝票")) g_KokyakuCode = 1;  // as 伝票作成 of the customer list opens it
+        if (name == u("frm工賃参照")) frm工賃参照::inputs = {};
+        if (name == u("frm部品参照")) frm部品参照::inputs = {};
+        opened.push_back(std::make_unique<tavro::test::OpenedWindow>(
+            *folder, frame, name, tavro::test::OpenedWindow::Options{.closingAnswers = {tavro::vbNo, tavro::vbNo, tavro::vbNo}}));
+        QWidget* w = opened.back()->get();
         if (!w) return nullptr;
-        if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
-        w->show();
-        QApplication::setActiveWindow(w);
-        settle();
         prepare(name, w);
         settle();
-        opened << w;
         return w;
     }
 
@@ -325,10 +320,8 @@ protected:
     }
 
     void closeAll() {
+        while (!opened.empty()) opened.pop_back();  // the last opened closes first
         folder->answers({tavro::vbNo, tavro::vbNo, tavro::vbNo});
-        for (const QPointer<QWidget>& w : opened)
-            if (w) w->close();
-        opened.clear();
         tavro::unloadAllForms();
         settle();
         folder->clearAnswers();
@@ -344,7 +337,7 @@ protected:
         return std::nullopt;
     }
 
-    QList<QPointer<QWidget>> opened;
+    std::vector<std::unique_ptr<tavro::test::OpenedWindow>> opened;
 };
 
 // ---- typing ----------------------------------------------------------------------------------

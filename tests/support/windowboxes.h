@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace tavro::test {
 
@@ -135,19 +136,32 @@ inline void writeOpenersHandOffs(ProgramFolder& folder) {
 // closes get their first button; a helper it opens over itself by itself is closed.
 class OpenedWindow {
 public:
-    OpenedWindow(ProgramFolder& folder, QWidget* frame, const QString& name) : m_folder(folder), m_entry(findWindow(name)) {
+    struct Options {
+        // The answers to the questions the window asks as it closes (else each its first button).
+        std::vector<int> closingAnswers;
+        // Shown beside the frame rather than over it, where a table lets other windows open modally
+        // over it and closes them itself.
+        bool nonModal = false;
+    };
+
+    OpenedWindow(ProgramFolder& folder, QWidget* frame, const QString& name) : OpenedWindow(folder, frame, name, Options{}) {}
+    OpenedWindow(ProgramFolder& folder, QWidget* frame, const QString& name, Options options)
+        : m_folder(folder), m_entry(findWindow(name)), m_options(std::move(options)) {
         if (!m_entry || !m_entry->instance) return;
+        m_folder.clearAnswers();
         m_window = m_entry->instance();
         m_made = m_window;
         if (!m_window) return;
         m_closer.keep(m_window);
         if (frame && !m_window->parentWidget()) m_window->setParent(frame, m_window->windowFlags() | Qt::Window);
+        if (m_options.nonModal) m_window->setWindowModality(Qt::NonModal);
         m_window->show();
         QApplication::setActiveWindow(m_window);
         settleEvents();
     }
     ~OpenedWindow() {
         m_folder.clearAnswers();
+        for (const int a : m_options.closingAnswers) m_folder.answers({a});
         if (m_window) m_window->close();
         if (m_entry && m_entry->unload) m_entry->unload();
         if (m_window && !m_window->isHidden()) m_window->hide();
@@ -164,6 +178,7 @@ public:
 private:
     ProgramFolder& m_folder;
     const WindowEntry* m_entry;
+    Options m_options;
     ModalCloser m_closer;
     QPointer<QWidget> m_window;
     bool m_made = false;

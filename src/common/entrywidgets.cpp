@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -81,6 +83,162 @@ QString formatBillingPostal(const QString& text) {
 QString memoShown(const QString& stored) { return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
 
 QString memoStored(const QString& shown) { return memoShown(shown).replace(u'\n', QStringLiteral("\r\n")); }
+
+// ---- a correction where the cursor is ----
+
+namespace {
+
+// A character as a layout may show it again: in another case or width.
+QChar laidOutChar(QChar c) {
+    if (c.unicode() >= 0xFF01 && c.unicode() <= 0xFF5E) c = QChar(char16_t(c.unicode() - 0xFEE0));  // full width
+    return c.toCaseFolded();
+}
+
+// The characters of a text after a place, separators not counted.
+int charsFrom(const QString& text, qsizetype from, const QString& separators) {
+    int n = 0;
+    for (qsizetype i = from; i < text.size(); ++i)
+        if (!separators.contains(text[i])) ++n;
+    return n;
+}
+
+}  // namespace
+
+int cursorAfterLayout(const QString& before, int cursor, const QString& after, const QString& separators) {
+    cursor = std::clamp<int>(cursor, 0, int(before.size()));
+    // The part the layout left alone: a common start and a common end.
+    qsizetype head = 0;
+    while (head < before.size() && head < after.size() && laidOutChar(before[head]) == laidOutChar(after[head])) ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < after.size() - head &&
+           laidOutChar(before[before.size() - 1 - tail]) == laidOutChar(after[after.size() - 1 - tail]))
+        ++tail;
+    if (cursor <= head) return cursor;
+    if (cursor >= before.size() - tail) return int(after.size() - (before.size() - cursor));
+    // In the changed part: as many characters after it as before, right after the one before it.
+    const int following = charsFrom(before, cursor, separators);
+    for (qsizetype p = 0; p <= after.size(); ++p)
+        if (charsFrom(after, p, separators) <= following) return int(p);
+    return int(after.size());
+}
+
+void layOutKeepingCursor(QLineEdit* box, const QString& laidOut, const QString& separators) {
+    const QString before = box->text();
+    if (laidOut == before) return;
+    const int cursor = cursorAfterLayout(before, box->cursorPosition(), laidOut, separators);
+    box->setText(laidOut);
+    box->setCursorPosition(cursor);
+}
+
+namespace {
+
+// Where an edit that made `after` of `before` began, found from where the cursor stands after it
+// (after the run it put in): the characters after the cursor are those that stood after the run
+// it replaced.
+qsizetype editStart(const QString& before, const QString& after, int cursorAfter) {
+    cursorAfter = std::clamp<int>(cursorAfter, 0, int(after.size()));
+    const qsizetype tail = after.size() - cursorAfter;
+    if (tail > before.size() || before.right(tail) != after.right(tail)) {
+        // Not an edit at the cursor: the common start of the two texts.
+        qsizetype head = 0;
+        while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
+        return head;
+    }
+    const qsizetype room = std::min<qsizetype>(before.size() - tail, cursorAfter);
+    qsizetype head = 0;
+    while (head < room && before[head] == after[head]) ++head;
+    return head;
+}
+
+}  // namespace
+
+void takeBackEdit(QLineEdit* box, const QString& before) {
+    const qsizetype start = editStart(before, box->text(), box->cursorPosition());
+    box->setText(before);
+    box->setCursorPosition(int(std::min(start, before.size())));
+}
+
+namespace {
+
+class SeparatorEraser : public QObject {
+public:
+    SeparatorEraser(QLineEdit* box, QString separators) : QObject(box), m_box(box), m_separators(std::move(separators)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || m_box->hasSelectedText() || m_box->isReadOnly())
+            return QObject::eventFilter(watched, event);
+        auto* ke = static_cast<QKeyEvent*>(event);
+        if (ke->modifiers() & ~Qt::KeypadModifier) return QObject::eventFilter(watched, event);
+        const QString t = m_box->text();
+        const int at = m_box->cursorPosition();
+        // The box's own Backspace or Delete then erases the separators with the character beyond
+        // them, so that none is left standing alone.
+        if (ke->key() == Qt::Key_Backspace) {
+            int p = at;
+            while (p > 0 && m_separators.contains(t[p - 1])) --p;
+            if (p < at && p > 0) m_box->setSelection(at, p - 1 - at);
+        } else if (ke->key() == Qt::Key_Delete) {
+            int p = at;
+            while (p < t.size() && m_separators.contains(t[p])) ++p;
+            if (p > at && p < t.size()) m_box->setSelection(at, p + 1 - at);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_box;
+    QString m_separators;
+};
+
+class FocusCaret : public QObject {
+public:
+    explicit FocusCaret(QLineEdit* box) : QObject(box), m_box(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box && event->type() == QEvent::FocusIn) {
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::ShortcutFocusReason:
+            case Qt::OtherFocusReason:
+                // After the box's own focus handling, which may select the text.
+                QMetaObject::invokeMethod(
+                    m_box,
+                    [box = m_box] {
+                        box->deselect();
+                        QString t = box->text();
+                        while (!t.isEmpty() && t.back().isSpace()) t.chop(1);
+                        box->setCursorPosition(int(t.size()));
+                    },
+                    Qt::QueuedConnection);
+                break;
+            default:
+                break;  // a click, or the window coming back: the cursor stays where it is put
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_box;
+};
+
+}  // namespace
+
+void eraseBeyondSeparators(QLineEdit* box, const QString& separators) {
+    if (!box) return;
+    auto* eraser = new SeparatorEraser(box, separators);
+    box->installEventFilter(eraser);
+    // A list box hands its keys to its line itself, past the line's filters.
+    if (auto* list = qobject_cast<QComboBox*>(box->parentWidget()); list && list->lineEdit() == box)
+        list->installEventFilter(eraser);
+}
+
+void caretToEndOnFocus(QLineEdit* box) {
+    if (box) box->installEventFilter(new FocusCaret(box));
+}
 
 // ---- length limits ----
 
@@ -150,18 +308,23 @@ private:
         }
     }
 
-    // The run an edit put in place of another: what lies between the common start (head
-    // characters) and the common end (tail characters) of the text before and after.
+    // The run an edit put in place of another: what lies between the characters it left before
+    // it (head) and after it (tail), found from where the cursor stands after the edit (a key
+    // typed beside the same character is the key typed, not its neighbour).
     struct Edit {
         qsizetype head = 0, tail = 0;
         QString inserted;
     };
-    static Edit editBetween(const QString& before, const QString& after) {
+    static Edit editMade(const QString& before, const QString& after, int cursorAfter) {
         Edit e;
-        while (e.head < before.size() && e.head < after.size() && before[e.head] == after[e.head]) ++e.head;
-        while (e.tail < before.size() - e.head && e.tail < after.size() - e.head &&
-               before[before.size() - 1 - e.tail] == after[after.size() - 1 - e.tail])
-            ++e.tail;
+        e.head = editStart(before, after, cursorAfter);
+        e.tail = after.size() - std::max<qsizetype>(cursorAfter, e.head);
+        if (e.tail < 0 || e.tail > before.size() - e.head || before.right(e.tail) != after.right(e.tail)) {
+            e.tail = 0;
+            while (e.tail < before.size() - e.head && e.tail < after.size() - e.head &&
+                   before[before.size() - 1 - e.tail] == after[after.size() - 1 - e.tail])
+                ++e.tail;
+        }
         e.inserted = after.mid(e.head, after.size() - e.head - e.tail);
         return e;
     }
@@ -185,7 +348,7 @@ private:
 
     void fit(const QString& before) {
         const QString after = m_box->text();
-        const Edit e = editBetween(before, after);
+        const Edit e = editMade(before, after, m_box->cursorPosition());
         const QString kept = after.left(e.head) + after.right(e.tail);
         QString fitted = taken(e.inserted);
         if (tooLong(before, kept.left(e.head) + fitted + kept.right(e.tail))) {
@@ -206,20 +369,27 @@ private:
     }
 
     // An amount box lays its text out as it goes (the separators move): the edit is found in the
-    // text without separators, and as much of what was typed is kept as fits once laid out.
+    // text without separators, and as much of what was typed is kept as fits once laid out, the
+    // cursor after it.
     void fitAmount(AmountBox* box, const QString& before) {
         if (!tooLong(before, box->text())) return;
-        const auto bare = [](QString t) { return t.remove(u','); };
+        const auto bare = [](const QString& t) { return QString(t).remove(u','); };
+        const auto bareAt = [&](const QString& t, int at) { return int(bare(t.left(at)).size()); };
         const QString was = bare(before);
-        const Edit e = editBetween(was, bare(box->text()));
+        const Edit e = editMade(was, bare(box->text()), bareAt(box->text(), box->cursorPosition()));
         QString typed = e.inserted;
-        const auto layOut = [&] { return AmountBox::shown(was.left(e.head) + typed + was.right(e.tail)); };
+        const auto layOut = [&] { return AmountBox::shown(was.left(e.head) + typed + was.right(e.tail), true); };
         QString laid = layOut();
         while (tooLong(before, laid) && !typed.isEmpty()) {
             typed.chop(1);
             laid = layOut();
         }
         box->setText(laid);
+        // After the digits before the edit and those kept of it.
+        qsizetype digits = e.head + typed.size(), at = 0;
+        while (at < laid.size() && digits > 0)
+            if (laid[at++] != u',') --digits;
+        box->setCursorPosition(int(at));
     }
 
     QLineEdit* m_box;
@@ -394,45 +564,82 @@ qint32 EraDateBox::parse(const QString& typed, QString* problem, bool dayOptiona
 
 QString EraDateBox::display(qint32 v) { return display(v, QString()); }
 
-QString EraDateBox::display(qint32 v, const QString& format) {
+namespace {
+
+// Where a part of a date stands in a form of it: 'g' the era, 'e' the era year, 'y' the year,
+// 'm' the month, 'd' the day.
+struct DatePart {
+    char part;
+    qsizetype start, length;
+};
+
+// yyyymmdd in the era form or a display format, with where each of its parts stands.
+QString dateForm(qint32 v, const QString& format, QList<DatePart>* parts) {
     if (v <= 0) return {};
     const int y = v / 10000, m = v / 100 % 100, d = v % 100;
-    const QString ymd = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); };
+    const QString ymd = QStringLiteral("%1/%2/%3").arg(y, 4, 10, QChar(u'0')).arg(two(m), two(d));
+    auto asYmd = [&] {
+        if (parts) *parts = {{'y', 0, 4}, {'m', 5, 2}, {'d', 8, 2}};
+        return ymd;
+    };
     QString era;
     try {
         era = puf_DateToEraText(ymd);  // "令和 8年 04月 01日"
     } catch (const DbError&) {
-        return ymd;
+        return asYmd();
     }
     const qsizetype blank = era.indexOf(u' '), nen = era.indexOf(u'年');
-    if (era.isEmpty() || blank < 0 || nen < blank) return ymd;
+    if (era.isEmpty() || blank < 0 || nen < blank) return asYmd();
     QString name = era.left(blank);
     for (const ModernEra& e : kModernEras)
         if (name == QString::fromUtf16(e.name)) name = QChar::fromLatin1(e.letter);
     const int eraYear = era.mid(blank + 1, nen - blank - 1).toInt();
-    if (format.isEmpty())
-        return QStringLiteral("%1 %2/%3/%4").arg(name).arg(eraYear, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
-    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); };
-    const std::pair<const char*, QString> tokens[] = {{"ggg", era.left(blank)}, {"yyyy", QString::number(y)},
-                                                      {"ee", two(eraYear)},     {"mm", two(m)},
-                                                      {"dd", two(d)},           {"g", name},
-                                                      {"e", QString::number(eraYear)}};
+    // The era form: "R 08/04/01".
+    const QString shape = format.isEmpty() ? QStringLiteral("g ee/mm/dd") : format;
+    const struct {
+        const char* token;
+        char part;
+        QString text;
+    } tokens[] = {{"ggg", 'g', era.left(blank)}, {"yyyy", 'y', QString::number(y)}, {"ee", 'e', two(eraYear)},
+                  {"mm", 'm', two(m)},           {"dd", 'd', two(d)},            {"g", 'g', name},
+                  {"e", 'e', QString::number(eraYear)}};
     QString out;
-    for (qsizetype i = 0; i < format.size();) {
+    if (parts) parts->clear();
+    for (qsizetype i = 0; i < shape.size();) {
         bool matched = false;
-        for (const auto& [token, text] : tokens) {
-            const QLatin1StringView t(token);
-            if (format.mid(i, t.size()) == t) {
-                out += text;
-                i += t.size();
+        for (const auto& t : tokens) {
+            const QLatin1StringView token(t.token);
+            if (shape.mid(i, token.size()) == token) {
+                if (parts) parts->push_back({t.part, out.size(), t.text.size()});
+                out += t.text;
+                i += token.size();
                 matched = true;
                 break;
             }
         }
-        if (!matched) out += format.at(i++);
+        if (!matched) out += shape.at(i++);
     }
     return out;
 }
+
+// The place in one form of a date that stands where `at` stands in another: in the same part,
+// as far into it (an era year and a year stand for each other).
+int samePlace(const QList<DatePart>& from, qsizetype at, const QList<DatePart>& to) {
+    const DatePart* in = nullptr;
+    for (const DatePart& p : from)
+        if (p.start <= at) in = &p;  // the part the place is in, or the last one before it
+    if (!in) return 0;
+    const qsizetype into = std::min(at - in->start, in->length);
+    const auto year = [](char p) { return p == 'e' || p == 'y'; };
+    for (const DatePart& p : to)
+        if (p.part == in->part || (year(p.part) && year(in->part))) return int(p.start + std::min(into, p.length));
+    return 0;
+}
+
+}  // namespace
+
+QString EraDateBox::display(qint32 v, const QString& format) { return dateForm(v, format, nullptr); }
 
 qint32 EraDateBox::typedValue() const {
     const qint32 typed = parse(text(), nullptr, m_monthOnly);
@@ -440,9 +647,38 @@ qint32 EraDateBox::typedValue() const {
 }
 
 void EraDateBox::focusInEvent(QFocusEvent* e) {
-    // A box shown in a display format is typed in the era form.
-    if (!m_format.isEmpty()) setText(display(m_value));
+    // A box shown in a display format is typed in the era form. A click that gives it the focus
+    // landed on the display form: the cursor goes to the same place in the era form.
+    if (!m_format.isEmpty()) {
+        const QString shown = text();
+        setText(display(m_value));
+        if (e->reason() == Qt::MouseFocusReason && shown != text()) {
+            m_clickedForm = shown;
+            QTimer::singleShot(0, this, [this] { m_clickedForm.clear(); });  // a focus given without a press
+        }
+    }
     QLineEdit::focusInEvent(e);
+}
+
+void EraDateBox::mousePressEvent(QMouseEvent* e) {
+    if (m_clickedForm.isEmpty()) {
+        QLineEdit::mousePressEvent(e);
+        return;
+    }
+    QList<DatePart> from, to;
+    const bool known = dateForm(m_value, m_format, &from) == m_clickedForm && dateForm(m_value, {}, &to) == text();
+    const QString typedForm = text();
+    int at = 0;
+    {
+        // Where the click lands in the form it was made on.
+        const QSignalBlocker quiet(this);
+        setText(m_clickedForm);
+        QLineEdit::mousePressEvent(e);
+        at = cursorPosition();
+        setText(typedForm);
+    }
+    setCursorPosition(known ? samePlace(from, at, to) : cursorAfterLayout(m_clickedForm, at, typedForm));
+    m_clickedForm.clear();
 }
 
 void EraDateBox::focusOutEvent(QFocusEvent* e) {
@@ -462,10 +698,7 @@ void EraDateBox::focusOutEvent(QFocusEvent* e) {
 
 void keepUpperCase(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& t) {
-        const QString upper = t.toUpper();
-        if (t == upper) return;
-        box->setText(upper);  // the change this raises finds nothing more to do
-        box->setCursorPosition(int(upper.size()));
+        layOutKeepingCursor(box, t.toUpper());  // the change this raises finds nothing more to do
     });
 }
 
@@ -509,9 +742,10 @@ AmountBox::AmountBox(QWidget* parent) : QLineEdit(parent) {
     setInputMethodHints(Qt::ImhPreferNumbers | Qt::ImhPreferLatin);
     setBoxKind(this, BoxKind::Amount);
     connect(this, &QLineEdit::textChanged, this, [this] { reformat(); });
+    eraseBeyondSeparators(this, QStringLiteral(","));
 }
 
-QString AmountBox::shown(const QString& text) {
+QString AmountBox::shown(const QString& text, bool typing) {
     QString t = halfWidthNumber(text);
     t.remove(u',');
     t = t.trimmed();
@@ -521,9 +755,11 @@ QString AmountBox::shown(const QString& text) {
     // The whole yen with separators; a point and the digits typed after it stay as typed (a
     // whole amount's field refuses them when it is stored: they are never rounded away).
     QString whole = m.captured(2);
-    while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
     const QString fraction = m.captured(3);
-    if (whole == u"0" && fraction.isEmpty()) return {};
+    if (!typing) {
+        while (whole.size() > 1 && whole[0] == u'0') whole.remove(0, 1);
+        if (whole == u"0" && fraction.isEmpty()) return {};
+    }
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u',');
     return (m.captured(1) == u"-" ? QStringLiteral("-") : QString()) + whole + fraction;
 }
@@ -539,20 +775,54 @@ TypedNumber AmountBox::typed() const { return typedGroupedNumber(text()); }
 
 void AmountBox::setValue(qint64 amount) { setText(QString::number(amount)); }
 
+bool AmountBox::event(QEvent* e) {
+    // What the clerk does to the text: keys (Enter, Tab and Escape move on or close), input-method
+    // text, a drop, the context menu's and the middle button's paste.
+    bool edit = false;
+    switch (e->type()) {
+    case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        edit = key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab &&
+               key != Qt::Key_Escape;
+        break;
+    }
+    case QEvent::InputMethod:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+    case QEvent::MouseButtonRelease:
+        edit = true;
+        break;
+    default:
+        break;
+    }
+    if (!edit || m_typing) return QLineEdit::event(e);
+    m_typing = true;
+    const bool done = QLineEdit::event(e);
+    m_typing = false;
+    return done;
+}
+
+void AmountBox::focusOutEvent(QFocusEvent* e) {
+    // Left (not another window coming to the front): the amount in its form.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) {
+        const QString s = shown(text());
+        if (s != text()) setText(s);
+    }
+    QLineEdit::focusOutEvent(e);
+}
+
 void AmountBox::reformat() {
     if (m_formatting) return;
     m_formatting = true;
     qint64 yen = 0;
     if (parseAmountYen(leadingAmountText(text()), yen)) {
-        const QString s = shown(text());
-        if (s != text()) setText(s);
+        layOutKeepingCursor(this, shown(text(), m_typing), QStringLiteral(",，"));
         m_accepted = text();
     } else {
         // Beyond the amount type: refused, the amount shown before stays.
-        setText(m_accepted);
+        takeBackEdit(this, m_accepted);
         MsgBox(amountTooLargeMessage(), vbExclamation, {}, this);
     }
-    setCursorPosition(int(text().size()));
     m_formatting = false;
 }
 

@@ -66,8 +66,31 @@ void limitBytes(QLineEdit* box, int maxBytes);
 // The limit set on the box (0: none).
 int byteLimit(const QLineEdit* box);
 
-// Keeps the box's text in upper case, whether typed or written by the program, the caret after
-// the last character.
+// ---- a correction where the cursor is ----
+// A key lands where the cursor is and the cursor stays after it; a selection typed over is
+// replaced. A box that lays its text out anew as it is typed (its separators, its capitals) keeps
+// the cursor on the same character, and one that refuses an edit keeps its text and the cursor
+// where the edit began.
+
+// Where the cursor goes when a box's text `before`, with the cursor at `cursor`, is laid out as
+// `after`: a cursor in a part the layout left alone stays on its character; one in the part it
+// changed has as many characters after it as before, counting neither the separators the box
+// lays out nor a change of case or width.
+int cursorAfterLayout(const QString& before, int cursor, const QString& after, const QString& separators = {});
+// Shows a laid-out form of the box's text, the cursor kept on its character (cursorAfterLayout).
+void layOutKeepingCursor(QLineEdit* box, const QString& laidOut, const QString& separators = {});
+// Takes back an edit the box refuses: the box shows `before` again, the cursor where the edit
+// began (the edit is found from where the cursor stands after it).
+void takeBackEdit(QLineEdit* box, const QString& before);
+// The separators a box lays out itself (an amount's thousands separators, a date's): Backspace
+// or Delete next to one erases the character beyond it, as the separator alone would come back.
+void eraseBeyondSeparators(QLineEdit* box, const QString& separators);
+// The caret after the text (its trailing blanks left out), nothing selected, when the box gets
+// the focus from the keyboard or the program (Tab, Enter); a click leaves it where it landed.
+void caretToEndOnFocus(QLineEdit* box);
+
+// Keeps the box's text in upper case, whether typed or written by the program, the cursor on the
+// character it was on.
 void keepUpperCase(QLineEdit* box);
 // A box or label at least as wide as the longest text it shows, in its own font.
 void widenToText(QWidget* w, const QString& longest);
@@ -96,7 +119,7 @@ void postalCodePart(QLineEdit* box, int digits);
 
 // A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01" or in
 // the display format the box is given; while the box has the focus it shows the era form, which
-// is typed over. It reads every form a date box shows and the usual typed forms: yyyymmdd;
+// is typed over (a click that gives it the focus puts the cursor on the digit clicked). It reads every form a date box shows and the usual typed forms: yyyymmdd;
 // yyyy/mm/dd (also with "-" or ".", or as yyyy年mm月dd日); an era by name or letter with era
 // year, month and day ("令和08年05月01日", "令和 08年05月01日", "R08/05/01", "R 08/05/01",
 // "R8-5-1", "H31.5.1"). A text that is no date, or no day of the era it names (平成31年5月1日:
@@ -128,9 +151,11 @@ public:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     qint32 m_value = 0;
+    QString m_clickedForm;  // the display form a click that gave the focus landed on, until it is taken
     bool m_monthOnly = false;
     QString m_format;  // empty: the era form
 };
@@ -138,7 +163,9 @@ private:
 // ---- amount box ----
 
 // An amount box: whatever reaches it (typing, pasting, setText of plain digits) is shown with
-// thousands separators; the caret stays after the last character.
+// thousands separators, the cursor kept on its digit. While the clerk types, the digits stay as
+// typed (a "0" left in front when the first digit is erased); leaving the box, or a text the
+// program sets, shows the amount in its form (0 as an empty box).
 class AmountBox : public QLineEdit {
 public:
     explicit AmountBox(QWidget* parent = nullptr);
@@ -154,11 +181,18 @@ public:
     // reads as a number laid out in "###,###,###" (0 the empty text), a point and the digits
     // after it as typed (never rounded away: the store refuses them); any other text stays as it
     // is (without its commas).
-    static QString shown(const QString& text);
+    // typing: the text as it stands while it is typed (the digits kept as typed, leading zeros
+    // included, only the separators laid out anew).
+    static QString shown(const QString& text, bool typing = false);
+
+protected:
+    bool event(QEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     void reformat();
     bool m_formatting = false;
+    bool m_typing = false;  // the clerk's edit (a key, a paste, a drop) being handled
     QString m_accepted;  // the last text that held an amount the type can hold
 };
 

@@ -24,11 +24,12 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
     setBoxKind(this, BoxKind::Number);
     setValue(Currency{});
     // What the user types or pastes stays one number: anything else is refused with a beep, the
-    // box keeps its text. (Qt reports textChanged before textEdited.)
+    // box keeps its text and the cursor stays where the key was typed. (Qt reports textChanged
+    // before textEdited.)
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (m_refusing || numberSoFar(text)) return;
         m_refusing = true;
-        setText(m_accepted);
+        takeBackEdit(this, m_accepted);
         m_refusing = false;
         Beep();
     });
@@ -42,7 +43,7 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
             return;
         }
         m_refusing = true;
-        setText(m_accepted);
+        takeBackEdit(this, m_accepted);
         m_refusing = false;
         MsgBox(amountTooLargeMessage(), vbExclamation, {}, this);
     });

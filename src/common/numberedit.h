@@ -1,8 +1,9 @@
 #pragma once
 // A number box: the user types a number (half- or full-width digits, commas, a sign, one decimal
 // point); a key or a paste that would make the text anything else (a letter, an exponent, a
-// second point) is refused as it is typed. Its value is that number, exact to four decimal
-// places, 0 when it is empty. Outside editing the value is shown in the box's display format.
+// second point) is refused as it is typed, the cursor left where the key was typed. Its value is
+// that number, exact to four decimal places, 0 when it is empty. Outside editing the value is
+// shown in the box's display format.
 // Leaving the box checks the number against the field it is kept in (setField): a text that is
 // not one number whole ("1,,2", ",5", "1,5": commas only as thousands separators) or a number
 // the field cannot hold is refused with a message naming the field, and the box takes back the

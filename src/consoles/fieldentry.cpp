@@ -364,19 +364,6 @@ private:
 
 }  // namespace
 
-void caretToEndOnFocus(QLineEdit* box) {
-    if (!box) return;
-    box->installEventFilter(new FocusHelper(box, [box](QEvent* e) {
-        if (e->type() != QEvent::FocusIn) return false;
-        // After the box's own focus handling, which may select the text.
-        QTimer::singleShot(0, box, [box] {
-            box->deselect();
-            box->setCursorPosition(int(box->text().size()));
-        });
-        return false;
-    }));
-}
-
 void focusOnClick(QLabel* label, QWidget* target) {
     if (!label || !target) return;
     label->installEventFilter(new FocusHelper(label, [target](QEvent* e) {

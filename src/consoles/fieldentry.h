@@ -132,8 +132,6 @@ AddressLookups* installConsoleEntryHelpers(QWidget* form, int& clearingFlag, Cus
 
 // ---- small focus helpers ----
 
-// The caret goes after the last character when the box gets the focus, nothing selected.
-void caretToEndOnFocus(QLineEdit* box);
 // A click on the label moves the focus to target.
 void focusOnClick(QLabel* label, QWidget* target);
 

@@ -40,13 +40,6 @@ void selectCode(QComboBox* box, qint32 code) {
         }
 }
 
-void upperCased(QLineEdit* e) {
-    QObject::connect(e, &QLineEdit::textChanged, e, [e](const QString& t) {
-        if (t == t.toUpper()) return;
-        e->setText(t.toUpper());
-        e->setCursorPosition(int(trimBlanks(e->text()).size()));
-    });
-}
 
 // Zero-padded to `digits` when the box holds a whole non-negative number; else as it is.
 void padNumber(QLineEdit* e, int digits) {
@@ -80,7 +73,7 @@ QString ModelBoxes::catalogueKey(const QString& text) { return QString::number(V
 ModelBoxes::ModelBoxes(VehiclePanel* panel, VehicleFormKind form, QWidget* owner)
     : QObject(panel), m_panel(panel), m_form(form), m_owner(owner) {
     for (const char* name : {"txt_型式", "txt_原動機", "txt_車体番号"})
-        if (auto* e = qobject_cast<QLineEdit*>(w(name))) upperCased(e);
+        if (auto* e = qobject_cast<QLineEdit*>(w(name))) keepUpperCase(e);
     for (const char* name : {"txt_型式指定", "txt_種別区分", "txt_型式"})
         if (QWidget* box = w(name)) box->installEventFilter(this);
 }

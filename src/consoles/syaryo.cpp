@@ -156,7 +156,7 @@ void Syaryo::buildUi() {
     auto* lookups = new consoles::AddressLookups(this, clearingFlag, nullptr, [] { return g_SyaryoID <= g_MaxSyaryoID; });
     lookups->addOwnDialog(line(QStringLiteral("txt_所有住所(2)")));
     lookups->addOwnDialog(line(QStringLiteral("txt_使用住所(11)")));
-    consoles::caretToEndOnFocus(line(QStringLiteral("txt_車体番号(5)")));
+    caretToEndOnFocus(line(QStringLiteral("txt_車体番号(5)")));
 
     // The window's design size (13470 × 8370 twips); more only when its boxes need it.
     resize(std::max(898, minimumSizeHint().width()), std::max(558, minimumSizeHint().height()));

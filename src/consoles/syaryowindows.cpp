@@ -211,8 +211,7 @@ void SyaryoWindows::searchTextChanged() {
     const QString t = trimBlanks(Text1->text()).toUpper();
     if (t == Text1->text()) return;
     const QSignalBlocker block(Text1);
-    Text1->setText(t);
-    Text1->setCursorPosition(int(t.size()));
+    layOutKeepingCursor(Text1, t);
 }
 
 void SyaryoWindows::pick(int row) {

@@ -96,6 +96,7 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     Edate->setObjectName(QStringLiteral("Edate"));
     for (EraDateBox* d : {Sdate, Edate}) d->setDisplayFormat(QStringLiteral("ggg ee年mm月dd日"));
     ZanKin = number("ZanKin", 13, tavro::BoxKind::Amount);
+    tavro::eraseBeyondSeparators(ZanKin, QStringLiteral(","));  // as in every amount box
     MaxSu = new QLabel(this);
     MaxSu->setObjectName(QStringLiteral("MaxSu"));
     MaxSu->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -156,7 +157,9 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
         KokyakuName->setFocus(Qt::TabFocusReason);
         return false;
     };
-    for (QWidget* w : {KokyakuCode, KokyakuName, Kana, Mail, Sime, ZanKin}) w->installEventFilter(this);
+    for (QWidget* w : {KokyakuCode, Sime, ZanKin}) w->installEventFilter(this);
+    // The name, reading and postal code take the caret after their text when entered by the keyboard.
+    for (QLineEdit* box : {KokyakuName, Kana, Mail}) tavro::caretToEndOnFocus(box);
 
     // The postal code in the form every code is kept in, as soon as the box is left.
     // A stored code only passed through stays as it is stored.
@@ -256,18 +259,7 @@ void Kokyaku::Sime_LostFocus() {
 }
 
 bool Kokyaku::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        // The name, reading and postal code take the caret after their text.
-        if (auto* box = qobject_cast<QLineEdit*>(watched); box == KokyakuName || box == Kana || box == Mail) {
-            QMetaObject::invokeMethod(
-                box,
-                [box] {
-                    box->deselect();
-                    box->setCursorPosition(static_cast<int>(box->text().trimmed().size()));
-                },
-                Qt::QueuedConnection);
-        }
-    } else if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut) {
         // Leaving a box, not the window.
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;

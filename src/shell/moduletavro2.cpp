@@ -3,6 +3,7 @@
 #include "platform/appfolder.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "platform/listcompletion.h"
 #include "platform/msgbox.h"
 #include "platform/smallfile.h"
 #include "shell/frmmdi.h"
@@ -16,6 +17,7 @@
 #include "shell/screenlook.h"
 #include "shell/windowregistry.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
@@ -139,6 +141,7 @@ int Main(const StartupHooks& hooks, bool* running) {
 
     // 8. The windows' typeface and buttons, then the frame.
     applyScreenLook();
+    completeListsAtTheEndOnly(qobject_cast<QApplication*>(QCoreApplication::instance()));
     frame() = new frmMDI();
     frame()->setAttribute(Qt::WA_DeleteOnClose);
     frame()->show();

@@ -299,10 +299,11 @@ void frm整備伝票::buildWindow() {
     cmb担当[1] = growableBox(QStringLiteral("cmb担当_1"), SSP);
     Combo2 = growableBox(QStringLiteral("Combo2"), SSP);
     for (int i = 0; i < 7; ++i) Combo1[size_t(i)] = growableBox(QStringLiteral("Combo1_%1").arg(i), this);
-    // The fee boxes hold amounts only.
-    for (QWidget* w : std::initializer_list<QWidget*>{Combo1[0], Combo1[1], Combo1[2], Combo1[3], Combo1[4], Combo1[5],
-                                                      Combo1[6], Combo2})
+    // The fee boxes hold amounts only, laid out with separators when left.
+    for (QComboBox* w : {Combo1[0], Combo1[1], Combo1[2], Combo1[3], Combo1[4], Combo1[5], Combo1[6], Combo2}) {
         setBoxKind(w, BoxKind::Amount);
+        eraseBeyondSeparators(w->lineEdit(), QStringLiteral(","));
+    }
     Combo1[6]->setParent(SSP);
     {
         auto* g = new QGridLayout(SSP);
@@ -1187,13 +1188,8 @@ void frm整備伝票::Combo1_LostFocus(int index) {
 void frm整備伝票::Combo2_LostFocus() { addFeeAmount(Combo2, 7); }
 
 void frm整備伝票::Text1_Change(int index) {
-    AmountBox* t = Text1[size_t(index)];
-    QString plain = t->text().trimmed();
-    plain.remove(u',');
-    const QString shown = AmountBox::shown(plain);
-    t->setText(shown);
-    t->setCursorPosition(int(shown.size()));
-    Combo1[size_t(index)]->setEditText(shown);
+    // The amount box lays its text out itself, the cursor kept where it is typed.
+    Combo1[size_t(index)]->setEditText(AmountBox::shown(Text1[size_t(index)]->text()));
     showFeesHeld();
 }
 

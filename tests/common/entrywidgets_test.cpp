@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QTest>
 #include <QWidget>
 
@@ -30,18 +31,19 @@ protected:
 TEST(AmountBox, TypedKeysShowTheAmountWithSeparators) {
     struct Case {
         const char* typed;
-        const char* shown;
+        const char* shown;  // while typed: the digits as typed, with separators
+        const char* left;   // once the box is left: the amount's form
         qint64 value;
     } cases[] = {
-        {"1234567", "1,234,567", 1234567},
-        {"0", "", 0},
-        {"00012", "12", 12},
-        {"-45000", "-45,000", -45000},
-        {"１２３４５", "12,345", 12345},  // full-width digits as typed in Japanese mode
-        {"12a", "12a", 12},              // not a number: left as typed
-        {"1234567890123", "1,234,567,890,123", 1234567890123},
-        {"1.5", "1.5", 2},               // a point stays where it was typed (never "15")
-        {"12345.67", "12,345.67", 12346},
+        {"1234567", "1,234,567", "1,234,567", 1234567},
+        {"0", "0", "", 0},  // a zero typed stays until the box is left: the next digit may go before it
+        {"00012", "00,012", "12", 12},
+        {"-45000", "-45,000", "-45,000", -45000},
+        {"１２３４５", "12,345", "12,345", 12345},  // full-width digits as typed in Japanese mode
+        {"12a", "12a", "12a", 12},                // not a number: left as typed
+        {"1234567890123", "1,234,567,890,123", "1,234,567,890,123", 1234567890123},
+        {"1.5", "1.5", "1.5", 2},  // a point stays where it was typed (never "15")
+        {"12345.67", "12,345.67", "12,345.67", 12346},
     };
     for (const Case& c : cases) {
         tavro::AmountBox box;
@@ -49,6 +51,10 @@ TEST(AmountBox, TypedKeysShowTheAmountWithSeparators) {
         EXPECT_EQ(box.text(), q(c.shown)) << c.typed;
         EXPECT_EQ(box.value(), c.value) << c.typed;
         EXPECT_EQ(box.cursorPosition(), box.text().size()) << c.typed;
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(&box, &left);
+        EXPECT_EQ(box.text(), q(c.left)) << c.typed;
+        EXPECT_EQ(box.value(), c.value) << c.typed;
     }
 }
 

@@ -281,11 +281,12 @@ TEST_F(EditorTest, TelephonePostalAndAmountBoxesFormatTheirText) {
     leave();
     EXPECT_EQ(editor->txt請求先[1]->text(), QStringLiteral("530"));
 
-    // Amounts get separators while typed; zero empties the box.
+    // Amounts get separators while typed; zero empties the box once it is left.
     type(editor->txtKouTin, QStringLiteral("1234567"));
     EXPECT_EQ(editor->txtKouTin->text(), QStringLiteral("1,234,567"));
     EXPECT_EQ(editor->txtKouTin->cursorPosition(), 9);
     type(editor->txt請求残高, QStringLiteral("0"));
+    leave();
     EXPECT_EQ(editor->txt請求残高->text(), QString());
 
     // The billing start date takes Western and era forms; a text that is no date is undone.

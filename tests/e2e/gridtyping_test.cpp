@@ -30,6 +30,7 @@
 #include "slips/shopmaster.h"
 #include "slips/shopmastereditor.h"
 #include "slips/slipgrid.h"
+#include "support/gridcolumns.h"
 #include "support/imereplay.h"
 #include "support/typing.h"
 #include "support/openings.h"
@@ -184,50 +185,9 @@ const Row* rowFor(const QString& window, const QString& grid, const QString& cap
     return nullptr;
 }
 
-// A column a clerk types into: its window, its grid and where it stands.
-struct Subject {
-    QString window;
-    QPointer<QAbstractItemView> view;
-    int col = 0;
-    QString caption;
-    QString name() const { return window + u'/' + view->objectName() + u'/' + caption; }
-};
-
-int firstDataRow(QAbstractItemView* v) {
-    if (auto* g = qobject_cast<tavro::Grid*>(v)) return g->fixedRows();
-    return 0;
-}
-
-// A column's caption; a column without one is named by its place ("列8").
-QString captionOf(QAbstractItemView* v, int c) {
-    auto* g = qobject_cast<tavro::Grid*>(v);
-    const QString caption = g ? g->textMatrix(g->fixedRows() - 1, c) : v->model()->headerData(c, Qt::Horizontal).toString();
-    return caption.isEmpty() ? QStringLiteral("列%1").arg(c) : caption;
-}
-
-// The columns of a window's grids that a clerk can type into: shown, editable, not a check box.
-std::vector<Subject> subjectsOf(const QString& window, QWidget* w) {
-    std::vector<Subject> out;
-    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
-        if (qobject_cast<QHeaderView*>(v) || v->editTriggers() == QAbstractItemView::NoEditTriggers || !v->model() ||
-            v->window() != w->window())
-            continue;
-        auto* g = qobject_cast<tavro::Grid*>(v);
-        if (g && !g->editable()) continue;
-        for (int c = g ? g->fixedCols() : 0; c < v->model()->columnCount(); ++c) {
-            if (auto* t = qobject_cast<QTableView*>(v); t && t->isColumnHidden(c)) continue;
-            // A column a few twips wide stands for a hidden one: nobody clicks or reads it.
-            if (auto* t = qobject_cast<QTableView*>(v); t && t->columnWidth(c) < 4) continue;
-            if (g) {
-                if (g->colLocked(c) || g->colDataType(c) == tavro::Grid::Boolean) continue;
-            } else if (!(v->model()->flags(v->model()->index(0, c)) & Qt::ItemIsEditable)) {
-                continue;
-            }
-            out.push_back({window, v, c, captionOf(v, c)});
-        }
-    }
-    return out;
-}
+using Subject = tavro::test::GridColumn;
+using tavro::test::firstDataRow;
+std::vector<Subject> subjectsOf(const QString& window, QWidget* w) { return tavro::test::gridColumns(window, w); }
 
 using e2e_test::settle;
 
@@ -342,18 +302,8 @@ protected:
 
 // ---- typing ----------------------------------------------------------------------------------
 
-QString cellText(QAbstractItemView* v, int row, int col) {
-    if (auto* g = qobject_cast<tavro::Grid*>(v)) return g->textMatrix(row, col);
-    return v->model()->data(v->model()->index(row, col)).toString();
-}
-
-void clickCell(QAbstractItemView* v, int row, int col) {
-    const QModelIndex i = v->model()->index(row, col);
-    v->scrollTo(i);
-    QApplication::setActiveWindow(v->window());
-    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(i).center());
-    QCoreApplication::processEvents();
-}
+using tavro::test::cellText;
+using tavro::test::clickCell;
 
 // Keys that pass the input method by (it is off), into the focus widget.
 void typeRaw(const QString& text) {

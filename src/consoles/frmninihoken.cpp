@@ -739,9 +739,7 @@ void frm任意保険顧客::Form_Load() {
     ps_SetDList(consoles::kDict運転条件, Combo3[0]);
     ps_SetDList(consoles::kDict運転子供条件, Combo3[1]);
     customer->startDay();
-    ps_任意保険Clear();
-    ps_GetNewSyaryoID();
-    customer->ps_GetNewCode();
+    emptyForm();
     g_PickCode = 0;
     g_PickSyaryoID = 0;
 
@@ -785,6 +783,8 @@ void frm任意保険顧客::clearContract() {
         cb->setEditText({});
     }
     Cmb前契約->setCurrentIndex(0);
+    // The age marks as a new card shows them ("×"), never the marks of the contract before.
+    for (QComboBox* cb : Cmb4) cb->setCurrentIndex(0);
     for (QLineEdit* e : Text11) e->setText(QStringLiteral("0"));
     for (QLineEdit* e : {Text12[0], Text12[1], Text13[0], Text13[1]}) e->clear();
     for (int i = 0; i < 12; ++i) {
@@ -804,6 +804,12 @@ void frm任意保険顧客::ps_任意保険Clear() {
     clearContract();
     g_ZaikoSyaryo = typZaikoSyaryo{};
     clearingFlag = 0;
+}
+
+void frm任意保険顧客::emptyForm() {
+    ps_任意保険Clear();
+    ps_GetNewSyaryoID();
+    customer->ps_GetNewCode();
 }
 
 void frm任意保険顧客::ps_GetNewSyaryoID() {
@@ -1015,10 +1021,8 @@ void frm任意保険顧客::ps_FuncKey(int index) {
                 g_SyaryoID = storedId;
                 showVehicleId();
                 if (pf_任意保険Add(g_SyaryoID, g_KokyakuCode)) {
-                    ps_任意保険Clear();
-                    ps_GetNewSyaryoID();
+                    emptyForm();
                     MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
-                    customer->ps_GetNewCode();
                 }
             }
         }
@@ -1034,8 +1038,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
         SSPanel9->raise();
         break;
     case 9: {  // F10: close
-        const QString prompt = changedFlag == 1 ? QStringLiteral("データが変更されていますが、終了しますか？") : QStringLiteral("終了しますか？");
-        if (MsgBox(prompt, vbExclamation | vbYesNo, {}, this) != vbYes) return;
+        if (!consoles::mayCloseForm(changedFlag == 1, this)) return;
         Form_Unload();
         if (isLoaded<frm任意保険顧客>() && &form<frm任意保険顧客>() == this) unload<frm任意保険顧客>();
         else close();
@@ -1048,9 +1051,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
 
 void frm任意保険顧客::cmdNew_Click() {
     takeBackCurrent();
-    ps_任意保険Clear();
-    ps_GetNewSyaryoID();
-    customer->ps_GetNewCode();
+    emptyForm();
 }
 
 void frm任意保険顧客::Command1_Click() {
@@ -1103,9 +1104,7 @@ void frm任意保険顧客::Command3_Click() {
         MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n") + e.description(), vbOKOnly, {}, this);
         return;  // the screen keeps the contract
     }
-    ps_任意保険Clear();
-    ps_GetNewSyaryoID();
-    customer->ps_GetNewCode();
+    emptyForm();
 }
 
 void frm任意保険顧客::Command6_Click() {
@@ -1114,10 +1113,9 @@ void frm任意保険顧客::Command6_Click() {
     // A customer not stored yet has no rows: that is said, and the screen stays as it is.
     if (consoles::CustomerPanel::isNew()) return sayNoCustomerToDelete(this);
     if (!pf_KokyakuDelete(g_KokyakuCode, this)) return;
-    clearingFlag = 1;
-    vehicle->clear(consoles::defaultOffice());
-    clearingFlag = 0;
-    customer->ps_GetNewCode();
+    // Nothing of the deleted customer (its vehicle, the contract shown) stays on screen to be
+    // stored again as a new one.
+    emptyForm();
 }
 
 void frm任意保険顧客::SSCommand1_Click() {

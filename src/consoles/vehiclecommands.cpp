@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
@@ -130,11 +131,16 @@ void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<voi
     }
     const QString prompt =
         QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
-    if (MsgBox(prompt, vbInformation | vbYesNo, {}, form) == vbYes) {
+    if (mayDiscard(prompt, vbInformation | vbYesNo, form)) {
         clear();
         nextId();
     }
     clearingFlag = 0;
+}
+
+bool mayCloseForm(bool changed, QWidget* form) {
+    if (changed) return mayDiscard(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, form);
+    return MsgBox(QStringLiteral("終了しますか？"), vbExclamation | vbYesNo, {}, form) == vbYes;
 }
 
 ShownRecord shownVehicle(Database& db, qint32 vehicleId, qint32 customerCode) {

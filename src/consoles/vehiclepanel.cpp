@@ -44,7 +44,7 @@ const VehicleBox kConsoleBoxes[] = {
     {"Cmb(5)", "ﾐｯｼｮﾝ", &typSyaryo::ミッション, K::ListKey, 0},
     {"Cmb(4)", "色", &typSyaryo::色, K::ListKey, 0},
     {"txt価格", "価　　　格", std::nullopt, K::Amount, 0},
-    {"Im販売日", "車輌販売日", std::nullopt, K::Date, 0, true},  // keeps its date
+    {"Im販売日", "車輌販売日", std::nullopt, K::Date, 0},
     {"Cmb_Rikuji", "陸運支局", &typSyaryo::陸運支局, K::Combo, 1},
     {"txtSuu", "分類", &typSyaryo::数字, K::Text, 1},
     {"txtMoji", "かな", &typSyaryo::かな, K::Text, 1},
@@ -398,8 +398,8 @@ std::vector<QWidget*> VehiclePanel::order() const {
 }
 
 void VehiclePanel::clear(const QString& office) {
+    // Every box, the sale date included: nothing of the vehicle shown before stays for the next.
     for (const VehicleBox& v : m_table) {
-        if (v.keptOnClear) continue;
         QWidget* w = box(QString::fromUtf8(v.name));
         if (auto* d = dynamic_cast<EraDateBox*>(w)) d->setValue(0);
         else if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();

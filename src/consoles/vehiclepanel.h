@@ -48,7 +48,6 @@ struct VehicleBox {
     std::optional<SyaryoField> field;  // none: a box the record does not hold
     VehicleBoxKind kind;
     int group;  // 0 vehicle information, 1 plate, 2 certificate, 3 inspection
-    bool keptOnClear = false;
 };
 
 // The boxes of the customer and vehicle console.

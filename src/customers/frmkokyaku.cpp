@@ -17,6 +17,7 @@
 #include "platform/formregistry.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
 
@@ -896,8 +897,8 @@ void frm顧客のみ::ps_FuncKey(int index) {
         openRegistered(QStringLiteral("frm明細一覧"), true);
         break;
     case 9:  // close
-        if (m_changed == 1 &&
-            MsgBox(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, {}, this) != vbYes)
+        // Closing gives the changes up: Enter keeps the window.
+        if (m_changed == 1 && !mayDiscard(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, this))
             return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
@@ -932,7 +933,7 @@ void frm顧客のみ::CommandButton6_Click() {
         return;
     }
     const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
-    if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) != vbYes) return;
+    if (!mayDiscard(prompt, vbInformation | vbYesNo, this)) return;
     // Without a next code the screen keeps its customer and code (the step said why).
     if (!ps_NewKokyakuCode()) return;
     ps_ScreenClear();

@@ -86,7 +86,9 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 0"), 0);
         if (c.vehicleOwner < 0) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore);
-            EXPECT_EQ(box("txt_車名(1)")->text(), u("トヨタ"));  // the vehicle stays on screen
+            // The vehicle stays on screen with the customer kept; a stored customer empties the
+            // form whole, the vehicle not stored included.
+            EXPECT_EQ(box("txt_車名(1)")->text(), c.customerKept ? u("トヨタ") : QString());
         } else {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore + 1);
             EXPECT_EQ(count("SELECT 顧客コード FROM 車両マスター ORDER BY ID DESC"), c.vehicleOwner);

@@ -41,7 +41,8 @@ void learnModelOnScreen(const VehiclePanel& panel);
 // opens a slip for the two: when the vehicle is registered to another customer, asks whether to
 // move it to this one. True when the command may go on (a vehicle not stored yet, the vehicle's
 // own customer, or Yes: then *moving is set); on No it says `declined` (by default: that nothing
-// was stored) and gives false. A database error is reported and gives false.
+// was stored) and gives false. The question names the vehicle's insurance contracts, which move
+// with it. A database error is reported and gives false.
 bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form,
                       const QString& declined = {}, bool* moving = nullptr);
 

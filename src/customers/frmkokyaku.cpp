@@ -671,6 +671,7 @@ void frm顧客のみ::ps_ScreenClear() {
     m_birthdayCleared = false;
     m_loadedBirthday.clear();
     m_nameTaken.clear();
+    m_billingCode = {};
     if (m_changeWatch) m_changeWatch->settle();
     if (m_addressByCode) m_addressByCode->settle();
     m_loading = false;
@@ -742,6 +743,7 @@ void frm顧客のみ::ps_ScreenSet() {
     Im請求開始日->setValue(k.請求開始日);
     txt請求先[0]->setText(k.請求先氏名.trimmed());
     txt請求先[1]->setText(k.請求先郵便番号.trimmed());
+    m_billingCode = {k.請求先郵便番号, txt請求先[1]->text()};
     txt請求先[2]->setText(k.請求先電話.trimmed());
     txt請求先[3]->setText(k.請求先住所.trimmed());
     txtKouTin->setText(QString::number(k.工賃単価));
@@ -762,12 +764,13 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.携帯番号 = trimmedText(KEITAI);
 
     // The postal code: as stored while both boxes still show it (whatever its form: three digits,
-    // two dashes); else as the two boxes show it when both are filled; both emptied clear it; one
-    // box alone keeps the code the record had (never half a code).
-    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-    if (m_addressByCode->codeAsShown()) k.郵便番号 = m_addressByCode->storedCode();
-    else if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
-    else if (y1.isEmpty() && y2.isEmpty()) k.郵便番号.clear();
+    // two dashes); a code typed is stored whole, both boxes emptied clear it, and a part of a code
+    // is refused by name (never stored half).
+    QStringList notCodes;
+    const std::optional<QString> code = m_addressByCode->codeAsShown() ? std::optional<QString>(m_addressByCode->storedCode())
+                                                                       : tavro::postal::typedCode(YUBIN1->text(), YUBIN2->text());
+    if (code) k.郵便番号 = *code;
+    else notCodes << QStringLiteral("郵便番号");
 
     k.住所1 = trimmedText(Text4);
     k.住所2 = trimmedText(Text3);
@@ -779,16 +782,18 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
-    k.請求先郵便番号 = trimmedText(txt請求先[1]);
+    if (const std::optional<QString> billing = m_billingCode.typed(txt請求先[1]->text())) k.請求先郵便番号 = *billing;
+    else notCodes << QStringLiteral("請求先郵便番号");
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
     k.Memo = tavro::memoStored(txt_MEMO->toPlainText().trimmed());
     // Each number goes into its field only when it is a number the field holds: the others are
     // refused, never cut. The birthday: a whole date; the three boxes emptied clear a stored one;
     // a part of a date writes nothing, so the stored birthday stays.
-    const tavro::RefusedNumbers refused = tavro::customers::takeCustomerNumbers(
+    tavro::RefusedNumbers refused = tavro::customers::takeCustomerNumbers(
         {txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text(), txt_SEIREKI->text(), txt_TUKI->text(),
          txt_HI->text()});
+    refused.notPostalCodes = notCodes;
     m_birthdayCleared = k.誕生日.isEmpty() && birthdayBoxesEmpty() && !m_loadedBirthday.isEmpty();
     return tavro::numbersFitOrSay(refused, this);
 }

@@ -716,9 +716,14 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
             if (!t.isEmpty() && !t.contains(u',')) e->setText(AmountBox::shown(t));
         }
     } else if (type == QEvent::FocusIn) {
-        if (watched == Text14[11]) showRatePicker();
-        else if (watched == box(QStringLiteral("txt登録番号")) && trimBlanks(line(QStringLiteral("txt登録番号"))->text()).isEmpty())
-            openPlateBuilder();
+        // Passing through a stored record (Tab, Enter) opens no helper; a click into the box is
+        // the clerk asking for it.
+        const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        if (watched == Text14[11]) {
+            if (clicked || m_shownContract == 0) showRatePicker();
+        } else if (watched == box(QStringLiteral("txt登録番号")) && trimBlanks(line(QStringLiteral("txt登録番号"))->text()).isEmpty()) {
+            if (clicked || !vehicle->showsStored()) openPlateBuilder();
+        }
     } else if (type == QEvent::MouseButtonPress && watched == SSPanel8) {
         SSPanel8->hide();  // a click on the panel outside its grid and buttons
     } else if (type == QEvent::KeyPress && watched == vsF && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {

@@ -428,7 +428,7 @@ bool frm顧客のみ::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        onFocusIn(w);
+        onFocusIn(w, reason == Qt::MouseFocusReason);
         break;
     }
     case QEvent::MouseButtonPress:
@@ -498,13 +498,14 @@ void frm顧客のみ::onFocusOut(QWidget* w) {
     }
 }
 
-void frm顧客のみ::onFocusIn(QWidget* w) {
+void frm顧客のみ::onFocusIn(QWidget* w, bool clicked) {
     QLineEdit* address = nullptr;
     if (w == txtKIN_JYU) address = txtKIN_JYU;
     else if (std::find(txt請求先.begin(), txt請求先.end(), w) != txt請求先.end()) address = txt請求先[3];
     if (!address || m_loading || m_postalOpen || !address->text().trimmed().isEmpty()) return;
-    // Passing through a stored customer opens nothing; its lookup button is there for it.
-    if (!isNewCustomer()) return;
+    // Passing through a stored customer (Tab, Enter) opens nothing; a click into the empty box is
+    // the clerk asking for the lookup.
+    if (!isNewCustomer() && !clicked) return;
     // The dialog takes the focus and gives it back: that return must not open it again.
     m_postalOpen = true;
     const std::optional<QString> picked = tavro::postal::pickOnEmptyFocus(this);

@@ -142,7 +142,8 @@ private:
 
     void trackEnter(QWidget* w);
     void onFocusOut(QWidget* w);
-    void onFocusIn(QWidget* w);
+    // clicked: the box was clicked into (the clerk asking for its helper), not passed into.
+    void onFocusIn(QWidget* w, bool clicked);
     void nameLeft();
     void fillBillingPostal();
     void seirekiLeft();

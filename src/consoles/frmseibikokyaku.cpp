@@ -226,6 +226,8 @@ void frm整備顧客::buildUi() {
     cert->setSpacing(2);
     vehicle->placeHelpers(SSCommand1[3], SSCommand1[2], SSCommand1[0], Command5, true);
     vehicle->arrange(1, 3);
+    // A chassis number of seventeen characters beside the narrow number boxes.
+    vehicle->takeTwoPlaces(QStringLiteral("txt_車体番号(5)"));
     vehicle->arrange(2, 3);
     frames[2]->setTitle({});
     for (int g : {1, 2}) cert->addWidget(frames[g]);

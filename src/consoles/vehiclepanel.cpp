@@ -250,10 +250,10 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
     for (const auto& [n, format] : {std::pair{"Im登録日", "gee-mm-dd"}, {"Im車検満了日", "ggg ee年mm月dd日"},
                                     {"Im販売日", "ggg ee年mm月dd日"}})
         if (auto* d = dynamic_cast<EraDateBox*>(box(QString::fromUtf8(n)))) d->setDisplayFormat(QString::fromUtf8(format));
-    // Room for the longest codes of a certificate (a chassis number, a model code with its
-    // prefix, a tyre size with its load index and speed symbol, an owner's code of seven) and a
-    // nickname of nine.
-    for (const auto& [n, longest] : {std::pair{"txt_車体番号(5)", "ZRE212-6000001"}, {"txt_型式(8)", "6AA-ZWE211W"},
+    // Room for the longest codes of a certificate (a chassis number of seventeen characters, as an
+    // imported car's is, a model code with its prefix, a tyre size with its load index and speed
+    // symbol, an owner's code of seven) and a nickname of nine.
+    for (const auto& [n, longest] : {std::pair{"txt_車体番号(5)", "WVWZZZ1KZAM123456"}, {"txt_型式(8)", "6AA-ZWE211W"},
                                      {"Text5(4)", "205/55R16 91V"}, {"Text5(5)", "205/55R16 91V"},
                                      {"txt所有者CD", "0000000"}, {"cmb愛称", "カローラツーリング"}})
         if (QWidget* w = box(QString::fromUtf8(n))) widenToText(w, QString::fromUtf8(longest));
@@ -330,6 +330,8 @@ void VehiclePanel::arrange(int group, int pairs) {
             span = m_wholeRows ? pairs : pairs > 1 ? pairs / 2 : 1;
         } else if (seconds.contains(w)) {
             span = std::max(1, pairs - slot);
+        } else if (m_twoPlaces.contains(w) && pairs >= 2) {
+            span = 2;
         }
         if (slot + span > pairs) {
             ++row;

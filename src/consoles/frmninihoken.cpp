@@ -788,7 +788,10 @@ void frm任意保険顧客::clearContract() {
         cb->setEditText({});
     }
     Cmb前契約->setCurrentIndex(0);
-    // The age marks as a new card shows them ("×"), never the marks of the contract before.
+    // The covers, the vehicle class and the age marks as a new card shows them (every cover, the
+    // ordinary vehicle, "×"), never those of the contract before.
+    for (QCheckBox* c : Check2) c->setChecked(true);
+    Option1[0]->setChecked(true);
     for (QComboBox* cb : Cmb4) cb->setCurrentIndex(0);
     for (QLineEdit* e : Text11) e->setText(QStringLiteral("0"));
     for (QLineEdit* e : {Text12[0], Text12[1], Text13[0], Text13[1]}) e->clear();
@@ -796,7 +799,7 @@ void frm任意保険顧客::clearContract() {
         if (QLineEdit* e = text14(i)) e->clear();
         else memo14(i)->clear();
     }
-    // The flags keep what they show, but no longer a stored contract's values.
+    // No stored contract's flag values either.
     m_shownFlags.clear();
     m_shownContract = 0;
     if (m_changeWatch) m_changeWatch->settle();

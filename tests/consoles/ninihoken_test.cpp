@@ -110,10 +110,11 @@ TEST_F(InsuranceConsoleTest, TypedCustomerVehicleAndContractAreStoredTogether) {
     EXPECT_EQ(c->im_NO->text(), u("12"));
     EXPECT_TRUE(form->Text10->text().isEmpty());
     EXPECT_EQ(form->Text11[1]->text(), u("0"));
-    // The covers, the vehicle class and the age marks keep what they showed.
-    EXPECT_FALSE(form->Check2[1]->isChecked());
-    EXPECT_TRUE(form->Option1[1]->isChecked());
-    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+    // The form empties whole: the covers, the vehicle class and the age marks as a new card shows
+    // them, not as the contract stored.
+    EXPECT_TRUE(form->Check2[1]->isChecked());
+    EXPECT_TRUE(form->Option1[0]->isChecked());
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("×"));
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 11"), 1);
     EXPECT_EQ(folder->db().scalar(u("SELECT 登録番号 FROM 車両マスター WHERE ID = 22")).toString(), u("品川500あ1234"));

@@ -9,6 +9,7 @@
 #include "platform/sjis.h"
 #include "shell/eras.h"
 #include "shell/globals.h"
+#include "shell/postalcode.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -871,6 +872,7 @@ bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent) {
         lines << QStringLiteral("「%1」は数値で入力して下さい。").arg(refused.notNumbers.join(between));
     if (!refused.outOfRange.isEmpty())
         lines << QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(refused.outOfRange.join(between));
+    if (!refused.notPostalCodes.isEmpty()) lines << postal::notACodeMessage(refused.notPostalCodes);
     MsgBox(lines.join(QStringLiteral("\r\n")), vbInformation, {}, parent);
     return false;
 }

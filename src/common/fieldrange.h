@@ -60,11 +60,13 @@ inline constexpr FieldRange kYearRange{0, 9999};
 struct RefusedNumbers {
     QStringList notNumbers;
     QStringList outOfRange;
+    QStringList notPostalCodes;  // boxes holding a part of a postal code or other text (postal::typedCode)
 
-    bool none() const { return notNumbers.isEmpty() && outOfRange.isEmpty(); }
+    bool none() const { return notNumbers.isEmpty() && outOfRange.isEmpty() && notPostalCodes.isEmpty(); }
     RefusedNumbers& operator+=(const RefusedNumbers& other) {
         notNumbers += other.notNumbers;
         outOfRange += other.outOfRange;
+        notPostalCodes += other.notPostalCodes;
         return *this;
     }
     friend RefusedNumbers operator+(RefusedNumbers a, const RefusedNumbers& b) { return a += b; }

@@ -148,6 +148,7 @@ void CustomerPanel::clear() {
     Im請求開始日->setValue(KYOU->value());
     pus_ClearKokyaku();
     addressByCode->settle();
+    m_billingCode = {};
     changeWatch->settle();
     remember();
 }
@@ -198,6 +199,7 @@ void CustomerPanel::ps_DataShow() {
     Im請求開始日->setValue(k.請求開始日);
     txt請求先[0]->setText(k.請求先氏名);
     txt請求先[1]->setText(k.請求先郵便番号);
+    m_billingCode = {k.請求先郵便番号, txt請求先[1]->text()};
     txt請求先[2]->setText(k.請求先電話);
     txt請求先[3]->setText(k.請求先住所);
     txtKouTin->setValue(k.工賃単価);
@@ -216,13 +218,13 @@ void CustomerPanel::collect() {
     k.電話番号 = trimmedText(TEL1);
     k.FAX番号 = trimmedText(FAX);
     k.携帯番号 = trimmedText(KEITAI);
-    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-    // Boxes that still show the stored code keep it as it was stored (two dashes, three digits).
-    if (addressByCode->codeAsShown()) k.郵便番号 = addressByCode->storedCode();
-    else if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
-    // A seven-digit code kept without its dash (as stored, or typed whole) is kept whole.
-    else if (y2.isEmpty() && y1.size() == 7 && !y1.contains(u'-')) k.郵便番号 = y1;
-    else k.郵便番号.clear();
+    // Boxes that still show the stored code keep it as it was stored (two dashes, three digits);
+    // a code typed is stored whole or empty, a part of one is refused by name (refusedNumbers).
+    QStringList notCodes;
+    const std::optional<QString> code =
+        addressByCode->codeAsShown() ? std::optional<QString>(addressByCode->storedCode()) : postal::typedCode(YUBIN1->text(), YUBIN2->text());
+    if (code) k.郵便番号 = *code;
+    else notCodes << QStringLiteral("郵便番号");
     k.住所1 = trimmedText(Text4);
     k.住所2 = trimmedText(Text3);
     k.性別 = SEX->currentText().trimmed();
@@ -232,13 +234,15 @@ void CustomerPanel::collect() {
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
-    k.請求先郵便番号 = trimmedText(txt請求先[1]);
+    if (const std::optional<QString> billing = m_billingCode.typed(txt請求先[1]->text())) k.請求先郵便番号 = *billing;
+    else notCodes << QStringLiteral("請求先郵便番号");
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
     // The numbers (the birthday's included) go into their fields only when they are numbers
     // their fields hold; the others are named when the screen is stored (refusedNumbers).
     m_refused = customers::takeCustomerNumbers({txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text(),
                                                 txt_SEIREKI->text(), txt_TUKI->text(), txt_HI->text()});
+    m_refused.notPostalCodes = notCodes;
     k.Memo = memoStored(txt_MEMO->toPlainText().trimmed());
     remember();
 }

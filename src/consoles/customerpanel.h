@@ -6,6 +6,7 @@
 #include "common/entrywidgets.h"
 #include "common/readingcapture.h"
 #include "customers/kokyaku.h"
+#include "shell/postalcode.h"
 
 #include <QHash>
 #include <QObject>
@@ -126,6 +127,7 @@ public:
 private:
     void showAges(int year, int month, int day);
     RefusedNumbers m_refused;
+    postal::ShownCode m_billingCode;  // the billing party's postal code as shown
     // Keeps the current customer as this panel set it (see makeCurrent).
     void remember();
 

@@ -716,9 +716,14 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
             if (!t.isEmpty() && !t.contains(u',')) e->setText(AmountBox::shown(t));
         }
     } else if (type == QEvent::FocusIn) {
-        if (watched == Text14[11]) showRatePicker();
-        else if (watched == box(QStringLiteral("txt登録番号")) && trimBlanks(line(QStringLiteral("txt登録番号"))->text()).isEmpty())
-            openPlateBuilder();
+        // Passing through a stored record (Tab, Enter) opens no helper; a click into the box is
+        // the clerk asking for it.
+        const bool clicked = static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason;
+        if (watched == Text14[11]) {
+            if (clicked || m_shownContract == 0) showRatePicker();
+        } else if (watched == box(QStringLiteral("txt登録番号")) && trimBlanks(line(QStringLiteral("txt登録番号"))->text()).isEmpty()) {
+            if (clicked || !vehicle->showsStored()) openPlateBuilder();
+        }
     } else if (type == QEvent::MouseButtonPress && watched == SSPanel8) {
         SSPanel8->hide();  // a click on the panel outside its grid and buttons
     } else if (type == QEvent::KeyPress && watched == vsF && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Down) {
@@ -739,9 +744,7 @@ void frm任意保険顧客::Form_Load() {
     ps_SetDList(consoles::kDict運転条件, Combo3[0]);
     ps_SetDList(consoles::kDict運転子供条件, Combo3[1]);
     customer->startDay();
-    ps_任意保険Clear();
-    ps_GetNewSyaryoID();
-    customer->ps_GetNewCode();
+    emptyForm();
     g_PickCode = 0;
     g_PickSyaryoID = 0;
 
@@ -785,13 +788,18 @@ void frm任意保険顧客::clearContract() {
         cb->setEditText({});
     }
     Cmb前契約->setCurrentIndex(0);
+    // The covers, the vehicle class and the age marks as a new card shows them (every cover, the
+    // ordinary vehicle, "×"), never those of the contract before.
+    for (QCheckBox* c : Check2) c->setChecked(true);
+    Option1[0]->setChecked(true);
+    for (QComboBox* cb : Cmb4) cb->setCurrentIndex(0);
     for (QLineEdit* e : Text11) e->setText(QStringLiteral("0"));
     for (QLineEdit* e : {Text12[0], Text12[1], Text13[0], Text13[1]}) e->clear();
     for (int i = 0; i < 12; ++i) {
         if (QLineEdit* e = text14(i)) e->clear();
         else memo14(i)->clear();
     }
-    // The flags keep what they show, but no longer a stored contract's values.
+    // No stored contract's flag values either.
     m_shownFlags.clear();
     m_shownContract = 0;
     if (m_changeWatch) m_changeWatch->settle();
@@ -804,6 +812,12 @@ void frm任意保険顧客::ps_任意保険Clear() {
     clearContract();
     g_ZaikoSyaryo = typZaikoSyaryo{};
     clearingFlag = 0;
+}
+
+void frm任意保険顧客::emptyForm() {
+    ps_任意保険Clear();
+    ps_GetNewSyaryoID();
+    customer->ps_GetNewCode();
 }
 
 void frm任意保険顧客::ps_GetNewSyaryoID() {
@@ -1015,10 +1029,8 @@ void frm任意保険顧客::ps_FuncKey(int index) {
                 g_SyaryoID = storedId;
                 showVehicleId();
                 if (pf_任意保険Add(g_SyaryoID, g_KokyakuCode)) {
-                    ps_任意保険Clear();
-                    ps_GetNewSyaryoID();
+                    emptyForm();
                     MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
-                    customer->ps_GetNewCode();
                 }
             }
         }
@@ -1034,8 +1046,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
         SSPanel9->raise();
         break;
     case 9: {  // F10: close
-        const QString prompt = changedFlag == 1 ? QStringLiteral("データが変更されていますが、終了しますか？") : QStringLiteral("終了しますか？");
-        if (MsgBox(prompt, vbExclamation | vbYesNo, {}, this) != vbYes) return;
+        if (!consoles::mayCloseForm(changedFlag == 1, this)) return;
         Form_Unload();
         if (isLoaded<frm任意保険顧客>() && &form<frm任意保険顧客>() == this) unload<frm任意保険顧客>();
         else close();
@@ -1048,9 +1059,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
 
 void frm任意保険顧客::cmdNew_Click() {
     takeBackCurrent();
-    ps_任意保険Clear();
-    ps_GetNewSyaryoID();
-    customer->ps_GetNewCode();
+    emptyForm();
 }
 
 void frm任意保険顧客::Command1_Click() {
@@ -1103,9 +1112,7 @@ void frm任意保険顧客::Command3_Click() {
         MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n") + e.description(), vbOKOnly, {}, this);
         return;  // the screen keeps the contract
     }
-    ps_任意保険Clear();
-    ps_GetNewSyaryoID();
-    customer->ps_GetNewCode();
+    emptyForm();
 }
 
 void frm任意保険顧客::Command6_Click() {
@@ -1114,10 +1121,9 @@ void frm任意保険顧客::Command6_Click() {
     // A customer not stored yet has no rows: that is said, and the screen stays as it is.
     if (consoles::CustomerPanel::isNew()) return sayNoCustomerToDelete(this);
     if (!pf_KokyakuDelete(g_KokyakuCode, this)) return;
-    clearingFlag = 1;
-    vehicle->clear(consoles::defaultOffice());
-    clearingFlag = 0;
-    customer->ps_GetNewCode();
+    // Nothing of the deleted customer (its vehicle, the contract shown) stays on screen to be
+    // stored again as a new one.
+    emptyForm();
 }
 
 void frm任意保険顧客::SSCommand1_Click() {

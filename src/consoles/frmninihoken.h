@@ -112,6 +112,9 @@ public:
     // Steps.
     void ps_任意保険Clear();
     void clearContract();  // the contract fields of the clearing step
+    // The form emptied whole (customer, vehicle and contract), on the next customer code and the
+    // next vehicle ID: after load, 新入力, a completed F1 and the two deletes.
+    void emptyForm();
     void ps_GetNewSyaryoID();
     void ps_FuncKey(int index);
     void cmdNew_Click();

@@ -20,6 +20,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
@@ -225,6 +226,8 @@ void frm整備顧客::buildUi() {
     cert->setSpacing(2);
     vehicle->placeHelpers(SSCommand1[3], SSCommand1[2], SSCommand1[0], Command5, true);
     vehicle->arrange(1, 3);
+    // A chassis number of seventeen characters beside the narrow number boxes.
+    vehicle->takeTwoPlaces(QStringLiteral("txt_車体番号(5)"));
     vehicle->arrange(2, 3);
     frames[2]->setTitle({});
     for (int g : {1, 2}) cert->addWidget(frames[g]);
@@ -371,9 +374,7 @@ void frm整備顧客::Form_Load() {
     g_KokyakuActive = 1;
     customer->ps_Set年号(1900);
     customer->startDay();
-    ps_AllClear();
-    ps_GetNewSyaryoID();
-    customer->ps_GetNewCode();
+    emptyForm();
     g_PickCode = 0;
     g_PickSyaryoID = 0;
 }
@@ -426,6 +427,12 @@ void frm整備顧客::ps_AllClear() {
     ps_VehicleClear();
     g_ZaikoSyaryo = typZaikoSyaryo{};
     clearingFlag = 0;
+}
+
+void frm整備顧客::emptyForm() {
+    ps_AllClear();
+    ps_GetNewSyaryoID();
+    customer->ps_GetNewCode();
 }
 
 void frm整備顧客::ps_GetNewSyaryoID() {
@@ -531,9 +538,12 @@ void frm整備顧客::store() {
         MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         storeUnderStoredCustomer(hasNumber);
     } else if (customer->store()) {
-        if (wanted()) storeVehicle(g_KokyakuCode, hasNumber);
-        ps_CustomerClear();
-        customer->ps_GetNewCode();
+        // The customer is stored: the form empties whole, the vehicle half too whether its vehicle
+        // was stored or not wanted, so that nothing of this customer (the user's name and address
+        // the picker put there) is left for the next one. A vehicle that could not be stored
+        // stays on screen with its customer, now a stored one: F1 again stores it under it.
+        const bool vehicleFailed = wanted() && !storeVehicle(g_KokyakuCode, hasNumber);
+        if (!vehicleFailed) emptyForm();
     } else {
         // The customer stays on screen to be stored again.
         MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
@@ -635,8 +645,7 @@ void frm整備顧客::ps_FuncKey(int index) {
         cmdFkey[8]->setText(SSPanel3_0->isVisible() ? QStringLiteral("F9:顧客詳細") : QStringLiteral("F9:車輌詳細"));
         break;
     case 9: {  // F10: close
-        const QString prompt = changedFlag == 1 ? QStringLiteral("データが変更されていますが、終了しますか？") : QStringLiteral("終了しますか？");
-        if (MsgBox(prompt, vbExclamation | vbYesNo, {}, this) != vbYes) return;
+        if (!consoles::mayCloseForm(changedFlag == 1, this)) return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
         Form_Unload();
@@ -658,11 +667,8 @@ void frm整備顧客::CommandButton6_Click() {
         return;
     }
     const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
-    if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) != vbYes) return;
-    ps_CustomerClear();
-    customer->ps_GetNewCode();
-    ps_VehicleClear();
-    ps_GetNewSyaryoID();
+    if (!mayDiscard(prompt, vbInformation | vbYesNo, this)) return;
+    emptyForm();
     g_PickCode = 0;
     clearingFlag = 0;
 }
@@ -696,8 +702,8 @@ void frm整備顧客::Command6_Click() {
     // A customer not stored yet has no rows: that is said, and the screen stays as it is.
     if (consoles::CustomerPanel::isNew()) return sayNoCustomerToDelete(this);
     if (!pf_KokyakuDelete(g_KokyakuCode, this)) return;  // declined, or said why: the screen keeps the customer
-    ps_VehicleClear();
-    customer->ps_GetNewCode();
+    // Nothing of the deleted customer stays on screen to be stored again as a new one.
+    emptyForm();
 }
 
 void frm整備顧客::SSCommand1_Click(int index) {

@@ -83,6 +83,9 @@ public:
     void ps_CustomerClear();
     void ps_VehicleClear();
     void ps_AllClear();
+    // The form emptied whole, on the next customer code and the next vehicle ID: after load,
+    // 新ｶｰﾄﾞ, an F1 that stored the customer and the customer's 削除.
+    void emptyForm();
     // Next vehicle ID: g_MaxSyaryoID, g_SyaryoID, lblSken, lblSno.
     void ps_GetNewSyaryoID();
     // g_Syaryo into the vehicle boxes, and the vehicle boxes into g_Syaryo.

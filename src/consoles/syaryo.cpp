@@ -289,8 +289,7 @@ void Syaryo::cmdFkey_Click(int index) {
         consoles::openNamedWindow(QStringLiteral("frm明細一覧"), true, this);
         break;
     case 9: {
-        const QString prompt = changedFlag == 1 ? QStringLiteral("データが変更されていますが、終了しますか？") : QStringLiteral("終了しますか？");
-        if (MsgBox(prompt, vbExclamation | vbYesNo, {}, this) != vbYes) return;
+        if (!consoles::mayCloseForm(changedFlag == 1, this)) return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
         unloadSelf();

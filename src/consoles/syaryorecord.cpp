@@ -159,6 +159,7 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
                            ? db.table(QStringLiteral("車両マスター"), QStringLiteral("顧客コード = ? AND ID = ?"),
                                       {customerCode, vehicleId})
                            : db.table(QStringLiteral("車両マスター"), QStringLiteral("0 = 1"));
+        bool moved = false;
         if (rs.eof()) {
             stored = highestVehicleId(db) + 1;
             rs.addNew();
@@ -166,10 +167,17 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
             rs.setValue(QStringLiteral("ID"), stored);
         } else {
             rs.edit();
+            moved = rs[QStringLiteral("顧客コード")].toInt() != customerCode;
             rs.setValue(QStringLiteral("顧客コード"), customerCode);
         }
         setColumns(rs, rules);
         rs.update();
+        // A vehicle given to another customer takes its insurance contracts along: the windows
+        // reach a contract through its vehicle's owner, and one left with the customer before
+        // could no longer be listed, opened or deleted.
+        if (moved && db.tableExists(QStringLiteral("D_任意保険")))
+            db.execute(QStringLiteral("UPDATE D_任意保険 SET 顧客ID = ? WHERE 車両ID = ? AND 顧客ID <> ?"),
+                       {customerCode, stored, customerCode});
         if (db.tableExists(kMarkTable)) {
             db.execute(QStringLiteral("DELETE FROM S_車両ID WHERE 最終ID < ?"), {stored});
             if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM S_車両ID")).toInt() == 0)

@@ -31,7 +31,8 @@ enum class VehicleRow {
     // is gone.
     Own,
     // A stored vehicle, shown with this customer: the row of its ID, also one stored under another
-    // customer code, given to this customer (a second row of one vehicle is never made).
+    // customer code, given to this customer (a second row of one vehicle is never made); its
+    // insurance contracts go with it to this customer.
     Moved,
     // A vehicle not stored yet: always a new row under the next ID of the counter. A row that has
     // the ID the form showed meanwhile (stored by another window or process, or added outside the

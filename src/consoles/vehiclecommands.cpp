@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -48,6 +50,7 @@ bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& cust
     if (moving) *moving = false;
     qint32 owner = 0;
     QString ownerName;
+    QStringList contracts;  // the vehicle's insurance contracts, which move with it
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
         Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客コード FROM 車両マスター WHERE ID = ?"), {vehicleId});
@@ -55,14 +58,23 @@ bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& cust
         owner = rs[QStringLiteral("顧客コード")].toInt();
         if (owner == customerCode) return true;
         ownerName = trimBlanks(g_DB->scalar(QStringLiteral("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {owner}).toString());
+        if (g_DB->tableExists(QStringLiteral("D_任意保険")))
+            for (Recordset c = g_DB->query(QStringLiteral("SELECT ID, 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {vehicleId});
+                 !c.eof(); c.moveNext()) {
+                const QString policy = trimBlanks(c[QStringLiteral("証券番号")].toString());
+                contracts << (policy.isEmpty() ? QStringLiteral("契約ID %1").arg(c[QStringLiteral("ID")].toInt())
+                                               : QStringLiteral("証券番号 %1").arg(policy));
+            }
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("車両の登録先を確認できません。\r\n") + e.description(), vbExclamation, {}, form);
         return false;
     }
-    const QString prompt = QStringLiteral("この車両は顧客コード%1「%2」の車両として登録されています。\r\n"
-                                          "表示中の顧客「%3」の車両に移しますか？")
-                               .arg(owner)
-                               .arg(ownerName, trimBlanks(customerName));
+    QString prompt = QStringLiteral("この車両は顧客コード%1「%2」の車両として登録されています。\r\n"
+                                    "表示中の顧客「%3」の車両に移しますか？")
+                         .arg(owner)
+                         .arg(ownerName, trimBlanks(customerName));
+    if (!contracts.isEmpty())
+        prompt += QStringLiteral("\r\n\r\nこの車両の任意保険の契約（%1）も一緒に移ります。").arg(contracts.join(QStringLiteral("、")));
     if (MsgBox(prompt, vbQuestion | vbYesNo, QStringLiteral("車両の移動確認"), form) == vbYes) {
         if (moving) *moving = true;
         return true;
@@ -130,11 +142,16 @@ void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<voi
     }
     const QString prompt =
         QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
-    if (MsgBox(prompt, vbInformation | vbYesNo, {}, form) == vbYes) {
+    if (mayDiscard(prompt, vbInformation | vbYesNo, form)) {
         clear();
         nextId();
     }
     clearingFlag = 0;
+}
+
+bool mayCloseForm(bool changed, QWidget* form) {
+    if (changed) return mayDiscard(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, form);
+    return MsgBox(QStringLiteral("終了しますか？"), vbExclamation | vbYesNo, {}, form) == vbYes;
 }
 
 ShownRecord shownVehicle(Database& db, qint32 vehicleId, qint32 customerCode) {

@@ -41,7 +41,8 @@ void learnModelOnScreen(const VehiclePanel& panel);
 // opens a slip for the two: when the vehicle is registered to another customer, asks whether to
 // move it to this one. True when the command may go on (a vehicle not stored yet, the vehicle's
 // own customer, or Yes: then *moving is set); on No it says `declined` (by default: that nothing
-// was stored) and gives false. A database error is reported and gives false.
+// was stored) and gives false. The question names the vehicle's insurance contracts, which move
+// with it. A database error is reported and gives false.
 bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form,
                       const QString& declined = {}, bool* moving = nullptr);
 
@@ -82,6 +83,11 @@ void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool ins
 // otherwise, once the user agrees, the form's clearing step and next-vehicle-ID step run. The
 // clearing flag is 0 at the end either way.
 void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId);
+
+// F10 of the consoles and the vehicle form: asks whether to close, "データが変更されていますが、
+// 終了しますか？" when the form holds changes (Yes gives them up: No is the default), else
+// "終了しますか？". True on Yes.
+bool mayCloseForm(bool changed, QWidget* form);
 // The stored vehicle a vehicle form shows (vehicleId, stored when it is not above
 // g_MaxSyaryoID) as a command on it sees it with the customer shown (customerCode): named by its
 // ID, plate and car name; nothing shown for a vehicle not stored; refused when no vehicle is

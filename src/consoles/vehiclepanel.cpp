@@ -44,7 +44,7 @@ const VehicleBox kConsoleBoxes[] = {
     {"Cmb(5)", "ﾐｯｼｮﾝ", &typSyaryo::ミッション, K::ListKey, 0},
     {"Cmb(4)", "色", &typSyaryo::色, K::ListKey, 0},
     {"txt価格", "価　　　格", std::nullopt, K::Amount, 0},
-    {"Im販売日", "車輌販売日", std::nullopt, K::Date, 0, true},  // keeps its date
+    {"Im販売日", "車輌販売日", std::nullopt, K::Date, 0},
     {"Cmb_Rikuji", "陸運支局", &typSyaryo::陸運支局, K::Combo, 1},
     {"txtSuu", "分類", &typSyaryo::数字, K::Text, 1},
     {"txtMoji", "かな", &typSyaryo::かな, K::Text, 1},
@@ -250,10 +250,10 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
     for (const auto& [n, format] : {std::pair{"Im登録日", "gee-mm-dd"}, {"Im車検満了日", "ggg ee年mm月dd日"},
                                     {"Im販売日", "ggg ee年mm月dd日"}})
         if (auto* d = dynamic_cast<EraDateBox*>(box(QString::fromUtf8(n)))) d->setDisplayFormat(QString::fromUtf8(format));
-    // Room for the longest codes of a certificate (a chassis number, a model code with its
-    // prefix, a tyre size with its load index and speed symbol, an owner's code of seven) and a
-    // nickname of nine.
-    for (const auto& [n, longest] : {std::pair{"txt_車体番号(5)", "ZRE212-6000001"}, {"txt_型式(8)", "6AA-ZWE211W"},
+    // Room for the longest codes of a certificate (a chassis number of seventeen characters, as an
+    // imported car's is, a model code with its prefix, a tyre size with its load index and speed
+    // symbol, an owner's code of seven) and a nickname of nine.
+    for (const auto& [n, longest] : {std::pair{"txt_車体番号(5)", "WVWZZZ1KZAM123456"}, {"txt_型式(8)", "6AA-ZWE211W"},
                                      {"Text5(4)", "205/55R16 91V"}, {"Text5(5)", "205/55R16 91V"},
                                      {"txt所有者CD", "0000000"}, {"cmb愛称", "カローラツーリング"}})
         if (QWidget* w = box(QString::fromUtf8(n))) widenToText(w, QString::fromUtf8(longest));
@@ -330,6 +330,8 @@ void VehiclePanel::arrange(int group, int pairs) {
             span = m_wholeRows ? pairs : pairs > 1 ? pairs / 2 : 1;
         } else if (seconds.contains(w)) {
             span = std::max(1, pairs - slot);
+        } else if (m_twoPlaces.contains(w) && pairs >= 2) {
+            span = 2;
         }
         if (slot + span > pairs) {
             ++row;
@@ -398,8 +400,8 @@ std::vector<QWidget*> VehiclePanel::order() const {
 }
 
 void VehiclePanel::clear(const QString& office) {
+    // Every box, the sale date included: nothing of the vehicle shown before stays for the next.
     for (const VehicleBox& v : m_table) {
-        if (v.keptOnClear) continue;
         QWidget* w = box(QString::fromUtf8(v.name));
         if (auto* d = dynamic_cast<EraDateBox*>(w)) d->setValue(0);
         else if (auto* e = qobject_cast<QLineEdit*>(w)) e->clear();

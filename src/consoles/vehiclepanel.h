@@ -7,6 +7,7 @@
 #include "consoles/syaryorecord.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -48,7 +49,6 @@ struct VehicleBox {
     std::optional<SyaryoField> field;  // none: a box the record does not hold
     VehicleBoxKind kind;
     int group;  // 0 vehicle information, 1 plate, 2 certificate, 3 inspection
-    bool keptOnClear = false;
 };
 
 // The boxes of the customer and vehicle console.
@@ -87,9 +87,14 @@ public:
     void placeHelpers(QPushButton* plate, QPushButton* ownerAddress, QPushButton* userAddress,
                       const std::array<QPushButton*, 4>& same, bool wholeRows = false);
 
-    // Empties every box (those kept on clearing aside) and shows the default office; empties
+    // Empties every box and shows the default office; empties
     // g_Syaryo except its ID.
     void clear(const QString& defaultOffice);
+    // The box takes two places of its row when it is arranged (a long code beside narrow boxes,
+    // rather than one column as wide as it).
+    void takeTwoPlaces(const QString& name) {
+        if (QWidget* w = box(name)) m_twoPlaces.insert(w);
+    }
     // g_Syaryo into the boxes (the keys of the door, transmission and colour lists also into
     // g_ZaikoSyaryo, so that a vehicle shown and saved again keeps them), and the boxes into
     // g_Syaryo and the model record g_ZaikoSyaryo.
@@ -148,6 +153,7 @@ private:
     QHash<QWidget*, QLabel*> m_captions;                 // a box's caption (check boxes have none)
     QHash<QWidget*, QList<QPushButton*>> m_beside;        // buttons beside a box
     QHash<QWidget*, QWidget*> m_ownRows;                  // first box of a row of its own → second
+    QSet<QWidget*> m_twoPlaces;                           // boxes that take two places of a row
     bool m_wholeRows = false;                             // each of the two on a whole row
     QLabel* m_lastEntryCaption = nullptr;
     std::array<bool, 4> m_arranged{};                     // a group laid out before

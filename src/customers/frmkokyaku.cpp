@@ -17,6 +17,7 @@
 #include "platform/formregistry.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
 
@@ -427,7 +428,7 @@ bool frm顧客のみ::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::FocusIn: {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
-        onFocusIn(w);
+        onFocusIn(w, reason == Qt::MouseFocusReason);
         break;
     }
     case QEvent::MouseButtonPress:
@@ -497,13 +498,14 @@ void frm顧客のみ::onFocusOut(QWidget* w) {
     }
 }
 
-void frm顧客のみ::onFocusIn(QWidget* w) {
+void frm顧客のみ::onFocusIn(QWidget* w, bool clicked) {
     QLineEdit* address = nullptr;
     if (w == txtKIN_JYU) address = txtKIN_JYU;
     else if (std::find(txt請求先.begin(), txt請求先.end(), w) != txt請求先.end()) address = txt請求先[3];
     if (!address || m_loading || m_postalOpen || !address->text().trimmed().isEmpty()) return;
-    // Passing through a stored customer opens nothing; its lookup button is there for it.
-    if (!isNewCustomer()) return;
+    // Passing through a stored customer (Tab, Enter) opens nothing; a click into the empty box is
+    // the clerk asking for the lookup.
+    if (!isNewCustomer() && !clicked) return;
     // The dialog takes the focus and gives it back: that return must not open it again.
     m_postalOpen = true;
     const std::optional<QString> picked = tavro::postal::pickOnEmptyFocus(this);
@@ -670,6 +672,7 @@ void frm顧客のみ::ps_ScreenClear() {
     m_birthdayCleared = false;
     m_loadedBirthday.clear();
     m_nameTaken.clear();
+    m_billingCode = {};
     if (m_changeWatch) m_changeWatch->settle();
     if (m_addressByCode) m_addressByCode->settle();
     m_loading = false;
@@ -741,6 +744,7 @@ void frm顧客のみ::ps_ScreenSet() {
     Im請求開始日->setValue(k.請求開始日);
     txt請求先[0]->setText(k.請求先氏名.trimmed());
     txt請求先[1]->setText(k.請求先郵便番号.trimmed());
+    m_billingCode = {k.請求先郵便番号, txt請求先[1]->text()};
     txt請求先[2]->setText(k.請求先電話.trimmed());
     txt請求先[3]->setText(k.請求先住所.trimmed());
     txtKouTin->setText(QString::number(k.工賃単価));
@@ -761,12 +765,13 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.携帯番号 = trimmedText(KEITAI);
 
     // The postal code: as stored while both boxes still show it (whatever its form: three digits,
-    // two dashes); else as the two boxes show it when both are filled; both emptied clear it; one
-    // box alone keeps the code the record had (never half a code).
-    const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
-    if (m_addressByCode->codeAsShown()) k.郵便番号 = m_addressByCode->storedCode();
-    else if (!y1.isEmpty() && !y2.isEmpty()) k.郵便番号 = y1 + u'-' + y2;
-    else if (y1.isEmpty() && y2.isEmpty()) k.郵便番号.clear();
+    // two dashes); a code typed is stored whole, both boxes emptied clear it, and a part of a code
+    // is refused by name (never stored half).
+    QStringList notCodes;
+    const std::optional<QString> code = m_addressByCode->codeAsShown() ? std::optional<QString>(m_addressByCode->storedCode())
+                                                                       : tavro::postal::typedCode(YUBIN1->text(), YUBIN2->text());
+    if (code) k.郵便番号 = *code;
+    else notCodes << QStringLiteral("郵便番号");
 
     k.住所1 = trimmedText(Text4);
     k.住所2 = trimmedText(Text3);
@@ -778,16 +783,18 @@ bool frm顧客のみ::ps_ScreenGet() {
     k.請求開始日 = Im請求開始日->value();
     k.請求終了日 = 0;
     k.請求先氏名 = trimmedText(txt請求先[0]);
-    k.請求先郵便番号 = trimmedText(txt請求先[1]);
+    if (const std::optional<QString> billing = m_billingCode.typed(txt請求先[1]->text())) k.請求先郵便番号 = *billing;
+    else notCodes << QStringLiteral("請求先郵便番号");
     k.請求先住所 = trimmedText(txt請求先[3]);
     k.請求先電話 = trimmedText(txt請求先[2]);
     k.Memo = tavro::memoStored(txt_MEMO->toPlainText().trimmed());
     // Each number goes into its field only when it is a number the field holds: the others are
     // refused, never cut. The birthday: a whole date; the three boxes emptied clear a stored one;
     // a part of a date writes nothing, so the stored birthday stays.
-    const tavro::RefusedNumbers refused = tavro::customers::takeCustomerNumbers(
+    tavro::RefusedNumbers refused = tavro::customers::takeCustomerNumbers(
         {txt請求残高->text(), txtKouTin->text(), txt締日->text(), txt割引率->text(), txt_SEIREKI->text(), txt_TUKI->text(),
          txt_HI->text()});
+    refused.notPostalCodes = notCodes;
     m_birthdayCleared = k.誕生日.isEmpty() && birthdayBoxesEmpty() && !m_loadedBirthday.isEmpty();
     return tavro::numbersFitOrSay(refused, this);
 }
@@ -896,8 +903,8 @@ void frm顧客のみ::ps_FuncKey(int index) {
         openRegistered(QStringLiteral("frm明細一覧"), true);
         break;
     case 9:  // close
-        if (m_changed == 1 &&
-            MsgBox(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, {}, this) != vbYes)
+        // Closing gives the changes up: Enter keeps the window.
+        if (m_changed == 1 && !mayDiscard(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, this))
             return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
@@ -932,7 +939,7 @@ void frm顧客のみ::CommandButton6_Click() {
         return;
     }
     const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
-    if (MsgBox(prompt, vbInformation | vbYesNo, {}, this) != vbYes) return;
+    if (!mayDiscard(prompt, vbInformation | vbYesNo, this)) return;
     // Without a next code the screen keeps its customer and code (the step said why).
     if (!ps_NewKokyakuCode()) return;
     ps_ScreenClear();

@@ -9,6 +9,7 @@
 // window modally and reads Cyancel afterwards (also kept as the dynamic property "Cyancel").
 // Closing the window sets g_KokyakuActive, g_KokyakuCode and g_SyaryoID to 0.
 #include "common/entrywidgets.h"
+#include "shell/postalcode.h"
 
 #include <QDialog>
 #include <QHash>
@@ -141,7 +142,8 @@ private:
 
     void trackEnter(QWidget* w);
     void onFocusOut(QWidget* w);
-    void onFocusIn(QWidget* w);
+    // clicked: the box was clicked into (the clerk asking for its helper), not passed into.
+    void onFocusIn(QWidget* w, bool clicked);
     void nameLeft();
     void fillBillingPostal();
     void seirekiLeft();
@@ -169,5 +171,6 @@ private:
     // billing party last took: passing through them changes nothing.
     tavro::ChangeWatch* m_changeWatch = nullptr;
     tavro::postal::AddressByCode* m_addressByCode = nullptr;
+    tavro::postal::ShownCode m_billingCode;  // the billing party's postal code as shown
     QString m_nameTaken;
 };

@@ -221,6 +221,7 @@ void frm顧客編集::ps_SetTreeView() {
 void frm顧客編集::ps_取引先Get(qint32 id) {
     setCompany(QString(), QString());
     for (int i = 0; i < 10; ++i) Text2[i]->clear();
+    m_postal = {};
     try {
         Recordset rs = db().query(u("SELECT * FROM D_取引先 WHERE ID = ? ORDER BY rowid"), {id});
         if (rs.eof()) return;
@@ -230,6 +231,7 @@ void frm顧客編集::ps_取引先Get(qint32 id) {
         };
         setCompany(text("社名"), text("ふりがな"));
         for (int i = 0; i < 10; ++i) Text2[i]->setText(text(kCardColumns[i]));
+        m_postal = {Text2[3]->text(), Text2[3]->text()};
     } catch (const DbError&) {
         // A missing card table leaves the card empty.
     }
@@ -238,6 +240,7 @@ void frm顧客編集::ps_取引先Get(qint32 id) {
 void frm顧客編集::ps_CardClear() {
     setCompany(QString(), QString());
     for (int i = 0; i < 10; ++i) Text2[i]->clear();
+    m_postal = {};
     lblTitle0->clear();
     m_code = 0;  // an emptied card belongs to no customer until one is clicked
 }
@@ -326,6 +329,14 @@ void frm顧客編集::Command2_Click() {
         tavro::MsgBox(u("顧客が選択されていません！"), tavro::vbOKOnly | tavro::vbExclamation);
         return;
     }
+    // A postal code typed is stored whole or empty; a part of one is refused by name.
+    const std::optional<QString> postalCode = m_postal.typed(Text2[3]->text());
+    if (!postalCode) {
+        tavro::MsgBox(tavro::postal::notACodeMessage({u("〒")}), tavro::vbOKOnly | tavro::vbExclamation);
+        Text2[3]->setFocus();
+        return;
+    }
+    Text2[3]->setText(*postalCode);
     if (!pf_取引先Add(m_code)) return;  // the card stays for another try
     pf_MsgUpdate();
     ps_CardClear();

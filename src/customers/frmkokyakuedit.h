@@ -3,6 +3,8 @@
 // name) and, for the customer clicked, the business-partner card of D_取引先 (company name with
 // its reading, representative, person in charge, telephones, address, mail and web address).
 // The card is kept per customer: its row's ID is the customer's code.
+#include "shell/postalcode.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -72,4 +74,5 @@ public:
 private:
     tavro::EntryChain* m_chain = nullptr;
     qint32 m_code = 0;
+    tavro::postal::ShownCode m_postal;  // the card's postal code as shown
 };

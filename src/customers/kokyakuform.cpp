@@ -287,9 +287,12 @@ bool Kokyaku::save() {
         return false;
     }
     Kana->setText(tavro::toReadingWidth(Kana->text()));  // also when the box was not left yet
-    const QString postal = m_mail.toStore(Mail->text());
-    Mail->setText(postal);
-    m_mail = {postal, postal};
+    // A postal code typed is stored whole or empty; a part of one is refused by name below.
+    const std::optional<QString> mail = m_mail.typed(Mail->text());
+    if (mail) {
+        Mail->setText(*mail);
+        m_mail = {*mail, *mail};
+    }
     // The closing day and the balance are the customer record's fields: a number they cannot
     // hold is refused, never cut.
     tavro::FieldNumbers numbers;
@@ -297,7 +300,9 @@ bool Kokyaku::save() {
     decltype(g_Kokyaku.請求残高) balance = 0;
     numbers.take(closingDay, numberOf(Sime), tavro::customers::kClosingDayRange, u("請求締め日"));
     numbers.take(balance, numberOf(ZanKin), u("請求残高"));
-    if (!tavro::numbersFitOrSay(numbers.refused(), this)) return false;
+    tavro::RefusedNumbers refused = numbers.refused();
+    if (!mail) refused.notPostalCodes << u("郵便番号");
+    if (!tavro::numbersFitOrSay(refused, this)) return false;
     try {
         if (!g_DB) throw DbError(u("データベースが開かれていません。"));
         Database& db = *g_DB;
@@ -315,7 +320,7 @@ bool Kokyaku::save() {
             };
             text("顧客名", KokyakuName);
             text("カナ呼び名", Kana);
-            text("郵便番号", Mail);
+            rs.setValue(u("郵便番号"), mail->isEmpty() ? QVariant() : QVariant(*mail));
             text("住所1", Add1);
             text("住所2", Add2);
             text("電話番号", Tel);

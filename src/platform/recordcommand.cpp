@@ -18,7 +18,17 @@ bool mayActOnShown(const ShownRecord& shown, const RecordQuestion& q, QWidget* p
         MsgBox(q.nothingShown, vbOKOnly | vbInformation, q.title, parent);
         return false;
     }
-    return MsgBox(questionNaming(q.question, shown.name), q.buttons, q.title, parent) == q.goOn;
+    return MsgBox(questionNaming(q.question, shown.name), buttonsKeepingByDefault(q.buttons, q.goOn), q.title, parent) == q.goOn;
+}
+
+int buttonsKeepingByDefault(int buttons, int goOn) {
+    if (enterAnswer(buttons) != goOn) return buttons;
+    // Every question here offers the acting answer first: the second is the one that keeps.
+    return (buttons & ~(vbDefaultButton2 | vbDefaultButton3)) | vbDefaultButton2;
+}
+
+bool mayDiscard(const QString& prompt, int buttons, QWidget* parent, const QString& title) {
+    return MsgBox(prompt, buttonsKeepingByDefault(buttons), title, parent) == vbYes;
 }
 
 QString questionNaming(const QString& question, const QString& name) {
@@ -29,7 +39,7 @@ bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QStri
                      const QString& unsaved, QWidget* owner) {
     const QString prompt = QStringLiteral("%1（%2）に%3入力があります。\r\n入力を破棄して、%4 の%5を開きますか？")
                                .arg(held, heldRecord, unsaved, record, opening);
-    return MsgBox(prompt, vbYesNo | vbQuestion | vbDefaultButton2, {}, owner) == vbYes;
+    return mayDiscard(prompt, vbYesNo | vbQuestion, owner);
 }
 
 QString recordName(std::initializer_list<QString> parts) {

@@ -38,8 +38,17 @@ struct RecordQuestion {
 
 // Asks before the command acts on the record shown. Nothing shown: says q.nothingShown; a
 // refusal: says it; both give false and ask nothing. Otherwise asks q.question followed by an
-// empty line and the record's name, and gives true only on q.goOn.
+// empty line and the record's name, and gives true only on q.goOn. The answer that acts is never
+// the default: Enter, pressed as after every other question, keeps the record.
 bool mayActOnShown(const ShownRecord& shown, const RecordQuestion& q, QWidget* parent = nullptr);
+
+// The buttons of a question whose answer goOn deletes or discards a record, with the default on
+// another answer (No, or Cancel), whatever default the buttons asked for.
+int buttonsKeepingByDefault(int buttons, int goOn = vbYes);
+
+// Asks a question whose Yes discards a record or typing not stored (a new card over the one
+// shown, closing a window with changes): true only on Yes; No is the default.
+bool mayDiscard(const QString& prompt, int buttons, QWidget* parent = nullptr, const QString& title = {});
 
 // The question as asked for a record: the question, an empty line, the record's name.
 QString questionNaming(const QString& question, const QString& name);

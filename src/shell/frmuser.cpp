@@ -227,7 +227,7 @@ void frmUser::ps_FormToSetting(double rate, bool rateTyped) {
     };
     take(s.会社名, JitenMei);
     take(s.代表者名, Daihyo);
-    if (const QString mail = m_mail.toStore(Mail->text()); !mail.isEmpty()) s.郵便番号 = mail;
+    if (const QString mail = mailToStore(); !mail.isEmpty()) s.郵便番号 = mail;
     take(s.住所1, Add1);
     take(s.住所2, Add2);
     take(s.電話, Tel);
@@ -257,7 +257,7 @@ bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
                 rs.close();
             };
             const QString kouza = Kouza->currentText();
-            const QString mail = m_mail.toStore(Mail->text());
+            const QString mail = mailToStore();
             storeRow("T_基本設定",
                      {{"会社名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", mail},
                       {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話", Tel->text()}, {"FAX", Fax->text()},
@@ -288,7 +288,7 @@ bool frmUser::writeUserDat() {
     SeqWriter w(appFile(QString::fromUtf8(files::UserDat)), SeqWriter::Mode::Replace,
                 SeqWriter::Unencodable::Replace);
     for (QLineEdit* box : {JitenMei, Daihyo, Mail, Add1, Add2, Tel})
-        w.text(box == Mail ? m_mail.toStore(Mail->text()) : box->text().trimmed());
+        w.text(box == Mail ? mailToStore() : box->text().trimmed());
     w.endRecord();
     if (!w.commit()) {
         MsgBox(QStringLiteral("USER.DAT に書き込めません\r\n") + w.errorString(), vbExclamation);
@@ -299,6 +299,8 @@ bool frmUser::writeUserDat() {
     return true;
 }
 
+QString frmUser::mailToStore() const { return m_mail.typed(Mail->text()).value_or(m_mail.stored); }
+
 void frmUser::cmdOK_Click() {
     double rate = 0;
     if (!parseTaxRate(TextZei->text(), rate)) {
@@ -308,6 +310,12 @@ void frmUser::cmdOK_Click() {
         return;
     }
     const bool rateTyped = TextZei->text() != m_shownRate;
+    // A postal code typed is stored whole or empty; a part of one is refused by name.
+    if (!m_mail.typed(Mail->text())) {
+        MsgBox(postal::notACodeMessage({QStringLiteral("郵便番号")}), vbExclamation);
+        Mail->setFocus();
+        return;
+    }
     if (!ps_SaveSetting(rate, rateTyped)) return;
     // The new rate applies at once; the settings are read as stored, then take the dialog's
     // values, the office chosen included (T_基本設定 does not keep it).

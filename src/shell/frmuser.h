@@ -55,6 +55,8 @@ private:
     bool writeUserDat();
     bool m_loaded = false;
     QString m_shownRate;  // the tax box as loaded
+    // The postal code as stored: OK has refused one that is not whole.
+    QString mailToStore() const;
     tavro::postal::ShownCode m_mail;  // the stored postal code and the postal box as loaded
     tavro::KeyChain* m_chain = nullptr;
 };

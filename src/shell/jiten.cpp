@@ -172,9 +172,16 @@ void Jiten::Form_Load() {
 }
 
 void Jiten::cmd登録_Click() {
+    // A postal code typed is stored whole or empty; a part of one is refused by name.
+    const std::optional<QString> postalCode = m_postal.typed(txt郵便番号->text());
+    if (!postalCode) {
+        MsgBox(postal::notACodeMessage({QStringLiteral("郵便番号")}), vbExclamation);
+        txt郵便番号->setFocus();
+        return;
+    }
     try {
         // The header is rewritten whole, in one step: a failure keeps the old row.
-        g_DB->transaction([this] {
+        g_DB->transaction([&] {
             g_DB->execute(QStringLiteral("DELETE FROM 自店マスター"));
             Recordset rs = g_DB->table(QStringLiteral("自店マスター"));
             rs.addNew();
@@ -183,7 +190,7 @@ void Jiten::cmd登録_Click() {
             };
             set("自店名", txt自店名->text());
             set("代表者名", txt代表者名->text());
-            set("郵便番号", m_postal.toStore(txt郵便番号->text()));
+            set("郵便番号", *postalCode);
             set("住所1", txt住所1->text());
             set("住所2", txt住所2->text());
             set("電話番号", txt電話番号->text());

@@ -35,4 +35,28 @@ QString codeForm(const QString& typed) {
     return withHyphen(digits);
 }
 
+std::optional<QString> typedCode(const QString& typed) {
+    const QString text = typed.trimmed();
+    if (text.isEmpty()) return QString();
+    const QString code = codeForm(text);
+    static const auto whole = [](const QString& c) {
+        return c.size() == 8 && c.at(3) == u'-' &&
+               std::all_of(c.begin(), c.end(), [](QChar ch) { return ch == u'-' || (ch >= u'0' && ch <= u'9'); });
+    };
+    if (!whole(code)) return std::nullopt;
+    return code;
+}
+
+std::optional<QString> typedCode(const QString& first, const QString& last) {
+    const QString a = first.trimmed(), b = last.trimmed();
+    if (b.isEmpty()) return typedCode(a);
+    // Three digits and four: a part in either box is no code ("52" and "0001" are not "052-0001").
+    if (a.isEmpty() || halfWidthCode(a).size() != 3 || halfWidthCode(b).size() != 4) return std::nullopt;
+    return typedCode(a + u'-' + b);
+}
+
+QString notACodeMessage(const QStringList& captions) {
+    return QStringLiteral("「%1」は 123-4567 のように、3桁と4桁の数字で入力して下さい。").arg(captions.join(QStringLiteral("」「")));
+}
+
 }  // namespace tavro::postal

@@ -218,7 +218,7 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
         if (ownedByAnother(owners, h.顧客コード)) {
             const QString prompt = QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\n上書きしますか？")
                                        .arg(h.伝票番号);
-            if (MsgBox(prompt, vbYesNo + vbExclamation + vbDefaultButton2) != vbYes) return SaveResult::Declined;
+            if (!mayDiscard(prompt, vbYesNo + vbExclamation)) return SaveResult::Declined;
         }
         db.transaction([&] {
             writeHeader(db, h, exists);

@@ -86,7 +86,9 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 0"), 0);
         if (c.vehicleOwner < 0) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore);
-            EXPECT_EQ(box("txt_車名(1)")->text(), u("トヨタ"));  // the vehicle stays on screen
+            // The vehicle stays on screen with the customer kept; a stored customer empties the
+            // form whole, the vehicle not stored included.
+            EXPECT_EQ(box("txt_車名(1)")->text(), c.customerKept ? u("トヨタ") : QString());
         } else {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore + 1);
             EXPECT_EQ(count("SELECT 顧客コード FROM 車両マスター ORDER BY ID DESC"), c.vehicleOwner);
@@ -102,6 +104,35 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         folder->db().execute(u("DELETE FROM 車両マスター WHERE ID > 21"));
         folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客コード > 10"));
     }
+}
+
+// F1 stores a new customer but its vehicle fails: the form keeps both, the customer now a stored
+// one, so that F1 again stores the vehicle under it (never a second customer) and then empties the
+// form whole.
+TEST_F(ConsoleKeysTest, AVehicleThatFailsToStoreStaysWithItsStoredCustomer) {
+    console->customer->Text1->setText(u("新しい客"));
+    box("txt登録番号")->setText(u("1234"));
+    box("txt_使用住所(11)")->setText(u("東京都港区芝公園"));
+    folder->db().execute(u("CREATE TRIGGER refuse_car BEFORE INSERT ON 車両マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    const int customersBefore = count("SELECT COUNT(*) FROM 顧客マスター");
+    folder->clearMsgBoxes();
+    console->cmdFkey[0]->click();
+    expectPrompts({kAny, "車両データ登録・修正できませんでした。"});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customersBefore + 1);
+    EXPECT_EQ(console->customer->Text1->text(), u("新しい客"));
+    EXPECT_EQ(box("txt_使用住所(11)")->text(), u("東京都港区芝公園"));
+    EXPECT_FALSE(tavro::consoles::CustomerPanel::isNew());
+
+    folder->db().execute(u("DROP TRIGGER refuse_car"));
+    folder->clearMsgBoxes();
+    console->cmdFkey[0]->click();
+    expectPrompts({kDone});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customersBefore + 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 使用者住所 = '東京都港区芝公園' AND 顧客コード = "
+                    "(SELECT MAX(顧客コード) FROM 顧客マスター)"),
+              1);
+    EXPECT_TRUE(console->customer->Text1->text().isEmpty());
+    EXPECT_TRUE(box("txt_使用住所(11)")->text().isEmpty());
 }
 
 // A vehicle picked from the register with another customer brought in after it: F1 asks before

@@ -110,10 +110,11 @@ TEST_F(InsuranceConsoleTest, TypedCustomerVehicleAndContractAreStoredTogether) {
     EXPECT_EQ(c->im_NO->text(), u("12"));
     EXPECT_TRUE(form->Text10->text().isEmpty());
     EXPECT_EQ(form->Text11[1]->text(), u("0"));
-    // The covers, the vehicle class and the age marks keep what they showed.
-    EXPECT_FALSE(form->Check2[1]->isChecked());
-    EXPECT_TRUE(form->Option1[1]->isChecked());
-    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+    // The form empties whole: the covers, the vehicle class and the age marks as a new card shows
+    // them, not as the contract stored.
+    EXPECT_TRUE(form->Check2[1]->isChecked());
+    EXPECT_TRUE(form->Option1[0]->isChecked());
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("×"));
 
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = 11"), 1);
     EXPECT_EQ(folder->db().scalar(u("SELECT 登録番号 FROM 車両マスター WHERE ID = 22")).toString(), u("品川500あ1234"));
@@ -453,6 +454,47 @@ TEST_F(InsuranceConsoleTest, ListShowsCurrentContractsInReadingOrder) {
     form->cmdFkey[3]->click();
     EXPECT_EQ(g->rows(), 1);
     EXPECT_TRUE(form->SSPanel9->isVisible());
+}
+
+// A contract shown, another customer picked and F1: the vehicle moves to that customer only on
+// Yes to the question that names its contracts, and its contracts move with it, so that the list
+// lists it, opens it and its delete reaches it. No moves nothing.
+TEST_F(InsuranceConsoleTest, AVehicleMovedToAnotherCustomerTakesItsContractsAlong) {
+    insertContract(1, 11, "P-5");
+    insertContract(1, 11, "");  // an older contract of the same vehicle, without a policy number
+    const int id = contractColumn("ID", "証券番号 = 'P-5'").toInt();
+    const int older = contractColumn("ID", "証券番号 = ''").toInt();
+    auto owners = [&] {
+        return QStringList{folder->db().scalar(u("SELECT 顧客コード FROM 車両マスター WHERE ID = 11")).toString(),
+                           contractColumn("顧客ID", "ID = ?", {id}).toString(), contractColumn("顧客ID", "ID = ?", {older}).toString(),
+                           contractColumn("COUNT(*)", "1 = 1").toString()};
+    };
+    for (int answer : {tavro::vbNo, tavro::vbYes}) {
+        SCOPED_TRACE(answer == tavro::vbYes ? "Yes" : "No");
+        ASSERT_NO_FATAL_FAILURE(openFromList(id));
+        registerPicker(u("KokyakuWindow"), [] { g_PickCode = 2; });
+        form->Command2->click();
+        folder->clearMsgBoxes();
+        folder->answer(answer);
+        form->cmdFkey[0]->click();
+        ASSERT_FALSE(folder->prompts().isEmpty());
+        EXPECT_TRUE(folder->prompts()[0].contains(u("移しますか")) &&
+                    folder->prompts()[0].contains(u("任意保険の契約（証券番号 P-5、契約ID %1）も一緒に移ります。").arg(older)))
+            << folder->prompts()[0].toStdString();
+        if (answer == tavro::vbNo) EXPECT_EQ(owners(), (QStringList{u("1"), u("1"), u("1"), u("2")}));
+    }
+    // Moved with the vehicle, and F1's contract written into the moved one, not beside it.
+    EXPECT_EQ(owners(), (QStringList{u("2"), u("2"), u("2"), u("2")}));
+    form->cmdFkey[3]->click();
+    const int row = listRowOf(id);
+    ASSERT_GT(row, 0);
+    EXPECT_EQ(form->FGrid->textMatrix(row, 2), u("（株）山本商会"));
+    EXPECT_GT(listRowOf(older), 0);
+    ASSERT_NO_FATAL_FAILURE(openFromList(id));
+    EXPECT_EQ(form->customer->Text1->text(), u("（株）山本商会"));
+    folder->answer(tavro::vbYes);
+    form->Command3->click();
+    EXPECT_EQ(contractColumn("COUNT(*)", "ID = ?", {id}).toInt(), 0);
 }
 
 // A write that fails is retried: the stored customer and the stored vehicle are updated, never

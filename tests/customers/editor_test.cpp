@@ -4,6 +4,7 @@
 
 #include "common/frmyubin.h"
 #include "common/vbvalue.h"
+#include "shell/postalcode.h"
 #include "customers/kokyakuwindow.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -283,7 +284,8 @@ TEST_F(EditorTest, EditedFieldsAndClearedPostalCodeAndBirthdayAreStored) {
     EXPECT_EQ(column(1, "生年月日").toLongLong(), 0);
     EXPECT_EQ(column(1, "誕生日").toString().trimmed(), QString());
 
-    // A postal code or a birthday given in part keeps the stored one; the rest is saved.
+    // A postal code given in part is refused by name and nothing is stored; a birthday given in
+    // part keeps the stored one, and the rest is saved.
     editor->close();
     folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 郵便番号 = ?, 誕生日 = ? WHERE 顧客コード = 1"),
                          {QStringLiteral("530-0001"), QStringLiteral("1975/12/24")});
@@ -295,6 +297,11 @@ TEST_F(EditorTest, EditedFieldsAndClearedPostalCodeAndBirthdayAreStored) {
     enter();
     editor->YUBIN2->clear();
     editor->txt_TUKI->clear();
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_EQ(folder->prompts(), QStringList{tavro::postal::notACodeMessage({QStringLiteral("郵便番号")})});
+    EXPECT_EQ(column(1, "氏名").toString(), QStringLiteral("佐藤商店"));
+    folder->clearMsgBoxes();
+    editor->YUBIN2->setText(QStringLiteral("0001"));
     QTest::keyClick(editor, Qt::Key_F1);
     EXPECT_EQ(folder->prompts(), QStringList{kDone});
     EXPECT_EQ(column(1, "氏名").toString(), QStringLiteral("佐藤工業"));

@@ -147,7 +147,7 @@ TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
     // The question names the customer it deletes.
     EXPECT_EQ(folder->msgBoxes()[0].prompt, u("顧客と顧客保有車輌全部を削除しますか？\r\n\r\n顧客コード 1　山田太郎"));
     EXPECT_EQ(folder->msgBoxes()[0].title, u("削除確認"));
-    EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNo);
+    EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNo | tavro::vbDefaultButton2);  // Enter keeps the customer
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
 
     folder->answer(vbYes);

@@ -1,9 +1,10 @@
 // Every delete command of the program acts on the record its window shows. The table's subjects
 // come from the program: every registered window is opened and every button whose caption holds
 // 削除 is collected; a button without a row in the table fails. For each delete, on a record
-// shown: the question names that record, No changes nothing, Yes deletes exactly it (the stored
-// rows, or the list rows of a list edited on screen); with nothing shown, or another customer's
-// record shown, it says so, asks nothing and leaves the screen and the data as they were.
+// shown: the question names that record, No and Enter (its default) change nothing, Yes deletes
+// exactly it (the stored rows, or the list rows of a list edited on screen); with nothing shown,
+// or another customer's record shown, it says so, asks nothing and leaves the screen and the data
+// as they were.
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
@@ -31,6 +32,7 @@
 #include "slips/slipgrid.h"
 #include "support/programfolder_fixture.h"
 #include "support/stubwindows.h"
+#include "support/windowboxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -240,29 +242,10 @@ public:
         g_KokyakuActive = 0;
     }
 
-    // Every window closed and unloaded, the frame left as the program has it.
-    void closeWindows() {
-        folder->clearAnswers();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w != frame.data() && w->isVisible()) w->close();
-        for (const QString& name : tavro::registeredWindowNames())
-            if (const tavro::WindowEntry* e = tavro::findWindow(name); e && e->unload) e->unload();
-        settle();
-        g_KokyakuActive = 0;
-    }
-
     // A window by its registered name, shown.
     QWidget* opened(const char* name) {
-        const tavro::WindowEntry* e = tavro::findWindow(u(name));
-        EXPECT_TRUE(e && e->instance) << name;
-        if (!e || !e->instance) return nullptr;
-        QWidget* w = e->instance();
+        QWidget* w = openRegistered(u(name));
         EXPECT_NE(w, nullptr) << name;
-        if (!w) return nullptr;
-        if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
-        w->show();
-        QApplication::setActiveWindow(w);
-        settle();
         return w;
     }
     // A working screen of the main window, opened by its toolbar key.
@@ -330,6 +313,19 @@ public:
             EXPECT_TRUE(folder->prompts()[0].contains(u("\r\n\r\n") + d.name)) << folder->prompts()[0].toStdString();
             EXPECT_EQ(d.records(w), records);
             EXPECT_EQ(screenOf(w), shown) << changes(shown, screenOf(w));
+            // The question answered by Enter, as after every other question: its default keeps
+            // the record and the screen.
+            if (d.show) d.show(*this, w);
+            settle();
+            focusOn(b);
+            const QStringList shownAgain = screenOf(w);
+            folder->clearMsgBoxes();
+            folder->answer(tavro::test::ProgramFolder::kEnter);
+            press(b);
+            ASSERT_EQ(folder->msgBoxes().size(), 1) << folder->prompts().join(u'|').toStdString();
+            EXPECT_NE(tavro::enterAnswer(folder->msgBoxes()[0].buttons), d.yes) << "Enter deletes";
+            EXPECT_EQ(d.records(w), records) << "answered by Enter";
+            EXPECT_EQ(screenOf(w), shownAgain) << changes(shownAgain, screenOf(w));
             // The record shown again as the clerk shows it (a window may move the focus away).
             if (d.show) d.show(*this, w);
             settle();
@@ -590,17 +586,11 @@ TEST_F(Deletes, EveryDeleteActsOnTheRecordShownNamesItAndSaysWhenThereIsNone) {
 
     // Every registered window opened, every delete button collected.
     std::set<QString> found;
-    for (const QString& name : tavro::registeredWindowNames()) {
-        SCOPED_TRACE(name.toStdString());
-        QPointer<QWidget> w = opened(name.toUtf8().constData());
-        if (!w) {
-            ADD_FAILURE() << "opened nothing: " << folder->prompts().join(u'|').toStdString();
-            continue;
-        }
+    tavro::test::forEachRegisteredWindow(*folder, frame, [&](const QString& name, QWidget* w) {
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
             if (b->text().contains(u("削除"))) found.insert(keyOf(name, b));
-        closeWindows();
-    }
+    });
+    closeWindows();
     for (const QString& key : found) EXPECT_TRUE(rows.count(key)) << "no row for " << key.toStdString();
     for (const QString& key : rows) EXPECT_TRUE(found.count(key)) << "the program has no " << key.toStdString();
     RecordProperty("deletes", int(found.size()));

@@ -6,9 +6,12 @@
 // passed through (focused as a click does, then left by Tab, by Enter in a second run, and by Tab
 // at a fast clerk's pace in a third), the record is stored as the window stores it, and every
 // column of its rows is compared with what it held. Passing through asks nothing and opens
-// nothing, the postal help of an empty address box included. A store may write a column by its
-// own rule whatever the clerk did (the console's date as the last entry): such columns are named
-// with the value they get.
+// nothing, the postal help of an empty address box and the plate builder of an empty plate
+// included. In a fourth run every box is clicked into, one after another: a click is the clerk
+// asking for a box's helper, so the helpers the window names open (each closed at once, choosing
+// nothing), and a helper opens only from an empty box. A store may write a column by its own rule
+// whatever the clerk did (the console's date as the last entry): such columns are named with the
+// value they get.
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
@@ -75,6 +78,8 @@ std::string said(const QStringList& prompts) { return prompts.join(QStringLitera
 
 // The box being passed through, for naming what it set off, and what is checked after each.
 QString g_passing;
+// The boxes that were empty when they were clicked into.
+QStringList g_clickedEmpty;
 std::function<void()> g_afterBox;
 
 // n full-width characters (2 bytes each in the stored code page).
@@ -189,8 +194,10 @@ QStringList differences(const std::map<QString, QString>& before, const std::map
 // How the clerk leaves each box: by Tab or Enter once the program has done all the click into it
 // set off, or by Tab at a fast clerk's pace, straight after the click (before what the click
 // queued has run).
-enum class Leave { Tab, Enter, FastTab };
-const char* nameOf(Leave how) { return how == Leave::Tab ? "Tab" : how == Leave::Enter ? "Enter" : "FastTab"; }
+enum class Leave { Tab, Enter, FastTab, Click };
+const char* nameOf(Leave how) {
+    return how == Leave::Tab ? "Tab" : how == Leave::Enter ? "Enter" : how == Leave::FastTab ? "FastTab" : "Click";
+}
 void PrintTo(Leave how, std::ostream* os) { *os << nameOf(how); }
 Qt::Key keyOf(Leave how) { return how == Leave::Enter ? Qt::Key_Return : Qt::Key_Tab; }
 
@@ -265,12 +272,19 @@ void passBoxes(QWidget* window, Leave how, QList<QWidget*>& passed) {
         passed << box;
         g_passing = nameOf(box);
         QApplication::setActiveWindow(box->window());
-        // Arrived at as the pass arrives: by the key of the box before (a click into an empty
-        // address box is the clerk asking for the postal help).
-        box->setFocus(Qt::TabFocusReason);
+        // Arrived at as the pass arrives: by the key of the box before, or by a click (the clerk
+        // asking for the box's helper).
+        if (how == Leave::Click) {
+            auto* e = qobject_cast<QLineEdit*>(box);
+            if (e && e->text().trimmed().isEmpty()) g_clickedEmpty << g_passing;
+            box->setFocus(Qt::MouseFocusReason);
+        } else {
+            box->setFocus(Qt::TabFocusReason);
+        }
         if (how != Leave::FastTab) settle();
         QWidget* f = QApplication::focusWidget();
-        if (!f || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box)) continue;
+        // Clicked into, a box is left by the click into the next one.
+        if (!f || how == Leave::Click || qobject_cast<QPlainTextEdit*>(box) || qobject_cast<QTextEdit*>(box)) continue;
         QTest::keyClick(f, keyOf(how));
         settle();
         if (g_afterBox) g_afterBox();
@@ -392,6 +406,8 @@ struct Window {
     // A window that writes a new row each time (a log): stored once as opened, and the row
     // written after passing through is compared with that one.
     bool againstFirstStore = false;
+    // The helpers a click into an empty box opens ("frmYUBIN": the postal help).
+    QStringList clickOpens;
 };
 
 class PassThrough : public tavro::test::ProgramFolderTest,
@@ -571,6 +587,9 @@ const std::map<QString, QString> kConsoleDate{{u("車両マスター[0].前回�
 // contract without one shows and stores the vehicle's owner (its rule).
 const std::map<QString, QString> kCoveredOwner{{u("D_任意保険[0].補償対象車両所有"), u'\'' + fullWidth(50) + u'\''}};
 
+// A click into the customer's empty work or billing address asks for the postal help.
+const QString kWorkAddressHelp = u("frmYUBIN");
+
 Window consoleCase(const char* name, const char* what, std::function<void(PassThrough&)> tweak = nullptr) {
     return {.name = name,
             .what = what,
@@ -580,9 +599,11 @@ Window consoleCase(const char* name, const char* what, std::function<void(PassTh
             .store = consoleF1,
             .said = {kStored},
             .compared = customerAndVehicle,
-            .written = kConsoleDate};
+            .written = kConsoleDate,
+            .clickOpens = {kWorkAddressHelp}};
 }
-Window insuranceCase(const char* name, const char* what, std::function<void(PassThrough&)> tweak) {
+Window insuranceCase(const char* name, const char* what, std::function<void(PassThrough&)> tweak,
+                     QStringList clickOpens = {kWorkAddressHelp}) {
     return {.name = name,
             .what = what,
             .tweak = std::move(tweak),
@@ -591,7 +612,8 @@ Window insuranceCase(const char* name, const char* what, std::function<void(Pass
             .store = insuranceF1,
             .said = {kStored},
             .compared = withContract,
-            .written = kCoveredOwner};
+            .written = kCoveredOwner,
+            .clickOpens = std::move(clickOpens)};
 }
 
 const Window kWindows[] = {
@@ -607,6 +629,13 @@ const Window kWindows[] = {
                   }),
     insuranceCase("InsuranceConsolePlateWithoutOfficeAndKana", "insurance console, a plate without its office and kana",
                   [](PassThrough& t) { addContract(t.folder->db()); }),
+    // Passing through the empty plate of a stored vehicle opens no plate builder; a click does.
+    insuranceCase("InsuranceConsoleEmptyPlate", "insurance console, a stored vehicle without a plate",
+                  [](PassThrough& t) {
+                      addContract(t.folder->db());
+                      t.folder->db().execute(u("UPDATE 車両マスター SET 数字 = NULL, 車両番号 = NULL, 登録番号 = NULL WHERE ID = 5"));
+                  },
+                  {kWorkAddressHelp, u("frmNumber")}),
     {.name = "VehicleForm",
      .what = "vehicle form",
      .open = [](PassThrough& t) -> QWidget* {
@@ -623,7 +652,8 @@ const Window kWindows[] = {
      .open = openCustomerEditor,
      .store = [](PassThrough&, QWidget* w) { static_cast<frm顧客のみ*>(w)->Command1->click(); },
      .said = {kStored},
-     .compared = customerAndVehicle},
+     .compared = customerAndVehicle,
+     .clickOpens = {kWorkAddressHelp}},
     {.name = "PartnerEditor",
      .what = "customer and partner editor: the card of the customer clicked",
      .tweak = [](PassThrough& t) {
@@ -840,7 +870,18 @@ TEST_P(PassThrough, EveryBoxPassedThroughStoresTheRecordAsItWas) {
         g_afterBox = nullptr;
         opened = watch.opened;
     }
-    EXPECT_TRUE(opened.isEmpty()) << "passing through opened: " << opened.join(u", ").toStdString();
+    if (how == Leave::Click) {
+        for (const QString& helper : w.clickOpens)
+            EXPECT_TRUE(std::any_of(opened.begin(), opened.end(), [&](const QString& o) { return o.startsWith(helper + u' '); }))
+                << "a click did not open " << helper.toStdString() << "; opened: " << opened.join(u", ").toStdString();
+        for (const QString& helper : opened) {
+            const QString from = helper.section(QStringLiteral(" (from "), 1).chopped(1);
+            EXPECT_TRUE(g_clickedEmpty.contains(from)) << helper.toStdString() << " opened for a box that holds something";
+        }
+        g_clickedEmpty.clear();
+    } else {
+        EXPECT_TRUE(opened.isEmpty()) << "passing through opened: " << opened.join(u", ").toStdString();
+    }
     EXPECT_TRUE(asked.isEmpty()) << "passing through asked: " << asked.join(u" | ").toStdString();
     EXPECT_GT(passed.size() + cells, 0);
     if (w.cells) EXPECT_GT(cells, 0);
@@ -859,7 +900,7 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<size_t, Leave>>& 
 
 INSTANTIATE_TEST_SUITE_P(Windows, PassThrough,
                          ::testing::Combine(::testing::Range<size_t>(0, std::size(kWindows)),
-                                            ::testing::Values(Leave::Tab, Leave::Enter, Leave::FastTab)),
+                                            ::testing::Values(Leave::Tab, Leave::Enter, Leave::FastTab, Leave::Click)),
                          caseName);
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include "platform/formregistry.h"
 #include "support/programfolder_fixture.h"
 
+#include "shell/globals.h"
+#include "shell/windowregistry.h"
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
 
@@ -60,6 +64,30 @@ protected:
         ProgramFolderTest::TearDown();
     }
     virtual void fill() {}
+
+    // Every window closed and unloaded, the frame left as the program has it.
+    void closeWindows() {
+        folder->clearAnswers();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != frame.data() && w->isVisible()) w->close();
+        for (const QString& name : tavro::registeredWindowNames())
+            if (const tavro::WindowEntry* e = tavro::findWindow(name); e && e->unload) e->unload();
+        settle();
+        g_KokyakuActive = 0;
+    }
+    // A window by its registered name, made by its entry and shown in the frame (nullptr when
+    // it made none).
+    QWidget* openRegistered(const QString& name) {
+        const tavro::WindowEntry* e = tavro::findWindow(name);
+        QWidget* w = e && e->instance ? e->instance() : nullptr;
+        if (!w) return nullptr;
+        if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
+        w->show();
+        QApplication::setActiveWindow(w);
+        settle();
+        return w;
+    }
+
     QPointer<frmMDI> frame;
 };
 

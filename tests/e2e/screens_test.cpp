@@ -104,7 +104,7 @@ void showALongCustomerAndVehicle(tavro::consoles::CustomerPanel* customer, tavro
     v.乗車定員 = 5;
     v.車両重量 = 1390;
     v.車両総重量 = 1665;
-    v.車台番号 = u8("ZRE212-6000001");
+    v.車台番号 = u8("WVWZZZ1KZAM123456");  // an imported car's seventeen characters
     v.原動機型式 = u8("2ZR-FXE");
     v.長さ = 4495;
     v.幅 = 1745;

@@ -197,7 +197,8 @@ TEST_F(ListPrint, DeletingNeedsAChosenCellAndNeverTakesTheHeadings) {
         EXPECT_TRUE(folder->msgBoxes()[1].prompt.startsWith(u("削除された行の復帰はできません。\r\n行を削除しますか？\r\n\r\n2行目　")))
             << folder->msgBoxes()[1].prompt.toStdString();
         EXPECT_TRUE(folder->msgBoxes()[1].prompt.contains(second)) << folder->msgBoxes()[1].prompt.toStdString();
-        EXPECT_EQ(folder->msgBoxes()[1].buttons, tavro::vbOKCancel | tavro::vbExclamation);
+        // Cancel is the default: Enter deletes nothing.
+        EXPECT_EQ(folder->msgBoxes()[1].buttons, tavro::vbOKCancel | tavro::vbExclamation | tavro::vbDefaultButton2);
         EXPECT_EQ(w.SS->rows(), rows - 1);
         EXPECT_NE(w.SS->textMatrix(2, 1), second);
         EXPECT_EQ(w.Text2->text(), u("未選択"));  // chosen afresh before the next deletion

@@ -231,3 +231,27 @@ TEST(PostalCodeForm, SevenDigitsGetTheirHyphen) {
     for (const auto& c : cases)
         EXPECT_EQ(postal::codeForm(QString::fromUtf8(c.typed)).toStdString(), c.kept) << c.typed;
 }
+
+// What a typed postal code is stored as: whole in its form, or empty; a part of a code or any
+// other text is none (refused), from one box or from the two boxes of three and four digits.
+TEST(PostalCodeForm, ATypedCodeIsWholeOrEmptyOrNone) {
+    const struct {
+        const char* first;
+        const char* last;  // nullptr: one box
+        const char* stored;  // nullptr: refused
+    } cases[] = {
+        {"150-0001", nullptr, "150-0001"}, {"１５０００１", nullptr, nullptr},  {" 1500001 ", nullptr, "150-0001"},
+        {"", nullptr, ""},                 {"52-0001", nullptr, nullptr},      {"100-521", nullptr, nullptr},
+        {"1500-001", nullptr, nullptr},    {"〒1500001", nullptr, nullptr},     {"150", "0001", "150-0001"},
+        {"１５０", "０００１", "150-0001"}, {"52", "0001", nullptr},           {"100", "521", nullptr},
+        {"", "0001", nullptr},             {"150", "", nullptr},               {"", "", ""},
+        {"1500001", "", "150-0001"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> got = c.last ? postal::typedCode(QString::fromUtf8(c.first), QString::fromUtf8(c.last))
+                                                  : postal::typedCode(QString::fromUtf8(c.first));
+        SCOPED_TRACE(std::string(c.first) + " | " + (c.last ? c.last : "(one box)"));
+        ASSERT_EQ(got.has_value(), c.stored != nullptr);
+        if (got) EXPECT_EQ(got->toStdString(), c.stored);
+    }
+}

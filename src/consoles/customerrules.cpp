@@ -158,4 +158,14 @@ void CustomerFieldRules::dayLeft() {
     showAges(c->MAN, c->KAZOE, y, m, d);
 }
 
+void followCustomer(QLineEdit* userName, QLineEdit* userAddress, const QString& nameBefore, const QString& addressBefore,
+                    const QString& name, const QString& address) {
+    const auto follow = [](QLineEdit* box, const QString& before, const QString& now) {
+        if (!now.isEmpty()) box->setText(now);
+        else if (!before.isEmpty() && box->text() == before) box->clear();
+    };
+    follow(userName, nameBefore, name);
+    follow(userAddress, addressBefore, address);
+}
+
 }  // namespace tavro::consoles

@@ -45,4 +45,11 @@ private:
     QWidget* m_owner;
 };
 
+// The vehicle's user as the console's customer changes to another: the user's name and address
+// take the new customer's; where the new customer has none, a box that still holds what it took
+// from the customer before is emptied, never left as another customer's; a user typed for the car
+// stays.
+void followCustomer(QLineEdit* userName, QLineEdit* userAddress, const QString& nameBefore, const QString& addressBefore,
+                    const QString& name, const QString& address);
+
 }  // namespace tavro::consoles

@@ -1080,6 +1080,7 @@ void frm任意保険顧客::Command1_Click() {
 void frm任意保険顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"));
     if (g_PickCode <= 0) return;
+    const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
     clearingFlag = 1;
     customer->clear();
     clearingFlag = 0;
@@ -1087,8 +1088,8 @@ void frm任意保険顧客::Command2_Click() {
     g_KokyakuCode = g_PickCode;
     customer->showCode();
     customer->ps_DataShow();
-    if (!customer->Text1->text().isEmpty()) line(QStringLiteral("txt_使用氏名(10)"))->setText(customer->Text1->text());
-    if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
+    consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), nameBefore,
+                             addressBefore, customer->Text1->text(), customer->Text4->text());
 }
 
 void frm任意保険顧客::Command3_Click() {

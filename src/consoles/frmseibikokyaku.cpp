@@ -343,9 +343,10 @@ void frm整備顧客::nameLeft() {
         // The name goes to the database as a bound value. A customer found is brought in as the
         // customer picker brings one: its address becomes the vehicle user's too, never left the
         // address of the customer shown before.
-        if (pf_CheckData(name, 0)) {
+        if (const QString addressBefore = customer->Text4->text(); pf_CheckData(name, 0)) {
             showCustomer();
-            if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
+            consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), {},
+                                     addressBefore, {}, customer->Text4->text());
         }
     }
     // The name is also the vehicle user's and the billing party's.
@@ -676,12 +677,13 @@ void frm整備顧客::CommandButton6_Click() {
 void frm整備顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"), true);
     if (g_PickCode <= 0) return;
+    const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
     ps_CustomerClear();
     if (!readCustomer(g_PickCode)) return;
     g_KokyakuCode = g_PickCode;
     showCustomer();
-    if (!customer->Text1->text().isEmpty()) line(QStringLiteral("txt_使用氏名(10)"))->setText(customer->Text1->text());
-    if (!customer->Text4->text().isEmpty()) line(QStringLiteral("txt_使用住所(11)"))->setText(customer->Text4->text());
+    consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), nameBefore,
+                             addressBefore, customer->Text1->text(), customer->Text4->text());
 }
 
 void frm整備顧客::Command1_Click() {

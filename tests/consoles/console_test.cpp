@@ -523,3 +523,25 @@ TEST_F(ConsoleTest, LeavingTheNameBoxWithAStoredNameShowsThatCustomer) {
 
 }  // namespace
 
+
+namespace {
+
+// The vehicle's user follows the customer picked: another customer without an address leaves no
+// address of the customer before on the car; a user typed for the car stays.
+TEST_F(ConsoleTest, ThePickedCustomerLeavesNoAddressOfTheCustomerBeforeOnTheCar) {
+    folder->db().execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名) VALUES (20, ?, ?)"), {u("鈴木一郎"), u("ｽｽﾞｷｲﾁﾛｳ")});
+    pickCustomer(1);
+    const QString address = console->customer->Text4->text();
+    ASSERT_FALSE(address.isEmpty());
+    EXPECT_EQ(box("txt_使用住所(11)")->text(), address);
+    pickCustomer(20);
+    EXPECT_EQ(box("txt_使用氏名(10)")->text(), u("鈴木一郎"));
+    EXPECT_EQ(box("txt_使用住所(11)")->text(), QString());
+
+    pickCustomer(1);
+    box("txt_使用住所(11)")->setText(u("大阪市北区梅田1-1"));  // the car's own user
+    pickCustomer(20);
+    EXPECT_EQ(box("txt_使用住所(11)")->text(), u("大阪市北区梅田1-1"));
+}
+
+}  // namespace

@@ -194,7 +194,7 @@ class Deletes : public e2e_test::ProgramStarted {
 public:
     // The shop: customers 1 to 3, their vehicles, two insurance contracts, two slips, payments,
     // a labour and a parts master, and the hand-off files the print windows read.
-    void seed() {
+    void seed() override {
         tavro::Database& db = *g_DB;
         for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険", "請求合計マスター", "請求明細マスター", "入金マスター"})
             db.execute(u("DELETE FROM %1").arg(u(t)));
@@ -339,15 +339,6 @@ public:
         else EXPECT_EQ(gone, d.gone) << gone.join(u',').toStdString();
     }
 
-protected:
-    void SetUp() override {
-        ProgramStarted::SetUp();
-        if (!HasFatalFailure()) ASSERT_NO_FATAL_FAILURE(seed());
-    }
-    void TearDown() override {
-        closeWindows();
-        ProgramStarted::TearDown();
-    }
 };
 
 // ---- the windows, as the clerk brings a record to them ----

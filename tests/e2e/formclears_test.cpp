@@ -165,7 +165,7 @@ QStringList holding(const char* what, const QString& sql, const QVariantList& bi
 
 class FormClears : public e2e_test::ProgramStarted {
 public:
-    void seed() {
+    void seed() override {
         tavro::Database& db = *g_DB;
         for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険"}) db.execute(u("DELETE FROM %1").arg(u(t)));
         db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, 氏名, カナ呼び名, 電話番号, FAX番号, 携帯番号, 郵便番号, "
@@ -278,15 +278,12 @@ public:
 
 protected:
     void SetUp() override {
-        ProgramStarted::SetUp();
-        if (HasFatalFailure()) return;
         tavro::customers::setUrlOpener([](const QUrl&) { return true; });
-        ASSERT_NO_FATAL_FAILURE(seed());
+        ProgramStarted::SetUp();
     }
     void TearDown() override {
-        tavro::customers::setUrlOpener({});
-        closeWindows();
         ProgramStarted::TearDown();
+        tavro::customers::setUrlOpener({});
     }
 };
 

@@ -73,7 +73,7 @@ class PostalCodes : public e2e_test::ProgramStarted {
 public:
     frmMDI* mainFrame() { return frame; }
     tavro::test::ProgramFolder& programFolder() { return *folder; }
-    void seed() {
+    void seed() override {
         tavro::Database& db = *g_DB;
         for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険", "D_取引先"}) db.execute(u("DELETE FROM %1").arg(u(t)));
         db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 請求先郵便番号) "
@@ -97,15 +97,6 @@ public:
         return out;
     }
 
-protected:
-    void SetUp() override {
-        ProgramStarted::SetUp();
-        if (!HasFatalFailure()) ASSERT_NO_FATAL_FAILURE(seed());
-    }
-    void TearDown() override {
-        closeWindows();
-        ProgramStarted::TearDown();
-    }
 };
 
 QWidget* console(PostalCodes& t) {

@@ -7,6 +7,7 @@
 #include "shell/moduletavro2.h"
 #include "platform/formregistry.h"
 #include "support/programfolder_fixture.h"
+#include "support/windowboxes.h"
 
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
@@ -14,6 +15,9 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QPointer>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,8 +56,10 @@ protected:
         folder->closeDb();
         ASSERT_NO_FATAL_FAILURE(startTheProgram(*folder, frame));
         settle();
+        ASSERT_NO_FATAL_FAILURE(seed());
     }
     void TearDown() override {
+        closeWindows();
         if (frame) {
             folder->answer(tavro::vbYes);
             frame->TlbMain_ButtonClick(QStringLiteral("bEND"));
@@ -64,9 +70,12 @@ protected:
         ProgramFolderTest::TearDown();
     }
     virtual void fill() {}
+    // What the test puts into the shop once the program runs (through the program's database).
+    virtual void seed() {}
 
     // Every window closed and unloaded, the frame left as the program has it.
     void closeWindows() {
+        while (!m_opened.empty()) m_opened.pop_back();  // the last opened closes first
         folder->clearAnswers();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != frame.data() && w->isVisible()) w->close();
@@ -78,17 +87,15 @@ protected:
     // A window by its registered name, made by its entry and shown in the frame (nullptr when
     // it made none).
     QWidget* openRegistered(const QString& name) {
-        const tavro::WindowEntry* e = tavro::findWindow(name);
-        QWidget* w = e && e->instance ? e->instance() : nullptr;
-        if (!w) return nullptr;
-        if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
-        w->show();
-        QApplication::setActiveWindow(w);
-        settle();
-        return w;
+        m_opened.push_back(std::make_unique<tavro::test::OpenedWindow>(*folder, frame, name,
+                                                                        tavro::test::OpenedWindow::Options{.closeHelpers = false}));
+        return m_opened.back()->get();
     }
 
     QPointer<frmMDI> frame;
+
+private:
+    std::vector<std::unique_ptr<tavro::test::OpenedWindow>> m_opened;  // the windows openRegistered opened
 };
 
 }  // namespace e2e_test

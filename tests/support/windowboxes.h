@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace tavro::test {
@@ -142,6 +143,8 @@ public:
         // Shown beside the frame rather than over it, where a table lets other windows open modally
         // over it and closes them itself.
         bool nonModal = false;
+        // A helper that opens over the window by itself is closed (else the test answers it).
+        bool closeHelpers = true;
     };
 
     OpenedWindow(ProgramFolder& folder, QWidget* frame, const QString& name) : OpenedWindow(folder, frame, name, Options{}) {}
@@ -152,7 +155,8 @@ public:
         m_window = m_entry->instance();
         m_made = m_window;
         if (!m_window) return;
-        m_closer.keep(m_window);
+        if (m_options.closeHelpers) m_closer = std::make_unique<ModalCloser>();
+        if (m_closer) m_closer->keep(m_window);
         if (frame && !m_window->parentWidget()) m_window->setParent(frame, m_window->windowFlags() | Qt::Window);
         if (m_options.nonModal) m_window->setWindowModality(Qt::NonModal);
         m_window->show();
@@ -179,7 +183,7 @@ private:
     ProgramFolder& m_folder;
     const WindowEntry* m_entry;
     Options m_options;
-    ModalCloser m_closer;
+    std::unique_ptr<ModalCloser> m_closer;
     QPointer<QWidget> m_window;
     bool m_made = false;
 };

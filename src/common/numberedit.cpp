@@ -109,7 +109,9 @@ void NumberEdit::focusOutEvent(QFocusEvent* event) {
         if (!held(text())) {
             RefusedNumbers refused;
             const QString caption = m_caption.isEmpty() ? QStringLiteral("数値") : m_caption;
-            (typedGroupedNumber(text()).whole ? refused.outOfRange : refused.notNumbers) << caption;
+            const TypedNumber typed = typedGroupedNumber(text());
+            if (typed.whole) refused.refuse(typed.value, m_min, m_places, caption);
+            else refused.notNumbers << caption;
             numbersFitOrSay(refused, this);
         }
         setValue(value());  // the number the box now holds, in the display format

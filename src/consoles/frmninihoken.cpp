@@ -868,8 +868,7 @@ RefusedNumbers frm任意保険顧客::refusedCounts() const {
         numbers.take(count, typedNumber(e->text()), FieldRange::counting<qint32>(), QStringLiteral("前契約の事故件数（含未払）"));
     }
     RefusedNumbers refused = numbers.refused();
-    refused.notNumbers.removeDuplicates();
-    refused.outOfRange.removeDuplicates();
+    refused.removeDuplicates();
     return refused;
 }
 

@@ -325,16 +325,18 @@ void Nyukin::Command2_Click() {
         return;
     }
     // Every entry is stored whole or the save stops before anything is written; entries with
-    // nothing typed in them drop. An amount is one number its column holds.
+    // nothing typed in them drop. An amount is one number its column holds, and no minus: a
+    // payment of 0 is one not typed yet.
     QList<ScrollEntryList::Entry> store;
     const QList<ScrollEntryList::Entry>& entries = m_list->entries();
     tavro::FieldNumbers amounts;
+    const tavro::FieldRange paid = tavro::FieldRange::counting<qint32>();
     for (int k = 0; k < entries.size(); ++k) {
         const QVariant& a = entries[k][kAmount];
         qint32 amount = 0;
         const QString caption = QStringLiteral("%1件目の入金額").arg(k + 1);
-        if (isTyped(a)) amounts.take(amount, tavro::typedGroupedNumber(a.toString()), caption);
-        else amounts.take(amount, number(a), caption);
+        if (isTyped(a)) amounts.take(amount, tavro::typedGroupedNumber(a.toString()), paid, caption);
+        else amounts.take(amount, double(number(a)), paid, caption);
     }
     if (!tavro::numbersFitOrSay(amounts.refused(), this)) return;
     for (int k = 0; k < entries.size(); ++k) {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -207,4 +210,28 @@ TEST_F(NumberBox, KeysThatMakeNoNumberAreRefused) {
         EXPECT_EQ(box.text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(box.value().toDouble(), c.value);
     }
+}
+
+// Passing through is no change: a box that holds what the window put in it (a stored text that is
+// no number included) is left as it stands, without a word; a change typed into it is read as the
+// box is left, and refused by the field's name when it is no number whole.
+TEST_F(NumberBox, ABoxPassedThroughKeepsWhatTheWindowPutInIt) {
+    QWidget window;
+    auto* box = new tavro::NumberEdit(&window);
+    box->setField(QStringLiteral("左マージン"), -100, 100);
+    auto* next = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setText(QStringLiteral("abc"));  // as a stored margin is shown
+    box->setFocus(Qt::TabFocusReason);
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->text(), QStringLiteral("abc"));
+    EXPECT_EQ(folder->prompts(), QStringList{});
+
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    tavro::test::typeText(box, QStringLiteral("1,,2"));
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「左マージン」は数値で入力して下さい。")});
+    EXPECT_NE(box->text(), QStringLiteral("1,,2"));
 }

@@ -18,6 +18,8 @@
 #include "mail/frmsyakengaitou.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "print/printer.h"
+#include "print/printtarget.h"
 #include "listhandoff.h"
 #include "program_start.h"
 #include "shell/globals.h"
@@ -563,6 +565,7 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
     const std::vector<tavro::test::TypedStep> digits = tavro::test::typedInto(kRecording, u("remarks"));
     const std::vector<tavro::test::TypedStep> kana = tavro::test::typedInto(kRecording, u("partsname"));
 
+    int layoutPrints = 0;  // the layout windows' prints of a grid typed into
     for (const Case& c : cases) {
         for (const Input input : {Input::DigitsWithInputMethod, Input::KanaAfterANumber, Input::FiveE2, Input::FullWidthDigits}) {
             if (c.holds == Holds::List && input != Input::DigitsWithInputMethod) continue;
@@ -632,6 +635,27 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
                 EXPECT_EQ(folder->prompts(), QStringList());
             }
 
+            // A layout window prints the item grid it shows, or its fixed print layout: a place or
+            // size typed as no number into the grid it prints is named before anything is printed,
+            // and nothing is (never the page without the item).
+            if (auto* editor = w->findChild<tavro::layout::LayoutEditor*>();
+                editor && refused && c.holds == Holds::Stored && v == (editor->PrnGrid ? editor->PrnGrid : editor->vsFGrid)) {
+                folder->clearMsgBoxes();
+                auto& printed = tavro::printer().startRecording();
+                folder->answers({tavro::vbOK, tavro::vbOK});
+                editor->Command2->click();
+                settle();
+                const size_t drawn = printed.records.size();
+                tavro::printer().stopRecording();
+                folder->clearAnswers();
+                // (A column without a caption is named by its place.)
+                const QString named = c.caption.startsWith(u("列")) ? QStringLiteral("%1列目").arg(c.caption.mid(1).toInt() + 1) : c.caption;
+                EXPECT_TRUE(folder->prompts().contains(message.arg(QStringLiteral("%1行目の%2").arg(row).arg(named))))
+                    << "印刷 said " << folder->prompts().join(u'|').toStdString();
+                EXPECT_EQ(drawn, 0u) << "printed all the same";
+                ++layoutPrints;
+            }
+
             // The stored row holds what the cell shows, or a store names the cell and keeps what it had.
             if (storedBefore) {
                 folder->clearMsgBoxes();
@@ -652,6 +676,8 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
             closeAll();
         }
     }
+    RecordProperty("layout prints", layoutPrints);
+    EXPECT_GT(layoutPrints, 0);
 }
 
 }  // namespace

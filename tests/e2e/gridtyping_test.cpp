@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -354,6 +355,14 @@ QString cellText(QAbstractItemView* v, int row, int col) {
     return v->model()->data(v->model()->index(row, col)).toString();
 }
 
+// What a cell shows, through its column's delegate.
+QString displayed(QAbstractItemView* v, int row, int col) {
+    const QModelIndex i = v->model()->index(row, col);
+    const QVariant value = i.data(Qt::DisplayRole);
+    auto* d = qobject_cast<QStyledItemDelegate*>(v->itemDelegateForIndex(i));
+    return d ? d->displayText(value, v->locale()) : value.toString();
+}
+
 void clickCell(QAbstractItemView* v, int row, int col) {
     const QModelIndex i = v->model()->index(row, col);
     v->scrollTo(i);
@@ -624,6 +633,10 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
             const bool number = c.holds == Holds::Number || c.holds == Holds::Stored || c.holds == Holds::Worked;
             if (number && input == Input::FullWidthDigits) {
                 if (c.holds != Holds::Worked) EXPECT_EQ(numberOf(shown), 3000) << shown.toStdString();
+                // The cell shows the number it counts, in the digits numbers are shown in.
+                const QString seen = displayed(v, row, col);
+                if (c.holds != Holds::Worked)
+                    EXPECT_TRUE(numberOf(seen) == 3000 && tavro::normalizeNumberText(seen) == seen) << "shows " << seen.toStdString();
             } else if (c.holds != Holds::Worked || refused) {
                 EXPECT_EQ(shown, expectedText(c.holds, input, before));
             }

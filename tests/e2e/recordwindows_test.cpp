@@ -604,10 +604,23 @@ TEST_F(RecordWindows, ACustomerTypedByMistakeAndCorrectedLeavesTheSlipItsCar) {
     for (const Way& w : kWays)
         if (u(w.key) != u("older slip")) EXPECT_TRUE(ways.contains(u(w.key))) << "no longer found: " << w.key;
 
+    // The mistake, and the slip's own customer typed or picked back. A mistake may go as far as a
+    // car of the customer typed by mistake picked for the slip.
     const struct {
         const char* what;
         void (*choose)(frm整備伝票*, int);
-    } corrections[] = {{"typed", typeCustomer}, {"picked with 検索", pickCustomer}};
+        void (*back)(frm整備伝票*, int);
+        bool carPicked = false;
+    } corrections[] = {{"typed", typeCustomer, typeCustomer},
+                       {"picked with 検索", pickCustomer, pickCustomer},
+                       {"typed, and that customer's car picked with 検索",
+                        [](frm整備伝票* e, int code) {
+                            typeCustomer(e, code);
+                            tavro::test::registerStub(u("SyaryoWindows"), [](QWidget*) { g_PickSyaryoID = kSecond.vehicle; });
+                            e->Command16->click();
+                            settle();
+                        },
+                        typeCustomer, true}};
     for (const Way& way : kWays) {
         for (const auto& correction : corrections) {
             SCOPED_TRACE(std::string(way.what) + ", the mistake " + correction.what);
@@ -643,10 +656,15 @@ TEST_F(RecordWindows, ACustomerTypedByMistakeAndCorrectedLeavesTheSlipItsCar) {
 
             correction.choose(e, kSecond.code);
             EXPECT_EQ(e->KokyakuName->text(), u(kSecond.name));
-            EXPECT_EQ(e->SyaryoCode->text(), "0");
-            EXPECT_EQ(e->Syamei->text(), QString());
-            EXPECT_EQ(e->Soukou->value(), 0);
-            correction.choose(e, kFirst.code);
+            if (correction.carPicked) {
+                EXPECT_EQ(e->SyaryoCode->text(), QString::number(kSecond.vehicle));
+                EXPECT_EQ(e->Syamei->text(), u(kSecond.car));
+            } else {
+                EXPECT_EQ(e->SyaryoCode->text(), "0");
+                EXPECT_EQ(e->Syamei->text(), QString());
+                EXPECT_EQ(e->Soukou->value(), 0);
+            }
+            correction.back(e, kFirst.code);
             EXPECT_EQ(e->KokyakuName->text(), u(kFirst.name));
             expectTheSlipsCar();
 

@@ -122,6 +122,11 @@ Nyukin::Nyukin() {
     lblMess = new QLabel(QStringLiteral("削除内容をデータに反映させるには「登録」ボタンを押して下さい"), this);
     lblMess->setObjectName(QStringLiteral("lblMess"));
     lblMess->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    // Its line is kept while it is hidden: shown after a 削除, it moves no button from under the
+    // pointer.
+    QSizePolicy kept = lblMess->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    lblMess->setSizePolicy(kept);
     lblMess->hide();
     outer->addWidget(lblMess);
 
@@ -363,6 +368,16 @@ void Nyukin::Command2_Click() {
         tavro::MsgBox(QStringLiteral("入金データを登録できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
         return;
     }
+    // What was stored, said: the customer's payments as they now stand.
+    qint64 total = 0;
+    for (const auto& e : store) total += number(e[kAmount]);
+    const QString owner = tavro::slips::slipOwnerText(m_customer);
+    tavro::MsgBox(store.isEmpty() ? QStringLiteral("%1 の入金はなしとして登録しました。").arg(owner)
+                                  : QStringLiteral("%1 の入金 %2件（合計 %3円）を登録しました。")
+                                        .arg(owner)
+                                        .arg(store.size())
+                                        .arg(tavro::formatNumber(total, QStringLiteral("###,###,##0"))),
+                  tavro::vbInformation, {}, this);
     kokyaku->setCurrentIndex(-1);
     kokyaku->setEditText({});
     m_handedName.reset();

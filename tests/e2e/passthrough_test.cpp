@@ -720,6 +720,7 @@ const Window kWindows[] = {
          return w;
      },
      .store = [](PassThrough&, QWidget* w) { static_cast<Nyukin*>(w)->Command2->click(); },
+     .said = {u("顧客コード 1　") + fullWidth(50) + u(" の入金 3件（合計 2,147,484,148円）を登録しました。")},
      .compared = [] { return std::vector<Compared>{rowsOf("入金マスター", "顧客コード = 1")}; }},
     {.name = "OilKeep",
      .what = "oil-keep register: the customer chosen, every row",

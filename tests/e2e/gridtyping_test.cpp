@@ -236,18 +236,9 @@ protected:
     // A customer with a vehicle due in April, an invoiced slip, labour and parts items.
     void fill() override {
         tavro::Database& db = folder->db();
-        db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1) VALUES (1, ?, ?, '105-0011', ?)"),
-                   {u("山田太郎"), u("ﾔﾏﾀﾞﾀﾛｳ"), u("東京都港区")});
-        db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 登録番号, 車両番号, 車検満了日, 車名) VALUES (5, 1, ?, 1234, 20260415, ?)"),
-                   {u("品川500あ1234"), u("カローラ")});
+        ASSERT_NO_FATAL_FAILURE(e2e_test::fillSmallShop(db));
         db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 保険期間T, 変更) VALUES (1, 1, 5, '20260415', 0)"));
         db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 工賃計, 原価工賃, 伝票区分) VALUES (9001, 20260401, 1, 20000, 15000, 2)"));
-        namespace sm = tavro::shopmaster;
-        QString error;
-        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Labour, {{1, u("車検")}}, &error));
-        sm::rewriteItems(db, sm::Kind::Labour, 1, {{u("車検整備"), u("20000"), u("外税")}});
-        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Parts, {{1, u("油脂")}}, &error));
-        sm::rewriteItems(db, sm::Kind::Parts, 1, {{u("エンジンオイル"), u("1200"), u("外税")}});
         ASSERT_TRUE(layout_test::saveHandOff(folder->file(u("Syaken.vsg")), layout_test::syakenCaptions(),
                                              {layout_test::syakenRecord()}));
     }

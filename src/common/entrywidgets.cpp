@@ -870,6 +870,9 @@ bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent) {
     QStringList lines;
     if (!refused.notNumbers.isEmpty())
         lines << QStringLiteral("「%1」は数値で入力して下さい。").arg(refused.notNumbers.join(between));
+    if (!refused.notWhole.isEmpty()) lines << QStringLiteral("「%1」は整数で入力して下さい。").arg(refused.notWhole.join(between));
+    if (!refused.negative.isEmpty())
+        lines << QStringLiteral("「%1」にマイナスの数値は入力できません。").arg(refused.negative.join(between));
     if (!refused.outOfRange.isEmpty())
         lines << QStringLiteral("「%1」の数値が範囲外のため登録できません。").arg(refused.outOfRange.join(between));
     if (!refused.notPostalCodes.isEmpty()) lines << postal::notACodeMessage(refused.notPostalCodes);

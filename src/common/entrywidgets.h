@@ -229,10 +229,11 @@ inline bool flagSet(qint64 stored) { return stored != 0; }
 // stored -1 stays -1; a box the user changed stores 1 when set and 0 when not.
 inline qint64 flagStored(bool set, qint64 shown) { return set == flagSet(shown) ? shown : set ? 1 : 0; }
 
-// Says in one message which boxes hold a text that is not a number ("「…」は数値で入力して下さい。")
-// and which a number beyond their field's range ("「…」の数値が範囲外のため登録できません。"), with
-// the boxes that hold no whole postal code (postal::notACodeMessage), and returns false; true,
-// with nothing said, when none was refused.
+// Says in one message which boxes hold a text that is not a number ("「…」は数値で入力して下さい。"),
+// a fraction where a whole number is kept ("「…」は整数で入力して下さい。"), a minus number where
+// none is kept ("「…」にマイナスの数値は入力できません。") and a number beyond their field's range
+// ("「…」の数値が範囲外のため登録できません。"), with the boxes that hold no whole postal code
+// (postal::notACodeMessage), and returns false; true, with nothing said, when none was refused.
 bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent);
 bool numbersFitOrSay(const QStringList& outOfRange, QWidget* parent);
 

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -55,19 +56,42 @@ inline constexpr FieldRange kAmountRange{-(std::numeric_limits<qint64>::max() / 
 // The year of a date kept as "yyyy/mm/dd" (a birthday): four digits, 0 for none.
 inline constexpr FieldRange kYearRange{0, 9999};
 
-// The boxes whose typed numbers were refused, by caption: texts that are not one number whole,
-// and numbers their fields cannot hold.
+// The boxes whose typed numbers were refused, by caption and by what is wrong: texts that are not
+// one number whole, fractions where the field keeps whole numbers, minus numbers where it keeps
+// none, and numbers beyond what it holds. Each is said as what it is (numbersFitOrSay).
 struct RefusedNumbers {
     QStringList notNumbers;
     QStringList outOfRange;
+    QStringList notWhole;
+    QStringList negative;
     QStringList notPostalCodes;  // boxes holding a part of a postal code or other text (postal::typedCode)
 
-    bool none() const { return notNumbers.isEmpty() && outOfRange.isEmpty() && notPostalCodes.isEmpty(); }
+    bool none() const {
+        return notNumbers.isEmpty() && outOfRange.isEmpty() && notWhole.isEmpty() && negative.isEmpty() &&
+               notPostalCodes.isEmpty();
+    }
     RefusedNumbers& operator+=(const RefusedNumbers& other) {
         notNumbers += other.notNumbers;
         outOfRange += other.outOfRange;
+        notWhole += other.notWhole;
+        negative += other.negative;
         notPostalCodes += other.notPostalCodes;
         return *this;
+    }
+    // A number (read whole) that its field does not hold, filed by what is wrong with it: a
+    // fraction where the field keeps whole numbers (places 0), a minus number where its smallest
+    // is 0 or more, else a number beyond its range.
+    void refuse(double value, double min, int places, const QString& caption) {
+        if (places == 0 && std::isfinite(value) && value != std::floor(value)) notWhole << caption;
+        else if (value < 0 && min >= 0) negative << caption;
+        else outOfRange << caption;
+    }
+    void refuse(double value, const FieldRange& range, const QString& caption) {
+        refuse(value, double(range.min), 0, caption);
+    }
+    // Each caption named once.
+    void removeDuplicates() {
+        for (QStringList* l : {&notNumbers, &outOfRange, &notWhole, &negative, &notPostalCodes}) l->removeDuplicates();
     }
     friend RefusedNumbers operator+(RefusedNumbers a, const RefusedNumbers& b) { return a += b; }
 };
@@ -86,32 +110,35 @@ public:
     template <std::integral T>
     void take(T& field, const TypedNumber& typed, const FieldRange& range, const QString& caption) {
         if (!typed.whole) m_refused.notNumbers << caption;
-        else if (range.holds(typed.value) && FieldRange::of<T>().holds(typed.value)) field = T(std::nearbyint(typed.value));
-        else m_refused.outOfRange << caption;
+        else take(field, typed.value, range, caption);
     }
     // A number typed for a field of decimals.
     template <std::floating_point T>
     void take(T& field, const TypedNumber& typed, const DecimalRange& range, const QString& caption) {
         if (!typed.whole) m_refused.notNumbers << caption;
-        else if (range.holds(typed.value)) field = T(typed.value);
-        else m_refused.outOfRange << caption;
+        else take(field, typed.value, range, caption);
     }
 
     // A number already read (an amount box's amount, a computed number).
     template <std::integral T>
     void take(T& field, qint64 value, const QString& caption) {
         if (FieldRange::of<T>().holds(value)) field = T(value);
-        else m_refused.outOfRange << caption;
+        else m_refused.refuse(double(value), FieldRange::of<T>(), caption);
     }
     template <std::integral T>
     void take(T& field, double value, const QString& caption) {
-        if (FieldRange::of<T>().holds(value)) field = T(std::nearbyint(value));
-        else m_refused.outOfRange << caption;
+        take(field, value, FieldRange::of<T>(), caption);
+    }
+    template <std::integral T>
+    void take(T& field, double value, const FieldRange& range, const QString& caption) {
+        const FieldRange held{std::max(range.min, FieldRange::of<T>().min), std::min(range.max, FieldRange::of<T>().max)};
+        if (held.holds(value)) field = T(std::nearbyint(value));
+        else m_refused.refuse(value, held, caption);
     }
     template <std::floating_point T>
     void take(T& field, double value, const DecimalRange& range, const QString& caption) {
         if (range.holds(value)) field = T(value);
-        else m_refused.outOfRange << caption;
+        else m_refused.refuse(value, range.min, 4, caption);
     }
 
     // Every caption refused, in the order taken.

@@ -30,6 +30,7 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
         if (m_refusing || numberSoFar(text)) return;
         m_refusing = true;
         takeBackEdit(this, m_accepted);
+        setModified(true);  // still the clerk's typing, read as the box is left
         m_refusing = false;
         Beep();
     });
@@ -104,13 +105,17 @@ void NumberEdit::focusInEvent(QFocusEvent* event) {
 }
 
 void NumberEdit::focusOutEvent(QFocusEvent* event) {
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    // Passing through is no change: a box that still holds what the window put in it (not typed
+    // into since, isModified) is not read, so a stored text stays as it is, whatever it holds.
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason && isModified()) {
         // A number the field cannot hold is refused, by the field's name; the box takes back its
         // last number. Then the number is shown in the display format.
         if (!held(text())) {
             RefusedNumbers refused;
             const QString caption = m_caption.isEmpty() ? QStringLiteral("数値") : m_caption;
-            (typedGroupedNumber(text()).whole ? refused.outOfRange : refused.notNumbers) << caption;
+            const TypedNumber typed = typedGroupedNumber(text());
+            if (typed.whole) refused.refuse(typed.value, m_min, m_places, caption);
+            else refused.notNumbers << caption;
             numbersFitOrSay(refused, this);
         }
         setValue(value());  // the number the box now holds, in the display format

@@ -4,8 +4,9 @@
 // second point) is refused as it is typed, the cursor left where the key was typed. Its value is
 // that number, exact to four decimal places, 0 when it is empty. Outside editing the value is
 // shown in the box's display format.
-// Leaving the box checks the number against the field it is kept in (setField): a text that is
-// not one number whole ("1,,2", ",5", "1,5": commas only as thousands separators) or a number
+// Leaving the box after typing in it checks the number against the field it is kept in
+// (setField); a box passed through, still holding what the window put in it, is left as it is. A
+// text that is not one number whole ("1,,2", ",5", "1,5": commas only as thousands separators) or a number
 // the field cannot hold is refused with a message naming the field, and the box takes back the
 // number it held before (the window's, or the last one left in it); until then the value is that
 // number, never a reading of the text.

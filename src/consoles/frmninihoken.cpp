@@ -290,11 +290,9 @@ void frm任意保険顧客::buildUi() {
         cmdFkey[i] = button(indexed("cmdFkey", i), QString::fromUtf8(fcaps[i]));
         connect(cmdFkey[i], &QPushButton::clicked, this, [this, i] { ps_FuncKey(i); });
     }
-    // From the keyboard only F4 and F10 act; F1 only by its button.
-    QList<QAbstractButton*> keys(10, nullptr);
-    keys[3] = cmdFkey[3];
-    keys[9] = cmdFkey[9];
-    m_fkeys = new FunctionKeyBar(this, keys);
+    // The keyboard's F1 to F10 press the buttons whose captions name them (F1 stores, as its
+    // button does).
+    m_fkeys = new FunctionKeyBar(this, QList<QAbstractButton*>(cmdFkey.begin(), cmdFkey.end()));
     cmdNew = button(QStringLiteral("cmdNew"), QStringLiteral("新入力"));
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("登録車検索"));
     Command2 = button(QStringLiteral("Command2"), QStringLiteral("顧客参照"));
@@ -884,8 +882,7 @@ RefusedNumbers frm任意保険顧客::refusedCounts() const {
         numbers.take(count, typedNumber(e->text()), FieldRange::counting<qint32>(), QStringLiteral("前契約の事故件数（含未払）"));
     }
     RefusedNumbers refused = numbers.refused();
-    refused.notNumbers.removeDuplicates();
-    refused.outOfRange.removeDuplicates();
+    refused.removeDuplicates();
     return refused;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
@@ -102,6 +103,8 @@ void Syaryo::buildUi() {
         connect(cmdFkey[i], &QPushButton::clicked, this, [this, i] { cmdFkey_Click(i); });
     }
     cmdFkey[3]->hide();  // placed below the bar's visible area
+    // F1 to F10 on the keyboard press the bar's buttons, as their captions say.
+    new tavro::FunctionKeyBar(this, QList<QAbstractButton*>(cmdFkey.begin(), cmdFkey.end()));
 
     // Header band: the customer, then the upper vehicle fields; the certificate panel with each
     // helper button beside the box it serves, the vehicle buttons at its side; the function keys.

@@ -627,7 +627,7 @@ RefusedNumbers VehiclePanel::refusedNumbers() const {
         case K::Amount: {
             const TypedNumber n = typedOf(v.kind, e);
             if (!n.whole) out.notNumbers << caption;
-            else if (!storedRange(*v.field).holds(n.value)) out.outOfRange << caption;
+            else if (!storedRange(*v.field).holds(n.value)) out.refuse(n.value, storedRange(*v.field), caption);
             break;
         }
         case K::Plate:

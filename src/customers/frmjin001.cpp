@@ -775,15 +775,40 @@ void frmJin001::openVehicleForm(qint32 carNo) {
     setPublic(name, form, "CarNo", carNo);
     tavro::showModal(form, this);
     if (publicFlag(name, form, "OKF")) {
-        // The vehicles of the chosen customer again; the vehicle chosen before stays chosen while
-        // it is listed.
-        const qint32 kept = m_selSyaryo;
-        ps_SetSyaryoItiran(m_selKokyaku);
-        for (int r = 1; kept > 0 && r < vsF->rows(); ++r)
-            if (cellNumber(vsF->textMatrix(r, kColVehicleId)) == kept) vsF->setRow(r);
+        rereadVehicles();
         setPublic(name, form, "OKF", false);
     }
     bringBackChoice();
+}
+
+void frmJin001::rereadVehicles() {
+    const qint32 kept = m_selSyaryo;
+    ps_SetSyaryoItiran(m_selKokyaku);
+    int row = 0;
+    for (int r = 1; kept > 0 && r < vsF->rows(); ++r)
+        if (cellNumber(vsF->textMatrix(r, kColVehicleId)) == kept) row = r;
+    if (row > 0) {
+        vsF->setRow(row);
+        m_selSyaryo = g_SyaryoID = kept;
+    } else {
+        // A reading chooses nothing: with the vehicle chosen gone (or none chosen), none is.
+        vsF->selectionModel()->clear();
+        m_selSyaryo = g_SyaryoID = 0;
+    }
+}
+
+bool frmJin001::event(QEvent* e) {
+    // Back in front (a window over it closed, the toolbar's consoles among them): the chosen
+    // customer's vehicles as they are stored now, and the choice the current selection again.
+    if (e->type() == QEvent::WindowActivate && m_selKokyaku > 0 && !m_filling && !m_fillingVehicles) {
+        if (customerStored(m_selKokyaku)) {
+            rereadVehicles();
+            publishChoice();
+        } else {
+            clearSelection();
+        }
+    }
+    return QWidget::event(e);
 }
 
 void frmJin001::Command18_Click() { openVehicleForm(0); }

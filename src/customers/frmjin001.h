@@ -115,6 +115,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     void buildUi();
@@ -129,6 +130,9 @@ private:
     void bringBackChoice();
     bool customerChosen(const QString& noneChosen, const QString& title = {});
     void openVehicleForm(qint32 carNo);
+    // The chosen customer's vehicles read again (another window may have stored one): the vehicle
+    // chosen stays chosen while it is listed; otherwise none is.
+    void rereadVehicles();
     std::vector<tavro::handoff::AddressRecord> listedAddresses(bool postcard) const;
     void printAddresses(bool postcard);
 

@@ -26,6 +26,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -38,11 +39,11 @@ using tavro::customers::EraDateBox;
 QString u(const char* utf8) { return QString::fromUtf8(utf8); }
 
 // A box's number as every entry box reads it, thousands separators read through; its whole
-// number (0 when the text is not one number, or the number lies beyond 32 bits).
+// number (0 when the text is not one whole number, or the number lies beyond 32 bits).
 tavro::TypedNumber numberOf(const QLineEdit* box) { return tavro::typedGroupedNumber(box->text()); }
 qint32 wholeOf(const QLineEdit* box) {
     const tavro::TypedNumber n = numberOf(box);
-    return n.whole ? tavro::toInt32(n.value) : 0;
+    return n.whole && n.value == std::floor(n.value) ? tavro::toInt32(n.value) : 0;
 }
 void setNumber(QLineEdit* box, qint64 value) { box->setText(QString::number(value)); }
 
@@ -69,8 +70,11 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     auto number = [&](const char* name, int digits, tavro::BoxKind kind) {
         QLineEdit* e = line(name);
         e->setAlignment(Qt::AlignRight);
+        // A point is taken as typed, so that a fraction is refused by the field's name when
+        // stored, never read as other digits ("1.5" is no 15); full-width forms as every number
+        // box takes them.
         e->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(QStringLiteral("-?[0-9,]{0,%1}").arg(digits)), e));
+            QRegularExpression(QStringLiteral("[-－]?[0-9０-９,，]{0,%1}([.．][0-9０-９]{0,4})?").arg(digits)), e));
         tavro::setBoxKind(e, kind);
         return e;
     };

@@ -469,12 +469,10 @@ void LayoutEditor::ps_印刷設定Get() {
 
 bool LayoutEditor::ps_印刷設定Save() {
     if (!m_store) return false;
-    QList<QStringList> rows;
-    for (int r = 1; r < vsFGrid->rows(); ++r) rows << rowCells(*vsFGrid, r);
     // A place or size typed as anything but one number is refused by name; nothing is stored.
-    if (!numbersFitOrSay(RefusedNumbers{numberCellsRefused(rows, rowCells(*vsFGrid, 0)), {}}, this)) return false;
+    if (!itemNumbersFitOrSay(*vsFGrid)) return false;
     try {
-        m_store->saveItems(mDID, rows);
+        m_store->saveItems(mDID, itemRows(*vsFGrid));
     } catch (const DbError& e) {
         reportDb("ps_印刷設定Save", QStringLiteral("データ登録ができません"), e);
         return false;
@@ -483,6 +481,16 @@ bool LayoutEditor::ps_印刷設定Save() {
 }
 
 // ---- editor ---------------------------------------------------------------------------------
+
+QList<QStringList> LayoutEditor::itemRows(const Grid& items) {
+    QList<QStringList> rows;
+    for (int r = 1; r < items.rows(); ++r) rows << rowCells(items, r);
+    return rows;
+}
+
+bool LayoutEditor::itemNumbersFitOrSay(const Grid& items) {
+    return numbersFitOrSay(RefusedNumbers{numberCellsRefused(itemRows(items), rowCells(items, 0)), {}}, this);
+}
 
 QStringList LayoutEditor::rowCells(const Grid& grid, int row) {
     QStringList cells;
@@ -780,6 +788,9 @@ void LayoutEditor::ps_PrnPreview() {
 }
 
 void LayoutEditor::Command2_Click() {
+    // The items printed: a place or size that is no number is refused by name before anything
+    // is printed, as a save refuses it; never printed without the item.
+    if (!itemNumbersFitOrSay(PrnGrid ? *PrnGrid : *vsFGrid)) return;
     if (MsgBox(m_doc.prepareText + lineBreak() + QStringLiteral("ＯＫで印刷を開始します。"), vbOKCancel + vbInformation,
                {}, this) != vbOK) {
         MsgBox(QStringLiteral("印刷を中止します。"), vbExclamation, {}, this);

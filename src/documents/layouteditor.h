@@ -166,6 +166,11 @@ public:
 
     // The cells of a grid row.
     static QStringList rowCells(const Grid& grid, int row);
+    // The item rows of an item grid (every row below its captions).
+    static QList<QStringList> itemRows(const Grid& items);
+    // Whether every place and size of an item grid is one number; the others are named in one
+    // message (false).
+    bool itemNumbersFitOrSay(const Grid& items);
     // Puts item rows (as the layout file gives them) into grid rows 1, 2, …, adding rows as needed.
     static void fillItemGrid(Grid& grid, const QList<QStringList>& rows);
 

@@ -40,7 +40,9 @@ QStringList numberCellsRefused(const QList<QStringList>& rows, const QStringList
     for (qsizetype r = 0; r < rows.size(); ++r)
         for (const int c : {1, 2, 3, 4, 9})
             if (c < rows[r].size() && !typedNumber(rows[r][c]).whole)
-                refused << QStringLiteral("%1行目の%2").arg(r + 1).arg(captions.value(c));
+                // A column without a caption is named by its place among the columns.
+                refused << QStringLiteral("%1行目の%2").arg(r + 1).arg(captions.value(c).isEmpty() ? QStringLiteral("%1列目").arg(c + 1)
+                                                                                                    : captions.value(c));
     return refused;
 }
 

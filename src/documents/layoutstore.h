@@ -60,7 +60,8 @@ Item itemFromCells(const QStringList& cells);
 double cellNumber(const QString& text);
 
 // The number cells of grid rows (columns 1 to 4 and 9, the item's place, size and direction)
-// that hold no number whole, named "<row>行目の<caption>" by the captions given.
+// that hold no number whole, named "<row>行目の<caption>" by the captions given ("<row>行目の<n>列目"
+// for a column without one).
 QStringList numberCellsRefused(const QList<QStringList>& rows, const QStringList& captions);
 
 class LayoutStore {

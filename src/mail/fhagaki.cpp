@@ -269,6 +269,8 @@ void FHAGAKI::build() {
     Command3 = new QPushButton(QStringLiteral("戻る"), this);
     connect(Command2, &QPushButton::clicked, this, &FHAGAKI::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    // Enter in a box presses no button (a margin typed and Enter is no print, no save).
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     auto* strip = new QFrame(this);  // the toolbar strip across the top
     strip->setFrameShape(QFrame::StyledPanel);

@@ -143,6 +143,8 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     connect(Command3, &QPushButton::clicked, this, &FTACK::Command3_Click);
     connect(Command6, &QPushButton::clicked, this, &FTACK::Command6_Click);
     connect(Command10, &QPushButton::clicked, this, &FTACK::Command10_Click);
+    // Enter in a box presses no button (a margin typed and Enter is no print, no save).
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
     auto* right = new QVBoxLayout;
     right->addWidget(paper);

@@ -54,6 +54,18 @@ double leadingNumber(const QString& text) {
     return std::isfinite(v) ? v : 0;
 }
 
+// A number cell as it is shown: a number typed in the full-width forms of the input method
+// ("３，０００") in the digits numbers are shown in ("3,000"); the cell keeps the text it was given.
+// Any other text is shown as it stands.
+QString shownNumber(const QString& text) {
+    const QString narrow = text.normalized(QString::NormalizationForm_KC);
+    if (narrow == text) return text;
+    const bool number = std::all_of(narrow.begin(), narrow.end(), [](QChar ch) {
+        return (ch >= u'0' && ch <= u'9') || ch == u'-' || ch == u'+' || ch == u',' || ch == u'.' || ch == u' ';
+    });
+    return number ? narrow : text;
+}
+
 // A date cell as yyyymmdd; false when the text holds no date.
 bool readsAsDate(const QString& text, double& key) {
     static const QRegularExpression sep(QStringLiteral(R"(^(\d{4})[/.\-](\d{1,2})[/.\-](\d{1,2})$)"));
@@ -251,6 +263,8 @@ public:
         const int r = index.row(), c = index.column();
         switch (role) {
             case Qt::DisplayRole:
+                if (m_grid->colDataType(c) == Grid::Number && !m_grid->isFixed(r, c)) return shownNumber(text(r, c));
+                return text(r, c);
             case Qt::EditRole:
                 return text(r, c);
             case Qt::CheckStateRole: {
@@ -870,7 +884,7 @@ void Grid::sortRows(int r1, int r2, int c1, int c2, bool ascending) {
             SortKey& key = keys[static_cast<size_t>(i * nKeys + k)];
             switch (colDataType(c)) {
                 case Number:
-                    key.number = leadingNumber(text);
+                    key.number = leadingNumber(shownNumber(text));
                     break;
                 case Date:
                     if (!readsAsDate(text, key.number)) key.rank = 2;

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -80,9 +81,18 @@ BunruiEditor::BunruiEditor(sm::Kind kind, const QString& caption, std::function<
         const qint64 c = e[kCode].toLongLong();
         BunruiCode[r]->setValue(c > 0 ? c : 0);
     };
-    // A new entry's code defaults to its position plus one.
+    // A new entry's code defaults to its position plus one, shown selected: a code the clerk
+    // types replaces it (typing the same number gives that number), however the box was entered.
+    // A click places the cursor after the focus came, so the selection is made again after it.
     code.entered = [this](int r, int e) {
-        if (BunruiCode[r]->wholeValue() == 0) BunruiCode[r]->setValue(qint64(e + 1));
+        tavro::NumberEdit* box = BunruiCode[r];
+        if (box->wholeValue() != 0) return;
+        box->setValue(qint64(e + 1));
+        box->selectAll();
+        const QString filled = box->text();
+        QTimer::singleShot(0, box, [box, filled] {
+            if (box->hasFocus() && box->text() == filled && !box->hasSelectedText()) box->selectAll();
+        });
     };
     code.store = [this](int r, ScrollEntryList::Entry& e) { e[kCode] = BunruiCode[r]->wholeValue(); };
     m_list->addColumn(code);

@@ -946,27 +946,36 @@ void frm整備伝票::takeCustomer(qint32 code) {
         if (m_slipVehicle) {
             const VehicleShown v = *m_slipVehicle;
             m_slipVehicle.reset();
-            Soukou->setValue(v.mileage);
-            NDate->setValue(v.entry);
-            for (size_t i = 0; i < v.fees.size(); ++i) {
-                Combo1[i]->setCurrentIndex(-1);
-                Combo1[i]->setEditText(v.fees[i]);
-                if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
-            }
-            showFeesHeld();
+            putVehicleValues(v);
         }
         if (!owner) clearVehicle();
         SyaryoCode->setText(QString::number(vehicle));
         ps_合計Calc();
         return;
     }
+    // A customer whose car the slip held before another customer's car was picked for it: that
+    // car comes back as it was left (a slip stored without a customer: with its car's owner), and
+    // the car shown now waits with its own customer.
+    auto back = m_carsLeft.find(code);
+    if (back == m_carsLeft.end()) {
+        const auto unowned = m_carsLeft.find(0);
+        if (unowned != m_carsLeft.end() && showVehicleLabels(code, unowned->second.id)) back = unowned;
+    }
+    if (back != m_carsLeft.end()) {
+        const VehicleShown v = back->second;
+        m_carsLeft.erase(back);
+        m_carsLeft[m_vehicleCustomer] = m_slipVehicle ? *m_slipVehicle : shownVehicle(vehicle);
+        m_slipVehicle.reset();
+        m_vehicleCustomer = code;
+        if (!showVehicleLabels(code, v.id)) clearVehicle();
+        putVehicleValues(v);
+        SyaryoCode->setText(QString::number(v.id));
+        ps_合計Calc();
+        return;
+    }
     if (m_slipVehicle) return;  // already waiting for its customer
     // Another customer's slip shows no vehicle: the slip's vehicle waits as the screen shows it.
-    m_slipVehicle = VehicleShown{vehicle,
-                                 Soukou->value(),
-                                 NDate->value(),
-                                 {Combo1[0]->currentText(), Combo1[1]->currentText()},
-                                 {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
+    m_slipVehicle = shownVehicle(vehicle);
     clearVehicle();
     Soukou->setValue(0);
     NDate->setValue(0);
@@ -978,8 +987,28 @@ void frm整備伝票::takeCustomer(qint32 code) {
     ps_合計Calc();
 }
 
+frm整備伝票::VehicleShown frm整備伝票::shownVehicle(qint32 id) const {
+    return VehicleShown{id,
+                        Soukou->value(),
+                        NDate->value(),
+                        {Combo1[0]->currentText(), Combo1[1]->currentText()},
+                        {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
+}
+
+void frm整備伝票::putVehicleValues(const VehicleShown& v) {
+    Soukou->setValue(v.mileage);
+    NDate->setValue(v.entry);
+    for (size_t i = 0; i < v.fees.size(); ++i) {
+        Combo1[i]->setCurrentIndex(-1);
+        Combo1[i]->setEditText(v.fees[i]);
+        if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+    }
+    showFeesHeld();
+}
+
 void frm整備伝票::settleSlip() {
     m_slipVehicle.reset();
+    m_carsLeft.clear();
     m_vehicleCustomer = wholeNumberOf(KokyakuCode->text());
     m_settledPicture = slipPicture();
 }
@@ -1034,7 +1063,10 @@ void frm整備伝票::Command16_Click() {
     if (w) showModal(w, this);
     if (g_PickSyaryoID <= 0) return;
     if (showVehicle(customer, g_PickSyaryoID)) {
-        // The vehicle picked is the slip's, with this customer.
+        // The vehicle picked is the slip's, with this customer; a vehicle waiting for its own
+        // customer is remembered with it, to come back when that customer is typed again.
+        if (m_slipVehicle && m_vehicleCustomer != customer) m_carsLeft[m_vehicleCustomer] = *m_slipVehicle;
+        m_carsLeft.erase(customer);
         m_slipVehicle.reset();
         m_vehicleCustomer = customer;
         ps_合計Calc();

@@ -12,6 +12,7 @@
 #include <QWidget>
 
 #include <array>
+#include <map>
 #include <optional>
 
 class QCheckBox;
@@ -200,7 +201,8 @@ private:
     // is no change. The slip's vehicle stays on the screen, with the mileage, last entry, 自賠責
     // and 重量税 the slip holds, on the customer it came with (m_vehicleCustomer) and on its
     // owner; on any other customer it leaves the screen and waits in m_slipVehicle, to come back
-    // as it stood when one of those is shown again.
+    // as it stood when one of those is shown again. A customer whose vehicle gave way to another
+    // customer's picked vehicle gets that vehicle back as it was left (m_carsLeft).
     void takeCustomer(qint32 code);
     // The slip as it stands is the slip's own (cleared, loaded, opened, saved): its vehicle came
     // with the customer in KokyakuCode, and nothing on it is typing not yet stored.
@@ -232,6 +234,12 @@ private:
         std::array<bool, 2> feesSettled{};  // the fee held what the window put in it
     };
     std::optional<VehicleShown> m_slipVehicle;
+    // The vehicles the slip held with a customer before a vehicle was picked for another one, by
+    // that customer (0: a slip stored without one); emptied when the slip is settled.
+    std::map<qint32, VehicleShown> m_carsLeft;
+    // The vehicle's values as the screen shows them, and put back on the screen.
+    VehicleShown shownVehicle(qint32 id) const;
+    void putVehicleValues(const VehicleShown& v);
     QStringList m_settledPicture;  // slipPicture() when the slip was last settled
 };
 

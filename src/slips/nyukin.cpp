@@ -122,6 +122,11 @@ Nyukin::Nyukin() {
     lblMess = new QLabel(QStringLiteral("削除内容をデータに反映させるには「登録」ボタンを押して下さい"), this);
     lblMess->setObjectName(QStringLiteral("lblMess"));
     lblMess->setStyleSheet(QStringLiteral("QLabel { color: red; }"));
+    // Its line is kept while it is hidden: shown after a 削除, it moves no button from under the
+    // pointer.
+    QSizePolicy kept = lblMess->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    lblMess->setSizePolicy(kept);
     lblMess->hide();
     outer->addWidget(lblMess);
 
@@ -325,16 +330,18 @@ void Nyukin::Command2_Click() {
         return;
     }
     // Every entry is stored whole or the save stops before anything is written; entries with
-    // nothing typed in them drop. An amount is one number its column holds.
+    // nothing typed in them drop. An amount is one number its column holds, and no minus: a
+    // payment of 0 is one not typed yet.
     QList<ScrollEntryList::Entry> store;
     const QList<ScrollEntryList::Entry>& entries = m_list->entries();
     tavro::FieldNumbers amounts;
+    const tavro::FieldRange paid = tavro::FieldRange::counting<qint32>();
     for (int k = 0; k < entries.size(); ++k) {
         const QVariant& a = entries[k][kAmount];
         qint32 amount = 0;
         const QString caption = QStringLiteral("%1件目の入金額").arg(k + 1);
-        if (isTyped(a)) amounts.take(amount, tavro::typedGroupedNumber(a.toString()), caption);
-        else amounts.take(amount, number(a), caption);
+        if (isTyped(a)) amounts.take(amount, tavro::typedGroupedNumber(a.toString()), paid, caption);
+        else amounts.take(amount, double(number(a)), paid, caption);
     }
     if (!tavro::numbersFitOrSay(amounts.refused(), this)) return;
     for (int k = 0; k < entries.size(); ++k) {
@@ -361,6 +368,16 @@ void Nyukin::Command2_Click() {
         tavro::MsgBox(QStringLiteral("入金データを登録できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
         return;
     }
+    // What was stored, said: the customer's payments as they now stand.
+    qint64 total = 0;
+    for (const auto& e : store) total += number(e[kAmount]);
+    const QString owner = tavro::slips::slipOwnerText(m_customer);
+    tavro::MsgBox(store.isEmpty() ? QStringLiteral("%1 の入金はなしとして登録しました。").arg(owner)
+                                  : QStringLiteral("%1 の入金 %2件（合計 %3円）を登録しました。")
+                                        .arg(owner)
+                                        .arg(store.size())
+                                        .arg(tavro::formatNumber(total, QStringLiteral("###,###,##0"))),
+                  tavro::vbInformation, {}, this);
     kokyaku->setCurrentIndex(-1);
     kokyaku->setEditText({});
     m_handedName.reset();

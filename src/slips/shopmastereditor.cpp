@@ -273,6 +273,22 @@ void ShopMasterEditor::ps_ItemGet() {
         if (!item.taxFlag.isNull()) g.setTextMatrix(k, kTax, sm::taxKindText(item.taxFlag));
     }
     g.setRedraw(true);
+    m_storedRows = itemRows();
+}
+
+QList<QStringList> ShopMasterEditor::itemRows() const {
+    QList<QStringList> out;
+    const Grid& g = *vsFGrid;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) {
+        const QStringList cells{g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)};
+        if (std::any_of(cells.begin(), cells.end(), [](const QString& c) { return !c.trimmed().isEmpty(); })) out << cells;
+    }
+    return out;
+}
+
+bool ShopMasterEditor::holdsTyping() const {
+    finishEditsIn(const_cast<ShopMasterEditor*>(this));
+    return itemRows() != m_storedRows;
 }
 
 void ShopMasterEditor::Cmd登録_Click() {
@@ -294,11 +310,22 @@ void ShopMasterEditor::Cmd登録_Click() {
         MsgBox(QStringLiteral("データ更新でエラーがでました！"), vbInformation, {}, this);
         return;
     }
+    m_storedRows = itemRows();
     MsgBox(QStringLiteral("データ更新が終了しました"), vbInformation, {}, this);
     l_Bunrui->setFocus();
 }
 
 void ShopMasterEditor::Command5_Click() {
+    // This window goes while the classifications are edited, and comes back read afresh: items
+    // typed and not stored are given up only when the clerk says so (No the default).
+    if (holdsTyping()) {
+        const QList<QListWidgetItem*> chosen = l_Bunrui->selectedItems();
+        const QString className = chosen.isEmpty() ? QString() : QStringLiteral("「%1」").arg(chosen.first()->text());
+        const QString prompt = QStringLiteral("%1%2の項目に登録していない入力があります。\r\n入力を破棄して、%3を開きますか？")
+                                   .arg(m_kind == sm::Kind::Labour ? QStringLiteral("工賃分類") : QStringLiteral("部品分類"),
+                                        className, Command5->text());
+        if (MsgBox(prompt, vbYesNo | vbQuestion | vbDefaultButton2, {}, this) != vbYes) return;
+    }
     done(OpenClassificationEditor);
     m_hooks.unload();
 }
@@ -384,16 +411,19 @@ namespace {
 
 using tavro::slips::ShopMasterEditor;
 
-template <class Editor, class Classes, class Picker>
-ShopMasterEditor::Hooks hooksOf() {
+template <class Editor, class Picker>
+ShopMasterEditor::Hooks hooksOf(const char* classes) {
     ShopMasterEditor::Hooks h;
     h.unload = [] { tavro::unload<Editor>(); };
     h.fresh = []() -> ShopMasterEditor& { return tavro::form<Editor>(); };
-    h.classificationEditor = [](QWidget* owner) {
-        Classes& editor = tavro::form<Classes>();
-        tavro::slips::adopt(&editor, owner);
-        const int result = editor.exec();
-        tavro::unload<Classes>();
+    // The classification editor as the program registers it, shown modally over the owner.
+    h.classificationEditor = [name = QString::fromUtf8(classes)](QWidget* owner) {
+        const tavro::WindowEntry* e = tavro::findWindow(name);
+        auto* editor = qobject_cast<QDialog*>(e && e->instance ? e->instance() : nullptr);
+        if (!editor) return 0;
+        tavro::slips::adopt(editor, owner);
+        const int result = editor->exec();
+        if (e->unload) e->unload();
         return result;
     };
     h.picker = [](ShopMasterEditor& self) {
@@ -416,14 +446,12 @@ void setInput(tavro::slips::MasterEditorInputs& in, const QString& field, const 
 }  // namespace
 
 frm工賃参照::frm工賃参照(QWidget* parent)
-    : ShopMasterEditor(tavro::shopmaster::Kind::Labour, inputs, hooksOf<frm工賃参照, KotinBunrui, frm工賃項目編集>(),
-                       parent) {
+    : ShopMasterEditor(tavro::shopmaster::Kind::Labour, inputs, hooksOf<frm工賃参照, frm工賃項目編集>("KotinBunrui"), parent) {
     setObjectName(QStringLiteral("frm工賃参照"));
 }
 
 frm部品参照::frm部品参照(QWidget* parent)
-    : ShopMasterEditor(tavro::shopmaster::Kind::Parts, inputs, hooksOf<frm部品参照, BuhinBunrui, frm部品項目編集>(),
-                       parent) {
+    : ShopMasterEditor(tavro::shopmaster::Kind::Parts, inputs, hooksOf<frm部品参照, frm部品項目編集>("BuhinBunrui"), parent) {
     setObjectName(QStringLiteral("frm部品参照"));
 }
 

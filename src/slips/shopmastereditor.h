@@ -110,6 +110,10 @@ public:
     // list has no such entry.
     bool chooseCode(qint32 code);
 
+    // Whether the items of the chosen classification hold typing not yet stored (a cell still
+    // being edited counts): names, prices or tax kinds that differ from those read or stored.
+    bool holdsTyping() const;
+
     // Re-reads the classification list, keeping the chosen entry.
     void ps_BunruiList();
     // The items of the chosen classification into the grid.
@@ -143,7 +147,10 @@ protected:
 
 private:
     void transfer(bool insert);
+    // The items the grid shows (name, price, tax kind), rows with nothing in them left out.
+    QList<QStringList> itemRows() const;
     tavro::shopmaster::Kind m_kind;
+    QList<QStringList> m_storedRows;  // itemRows() as last read or stored
     Hooks m_hooks;
     int m_insertOffset = 0;
     bool m_masterMode = false;

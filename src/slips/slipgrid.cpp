@@ -49,23 +49,18 @@ constexpr ColumnDef kColumns[lc::Count] = {
 
 std::string utf8(const QString& s) { return s.toStdString(); }
 
-// A number cell shown in its display format; the cell keeps the text it was given. A text that
-// is not a plain number, or has more decimals than the format shows, is shown as it stands.
+// A number cell shown in its display format; the cell keeps the text it was given. What is shown
+// is the number the cell counts, read as every typed number is (full-width digits and separators
+// taken: "１２００" shows 1,200). A text that is not one number is shown as it stands; a number
+// with more decimals than the format shows, in half-width digits as it was typed.
 QString formattedCell(const QString& text, const QString& pattern) {
-    QString plain = text.trimmed();
-    plain.remove(u',');
-    bool digit = false, point = false;
-    for (int i = 0; i < plain.size(); ++i) {
-        const QChar ch = plain[i];
-        if (ch.isDigit() && ch.unicode() < 0x80) digit = true;
-        else if (ch == u'.' && !point) point = true;
-        else if (!((ch == u'-' || ch == u'+') && i == 0)) return text;
-    }
-    if (!digit) return text;
+    const TypedNumber n = typedGroupedNumber(text);
+    if (n.blank || !n.whole) return text;
+    const QString plain = typedGroupedNumberText(text);
     const money::Decimal d = money::leadingNumber(utf8(plain));
     const int dot = pattern.indexOf(u'.');
     const int places = dot < 0 ? 0 : int(pattern.size() - dot - 1);
-    if (d.scale > places || d.scale > 4) return text;
+    if (d.scale > places || d.scale > 4) return normalizeNumberText(text).trimmed();
     qint64 scaled = d.units;
     for (int i = d.scale; i < 4; ++i)
         if (__builtin_mul_overflow(scaled, qint64(10), &scaled)) return text;  // beyond any amount

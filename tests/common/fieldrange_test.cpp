@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLineEdit>
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -104,7 +107,7 @@ TEST(FieldRange, TypedNumbersAreASignDigitsAndOnePoint) {
 // Each kind of number field takes a typed text as the number typed, or refuses it: a text that is
 // not one number, or a number beyond the field's range. Nothing is ever stored as another number.
 TEST(FieldRange, TypedTextsByKindOfFieldAreStoredAsTypedOrRefused) {
-    enum Outcome { Stored, NotNumber, OutOfRange };
+    enum Outcome { Stored, NotNumber, OutOfRange, NotWhole, Negative };
     // Each kind reads its box and takes the number into a field that held 77.
     using Take = std::function<double(const QString&, FieldNumbers&)>;
     const auto into = [](auto field, auto range, bool grouped) -> Take {
@@ -131,26 +134,26 @@ TEST(FieldRange, TypedTextsByKindOfFieldAreStoredAsTypedOrRefused) {
         {"whole", "31", Stored, 31},               {"whole", "", Stored, 0},
         {"whole", "-32768", Stored, -32768},       {"whole", "32768", OutOfRange, 77},
         {"whole", "1e5", NotNumber, 77},           {"whole", "２０", Stored, 20},
-        {"whole", "20日", NotNumber, 77},           {"whole", "2.5", OutOfRange, 77},  // no whole field holds a fraction
+        {"whole", "20日", NotNumber, 77},           {"whole", "2.5", NotWhole, 77},  // no whole field holds a fraction
         {"amount", "1,200", Stored, 1200},         {"amount", "１，２００", Stored, 1200},
         {"amount", "1200円", NotNumber, 77},        {"amount", "なし", NotNumber, 77},
         {"amount", "-500", Stored, -500},          {"amount", "922,337,203,685,477", Stored, 922337203685477.0},
         {"amount", "922,337,203,685,478", OutOfRange, 77},
         {"amount", "1,,2", NotNumber, 77},         {"amount", ",5", NotNumber, 77},
-        {"amount", "1,5", NotNumber, 77},          {"amount", "1200.5", OutOfRange, 77},
+        {"amount", "1,5", NotNumber, 77},          {"amount", "1200.5", NotWhole, 77},
         {"signed amount", "-5000", Stored, -5000}, {"signed amount", "－５０００", Stored, -5000},
         {"signed amount", "-", NotNumber, 77},     {"signed amount", "3e9", NotNumber, 77},
         {"signed amount", "3,000,000,000", OutOfRange, 77},
         {"signed amount", "-2,147,483,648", Stored, -2147483648.0},
         {"percentage", "12.5", Stored, 12.5},      {"percentage", "100", Stored, 100},
         {"percentage", "5e2", NotNumber, 77},      {"percentage", "100.5", OutOfRange, 77},
-        {"percentage", "-1", OutOfRange, 77},      {"percentage", "150%", NotNumber, 77},
+        {"percentage", "-1", Negative, 77},      {"percentage", "150%", NotNumber, 77},
         {"year", "1985", Stored, 1985},            {"year", "１９８５", Stored, 1985},
         {"year", "9999", Stored, 9999},            {"year", "40000", OutOfRange, 77},
-        {"year", "99999", OutOfRange, 77},         {"year", "-1", OutOfRange, 77},
+        {"year", "99999", OutOfRange, 77},         {"year", "-1", Negative, 77},
         {"year", "1985年", NotNumber, 77},
         {"period", "25", Stored, 25},              {"period", "0", Stored, 0},
-        {"period", "-5", OutOfRange, 77},          {"period", "99999999999", OutOfRange, 77},
+        {"period", "-5", Negative, 77},      {"period", "-2.5", NotWhole, 77},          {"period", "99999999999", OutOfRange, 77},
         {"period", "25ヶ月", NotNumber, 77},
     };
     for (const auto& c : cases) {
@@ -159,6 +162,8 @@ TEST(FieldRange, TypedTextsByKindOfFieldAreStoredAsTypedOrRefused) {
         EXPECT_EQ(kinds.at(c.kind)(QString::fromUtf8(c.typed), n), c.stored);
         EXPECT_EQ(n.refused().notNumbers.size(), c.outcome == NotNumber ? 1 : 0);
         EXPECT_EQ(n.refused().outOfRange.size(), c.outcome == OutOfRange ? 1 : 0);
+        EXPECT_EQ(n.refused().notWhole.size(), c.outcome == NotWhole ? 1 : 0);
+        EXPECT_EQ(n.refused().negative.size(), c.outcome == Negative ? 1 : 0);
     }
 }
 
@@ -205,4 +210,28 @@ TEST_F(NumberBox, KeysThatMakeNoNumberAreRefused) {
         EXPECT_EQ(box.text(), QString::fromUtf8(c.shown));
         EXPECT_EQ(box.value().toDouble(), c.value);
     }
+}
+
+// Passing through is no change: a box that holds what the window put in it (a stored text that is
+// no number included) is left as it stands, without a word; a change typed into it is read as the
+// box is left, and refused by the field's name when it is no number whole.
+TEST_F(NumberBox, ABoxPassedThroughKeepsWhatTheWindowPutInIt) {
+    QWidget window;
+    auto* box = new tavro::NumberEdit(&window);
+    box->setField(QStringLiteral("左マージン"), -100, 100);
+    auto* next = new QLineEdit(&window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setText(QStringLiteral("abc"));  // as a stored margin is shown
+    box->setFocus(Qt::TabFocusReason);
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(box->text(), QStringLiteral("abc"));
+    EXPECT_EQ(folder->prompts(), QStringList{});
+
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    tavro::test::typeText(box, QStringLiteral("1,,2"));
+    next->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「左マージン」は数値で入力して下さい。")});
+    EXPECT_NE(box->text(), QStringLiteral("1,,2"));
 }

@@ -103,9 +103,8 @@ TEST_F(InsuranceConsoleTest, TypedCustomerVehicleAndContractAreStoredTogether) {
     form->Option1[1]->setChecked(true);
     form->Cmb4[3]->setCurrentIndex(1);
 
-    QTest::keyClick(form.get(), Qt::Key_F1);  // F1 acts by its button only
     EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 0);
-    form->cmdFkey[0]->click();
+    QTest::keyClick(form.get(), Qt::Key_F1);  // the key of "F1：登録", as its button
     EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
     EXPECT_EQ(c->im_NO->text(), u("12"));
     EXPECT_TRUE(form->Text10->text().isEmpty());

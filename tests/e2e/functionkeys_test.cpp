@@ -28,6 +28,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -51,8 +52,18 @@ std::string nameOf(const FunctionKey& k) {
     return QStringLiteral("%1 F%2 (%3)").arg(k.window).arg(k.number).arg(k.keyboard ? u("key") : u("button")).toStdString();
 }
 
+// The function key a button's caption names ("F1：登録", "F9:顧客詳細", "F4：" name F1, F9 and F4),
+// 0 for none.
+int keyNamed(const QAbstractButton* b) {
+    static const QRegularExpression named(QStringLiteral("^\\s*F(\\d{1,2})\\s*[：:]"));
+    const QRegularExpressionMatch m = named.match(b->text());
+    const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
+    return n >= 1 && n <= 10 ? n : 0;
+}
+
 // The buttons a window's function keys act through, F1 first: the keyboard's (its function-key
-// bar) or the bar's buttons the clerk clicks (named cmdFkey_0 to cmdFkey_9, shown and enabled).
+// bar) or the bar's buttons the clerk clicks (those whose caption names a key, or named cmdFkey_0
+// to cmdFkey_9; shown and enabled).
 QList<QAbstractButton*> keyButtons(QWidget* window, bool keyboard) {
     QList<QAbstractButton*> out(10, nullptr);
     if (keyboard) {
@@ -65,13 +76,17 @@ QList<QAbstractButton*> keyButtons(QWidget* window, bool keyboard) {
     }
     static const QRegularExpression barButton(QStringLiteral("^cmdFkey_(\\d)$"));
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(window) || !b->isEnabled()) continue;
         const QRegularExpressionMatch m = barButton.match(b->objectName());
-        if (m.hasMatch() && b->isVisibleTo(window) && b->isEnabled()) out[m.captured(1).toInt()] = b;
+        if (m.hasMatch()) out[m.captured(1).toInt()] = b;
+        else if (const int n = keyNamed(b)) out[n - 1] = b;
     }
     return out;
 }
 
-// Every function key of every window the program registers.
+// Every function key of every window the program registers: each key of its function-key bar,
+// each button of the bar, and each key a button's caption names, which the keyboard must press
+// as well as a click (a window whose captions name keys the keyboard does not reach is found so).
 std::vector<FunctionKey> functionKeysOfTheProgram() {
     std::vector<FunctionKey> keys;
     std::vector<QPointer<QWidget>> made;
@@ -79,10 +94,13 @@ std::vector<FunctionKey> functionKeysOfTheProgram() {
         QWidget* w = tavro::findWindow(name)->instance();
         if (!w) continue;
         made.emplace_back(w);
+        std::set<int> named;
+        for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (const int n = keyNamed(b)) named.insert(n);
         for (const bool keyboard : {true, false}) {
             const QList<QAbstractButton*> buttons = keyButtons(w, keyboard);
             for (int i = 0; i < 10; ++i)
-                if (buttons[i]) keys.push_back({name, i + 1, keyboard});
+                if (buttons[i] || (keyboard && named.count(i + 1))) keys.push_back({name, i + 1, keyboard});
         }
     }
     tavro::unloadAllForms();
@@ -258,9 +276,9 @@ const WindowRow kWindows[] = {
      .box = [](QWidget* w) -> QWidget* { return as<Syaryo>(w)->line(u("txt_型式(8)")); },
      .typed = "ZVW30",
      .store = [](FunctionKeys&, QWidget* w) { as<Syaryo>(w)->cmdFkey[0]->click(); },
-     // F2 and F3 hand the vehicle to the printers, F8 opens its work history; the keys without a
-     // caption do nothing.
-     .keys = {{1, {Does::Stores, {}}}, {2, opening("frm保険IN")}, {3, opening("frmPrnA4SET")}, {5, kOther}, {6, kOther},
+     // F2 and F3 hand the vehicle to the printers, F8 opens its work history; F4 (its button
+     // not shown) and the keys without a caption do nothing.
+     .keys = {{1, {Does::Stores, {}}}, {2, opening("frm保険IN")}, {3, opening("frmPrnA4SET")}, {4, kOther}, {5, kOther}, {6, kOther},
               {7, kOther}, {8, opening("frm明細一覧")}, {9, kOther}, {10, kCloseAnsweredNo}},
      .ruled = {{u("型式"), u("ZVW30")}, {u("車台番号"), u("ZVW30-")}},
      .table = u("車両マスター"),
@@ -316,6 +334,8 @@ TEST_F(FunctionKeys, EveryKeyFindsTheBoxLeftAndItsRulesRunOnWhatIsStored) {
             QTest::mouseClick(keyButtons(window, false)[key.number - 1], Qt::LeftButton);
         QCoreApplication::processEvents();
         EXPECT_EQ(shown.join(u", ").toStdString(), keyRow->second.opens);
+        // A key that asks (F10's closing question) has asked.
+        EXPECT_GE(folder->prompts().size(), qsizetype(keyRow->second.answers.size())) << "the key asked nothing";
         if (keyRow->second.does == Does::Other) {
             if (QWidget* f = QApplication::focusWidget()) QTest::keyClick(f, Qt::Key_Tab);
             row->store(*this, window);

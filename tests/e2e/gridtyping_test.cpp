@@ -18,6 +18,8 @@
 #include "mail/frmsyakengaitou.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
+#include "print/printer.h"
+#include "print/printtarget.h"
 #include "listhandoff.h"
 #include "program_start.h"
 #include "shell/globals.h"
@@ -44,6 +46,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -196,18 +199,9 @@ protected:
     // A customer with a vehicle due in April, an invoiced slip, labour and parts items.
     void fill() override {
         tavro::Database& db = folder->db();
-        db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1) VALUES (1, ?, ?, '105-0011', ?)"),
-                   {u("山田太郎"), u("ﾔﾏﾀﾞﾀﾛｳ"), u("東京都港区")});
-        db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 登録番号, 車両番号, 車検満了日, 車名) VALUES (5, 1, ?, 1234, 20260415, ?)"),
-                   {u("品川500あ1234"), u("カローラ")});
+        ASSERT_NO_FATAL_FAILURE(e2e_test::fillSmallShop(db));
         db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 保険期間T, 変更) VALUES (1, 1, 5, '20260415', 0)"));
         db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 工賃計, 原価工賃, 伝票区分) VALUES (9001, 20260401, 1, 20000, 15000, 2)"));
-        namespace sm = tavro::shopmaster;
-        QString error;
-        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Labour, {{1, u("車検")}}, &error));
-        sm::rewriteItems(db, sm::Kind::Labour, 1, {{u("車検整備"), u("20000"), u("外税")}});
-        ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Parts, {{1, u("油脂")}}, &error));
-        sm::rewriteItems(db, sm::Kind::Parts, 1, {{u("エンジンオイル"), u("1200"), u("外税")}});
         ASSERT_TRUE(layout_test::saveHandOff(folder->file(u("Syaken.vsg")), layout_test::syakenCaptions(),
                                              {layout_test::syakenRecord()}));
     }
@@ -304,6 +298,14 @@ protected:
 
 using tavro::test::cellText;
 using tavro::test::clickCell;
+
+// What a cell shows, through its column's delegate.
+QString displayed(QAbstractItemView* v, int row, int col) {
+    const QModelIndex i = v->model()->index(row, col);
+    const QVariant value = i.data(Qt::DisplayRole);
+    auto* d = qobject_cast<QStyledItemDelegate*>(v->itemDelegateForIndex(i));
+    return d ? d->displayText(value, v->locale()) : value.toString();
+}
 
 // Keys that pass the input method by (it is off), into the focus widget.
 void typeRaw(const QString& text) {
@@ -508,6 +510,7 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
     const std::vector<tavro::test::TypedStep> digits = tavro::test::typedInto(kRecording, u("remarks"));
     const std::vector<tavro::test::TypedStep> kana = tavro::test::typedInto(kRecording, u("partsname"));
 
+    int layoutPrints = 0;  // the layout windows' prints of a grid typed into
     for (const Case& c : cases) {
         for (const Input input : {Input::DigitsWithInputMethod, Input::KanaAfterANumber, Input::FiveE2, Input::FullWidthDigits}) {
             if (c.holds == Holds::List && input != Input::DigitsWithInputMethod) continue;
@@ -566,6 +569,10 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
             const bool number = c.holds == Holds::Number || c.holds == Holds::Stored || c.holds == Holds::Worked;
             if (number && input == Input::FullWidthDigits) {
                 if (c.holds != Holds::Worked) EXPECT_EQ(numberOf(shown), 3000) << shown.toStdString();
+                // The cell shows the number it counts, in the digits numbers are shown in.
+                const QString seen = displayed(v, row, col);
+                if (c.holds != Holds::Worked)
+                    EXPECT_TRUE(numberOf(seen) == 3000 && tavro::normalizeNumberText(seen) == seen) << "shows " << seen.toStdString();
             } else if (c.holds != Holds::Worked || refused) {
                 EXPECT_EQ(shown, expectedText(c.holds, input, before));
             }
@@ -575,6 +582,27 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
                 if (fig && fig->shown) EXPECT_EQ(fig->shown(w), figuresBefore) << "counted all the same";
             } else {
                 EXPECT_EQ(folder->prompts(), QStringList());
+            }
+
+            // A layout window prints the item grid it shows, or its fixed print layout: a place or
+            // size typed as no number into the grid it prints is named before anything is printed,
+            // and nothing is (never the page without the item).
+            if (auto* editor = w->findChild<tavro::layout::LayoutEditor*>();
+                editor && refused && c.holds == Holds::Stored && v == (editor->PrnGrid ? editor->PrnGrid : editor->vsFGrid)) {
+                folder->clearMsgBoxes();
+                auto& printed = tavro::printer().startRecording();
+                folder->answers({tavro::vbOK, tavro::vbOK});
+                editor->Command2->click();
+                settle();
+                const size_t drawn = printed.records.size();
+                tavro::printer().stopRecording();
+                folder->clearAnswers();
+                // (A column without a caption is named by its place.)
+                const QString named = c.caption.startsWith(u("列")) ? QStringLiteral("%1列目").arg(c.caption.mid(1).toInt() + 1) : c.caption;
+                EXPECT_TRUE(folder->prompts().contains(message.arg(QStringLiteral("%1行目の%2").arg(row).arg(named))))
+                    << "印刷 said " << folder->prompts().join(u'|').toStdString();
+                EXPECT_EQ(drawn, 0u) << "printed all the same";
+                ++layoutPrints;
             }
 
             // The stored row holds what the cell shows, or a store names the cell and keeps what it had.
@@ -597,6 +625,8 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
             closeAll();
         }
     }
+    RecordProperty("layout prints", layoutPrints);
+    EXPECT_GT(layoutPrints, 0);
 }
 
 }  // namespace

@@ -18,9 +18,14 @@
 #include "customers/customerwindows.h"
 #include "customers/frmkokyaku.h"
 #include "customers/frmkokyakuedit.h"
+#include "customers/handoff.h"
 #include "customers/kokyaku.h"
 #include "customers/kokyakuform.h"
 #include "documents/jibaientry.h"
+#include "mail/addresswindows.h"
+#include "mail/fhagaki.h"
+#include "mail/ftack.h"
+#include "platform/appfolder.h"
 #include "platform/componentloader.h"
 #include "platform/components.h"
 #include "platform/formregistry.h"
@@ -581,6 +586,32 @@ Window masterEditor(const char* name, const char* what, qint32 code, const char*
             .compared = [table] { return std::vector<Compared>{rowsOf(table, "1 = 1")}; }};
 }
 
+// The postcard or label designer on the address layouts' first layout, whose margins older data
+// (or a hand in the file) left as texts that are no number: 基本更新 stores its header.
+template <class T>
+Window addressDesigner(const char* name, const char* what, const char* registered) {
+    return {.name = name,
+            .what = what,
+            .tweak = [](PassThrough& t) {
+                t.folder->openDatabase(QString::fromLatin1(tavro::files::LayoutAddress))
+                    ->execute(u("UPDATE DATA基本 SET mUE = '5e2', MLeft = 'abc' WHERE DID = 1"));
+                // The addressee the customer list hands over.
+                EXPECT_EQ(tavro::handoff::writeTempDat({{u("100-0001"), fullWidth(30), fullWidth(20), {}, u("山田太郎")}}), 1);
+            },
+            .open = [registered](PassThrough&) -> QWidget* {
+                tavro::registerAddressPrintWindows();
+                QWidget* w = tavro::findWindow(u(registered))->instance();
+                PassThrough::show(w);
+                return w;
+            },
+            .store = [](PassThrough&, QWidget* w) { static_cast<T*>(w)->Command10->click(); },
+            .compared = [] {
+                Compared header = rowsOf("DATA基本", "1 = 1");
+                header.database = QString::fromLatin1(tavro::files::LayoutAddress);
+                return std::vector<Compared>{header};
+            }};
+}
+
 // The console writes its date as the vehicle's last entry to the shop (its rule).
 const std::map<QString, QString> kConsoleDate{{u("車両マスター[0].前回入庫日"), u("20260401")}};
 // The insurance console's owner-name box is the vehicle's and the contract's covered owner: a
@@ -719,6 +750,7 @@ const Window kWindows[] = {
          return w;
      },
      .store = [](PassThrough&, QWidget* w) { static_cast<Nyukin*>(w)->Command2->click(); },
+     .said = {u("顧客コード 1　") + fullWidth(50) + u(" の入金 3件（合計 2,147,484,148円）を登録しました。")},
      .compared = [] { return std::vector<Compared>{rowsOf("入金マスター", "顧客コード = 1")}; }},
     {.name = "OilKeep",
      .what = "oil-keep register: the customer chosen, every row",
@@ -792,6 +824,9 @@ const Window kWindows[] = {
          return std::vector<Compared>{log, insurers, fileOf("Jibai.vsg")};
      },
      .againstFirstStore = true},
+    addressDesigner<FHAGAKI>("PostcardDesigner", "postcard designer: the layout's header, its margins stored as no number",
+                             "FHAGAKI"),
+    addressDesigner<FTACK>("LabelDesigner", "label designer: the layout's header, its margins stored as no number", "FTACK"),
     masterEditor<frm工賃参照>("LabourMaster", "labour master: every cell of a classification", 3, "工賃マスター"),
     masterEditor<frm部品参照>("PartsMaster", "parts master: every cell of a classification", 4, "部品マスター"),
     {.name = "FeeLists",

@@ -1,10 +1,12 @@
 #pragma once
 // The program started on a test's program folder as the shop starts it (Main with the program's
 // hooks): frame is its main window, which ends the process through pus_EndProcess.
+#include "platform/database.h"
 #include "platform/formregistry.h"
 #include "programhooks.h"
 #include "shell/frmmdi.h"
 #include "shell/moduletavro2.h"
+#include "slips/shopmaster.h"
 #include "platform/formregistry.h"
 #include "support/programfolder_fixture.h"
 #include "support/windowboxes.h"
@@ -30,6 +32,22 @@ inline void startTheProgram(tavro::test::ProgramFolder& folder, QPointer<frmMDI>
     frame = mainWindow();
     ASSERT_TRUE(frame);
     frame->endProcess = [] { pus_EndProcess(); };
+}
+
+// A small shop: customer 1 (山田太郎) with its vehicle 5 due in April, a labour classification 1
+// (車検) and a parts classification 1 (油脂) with an item each.
+inline void fillSmallShop(tavro::Database& db) {
+    auto u = [](const char* s) { return QString::fromUtf8(s); };
+    db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1) VALUES (1, ?, ?, '105-0011', ?)"),
+               {u("山田太郎"), u("ﾔﾏﾀﾞﾀﾛｳ"), u("東京都港区")});
+    db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 登録番号, 車両番号, 車検満了日, 車名) VALUES (5, 1, ?, 1234, 20260415, ?)"),
+               {u("品川500あ1234"), u("カローラ")});
+    namespace sm = tavro::shopmaster;
+    QString error;
+    ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Labour, {{1, u("車検")}}, &error));
+    sm::rewriteItems(db, sm::Kind::Labour, 1, {{u("車検整備"), u("20000"), u("外税")}});
+    ASSERT_TRUE(sm::rewriteClassifications(db, sm::Kind::Parts, {{1, u("油脂")}}, &error));
+    sm::rewriteItems(db, sm::Kind::Parts, 1, {{u("エンジンオイル"), u("1200"), u("外税")}});
 }
 
 // Posted deletes and events run, as the event loop runs them between two things the clerk does.

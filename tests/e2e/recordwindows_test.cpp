@@ -13,6 +13,7 @@
 // one), with a customer typed by mistake and then corrected: the slip's car, its values and the
 // total stay, and 登録 stores them. The editor's commands that bring a customer and the screens'
 // commands that open the editor are found from the program; each must have its row.
+#include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "customers/frmjin001.h"
 #include "documents/jibaientry.h"
@@ -446,6 +447,39 @@ TEST_F(RecordWindows, AWindowAskedForAgainShowsTheRecordChosenNow) {
         EXPECT_TRUE(used.count(&r)) << "a row no command reaches: " << r.window;
 }
 
+// ---- the customer list after a window over it ----
+
+// The customer list comes back to the front after the insurance console, opened from the toolbar
+// over it, made a car for the customer chosen in the list: the car is listed at once, and the
+// vehicle the clerk chose stays chosen.
+TEST_F(RecordWindows, TheCustomerListShowsACarMadeWhileItWasCovered) {
+    auto* list = static_cast<frmJin001*>(screen(u("frmJin001")));
+    ASSERT_TRUE(list);
+    screenRow(u("frmJin001")).choose(list, kFirst);
+    ASSERT_EQ(list->vsF->rows(), 2);
+    ASSERT_EQ(list->selectedSyaryo(), kFirst.vehicle);
+    bool made = false;
+    tavro::test::whenModal<frm任意保険顧客>([&](frm任意保険顧客* console) {
+        tavro::test::registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = kFirst.code; });
+        console->Command2->click();  // 顧客参照
+        console->line(u("txt登録番号"))->setText(u("品川500い9999"));
+        folder->answers({tavro::vbYes, tavro::vbYes, tavro::vbYes});
+        console->cmdFkey[0]->click();  // F1
+        made = folder->db().scalar(u("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = ?"), {kFirst.code}).toInt() == 2;
+        folder->answers({tavro::vbYes});
+        console->cmdFkey[9]->click();  // F10
+    });
+    frame->TlbMain_ButtonClick(u("bHOKEN"));
+    // The console closed, the desktop gives the main window back the focus.
+    QApplication::setActiveWindow(frame.get());
+    settle();
+    ASSERT_TRUE(made) << folder->prompts().join(u'|').toStdString();
+    EXPECT_EQ(list->vsF->rows(), 3);
+    EXPECT_TRUE(everythingShown(list).contains(u("9999"))) << everythingShown(list).toStdString();
+    EXPECT_EQ(list->selectedSyaryo(), kFirst.vehicle);
+    EXPECT_EQ(g_SyaryoID, kFirst.vehicle);
+}
+
 // ---- the slip editor's customer ----
 
 // A way a customer reaches a slip: the slip it leaves in the editor (customer 1 and its car 11
@@ -604,10 +638,23 @@ TEST_F(RecordWindows, ACustomerTypedByMistakeAndCorrectedLeavesTheSlipItsCar) {
     for (const Way& w : kWays)
         if (u(w.key) != u("older slip")) EXPECT_TRUE(ways.contains(u(w.key))) << "no longer found: " << w.key;
 
+    // The mistake, and the slip's own customer typed or picked back. A mistake may go as far as a
+    // car of the customer typed by mistake picked for the slip.
     const struct {
         const char* what;
         void (*choose)(frm整備伝票*, int);
-    } corrections[] = {{"typed", typeCustomer}, {"picked with 検索", pickCustomer}};
+        void (*back)(frm整備伝票*, int);
+        bool carPicked = false;
+    } corrections[] = {{"typed", typeCustomer, typeCustomer},
+                       {"picked with 検索", pickCustomer, pickCustomer},
+                       {"typed, and that customer's car picked with 検索",
+                        [](frm整備伝票* e, int code) {
+                            typeCustomer(e, code);
+                            tavro::test::registerStub(u("SyaryoWindows"), [](QWidget*) { g_PickSyaryoID = kSecond.vehicle; });
+                            e->Command16->click();
+                            settle();
+                        },
+                        typeCustomer, true}};
     for (const Way& way : kWays) {
         for (const auto& correction : corrections) {
             SCOPED_TRACE(std::string(way.what) + ", the mistake " + correction.what);
@@ -643,10 +690,15 @@ TEST_F(RecordWindows, ACustomerTypedByMistakeAndCorrectedLeavesTheSlipItsCar) {
 
             correction.choose(e, kSecond.code);
             EXPECT_EQ(e->KokyakuName->text(), u(kSecond.name));
-            EXPECT_EQ(e->SyaryoCode->text(), "0");
-            EXPECT_EQ(e->Syamei->text(), QString());
-            EXPECT_EQ(e->Soukou->value(), 0);
-            correction.choose(e, kFirst.code);
+            if (correction.carPicked) {
+                EXPECT_EQ(e->SyaryoCode->text(), QString::number(kSecond.vehicle));
+                EXPECT_EQ(e->Syamei->text(), u(kSecond.car));
+            } else {
+                EXPECT_EQ(e->SyaryoCode->text(), "0");
+                EXPECT_EQ(e->Syamei->text(), QString());
+                EXPECT_EQ(e->Soukou->value(), 0);
+            }
+            correction.back(e, kFirst.code);
             EXPECT_EQ(e->KokyakuName->text(), u(kFirst.name));
             expectTheSlipsCar();
 

@@ -23,6 +23,7 @@
 #include "support/programfolder_fixture.h"
 #include "support/screenchecks.h"
 #include "support/stubwindows.h"
+#include "support/windowboxes.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -47,6 +48,8 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <map>
 
 namespace {
 
@@ -413,4 +416,57 @@ TEST_F(Screens, AReportPreviewOpensInsideTheFrame) {
                                         tavro::reports::Selection(QStringLiteral("請求合計マスター.伝票番号"), QStringLiteral("="), 1)};
     const tavro::reports::ReportResult r = tavro::reports::runReport(job, tavro::reports::Output::Preview, {}, frame);
     EXPECT_TRUE(shown) << r.error.toStdString();
+}
+
+// A line or panel that a window shows later (a note after a delete, a panel uncovered) takes a
+// place kept for it: no command moves from under the pointer. Every registered window is opened,
+// and each part of it that waits hidden in its layout is shown in turn; a part that moves one of
+// the window's commands must be one the clerk asked for, with its row here.
+TEST_F(Screens, APartShownLaterMovesNoCommand) {
+    // Parts shown on a command of their own that lays the window out anew, with why.
+    const std::map<QString, const char*> asked = {
+        {u("frmPrnA4SET/SSTab1"), "the layout settings, shown and hidden again by 書式設定"},
+        {u("frmPrnJIBAI/SSTab1"), "the layout settings, shown and hidden again by 書式設定"},
+        {u("frm軽車検/SSTab1"), "the layout settings, shown and hidden again by 書式設定"},
+        {u("frm軽車検申請管理/SSTab1"), "the layout settings, shown and hidden again by 書式設定"},
+    };
+    ASSERT_NO_FATAL_FAILURE(writeOpenersHandOffs(*folder));
+    QStringList moving, parts;
+    forEachRegisteredWindow(*folder, frame, [&](const QString& name, QWidget* w) {
+        QList<QPointer<QWidget>> hidden;
+        for (QWidget* c : w->findChildren<QWidget*>()) {
+            QWidget* parent = c->parentWidget();
+            if (!c->isWindow() && c->isHidden() && !qobject_cast<QAbstractButton*>(c) && parent && parent->isVisible() &&
+                parent->layout() && parent->layout()->indexOf(c) >= 0)
+                hidden << c;
+        }
+        auto places = [w] {
+            QMap<QString, QPoint> at;
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (b->isVisible()) at[b->text().simplified() + u'(' + b->objectName() + u')'] = b->mapTo(w, QPoint());
+            return at;
+        };
+        for (const QPointer<QWidget>& part : hidden) {
+            if (!part) continue;
+            const QString named = name + u'/' + (part->objectName().isEmpty() ? QString::fromLatin1(part->metaObject()->className())
+                                                                              : part->objectName());
+            parts << named;
+            const QMap<QString, QPoint> before = places();
+            part->show();
+            if (w->layout()) w->layout()->activate();
+            settle();
+            const QMap<QString, QPoint> after = places();
+            QStringList moved;
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                if (after.contains(it.key()) && after[it.key()] != it.value()) moved << it.key();
+            if (!moved.isEmpty() && !asked.count(named)) moving << named + QStringLiteral(" moves ") + moved.join(u", ");
+            if (!moved.isEmpty()) parts << named + QStringLiteral(" (moves)");
+            if (part) part->hide();
+            settle();
+        }
+    });
+    RecordProperty("parts shown later", parts.join(u", ").toStdString());
+    EXPECT_EQ(moving.join(u'\n').toStdString(), "");
+    for (const auto& [named, why] : asked)
+        EXPECT_TRUE(parts.contains(named + QStringLiteral(" (moves)"))) << "a row no part answers to: " << named.toStdString();
 }

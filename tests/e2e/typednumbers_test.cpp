@@ -251,7 +251,18 @@ protected:
     QPointer<Kokyaku> small;  // (deletes itself when closed)
 };
 
-enum Outcome { Stored, NotNumber, OutOfRange };
+// What becomes of a text: stored, or refused as what is wrong with it.
+enum Outcome { Stored, NotNumber, OutOfRange, NotWhole, Negative };
+
+// The message a refusal names its caption in.
+QString refusal(Outcome outcome) {
+    switch (outcome) {
+    case NotNumber: return u("「%1」は数値で入力して下さい。");
+    case NotWhole: return u("「%1」は整数で入力して下さい。");
+    case Negative: return u("「%1」にマイナスの数値は入力できません。");
+    default: return u("「%1」の数値が範囲外のため登録できません。");
+    }
+}
 
 TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
     const struct {
@@ -266,7 +277,7 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         // A minus typed first stays: a credit is not a debt. A labour rate is never negative.
         {"customer editor", "txt請求残高", "-5000", "請求残高", Stored, -5000},
         {"customer editor", "txt請求残高", "－５０００", "請求残高", Stored, -5000},
-        {"customer editor", "txtKouTin", "-5000", "工賃単価", OutOfRange, {}, "工賃単価"},
+        {"customer editor", "txtKouTin", "-5000", "工賃単価", Negative, {}, "工賃単価"},
         {"customer editor", "txtKouTin", "2147483648", "工賃単価", OutOfRange, {}, "工賃単価"},
         {"customer editor", "txt請求残高", "3e9", "請求残高", NotNumber, {}, "請求残高"},
         {"customer editor", "txt締日", "1e5", "締め日", NotNumber, {}, "締日"},
@@ -282,15 +293,21 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"customer editor", "txt_SEIREKI", "99999", "生年月日", OutOfRange, {}, "生年月日の年"},
         {"console", "txt請求残高", "3e9", "請求残高", NotNumber, {}, "請求残高"},
         {"console", "txt請求残高", "-3,000", "請求残高", Stored, -3000},
-        {"console", "txtKouTin", "－５０００", "工賃単価", OutOfRange, {}, "工賃単価"},
+        {"console", "txtKouTin", "－５０００", "工賃単価", Negative, {}, "工賃単価"},
         {"console", "txt締日", "20日", "締め日", NotNumber, {}, "締日"},
         {"console", "txt割引率", "１００", "部品割引率", Stored, 100},
-        {"console", "txt割引率", "-1", "部品割引率", OutOfRange, {}, "部品割引率"},
+        {"console", "txt割引率", "-1", "部品割引率", Negative, {}, "部品割引率"},
         {"console", "txt割引率", "150%", "部品割引率", NotNumber, {}, "部品割引率"},
         {"console", "txt割引率", "1e309", "部品割引率", NotNumber, {}, "部品割引率"},
         {"console", "txtKouTin", "2,147,483,648", "工賃単価", OutOfRange, {}, "工賃単価"},
-        {"console", "txt締日", "-32769", "締め日", OutOfRange, {}, "締日"},
-        {"console", "txt締日", "-1", "締め日", OutOfRange, {}, "締日"},
+        {"console", "txt締日", "-32769", "締め日", Negative, {}, "締日"},
+        {"console", "txt締日", "-1", "締め日", Negative, {}, "締日"},
+        // A fraction in a whole field is said to be one, in each window that keeps the closing day.
+        {"customer editor", "txt締日", "1.5", "締め日", NotWhole, {}, "締日"},
+        {"console", "txt締日", "1.5", "締め日", NotWhole, {}, "締日"},
+        {"small customer form", "Sime", "1.5", "締め日", NotWhole, {}, "請求締め日"},
+        {"small customer form", "Sime", "２０", "締め日", Stored, 20},
+        {"small customer form", "ZanKin", "1.5", "請求残高", NotWhole, {}, "請求残高"},
         {"console", "txt請求残高", "2,147,483,647", "請求残高", Stored, 2147483647},
         {"console", "txt請求残高", "-3,000,000,000", "請求残高", OutOfRange, {}, "請求残高"},
         {"small customer form", "ZanKin", "-1,500", "請求残高", Stored, -1500},
@@ -302,10 +319,11 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"insurance console", "txt請求残高", "3e9", "請求残高", NotNumber, {}, "請求残高"},
         {"vehicle form", "txt走行距離", "45,000", "走行距離", Stored, 45000},
         {"vehicle form", "txt走行距離", "１２３４５", "走行距離", Stored, 12345},
-        {"vehicle form", "txt走行距離", "-5", "走行距離", OutOfRange, {}, "走行距離"},
+        {"vehicle form", "txt走行距離", "-5", "走行距離", Negative, {}, "走行距離"},
+        {"vehicle form", "txt走行距離", "45000.5", "走行距離", NotWhole, {}, "走行距離"},
         {"vehicle form", "txt走行距離", "5e2", "走行距離", NotNumber, {}, "走行距離"},
         {"vehicle form", "txt走行距離", "2,147,483,648", "走行距離", OutOfRange, {}, "走行距離"},
-        {"vehicle form", "Text6(0)", "-1", "周期", OutOfRange, {}, "周期"},
+        {"vehicle form", "Text6(0)", "-1", "周期", Negative, {}, "周期"},
         {"vehicle form", "txt登録番号", "9999", "車両番号", Stored, 9999},  // a plate's four digits
         {"vehicle form", "txt登録番号", "12345", "車両番号", OutOfRange, {}, "番号"},
         {"vehicle form", "txt_定員(13)", "255", "乗車定員", Stored, 255},
@@ -313,18 +331,19 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
         {"vehicle form", "txt_定員(13)", "5e2", "乗車定員", NotNumber, {}, "乗車定員"},
         {"vehicle form", "txt_重量(21)", "32,767", "車両重量", Stored, 32767},
         {"vehicle form", "txt_重量(21)", "1e309", "車両重量", NotNumber, {}, "車輌重量"},
-        {"vehicle form", "txt_重量(21)", "-1", "車両重量", OutOfRange, {}, "車輌重量"},
+        {"vehicle form", "txt_重量(21)", "-1", "車両重量", Negative, {}, "車輌重量"},
         {"vehicle form", "txt_排気量(15)", "32.767", "排気量", Stored, 32767},
         {"vehicle form", "txt_排気量(15)", "32.768", "排気量", OutOfRange, {}, "総排気量"},
         {"compulsory insurance", "Text5", "25", "期間", Stored, 25},
         {"compulsory insurance", "Text5", "２４", "期間", Stored, 24},
         {"compulsory insurance", "Text5", "99999999999", "期間", OutOfRange, {}, "期間"},
-        {"compulsory insurance", "Text5", "-12", "期間", OutOfRange, {}, "期間"},
+        {"compulsory insurance", "Text5", "-12", "期間", Negative, {}, "期間"},
         {"compulsory insurance", "Text5", "25ヶ月", "期間", NotNumber, {}, "期間"},
         {"payments", "Kin_0", "1,500", "入金額", Stored, 1500},
         {"payments", "Kin_0", "１５００", "入金額", Stored, 1500},
         {"payments", "Kin_0", "1500円", "入金額", NotNumber, {}, "1件目の入金額"},
         {"payments", "Kin_0", "-", "入金額", NotNumber, {}, "1件目の入金額"},
+        {"payments", "Kin_0", "-5", "入金額", Negative, {}, "1件目の入金額"},
         {"labour master", "", "1,200", "工賃", Stored, 1200},
         {"labour master", "", "-500", "工賃", Stored, -500},
         {"labour master", "", "1200円", "工賃", NotNumber, {}, "1行目の工賃"},
@@ -354,9 +373,7 @@ TEST_F(TypedNumbers, EachTextIsStoredAsTypedOrRefusedWithItsFieldsMessage) {
             if (!w.done.isEmpty()) EXPECT_TRUE(said.contains(w.done)) << said.join(u'|').toStdString();
             EXPECT_FALSE(said.join(u'|').contains(u("数値"))) << said.join(u'|').toStdString();
         } else {
-            const QString message = c.outcome == NotNumber ? u("「%1」は数値で入力して下さい。")
-                                                           : u("「%1」の数値が範囲外のため登録できません。");
-            EXPECT_TRUE(said.contains(message.arg(u(c.caption)))) << said.join(u'|').toStdString();
+            EXPECT_TRUE(said.contains(refusal(c.outcome).arg(u(c.caption)))) << said.join(u'|').toStdString();
             if (!w.done.isEmpty()) EXPECT_FALSE(said.contains(w.done));
             EXPECT_EQ(w.stored(u(c.column)), before);
         }
@@ -530,6 +547,13 @@ void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString&
     // What the box took is what was typed, but for keys it refused as they were typed (beyond
     // its length, or no part of a number): never other digits.
     EXPECT_TRUE(digitsOf(text).startsWith(digitsOf(shown))) << "shows " << shown.toStdString();
+    // A minus or a point is never left out while the digits around it are taken: that would be
+    // another number. The box takes it, and a number its field cannot hold is refused by name.
+    const QString typedText = tavro::normalizeNumberText(text).trimmed(), shownText = tavro::normalizeNumberText(shown).trimmed();
+    if (typedText.startsWith(u'-') && !digitsOf(shown).isEmpty())
+        EXPECT_TRUE(shownText.startsWith(u'-')) << "the minus left out: shows " << shown.toStdString();
+    if (const qsizetype point = typedText.indexOf(u'.'); point >= 0 && !shownText.contains(u'.'))
+        EXPECT_LE(digitsOf(shown).size(), digitsOf(typedText.left(point)).size()) << "the point left out: shows " << shown.toStdString();
     folder->clearMsgBoxes();
     w.store(window);
     const QStringList said = folder->prompts();
@@ -538,6 +562,13 @@ void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString&
     std::optional<double> n = shown.trimmed().isEmpty() ? std::optional<double>(0) : numberIn(shown);
     if (n && k.litres && shown.contains(u'.')) n = *n * 1000;
     const bool fits = n && *n >= k.min && *n <= k.max && (k.fraction || *n == std::floor(*n));
+    // What a refusal says is wrong: no number, a fraction in a whole field, a minus where the
+    // field keeps none, a payment of nothing, or a number beyond the field.
+    const QString fault = !n                                   ? u("は数値で入力して下さい。")
+                          : !k.fraction && *n != std::floor(*n) ? u("は整数で入力して下さい。")
+                          : *n < 0 && k.min >= 0                ? u("にマイナスの数値は入力できません。")
+                          : *n == 0 && k.min > 0                ? u("が入力されていません。")
+                                                                : u("の数値が範囲外のため登録できません。");
     if (n) n = *n * k.unit;
     const bool grouped = tavro::normalizeNumberText(shown).contains(u',');
     const QVariant now = w.stored(table, column);
@@ -549,6 +580,7 @@ void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString&
     } else {
         EXPECT_EQ(now, before) << "stored " << now.toString().toStdString();
         EXPECT_FALSE(said.isEmpty()) << "refused without a word";
+        if (!grouped) EXPECT_TRUE(saidText.contains(*k.says ? u(k.says) : fault)) << "said " << saidText.toStdString() << ", not what is wrong";
         if (!w.done.isEmpty()) EXPECT_FALSE(said.contains(w.done)) << saidText.toStdString();
     }
     EXPECT_TRUE(opened.isEmpty()) << "opened " << opened.join(u", ").toStdString();

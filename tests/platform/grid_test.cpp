@@ -196,6 +196,25 @@ TEST(Grid, SortsRowsByValue) {
     EXPECT_EQ(g.model()->headerData(0, Qt::Horizontal).toString(), u("番号"));
 }
 
+// A number typed in the full-width forms of the input method is shown, and sorted, as the number
+// it is; the cell keeps the text it was given. Other texts are shown as they stand.
+TEST(Grid, FullWidthNumbersShowAsTheNumbersTheyAre) {
+    Grid g;
+    g.setCols(2);
+    g.setRows(1);
+    g.setColDataType(1, Grid::Number);
+    for (const char* amount : {"１，２００", "300", "３個", "－５"}) g.addItem(u("\t") + u(amount));
+    auto shown = [&g](int r, int c) { return g.model()->index(r, c).data(Qt::DisplayRole).toString(); };
+    EXPECT_EQ(shown(1, 1), u("1,200"));
+    EXPECT_EQ(g.textMatrix(1, 1), u("１，２００"));
+    EXPECT_EQ(shown(3, 1), u("３個"));
+    EXPECT_EQ(shown(4, 1), u("-5"));
+    g.setTextMatrix(1, 0, u("１２"));
+    EXPECT_EQ(shown(1, 0), u("１２"));  // a text column shows what it holds
+    g.sortRows(1, g.rows() - 1, 1, 1, true);
+    EXPECT_EQ(column(g, 1), (QStringList{QString(), u("－５"), u("３個"), "300", u("１，２００")}));
+}
+
 // A list filled in one step, filled again shorter, emptied: the rows are exactly those handed
 // over, the caption row and column settings stay, and a fill that fails changes nothing.
 TEST(Grid, FillRowsReplacesTheRowsBelowTheCaptions) {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 
 namespace sm = tavro::shopmaster;
 using namespace slips_test;
@@ -97,6 +98,32 @@ TEST_F(BunruiTest, AnEmptyListStartsAtCodeOne) {
     w->Command2->click();
     EXPECT_EQ(stored(sm::Kind::Parts), (QStringList{"1:消耗品"}));
     EXPECT_TRUE(stored(sm::Kind::Labour).isEmpty());
+}
+
+// The code a new row's NO box fills in is typed over however the box is entered, by a click (the
+// press placing the cursor after the focus came) or by Enter: typing the number it shows gives
+// that number, never the number twice ("22").
+TEST_F(BunruiTest, TheCodeFilledInIsTypedOver) {
+    storeClasses(sm::Kind::Labour, 1);
+    auto* w = open<KotinBunrui>();
+    tavro::NumberEdit* second = w->BunruiCode[1];
+    QTest::mouseClick(second, Qt::LeftButton, {}, QPoint(second->width() - 4, second->height() / 2));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), second);
+    EXPECT_EQ(second->text(), QStringLiteral("2"));
+    QTest::keyClicks(second, "2");
+    EXPECT_EQ(second->text(), QStringLiteral("2"));
+    key(Qt::Key_Return);
+    tavro::test::typeText(w->BunruiMei[1], QStringLiteral("足回り"));
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), w->BunruiCode[2]);
+    EXPECT_EQ(w->BunruiCode[2]->text(), QStringLiteral("3"));
+    QTest::keyClicks(w->BunruiCode[2], "7");
+    key(Qt::Key_Return);
+    tavro::test::typeText(w->BunruiMei[2], QStringLiteral("電装"));
+    w->Command2->click();
+    EXPECT_EQ(stored(sm::Kind::Labour), (QStringList{"1:分類1", "2:足回り", "7:電装"}));
 }
 
 TEST_F(BunruiTest, LeavingTheTenthNameScrollsOneRow) {

@@ -51,7 +51,8 @@ TEST_F(NyukinTest, BoundOpeningShowsStoredPaymentsInStoredOrderAndTheBalance) {
     // A new complete entry is saved after the stored ones; reopening shows the same order.
     entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
     w->Command2_Click();
-    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+    // 登録 says what it stored.
+    EXPECT_EQ(prompts(*folder), QStringList{QStringLiteral("顧客コード 1　山田太郎 の入金 5件（合計 18,700円）を登録しました。")});
     EXPECT_EQ(stored(1), (QStringList{"20260430,2,5000", "20260305,0,3000", "20260412,1,2000", "20260410,3,8000",
                                       "20260501,0,700"}));
     EXPECT_EQ(w->kokyaku->currentText(), QString());
@@ -73,8 +74,11 @@ TEST_F(NyukinTest, TheHandedCustomerStaysWhateverBlanksItsStoredNameHas) {
         EXPECT_EQ(w->Zankin->text(), QStringLiteral("-7,777"));
         ASSERT_EQ(w->list().count(), 1);
         entry(w, 1, QStringLiteral("20260502"), 3, QStringLiteral("223"));
+        folder->clearMsgBoxes();
         w->Command2_Click();
-        EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+        EXPECT_EQ(prompts(*folder).size(), 1);
+        EXPECT_TRUE(prompts(*folder).value(0).endsWith(QStringLiteral("の入金 2件（合計 8,000円）を登録しました。")))
+            << prompts(*folder).join(u'|').toStdString();
         EXPECT_EQ(stored(2), (QStringList{"20260401,0,7777", "20260502,3,223"}));
         EXPECT_EQ(stored(1).size(), 4);
         tavro::unload<Nyukin>();
@@ -153,7 +157,7 @@ TEST_F(NyukinTest, PassingThroughTheCustomerBoxKeepsThePaymentsTyped) {
     EXPECT_EQ(w->list().count(), 4);
     EXPECT_EQ(w->Zankin->text(), balance);
     w->Command2_Click();
-    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+    EXPECT_EQ(prompts(*folder), QStringList{QStringLiteral("顧客コード 1　山田太郎 の入金 4件（合計 13,700円）を登録しました。")});
     EXPECT_EQ(stored(1), (QStringList{"20260305,0,3000", "20260412,1,2000", "20260410,3,8000", "20260501,0,700"}));
 
     w->kokyaku->clearEditText();
@@ -214,6 +218,8 @@ TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth)
     w->Vs->setValue(4);
     click(w->Kin[2]);
     click(w->Command3);
+    // The buttons where the clerk sees them before the delete.
+    const QPoint place = w->Command2->mapTo(w, w->Command2->rect().center());
     folder->answer(tavro::vbYes);
     w->Command3_Click();
     // The question names the payment it deletes, as its row shows it.
@@ -235,9 +241,11 @@ TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth)
     EXPECT_EQ(w->list().count(), 12);
     folder->clearMsgBoxes();
 
-    // The blank entry drops at the save; the rest are stored in list order.
-    w->Command2_Click();
-    EXPECT_TRUE(prompts(*folder).isEmpty());
+    // The red line that appeared moved no button: a click where 登録 was stores. The blank entry
+    // drops at the save; the rest are stored in list order, and 登録 says so.
+    EXPECT_EQ(w->Command2->mapTo(w, w->Command2->rect().center()), place);
+    QTest::mouseClick(w->childAt(place), Qt::LeftButton);
+    EXPECT_EQ(prompts(*folder), QStringList{QStringLiteral("顧客コード 3　鈴木一郎 の入金 11件（合計 7,100円）を登録しました。")});
     const QStringList rows = stored(3);
     ASSERT_EQ(rows.size(), 11);
     EXPECT_EQ(rows[6], QStringLiteral("20260508,0,800"));

@@ -162,6 +162,61 @@ TEST_F(MasterEditorTest, ATransferNamesAPriceThatIsNotANumber) {
     EXPECT_EQ(grid->textMatrix(1, 12), QStringLiteral("1050"));
 }
 
+// Items typed and not stored: 工賃分類編集, which ends the window's showing, asks first, naming the
+// classification (No the default). No keeps the window with what was typed; Yes gives it up for
+// the classification editor, and the window comes back as stored.
+TEST_F(MasterEditorTest, TheClassificationEditorAsksBeforeItemsTypedAreGivenUp) {
+    const QString question = QStringLiteral("工賃分類「車検」の項目に登録していない入力があります。\r\n入力を破棄して、工賃分類編集を開きますか？");
+    QStringList seen;
+    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+        auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
+        ASSERT_TRUE(editor->chooseCode(1));
+        editor->vsFGrid->addItem(QString());
+        editor->vsFGrid->setTextMatrix(4, 2, QStringLiteral("オイル交換"));
+        editor->vsFGrid->setTextMatrix(4, 3, QStringLiteral("1500"));
+        folder->clearMsgBoxes();
+        folder->answer(tavro::vbNo);
+        QTest::mouseClick(editor->Command5, Qt::LeftButton);
+        EXPECT_EQ(prompts(*folder), QStringList{question});
+        ASSERT_EQ(folder->msgBoxes().size(), 1);
+        EXPECT_EQ(folder->msgBoxes()[0].buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->vsFGrid->textMatrix(4, 2), QStringLiteral("オイル交換"));
+
+        whenModal(QStringLiteral("KotinBunrui"), [&](QWidget* b) {
+            seen << QStringLiteral("classes");
+            whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* again) {
+                auto* e2 = static_cast<tavro::slips::ShopMasterEditor*>(again);
+                EXPECT_TRUE(e2->chooseCode(1));
+                seen << itemNames(e2).join(u',');
+                QTest::mouseClick(e2->Command2, Qt::LeftButton);
+            });
+            QTest::mouseClick(static_cast<KotinBunrui*>(b)->Command1, Qt::LeftButton);
+        });
+        folder->answer(tavro::vbYes);
+        QTest::mouseClick(editor->Command5, Qt::LeftButton);
+    });
+    tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
+    EXPECT_EQ(seen, (QStringList{"classes", "車検整備,ロードテスト,書類作成"}));
+
+    // Nothing typed (or all of it stored): no question.
+    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+        auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
+        ASSERT_TRUE(editor->chooseCode(2));
+        editor->vsFGrid->setTextMatrix(1, 3, QStringLiteral("2500"));
+        QTest::mouseClick(editor->Cmd登録, Qt::LeftButton);
+        folder->clearMsgBoxes();
+        whenModal(QStringLiteral("KotinBunrui"), [](QWidget* b) { QTest::mouseClick(static_cast<KotinBunrui*>(b)->Command2, Qt::LeftButton); });
+        whenModal(QStringLiteral("frm工賃参照"), [](QWidget* again) {
+            QTest::mouseClick(static_cast<tavro::slips::ShopMasterEditor*>(again)->Command2, Qt::LeftButton);
+        });
+        QTest::mouseClick(editor->Command5, Qt::LeftButton);
+    });
+    tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
+    EXPECT_EQ(prompts(*folder), QStringList{});
+    EXPECT_EQ(storedItems(sm::Kind::Labour, 2), QStringList{QStringLiteral("タイヤ交換:2500:1")});
+}
+
 TEST_F(MasterEditorTest, ClassificationEditorReopensSlipModeWithTheSameSlip) {
     // A slip with three lines; the labour window from row 3, reopened after the classification
     // editor, still hands its items to that slip.

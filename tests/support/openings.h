@@ -52,7 +52,7 @@ public:
         m_closer.setInterval(10);
         QObject::connect(&m_closer, &QTimer::timeout, [this] {
             QWidget* m = QApplication::activeModalWidget();
-            if (!m || dynamic_cast<StandIn*>(m)) return;
+            if (!m || m == m_own || dynamic_cast<StandIn*>(m)) return;
             m_opened->push_back({QString::fromLatin1(m->metaObject()->className()), true, false});
             if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
             else m->close();
@@ -63,6 +63,9 @@ public:
         for (auto it = m_saved.cbegin(); it != m_saved.cend(); ++it) registerWindow(it.key(), it.value());
         for (const QPointer<QWidget>& w : *m_made) delete w.data();
     }
+
+    // The window being worked in, left open when it is modal itself.
+    void keep(QWidget* own) { m_own = own; }
 
     // What running the command opened, in order.
     QList<Opened> openedBy(const std::function<void()>& command) {
@@ -97,6 +100,7 @@ private:
     std::shared_ptr<QList<Opened>> m_opened;
     std::shared_ptr<QList<QPointer<QWidget>>> m_made = std::make_shared<QList<QPointer<QWidget>>>();
     QHash<QString, WindowEntry> m_saved;
+    QPointer<QWidget> m_own;
     QTimer m_closer;
 };
 

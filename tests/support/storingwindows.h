@@ -57,6 +57,7 @@ struct Kept {
     const char* asRow = "";   // a row of a list typed as its first row's box: that box
     const char* why = "";     // a box whose number no column keeps: what it is
     double unit = 1;          // the column keeps the number times this (tenths: 10)
+    const char* says = "";    // the window's own message for every number the field refuses, naming its range
 };
 
 constexpr double kLong = 2147483647.0;
@@ -331,7 +332,8 @@ inline std::vector<StoringWindow> StoringWindowsTest::storingWindows() {
                  [](QWidget* f) { clicked(static_cast<frmUser*>(f)->cmdOK); },
                  [this](const QString& table, const QString& column) { return scalar(u("SELECT %1 FROM %2").arg(column, table)); },
                  {},
-                 {{"TextZei", "T_基本設定.中古車消費税", 0, 100, true}}});
+                 {{.box = "TextZei", .column = "T_基本設定.中古車消費税", .min = 0, .max = 100, .fraction = true,
+                   .says = "消費税率は 0 から 100 までの数値で入力してください。"}}});
     // The slip editor: a new slip of customer 1.
     std::vector<Kept> slip = {
         {"Soukou", "請求合計マスター.走行距離", 0, kLong},

@@ -13,6 +13,7 @@
 #include "shell/windowregistry.h"
 #include "support/stubwindows.h"
 #include "support/typing.h"
+#include "support/windowboxes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -87,13 +88,9 @@ QList<QAbstractButton*> keyButtons(QWidget* window, bool keyboard) {
 // Every function key of every window the program registers: each key of its function-key bar,
 // each button of the bar, and each key a button's caption names, which the keyboard must press
 // as well as a click (a window whose captions name keys the keyboard does not reach is found so).
-std::vector<FunctionKey> functionKeysOfTheProgram() {
+std::vector<FunctionKey> functionKeysOfTheProgram(tavro::test::ProgramFolder& folder) {
     std::vector<FunctionKey> keys;
-    std::vector<QPointer<QWidget>> made;
-    for (const QString& name : tavro::registeredWindowNames()) {
-        QWidget* w = tavro::findWindow(name)->instance();
-        if (!w) continue;
-        made.emplace_back(w);
+    tavro::test::forEachRegisteredWindow(folder, nullptr, [&](const QString& name, QWidget* w) {
         std::set<int> named;
         for (const QAbstractButton* b : w->findChildren<QAbstractButton*>())
             if (const int n = keyNamed(b)) named.insert(n);
@@ -102,9 +99,8 @@ std::vector<FunctionKey> functionKeysOfTheProgram() {
             for (int i = 0; i < 10; ++i)
                 if (buttons[i] || (keyboard && named.count(i + 1))) keys.push_back({name, i + 1, keyboard});
         }
-    }
+    });
     tavro::unloadAllForms();
-    for (const QPointer<QWidget>& w : made) delete w.data();
     return keys;
 }
 
@@ -144,7 +140,8 @@ protected:
         CustomerTest::SetUp();
         tavro::printer().usePdf(folder->file(u("out.pdf")));
         tavro::programHooks().registerWindows();
-        subjects = functionKeysOfTheProgram();
+        ASSERT_NO_FATAL_FAILURE(tavro::test::writeOpenersHandOffs(*folder));
+        subjects = functionKeysOfTheProgram(*folder);
         // The windows the keys open stand in for themselves: each closes as soon as it is shown.
         for (const char* opened : {"frm保険IN", "frmPrnA4SET", "frm軽印刷選択", "frm整備伝票", "Toiawase", "Nyukin",
                                    "frm明細一覧"})

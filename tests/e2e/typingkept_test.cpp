@@ -158,6 +158,15 @@ protected:
             closeAll();
             return true;
         }
+        if (name != u("frm工賃参照") && name != u("frm部品参照")) {
+            {
+                tavro::test::OpenedWindow opened(*folder, frame, name, {.closeHelpers = false});
+                if (!opened.get()) return false;
+                work(opened.get());
+            }
+            closeAll();
+            return true;
+        }
         QPointer<QWidget> w = e->instance();
         if (!w) return false;
         if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);

@@ -29,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 
 namespace tavro {
 
@@ -95,6 +96,22 @@ QChar laidOutChar(QChar c) {
     return c.toCaseFolded();
 }
 
+// How many characters two texts share at their start (up to `limit`), and at their end after
+// that start, characters compared by `same`.
+template <class Same = std::equal_to<QChar>>
+qsizetype commonStart(const QString& a, const QString& b, qsizetype limit = -1, Same same = {}) {
+    const qsizetype most = limit < 0 ? std::min(a.size(), b.size()) : std::min({a.size(), b.size(), limit});
+    qsizetype n = 0;
+    while (n < most && same(a[n], b[n])) ++n;
+    return n;
+}
+template <class Same = std::equal_to<QChar>>
+qsizetype commonEnd(const QString& a, const QString& b, qsizetype start, Same same = {}) {
+    qsizetype n = 0;
+    while (n < a.size() - start && n < b.size() - start && same(a[a.size() - 1 - n], b[b.size() - 1 - n])) ++n;
+    return n;
+}
+
 // The characters of a text after a place, separators not counted.
 int charsFrom(const QString& text, qsizetype from, const QString& separators) {
     int n = 0;
@@ -108,12 +125,9 @@ int charsFrom(const QString& text, qsizetype from, const QString& separators) {
 int cursorAfterLayout(const QString& before, int cursor, const QString& after, const QString& separators) {
     cursor = std::clamp<int>(cursor, 0, int(before.size()));
     // The part the layout left alone: a common start and a common end.
-    qsizetype head = 0;
-    while (head < before.size() && head < after.size() && laidOutChar(before[head]) == laidOutChar(after[head])) ++head;
-    qsizetype tail = 0;
-    while (tail < before.size() - head && tail < after.size() - head &&
-           laidOutChar(before[before.size() - 1 - tail]) == laidOutChar(after[after.size() - 1 - tail]))
-        ++tail;
+    const auto same = [](QChar x, QChar y) { return laidOutChar(x) == laidOutChar(y); };
+    const qsizetype head = commonStart(before, after, -1, same);
+    const qsizetype tail = commonEnd(before, after, head, same);
     if (cursor <= head) return cursor;
     if (cursor >= before.size() - tail) return int(after.size() - (before.size() - cursor));
     // In the changed part: as many characters after it as before, right after the one before it.
@@ -139,16 +153,9 @@ namespace {
 qsizetype editStart(const QString& before, const QString& after, int cursorAfter) {
     cursorAfter = std::clamp<int>(cursorAfter, 0, int(after.size()));
     const qsizetype tail = after.size() - cursorAfter;
-    if (tail > before.size() || before.right(tail) != after.right(tail)) {
-        // Not an edit at the cursor: the common start of the two texts.
-        qsizetype head = 0;
-        while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
-        return head;
-    }
-    const qsizetype room = std::min<qsizetype>(before.size() - tail, cursorAfter);
-    qsizetype head = 0;
-    while (head < room && before[head] == after[head]) ++head;
-    return head;
+    // Not an edit at the cursor: the common start of the two texts.
+    if (tail > before.size() || before.right(tail) != after.right(tail)) return commonStart(before, after);
+    return commonStart(before, after, std::min<qsizetype>(before.size() - tail, cursorAfter));
 }
 
 }  // namespace
@@ -320,12 +327,8 @@ private:
         Edit e;
         e.head = editStart(before, after, cursorAfter);
         e.tail = after.size() - std::max<qsizetype>(cursorAfter, e.head);
-        if (e.tail < 0 || e.tail > before.size() - e.head || before.right(e.tail) != after.right(e.tail)) {
-            e.tail = 0;
-            while (e.tail < before.size() - e.head && e.tail < after.size() - e.head &&
-                   before[before.size() - 1 - e.tail] == after[after.size() - 1 - e.tail])
-                ++e.tail;
-        }
+        if (e.tail < 0 || e.tail > before.size() - e.head || before.right(e.tail) != after.right(e.tail))
+            e.tail = commonEnd(before, after, e.head);
         e.inserted = after.mid(e.head, after.size() - e.head - e.tail);
         return e;
     }

@@ -40,7 +40,6 @@ void selectCode(QComboBox* box, qint32 code) {
         }
 }
 
-
 // Zero-padded to `digits` when the box holds a whole non-negative number; else as it is.
 void padNumber(QLineEdit* e, int digits) {
     if (!e) return;

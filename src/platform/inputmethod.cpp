@@ -249,9 +249,9 @@ public:
         return handler;
     }
 
-    // Sees the box's events before the window's own handlers do: a composition is in the box's
-    // text before the window's rules for leaving the box read it. (Installing again moves a
-    // handler to the front.)
+    // Sees the box's events before the window's own handlers do: they read what reaches a closed
+    // box in half width, and its answer to the input method. (Installing again moves a handler to
+    // the front.)
     void first() { m_box->installEventFilter(this); }
 
     bool closed = false;
@@ -269,7 +269,7 @@ protected:
             return inputMethodText(static_cast<QInputMethodEvent*>(event));
         case QEvent::FocusIn:
             // Handlers installed since go first now; once this event is through, this one is first
-            // again for the box's leaving.
+            // again for what is typed into the box.
             QMetaObject::invokeMethod(this, &BoxInputMethod::first, Qt::QueuedConnection);
             return false;
         default:

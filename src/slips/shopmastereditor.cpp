@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/screenlook.h"
 #include "shell/vbcommonfunctions.h"
@@ -324,7 +325,7 @@ void ShopMasterEditor::Command5_Click() {
         const QString prompt = QStringLiteral("%1%2の項目に登録していない入力があります。\r\n入力を破棄して、%3を開きますか？")
                                    .arg(m_kind == sm::Kind::Labour ? QStringLiteral("工賃分類") : QStringLiteral("部品分類"),
                                         className, Command5->text());
-        if (MsgBox(prompt, vbYesNo | vbQuestion | vbDefaultButton2, {}, this) != vbYes) return;
+        if (!mayDiscard(prompt, vbYesNo | vbQuestion, this)) return;
     }
     done(OpenClassificationEditor);
     m_hooks.unload();

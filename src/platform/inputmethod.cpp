@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QGuiApplication>
@@ -168,9 +167,12 @@ private:
 
     bool inputMethodText(QObject* to, QInputMethodEvent* e) {
         const bool ends = e->preeditString().isEmpty();
+        // The input method's second commit of a text may come late (a busy machine, a slow input
+        // method): it is known by what happened since, not by the clock. Until a new composition
+        // begins, the same text committed without a pre-edit of its own is that second commit.
         if (ends && !m_echo.isEmpty()) {
-            const bool echo = e->commitString() == m_echo && e->replacementLength() == 0 && m_echoAge.elapsed() < kEchoMs;
-            if (e->commitString().isEmpty() && m_echoAge.elapsed() < kEchoMs) return false;  // (an empty event on the way)
+            if (e->commitString().isEmpty()) return false;  // (an empty event on the way)
+            const bool echo = e->commitString() == m_echo && e->replacementLength() == 0;
             m_echo.clear();
             if (echo) return true;
         }
@@ -217,18 +219,12 @@ private:
         expectEcho(text);
     }
 
-    void expectEcho(const QString& text) {
-        m_echo = text;
-        m_echoAge.start();
-    }
-
-    static constexpr qint64 kEchoMs = 2000;
+    void expectEcho(const QString& text) { m_echo = text; }
 
     QPointer<QObject> m_target;   // where the input method sent the open composition
     QPointer<QWidget> m_shownIn;  // the editor or line that shows it, when the target handed it on
     QString m_preedit;
     QString m_echo;  // a text committed on moving on, which the input method may send again
-    QElapsedTimer m_echoAge;
     QString m_committedHere;  // a composition just committed whole where it was typed
     QPointer<QObject> m_committedTo;
 };

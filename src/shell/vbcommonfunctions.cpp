@@ -156,12 +156,15 @@ qint16 puf_DaysInMonth(qint16 year, qint16 month) {
     return days[m - 1];
 }
 
+qint64 puf_WaitMs(qint32 seconds, int msOfSecond) {
+    // The start counts as the nearest whole second of the time of day.
+    return qint64(seconds) * 1000 + (msOfSecond >= 500 ? 1000 - msOfSecond : -msOfSecond);
+}
+
 void pus_Wait(qint32 seconds) {
     QElapsedTimer elapsed;
     elapsed.start();
-    // The start counts as the nearest whole second of the time of day.
-    const int ms = QTime::currentTime().msec();
-    const qint64 wait = qint64(seconds) * 1000 + (ms >= 500 ? 1000 - ms : -ms);
+    const qint64 wait = puf_WaitMs(seconds, QTime::currentTime().msec());
     while (elapsed.elapsed() < wait) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);

@@ -49,3 +49,5 @@ qint16 puf_DaysInMonth(qint16 year, qint16 month);
 // events run meanwhile. Measured on a steady clock, so midnight or a clock change does not
 // matter.
 void pus_Wait(qint32 seconds);
+// How long pus_Wait waits, begun at this millisecond of the second of the time of day.
+qint64 puf_WaitMs(qint32 seconds, int msOfSecond);

@@ -358,7 +358,7 @@ TEST_F(ConsoleTest, TheToolbarSwapsTheListForTheConsoleWhichFillsTheFrame) {
     frmMDI frame;
     frame.resize(1200, 800);
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 60000)) << "the window was not shown";
     EXPECT_EQ(frame.activeChildName(), u("frmJin001"));
     frame.TlbMain_ButtonClick(u("bSETAI"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,6 +7,7 @@
 #include "consoles/frmninihoken.h"
 #include "consoles/syaryo.h"
 #include "platform/formregistry.h"
+#include "support/modals.h"
 
 #include <QCheckBox>
 #include <QPlainTextEdit>
@@ -23,20 +24,13 @@ QWidget* focused() { return QApplication::focusWidget(); }
 // Answers every postal dialog that opens while it lives, and counts them.
 class PostalAnswerer {
 public:
-    explicit PostalAnswerer(std::function<void(frmYUBIN*)> answer) {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this, answer] {
-            if (auto* d = dynamic_cast<frmYUBIN*>(QApplication::activeModalWidget())) {
-                ++opened;
-                answer(d);
-            }
-        });
-        m_timer.start();
-    }
-    int opened = 0;
+    explicit PostalAnswerer(std::function<void(frmYUBIN*)> answer)
+        : m_watch(tavro::test::whenModal<frmYUBIN>(std::move(answer), 0)) {}
+    ~PostalAnswerer() { delete m_watch->timer.data(); }
+    int opened() const { return m_watch->handled; }
 
 private:
-    QTimer m_timer;
+    std::shared_ptr<tavro::test::ModalWatchState> m_watch;
 };
 
 void cancel(frmYUBIN* d) { d->Command3->click(); }
@@ -258,26 +252,26 @@ TEST_F(FieldEntryTest, OwnAddressLookupOpensOnceUntilEnterInAnAddressBox) {
     QLineEdit* owner = box("txt_所有住所(2)");
     QLineEdit* user = box("txt_使用住所(11)");
     enter(owner);
-    EXPECT_EQ(answerer.opened, 1);
+    EXPECT_EQ(answerer.opened(), 1);
     EXPECT_TRUE(owner->text().isEmpty());
     EXPECT_EQ(console->clearingFlag, 1);
     enter(user);
     enter(owner);
-    EXPECT_EQ(answerer.opened, 1);
+    EXPECT_EQ(answerer.opened(), 1);
     // Enter in the owner's address lets the user's address open it again.
     QApplication::setActiveWindow(console.get());
     QTest::keyClick(owner, Qt::Key_Return);
     QTest::qWait(40);
     EXPECT_EQ(focused(), box("txt_使用氏名(10)"));
     enter(user);
-    EXPECT_EQ(answerer.opened, 2);
+    EXPECT_EQ(answerer.opened(), 2);
     // A box holding text (a blank too), or a clearing step, opens nothing.
     QTest::keyClick(user, Qt::Key_Return);
     owner->setText(u(" "));
     enter(owner);
     console->ps_VehicleClear();
     QTest::qWait(40);
-    EXPECT_EQ(answerer.opened, 2);
+    EXPECT_EQ(answerer.opened(), 2);
 }
 
 // The work address and the billing boxes share the one lookup dialog: it fills the billing
@@ -291,15 +285,15 @@ TEST_F(FieldEntryTest, SharedAddressLookupFillsTheBillingAddressAndStaysShutAfte
             d->Command2->click();  // 終了
         });
         enter(c->txt請求先[0]);
-        EXPECT_EQ(answerer.opened, 1);
+        EXPECT_EQ(answerer.opened(), 1);
         EXPECT_EQ(c->txt請求先[3]->text(), u("東京都港区芝"));
         EXPECT_TRUE(c->txt請求先[0]->text().isEmpty());
         enter(c->txt請求先[1]);  // the billing address has text now
-        EXPECT_EQ(answerer.opened, 1);
+        EXPECT_EQ(answerer.opened(), 1);
     }
     PostalAnswerer answerer(cancel);
     enter(c->txtKIN_JYU);
-    EXPECT_EQ(answerer.opened, 1);
+    EXPECT_EQ(answerer.opened(), 1);
     EXPECT_TRUE(c->txtKIN_JYU->text().isEmpty());
     c->txt請求先[3]->clear();
     enter(c->txtKIN_TEL);
@@ -307,7 +301,7 @@ TEST_F(FieldEntryTest, SharedAddressLookupFillsTheBillingAddressAndStaysShutAfte
     enter(c->txt請求先[2]);
     frm任意保険顧客& f = openInsurance();
     enter(f.customer->txtKIN_JYU);
-    EXPECT_EQ(answerer.opened, 1);
+    EXPECT_EQ(answerer.opened(), 1);
 }
 
 // On the insurance console the customer address opens the shared lookup when the user deletes
@@ -322,11 +316,11 @@ TEST_F(FieldEntryTest, InsuranceCustomerAddressEmptiedByTheUserOpensTheLookup) {
     PostalAnswerer answerer(cancel);
     c->Text4->setFocus();
     QTest::qWait(20);
-    EXPECT_EQ(answerer.opened, 0);  // entered with text
+    EXPECT_EQ(answerer.opened(), 0);  // entered with text
     c->Text4->end(false);
     QTest::keyClick(c->Text4, Qt::Key_Backspace);
     QTest::qWait(40);
-    EXPECT_EQ(answerer.opened, 1);
+    EXPECT_EQ(answerer.opened(), 1);
     EXPECT_TRUE(c->Text4->text().isEmpty());
     EXPECT_EQ(c->YUBIN1->text(), u("105"));
     EXPECT_EQ(c->YUBIN2->text(), u("0014"));
@@ -384,7 +378,7 @@ TEST_F(FieldEntryTest, VehicleFormEnterWalksFromTheCarNameToTheInspectionExpiry)
     enter(f.line(u("txt_所有住所(2)")));
     enter(f.line(u("txt_所有氏名(9)")));
     enter(f.line(u("txt_所有住所(2)")));
-    EXPECT_EQ(answerer.opened, 1);
+    EXPECT_EQ(answerer.opened(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
 #include "support/imereplay.h"
+#include "support/modals.h"
 #include "support/programfolder_fixture.h"
 
 #include <QApplication>
@@ -35,33 +36,16 @@ namespace editor_test {
 // Sends a recording of a real input method (tests/fixtures/ime) to a box.
 inline void replayIme(QWidget* box, const QString& file) { tavro::test::replay(box, file); }
 
-// Runs action once on the next modal window of type T while it is open (it must close it).
-// Returns a counter of how many times such a window was handled.
-// Only the latest one waits: arming another drops the one before.
+// Runs action on the next modal window of type T once it is ready for the clerk (it must close
+// it), `times` windows in all. Returns a counter of how many such windows were handled. Only the
+// latest one waits: arming another drops the one before.
 template <class T>
 std::shared_ptr<int> whenModal(std::function<void(T*)> action, int times = 1) {
     static QPointer<QTimer> armed;
     delete armed.data();
-    auto count = std::make_shared<int>(0);
-    auto* timer = new QTimer(qApp);
-    armed = timer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action, count, times] {
-        auto* w = dynamic_cast<T*>(QApplication::activeModalWidget());
-        if (!w) {
-            for (QWidget* top : QApplication::topLevelWidgets())
-                if (auto* t = dynamic_cast<T*>(top); t && t->isVisible() && t->isModal()) w = t;
-        }
-        if (!w || !w->isVisible()) return;
-        ++*count;
-        if (*count >= times) {
-            timer->stop();
-            timer->deleteLater();
-        }
-        action(w);
-    });
-    timer->start();
-    return count;
+    auto state = tavro::test::whenModal<T>(std::move(action), times);
+    armed = state->timer;
+    return std::shared_ptr<int>(state, &state->handled);
 }
 
 // A stand-in for a window the editor opens: records each time it is asked for; a modal one hides

@@ -34,7 +34,7 @@ protected:
         CustomerTest::SetUp();
         list = std::make_unique<frmJin001>();
         list->show();
-        QTest::qWaitForWindowExposed(list.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get(), 60000)) << "the window was not shown";
     }
     void TearDown() override {
         list.reset();
@@ -522,7 +522,7 @@ TEST_F(CustomerList, CaptionClicksAndSortsKeepTheClickedCustomer) {
         g_KokyakuCode = g_SyaryoID = 0;
         list = std::make_unique<frmJin001>();
         list->show();
-        QTest::qWaitForWindowExposed(list.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get(), 60000)) << "the window was not shown";
         Recorder<1>::seen.clear();
         Recorder<2>::seen.clear();
         Recorder<3>::seen.clear();
@@ -656,7 +656,7 @@ TEST_F(CustomerList, MainWindowOpensOnTheListAndTheToolbarBringsItBack) {
     frmMDI frame;
     frame.resize(1200, 800);
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 60000)) << "the window was not shown";
     EXPECT_EQ(frame.activeChildName(), u("frmJin001"));
     ASSERT_TRUE(tavro::isLoaded<frmJin001>());
     EXPECT_EQ(tavro::form<frmJin001>().windowTitle(), u("　登録一覧"));

@@ -131,6 +131,7 @@ TEST_F(ImeBoxesTest, AConversionConfirmedByMovingOnStaysInItsOwnBox) {
     const struct {
         const char* file;
         std::vector<std::pair<const char*, const char*>> boxes;  // a box and its text afterwards
+        int lateMs = 0;  // what the input method sends after a click comes that much later
     } cases[] = {
         {"box-converted-then-click-text-box.jsonl", {{"txt_KINMU_MEI", "山田"}, {"txt氏名2", "太郎"}}},
         {"box-unconverted-then-click-text-box.jsonl", {{"txt_KINMU_MEI", "やまだ"}, {"txt氏名2", "太郎"}}},
@@ -139,10 +140,13 @@ TEST_F(ImeBoxesTest, AConversionConfirmedByMovingOnStaysInItsOwnBox) {
         // Tab, Shift+Tab, F1 and the arrows choose among the conversions: the input method keeps them.
         {"box-keys-kept-by-input-method-then-click.jsonl", {{"txt_KINMU_MEI", "ヤマダ"}, {"txt氏名2", ""}}},
         {"box-converted-then-window-deactivated.jsonl", {{"Text1", "山田"}, {"Text2", "ﾔﾏﾀﾞ"}, {"txt氏名2", "太郎"}}},
+        // A busy machine may hand on the input method's second commit seconds after the click.
+        {"box-converted-then-click-text-box.jsonl", {{"txt_KINMU_MEI", "山田"}, {"txt氏名2", "太郎"}}, 2500},
+        {"box-converted-then-click-telephone-box.jsonl", {{"txt_KINMU_MEI", "営業"}, {"txtKIN_TEL", "0312345678"}}, 2500},
     };
     QWidget other;  // another program's window
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + (c.lateMs ? " (late)" : ""));
         openNew();
         tavro::test::replayTyping(tavro::test::typedSteps(u(c.file)), [&](const QString& name) {
             if (name == u("another program")) {
@@ -155,7 +159,7 @@ TEST_F(ImeBoxesTest, AConversionConfirmedByMovingOnStaysInItsOwnBox) {
             } else {
                 ADD_FAILURE() << "no box " << name.toStdString();
             }
-        });
+        }, c.lateMs);
         QCoreApplication::processEvents();
         for (const auto& [name, text] : c.boxes)
             EXPECT_EQ(editor->findChild<QLineEdit*>(u(name))->text(), u(text)) << name;

@@ -16,7 +16,7 @@ protected:
         CustomerTest::SetUp();
         w = std::make_unique<KokyakuWindow>();
         w->show();
-        QTest::qWaitForWindowExposed(w.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get(), 60000)) << "the window was not shown";
     }
     void TearDown() override {
         w.reset();

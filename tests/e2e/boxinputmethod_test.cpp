@@ -105,8 +105,10 @@ bool clickable(QWidget* w, QWidget* window) {
 // Waits for a helper a click opened over the window to be closed, and gives the window the focus
 // back, as the clerk goes on in it.
 void helpersClosed(QWidget* window) {
-    for (int i = 0; i < 50 && QApplication::activeModalWidget() && QApplication::activeModalWidget() != window; ++i)
-        QTest::qWait(10);
+    const bool closed = QTest::qWaitFor([window] {
+        return !QApplication::activeModalWidget() || QApplication::activeModalWidget() == window;
+    }, 60000);
+    EXPECT_TRUE(closed) << "a helper stays open over the window";
     tavro::test::settleEvents();
     if (window && QGuiApplication::focusWindow() != window->windowHandle()) {
         window->windowHandle()->requestActivate();

@@ -184,7 +184,7 @@ protected:
             // A window Enter opened (a postal help, a message) has closed: the clerk is back here.
             if (!QApplication::focusWidget() || QApplication::focusWidget()->window() != window) {
                 QApplication::setActiveWindow(window);
-                QTest::qWaitForWindowActive(window);
+                EXPECT_TRUE(QTest::qWaitForWindowActive(window, 60000)) << "the window did not become active again";
                 settle();
             }
             QWidget* focus = window->focusWidget();

@@ -35,6 +35,7 @@
 #include "slips/sliplists.h"
 #include "support/imereplay.h"
 #include "support/listclick.h"
+#include "support/modals.h"
 #include "support/pdfpages.h"
 #include "support/programfolder_fixture.h"
 #include "support/typing.h"
@@ -61,6 +62,7 @@ namespace {
 using customers_test::clickCell;
 using slips_test::chooseTaxKind;
 using slips_test::typeCell;
+using tavro::test::inModal;
 using tavro::test::Page;
 namespace lc = tavro::slips::linecol;
 
@@ -85,35 +87,6 @@ QStringList pdfWords(const QString& pdf) {
     for (const Page& page : tavro::test::pdfPages(pdf))
         for (const auto& w : page) words << w.text;
     return words;
-}
-
-// Runs work on the next window of type T once it is shown modal (work closes it), while open()
-// runs. Fails the test when no such window came up. A window a failed step left open is closed,
-// so that the test goes on instead of waiting for it.
-template <class T>
-void inModal(const std::function<void()>& open, const std::function<void(T*)>& work) {
-    bool done = false;
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [&done, timer, work] {
-        T* w = dynamic_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        done = true;
-        QPointer<T> window(w);
-        work(w);
-        if (window && window->isVisible() && QApplication::activeModalWidget() == window) {
-            ADD_FAILURE() << typeid(T).name() << " was left open";
-            window->close();
-        }
-    });
-    timer->start();
-    open();
-    if (!done) {
-        delete timer;
-        ADD_FAILURE() << "no modal " << typeid(T).name() << " came up";
-    }
 }
 
 class ShopDay : public ::testing::Test {

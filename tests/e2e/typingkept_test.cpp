@@ -17,6 +17,7 @@
 #include "slips/frmseibidenpyou.h"
 #include "slips/rowcommands.h"
 #include "slips/shopmastereditor.h"
+#include "support/modals.h"
 #include "support/openings.h"
 #include "support/typing.h"
 #include "support/windowboxes.h"
@@ -144,7 +145,7 @@ protected:
     // window, a master editor inside its own showing over the main window (the showing runs on to
     // what its commands open), any other over the main window. The window is closed afterwards.
     // False when it did not open.
-    bool inWindow(const QString& name, const std::function<void(QWidget*)>& work) {
+    bool inWindow(const QString& name, const std::function<void(QWidget*)>& work, tavro::test::OpeningWatch* watch = nullptr) {
         const tavro::WindowEntry* e = tavro::findWindow(name);
         if (!e || !e->instance) return false;
         if (name == u("frm工賃参照")) frm工賃参照::inputs = {};
@@ -160,7 +161,10 @@ protected:
         }
         if (name != u("frm工賃参照") && name != u("frm部品参照")) {
             {
-                tavro::test::OpenedWindow opened(*folder, frame, name, {.closeHelpers = false});
+                tavro::test::OpenedWindow opened(*folder, frame, name,
+                                                 {.closeHelpers = false, .made = [watch](QWidget* w) {
+                                                      if (watch) watch->keep(w);
+                                                  }});
                 if (!opened.get()) return false;
                 work(opened.get());
             }
@@ -171,19 +175,15 @@ protected:
         if (!w) return false;
         if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
         if (auto* master = dynamic_cast<tavro::slips::ShopMasterEditor*>(w.data())) {
-            // Once its showing runs: the work, then 戻る unless the work ended the showing.
-            auto* timer = new QTimer(frame);
-            timer->setInterval(5);
-            QObject::connect(timer, &QTimer::timeout, [&, timer] {
-                if (!w || QApplication::activeModalWidget() != w) return;
-                timer->stop();
-                timer->deleteLater();
-                QApplication::setActiveWindow(w);
+            // Once the window is there in its showing: the work, then 戻る unless the work ended
+            // the showing. The watch leaves it open while it comes up.
+            if (watch) watch->keep(w);
+            auto inside = tavro::test::watchModals([w](QWidget* m) { return m == w; }, [&](QWidget*) {
                 work(w);
                 if (w && w->isVisible()) static_cast<tavro::slips::ShopMasterEditor*>(w.data())->Command2->click();
             });
-            timer->start();
             tavro::showModal(master, frame);
+            delete inside->timer.data();
         } else {
             w->show();
             QApplication::setActiveWindow(w);
@@ -238,7 +238,7 @@ protected:
                         if (!b) return;         // shown only after another command
                         for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
                         b->click();
-                    });
+                    }, &watch);
                 });
                 for (const tavro::test::Opened& o : opened)
                     if (o.registered && o.window != name) out.push_back({name, named, o.window});
@@ -303,7 +303,7 @@ TEST_F(TypingKept, AWindowThatOpensAnotherKeepsTheTypingOrAsks) {
             QWidget* now = shownWindow(s.window);
             EXPECT_TRUE(now && row->typed(now)) << "the typing is gone; said: " << folder->prompts().join(u'|').toStdString();
             folder->clearAnswers();
-        }));
+        }, &watch));
         EXPECT_TRUE(pressed);
     }
     for (const Row& r : kRows) EXPECT_TRUE(used.count(&r)) << "a row no subject reaches: " << r.window;

@@ -26,7 +26,7 @@ TEST_F(DueListTest, ToolbarOpensTheDueLists) {
     frmMDI frame;
     frame.resize(1200, 800);
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame, 60000)) << "the window was not shown";
 
     frame.TlbMain_ButtonClick(u("bSYAYOTEI"));
     ASSERT_TRUE(tavro::isLoaded<frm車検該当一覧>());

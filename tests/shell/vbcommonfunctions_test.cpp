@@ -4,6 +4,7 @@
 #include "shell/moduledebug.h"
 
 #include <QElapsedTimer>
+#include <QTime>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -134,14 +135,20 @@ TEST(VbCommon, DaysInMonth) {
 }
 
 TEST(VbCommon, WaitRunsToTheRoundedSecond) {
+    // The start counts as the nearest whole second: a start late in a second waits into the next.
+    const struct {
+        int seconds, msOfSecond;
+        qint64 waits;
+    } cases[] = {{0, 0, 0}, {0, 499, -499}, {0, 500, 500}, {0, 999, 1}, {1, 0, 1000}, {1, 250, 750},
+                 {1, 499, 501}, {1, 500, 1500}, {1, 999, 1001}, {3, 600, 3400}};
+    for (const auto& c : cases)
+        EXPECT_EQ(puf_WaitMs(c.seconds, c.msOfSecond), c.waits) << c.seconds << " s at ." << c.msOfSecond;
+    // It waits that long at least, however busy the machine is.
     QElapsedTimer t;
     t.start();
-    pus_Wait(0);
-    EXPECT_LE(t.elapsed(), 600);
-    t.restart();
+    const int ms = QTime::currentTime().msec();
     pus_Wait(1);
-    EXPECT_GE(t.elapsed(), 490);
-    EXPECT_LE(t.elapsed(), 1700);
+    EXPECT_GE(t.elapsed(), puf_WaitMs(1, ms) - 5);
 }
 
 TEST(VbCommon, ArrangeMdiTilesTheChildren) {

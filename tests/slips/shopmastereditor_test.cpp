@@ -11,6 +11,7 @@
 #include "platform/formregistry.h"
 #include "shell/windowregistry.h"
 #include "support/imereplay.h"
+#include "support/modals.h"
 #include "window_support.h"
 
 #include <QCryptographicHash>
@@ -26,23 +27,9 @@
 
 namespace sm = tavro::shopmaster;
 using namespace slips_test;
+using tavro::test::whenModalNamed;
 
 namespace {
-
-// Runs fn once a modal window of this name is the active modal window (a window shown with
-// exec() blocks the test until something closes it).
-void whenModal(const QString& name, std::function<void(QWidget*)> fn) {
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, fn] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || w->objectName() != name || !w->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        fn(w);
-    });
-    timer->start();
-}
 
 QByteArray digest(const QString& path) {
     QFile f(path);
@@ -100,18 +87,18 @@ TEST_F(MasterEditorTest, ToolbarOpeningStaysInMasterModeThroughPickerAndClassifi
 
     QStringList seen;
     QPointer<QWidget> reopened;
-    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+    whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
         seen << QStringLiteral("master:%1").arg(offersTransfers(editor));
-        whenModal(QStringLiteral("frm工賃項目編集"), [&](QWidget* p) {
+        whenModalNamed(QStringLiteral("frm工賃項目編集"), [&](QWidget* p) {
             seen << QStringLiteral("picker");
             QTest::mouseClick(static_cast<tavro::slips::ItemPicker*>(p)->Command3, Qt::LeftButton);
         });
         QTest::mouseClick(editor->Command1, Qt::LeftButton);
         seen << QStringLiteral("after picker:%1").arg(offersTransfers(editor));
-        whenModal(QStringLiteral("KotinBunrui"), [&](QWidget* b) {
+        whenModalNamed(QStringLiteral("KotinBunrui"), [&](QWidget* b) {
             seen << QStringLiteral("classes");
-            whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* again) {
+            whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* again) {
                 reopened = again;
                 auto* e2 = static_cast<tavro::slips::ShopMasterEditor*>(again);
                 seen << QStringLiteral("reopened:%1").arg(offersTransfers(e2));
@@ -129,7 +116,7 @@ TEST_F(MasterEditorTest, ToolbarOpeningStaysInMasterModeThroughPickerAndClassifi
     // An opening without fMode, from the slip's grid, offers the transfers.
     frm工賃参照::inputs.slipGrid = grid;
     bool offered = false;
-    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+    whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
         offered = offersTransfers(editor);
         QTest::mouseClick(editor->Command2, Qt::LeftButton);
@@ -144,7 +131,7 @@ TEST_F(MasterEditorTest, ATransferNamesAPriceThatIsNotANumber) {
     frm工賃参照::inputs.slipGrid = grid;
     frm工賃参照::inputs.mRow = 1;  // the slip's line chosen
     QStringList said;
-    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+    whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
         ASSERT_TRUE(editor->chooseCode(1));
         editor->vsFGrid->setCellChecked(2, 1, tavro::Grid::Checked);
@@ -168,7 +155,7 @@ TEST_F(MasterEditorTest, ATransferNamesAPriceThatIsNotANumber) {
 TEST_F(MasterEditorTest, TheClassificationEditorAsksBeforeItemsTypedAreGivenUp) {
     const QString question = QStringLiteral("工賃分類「車検」の項目に登録していない入力があります。\r\n入力を破棄して、工賃分類編集を開きますか？");
     QStringList seen;
-    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+    whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
         ASSERT_TRUE(editor->chooseCode(1));
         editor->vsFGrid->addItem(QString());
@@ -183,9 +170,9 @@ TEST_F(MasterEditorTest, TheClassificationEditorAsksBeforeItemsTypedAreGivenUp) 
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(editor->vsFGrid->textMatrix(4, 2), QStringLiteral("オイル交換"));
 
-        whenModal(QStringLiteral("KotinBunrui"), [&](QWidget* b) {
+        whenModalNamed(QStringLiteral("KotinBunrui"), [&](QWidget* b) {
             seen << QStringLiteral("classes");
-            whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* again) {
+            whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* again) {
                 auto* e2 = static_cast<tavro::slips::ShopMasterEditor*>(again);
                 EXPECT_TRUE(e2->chooseCode(1));
                 seen << itemNames(e2).join(u',');
@@ -200,14 +187,14 @@ TEST_F(MasterEditorTest, TheClassificationEditorAsksBeforeItemsTypedAreGivenUp) 
     EXPECT_EQ(seen, (QStringList{"classes", "車検整備,ロードテスト,書類作成"}));
 
     // Nothing typed (or all of it stored): no question.
-    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+    whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
         ASSERT_TRUE(editor->chooseCode(2));
         editor->vsFGrid->setTextMatrix(1, 3, QStringLiteral("2500"));
         QTest::mouseClick(editor->Cmd登録, Qt::LeftButton);
         folder->clearMsgBoxes();
-        whenModal(QStringLiteral("KotinBunrui"), [](QWidget* b) { QTest::mouseClick(static_cast<KotinBunrui*>(b)->Command2, Qt::LeftButton); });
-        whenModal(QStringLiteral("frm工賃参照"), [](QWidget* again) {
+        whenModalNamed(QStringLiteral("KotinBunrui"), [](QWidget* b) { QTest::mouseClick(static_cast<KotinBunrui*>(b)->Command2, Qt::LeftButton); });
+        whenModalNamed(QStringLiteral("frm工賃参照"), [](QWidget* again) {
             QTest::mouseClick(static_cast<tavro::slips::ShopMasterEditor*>(again)->Command2, Qt::LeftButton);
         });
         QTest::mouseClick(editor->Command5, Qt::LeftButton);
@@ -225,10 +212,10 @@ TEST_F(MasterEditorTest, ClassificationEditorReopensSlipModeWithTheSameSlip) {
     frm工賃参照::inputs.slipGrid = grid;
     frm工賃参照::inputs.mRow = 3;
     g_TaxRate = 5;
-    whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+    whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
-        whenModal(QStringLiteral("KotinBunrui"), [&](QWidget* b) {
-            whenModal(QStringLiteral("frm工賃参照"), [&](QWidget* again) {
+        whenModalNamed(QStringLiteral("KotinBunrui"), [&](QWidget* b) {
+            whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* again) {
                 auto* e2 = static_cast<tavro::slips::ShopMasterEditor*>(again);
                 EXPECT_TRUE(offersTransfers(e2));
                 ASSERT_TRUE(e2->chooseCode(1));
@@ -405,7 +392,7 @@ TEST_F(MasterEditorTest, PartsPickerFromThePartsEditor) {
     ASSERT_TRUE(w.chooseCode(5));
     w.vsFGrid->select(1, 2, 1, 2);
     QString price;
-    whenModal(QStringLiteral("frm部品項目編集"), [&](QWidget* p) {
+    whenModalNamed(QStringLiteral("frm部品項目編集"), [&](QWidget* p) {
         auto* picker = static_cast<frm部品項目編集*>(p);
         picker->chooseNode(picker->node(QStringLiteral("ｶ")));
         price = picker->vsFGrid->textMatrix(1, 4);

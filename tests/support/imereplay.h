@@ -203,8 +203,10 @@ inline void typeKeys(const std::vector<TypedStep>& keys) {
 }
 
 // Replays a recorded typing whole: each click through click (by the name the recording gives the
-// cell or box), then what reached the program after it; each key as typeKeys types it.
-inline void replayTyping(const std::vector<TypedStep>& steps, const std::function<void(const QString&)>& click) {
+// cell or box), then what reached the program after it; each key as typeKeys types it. lateMs: what
+// the input method sends after a click reaches the program that much later, as on a busy machine.
+inline void replayTyping(const std::vector<TypedStep>& steps, const std::function<void(const QString&)>& click,
+                         int lateMs = 0) {
     PluginComposition plugin;
     for (const TypedStep& step : steps) {
         if (step.click.isEmpty()) {
@@ -214,6 +216,7 @@ inline void replayTyping(const std::vector<TypedStep>& steps, const std::functio
         for (std::size_t i = 0; i < step.before; ++i) sendAnswer(step.answer[i], plugin);
         click(step.click);
         QCoreApplication::processEvents();
+        if (lateMs > 0 && step.before < step.answer.size()) QTest::qWait(lateMs);
         for (std::size_t i = step.before; i < step.answer.size(); ++i) sendAnswer(step.answer[i], plugin);
     }
 }

@@ -5,6 +5,7 @@
 //   registerStub("KokyakuWindow", [](QWidget*) { g_PickCode = 7; });   // picks 7 when shown
 //   whenModal<InjiWIndow>([](InjiWIndow* w) { w->Command2->click(); });
 #include "shell/windowregistry.h"
+#include "support/modals.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -45,21 +46,6 @@ inline void registerStub(const QString& name, std::function<void(QWidget*)> work
     e.isLoaded = [] { return false; };
     e.unload = [] {};
     registerWindow(name, std::move(e));
-}
-
-// Runs action on the next modal dialog of type T once it is open.
-template <class T>
-void whenModal(std::function<void(T*)> action) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (auto* w = dynamic_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            action(w);
-        }
-    });
-    timer->start();
 }
 
 }  // namespace tavro::test

@@ -145,6 +145,9 @@ public:
         bool nonModal = false;
         // A helper that opens over the window by itself is closed (else the test answers it).
         bool closeHelpers = true;
+        // Told of the window once it is made, before it is shown (a watch that closes the modal
+        // windows that come up told to leave this one open).
+        std::function<void(QWidget*)> made;
     };
 
     OpenedWindow(ProgramFolder& folder, QWidget* frame, const QString& name) : OpenedWindow(folder, frame, name, Options{}) {}
@@ -157,6 +160,7 @@ public:
         if (!m_window) return;
         if (m_options.closeHelpers) m_closer = std::make_unique<ModalCloser>();
         if (m_closer) m_closer->keep(m_window);
+        if (m_options.made) m_options.made(m_window);
         if (frame && !m_window->parentWidget()) m_window->setParent(frame, m_window->windowFlags() | Qt::Window);
         if (m_options.nonModal) m_window->setWindowModality(Qt::NonModal);
         m_window->show();

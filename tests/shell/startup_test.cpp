@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -192,6 +193,21 @@ TEST_F(StartupTest, SecondCopyEndsSilently) {
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_TRUE(pf->msgBoxes().isEmpty());
     EXPECT_TRUE(errLog().isEmpty());
+}
+
+// A lock no copy holds that can be neither taken nor removed (here a folder of that name) is no
+// second copy either: start-up names it, logs it, ends with a non-zero code and leaves it.
+TEST_F(StartupTest, ALockThatCanBeNeitherTakenNorRemovedIsSaidNamingIt) {
+    ASSERT_TRUE(QDir(pf->path()).mkpath(QStringLiteral("Tavro.lock/kept")));
+    bool running = true;
+    EXPECT_EQ(Main(hooks, &running), 1);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(mainWindow(), nullptr);
+    ASSERT_EQ(pf->msgBoxes().size(), 1);
+    EXPECT_TRUE(pf->msgBoxes()[0].prompt.contains(QDir::toNativeSeparators(pf->file("Tavro.lock"))))
+        << pf->msgBoxes()[0].prompt.toStdString();
+    EXPECT_EQ(errLog().size(), 1);
+    EXPECT_TRUE(QFileInfo(pf->file("Tavro.lock/kept")).isDir());
 }
 
 // A program folder the user cannot write is no second copy: start-up names the folder and ends

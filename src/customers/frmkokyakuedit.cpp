@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 
 #include <QCoreApplication>
@@ -169,6 +170,7 @@ frm顧客編集::frm顧客編集(QWidget* parent) : QDialog(parent) {
     // Load.
     lblTitle0->clear();
     ps_SetTreeView();
+    m_shownCard = cardPicture();
 }
 
 QString frm顧客編集::companyName() const {
@@ -235,6 +237,29 @@ void frm顧客編集::ps_取引先Get(qint32 id) {
     } catch (const DbError&) {
         // A missing card table leaves the card empty.
     }
+    m_shownCard = cardPicture();
+}
+
+QStringList frm顧客編集::cardPicture() const {
+    QStringList card{companyName(), companyReading()};
+    for (QLineEdit* box : Text2) card << box->text();
+    return card;
+}
+
+bool frm顧客編集::holdsTyping() const { return cardPicture() != m_shownCard; }
+
+QTreeWidgetItem* frm顧客編集::customerNode(qint32 code) const {
+    const QString key = u("M%1_").arg(code);
+    for (QTreeWidgetItemIterator it(tvTreeView); *it; ++it)
+        if ((*it)->data(0, KeyRole).toString().startsWith(key)) return *it;
+    return nullptr;
+}
+
+bool frm顧客編集::mayGiveUpTypingTo(const QString& doing) {
+    if (!holdsTyping()) return true;
+    const QTreeWidgetItem* shown = m_code > 0 ? customerNode(m_code) : nullptr;
+    const QString owner = m_code > 0 ? tavro::recordName({u("顧客コード %1").arg(m_code), shown ? shown->text(0) : QString()}) : QString();
+    return tavro::giveUpTypingTo(u("取引先カード"), owner, u("登録していない"), doing, this);
 }
 
 void frm顧客編集::ps_CardClear() {
@@ -243,6 +268,7 @@ void frm顧客編集::ps_CardClear() {
     m_postal = {};
     lblTitle0->clear();
     m_code = 0;  // an emptied card belongs to no customer until one is clicked
+    m_shownCard = cardPicture();
 }
 
 int frm顧客編集::pf_MsgUpdate() {
@@ -299,12 +325,16 @@ qint32 frm顧客編集::pf_Get取引先ID(const QString& 社名, const QString& 
 void frm顧客編集::tvTreeView_NodeClick(QTreeWidgetItem* node) {
     if (!node) return;
     QCoreApplication::processEvents();
+    const QString key = node->data(0, KeyRole).toString();
+    bool ok = false;
+    const qint32 code = key.contains(u'M') ? key.section(u'_', 0, 0).mid(1).toInt(&ok) : 0;
+    if (ok && !mayGiveUpTypingTo(u("「%1」のカードを表示します").arg(node->text(0)))) {
+        // The customer whose card is typed stays chosen.
+        if (QTreeWidgetItem* shown = m_code > 0 ? customerNode(m_code) : nullptr) tvTreeView->setCurrentItem(shown);
+        return;
+    }
     lblTitle0->setText(node->text(0));
     Text1->setText(node->text(0));
-    const QString key = node->data(0, KeyRole).toString();
-    if (!key.contains(u'M')) return;
-    bool ok = false;
-    const qint32 code = key.section(u'_', 0, 0).mid(1).toInt(&ok);
     if (!ok) return;
     m_code = code;
     ps_取引先Get(code);
@@ -318,7 +348,9 @@ void frm顧客編集::SSCommand1_Click() {
     Text2[3]->setFocus();
 }
 
-void frm顧客編集::Command7_Click() { ps_CardClear(); }
+void frm顧客編集::Command7_Click() {
+    if (mayGiveUpTypingTo(u("新規カードにします"))) ps_CardClear();
+}
 
 void frm顧客編集::Command2_Click() {
     if (companyName().isEmpty() && Text2[0]->text().isEmpty()) {
@@ -343,3 +375,7 @@ void frm顧客編集::Command2_Click() {
 }
 
 void frm顧客編集::Command3_Click() { close(); }
+
+void frm顧客編集::reject() {
+    if (mayGiveUpTypingTo(u("閉じます"))) QDialog::reject();
+}

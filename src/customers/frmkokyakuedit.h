@@ -65,13 +65,25 @@ public:
     // 0 when none.
     qint32 pf_Get取引先ID(const QString& 社名, const QString& 代表名);
 
+    // A click on a customer shows its card; over a card typed and not stored it asks first, and
+    // on No the card and the customer shown stay.
     void tvTreeView_NodeClick(QTreeWidgetItem* node);
     void SSCommand1_Click();
+    // 新規カード and 終了 ask first over a card typed and not stored, No keeping it.
     void Command7_Click();
     void Command2_Click();
     void Command3_Click();
+    // Esc and the close box end the window as 終了 does.
+    void reject() override;
+    // Whether the card holds typing not stored: boxes that differ from the card as read or emptied.
+    bool holdsTyping() const;
 
 private:
+    QStringList cardPicture() const;
+    // Whether the clerk lets the typing go to do this ("閉じます"); true without typing.
+    bool mayGiveUpTypingTo(const QString& doing);
+    QTreeWidgetItem* customerNode(qint32 code) const;
+    QStringList m_shownCard;  // cardPicture() as the card was read or emptied
     tavro::EntryChain* m_chain = nullptr;
     qint32 m_code = 0;
     tavro::postal::ShownCode m_postal;  // the card's postal code as shown

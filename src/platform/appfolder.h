@@ -50,6 +50,7 @@ inline constexpr const char* LayoutJibai = "JIBAIPRN97.mdb";
 inline constexpr const char* LayoutAddress = "hag97.mdb";
 inline constexpr const char* Help = "TavroH.html";
 inline constexpr const char* Components = "components.manifest";
+inline constexpr const char* RunningLock = "Tavro.lock";
 inline constexpr const char* DataDir = "DATA";
 inline constexpr const char* TempDir = "TEMP";
 inline constexpr const char* UserDir = "USER";

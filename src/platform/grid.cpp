@@ -535,6 +535,20 @@ void Grid::clear() {
     m_model->rowsChanged(0, rows() - 1);
 }
 
+QList<QStringList> filledRows(const Grid& grid, const QList<int>& columns) {
+    QList<QStringList> out;
+    for (int r = grid.fixedRows(); r < grid.rows(); ++r) {
+        QStringList cells;
+        bool filled = false;
+        for (int c : columns) {
+            cells << grid.textMatrix(r, c);
+            filled = filled || !cells.last().trimmed().isEmpty();
+        }
+        if (filled) out << cells;
+    }
+    return out;
+}
+
 void Grid::fillRows(const std::function<bool(QStringList& cells)>& next) {
     std::vector<GridRow> fresh;
     const int n = cols();

@@ -249,4 +249,8 @@ private:
     QString m_error;
 };
 
+// What a grid holds in the given columns: each data row's texts, rows blank in all of them left
+// out. A window compares it with what it held when read or stored to know whether it holds typing.
+QList<QStringList> filledRows(const Grid& grid, const QList<int>& columns);
+
 }  // namespace tavro

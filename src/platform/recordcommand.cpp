@@ -37,8 +37,13 @@ QString questionNaming(const QString& question, const QString& name) {
 
 bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QString& record, const QString& opening,
                      const QString& unsaved, QWidget* owner) {
-    const QString prompt = QStringLiteral("%1（%2）に%3入力があります。\r\n入力を破棄して、%4 の%5を開きますか？")
-                               .arg(held, heldRecord, unsaved, record, opening);
+    return giveUpTypingTo(held, heldRecord, unsaved, QStringLiteral("%1 の%2を開きます").arg(record, opening), owner);
+}
+
+bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QString& unsaved, const QString& doing,
+                    QWidget* owner) {
+    const QString holder = heldRecord.isEmpty() ? held : QStringLiteral("%1（%2）").arg(held, heldRecord);
+    const QString prompt = QStringLiteral("%1に%2入力があります。\r\n入力を破棄して、%3か？").arg(holder, unsaved, doing);
     return mayDiscard(prompt, vbYesNo | vbQuestion, owner);
 }
 

@@ -61,6 +61,14 @@ QString questionNaming(const QString& question, const QString& name);
 bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QString& record, const QString& opening,
                      const QString& unsaved, QWidget* owner);
 
+// Asked before a window gives up typing it holds and has not stored to do something in itself:
+// show another record of its own list, or close. "入金（顧客コード 1　山田太郎）に登録していない
+// 入力があります。\r\n入力を破棄して、閉じますか？" (held and heldRecord: what holds the typing,
+// heldRecord empty when it names no record; unsaved as above; doing: what the window would do,
+// "閉じます", "「点検」を表示します"). No is the default; true only on Yes.
+bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QString& unsaved, const QString& doing,
+                    QWidget* owner);
+
 // A record's name from its parts, blank ones left out, joined by a full-width space:
 // recordName({"顧客コード 12", "山田太郎"}) = "顧客コード 12　山田太郎".
 QString recordName(std::initializer_list<QString> parts);

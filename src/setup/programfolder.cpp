@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/clock.h"
+#include "platform/runninglock.h"
 #include "platform/smallfile.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 
 #include <algorithm>
 
@@ -223,13 +223,25 @@ SetupResult makeProgramFolder(const SetupContext& ctxIn, const FolderOptions& op
     }
     AppFolderScope scope(folder);
     say(QStringLiteral("プログラムフォルダ: %1").arg(folder));
-    // Temporary files an interrupted write left; never while the program runs in the folder.
+    // Temporary files an interrupted write left; never while the program runs in the folder. A
+    // lock no copy holds is left over and goes with them; one that can be neither taken nor
+    // removed would stop every start, and is said.
     {
-        QLockFile running(folder + QStringLiteral("/Tavro.lock"));
-        running.setStaleLockTime(0);
-        if (running.tryLock(0)) {
+        RunningCopyLock running(folder + u'/' + QString::fromLatin1(files::RunningLock));
+        switch (running.state()) {
+        case RunningCopyLock::State::Taken:
             if (const int n = removeLeftoverTemporaries(folder); n > 0)
                 say(QStringLiteral("書きかけの一時ファイル %1 個を削除しました").arg(n));
+            break;
+        case RunningCopyLock::State::HeldByRunning:
+            break;
+        case RunningCopyLock::State::FolderReadOnly:
+            error(QStringLiteral("フォルダ %1 に書き込めません（%2）").arg(folder, running.reason()));
+            break;
+        case RunningCopyLock::State::Unusable:
+            error(QStringLiteral("ファイル %1 を書き換えも削除もできません。このままではプログラムを起動できません（%2）")
+                      .arg(running.path(), running.reason()));
+            break;
         }
     }
 

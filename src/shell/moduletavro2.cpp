@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/listcompletion.h"
 #include "platform/msgbox.h"
+#include "platform/runninglock.h"
 #include "platform/smallfile.h"
 #include "shell/frmmdi.h"
 #include "shell/frmgage.h"
@@ -20,18 +21,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
-#include <QSysInfo>
 #include <memory>
 
-#include <cerrno>
-#include <csignal>
 
 using namespace tavro;
 
 namespace {
-std::unique_ptr<QLockFile>& instanceLock() {
-    static std::unique_ptr<QLockFile> lock;
+std::unique_ptr<RunningCopyLock>& instanceLock() {
+    static std::unique_ptr<RunningCopyLock> lock;
     return lock;
 }
 QPointer<frmMDI>& frame() {
@@ -40,17 +37,6 @@ QPointer<frmMDI>& frame() {
 }
 
 constexpr int kPathAccessError = 75;
-
-// The lock is held by a copy that runs: a lock left by a copy that ended is removed by the lock
-// itself, unless the folder cannot be written.
-bool heldByRunningCopy(const QLockFile& lock) {
-    if (lock.error() != QLockFile::LockFailedError) return false;
-    qint64 pid = 0;
-    QString host, app;
-    if (!lock.getLockInfo(&pid, &host, &app)) return true;
-    if (pid <= 0 || host != QSysInfo::machineHostName()) return true;  // another machine's copy
-    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
 
 // A start-up failure that ends the program: the message, and a line in the error log with the
 // time it happened (the log's own date item has no time), so a failure nobody saw leaves a trace.
@@ -92,14 +78,23 @@ void tavro::registerShellWindows() {
 int Main(const StartupHooks& hooks, bool* running) {
     if (running) *running = false;
 
-    // 1. One copy only: a second one ends without a word. A lock file that cannot be made at
-    // all (a folder the user cannot write) is no second copy: that ends with a message.
-    auto lock = std::make_unique<QLockFile>(appFile(QStringLiteral("Tavro.lock")));
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0)) {
-        if (heldByRunningCopy(*lock)) return 0;
+    // 1. One copy only: a second one ends without a word. A lock no copy holds is left over,
+    // whatever it holds, and is taken. A lock that cannot be made at all (a folder the user
+    // cannot write), or a left-over one that can be neither taken nor removed, is no second
+    // copy: that ends with a message naming it.
+    auto lock = std::make_unique<RunningCopyLock>(appFile(QString::fromLatin1(files::RunningLock)));
+    switch (lock->state()) {
+    case RunningCopyLock::State::Taken:
+        break;
+    case RunningCopyLock::State::HeldByRunning:
+        return 0;
+    case RunningCopyLock::State::FolderReadOnly:
         return endStartup(QStringLiteral("フォルダー '%1' に書き込めないため、起動できません。")
                               .arg(QDir::toNativeSeparators(appFolder())),
+                          kPathAccessError);
+    case RunningCopyLock::State::Unusable:
+        return endStartup(QStringLiteral("ファイル '%1' を書き換えも削除もできないため、起動できません。\r\n（%2）")
+                              .arg(QDir::toNativeSeparators(lock->path()), lock->reason()),
                           kPathAccessError);
     }
     instanceLock() = std::move(lock);

@@ -2,8 +2,10 @@
 
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vbcommonfunctions.h"
+#include "shell/windowregistry.h"
 #include "slips/shopmaster.h"
 
 #include <QHBoxLayout>
@@ -76,6 +78,14 @@ void frmBunrui::ps_BunruiGet() {
         tavro::MsgBox(QStringLiteral("ps_BunruiGet_Err:データ読み込みができません\r\n") + e.description(),
                       tavro::vbExclamation, {}, this);
     }
+    m_storedRows = rows();
+}
+
+QList<QStringList> frmBunrui::rows() const { return tavro::filledRows(*vsFGrid, {kName, kCode}); }
+
+bool frmBunrui::holdsTyping() const {
+    tavro::finishEditsIn(const_cast<frmBunrui*>(this));
+    return rows() != m_storedRows;
 }
 
 void frmBunrui::Command7_Click(int index) { runRowCommand(*vsFGrid, index); }
@@ -103,6 +113,7 @@ bool frmBunrui::Command2_Click() {
         error = QStringLiteral("データベースが開かれていません");
     } else if (sm::rewriteClassifications(*g_DB, sm::Kind::Parts, entries, &error)) {
         for (const auto& [r, code] : assigned) g.setTextMatrix(r, kCode, QString::number(code));
+        m_storedRows = rows();
         return true;
     }
     tavro::MsgBox(error, tavro::vbExclamation, {}, this);
@@ -110,6 +121,11 @@ bool frmBunrui::Command2_Click() {
 }
 
 void frmBunrui::Command1_Click() {
+    if (holdsTyping() &&
+        !tavro::giveUpTypingTo(QStringLiteral("部品分類"), {}, QStringLiteral("登録していない"), QStringLiteral("閉じます"), this))
+        return;
     done(0);
     tavro::unload<frmBunrui>();
 }
+
+void frmBunrui::reject() { Command1_Click(); }

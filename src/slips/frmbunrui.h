@@ -24,5 +24,14 @@ public:
     void Command7_Click(int index);
     // Stores the grid; false (with a message) when nothing was stored.
     bool Command2_Click();
+    // 終了: rows typed and not stored are given up only when the clerk says so.
     void Command1_Click();
+    // Whether the grid holds typing not stored: rows that differ from those read or stored.
+    bool holdsTyping() const;
+    // Esc and the close box end the window as 終了 does.
+    void reject() override;
+
+private:
+    QList<QStringList> rows() const;
+    QList<QStringList> m_storedRows;  // rows() as read or stored
 };

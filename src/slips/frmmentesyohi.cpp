@@ -5,6 +5,8 @@
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
+#include "shell/windowregistry.h"
 
 #include <QFileInfo>
 
@@ -103,6 +105,14 @@ void frmメンテ諸費::readList(int index) {
         g.setTextMatrix(i + 1, 1, entries[i].amount);
         g.setTextMatrix(i + 1, 2, entries[i].description);
     }
+    m_savedRows[size_t(index)] = rows(index);
+}
+
+QList<QStringList> frmメンテ諸費::rows(int index) const { return tavro::filledRows(*vsFGrid[size_t(index)], {1, 2}); }
+
+bool frmメンテ諸費::holdsTyping(int index) const {
+    tavro::finishEditsIn(const_cast<frmメンテ諸費*>(this));
+    return rows(index) != m_savedRows[size_t(index)];
 }
 
 void frmメンテ諸費::Command2_Click(int index) {
@@ -119,14 +129,25 @@ void frmメンテ諸費::Command2_Click(int index) {
     }
     if (!tavro::numbersFitOrSay(refused, this)) return;
     QString why;
-    if (!writeFeeList(m_paths[size_t(index)], entries, &why))
+    if (!writeFeeList(m_paths[size_t(index)], entries, &why)) {
         tavro::MsgBox(QStringLiteral("%1 を保存できませんでした。\n%2").arg(QString::fromLatin1(kFeeLists[index].file), why),
                       tavro::vbExclamation);
+        return;
+    }
+    m_savedRows[size_t(index)] = rows(index);
 }
 
 void frmメンテ諸費::Command7_Click(int index) { runRowCommand(*vsFGrid[size_t(m_current)], index); }
 
-void frmメンテ諸費::Command1_Click() { close(); }
+void frmメンテ諸費::Command1_Click() {
+    QStringList typed;
+    for (int i = 0; i < kFeeListCount; ++i)
+        if (holdsTyping(i)) typed << QStringLiteral("「%1」").arg(QString::fromUtf8(kFeeLists[i].caption));
+    if (!typed.isEmpty() &&
+        !tavro::giveUpTypingTo(typed.join(QString()), {}, QStringLiteral("保存していない"), QStringLiteral("閉じます"), this))
+        return;
+    close();
+}
 
 void frmメンテ諸費::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);

@@ -31,7 +31,10 @@ public:
     // saved.
     void Command2_Click(int index);
     void Command7_Click(int index);
+    // 戻る: lists typed and not saved are given up only when the clerk says so.
     void Command1_Click();
+    // Whether a list holds typing not saved: rows that differ from those read or saved.
+    bool holdsTyping(int index) const;
 
 protected:
     // Closed by its close box as by "戻る": unloaded, nothing saved.
@@ -40,7 +43,9 @@ protected:
 private:
     void prepareGrid(tavro::slips::NumberedGrid& grid);
     void readList(int index);
+    QList<QStringList> rows(int index) const;
 
     int m_current = 0;
     std::array<QString, tavro::slips::kFeeListCount> m_paths;
+    std::array<QList<QStringList>, tavro::slips::kFeeListCount> m_savedRows;  // rows() as read or saved
 };

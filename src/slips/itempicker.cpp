@@ -3,7 +3,9 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
+#include "platform/recordcommand.h"
 #include "shell/vbcommonfunctions.h"
+#include "shell/windowregistry.h"
 #include "slips/shopmastereditor.h"
 #include "slips/slipgrid.h"
 #include "slips/rowcommands.h"
@@ -163,8 +165,31 @@ void ItemPicker::chooseNode(QTreeWidgetItem* n) {
     QCoreApplication::processEvents();
     const QString key = n->data(0, Qt::UserRole).toString();
     const QString text = n->text(0);
+    if (!text.isEmpty() && !mayGiveUpTypingTo(QStringLiteral("「%1」を表示します").arg(text))) {
+        // The node the typing was found under stays chosen.
+        if (QTreeWidgetItem* shown = node(m_shownKey)) tvTreeView->setCurrentItem(shown);
+        return;
+    }
     lblTitle->setText(text);
-    if (!text.isEmpty()) ps_KanaSearch(key.trimmed());
+    if (!text.isEmpty()) {
+        m_shownKey = key;
+        ps_KanaSearch(key.trimmed());
+    }
+}
+
+QList<QStringList> ItemPicker::typedCells() const {
+    return filledRows(*resultGrid, {kName, kName2, kPart, kPrice, kTax, kCost, kNote, kId});
+}
+
+bool ItemPicker::holdsTyping() const {
+    finishEditsIn(const_cast<ItemPicker*>(this));
+    return typedCells() != m_filled;
+}
+
+bool ItemPicker::mayGiveUpTypingTo(const QString& doing) {
+    if (!holdsTyping()) return true;
+    const QString held = lblTitle->text().isEmpty() ? windowTitle() : QStringLiteral("%1「%2」").arg(windowTitle(), lblTitle->text());
+    return giveUpTypingTo(held, {}, QStringLiteral("転記していない"), doing, this);
 }
 
 void ItemPicker::ps_項目GridSet() {
@@ -201,6 +226,7 @@ void ItemPicker::ps_項目GridSet() {
         setColumnFormat(g, kNote, QStringLiteral("##,###,###"));
     }
     g.setRedraw(true);
+    m_filled.clear();
 }
 
 void ItemPicker::ps_KanaSearch(QString key) {
@@ -223,22 +249,27 @@ void ItemPicker::ps_KanaSearch(QString key) {
         if (!labour && !item.price.isNull()) cells[kPrice] = item.price.toString();
         return true;
     });
+    m_filled = typedCells();
 }
 
 void ItemPicker::copy(bool insert) {
-    if (ShopMasterEditor* editor = Myfrm) {
-        Grid& target = *editor->vsFGrid;
-        const Grid& g = *resultGrid;
-        int r = mRow + m_insertOffset;
-        for (int s = g.fixedRows(); s < g.rows(); ++s) {
-            if (g.cellChecked(s, kTick) != Grid::Checked) continue;
-            const int row = rowToFill(target, r, insert);
-            target.setTextMatrix(row, 2, g.textMatrix(s, kName));
-            r = row + 1;
-        }
-        mRow = r;
+    ShopMasterEditor* editor = Myfrm;
+    // With no master editor to take the names nothing is handed on: the window ends as by 終了.
+    if (!editor) {
+        Command3_Click();
+        return;
     }
-    Command3_Click();
+    Grid& target = *editor->vsFGrid;
+    const Grid& g = *resultGrid;
+    int r = mRow + m_insertOffset;
+    for (int s = g.fixedRows(); s < g.rows(); ++s) {
+        if (g.cellChecked(s, kTick) != Grid::Checked) continue;
+        const int row = rowToFill(target, r, insert);
+        target.setTextMatrix(row, 2, g.textMatrix(s, kName));
+        r = row + 1;
+    }
+    mRow = r;
+    finish();
 }
 
 void ItemPicker::Command7_Click() { copy(true); }
@@ -246,6 +277,12 @@ void ItemPicker::Command7_Click() { copy(true); }
 void ItemPicker::Command6_Click() { copy(false); }
 
 void ItemPicker::Command3_Click() {
+    if (mayGiveUpTypingTo(QStringLiteral("閉じます"))) finish();
+}
+
+void ItemPicker::reject() { Command3_Click(); }
+
+void ItemPicker::finish() {
     Myfrm = nullptr;
     done(0);
     if (m_unload) m_unload();

@@ -86,13 +86,25 @@ public:
     void ps_項目GridSet();
     void Command7_Click();
     void Command6_Click();
+    // 終了: typing in the result grid not handed on is given up only when the clerk says so.
     void Command3_Click();
+    // Whether the result grid holds typing: cells that differ from what the search filled in.
+    bool holdsTyping() const;
+    // Esc and the close box end the window as 終了 does.
+    void reject() override;
 
 protected:
     ItemPicker(tavro::shopmaster::Kind kind, const QString& caption, std::function<void()> unloadSelf, QWidget* parent);
 
 private:
     void copy(bool insert);
+    // Ends the window, the typing in it given up.
+    void finish();
+    // Whether the clerk lets the typing go to do this ("閉じます"); true without typing.
+    bool mayGiveUpTypingTo(const QString& doing);
+    QList<QStringList> typedCells() const;
+    QList<QStringList> m_filled;  // typedCells() as the last search filled them
+    QString m_shownKey;           // the node whose search the grid shows
     tavro::shopmaster::Kind m_kind;
     std::function<void()> m_unload;
     std::unique_ptr<Database> m_mst;

@@ -186,10 +186,7 @@ Nyukin::Nyukin() {
     };
 
     kokyaku->installEventFilter(this);
-    connect(kokyaku, &QComboBox::activated, this, [this](int) {
-        m_handedName.reset();  // a customer picked from the list is the user's choice
-        Ddate[0]->setFocus(Qt::OtherFocusReason);
-    });
+    connect(kokyaku, &QComboBox::activated, this, [this](int i) { kokyaku_Click(i); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
     connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -204,6 +201,7 @@ Nyukin::Nyukin() {
         // The handed customer stays chosen while the box shows its name as handed, also a name
         // stored with blanks around it or none at all, which no list entry shows as handed.
         m_handedName = kokyaku->currentText();
+        m_shownName = kokyaku->currentText();
         load();
     } else {
         clearAll();
@@ -246,18 +244,53 @@ void Nyukin::kokyaku_LostFocus() {
     // still showing the name it was handed with keeps the handed customer and its entries.
     const QString text = kokyaku->currentText();
     if (m_customer > 0 && m_handedName && text == *m_handedName) return;
-    m_handedName.reset();
     int i = kokyaku->currentIndex();
     if (i < 0 || kokyaku->itemText(i) != text) i = text.isEmpty() ? -1 : kokyaku->findText(text, Qt::MatchExactly);
-    const qint32 chosen = i >= 0 ? static_cast<qint32>(kokyaku->itemData(i).toLongLong()) : 0;
-    // Passing through the box (or naming the customer chosen again) is no change: the payments
-    // typed since the loading stay.
-    if (chosen == m_customer && chosen > 0) return;
-    m_customer = chosen;
-    load();
+    if (chooseCustomer(i >= 0 ? static_cast<qint32>(kokyaku->itemData(i).toLongLong()) : 0)) m_handedName.reset();
 }
 
-void Nyukin::load() {
+void Nyukin::kokyaku_Click(int index) {
+    // The customer picked is the user's choice.
+    if (chooseCustomer(index >= 0 ? static_cast<qint32>(kokyaku->itemData(index).toLongLong()) : 0)) m_handedName.reset();
+    Ddate[0]->setFocus(Qt::OtherFocusReason);
+}
+
+bool Nyukin::chooseCustomer(qint32 chosen) {
+    // Passing through the box (or naming the customer chosen again) is no change: the payments
+    // typed since the loading stay.
+    if (chosen == m_customer && chosen > 0) return true;
+    if (m_customer > 0) {
+        const QString doing = chosen > 0 ? QStringLiteral("%1 の入金を表示します").arg(tavro::slips::slipOwnerText(chosen))
+                                         : QStringLiteral("顧客の選択を外します");
+        if (!mayGiveUpTypingTo(doing)) {
+            kokyaku->setCurrentIndex(kokyaku->findData(m_customer));
+            kokyaku->setEditText(m_shownName);
+            return false;
+        }
+    }
+    QList<ScrollEntryList::Entry> kept;
+    if (m_customer <= 0) {
+        m_list->commit();
+        kept = typedEntries(m_list->entries());
+    }
+    m_customer = chosen;
+    m_shownName = kokyaku->currentText();
+    load(kept);
+    return true;
+}
+
+bool Nyukin::holdsTyping() {
+    m_list->commit();  // a box left for another window holds typing too
+    return typedEntries(m_list->entries()) != typedEntries(m_loadedEntries);
+}
+
+bool Nyukin::mayGiveUpTypingTo(const QString& doing) {
+    if (!holdsTyping()) return true;
+    const QString owner = m_customer > 0 ? tavro::slips::slipOwnerText(m_customer) : QString();
+    return tavro::giveUpTypingTo(QStringLiteral("入金"), owner, QStringLiteral("登録していない"), doing, this);
+}
+
+void Nyukin::load(const QList<ScrollEntryList::Entry>& kept) {
     QList<ScrollEntryList::Entry> entries;
     m_billed = 0;
     if (m_customer > 0) {
@@ -278,6 +311,7 @@ void Nyukin::load() {
     m_lastRow = -1;
     m_list->load(entries);
     m_loadedEntries = m_list->entries();
+    if (!kept.isEmpty()) m_list->load(m_loadedEntries + kept);
     if (m_customer <= 0) Zankin->clear();
 }
 
@@ -381,22 +415,27 @@ void Nyukin::Command2_Click() {
     kokyaku->setCurrentIndex(-1);
     kokyaku->setEditText({});
     m_handedName.reset();
+    m_shownName.clear();
     clearAll();
     lblMess->hide();
     kokyaku->setFocus(Qt::OtherFocusReason);
 }
 
 void Nyukin::Command1_Click() {
+    if (!mayGiveUpTypingTo(QStringLiteral("閉じます"))) return;
     if (m_customer > 0) g_PickCode = m_customer;
     hide();
     tavro::unload<Nyukin>();
 }
 
+void Nyukin::reject() {
+    if (mayGiveUpTypingTo(QStringLiteral("閉じます"))) QDialog::reject();
+}
+
 bool Nyukin::yieldsToHanded() {
     const qint32 customer = g_KokyakuCode;
     if (customer < 1 || customer == m_customer) return false;
-    m_list->commit();  // a box left for another window holds typing too
-    if (typedEntries(m_list->entries()) == typedEntries(m_loadedEntries)) return true;
+    if (!holdsTyping()) return true;
     show();
     raise();
     return tavro::slips::giveUpTypingFor(QStringLiteral("入金"), m_customer, customer, QStringLiteral("入金処理"), this);

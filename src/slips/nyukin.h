@@ -44,13 +44,20 @@ public:
     // customer handed at opening while the box still shows the name it was handed with. The
     // customer already chosen is no change: its entries stay as typed.
     void kokyaku_LostFocus();
+    // A customer picked from the box's list: loaded at once, whether the box had the focus or
+    // not (a message box closed with no window manager gives it back to nobody).
+    void kokyaku_Click(int index);
     void showBalance();
     void Command3_Click();
     void Command2_Click();
+    // 戻る: payments typed or deleted and not stored are given up only when the clerk says so.
     void Command1_Click();
-    // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening starts
-    // afresh on the current customer.
+    // Closed by the close box or Esc the window is unloaded, as by 戻る (asking as it does): the
+    // next opening starts afresh on the current customer.
+    void reject() override;
     void done(int r) override;
+    // Whether the list holds payments typed or deleted and not stored (the box being left counts).
+    bool holdsTyping();
     // Asked for again while open (F7 of the console): true when it is to be made afresh on the
     // customer current now (g_KokyakuCode). With none current, or with the customer it shows, it
     // stays as it stands; over payments typed or deleted and not stored it asks first, and stays
@@ -62,7 +69,14 @@ protected:
 
 private:
     void readCustomers();
-    void load();
+    // Shows the payments of the customer chosen (0: none) in place of those shown. The payments
+    // shown for a customer, typed and not stored, are given up only when the clerk says so: on
+    // No the box names that customer again, and false. Payments typed while no customer was
+    // chosen stay, after the chosen customer's stored ones, to be stored for it.
+    bool chooseCustomer(qint32 chosen);
+    // Whether the clerk lets the typing go to do this ("閉じます"); true without typing.
+    bool mayGiveUpTypingTo(const QString& doing);
+    void load(const QList<tavro::ScrollEntryList::Entry>& kept = {});
     void clearAll();
 
     tavro::ScrollEntryList* m_list = nullptr;
@@ -70,6 +84,7 @@ private:
     // The name the box was filled with at a customer-bound opening (none once the user chose
     // through the box).
     std::optional<QString> m_handedName;
+    QString m_shownName;  // what the box showed when the customer's payments were shown
     qint64 m_billed = 0;
     int m_lastRow = -1;
     QList<tavro::ScrollEntryList::Entry> m_loadedEntries;  // the payments as read, before any typing

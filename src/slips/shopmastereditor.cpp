@@ -168,7 +168,7 @@ ShopMasterEditor::ShopMasterEditor(sm::Kind kind, MasterEditorInputs& inputs, co
 
     // Choosing is selecting (a click or an arrow key); the focus alone chooses nothing.
     connect(l_Bunrui, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_listing) ps_ItemGet();
+        if (!m_listing) l_Bunrui_Click();
     });
     connect(Cmd登録, &QPushButton::clicked, this, [this] { Cmd登録_Click(); });
     connect(Command5, &QPushButton::clicked, this, [this] { Command5_Click(); });
@@ -275,21 +275,69 @@ void ShopMasterEditor::ps_ItemGet() {
     }
     g.setRedraw(true);
     m_storedRows = itemRows();
+    m_shownCode = code;
 }
 
-QList<QStringList> ShopMasterEditor::itemRows() const {
-    QList<QStringList> out;
+void ShopMasterEditor::l_Bunrui_Click() {
+    const qint32 code = chosenCode();
+    if (code <= 0 || code == m_shownCode) return;
+    if (m_shownCode > 0) {
+        const QString doing = QStringLiteral("「%1」を表示します").arg(l_Bunrui->selectedItems().first()->text());
+        if (!mayGiveUpTypingTo(doing)) {
+            // The classification the typing belongs to stays chosen.
+            m_listing = true;
+            chooseCode(m_shownCode);
+            m_listing = false;
+            return;
+        }
+        ps_ItemGet();
+        return;
+    }
+    // Items typed while no classification was chosen: kept, ticks and all, after the stored ones.
+    finishEditsIn(this);
+    QList<QStringList> typed;
+    QList<bool> ticked;
     const Grid& g = *vsFGrid;
     for (int r = g.fixedRows(); r < g.rows(); ++r) {
         const QStringList cells{g.textMatrix(r, kName), g.textMatrix(r, kPrice), g.textMatrix(r, kTax)};
-        if (std::any_of(cells.begin(), cells.end(), [](const QString& c) { return !c.trimmed().isEmpty(); })) out << cells;
+        if (std::all_of(cells.begin(), cells.end(), [](const QString& c) { return c.trimmed().isEmpty(); })) continue;
+        typed << cells;
+        ticked << (g.cellChecked(r, kTick) == Grid::Checked);
     }
-    return out;
+    ps_ItemGet();
+    if (typed.isEmpty()) return;
+    Grid& shown = *vsFGrid;
+    const QList<QStringList> stored = itemRows();
+    int r = shown.fixedRows() + int(stored.size());
+    shown.setRedraw(false);
+    shown.setRows(r + int(typed.size()));
+    for (int k = 0; k < typed.size(); ++k, ++r) {
+        shown.setTextMatrix(r, kNo, QString::number(r));
+        shown.setCellChecked(r, kTick, ticked[k] ? Grid::Checked : Grid::Unchecked);
+        shown.setTextMatrix(r, kName, typed[k][0]);
+        shown.setTextMatrix(r, kPrice, typed[k][1]);
+        shown.setTextMatrix(r, kTax, typed[k][2]);
+    }
+    shown.setRedraw(true);
+}
+
+QList<QStringList> ShopMasterEditor::itemRows() const {
+    return filledRows(*vsFGrid, {kName, kPrice, kTax});
 }
 
 bool ShopMasterEditor::holdsTyping() const {
     finishEditsIn(const_cast<ShopMasterEditor*>(this));
     return itemRows() != m_storedRows;
+}
+
+bool ShopMasterEditor::mayGiveUpTypingTo(const QString& doing) {
+    if (!holdsTyping()) return true;
+    QString className;
+    for (int i = 0; i < l_Bunrui->count(); ++i)
+        if (m_shownCode > 0 && l_Bunrui->item(i)->data(Qt::UserRole).toInt() == m_shownCode)
+            className = QStringLiteral("「%1」").arg(l_Bunrui->item(i)->text());
+    const QString held = QStringLiteral("%1%2の項目").arg(m_kind == sm::Kind::Labour ? QStringLiteral("工賃分類") : QStringLiteral("部品分類"), className);
+    return giveUpTypingTo(held, {}, QStringLiteral("登録していない"), doing, this);
 }
 
 void ShopMasterEditor::Cmd登録_Click() {
@@ -319,14 +367,7 @@ void ShopMasterEditor::Cmd登録_Click() {
 void ShopMasterEditor::Command5_Click() {
     // This window goes while the classifications are edited, and comes back read afresh: items
     // typed and not stored are given up only when the clerk says so (No the default).
-    if (holdsTyping()) {
-        const QList<QListWidgetItem*> chosen = l_Bunrui->selectedItems();
-        const QString className = chosen.isEmpty() ? QString() : QStringLiteral("「%1」").arg(chosen.first()->text());
-        const QString prompt = QStringLiteral("%1%2の項目に登録していない入力があります。\r\n入力を破棄して、%3を開きますか？")
-                                   .arg(m_kind == sm::Kind::Labour ? QStringLiteral("工賃分類") : QStringLiteral("部品分類"),
-                                        className, Command5->text());
-        if (!mayDiscard(prompt, vbYesNo | vbQuestion, this)) return;
-    }
+    if (!mayGiveUpTypingTo(QStringLiteral("%1を開きます").arg(Command5->text()))) return;
     done(OpenClassificationEditor);
     m_hooks.unload();
 }
@@ -360,8 +401,14 @@ void ShopMasterEditor::Command3_Click() { transfer(false); }
 void ShopMasterEditor::cmdInsert_Click() { transfer(true); }
 
 void ShopMasterEditor::Command2_Click() {
+    if (!mayGiveUpTypingTo(QStringLiteral("閉じます"))) return;
     done(0);
     m_hooks.unload();
+}
+
+void ShopMasterEditor::reject() {
+    if (!mayGiveUpTypingTo(QStringLiteral("閉じます"))) return;
+    QDialog::reject();
 }
 
 void ShopMasterEditor::showEvent(QShowEvent* event) {

@@ -112,12 +112,18 @@ public:
 
     // Whether the items of the chosen classification hold typing not yet stored (a cell still
     // being edited counts): names, prices or tax kinds that differ from those read or stored.
+    // Items typed before any classification was chosen count too.
     bool holdsTyping() const;
 
     // Re-reads the classification list, keeping the chosen entry.
     void ps_BunruiList();
     // The items of the chosen classification into the grid.
     void ps_ItemGet();
+    // The clerk chose a classification in the list: its items are shown. Items typed before any
+    // classification was chosen stay, after its stored ones, to be stored under it; items typed
+    // under another classification are given up only when the clerk says so, and on No they stay
+    // with that classification chosen.
+    void l_Bunrui_Click();
     void ps_GridSet(int dataRows);
     void Cmd登録_Click();
     void Command5_Click();
@@ -126,10 +132,13 @@ public:
     // is named, and nothing is transferred.
     void Command3_Click();
     void cmdInsert_Click();
+    // 戻る: typing not stored is given up only when the clerk says so.
     void Command2_Click();
 
     // Runs the showing, the classification editor round trips included.
     int exec() override;
+    // Esc and the close box end the showing as 戻る does, asking first over typing.
+    void reject() override;
 
     // What differs between the two windows beyond their tables: their own unloading, a fresh
     // instance, their classification editor (shown modally, its result) and their item picker.
@@ -149,6 +158,9 @@ private:
     void transfer(bool insert);
     // The items the grid shows (name, price, tax kind), rows with nothing in them left out.
     QList<QStringList> itemRows() const;
+    // Whether the clerk lets the typing go to do this ("閉じます"); true without typing.
+    bool mayGiveUpTypingTo(const QString& doing);
+    qint32 m_shownCode = 0;  // the classification whose items the grid holds, 0 for none
     tavro::shopmaster::Kind m_kind;
     QList<QStringList> m_storedRows;  // itemRows() as last read or stored
     Hooks m_hooks;

@@ -82,7 +82,18 @@ TEST_F(PartnerEditor, CardIsLoadedStoredPerCustomerAndReopened) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM D_取引先"), 1);
     folder->clearMsgBoxes();
 
+    // A customer clicked over the card typed: asked first, No the default; Yes shows its card.
+    folder->answer(tavro::vbNo);
     click(w, root(w)->child(1));  // 佐藤, code 8
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_EQ(folder->prompts()[0], u("取引先カードに登録していない入力があります。\r\n入力を破棄して、「佐藤」のカードを表示しますか？"));
+    EXPECT_EQ(folder->msgBoxes()[0].buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+    EXPECT_EQ(w->companyName(), u("先走り"));
+    EXPECT_EQ(w->selectedCode(), 0);
+    folder->answer(tavro::vbYes);
+    click(w, root(w)->child(1));
+    folder->clearMsgBoxes();
+    EXPECT_EQ(w->selectedCode(), 8);
     EXPECT_EQ(w->lblTitle0->text(), u("佐藤"));
     EXPECT_EQ(w->Text1->text(), u("佐藤"));
     EXPECT_EQ(card(w), (QStringList{u("ｻﾄｳｼｮｳｼﾞ"), u("佐藤商事"), "", "", "", u("100-0001"), "", "", "", "", "",

@@ -1,13 +1,14 @@
 #include "setup/programfolder.h"
 
 #include "platform/appfolder.h"
+#include "platform/runninglock.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -183,8 +184,8 @@ TEST(MakeProgramFolder, ClearsTemporaryFilesOfInterruptedWritesUnlessTheProgramR
     for (const char* name : shops) leave(name);
     {
         // The program holds the folder: its writes may be under way.
-        QLockFile running(dir.filePath("Tavro.lock"));
-        ASSERT_TRUE(running.tryLock(0));
+        RunningCopyLock running(dir.filePath("Tavro.lock"));
+        ASSERT_TRUE(running.taken());
         ASSERT_TRUE(make(dir.path()).ok);
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(".JIBAI.TXT.tavro-tmp-a1B2c3")));
     }
@@ -193,6 +194,35 @@ TEST(MakeProgramFolder, ClearsTemporaryFilesOfInterruptedWritesUnlessTheProgramR
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(".JIBAI.TXT.tavro-tmp-a1B2c3")));
     for (const char* name : shops) EXPECT_TRUE(QFileInfo::exists(dir.filePath(name))) << name;
     EXPECT_TRUE(r.messages.join(u'\n').contains(QStringLiteral("書きかけの一時ファイル 1 個を削除しました")));
+}
+
+// A lock no running copy holds is left over whatever it holds: setup clears the temporary files
+// and the lock goes with them. One it can neither take nor remove is said, naming it, as it would
+// stop every start.
+TEST(MakeProgramFolder, ALeftOverLockGoesAndOneThatCannotIsSaid) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(make(dir.path()).ok);
+    const QString lock = dir.filePath("Tavro.lock");
+    const QByteArray leftOver[] = {QByteArray(), QByteArray(16, '\0'), "text\r\n",
+                                   "4242\nTavro\nSHOP-PC-OLD\n",
+                                   "2147483632\nTavro\n" + QSysInfo::machineHostName().toUtf8() + "\n"};
+    for (const QByteArray& held : leftOver) {
+        SCOPED_TRACE(held.toStdString());
+        QFile(dir.filePath(".JIBAI.TXT.tavro-tmp-a1B2c3")).open(QIODevice::WriteOnly);
+        {
+            QFile f(lock);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(held);
+        }
+        const auto r = make(dir.path());
+        EXPECT_TRUE(r.ok) << r.messages.join('\n').toStdString();
+        EXPECT_FALSE(QFileInfo::exists(lock));
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(".JIBAI.TXT.tavro-tmp-a1B2c3")));
+    }
+    ASSERT_TRUE(QDir(dir.path()).mkpath("Tavro.lock/kept"));
+    const auto r = make(dir.path());
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.messages.join('\n').contains(lock)) << r.messages.join('\n').toStdString();
 }
 
 TEST(MakeProgramFolder, AMissingTableIsAddedBackAfterABackup) {

@@ -19,6 +19,7 @@
 #include <QSysInfo>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -192,6 +193,47 @@ TEST_F(StartupTest, SecondCopyEndsSilently) {
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_TRUE(pf->msgBoxes().isEmpty());
     EXPECT_TRUE(errLog().isEmpty());
+}
+
+// A lock no copy holds that can be neither taken nor removed (here a folder of that name) is no
+// second copy either: start-up names it, logs it, ends with a non-zero code and leaves it.
+TEST_F(StartupTest, ALockThatCanBeNeitherTakenNorRemovedIsSaidNamingIt) {
+    ASSERT_TRUE(QDir(pf->path()).mkpath(QStringLiteral("Tavro.lock/kept")));
+    bool running = true;
+    EXPECT_EQ(Main(hooks, &running), 1);
+    EXPECT_FALSE(running);
+    EXPECT_EQ(mainWindow(), nullptr);
+    ASSERT_EQ(pf->msgBoxes().size(), 1);
+    EXPECT_TRUE(pf->msgBoxes()[0].prompt.contains(QDir::toNativeSeparators(pf->file("Tavro.lock"))))
+        << pf->msgBoxes()[0].prompt.toStdString();
+    EXPECT_EQ(errLog().size(), 1);
+    EXPECT_TRUE(QFileInfo(pf->file("Tavro.lock/kept")).isDir());
+}
+
+// A left-over lock another user's copy left, which this user may not write, in a folder this user
+// may write: nobody holds it, so it is removed and made afresh, and the program starts.
+TEST_F(StartupTest, ALeftOverLockOfAnotherUserIsRemovedAndTaken) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs a second user";
+    test::openToOthers(pf->path());
+    const QFile::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(pf->path(), all | QFileDevice::ExeOwner | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(pf->file("Tavro.mdb"), all));
+    {
+        QFile lock(pf->file("Tavro.lock"));
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly));
+        lock.write("4242\nTavro\nSHOP-PC-OLD\n");
+    }
+    ASSERT_TRUE(QFile::setPermissions(pf->file("Tavro.lock"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    {
+        test::Unprivileged user;
+        if (!user.ok()) GTEST_SKIP() << "cannot run as an unprivileged user here";
+        frmMDI* w = start();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(pf->msgBoxes().isEmpty()) << pf->prompts().join(u'|').toStdString();
+        EXPECT_EQ(QFileInfo(pf->file("Tavro.lock")).ownerId(), geteuid());
+        pus_EndProcess();
+    }
+    EXPECT_FALSE(QFileInfo::exists(pf->file("Tavro.lock")));
 }
 
 // A program folder the user cannot write is no second copy: start-up names the folder and ends

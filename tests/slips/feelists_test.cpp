@@ -145,10 +145,21 @@ TEST_F(FeeLists, WindowEditsAndSavesOneListAtATime) {
     EXPECT_EQ(jibai->textMatrix(9, 1), "17650");
     EXPECT_EQ(jibai->textMatrix(10, 2), "自家用乗用自動車 25か月");
 
-    QTest::mouseClick(w.Command1, Qt::LeftButton);  // 戻る: nothing saved, no question
+    // 戻る over the lists changed and not saved: asked, naming them, No the default; No keeps
+    // them, Yes closes with nothing saved.
+    folder->clearMsgBoxes();
+    folder->answer(tavro::vbNo);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_EQ(folder->prompts()[0], "「自賠責保険料」「JAF」に保存していない入力があります。\r\n入力を破棄して、閉じますか？");
+    EXPECT_EQ(folder->msgBoxes()[0].buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(jibai->textMatrix(9, 1), "17650");
+    folder->answer(tavro::vbYes);
+    QTest::mouseClick(w.Command1, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tavro::isLoaded<frmメンテ諸費>());
-    EXPECT_EQ(folder->prompts().size(), 1);
+    EXPECT_EQ(folder->prompts().size(), 2);
     auto& again = open();
     EXPECT_EQ(again.vsFGrid[5]->rows(), 3);
     EXPECT_EQ(again.vsFGrid[0]->textMatrix(1, 1), "17650");

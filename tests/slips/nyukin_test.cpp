@@ -5,6 +5,7 @@
 
 #include "billing_fixture.h"
 #include "shell/windowregistry.h"
+#include "support/listclick.h"
 #include "support/stubwindows.h"
 
 using namespace slips_test;
@@ -119,18 +120,21 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     key(Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), w->Ddate[0]);
     EXPECT_EQ(w->customer(), 1);
-    ASSERT_EQ(w->list().count(), 4);
+    // The payment typed before any customer was chosen stays, after the stored ones, for it.
+    ASSERT_EQ(w->list().count(), 5);
+    EXPECT_EQ(w->Kin[4]->value(), 100);
+    EXPECT_TRUE(prompts(*folder).isEmpty());
     w->list().remove(0);
-    entry(w, 3, QStringLiteral("20260501"), -1, QStringLiteral("100"));
+    entry(w, 4, QStringLiteral("20260502"), -1, QStringLiteral("200"));
     w->Command2_Click();
     ASSERT_EQ(prompts(*folder).size(), 1);
-    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("4件目の入金に支払方法が入力されていません。"))) << prompts(*folder)[0].toStdString();
+    EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("5件目の入金に支払方法が入力されていません。"))) << prompts(*folder)[0].toStdString();
     EXPECT_EQ(stored(1).size(), 4);
     folder->clearMsgBoxes();
 
     // A failing database: the delete is rolled back with the failed insert, and it is said.
-    w->Kubun[3]->setFocus();
-    w->Kubun[3]->setCurrentIndex(0);
+    w->Kubun[4]->setFocus();
+    w->Kubun[4]->setCurrentIndex(0);
     click(w->Command2);
     folder->db().execute(QStringLiteral("CREATE TRIGGER 入金失敗 BEFORE INSERT ON 入金マスター BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     w->Command2_Click();
@@ -138,6 +142,29 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("入金データを登録できませんでした。")));
     EXPECT_EQ(stored(1).size(), 4);
     EXPECT_EQ(w->customer(), 1);  // the window keeps the entries to try again
+}
+
+// A customer picked from the list with the mouse is loaded at once, also with no window active:
+// a message box (登録's) closed with no window manager gives the activation back to nobody, and
+// the box then never has the focus to lose. A payment typed for it is stored.
+TEST_F(NyukinTest, ACustomerPickedFromTheListIsLoadedAlsoWithNoWindowActive) {
+    Nyukin* w = open();
+    ASSERT_NO_FATAL_FAILURE(tavro::test::pickFromList(w->kokyaku, QStringLiteral("山田太郎")));
+    ASSERT_EQ(w->customer(), 1);
+    entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
+    w->Command2_Click();
+    ASSERT_EQ(stored(1).size(), 5);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_NO_FATAL_FAILURE(tavro::test::pickFromList(w->kokyaku, QStringLiteral("山田太郎")));
+    EXPECT_EQ(w->customer(), 1);
+    ASSERT_EQ(w->list().count(), 5);
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,000"));
+    activate(w);
+    entry(w, 5, QStringLiteral("20260502"), 1, QStringLiteral("300"));
+    folder->clearMsgBoxes();
+    w->Command2_Click();
+    EXPECT_EQ(prompts(*folder), QStringList{QStringLiteral("顧客コード 1　山田太郎 の入金 6件（合計 19,000円）を登録しました。")});
+    EXPECT_EQ(stored(1).size(), 6);
 }
 
 // Passing through the customer box is no change: the payments typed since the customer was

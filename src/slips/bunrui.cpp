@@ -5,6 +5,7 @@
 #include "common/scrollentrylist.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vbcommonfunctions.h"
 
@@ -121,6 +122,7 @@ void BunruiEditor::ps_BunruiLoad() {
                       tavro::vbExclamation, {}, this);
         entries.clear();
     }
+    m_stored = entries;
     m_list->load(entries);
 }
 
@@ -144,9 +146,40 @@ void BunruiEditor::Command2_Click() {
     tavro::MsgBox(error, tavro::vbExclamation, {}, this);
 }
 
+namespace {
+// The rows that say something: a row left blank past the end is no typing.
+QList<ScrollEntryList::Entry> filled(const QList<ScrollEntryList::Entry>& entries) {
+    QList<ScrollEntryList::Entry> out;
+    for (const auto& e : entries)
+        if (e.value(kCode).toLongLong() > 0 || !e.value(kName).toString().isEmpty()) out.push_back(e);
+    return out;
+}
+}  // namespace
+
+bool BunruiEditor::holdsTyping() {
+    m_list->commit();
+    const QList<ScrollEntryList::Entry> now = filled(m_list->entries()), stored = filled(m_stored);
+    if (now.size() != stored.size()) return true;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (now[i].value(kCode).toLongLong() != stored[i].value(kCode).toLongLong() ||
+            now[i].value(kName).toString() != stored[i].value(kName).toString())
+            return true;
+    return false;
+}
+
+bool BunruiEditor::mayLeave() {
+    const QString held = m_kind == sm::Kind::Labour ? QStringLiteral("工賃分類") : QStringLiteral("部品分類");
+    return !holdsTyping() || tavro::giveUpTypingTo(held, {}, QStringLiteral("登録していない"), QStringLiteral("閉じます"), this);
+}
+
 void BunruiEditor::Command1_Click() {
+    if (!mayLeave()) return;
     done(1);
     if (m_unload) m_unload();
+}
+
+void BunruiEditor::reject() {
+    if (mayLeave()) QDialog::reject();
 }
 
 KotinBunrui::KotinBunrui(QWidget* parent)

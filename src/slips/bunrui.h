@@ -4,10 +4,13 @@
 // in memory. "登録" stores the list (entries with a code above 0 and a name), "戻る" leaves it as
 // stored; either button closes the window with result 1, after which its opener shows the master
 // editor again. A failed save (two entries with one code, a database error) is reported and the
-// window stays open with the stored rows unchanged.
+// window stays open with the stored rows unchanged. Leaving over rows typed and not stored (戻る,
+// Esc, the close box) asks first; No keeps them.
 #include "slips/shopmaster.h"
 
 #include <QDialog>
+#include <QList>
+#include <QVariant>
 
 #include <array>
 #include <functional>
@@ -41,15 +44,21 @@ public:
     void ps_BunruiClear();
     void Command2_Click();
     void Command1_Click();
+    void reject() override;
 
 protected:
     BunruiEditor(tavro::shopmaster::Kind kind, const QString& caption, std::function<void()> unloadSelf,
                  QWidget* parent);
 
 private:
+    // Whether the list holds rows other than those stored (the box being typed in taken first).
+    bool holdsTyping();
+    bool mayLeave();
+
     tavro::shopmaster::Kind m_kind;
     std::function<void()> m_unload;
     tavro::ScrollEntryList* m_list = nullptr;
+    QList<QVariantList> m_stored;  // the rows as read
 };
 
 // "工賃分類マスターの設定".

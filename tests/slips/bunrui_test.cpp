@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 namespace sm = tavro::shopmaster;
 using namespace slips_test;
 
@@ -172,11 +175,61 @@ TEST_F(BunruiTest, DuplicateCodesAndFailuresKeepTheStoredListAndTheWindow) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(stored(sm::Kind::Parts), (QStringList{"1:分類1", "2:分類2", "3:分類3"}));
 
-    // 戻る leaves without saving.
+    // 戻る over the rows not stored asks; Yes leaves without saving.
+    folder->answer(tavro::vbYes);
     w->Command1->click();
+    ASSERT_EQ(prompts(*folder).size(), 3);
+    EXPECT_TRUE(prompts(*folder)[2].contains(QStringLiteral("部品分類に登録していない入力があります")));
     EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(w->result(), 1);
     EXPECT_EQ(stored(sm::Kind::Parts), (QStringList{"1:分類1", "2:分類2", "3:分類3"}));
+}
+
+// Rows typed and not stored are given up only by the clerk: 戻る, Esc and the close box ask first,
+// No (the default) keeping the rows and the window; passing through the rows is no typing.
+TEST_F(BunruiTest, LeavingOverRowsNotStoredAsksFirst) {
+    const std::pair<const char*, std::function<void(KotinBunrui*)>> ways[] = {
+        {"戻る", [](KotinBunrui* w) { w->Command1->click(); }},
+        {"Esc", [](KotinBunrui* w) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }},
+        {"close box", [](KotinBunrui* w) { w->close(); }},
+    };
+    storeClasses(sm::Kind::Labour, 2);
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        for (const bool typing : {true, false}) {
+            auto* w = open<KotinBunrui>();
+            folder->clearMsgBoxes();
+            if (typing) {
+                type(w->BunruiMei[1], QStringLiteral("足回り"));  // a name typed over
+                click(w->BunruiCode[2]);                           // and a new row begun
+                type(w->BunruiMei[2], QStringLiteral("電装"));
+            } else {
+                click(w->BunruiCode[1]);  // passed through, and past the end
+                click(w->BunruiMei[2]);
+                click(w->BunruiMei[0]);
+            }
+            folder->answer(tavro::vbNo);
+            leave(w);
+            folder->clearAnswers();
+            if (!typing) {
+                EXPECT_FALSE(w->isVisible()) << "passing through asked: " << prompts(*folder).join(u'|').toStdString();
+                EXPECT_TRUE(prompts(*folder).isEmpty());
+                tavro::unloadAllForms();
+                continue;
+            }
+            ASSERT_EQ(folder->msgBoxes().size(), 1);
+            EXPECT_EQ(folder->msgBoxes()[0].buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_EQ(w->BunruiMei[1]->text(), QStringLiteral("足回り"));
+            EXPECT_EQ(w->BunruiMei[2]->text(), QStringLiteral("電装"));
+            // Yes gives the rows up: nothing is stored.
+            folder->answer(tavro::vbYes);
+            leave(w);
+            EXPECT_FALSE(w->isVisible());
+            EXPECT_EQ(stored(sm::Kind::Labour), (QStringList{"1:分類1", "2:分類2"}));
+            tavro::unloadAllForms();
+        }
+    }
 }
 
 }  // namespace

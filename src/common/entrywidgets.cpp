@@ -550,18 +550,24 @@ qint32 EraDateBox::parse(const QString& typed, QString* problem, bool dayOptiona
     if (y < 1000 || y > 9999) return refuse(unreadable);
     if (m < 1 || m > 12) return refuse(QStringLiteral("月の入力値が不正です！"));
     if (d < 1 || !QDate(y, m, 1).isValid() || d > QDate(y, m, 1).daysInMonth()) return refuse(QStringLiteral("日の入力値が不正です！"));
-    if (!eraName.isEmpty()) {
-        // The day must lie in the era typed: 平成31年5月1日 and 令和1年4月30日 are no days.
-        QStringList names;
-        try {
-            pus_GetEraOfDate(qint16(y), qint16(m), qint16(d), names);
-        } catch (const DbError&) {
-            names.clear();  // no era table to judge by: the era's own years decide
-        }
-        if (!names.isEmpty() && names.value(0) != eraName)
-            return refuse(QStringLiteral("%1 という日付はありません（%2は%3です）。")
-                              .arg(eraName + daysText(first, m, d), daysText(y, m, d),
-                                   names.value(0) + daysText(names.value(1).toInt(), m, d)));
+    QStringList names;  // the era in force on the day, and its year
+    try {
+        pus_GetEraOfDate(qint16(y), qint16(m), qint16(d), names);
+    } catch (const DbError&) {
+        names.clear();  // no era table to judge by: the era's own years decide
+    }
+    // The day must lie in the era typed: 平成31年5月1日 and 令和1年4月30日 are no days.
+    if (!eraName.isEmpty() && !names.isEmpty() && names.value(0) != eraName)
+        return refuse(QStringLiteral("%1 という日付はありません（%2は%3です）。")
+                          .arg(eraName + daysText(first, m, d), daysText(y, m, d),
+                               names.value(0) + daysText(names.value(1).toInt(), m, d)));
+    // Nor beyond the last year of the era in force (the running era has no last day of its own).
+    const QString era = names.isEmpty() ? eraName : names.value(0);
+    const int eraYear = names.isEmpty() ? first : names.value(1).toInt();
+    if (!era.isEmpty() && eraYear > kLastEraYear) {
+        const QString typedDay = eraName.isEmpty() ? daysText(y, m, d) + QStringLiteral("（%1）").arg(era + daysText(eraYear, m, d))
+                                                   : era + daysText(eraYear, m, d);
+        return refuse(QStringLiteral("%1 という日付は入力できません（%2は%3年までです）。").arg(typedDay, era).arg(kLastEraYear));
     }
     return y * 10000 + m * 100 + d;
 }

@@ -122,9 +122,9 @@ void postalCodePart(QLineEdit* box, int digits);
 // is typed over (a click that gives it the focus puts the cursor on the digit clicked). It reads every form a date box shows and the usual typed forms: yyyymmdd;
 // yyyy/mm/dd (also with "-" or ".", or as yyyy年mm月dd日); an era by name or letter with era
 // year, month and day ("令和08年05月01日", "令和 08年05月01日", "R08/05/01", "R 08/05/01",
-// "R8-5-1", "H31.5.1"). A text that is no date, or no day of the era it names (平成31年5月1日:
-// 令和 began on 2019/05/01), is refused with a message when the box is left, and the box shows
-// the value it keeps.
+// "R8-5-1", "H31.5.1"). A text that is no date, no day of the era it names (平成31年5月1日:
+// 令和 began on 2019/05/01), or a day beyond the last era year a date takes (令和809年, kLastEraYear)
+// is refused with a message when the box is left, and the box shows the value it keeps.
 class EraDateBox : public QLineEdit {
 public:
     explicit EraDateBox(QWidget* parent = nullptr);

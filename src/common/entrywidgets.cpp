@@ -880,6 +880,8 @@ bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent) {
     if (!refused.notNumbers.isEmpty())
         lines << QStringLiteral("「%1」は数値で入力して下さい。").arg(refused.notNumbers.join(between));
     if (!refused.notWhole.isEmpty()) lines << QStringLiteral("「%1」は整数で入力して下さい。").arg(refused.notWhole.join(between));
+    for (auto it = refused.tooManyPlaces.cbegin(); it != refused.tooManyPlaces.cend(); ++it)
+        lines << QStringLiteral("「%1」は小数点以下%2桁までで入力して下さい。").arg(it.value().join(between)).arg(it.key());
     if (!refused.negative.isEmpty())
         lines << QStringLiteral("「%1」にマイナスの数値は入力できません。").arg(refused.negative.join(between));
     if (!refused.outOfRange.isEmpty())

@@ -230,7 +230,8 @@ inline bool flagSet(qint64 stored) { return stored != 0; }
 inline qint64 flagStored(bool set, qint64 shown) { return set == flagSet(shown) ? shown : set ? 1 : 0; }
 
 // Says in one message which boxes hold a text that is not a number ("「…」は数値で入力して下さい。"),
-// a fraction where a whole number is kept ("「…」は整数で入力して下さい。"), a minus number where
+// a fraction where a whole number is kept ("「…」は整数で入力して下さい。"), more decimal places than
+// the field keeps ("「…」は小数点以下1桁までで入力して下さい。"), a minus number where
 // none is kept ("「…」にマイナスの数値は入力できません。") and a number beyond their field's range
 // ("「…」の数値が範囲外のため登録できません。"), with the boxes that hold no whole postal code
 // (postal::notACodeMessage), and returns false; true, with nothing said, when none was refused.

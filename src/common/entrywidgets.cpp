@@ -430,14 +430,14 @@ EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
 
 void EraDateBox::setDisplayFormat(const QString& format) {
     m_format = format;
-    if (!hasFocus()) setText(display(m_value, m_format));
+    if (!hasFocus()) setText(leftText(m_value));
     // Wide enough for the longest date of the format: the box never cuts its own text.
     widenToText(this, display(20261228, m_format));
 }
 
 void EraDateBox::setValue(qint32 yyyymmdd) {
     m_value = yyyymmdd > 0 ? yyyymmdd : 0;
-    setText(hasFocus() ? display(m_value) : display(m_value, m_format));
+    setText(hasFocus() ? display(m_value) : leftText(m_value));
 }
 
 namespace {
@@ -700,7 +700,7 @@ void EraDateBox::focusOutEvent(QFocusEvent* e) {
     QString problem;
     const qint32 typed = parse(text(), &problem, m_monthOnly);
     if (typed >= 0) m_value = typed;
-    setText(display(m_value, m_format));
+    setText(leftText(m_value));
     QLineEdit::focusOutEvent(e);
     // A text that is no date is refused aloud; the box shows the value it keeps.
     if (!problem.isEmpty()) MsgBox(problem, vbExclamation, {}, this);

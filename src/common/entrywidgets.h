@@ -152,6 +152,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The text the box shows for a value once it is left (its display format); a box that shows
+    // its dates in a form of its own gives it here, and is left, refused and said as every date box.
+    virtual QString leftText(qint32 yyyymmdd) const { return display(yyyymmdd, m_format); }
 
 private:
     qint32 m_value = 0;

@@ -80,8 +80,8 @@ void DueDateBox::setValue(qint32 yyyymmdd) {
 }
 
 void DueDateBox::focusOutEvent(QFocusEvent* e) {
+    // Left, refused and said as every date box (another window to the front leaves the typing).
     EraDateBox::focusOutEvent(e);
-    setText(shownText(value()));
     // The focus cue: the box's frame shows while it has the focus.
     setStyleSheet({});
 }

@@ -116,6 +116,45 @@ TEST_F(SyakenList, ADateTypedInTheFormShownIsTheDateSearched) {
     EXPECT_TRUE(folder->msgBoxes().isEmpty()) << folder->prompts().join(u'|').toStdString();
 }
 
+// A date corrected into a day its month does not have (05月31日 into 04月31日) is refused aloud
+// as the box is left, as every date box refuses it; another window coming to the front meanwhile
+// leaves the typing as it is, never puts the date back without a word. The box keeps its date,
+// and the search lists the period it shows.
+TEST_F(SyakenList, ADateCorrectedIntoNoDayIsRefusedAloud) {
+    owners();
+    addCar({1, 11, u("品川500あ1"), 20260410});
+    addCar({1, 12, u("品川500あ2"), 20260515});
+    auto& w = tavro::form<frm車検該当一覧>();
+    w.show();
+    QWidget other;
+    auto activate = [](QWidget* window) {
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitFor([&] { return window->isActiveWindow(); }, 10000);
+    };
+    ASSERT_TRUE(activate(&w)) << "the list did not become active";
+    w.ImFDay->setValue(20260501);
+    w.ImTDay->setValue(20260531);
+    folder->clearMsgBoxes();
+    // The 5 of 05月 replaced by 4; another window to the front and back; then Tab.
+    w.ImTDay->setFocus(Qt::TabFocusReason);
+    const qsizetype month = w.ImTDay->text().indexOf(u("05月"));
+    ASSERT_GE(month, 0) << w.ImTDay->text().toStdString();
+    w.ImTDay->setSelection(int(month) + 1, 1);
+    tavro::test::typeText(w.ImTDay, u("4"));
+    other.show();
+    ASSERT_TRUE(activate(&other)) << "the other window did not come to the front";
+    EXPECT_EQ(w.ImTDay->text(), u("令和 08年04月31日"));
+    EXPECT_EQ(folder->prompts(), QStringList{});
+    ASSERT_TRUE(activate(&w)) << "the list did not come back";
+    ASSERT_TRUE(w.ImTDay->hasFocus());
+    QTest::keyClick(w.ImTDay, Qt::Key_Tab);
+    EXPECT_EQ(folder->prompts(), QStringList{u("日の入力値が不正です！")});
+    EXPECT_EQ(w.ImTDay->value(), 20260531);
+    EXPECT_EQ(w.ImTDay->text(), u("令和 08年05月31日"));
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    EXPECT_EQ(plates(w), QStringList{u("品川500あ2")});
+}
+
 TEST_F(SyakenList, FeePairFromTheFeeTable) {
     addCar({QVariant(), 1, u("A"), 20260401, 10000, 0});
     struct Case {

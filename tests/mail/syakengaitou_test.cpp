@@ -37,6 +37,16 @@ protected:
         for (int r = 1; r < w.FGrid->rows(); ++r) out << w.FGrid->textMatrix(r, Col::kPlate);
         return out;
     }
+    // The list shown and active, over the owners and two of customer 1's cars due on these days.
+    frm車検該当一覧& shownOverTwoCars(qint32 first, qint32 second) {
+        owners();
+        addCar({1, 11, u("品川500あ1"), first});
+        addCar({1, 12, u("品川500あ2"), second});
+        auto& w = tavro::form<frm車検該当一覧>();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return w;
+    }
     void owners() {
         addOwner({1, u("（有）中央自動車"), u("100-0001"), u("東京都千代田区"), u("中央ビル"), u("総務部"), u("03-1111-2222")});
         addOwner({2, u("中央商事(株)"), u(" 530-0001 "), u("大阪市北区"), {}, {}, {}});
@@ -98,12 +108,7 @@ TEST_F(SyakenList, SearchFillsTheGridByTheColumnTable) {
 // both defaults, with one row the default stamp fee.
 // The period typed over the dates in the form the boxes show them is the period searched.
 TEST_F(SyakenList, ADateTypedInTheFormShownIsTheDateSearched) {
-    owners();
-    addCar({1, 11, u("品川500あ1"), 20260401});
-    addCar({1, 12, u("品川500あ2"), 20260515});
-    auto& w = tavro::form<frm車検該当一覧>();
-    w.show();
-    QApplication::setActiveWindow(&w);
+    auto& w = shownOverTwoCars(20260401, 20260515);
     for (auto [box, text] : {std::pair{w.ImFDay, "令和08年05月01日"}, std::pair{w.ImTDay, "令和08年05月31日"}}) {
         box->setFocus();
         box->selectAll();
@@ -121,11 +126,7 @@ TEST_F(SyakenList, ADateTypedInTheFormShownIsTheDateSearched) {
 // leaves the typing as it is, never puts the date back without a word. The box keeps its date,
 // and the search lists the period it shows.
 TEST_F(SyakenList, ADateCorrectedIntoNoDayIsRefusedAloud) {
-    owners();
-    addCar({1, 11, u("品川500あ1"), 20260410});
-    addCar({1, 12, u("品川500あ2"), 20260515});
-    auto& w = tavro::form<frm車検該当一覧>();
-    w.show();
+    auto& w = shownOverTwoCars(20260410, 20260515);
     QWidget other;
     auto activate = [](QWidget* window) {
         QApplication::setActiveWindow(window);

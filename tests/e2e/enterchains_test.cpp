@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTextEdit>
 
 #include <functional>
@@ -272,6 +274,90 @@ TEST_F(EnterChains, EnterReachesEveryBoxTheClerkTypesInto) {
     RecordProperty("windows", withChains.join(u", ").toStdString());
     for (const ChainRow& r : kRows)
         EXPECT_TRUE(withChains.contains(u(r.window))) << "no longer has a chain: " << r.window;
+}
+
+}  // namespace
+
+namespace {
+
+// The places of a window the focus can be in that are no command: its boxes, lists, check boxes
+// and options, grids. (A line inside a list box is the list's.)
+QList<QWidget*> placesOf(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) continue;
+        bool part = false;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p)) part = true;
+        if (!part && (typedInto(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                      qobject_cast<QAbstractItemView*>(w)))
+            out << w;
+    }
+    return out;
+}
+
+// The places whose Enter runs a command of their own, and why.
+struct EnterRuns {
+    const char* window;
+    const char* place;
+    const char* command;
+    const char* why;
+};
+const EnterRuns kEnterRuns[] = {
+    {"frm車検該当一覧", "ImFDay", "検索実行", "the period typed, Enter searches it"},
+    {"frm車検該当一覧", "ImTDay", "検索実行", "the period typed, Enter searches it"},
+    {"frm任意保険該当一覧", "ImFDay", "検索実行", "the period typed, Enter searches it"},
+    {"frm任意保険該当一覧", "ImTDay", "検索実行", "the period typed, Enter searches it"},
+};
+
+// Enter where the clerk is presses no button: every registered window is opened, and Enter is
+// pressed in each of its places (a box, a list, a check box, a grid); no command of the window may
+// run (a button that Enter presses in a dialog is its default button), but for a place whose own
+// step on Enter is that command (a row above). A place's other steps (moving on, a look-up) are
+// its own.
+TEST_F(EnterChains, EnterInABoxPressesNoButton) {
+    QStringList pressed, expected;
+    for (const EnterRuns& r : kEnterRuns)
+        expected << QStringLiteral("%1: Enter in %2 pressed %3").arg(u(r.window), u(r.place), u(r.command));
+    for (const QString& name : tavro::registeredWindowNames()) {
+        SCOPED_TRACE(name.toStdString());
+        tavro::unloadAllForms();
+        settle();
+        tavro::test::OpeningWatch watch({name});
+        tavro::test::OpenedWindow opened(*folder, frame, name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}, .nonModal = true});
+        QPointer<QWidget> w = opened.get();
+        ASSERT_TRUE(w) << "not opened";
+        QApplication::setActiveWindow(w->window());
+        settle();
+        QString box;  // the box Enter was pressed in
+        QList<QMetaObject::Connection> spies;
+        for (QAbstractButton* b : w->window()->findChildren<QAbstractButton*>())
+            spies << QObject::connect(b, &QAbstractButton::clicked, b, [&pressed, &box, name, b] {
+                pressed << QStringLiteral("%1: Enter in %2 pressed %3").arg(name, box, b->text().simplified());
+            });
+        for (QPointer<QWidget> target : placesOf(w->window())) {
+            if (!w || !target || !target->isVisible() || !target->isEnabled()) continue;
+            box = nameOf(target);
+            QApplication::setActiveWindow(w->window());
+            target->setFocus(Qt::TabFocusReason);
+            settle();
+            folder->answers({tavro::vbNo, tavro::vbNo, tavro::vbNo});
+            watch.openedBy([&] {
+                if (QWidget* focus = QApplication::focusWidget(); focus && (focus == target || target->isAncestorOf(focus)))
+                    QTest::keyClick(focus, Qt::Key_Return);
+            });
+            folder->clearAnswers();
+        }
+        for (const QMetaObject::Connection& c : spies) QObject::disconnect(c);
+    }
+    tavro::unloadAllForms();
+    settle();
+    QStringList unexpected = pressed, missing = expected;
+    for (const QString& e : expected) unexpected.removeAll(e);
+    for (const QString& p : pressed) missing.removeAll(p);
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "Enter no longer runs: " << missing.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -173,6 +173,30 @@ protected:
             ASSERT_TRUE(layout_test::saveHandOff(folder->file(u(file)), layout_test::syakenCaptions(), {layout_test::syakenRecord()}));
     }
 
+    // Every registered window in turn, shown beside the frame and active, with the watch that
+    // closes every other window opening modally over it (what the window before opened goes with
+    // it; the frame takes the focus back).
+    void forEachWindow(const std::function<void(const QString& name, QPointer<QWidget>& w, tavro::test::OpeningWatch& watch)>& visit) {
+        for (const QString& name : tavro::registeredWindowNames()) {
+            SCOPED_TRACE(name.toStdString());
+            tavro::unloadAllForms();
+            settle();
+            QTest::qWait(20);
+            tavro::test::OpeningWatch watch({name});
+            tavro::test::OpenedWindow opened(*folder, frame, name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}, .nonModal = true});
+            QPointer<QWidget> w = opened.get();
+            if (!w) {
+                ADD_FAILURE() << "not opened";
+                continue;
+            }
+            QApplication::setActiveWindow(w->window());
+            settle();
+            visit(name, w, watch);
+        }
+        tavro::unloadAllForms();
+        settle();
+    }
+
     // Walks Enter from the box, pressing it where the focus is, as the clerk does.
     Walk walk(QWidget* window, QWidget* from, const QList<QWidget*>& boxes, const ChainRow& row) {
         Walk out;
@@ -216,19 +240,7 @@ protected:
 
 TEST_F(EnterChains, EnterReachesEveryBoxTheClerkTypesInto) {
     QStringList withChains;
-    for (const QString& name : tavro::registeredWindowNames()) {
-        SCOPED_TRACE(name.toStdString());
-        // What the window before opened goes with it; the frame takes the focus back.
-        tavro::unloadAllForms();
-        settle();
-        QTest::qWait(20);
-        tavro::test::OpeningWatch watch({name});
-        // Shown beside the frame: the watch closes every other window that opens modally.
-        tavro::test::OpenedWindow opened(*folder, frame, name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}, .nonModal = true});
-        QPointer<QWidget> w = opened.get();
-        ASSERT_TRUE(w) << "not opened";
-        QApplication::setActiveWindow(w->window());
-        settle();
+    forEachWindow([&](const QString& name, QPointer<QWidget>& w, tavro::test::OpeningWatch& watch) {
         // The clerk starts where the window puts the focus, and Enter walks on from there.
         QList<QWidget*> starts = chainStarts(w);
         if (QWidget* first = w->window()->focusWidget(); first && !starts.isEmpty()) {
@@ -268,9 +280,7 @@ TEST_F(EnterChains, EnterReachesEveryBoxTheClerkTypesInto) {
             for (const auto& [box, why] : r.outside)
                 EXPECT_FALSE(reached.contains(box)) << box.toStdString() << " is reached, though the row says: " << why;
         }
-    }
-    tavro::unloadAllForms();
-    settle();
+    });
     RecordProperty("windows", withChains.join(u", ").toStdString());
     for (const ChainRow& r : kRows)
         EXPECT_TRUE(withChains.contains(u(r.window))) << "no longer has a chain: " << r.window;
@@ -320,16 +330,7 @@ TEST_F(EnterChains, EnterInABoxPressesNoButton) {
     QStringList pressed, expected;
     for (const EnterRuns& r : kEnterRuns)
         expected << QStringLiteral("%1: Enter in %2 pressed %3").arg(u(r.window), u(r.place), u(r.command));
-    for (const QString& name : tavro::registeredWindowNames()) {
-        SCOPED_TRACE(name.toStdString());
-        tavro::unloadAllForms();
-        settle();
-        tavro::test::OpeningWatch watch({name});
-        tavro::test::OpenedWindow opened(*folder, frame, name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}, .nonModal = true});
-        QPointer<QWidget> w = opened.get();
-        ASSERT_TRUE(w) << "not opened";
-        QApplication::setActiveWindow(w->window());
-        settle();
+    forEachWindow([&](const QString& name, QPointer<QWidget>& w, tavro::test::OpeningWatch& watch) {
         QString box;  // the box Enter was pressed in
         QList<QMetaObject::Connection> spies;
         for (QAbstractButton* b : w->window()->findChildren<QAbstractButton*>())
@@ -350,9 +351,7 @@ TEST_F(EnterChains, EnterInABoxPressesNoButton) {
             folder->clearAnswers();
         }
         for (const QMetaObject::Connection& c : spies) QObject::disconnect(c);
-    }
-    tavro::unloadAllForms();
-    settle();
+    });
     QStringList unexpected = pressed, missing = expected;
     for (const QString& e : expected) unexpected.removeAll(e);
     for (const QString& p : pressed) missing.removeAll(p);

@@ -430,14 +430,14 @@ EraDateBox::EraDateBox(QWidget* parent) : QLineEdit(parent) {
 
 void EraDateBox::setDisplayFormat(const QString& format) {
     m_format = format;
-    if (!hasFocus()) setText(display(m_value, m_format));
+    if (!hasFocus()) setText(leftText(m_value));
     // Wide enough for the longest date of the format: the box never cuts its own text.
     widenToText(this, display(20261228, m_format));
 }
 
 void EraDateBox::setValue(qint32 yyyymmdd) {
     m_value = yyyymmdd > 0 ? yyyymmdd : 0;
-    setText(hasFocus() ? display(m_value) : display(m_value, m_format));
+    setText(hasFocus() ? display(m_value) : leftText(m_value));
 }
 
 namespace {
@@ -550,18 +550,24 @@ qint32 EraDateBox::parse(const QString& typed, QString* problem, bool dayOptiona
     if (y < 1000 || y > 9999) return refuse(unreadable);
     if (m < 1 || m > 12) return refuse(QStringLiteral("月の入力値が不正です！"));
     if (d < 1 || !QDate(y, m, 1).isValid() || d > QDate(y, m, 1).daysInMonth()) return refuse(QStringLiteral("日の入力値が不正です！"));
-    if (!eraName.isEmpty()) {
-        // The day must lie in the era typed: 平成31年5月1日 and 令和1年4月30日 are no days.
-        QStringList names;
-        try {
-            pus_GetEraOfDate(qint16(y), qint16(m), qint16(d), names);
-        } catch (const DbError&) {
-            names.clear();  // no era table to judge by: the era's own years decide
-        }
-        if (!names.isEmpty() && names.value(0) != eraName)
-            return refuse(QStringLiteral("%1 という日付はありません（%2は%3です）。")
-                              .arg(eraName + daysText(first, m, d), daysText(y, m, d),
-                                   names.value(0) + daysText(names.value(1).toInt(), m, d)));
+    QStringList names;  // the era in force on the day, and its year
+    try {
+        pus_GetEraOfDate(qint16(y), qint16(m), qint16(d), names);
+    } catch (const DbError&) {
+        names.clear();  // no era table to judge by: the era's own years decide
+    }
+    // The day must lie in the era typed: 平成31年5月1日 and 令和1年4月30日 are no days.
+    if (!eraName.isEmpty() && !names.isEmpty() && names.value(0) != eraName)
+        return refuse(QStringLiteral("%1 という日付はありません（%2は%3です）。")
+                          .arg(eraName + daysText(first, m, d), daysText(y, m, d),
+                               names.value(0) + daysText(names.value(1).toInt(), m, d)));
+    // Nor beyond the last year of the era in force (the running era has no last day of its own).
+    const QString era = names.isEmpty() ? eraName : names.value(0);
+    const int eraYear = names.isEmpty() ? first : names.value(1).toInt();
+    if (!era.isEmpty() && eraYear > kLastEraYear) {
+        const QString typedDay = eraName.isEmpty() ? daysText(y, m, d) + QStringLiteral("（%1）").arg(era + daysText(eraYear, m, d))
+                                                   : era + daysText(eraYear, m, d);
+        return refuse(QStringLiteral("%1 という日付は入力できません（%2は%3年までです）。").arg(typedDay, era).arg(kLastEraYear));
     }
     return y * 10000 + m * 100 + d;
 }
@@ -694,7 +700,7 @@ void EraDateBox::focusOutEvent(QFocusEvent* e) {
     QString problem;
     const qint32 typed = parse(text(), &problem, m_monthOnly);
     if (typed >= 0) m_value = typed;
-    setText(display(m_value, m_format));
+    setText(leftText(m_value));
     QLineEdit::focusOutEvent(e);
     // A text that is no date is refused aloud; the box shows the value it keeps.
     if (!problem.isEmpty()) MsgBox(problem, vbExclamation, {}, this);
@@ -874,6 +880,8 @@ bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent) {
     if (!refused.notNumbers.isEmpty())
         lines << QStringLiteral("「%1」は数値で入力して下さい。").arg(refused.notNumbers.join(between));
     if (!refused.notWhole.isEmpty()) lines << QStringLiteral("「%1」は整数で入力して下さい。").arg(refused.notWhole.join(between));
+    for (auto it = refused.tooManyPlaces.cbegin(); it != refused.tooManyPlaces.cend(); ++it)
+        lines << QStringLiteral("「%1」は小数点以下%2桁までで入力して下さい。").arg(it.value().join(between)).arg(it.key());
     if (!refused.negative.isEmpty())
         lines << QStringLiteral("「%1」にマイナスの数値は入力できません。").arg(refused.negative.join(between));
     if (!refused.outOfRange.isEmpty())

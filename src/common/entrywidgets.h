@@ -122,9 +122,9 @@ void postalCodePart(QLineEdit* box, int digits);
 // is typed over (a click that gives it the focus puts the cursor on the digit clicked). It reads every form a date box shows and the usual typed forms: yyyymmdd;
 // yyyy/mm/dd (also with "-" or ".", or as yyyy年mm月dd日); an era by name or letter with era
 // year, month and day ("令和08年05月01日", "令和 08年05月01日", "R08/05/01", "R 08/05/01",
-// "R8-5-1", "H31.5.1"). A text that is no date, or no day of the era it names (平成31年5月1日:
-// 令和 began on 2019/05/01), is refused with a message when the box is left, and the box shows
-// the value it keeps.
+// "R8-5-1", "H31.5.1"). A text that is no date, no day of the era it names (平成31年5月1日:
+// 令和 began on 2019/05/01), or a day beyond the last era year a date takes (令和809年, kLastEraYear)
+// is refused with a message when the box is left, and the box shows the value it keeps.
 class EraDateBox : public QLineEdit {
 public:
     explicit EraDateBox(QWidget* parent = nullptr);
@@ -152,6 +152,9 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // The text the box shows for a value once it is left (its display format); a box that shows
+    // its dates in a form of its own gives it here, and is left, refused and said as every date box.
+    virtual QString leftText(qint32 yyyymmdd) const { return display(yyyymmdd, m_format); }
 
 private:
     qint32 m_value = 0;
@@ -230,7 +233,8 @@ inline bool flagSet(qint64 stored) { return stored != 0; }
 inline qint64 flagStored(bool set, qint64 shown) { return set == flagSet(shown) ? shown : set ? 1 : 0; }
 
 // Says in one message which boxes hold a text that is not a number ("「…」は数値で入力して下さい。"),
-// a fraction where a whole number is kept ("「…」は整数で入力して下さい。"), a minus number where
+// a fraction where a whole number is kept ("「…」は整数で入力して下さい。"), more decimal places than
+// the field keeps ("「…」は小数点以下1桁までで入力して下さい。"), a minus number where
 // none is kept ("「…」にマイナスの数値は入力できません。") and a number beyond their field's range
 // ("「…」の数値が範囲外のため登録できません。"), with the boxes that hold no whole postal code
 // (postal::notACodeMessage), and returns false; true, with nothing said, when none was refused.

@@ -6,6 +6,7 @@
 // rounded into the field.
 #include "common/vbvalue.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -57,18 +58,20 @@ inline constexpr FieldRange kAmountRange{-(std::numeric_limits<qint64>::max() / 
 inline constexpr FieldRange kYearRange{0, 9999};
 
 // The boxes whose typed numbers were refused, by caption and by what is wrong: texts that are not
-// one number whole, fractions where the field keeps whole numbers, minus numbers where it keeps
-// none, and numbers beyond what it holds. Each is said as what it is (numbersFitOrSay).
+// one number whole, fractions where the field keeps whole numbers, more decimal places than the
+// field keeps, minus numbers where it keeps none, and numbers beyond what it holds. Each is said
+// as what it is (numbersFitOrSay).
 struct RefusedNumbers {
     QStringList notNumbers;
     QStringList outOfRange;
     QStringList notWhole;
     QStringList negative;
     QStringList notPostalCodes;  // boxes holding a part of a postal code or other text (postal::typedCode)
+    QMap<int, QStringList> tooManyPlaces;  // by the decimal places the field keeps (1 to 3)
 
     bool none() const {
         return notNumbers.isEmpty() && outOfRange.isEmpty() && notWhole.isEmpty() && negative.isEmpty() &&
-               notPostalCodes.isEmpty();
+               notPostalCodes.isEmpty() && tooManyPlaces.isEmpty();
     }
     RefusedNumbers& operator+=(const RefusedNumbers& other) {
         notNumbers += other.notNumbers;
@@ -76,13 +79,24 @@ struct RefusedNumbers {
         notWhole += other.notWhole;
         negative += other.negative;
         notPostalCodes += other.notPostalCodes;
+        for (auto it = other.tooManyPlaces.cbegin(); it != other.tooManyPlaces.cend(); ++it) tooManyPlaces[it.key()] += it.value();
         return *this;
     }
+    // Whether a number has more decimal places than `places` (counted to the four places every
+    // typed number is read to; a number too large to have any is whole).
+    static bool finerThan(double value, int places) {
+        if (!std::isfinite(value) || places >= 4 || std::fabs(value) >= 0x1p52) return false;
+        const auto tenThousandths = static_cast<qint64>(std::llround(value * 10000));
+        qint64 unit = 1;
+        for (int k = places; k < 4; ++k) unit *= 10;
+        return tenThousandths % unit != 0;
+    }
     // A number (read whole) that its field does not hold, filed by what is wrong with it: a
-    // fraction where the field keeps whole numbers (places 0), a minus number where its smallest
-    // is 0 or more, else a number beyond its range.
+    // fraction where the field keeps whole numbers (places 0), more decimal places than it keeps,
+    // a minus number where its smallest is 0 or more, else a number beyond its range.
     void refuse(double value, double min, int places, const QString& caption) {
         if (places == 0 && std::isfinite(value) && value != std::floor(value)) notWhole << caption;
+        else if (places > 0 && finerThan(value, places)) tooManyPlaces[places] << caption;
         else if (value < 0 && min >= 0) negative << caption;
         else outOfRange << caption;
     }
@@ -92,6 +106,7 @@ struct RefusedNumbers {
     // Each caption named once.
     void removeDuplicates() {
         for (QStringList* l : {&notNumbers, &outOfRange, &notWhole, &negative, &notPostalCodes}) l->removeDuplicates();
+        for (QStringList& l : tooManyPlaces) l.removeDuplicates();
     }
     friend RefusedNumbers operator+(RefusedNumbers a, const RefusedNumbers& b) { return a += b; }
 };

@@ -514,6 +514,14 @@ bool YomiState::followEdit(const QString& oldText, const QString& newText, int c
     while (Yomi.size() > std::max(oldLen, 1)) Yomi.removeLast();
     YomiPos = YomiCount;
 
+    // An edit that brings no reading of its own (a paste, keys typed without the input method) in
+    // place of characters gives what it puts in their readings: the reading stays whole.
+    QString inserted = reading;
+    if (reading.trimmed().isEmpty() && removed > 0 && added > 0) {
+        QString replaced;
+        for (int i = p + 1; i <= p + removed; ++i) replaced += entry(i);
+        if (!replaced.isEmpty()) inserted = replaced;
+    }
     if (removed > 0) {
         removeEntries(p + 1, removed);
         YomiCount = static_cast<qint16>(oldLen - removed);
@@ -521,9 +529,9 @@ bool YomiState::followEdit(const QString& oldText, const QString& newText, int c
     if (added > 0) {
         if (p + added == newLen) {
             YomiPos = YomiCount;
-            distributeReading(newLen, reading);
+            distributeReading(newLen, inserted);
         } else {
-            insertReading(p + 1, added, YomiCount + added, newChars.mid(p, added).join(QString()), reading);
+            insertReading(p + 1, added, YomiCount + added, newChars.mid(p, added).join(QString()), inserted);
         }
     }
     YomiCount = static_cast<qint16>(newLen);

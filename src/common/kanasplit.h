@@ -59,7 +59,10 @@ public:
 
     // Follows any change of the name from oldText to newText (typing, deleting, replacing a
     // selection, pasting, a text set by the program): the readings of the characters that stayed
-    // are kept, removed characters lose theirs, inserted characters share `reading`. Characters
+    // are kept, removed characters lose theirs, inserted characters share `reading`; a change that
+    // brings no reading (`reading` blank: a paste, keys typed without the input method) in place
+    // of characters gives the characters it puts in the readings of those it replaced, so the
+    // reading stays whole for the clerk to correct. Characters
     // are whole characters (a surrogate pair is one). caret is the caret position (in UTF-16
     // units, as the box gives it) after the change; the inserted part is taken to end at or
     // before it. Returns true when the reading box should show join() now (the state had or has a

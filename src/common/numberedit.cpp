@@ -40,7 +40,11 @@ NumberEdit::NumberEdit(QWidget* parent) : QLineEdit(parent) {
         if (m_refusing) return;
         Currency c;
         if (parseAmount(text, c)) {
-            if (numberSoFar(text)) m_accepted = text;  // (a typed letter is refused below)
+            // A text the window puts in (not typed: isModified) is the box's own, whatever it
+            // holds: its number from now on, and what a refused edit takes the box back to.
+            const bool windows = !isModified();
+            if (numberSoFar(text) || windows) m_accepted = text;  // (a typed letter is refused below)
+            if (windows) m_held = text;
             return;
         }
         m_refusing = true;
@@ -85,6 +89,9 @@ bool NumberEdit::holdsTyped() const { return held(text()); }
 Currency NumberEdit::value() const {
     Currency c;
     if (held(text(), &c) || held(m_held, &c)) return c;
+    // A text the window put in that is no number whole ("12abc", "3mm", a stored margin): the
+    // number it starts with, as such a text has always been read; 0 for one that starts with none.
+    if (held(typedGroupedNumberText(m_held), &c)) return c;
     return Currency{};
 }
 
@@ -100,7 +107,7 @@ void NumberEdit::setValue(const Currency& value) {
 }
 
 void NumberEdit::focusInEvent(QFocusEvent* event) {
-    if (held(text())) m_held = text();  // what the window put in the box, however it put it
+    if (!isModified()) m_held = text();  // what the window put in the box, however it put it
     QLineEdit::focusInEvent(event);
 }
 
@@ -117,6 +124,11 @@ void NumberEdit::focusOutEvent(QFocusEvent* event) {
             if (typed.whole) refused.refuse(typed.value, m_min, m_places, caption);
             else refused.notNumbers << caption;
             numbersFitOrSay(refused, this);
+            if (!held(m_held)) {
+                setText(m_held);  // the window's text back as it stood (a stored text that is no number)
+                QLineEdit::focusOutEvent(event);
+                return;
+            }
         }
         setValue(value());  // the number the box now holds, in the display format
     }

@@ -10,6 +10,9 @@
 // the field cannot hold is refused with a message naming the field, and the box takes back the
 // number it held before (the window's, or the last one left in it); until then the value is that
 // number, never a reading of the text.
+// A text the window puts in (setText, setValue) is the box's own from then on, whatever the box
+// held before; one that is no number whole (a stored "12abc", "3mm", "abc") is shown and kept as
+// it is, its value the number it starts with (12, 3, 0), and a refused edit takes it back whole.
 #include "common/vbvalue.h"
 
 #include <QLineEdit>
@@ -35,8 +38,9 @@ public:
     // Whether the text is a number the field holds (an empty text is 0).
     bool holdsTyped() const;
 
-    // The number the box holds now (what is typed, while typing). A number beyond the amount
-    // type is refused with a message as it is typed or set (the box keeps its earlier text).
+    // The number the box holds now (what is typed, while typing; the number a window's text that
+    // is no number starts with). A number beyond the amount type is refused with a message as it
+    // is typed or set (the box keeps its earlier text).
     Currency value() const;
     // The value to the nearest whole number (halves to even).
     qint64 wholeValue() const { return value().toYenRounded(); }
@@ -52,7 +56,7 @@ private:
 
     QString m_format;
     QString m_accepted;  // the last text whose number the amount type holds
-    QString m_held;      // the number the box held before this typing: as it was entered, set or left
+    QString m_held;      // the text the box held before this typing: as the window put it in, or as last left
     QString m_caption;
     double m_min = -922337203685477.0, m_max = 922337203685477.0;
     int m_places = 4;

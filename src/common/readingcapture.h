@@ -6,7 +6,9 @@
 // The reading of a committed conversion is the last pre-edit text that spelled kana before the
 // commit (a real input method shows romaji letters in the pre-edit while composing and the
 // converted kanji just before committing). Every change of the name box (typing, commits,
-// deleting, replacing a selection, pasting) is followed by the splitter's followEdit.
+// deleting, replacing a selection, pasting) is followed by the splitter's followEdit. A paste
+// brings no reading: over a selection it leaves the reading as it was, whole, for the clerk to
+// correct (the pasted characters take the readings of those they replaced).
 //
 // Each capture owns its reading state: two windows with a name box never capture into each
 // other. The reading-capture control and the two consoles use this one capture.

@@ -268,8 +268,6 @@ void VehicleLists::left(QComboBox* box) {
 }
 
 void VehicleLists::makerEntered() {
-    QComboBox* maker = combo("cmbメーカー名");
-    m_makerOnEntry = trimBlanks(maker->currentText());
     if (m_form != VehicleFormKind::Insurance && m_showCertificate) m_showCertificate();
 }
 
@@ -294,15 +292,19 @@ void VehicleLists::makerLeft() {
     QLineEdit* certificateName = m_panel->line(QStringLiteral("txt_車名(1)"));
     const QString untrimmed = maker->currentText();
     const QString t = trimBlanks(untrimmed);
+    // Passing through is no change: the maker as the panel showed it (or as a change left it
+    // once acted on) marks nothing, and in the console and the insurance form does nothing.
+    ChangeWatch* shown = m_panel->shownWatch();
+    const bool changed = shown->changed(maker);
+    if (!changed && m_form != VehicleFormKind::VehicleForm) return;
     if (m_form == VehicleFormKind::Insurance) {
-        if (t == m_makerOnEntry) return;
+        shown->settle(maker);
         if (certificateName) certificateName->setText(untrimmed);
         if (untrimmed.isEmpty() && nickname) nickname->clear();
         g_ZaikoSyaryo.車名 = t;
         if (m_markChanged) m_markChanged();
         return;
     }
-    if (m_form == VehicleFormKind::Console && t == m_makerOnEntry) return;
     if (!t.isEmpty()) {
         if (certificateName) certificateName->setText(t);
         g_ZaikoSyaryo.車名 = t;
@@ -321,7 +323,8 @@ void VehicleLists::makerLeft() {
     } else if (nickname && (untrimmed.isEmpty() || m_form == VehicleFormKind::VehicleForm)) {
         nickname->clear();
     }
-    if (m_markChanged) m_markChanged();
+    shown->settle(maker);  // (a car name added to the list is shown as its entry)
+    if (changed && m_markChanged) m_markChanged();
 }
 
 void VehicleLists::nicknameLeft() {

@@ -99,7 +99,6 @@ private:
     VehicleFormKind m_form;
     std::function<void()> m_markChanged;
     std::function<void()> m_showCertificate;
-    QString m_makerOnEntry;
     bool m_asking = false;
 };
 

@@ -44,7 +44,7 @@ public:
     static bool okf() { return OKF; }
     static void setOkf(bool v) { OKF = v; }
 
-    int changedFlag = 0;   // set when the car-name box is left; cleared by F1
+    int changedFlag = 0;   // set when the car-name box is left changed; cleared by F1
     int clearingFlag = 0;  // 1 while the form fills or clears its boxes
 
     tavro::consoles::VehiclePanel* vehicle = nullptr;

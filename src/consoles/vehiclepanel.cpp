@@ -270,8 +270,9 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         arrange(g, 3);
     }
     if (auto* office = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb_Rikuji")))) puf_Set陸運支局List(office);
-    m_ownerCodeWatch = new ChangeWatch(this);
-    if (QWidget* code = box(QStringLiteral("txt所有者CD"))) m_ownerCodeWatch->watch(code);
+    m_shownWatch = new ChangeWatch(this);
+    for (const char* name : {"txt所有者CD", "cmbメーカー名"})
+        if (QWidget* w = box(QString::fromUtf8(name))) m_shownWatch->watch(w);
 }
 
 void VehiclePanel::setBeside(const QString& boxName, std::initializer_list<QPushButton*> buttons) {
@@ -418,7 +419,7 @@ void VehiclePanel::clear(const QString& office) {
     g_Syaryo = typSyaryo{};
     g_Syaryo.ID = id;
     remember();
-    m_ownerCodeWatch->settle();
+    m_shownWatch->settle();
 }
 
 void VehiclePanel::remember() { m_record = g_Syaryo; }
@@ -505,7 +506,7 @@ void VehiclePanel::show() {
     if (g_Syaryo.前回入庫日 < 1) lbl前回入庫日->clear();
     else lbl前回入庫日->setText(QString::number(g_Syaryo.前回入庫日).rightJustified(8, u'0').insert(6, u'/').insert(4, u'/'));
     remember();
-    m_ownerCodeWatch->settle();
+    m_shownWatch->settle();
 }
 
 void VehiclePanel::collect() {
@@ -650,8 +651,8 @@ std::vector<ChainStep> VehiclePanel::sharedChainSteps(int& clearingFlag) {
              QLineEdit* codeBox = line(QStringLiteral("txt所有者CD"));
              const QString code = trimBlanks(codeBox->text());
              const bool ownerEmpty = trimBlanks(line(QStringLiteral("txt_所有氏名(9)"))->text()).isEmpty();
-             if (!code.isEmpty() && (m_ownerCodeWatch->changed(codeBox) || ownerEmpty)) pf_Get所有者(code);
-             m_ownerCodeWatch->settle(codeBox);
+             if (!code.isEmpty() && (m_shownWatch->changed(codeBox) || ownerEmpty)) pf_Get所有者(code);
+             m_shownWatch->settle(codeBox);
              return v("txt_所有住所(2)");
          }},
         {v("txt_所有住所(2)"),

@@ -139,6 +139,9 @@ public:
     bool makeCurrent();
     // Whether the vehicle shown is a stored one (as the form last showed its ID).
     bool showsStored() const { return m_idStored; }
+    // The boxes whose leaving acts only on a change (the owner code, the maker), as the panel last
+    // showed or cleared them; a rule that acted on a change settles its box.
+    ChangeWatch* shownWatch() const { return m_shownWatch; }
 
 private:
     void collectModel();
@@ -172,7 +175,7 @@ private:
     qint32 m_id = 0;
     bool m_idStored = false;
     typSyaryo m_record;
-    ChangeWatch* m_ownerCodeWatch = nullptr;  // the owner code as the vehicle was shown
+    ChangeWatch* m_shownWatch = nullptr;
 };
 
 // The default land-transport office of a new vehicle (the installation's setting).

@@ -469,7 +469,8 @@ void LayoutEditor::ps_印刷設定Get() {
 
 bool LayoutEditor::ps_印刷設定Save() {
     if (!m_store) return false;
-    // A place or size typed as anything but one number is refused by name; nothing is stored.
+    // A place or size typed as anything but one number, or a direction that is no whole number,
+    // is refused by name; nothing is stored.
     if (!itemNumbersFitOrSay(*vsFGrid)) return false;
     try {
         m_store->saveItems(mDID, itemRows(*vsFGrid));
@@ -489,7 +490,7 @@ QList<QStringList> LayoutEditor::itemRows(const Grid& items) {
 }
 
 bool LayoutEditor::itemNumbersFitOrSay(const Grid& items) {
-    return numbersFitOrSay(RefusedNumbers{numberCellsRefused(itemRows(items), rowCells(items, 0)), {}}, this);
+    return numbersFitOrSay(numberCellsRefused(itemRows(items), rowCells(items, 0)), this);
 }
 
 QStringList LayoutEditor::rowCells(const Grid& grid, int row) {

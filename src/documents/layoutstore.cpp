@@ -35,14 +35,19 @@ bool flagOf(const QString& cell) {
 
 }  // namespace
 
-QStringList numberCellsRefused(const QList<QStringList>& rows, const QStringList& captions) {
-    QStringList refused;
+RefusedNumbers numberCellsRefused(const QList<QStringList>& rows, const QStringList& captions) {
+    RefusedNumbers refused;
     for (qsizetype r = 0; r < rows.size(); ++r)
-        for (const int c : {1, 2, 3, 4, 9})
-            if (c < rows[r].size() && !typedNumber(rows[r][c]).whole)
-                // A column without a caption is named by its place among the columns.
-                refused << QStringLiteral("%1行目の%2").arg(r + 1).arg(captions.value(c).isEmpty() ? QStringLiteral("%1列目").arg(c + 1)
-                                                                                                    : captions.value(c));
+        for (const int c : {1, 2, 3, 4, 9}) {
+            if (c >= rows[r].size()) continue;
+            // A column without a caption is named by its place among the columns.
+            const QString named = QStringLiteral("%1行目の%2").arg(r + 1).arg(
+                captions.value(c).isEmpty() ? QStringLiteral("%1列目").arg(c + 1) : captions.value(c));
+            const TypedNumber n = typedNumber(rows[r][c]);
+            if (!n.whole) refused.notNumbers << named;
+            // 印刷方向 is kept as a whole number: a fraction is no direction, never rounded to one.
+            else if (c == 9 && !FieldRange::of<qint32>().holds(n.value)) refused.refuse(n.value, FieldRange::of<qint32>(), named);
+        }
     return refused;
 }
 

@@ -5,6 +5,8 @@
 // The item grid of the layout editor is the exchange format: ten columns, 0 印刷 ("True" /
 // "False"), 1 上, 2 左, 3 高, 4 幅, 5 文字, 6 Com (the kind), 7 fPoj (data item), 8 unused,
 // 9 印刷方向 ("Arreng").
+#include "common/fieldrange.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -60,9 +62,10 @@ Item itemFromCells(const QStringList& cells);
 double cellNumber(const QString& text);
 
 // The number cells of grid rows (columns 1 to 4 and 9, the item's place, size and direction)
-// that hold no number whole, named "<row>行目の<caption>" by the captions given ("<row>行目の<n>列目"
-// for a column without one).
-QStringList numberCellsRefused(const QList<QStringList>& rows, const QStringList& captions);
+// that hold no number whole, and the directions (column 9, a whole number) that are a fraction or
+// beyond a Long, named "<row>行目の<caption>" by the captions given ("<row>行目の<n>列目" for a
+// column without one), each as what is wrong with it (numbersFitOrSay says them).
+RefusedNumbers numberCellsRefused(const QList<QStringList>& rows, const QStringList& captions);
 
 class LayoutStore {
 public:

@@ -80,8 +80,8 @@ void DueDateBox::setValue(qint32 yyyymmdd) {
 }
 
 void DueDateBox::focusOutEvent(QFocusEvent* e) {
+    // Left, refused and said as every date box (another window to the front leaves the typing).
     EraDateBox::focusOutEvent(e);
-    setText(shownText(value()));
     // The focus cue: the box's frame shows while it has the focus.
     setStyleSheet({});
 }
@@ -115,6 +115,11 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
     ImFDay->setObjectName(QStringLiteral("ImFDay"));
     ImTDay->setObjectName(QStringLiteral("ImTDay"));
     Command5 = new QPushButton(QStringLiteral("検索実行"), SSPanel1);
+    // Enter in a period box searches the period; it is no default button, so Enter elsewhere (in
+    // the list, over the rows the clerk ticked) never searches again.
+    Command5->setAutoDefault(false);
+    for (QLineEdit* day : {static_cast<QLineEdit*>(ImFDay), static_cast<QLineEdit*>(ImTDay)})
+        connect(day, &QLineEdit::returnPressed, Command5, &QPushButton::click);
     for (int i = 0; i < 2; ++i) {
         auto* col = new QVBoxLayout;
         col->addWidget(Label1[i]);

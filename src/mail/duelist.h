@@ -51,6 +51,7 @@ public:
 protected:
     void focusOutEvent(QFocusEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    QString leftText(qint32 yyyymmdd) const override { return shownText(yyyymmdd); }
 
 private:
     Form m_form;

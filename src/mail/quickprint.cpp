@@ -32,6 +32,9 @@ QuickControls makeQuickControls(QDialog& window, const QString& name, const QStr
     c.Command3 = new QPushButton(QStringLiteral("戻る"), &window);
     c.Command6 = new QPushButton(QStringLiteral("印刷設定"), &window);
     c.Command6->hide();
+    // Enter in the honorific or paper list presses no button (no font dialog, no print), as in
+    // the designers: no button of the window is a default button.
+    for (QPushButton* b : {c.Command5, c.Command2, c.Command3, c.Command6}) b->setAutoDefault(false);
     QObject::connect(c.Command3, &QPushButton::clicked, &window, &QWidget::close);
     QObject::connect(c.Command6, &QPushButton::clicked, &window, [&window] {
         CommonDialog dialog(&window);

@@ -37,7 +37,8 @@ struct QuickControls {
 };
 
 // Makes the window a fixed dialog with this name and caption and builds its shared controls:
-// "戻る" closes it, "印刷設定" shows the printer dialog, the honorific list is filled.
+// "戻る" closes it, "印刷設定" shows the printer dialog, the honorific list is filled. None of the
+// commands is a default button: Enter presses none.
 QuickControls makeQuickControls(QDialog& window, const QString& name, const QString& caption);
 
 // "様", "殿", "御中", "九拝", with "様" chosen.

@@ -25,4 +25,10 @@ inline constexpr ModernEra kModernEras[] = {
     {u"令和", 'R', 2018, 2019, 0, 20190501, 0},
 };
 
+// The last era year a date takes. The running era has no last day in the era table, so its
+// span is bounded here: the era form of the dates writes the era year in two places ("R 08/04/01"),
+// and no era has run for a hundred years (the longest, 昭和, ran 64). A year beyond it is a typing
+// slip (a digit typed into the era year), never a date the shop keeps.
+inline constexpr int kLastEraYear = 99;
+
 }  // namespace tavro

@@ -214,7 +214,7 @@ TEST_F(NumberBox, KeysThatMakeNoNumberAreRefused) {
 
 // Passing through is no change: a box that holds what the window put in it (a stored text that is
 // no number included) is left as it stands, without a word; a change typed into it is read as the
-// box is left, and refused by the field's name when it is no number whole.
+// box is left, and refused by the field's name when it is no number whole, the window's text back.
 TEST_F(NumberBox, ABoxPassedThroughKeepsWhatTheWindowPutInIt) {
     QWidget window;
     auto* box = new tavro::NumberEdit(&window);
@@ -233,5 +233,6 @@ TEST_F(NumberBox, ABoxPassedThroughKeepsWhatTheWindowPutInIt) {
     tavro::test::typeText(box, QStringLiteral("1,,2"));
     next->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("「左マージン」は数値で入力して下さい。")});
-    EXPECT_NE(box->text(), QStringLiteral("1,,2"));
+    EXPECT_EQ(box->text(), QStringLiteral("abc"));  // the window's text back whole
+    EXPECT_EQ(box->value().toDouble(), 0);
 }

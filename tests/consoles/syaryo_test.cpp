@@ -291,3 +291,52 @@ TEST_F(VehicleFormTest, CloseQuestionFollowsTheChangedFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// Nothing typed is no change: F10 on a stored vehicle as it was opened, on the empty new form and
+// on the form a delete emptied asks only whether to close, by the key and by the button; a car
+// name typed anew is a change.
+TEST_F(VehicleFormTest, NothingTypedIsNoChange) {
+    g_KokyakuCode = 1;
+    struct Case {
+        const char* what;
+        qint32 carNo;
+        bool deleted;
+        const char* maker;  // typed into the maker box first, "" for nothing
+        const char* asked;
+    } cases[] = {
+        {"a stored vehicle", 11, false, "", "終了しますか？"},
+        {"the new form", 0, false, "", "終了しますか？"},
+        {"the form a delete emptied", 12, true, "", "終了しますか？"},
+        {"a car name typed", 11, false, "ホンダ", "データが変更されていますが、終了しますか？"},
+    };
+    for (const Case& c : cases) {
+        for (const bool key : {true, false}) {
+            if (*c.maker && key) continue;  // (the maker box is left by the button)
+            SCOPED_TRACE(std::string(c.what) + (key ? " F10 key" : " F10 button"));
+            openForm(c.carNo);
+            QTRY_VERIFY_WITH_TIMEOUT(form->isActiveWindow(), 10000);
+            if (c.deleted) {
+                folder->answers({tavro::vbYes});
+                QTest::mouseClick(form->Command3, Qt::LeftButton);
+                ASSERT_TRUE(line(form.get(), "txt登録番号")->text().isEmpty());
+            }
+            if (*c.maker) {
+                auto* maker = qobject_cast<QComboBox*>(form->box(u("cmbメーカー名")));
+                maker->setFocus();
+                maker->lineEdit()->selectAll();
+                tavro::test::typeText(maker, u(c.maker));
+            }
+            folder->clearMsgBoxes();
+            folder->answers({tavro::vbNo});
+            if (key) QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+            else QTest::mouseClick(form->cmdFkey[9], Qt::LeftButton);
+            EXPECT_EQ(folder->prompts(), QStringList{u(c.asked)});
+            form.reset();
+            tavro::unloadAllForms();
+        }
+    }
+}
+
+}  // namespace

@@ -9,6 +9,10 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 
+#include <QClipboard>
+
+#include <functional>
+
 using editor_test::EditorTest;
 using editor_test::whenModal;
 
@@ -597,6 +601,48 @@ TEST_F(EditorTest, AStoredCustomerIsNeverTakenForANewOne) {
     EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral(
                                      "新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？")});
     EXPECT_EQ(editor->nameText(), QStringLiteral("佐藤一郎"));
+}
+
+// A paste brings no reading: a name pasted over the stored one, or over a part of it, leaves the
+// reading as it was, whole, for the clerk to correct, and it is stored so; a key typed without the
+// input method over a selection brings none either.
+TEST_F(EditorTest, APastedNameLeavesTheReadingWhole) {
+    struct Case {
+        const char* what;
+        int selectFrom;  // the selection: from this character to the end
+        const char* pasted;
+        std::function<void(QLineEdit*)> paste;
+        const char* name;
+    } cases[] = {
+        {"Ctrl+V over the whole name", 0, "鈴木一朗", [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier); }, "鈴木一朗"},
+        {"Shift+Insert over the last character", 3, "朗", [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_Insert, Qt::ShiftModifier); },
+         "鈴木一朗"},
+        {"another name over the whole name", 0, "佐藤花子", [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_V, Qt::ControlModifier); },
+         "佐藤花子"},
+        {"a key without the input method", 3, "", [](QLineEdit* b) { QTest::keyClick(b, Qt::Key_A); }, "鈴木一a"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeCustomer(1, QStringLiteral("鈴木一郎"), QStringLiteral("ｽｽﾞｷｲﾁﾛｳ"));
+        g_MaxKokyakuCode = 1;
+        openStored(1);
+        ASSERT_EQ(readingBox()->text(), QStringLiteral("ｽｽﾞｷｲﾁﾛｳ"));
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        nameBox()->setFocus(Qt::MouseFocusReason);
+        nameBox()->setSelection(c.selectFrom, int(nameBox()->text().size()) - c.selectFrom);
+        c.paste(nameBox());
+        EXPECT_EQ(editor->nameText(), QString::fromUtf8(c.name));
+        EXPECT_EQ(readingBox()->text(), QStringLiteral("ｽｽﾞｷｲﾁﾛｳ"));
+        folder->clearMsgBoxes();
+        editor->Command1->click();
+        EXPECT_EQ(folder->prompts(), QStringList{kDone});
+        EXPECT_EQ(column(1, "顧客名").toString(), QString::fromUtf8(c.name));
+        EXPECT_EQ(column(1, "カナ呼び名").toString(), QStringLiteral("ｽｽﾞｷｲﾁﾛｳ"));
+        editor->close();
+        tavro::unloadAllForms();
+        QCoreApplication::processEvents();
+        folder->db().execute(QStringLiteral("DELETE FROM 顧客マスター"));
+    }
 }
 
 // Without the reading-capture library the window still opens, with a plain name box.

@@ -303,6 +303,32 @@ TEST_F(Editor, HeaderSaveKeepsAStoredMarginWhenItsBoxIsEmpty) {
     EXPECT_EQ(h->nm, u("案内"));
 }
 
+// 印刷方向 is a whole number: a fraction typed into it is refused by name at 書式保存, never
+// rounded into a direction (0.4 to 0, 1.5 to 2), and the stored items stay; a whole one is stored.
+TEST_F(Editor, ADirectionThatIsNoWholeNumberIsRefusedByName) {
+    open();
+    auto directions = [&] {
+        QStringList out;
+        for (const QStringList& r : w->store()->items(1)) out << r[9];
+        return out;
+    };
+    const QStringList before = directions();
+    w->vsFGrid->setTextMatrix(1, 9, u("0.4"));
+    w->vsFGrid->setTextMatrix(2, 9, u("1.5"));
+    folder->answers({tavro::vbOK});
+    w->cmdSave->click();
+    EXPECT_EQ(folder->prompts().last(), u("「1行目のArreng」「2行目のArreng」は整数で入力して下さい。"));
+    EXPECT_EQ(directions(), before);
+
+    w->vsFGrid->setTextMatrix(1, 9, u("2"));
+    w->vsFGrid->setTextMatrix(2, 9, u("0"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbOK});
+    w->cmdSave->click();
+    EXPECT_EQ(folder->prompts().size(), 1);  // the overwrite question only
+    EXPECT_EQ(directions(), (QStringList{u("2"), u("0")}));
+}
+
 TEST_F(Editor, PreviewReportsAnItemThatCannotBeDrawn) {
     open();
     EXPECT_TRUE(folder->prompts().isEmpty());

@@ -636,6 +636,8 @@ TEST_F(CorrectionsStored, TheWindowStoresTheCorrectedTextTheBoxShows) {
         {"Syaryo", "txt_車体番号_5", "車両マスター.車台番号", "ZRE212-6000001", 3, 0, true, "12", "ZRE12212-6000001",
          u("ZRE12212-6000001")},
         {"Syaryo", "txt_型式_8", "車両マスター.型式", "6AA-ZWE211W", 4, 0, false, "nz", "6AA-NZZWE211W", u("6AA-NZZWE211W")},
+        // A digit clicked in before the era year's: no three-digit era year, the date stays.
+        {"Syaryo", "Im車検満了日", "車両マスター.車検満了日", "令和 08年04月01日", 3, 0, true, "8", "令和 08年04月01日", 20260401},
         // The small customer form: the name and the postal code clicked into.
         {"Kokyaku", "KokyakuName", "顧客マスター.顧客名", "数値太郎", 2, 0, true, "花子", "数値花子太郎", u("数値花子太郎")},
         {"Kokyaku", "Mail", "顧客マスター.郵便番号", "123-4567", 6, 0, true, "B8", "123-4867", u("123-4867")},

@@ -26,7 +26,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTextEdit>
 
 #include <functional>
@@ -171,6 +173,30 @@ protected:
             ASSERT_TRUE(layout_test::saveHandOff(folder->file(u(file)), layout_test::syakenCaptions(), {layout_test::syakenRecord()}));
     }
 
+    // Every registered window in turn, shown beside the frame and active, with the watch that
+    // closes every other window opening modally over it (what the window before opened goes with
+    // it; the frame takes the focus back).
+    void forEachWindow(const std::function<void(const QString& name, QPointer<QWidget>& w, tavro::test::OpeningWatch& watch)>& visit) {
+        for (const QString& name : tavro::registeredWindowNames()) {
+            SCOPED_TRACE(name.toStdString());
+            tavro::unloadAllForms();
+            settle();
+            QTest::qWait(20);
+            tavro::test::OpeningWatch watch({name});
+            tavro::test::OpenedWindow opened(*folder, frame, name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}, .nonModal = true});
+            QPointer<QWidget> w = opened.get();
+            if (!w) {
+                ADD_FAILURE() << "not opened";
+                continue;
+            }
+            QApplication::setActiveWindow(w->window());
+            settle();
+            visit(name, w, watch);
+        }
+        tavro::unloadAllForms();
+        settle();
+    }
+
     // Walks Enter from the box, pressing it where the focus is, as the clerk does.
     Walk walk(QWidget* window, QWidget* from, const QList<QWidget*>& boxes, const ChainRow& row) {
         Walk out;
@@ -214,19 +240,7 @@ protected:
 
 TEST_F(EnterChains, EnterReachesEveryBoxTheClerkTypesInto) {
     QStringList withChains;
-    for (const QString& name : tavro::registeredWindowNames()) {
-        SCOPED_TRACE(name.toStdString());
-        // What the window before opened goes with it; the frame takes the focus back.
-        tavro::unloadAllForms();
-        settle();
-        QTest::qWait(20);
-        tavro::test::OpeningWatch watch({name});
-        // Shown beside the frame: the watch closes every other window that opens modally.
-        tavro::test::OpenedWindow opened(*folder, frame, name, {.closingAnswers = {tavro::vbYes, tavro::vbYes}, .nonModal = true});
-        QPointer<QWidget> w = opened.get();
-        ASSERT_TRUE(w) << "not opened";
-        QApplication::setActiveWindow(w->window());
-        settle();
+    forEachWindow([&](const QString& name, QPointer<QWidget>& w, tavro::test::OpeningWatch& watch) {
         // The clerk starts where the window puts the focus, and Enter walks on from there.
         QList<QWidget*> starts = chainStarts(w);
         if (QWidget* first = w->window()->focusWidget(); first && !starts.isEmpty()) {
@@ -266,12 +280,83 @@ TEST_F(EnterChains, EnterReachesEveryBoxTheClerkTypesInto) {
             for (const auto& [box, why] : r.outside)
                 EXPECT_FALSE(reached.contains(box)) << box.toStdString() << " is reached, though the row says: " << why;
         }
-    }
-    tavro::unloadAllForms();
-    settle();
+    });
     RecordProperty("windows", withChains.join(u", ").toStdString());
     for (const ChainRow& r : kRows)
         EXPECT_TRUE(withChains.contains(u(r.window))) << "no longer has a chain: " << r.window;
+}
+
+}  // namespace
+
+namespace {
+
+// The places of a window the focus can be in that are no command: its boxes, lists, check boxes
+// and options, grids. (A line inside a list box is the list's.)
+QList<QWidget*> placesOf(QWidget* window) {
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (w->window() != window || !w->isVisibleTo(window) || !w->isEnabled() || w->focusPolicy() == Qt::NoFocus) continue;
+        if (qobject_cast<QPushButton*>(w) || qobject_cast<QToolButton*>(w)) continue;
+        bool part = false;
+        for (QWidget* p = w->parentWidget(); p && p != window; p = p->parentWidget())
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p) || qobject_cast<QAbstractItemView*>(p)) part = true;
+        if (!part && (typedInto(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractButton*>(w) ||
+                      qobject_cast<QAbstractItemView*>(w)))
+            out << w;
+    }
+    return out;
+}
+
+// The places whose Enter runs a command of their own, and why.
+struct EnterRuns {
+    const char* window;
+    const char* place;
+    const char* command;
+    const char* why;
+};
+const EnterRuns kEnterRuns[] = {
+    {"frm車検該当一覧", "ImFDay", "検索実行", "the period typed, Enter searches it"},
+    {"frm車検該当一覧", "ImTDay", "検索実行", "the period typed, Enter searches it"},
+    {"frm任意保険該当一覧", "ImFDay", "検索実行", "the period typed, Enter searches it"},
+    {"frm任意保険該当一覧", "ImTDay", "検索実行", "the period typed, Enter searches it"},
+};
+
+// Enter where the clerk is presses no button: every registered window is opened, and Enter is
+// pressed in each of its places (a box, a list, a check box, a grid); no command of the window may
+// run (a button that Enter presses in a dialog is its default button), but for a place whose own
+// step on Enter is that command (a row above). A place's other steps (moving on, a look-up) are
+// its own.
+TEST_F(EnterChains, EnterInABoxPressesNoButton) {
+    QStringList pressed, expected;
+    for (const EnterRuns& r : kEnterRuns)
+        expected << QStringLiteral("%1: Enter in %2 pressed %3").arg(u(r.window), u(r.place), u(r.command));
+    forEachWindow([&](const QString& name, QPointer<QWidget>& w, tavro::test::OpeningWatch& watch) {
+        QString box;  // the box Enter was pressed in
+        QList<QMetaObject::Connection> spies;
+        for (QAbstractButton* b : w->window()->findChildren<QAbstractButton*>())
+            spies << QObject::connect(b, &QAbstractButton::clicked, b, [&pressed, &box, name, b] {
+                pressed << QStringLiteral("%1: Enter in %2 pressed %3").arg(name, box, b->text().simplified());
+            });
+        for (QPointer<QWidget> target : placesOf(w->window())) {
+            if (!w || !target || !target->isVisible() || !target->isEnabled()) continue;
+            box = nameOf(target);
+            QApplication::setActiveWindow(w->window());
+            target->setFocus(Qt::TabFocusReason);
+            settle();
+            folder->answers({tavro::vbNo, tavro::vbNo, tavro::vbNo});
+            watch.openedBy([&] {
+                if (QWidget* focus = QApplication::focusWidget(); focus && (focus == target || target->isAncestorOf(focus)))
+                    QTest::keyClick(focus, Qt::Key_Return);
+            });
+            folder->clearAnswers();
+        }
+        for (const QMetaObject::Connection& c : spies) QObject::disconnect(c);
+    });
+    QStringList unexpected = pressed, missing = expected;
+    for (const QString& e : expected) unexpected.removeAll(e);
+    for (const QString& p : pressed) missing.removeAll(p);
+    EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(u'\n').toStdString();
+    EXPECT_TRUE(missing.isEmpty()) << "Enter no longer runs: " << missing.join(u'\n').toStdString();
 }
 
 }  // namespace

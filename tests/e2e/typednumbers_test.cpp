@@ -424,7 +424,7 @@ QString digitsOf(const QString& text) {
 // The texts each number box is typed: ten digits, the limits of its column and one beyond each,
 // -1, a fraction, an exponent, separators where none stand and where they do, full-width digits.
 QStringList textsFor(const Kept& k) {
-    QStringList t = {u("1234567890"), u("-1"), u("1.5"), u("5e2"), u("1,,2"), u(",5"), u("1,5"), u("1,234"), u("１２")};
+    QStringList t = {u("1234567890"), u("-1"), u("1.5"), u("1.25"), u("5e2"), u("1,,2"), u(",5"), u("1,5"), u("1,234"), u("１２")};
     for (double v : {k.max, k.max + 1, k.min, k.min - 1}) {
         const QString n = QString::number(qint64(v));
         if (!t.contains(n)) t << n;
@@ -561,11 +561,16 @@ void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString&
     // A box left empty keeps the field's empty value, 0.
     std::optional<double> n = shown.trimmed().isEmpty() ? std::optional<double>(0) : numberIn(shown);
     if (n && k.litres && shown.contains(u'.')) n = *n * 1000;
-    const bool fits = n && *n >= k.min && *n <= k.max && (k.fraction || *n == std::floor(*n));
-    // What a refusal says is wrong: no number, a fraction in a whole field, a minus where the
-    // field keeps none, a payment of nothing, or a number beyond the field.
+    // A column that keeps whole tenths (unit 10) keeps one decimal place of the number typed.
+    const int places = k.fraction && k.unit > 1 ? int(std::lround(std::log10(k.unit))) : k.fraction ? 4 : 0;
+    const bool finer = n && std::fabs(*n * std::pow(10, places) - std::round(*n * std::pow(10, places))) > 1e-6;
+    const bool fits = n && *n >= k.min && *n <= k.max && !finer;
+    // What a refusal says is wrong: no number, a fraction in a whole field, more decimal places
+    // than the field keeps, a minus where the field keeps none, a payment of nothing, or a number
+    // beyond the field.
     const QString fault = !n                                   ? u("は数値で入力して下さい。")
                           : !k.fraction && *n != std::floor(*n) ? u("は整数で入力して下さい。")
+                          : finer                               ? u("は小数点以下%1桁までで入力して下さい。").arg(places)
                           : *n < 0 && k.min >= 0                ? u("にマイナスの数値は入力できません。")
                           : *n == 0 && k.min > 0                ? u("が入力されていません。")
                                                                 : u("の数値が範囲外のため登録できません。");

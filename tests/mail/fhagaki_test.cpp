@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -169,6 +170,51 @@ TEST_F(Fhagaki, MarginsMoveEveryItem) {
         EXPECT_EQ(shifted[0][i].text, plain[0][i].text);
         EXPECT_NEAR(shifted[0][i].x0, plain[0][i].x0 - 3, 0.05) << plain[0][i].text.toStdString();
         EXPECT_NEAR(shifted[0][i].y0, plain[0][i].y0 - 3, 0.05) << plain[0][i].text.toStdString();
+    }
+}
+
+// A layout prints at its own stored margins, whatever the layout before held: layout 1 at 5 and 5,
+// both its margin boxes passed through by Tab, then layout 2's card clicked. A stored margin that
+// is no number prints at 0; one that begins with a number ("2abc", "3mm"), at that number.
+TEST_F(Fhagaki, ALayoutPrintsAtItsOwnStoredMarginsAfterASwitch) {
+    shop("123-4567", "03-1234-5678");
+    writeTempDat(addressees());
+    auto printed = [&](const char* stored, const QString& file) -> Page {
+        auto hag = folder->openDatabase(QStringLiteral("hag97.mdb"));
+        hag->execute(u("UPDATE DATA基本 SET mUE = '5', MLeft = '5' WHERE DID = 1"));
+        hag->execute(u("UPDATE DATA基本 SET mUE = ?, MLeft = ? WHERE DID = 2"), {u(stored), u(stored)});
+        hag.reset();
+        FHAGAKI& w = open();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 10000)) << "the designer did not become active";
+        EXPECT_EQ(w.Text1[15]->text(), u("5"));
+        for (QWidget* box : std::initializer_list<QWidget*>{w.Text1[15], w.Text1[14], w.ComboNM}) box->setFocus(Qt::TabFocusReason);
+        QTest::mousePress(w.Image2[1], Qt::LeftButton);
+        QTest::mouseRelease(w.Image2[1], Qt::LeftButton);
+        EXPECT_EQ(w.mDID, 2);
+        EXPECT_EQ(w.Text1[15]->text(), u(stored));  // shown as stored
+        w.TextPRNNM->setEditText(QStringLiteral("PDF"));  // (the layout names no printer)
+        tavro::printer().usePdf(file);
+        w.Command2->click();
+        const auto pages = pdfPages(file);
+        tavro::findWindow(QStringLiteral("FHAGAKI"))->unload();
+        return pages.size() == 1 ? pages[0] : Page{};
+    };
+    const Page plain = printed("0", folder->file(QStringLiteral("plain.pdf")));
+    ASSERT_GT(plain.size(), 30u) << folder->prompts().join(u'|').toStdString();
+    const struct {
+        const char* stored;
+        double mm;
+    } cases[] = {{"abc", 0}, {"2abc", 2}, {"3mm", 3}, {"-1.5", -1.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const Page page = printed(c.stored, folder->file(QStringLiteral("moved.pdf")));
+        ASSERT_EQ(page.size(), plain.size());
+        for (size_t i = 0; i < plain.size(); ++i) {
+            EXPECT_NEAR(page[i].x0, plain[i].x0 + c.mm, 0.05) << plain[i].text.toStdString();
+            EXPECT_NEAR(page[i].y0, plain[i].y0 + c.mm, 0.05) << plain[i].text.toStdString();
+        }
     }
 }
 

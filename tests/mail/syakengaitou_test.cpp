@@ -37,6 +37,16 @@ protected:
         for (int r = 1; r < w.FGrid->rows(); ++r) out << w.FGrid->textMatrix(r, Col::kPlate);
         return out;
     }
+    // The list shown and active, over the owners and two of customer 1's cars due on these days.
+    frm車検該当一覧& shownOverTwoCars(qint32 first, qint32 second) {
+        owners();
+        addCar({1, 11, u("品川500あ1"), first});
+        addCar({1, 12, u("品川500あ2"), second});
+        auto& w = tavro::form<frm車検該当一覧>();
+        w.show();
+        QApplication::setActiveWindow(&w);
+        return w;
+    }
     void owners() {
         addOwner({1, u("（有）中央自動車"), u("100-0001"), u("東京都千代田区"), u("中央ビル"), u("総務部"), u("03-1111-2222")});
         addOwner({2, u("中央商事(株)"), u(" 530-0001 "), u("大阪市北区"), {}, {}, {}});
@@ -98,12 +108,7 @@ TEST_F(SyakenList, SearchFillsTheGridByTheColumnTable) {
 // both defaults, with one row the default stamp fee.
 // The period typed over the dates in the form the boxes show them is the period searched.
 TEST_F(SyakenList, ADateTypedInTheFormShownIsTheDateSearched) {
-    owners();
-    addCar({1, 11, u("品川500あ1"), 20260401});
-    addCar({1, 12, u("品川500あ2"), 20260515});
-    auto& w = tavro::form<frm車検該当一覧>();
-    w.show();
-    QApplication::setActiveWindow(&w);
+    auto& w = shownOverTwoCars(20260401, 20260515);
     for (auto [box, text] : {std::pair{w.ImFDay, "令和08年05月01日"}, std::pair{w.ImTDay, "令和08年05月31日"}}) {
         box->setFocus();
         box->selectAll();
@@ -114,6 +119,41 @@ TEST_F(SyakenList, ADateTypedInTheFormShownIsTheDateSearched) {
     EXPECT_EQ(w.ImTDay->text(), u("令和 08年05月31日"));
     EXPECT_EQ(plates(w), QStringList{u("品川500あ2")});
     EXPECT_TRUE(folder->msgBoxes().isEmpty()) << folder->prompts().join(u'|').toStdString();
+}
+
+// A date corrected into a day its month does not have (05月31日 into 04月31日) is refused aloud
+// as the box is left, as every date box refuses it; another window coming to the front meanwhile
+// leaves the typing as it is, never puts the date back without a word. The box keeps its date,
+// and the search lists the period it shows.
+TEST_F(SyakenList, ADateCorrectedIntoNoDayIsRefusedAloud) {
+    auto& w = shownOverTwoCars(20260410, 20260515);
+    QWidget other;
+    auto activate = [](QWidget* window) {
+        QApplication::setActiveWindow(window);
+        return QTest::qWaitFor([&] { return window->isActiveWindow(); }, 10000);
+    };
+    ASSERT_TRUE(activate(&w)) << "the list did not become active";
+    w.ImFDay->setValue(20260501);
+    w.ImTDay->setValue(20260531);
+    folder->clearMsgBoxes();
+    // The 5 of 05月 replaced by 4; another window to the front and back; then Tab.
+    w.ImTDay->setFocus(Qt::TabFocusReason);
+    const qsizetype month = w.ImTDay->text().indexOf(u("05月"));
+    ASSERT_GE(month, 0) << w.ImTDay->text().toStdString();
+    w.ImTDay->setSelection(int(month) + 1, 1);
+    tavro::test::typeText(w.ImTDay, u("4"));
+    other.show();
+    ASSERT_TRUE(activate(&other)) << "the other window did not come to the front";
+    EXPECT_EQ(w.ImTDay->text(), u("令和 08年04月31日"));
+    EXPECT_EQ(folder->prompts(), QStringList{});
+    ASSERT_TRUE(activate(&w)) << "the list did not come back";
+    ASSERT_TRUE(w.ImTDay->hasFocus());
+    QTest::keyClick(w.ImTDay, Qt::Key_Tab);
+    EXPECT_EQ(folder->prompts(), QStringList{u("日の入力値が不正です！")});
+    EXPECT_EQ(w.ImTDay->value(), 20260531);
+    EXPECT_EQ(w.ImTDay->text(), u("令和 08年05月31日"));
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    EXPECT_EQ(plates(w), QStringList{u("品川500あ2")});
 }
 
 TEST_F(SyakenList, FeePairFromTheFeeTable) {

@@ -782,7 +782,9 @@ bool Grid::focusNextPrevChild(bool next) {
 }
 
 // A fixed cell takes no selection: a press on a row's number, with either button, would make the
-// row current unseen. It chooses the row as a whole instead.
+// row current unseen. It chooses the row as a whole instead. A plain left press on a highlighted
+// cell chooses that cell alone (Qt would keep the block until the release, and keeps it when the
+// release opens the cell's editor).
 void Grid::mousePressEvent(QMouseEvent* event) {
     const QItemSelection before = selectionModel()->selection();
     const QPointer<Grid> alive(this);  // a window may close itself on what the press sets off
@@ -791,7 +793,12 @@ void Grid::mousePressEvent(QMouseEvent* event) {
     const QModelIndex current = currentIndex();
     if (current.isValid() && current == indexAt(event->position().toPoint())) {
         const int r = current.row(), first = firstDataCol();
-        if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0) select(r, first, r, cols() - 1);
+        if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0)
+            select(r, first, r, cols() - 1);
+        else if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && !isFixed(r, current.column()))
+            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
+                                                  (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
+                                                                                     : QItemSelectionModel::NoUpdate));
     }
     keepChoiceShown(before);
 }

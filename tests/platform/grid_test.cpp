@@ -589,6 +589,12 @@ TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
          "4", {u("3"), u("4")}},
         {"Ctrl+A", [](Grid& g) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "3",
          {u("1"), u("2"), u("3"), u("4"), u("5")}},
+        {"Ctrl+A, then a click on a highlighted row: that row alone",
+         [at](Grid& g) {
+             QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier);
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, at(g, 5, 1));
+         },
+         "5", {u("5")}},
         {"Shift+click two rows down", [at](Grid& g) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(g, 5, 2)); },
          "3", {u("3"), u("4"), u("5")}},
         {"Shift+click on a row's number", [at](Grid& g) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(g, 1, 0)); },

@@ -72,7 +72,17 @@ private:
     bool drag(QMouseEvent* event) {
         if (!(event->buttons() & Qt::LeftButton) || !m_leftPressed) return false;
         if (!m_pressedOnCell) return true;  // a drag from where no cell is reaches nothing
-        const QModelIndex at = m_view->indexAt(event->position().toPoint());
+        // Beyond the cells shown, the cell at their edge; above or below them the list scrolls on by
+        // a row towards the pointer.
+        const QRect cells = m_view->viewport()->rect();
+        QPoint p = event->position().toPoint();
+        const int step = p.y() < cells.top() ? -1 : p.y() > cells.bottom() ? 1 : 0;
+        p = QPoint(std::clamp(p.x(), cells.left(), cells.right()), std::clamp(p.y(), cells.top(), cells.bottom()));
+        QModelIndex at = m_view->indexAt(p);
+        if (step != 0 && at.isValid()) {
+            if (const QModelIndex next = at.siblingAtRow(at.row() + step); next.isValid()) at = next;
+            m_view->scrollTo(at);
+        }
         if (at.isValid() && at != m_reached && hasPlace()) {
             m_reached = at;
             extendTo(at);

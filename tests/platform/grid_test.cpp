@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -643,4 +644,28 @@ TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
         EXPECT_EQ(block.bottom - block.top + 1, c.highlighted.size());
         EXPECT_EQ(g.textMatrix(block.top, 2), c.highlighted.first());
     }
+}
+
+// A drag past the last row shown scrolls the list on, a row for each move, and the block grows with
+// it; the current cell stays where the drag began.
+TEST(Grid, ADragPastTheRowsShownScrollsOn) {
+    Grid g;
+    g.setBlockSelection(true);
+    g.setRows(1);
+    g.setCols(3);
+    g.setFixedCols(1);
+    for (int r = 1; r <= 30; ++r) g.addItem(u("%1\t名%1\t%1").arg(r));
+    g.resize(300, 150);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QPoint first = g.visualRect(g.cellIndex(1, 1)).center();
+    const QPoint below(first.x(), g.viewport()->height() + 10);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, first);
+    const int shownLast = g.rowAt(g.viewport()->height() - 1);
+    for (int i = 0; i < 3; ++i) QTest::mouseMove(g.viewport(), below + QPoint(0, i));
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_GT(g.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_GT(g.selectedBlock().bottom, shownLast);
+    EXPECT_EQ(g.selectedBlock().top, 1);
 }

@@ -796,9 +796,9 @@ void Grid::mousePressEvent(QMouseEvent* event) {
         if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0)
             select(r, first, r, cols() - 1);
         else if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && !isFixed(r, current.column()))
-            selectionModel()->select(current, QItemSelectionModel::ClearAndSelect |
-                                                  (selectionBehavior() == SelectRows ? QItemSelectionModel::Rows
-                                                                                     : QItemSelectionModel::NoUpdate));
+            selectionModel()->select(current, selectionBehavior() == SelectRows
+                                                  ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                  : QItemSelectionModel::ClearAndSelect);
     }
     keepChoiceShown(before);
 }

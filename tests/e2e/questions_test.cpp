@@ -204,22 +204,25 @@ TEST_F(Questions, EveryQuestionWhoseYesDoesMoreDefaultsToTheAnswerThatChangesNot
         const tavro::WindowEntry* e = tavro::findWindow(name);
         if (!e || !e->instance) continue;
         SCOPED_TRACE(name.toStdString() + (typed ? ", a text typed" : ", as opened"));
-        // The windows a command opens stand in for themselves; the window itself is kept.
-        tavro::test::OpeningWatch watch({name});
-        auto window = std::make_unique<tavro::test::OpenedWindow>(
-            *folder, frame, name, tavro::test::OpenedWindow::Options{.closingAnswers = {vbYes, vbYes, vbYes}});
-        if (!window->get()) continue;
-        watch.keep(window->get());
+        // The window afresh, then the watch under which the windows its commands open stand in for
+        // themselves: told of the window before its closer first looks, so that it leaves it open.
+        std::unique_ptr<tavro::test::OpeningWatch> watch;
+        std::unique_ptr<tavro::test::OpenedWindow> window;
+        auto reopen = [&] {
+            watch.reset();
+            window.reset();
+            window = std::make_unique<tavro::test::OpenedWindow>(
+                *folder, frame, name, tavro::test::OpenedWindow::Options{.closingAnswers = {vbYes, vbYes, vbYes}});
+            watch = std::make_unique<tavro::test::OpeningWatch>(QStringList{name});
+            if (window->get()) watch->keep(window->get());
+            return window->get() != nullptr;
+        };
+        if (!reopen()) continue;
         QStringList commands;
         for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(window->get())) commands << commandKey(name, b);
 
         for (const QString& command : commands) {
-            if (!window->get() || !window->get()->isVisible()) {
-                window = std::make_unique<tavro::test::OpenedWindow>(
-                    *folder, frame, name, tavro::test::OpenedWindow::Options{.closingAnswers = {vbYes, vbYes, vbYes}});
-                if (!window->get()) break;
-                watch.keep(window->get());
-            }
+            if ((!window->get() || !window->get()->isVisible()) && !reopen()) break;
             QAbstractButton* button = nullptr;
             for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(window->get()))
                 if (commandKey(name, b) == command) button = b;
@@ -239,7 +242,7 @@ TEST_F(Questions, EveryQuestionWhoseYesDoesMoreDefaultsToTheAnswerThatChangesNot
             folder->clearAnswers();
             for (int i = 0; i < kAnswers; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
             const auto before = filesOf(folder->path());
-            watch.openedBy([&] {
+            watch->openedBy([&] {
                 QApplication::setActiveWindow(button->window());
                 QTest::mouseClick(button, Qt::LeftButton);
                 settle();
@@ -265,6 +268,7 @@ TEST_F(Questions, EveryQuestionWhoseYesDoesMoreDefaultsToTheAnswerThatChangesNot
             }
             if (questions > 0 && changingNothing == questions) EXPECT_EQ(changedFiles(before, after), QStringList{}) << "written on Enter";
         }
+        watch.reset();
         window.reset();
         folder->clearAnswers();
         settle();

@@ -95,7 +95,7 @@ const Question kQuestions[] = {
     {"", "表の表示を変更します。", Kind::GivesUpTyping, vbNo},
     {"", "新規登録に変更します。", Kind::GivesUpTyping, vbNo},
     {"", "データが変更されていますが、終了しますか？", Kind::GivesUpTyping, vbNo},
-    {"", ".*に(登録|印刷)していない入力があります。", Kind::GivesUpTyping, vbNo},
+    {"", ".*に[^、。]*していない入力があります。\\r\\n入力を破棄して", Kind::GivesUpTyping, vbNo},
     {"", "車輌を削除しますか？", Kind::Deletes, vbNo},
     {"", "伝票を削除しますか？", Kind::Deletes, vbNo},
     {"", "この行を削除しますか？", Kind::Deletes, vbNo},

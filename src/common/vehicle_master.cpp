@@ -3,6 +3,7 @@
 #include "common/vehicle_stock.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/offices.h"
 #include "shell/vehicle.h"
@@ -255,7 +256,9 @@ std::optional<typ販売顧客> pf_顧客CheckRow(const QString& name) {
                                            QStringLiteral("項目内容転記参照の場合「いいえ」を選択して"),
                                            QStringLiteral("ください。")}
                                    .join(u'\n');
-        const int answer = tavro::MsgBox(prompt, tavro::vbYesNoCancel | tavro::vbExclamation);
+        // Yes and No both replace what was typed (No also makes the registered customer the one a
+        // store writes over): Enter, on Cancel, keeps it.
+        const int answer = tavro::askBeyondCommand(prompt, tavro::vbYesNoCancel | tavro::vbExclamation);
         if (answer == tavro::vbCancel) return std::nullopt;
         if (answer == tavro::vbNo) g_KokyakuCode = row.ID;
         return row;

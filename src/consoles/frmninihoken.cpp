@@ -15,6 +15,7 @@
 #include "consoles/soldcar.h"
 #include "consoles/syaryorecord.h"
 #include "customers/kokyaku.h"
+#include "platform/clerkplace.h"
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/formregistry.h"
@@ -563,6 +564,7 @@ void frm任意保険顧客::buildUi() {
     auto* pgl = new QVBoxLayout(SSPanel8);
     vsF = new QTableView(SSPanel8);
     vsF->setObjectName(QStringLiteral("vsF"));
+    keepClerksPlace(vsF);
     vsF->installEventFilter(this);
     pgl->addWidget(vsF, 1);
     auto* pickButtons = new QHBoxLayout;

@@ -581,7 +581,8 @@ void frm整備顧客::openSlip() {
             MsgBox(kNoCustomer, vbInformation, {}, this);
             return;
         }
-        if (MsgBox(QStringLiteral("顧客が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) == vbYes) {
+        // The clerk asked for a slip, not a store: Enter stores nothing.
+        if (mayActBeyond(QStringLiteral("顧客が未登録です。登録しますか？"), vbQuestion | vbYesNo, this)) {
             ps_GetScreenData();
             if (!numbersFitOrSay(customer->refusedNumbers(), this)) return;
             if (!customer->store()) return;  // reported by the writer; nothing is counted
@@ -602,7 +603,7 @@ void frm整備顧客::openSlip() {
             MsgBox(QStringLiteral("車両が選択されていません！"), vbInformation, {}, this);
             return;
         }
-        if (MsgBox(QStringLiteral("車両が未登録です。登録しますか？"), vbQuestion | vbYesNo, {}, this) == vbYes) {
+        if (mayActBeyond(QStringLiteral("車両が未登録です。登録しますか？"), vbQuestion | vbYesNo, this)) {
             if (consoles::CustomerPanel::isNew()) {
                 MsgBox(kNoOwner, vbInformation, {}, this);
             } else if (!storeVehicleForSlip()) {

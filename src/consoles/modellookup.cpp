@@ -5,6 +5,7 @@
 #include "consoles/vehiclepanel.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 
 #include <QComboBox>
@@ -197,9 +198,10 @@ bool ModelBoxes::puf_Get型式Data(int mode, const QString& modelNo, QString& cl
         auto* maker = qobject_cast<QComboBox*>(w("cmbメーカー名"));
         bool takeMaker = true;
         if (m_form == VehicleFormKind::Console && maker && !trimBlanks(maker->currentText()).isEmpty()) {
+            // Yes writes over the maker name the clerk typed: Enter keeps it.
             takeMaker = trimBlanks(maker->currentText()) != makerName &&
-                        MsgBox(QStringLiteral("マスターデータのメーカー名が違いますが、\r\nマスターデータのメーカー名と置換えますか？"),
-                               vbQuestion | vbYesNo, {}, m_owner) == vbYes;
+                        mayActBeyond(QStringLiteral("マスターデータのメーカー名が違いますが、\r\nマスターデータのメーカー名と置換えますか？"),
+                                     vbQuestion | vbYesNo, m_owner);
         }
         if (takeMaker) {
             z.車名CD = makerCode;

@@ -75,7 +75,7 @@ bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& cust
                          .arg(ownerName, trimBlanks(customerName));
     if (!contracts.isEmpty())
         prompt += QStringLiteral("\r\n\r\nこの車両の任意保険の契約（%1）も一緒に移ります。").arg(contracts.join(QStringLiteral("、")));
-    if (MsgBox(prompt, vbQuestion | vbYesNo, QStringLiteral("車両の移動確認"), form) == vbYes) {
+    if (mayActBeyond(prompt, vbQuestion | vbYesNo, form, QStringLiteral("車両の移動確認"))) {
         if (moving) *moving = true;
         return true;
     }

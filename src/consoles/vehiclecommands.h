@@ -39,10 +39,10 @@ void learnModelOnScreen(const VehiclePanel& panel);
 
 // Before a console stores a vehicle picked from the register under the customer on screen, or
 // opens a slip for the two: when the vehicle is registered to another customer, asks whether to
-// move it to this one. True when the command may go on (a vehicle not stored yet, the vehicle's
-// own customer, or Yes: then *moving is set); on No it says `declined` (by default: that nothing
-// was stored) and gives false. The question names the vehicle's insurance contracts, which move
-// with it. A database error is reported and gives false.
+// move it to this one, No the default (Enter moves nothing). True when the command may go on (a
+// vehicle not stored yet, the vehicle's own customer, or Yes: then *moving is set); on No it says
+// `declined` (by default: that nothing was stored) and gives false. The question names the
+// vehicle's insurance contracts, which move with it. A database error is reported and gives false.
 bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form,
                       const QString& declined = {}, bool* moving = nullptr);
 

@@ -6,6 +6,7 @@
 #include "customers/kokyaku.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 
 #include <QDate>
@@ -387,7 +388,9 @@ bool readFirst(const QString& select, const QVariantList& binds, const std::func
 int askRegistered(const QString& firstLine) {
     const QStringList lines{firstLine, u("新規に登録しますか？"), u("項目内容を転記して登録する場合「はい」を、"),
                             u("項目内容転記参照の場合「いいえ」を選択して"), u("ください。")};
-    return tavro::MsgBox(lines.join(QStringLiteral("\r\n")), tavro::vbYesNoCancel | tavro::vbExclamation);
+    // Yes and No both fill the record from the row found (No also makes it the one written over):
+    // Enter, on Cancel, fills nothing.
+    return tavro::askBeyondCommand(lines.join(QStringLiteral("\r\n")), tavro::vbYesNoCancel | tavro::vbExclamation);
 }
 
 // A check: the first row of the select, the question, then on Yes or No the row read with

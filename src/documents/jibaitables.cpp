@@ -4,6 +4,7 @@
 #include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
+#include "platform/clerkplace.h"
 #include "platform/inputmethod.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
@@ -174,6 +175,7 @@ TableWindow::TableWindow(const QString& name, const QString& caption, const QStr
     vsf->setSelectionBehavior(QAbstractItemView::SelectItems);
     vsf->setSelectionMode(QAbstractItemView::SingleSelection);
     vsf->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    keepClerksPlace(vsf);
     vsf->installEventFilter(this);
     l->addWidget(vsf, 1);
     auto* buttons = new QHBoxLayout;

@@ -287,8 +287,9 @@ void DueList::openWindow(const QString& name) {
 void DueList::sortRows(bool ascending) {
     const int last = FGrid->rows() - 1;
     if (last < 1) return;
-    const int c1 = std::max(0, std::min(FGrid->col(), FGrid->colSel()));
-    const int c2 = std::max(c1, std::max(FGrid->col(), FGrid->colSel()));
+    const tavro::Grid::Block block = FGrid->selectedBlock();
+    const int c1 = std::max(0, block.left);
+    const int c2 = std::max(c1, block.right);
     FGrid->setVisible(false);
     // Rows 1 to the last, by the selected columns; the current cell stays on its row's record, so
     // what the user types next goes into the row they were on.

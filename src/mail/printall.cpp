@@ -426,9 +426,10 @@ void PrintAll::Command5_Click() {
     comDiaFont.FontName = m_font.name;
     comDiaFont.FontSize = m_font.size;
     if (!comDiaFont.ShowFont()) return;
-    if (MsgBox(QStringLiteral("表の表示を変更します。\r\n変更しない場合、印刷に変更点は反映されません。\r\n"
-                              "変更にはしばらく時間がかかります。\r\nいいえを選択した場合何もせずに終了します。"),
-               vbYesNo | vbInformation, {}, this) != vbYes)
+    // Yes gives up the sheet's edits: Enter keeps them.
+    if (!mayActBeyond(QStringLiteral("表の表示を変更します。\r\n変更しない場合、印刷に変更点は反映されません。\r\n"
+                                     "変更にはしばらく時間がかかります。\r\nいいえを選択した場合何もせずに終了します。"),
+                      vbYesNo | vbInformation, this))
         return;
     bool ok = false;
     const qint32 size = toInt32(comDiaFont.FontSize, &ok);

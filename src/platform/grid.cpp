@@ -1,5 +1,6 @@
 #include "platform/grid.h"
 
+#include "platform/clerkplace.h"
 #include "platform/smallfile.h"
 
 #include <QAbstractTableModel>
@@ -428,11 +429,12 @@ Grid::Grid(QWidget* parent) : QTableView(parent) {
     // A press on a caption selects nothing and moves no current cell (the view would make the
     // top visible row current and select the whole column): the chosen row stays chosen. A
     // window that takes a caption click as a column choice connects to sectionClicked.
-    for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
-        disconnect(header, &QHeaderView::sectionPressed, this, nullptr);
-        disconnect(header, &QHeaderView::sectionEntered, this, nullptr);
-    }
+    disconnect(verticalHeader(), &QHeaderView::sectionPressed, this, nullptr);
+    disconnect(verticalHeader(), &QHeaderView::sectionEntered, this, nullptr);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
+    // A Shift+click or a drag highlights a block, in a grid with block commands, and leaves the
+    // current cell where the clerk is.
+    keepClerksPlace(this, [this](const QModelIndex& reached) { highlightBlockTo(reached); });
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setWordWrap(false);
 
@@ -687,23 +689,30 @@ void Grid::setCol(int c) {
     select(r, c, r, c);
 }
 
-// The selected range that holds the current cell (the cell alone when none does).
-QItemSelectionRange Grid::currentRange() const {
+Grid::Block Grid::selectedBlock() const {
     const QModelIndex current = currentIndex();
-    for (const QItemSelectionRange& range : selectionModel()->selection())
-        if (range.contains(current)) return range;
-    return QItemSelectionRange(current);
+    const QItemSelection selection = selectionModel()->selection();
+    Block b;
+    for (const QItemSelectionRange& range : selection) {
+        if (current.isValid() && !range.contains(current)) continue;
+        b.top = b.top < 0 ? range.top() : std::min(b.top, range.top());
+        b.left = b.left < 0 ? range.left() : std::min(b.left, range.left());
+        b.bottom = std::max(b.bottom, range.bottom());
+        b.right = std::max(b.right, range.right());
+    }
+    if (b.top < 0 && current.isValid()) b = {current.row(), current.column(), current.row(), current.column()};
+    return b;
 }
 
-// The ends of the selection opposite the current cell.
+// The ends of the block opposite the current cell.
 int Grid::rowSel() const {
-    const QItemSelectionRange range = currentRange();
-    return row() == range.top() ? range.bottom() : range.top();
+    const Block b = selectedBlock();
+    return row() == b.top ? b.bottom : b.top;
 }
 
 int Grid::colSel() const {
-    const QItemSelectionRange range = currentRange();
-    return col() == range.left() ? range.right() : range.left();
+    const Block b = selectedBlock();
+    return col() == b.left ? b.right : b.left;
 }
 
 void Grid::setRowSel(int r) { select(row(), col(), r, colSel()); }
@@ -722,30 +731,26 @@ void Grid::select(int r1, int c1, int r2, int c2) {
 }
 
 QString Grid::clip() const {
-    const int r = row(), c = col();
-    if (r < 0 || c < 0) return {};
-    const int rs = rowSel(), cs = colSel();
+    const Block b = selectedBlock();
+    if (b.top < 0) return {};
     QStringList lines;
-    for (int i = std::min(r, rs); i <= std::max(r, rs); ++i) {
+    for (int i = b.top; i <= b.bottom; ++i) {
         QStringList cells;
-        for (int j = std::min(c, cs); j <= std::max(c, cs); ++j) cells << textMatrix(i, j);
+        for (int j = b.left; j <= b.right; ++j) cells << textMatrix(i, j);
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.join(QLatin1Char('\r'));
 }
 
 void Grid::setClip(const QString& text) {
-    const int r = row(), c = col();
-    if (r < 0 || c < 0) return;
-    const int rs = rowSel(), cs = colSel();
+    const Block b = selectedBlock();
+    if (b.top < 0) return;
     static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineEnd);
     if (lines.size() > 1 && lines.last().isEmpty()) lines.removeLast();
-    const int top = std::min(r, rs), bottom = std::max(r, rs);
-    const int left = std::min(c, cs), right = std::max(c, cs);
-    for (int i = 0; i < lines.size() && top + i <= bottom; ++i) {
+    for (int i = 0; i < lines.size() && b.top + i <= b.bottom; ++i) {
         const QStringList cells = lines[i].split(QLatin1Char('\t'));
-        for (int j = 0; j < cells.size() && left + j <= right; ++j) setTextMatrix(top + i, left + j, cells[j]);
+        for (int j = 0; j < cells.size() && b.left + j <= b.right; ++j) setTextMatrix(b.top + i, b.left + j, cells[j]);
     }
 }
 
@@ -790,17 +795,24 @@ bool Grid::focusNextPrevChild(bool next) {
     return QTableView::focusNextPrevChild(next);
 }
 
-// A fixed cell takes no selection: a press on a row's number would make the row current unseen.
-// It chooses the row as a whole instead.
+// A fixed cell takes no selection: a press on a row's number, with either button, would make the
+// row current unseen. It chooses the row as a whole instead. A plain left press on a highlighted
+// cell chooses that cell alone (Qt would keep the block until the release, and keeps it when the
+// release opens the cell's editor).
 void Grid::mousePressEvent(QMouseEvent* event) {
     const QItemSelection before = selectionModel()->selection();
     const QPointer<Grid> alive(this);  // a window may close itself on what the press sets off
     QTableView::mousePressEvent(event);
     if (!alive) return;
     const QModelIndex current = currentIndex();
-    if (event->button() == Qt::LeftButton && current.isValid() && current == indexAt(event->position().toPoint())) {
+    if (current.isValid() && current == indexAt(event->position().toPoint())) {
         const int r = current.row(), first = firstDataCol();
-        if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0) select(r, first, r, cols() - 1);
+        if (r >= m_fixedRows && current.column() < m_fixedCols && first >= 0)
+            select(r, first, r, cols() - 1);
+        else if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier && !isFixed(r, current.column()))
+            selectionModel()->select(current, selectionBehavior() == SelectRows
+                                                  ? QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows
+                                                  : QItemSelectionModel::ClearAndSelect);
     }
     keepChoiceShown(before);
 }
@@ -827,11 +839,25 @@ void Grid::keyPressEvent(QKeyEvent* event) {
 }
 
 // Ctrl+A: nothing more in a grid of one-row commands. In a grid with block commands, every data
-// cell, from the first: the block commands read the block from the current cell to the opposite
-// corner (row..rowSel), so the current cell is made its first corner.
+// cell; the current cell stays where the clerk is, so what is typed next goes there.
 void Grid::selectAll() {
     const int first = firstDataCol();
-    if (m_blockSelection && rows() > m_fixedRows && first >= 0) select(m_fixedRows, first, rows() - 1, cols() - 1);
+    if (m_blockSelection && rows() > m_fixedRows && first >= 0)
+        selectionModel()->select(QItemSelection(m_model->index(m_fixedRows, first), m_model->index(rows() - 1, cols() - 1)),
+                                 QItemSelectionModel::ClearAndSelect);
+}
+
+// A Shift+click or a drag reached a cell: in a grid with block commands, the block from the
+// current cell to it (data cells only; a row's number stands for the row's first data cell).
+void Grid::highlightBlockTo(const QModelIndex& reached) {
+    const QModelIndex current = currentIndex();
+    const int first = firstDataCol();
+    if (!m_blockSelection || !current.isValid() || isFixed(current.row(), current.column()) || first < 0) return;
+    const int r = std::max(reached.row(), m_fixedRows);
+    const int c = reached.column() < m_fixedCols ? first : reached.column();
+    selectionModel()->select(QItemSelection(m_model->index(std::min(r, current.row()), std::min(c, current.column())),
+                                            m_model->index(std::max(r, current.row()), std::max(c, current.column()))),
+                             QItemSelectionModel::ClearAndSelect);
 }
 
 void Grid::setBlockSelection(bool on) { m_blockSelection = on; }
@@ -851,20 +877,10 @@ void Grid::keepChoiceShown(const QItemSelection& before) {
                 kept.append(QItemSelectionRange(m_model->index(r, range.left()), m_model->index(r, range.right())));
         return kept;
     };
-    // The block commands read the block from the current cell to its opposite corner: a current
-    // cell inside a block (a press on a highlighted row that keeps the block) chooses itself alone.
-    const bool cells = selectionBehavior() == SelectItems;
-    auto atACorner = [&current, cells](const QItemSelection& selection) {
-        for (const QItemSelectionRange& range : selection)
-            if (range.contains(current))
-                return (current.row() == range.top() || current.row() == range.bottom()) &&
-                       (!cells || current.column() == range.left() || current.column() == range.right());
-        return false;
-    };
     const QItemSelection now = selectionModel()->selection();
     QItemSelection shown = onlyCurrentRow(now);
-    if (!atACorner(shown)) shown = onlyCurrentRow(before);
-    if (!atACorner(shown)) {
+    if (!shown.contains(current)) shown = onlyCurrentRow(before);
+    if (!shown.contains(current)) {
         const bool wholeRow = selectionBehavior() == SelectRows && firstDataCol() >= 0;
         shown = QItemSelection(m_model->index(r, wholeRow ? firstDataCol() : current.column()),
                                m_model->index(r, wholeRow ? cols() - 1 : current.column()));
@@ -876,10 +892,9 @@ void Grid::keepChoiceShown(const QItemSelection& before) {
 
 void Grid::sort(SortOrder order) {
     if (order == SortNone) return;
-    const int r = row(), c = col();
-    if (r < 0 || c < 0) return;
-    const int rs = rowSel(), cs = colSel();
-    sortRows(std::min(r, rs), std::max(r, rs), std::min(c, cs), std::max(c, cs), order == SortGenericAscending);
+    const Block b = selectedBlock();
+    if (b.top < 0) return;
+    sortRows(b.top, b.bottom, b.left, b.right, order == SortGenericAscending);
 }
 
 void Grid::sortRows(int r1, int r2, int c1, int c2, bool ascending) {

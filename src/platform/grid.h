@@ -118,9 +118,9 @@ public:
     CheckState cellChecked(int r, int c) const;
     void setCellChecked(int r, int c, CheckState state);
 
-    // The current cell and the selection: the block from (row, col) to (rowSel, colSel).
+    // The current cell and the selection.
     //
-    // The current cell is the record the user chose, and it is always shown selected: it is set
+    // The current cell is the clerk's place (platform/clerkplace.h) and the record the user chose, and it is always shown selected: it is set
     // by the user (a click, the arrow keys) or by the window's own calls below, never by the focus
     // entering the grid (Tab, setFocus, a window activated), and never moved onto another record
     // by rows going (a refill, removeItem): when the current row goes, no cell is current and
@@ -132,6 +132,15 @@ public:
     void setRow(int r);
     int col() const;
     void setCol(int c);
+    // The selected block, as the block commands (clip, sort, the row commands) take it: the
+    // selected cells that hold the current cell; the current cell alone when none of them does;
+    // with no current cell, what is selected; top -1 when nothing is.
+    struct Block {
+        int top = -1, left = -1, bottom = -1, right = -1;
+    };
+    Block selectedBlock() const;
+    // The corner of the selected block opposite the current cell: (row, col) to (rowSel, colSel)
+    // is the block when the current cell is at one of its corners.
     int rowSel() const;
     void setRowSel(int r);
     int colSel() const;
@@ -140,12 +149,17 @@ public:
     void select(int r1, int c1, int r2, int c2);
     // What the clerk highlights. A press where no cell is (below the last row, right of the last
     // column) keeps the current cell and its highlight as they were, and whatever the clerk does,
-    // the current cell stays highlighted. A grid whose commands act on one row (the default)
-    // highlights the current row only: Shift with a click, an arrow key or a drag moves the choice
-    // to the row reached, and Ctrl+A highlights nothing more. A grid with commands on a block of
-    // rows (insert, cut, copy, paste) lets the clerk highlight the block, with the current cell at
-    // one of its corners (the block is row..rowSel, col..colSel); Ctrl+A there highlights every
-    // data cell from the first. The window's own calls above select any block in either kind.
+    // the current cell stays highlighted. Highlighting with the pointer or Ctrl+A never moves the
+    // current cell: a Shift+click or a drag leaves it where the clerk pressed first (with no
+    // current cell, a Shift+click chooses the cell as a click does), a press on a caption does
+    // nothing. A grid whose commands act on one row (the default) highlights the current row only:
+    // Shift with an arrow key moves the choice to the row reached, as the key alone does; a
+    // Shift+click, a drag and Ctrl+A highlight nothing more. A grid with commands on a block of
+    // rows (insert, cut, copy, paste) lets the clerk highlight the block: a Shift+click or a drag
+    // from the current cell to the cell reached, Shift with the arrow keys from where they started
+    // to the current cell they move, Ctrl+A every data cell (around the current cell; with none
+    // current, none is chosen); a right press inside the block keeps it and makes the cell pressed
+    // current. The window's own calls above select any block in either kind.
     bool blockSelection() const { return m_blockSelection; }
     void setBlockSelection(bool on);
 
@@ -223,7 +237,7 @@ private:
     bool isFixed(int r, int c) const { return r < m_fixedRows || c < m_fixedCols; }
     void refreshFixed(int oldFixedRows);
     void applyColumn(int c);
-    QItemSelectionRange currentRange() const;
+    void highlightBlockTo(const QModelIndex& reached);
     void followMovedRows(int r1, const std::vector<int>& order);
     // Rows (or columns) first..last are about to go: when the current cell is among them, nothing
     // stays current or selected.

@@ -63,6 +63,12 @@ std::vector<Choice> choicesOf(int buttons) {
 }
 }  // namespace
 
+int lastButtonDefault(int buttons) {
+    const size_t count = choicesOf(buttons).size();
+    const int last = count == 3 ? vbDefaultButton3 : count == 2 ? vbDefaultButton2 : 0;
+    return (buttons & ~(vbDefaultButton2 | vbDefaultButton3)) | last;
+}
+
 int enterAnswer(int buttons) {
     const std::vector<Choice> choices = choicesOf(buttons);
     const size_t def = (buttons & vbDefaultButton3) ? 2 : (buttons & vbDefaultButton2) ? 1 : 0;

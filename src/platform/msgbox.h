@@ -52,6 +52,8 @@ int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title =
 // The result Enter gives on a box of these buttons: its default button's, the first unless
 // vbDefaultButton2 or vbDefaultButton3 names another.
 int enterAnswer(int buttons);
+// The buttons with the last one (No, Cancel, Ignore) the default, whatever default they named.
+int lastButtonDefault(int buttons);
 
 // The hourglass over the whole program while the object lives (a message box lifts it while it
 // is shown, see MsgBox). Nested ones stack.

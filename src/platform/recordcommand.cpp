@@ -27,8 +27,16 @@ int buttonsKeepingByDefault(int buttons, int goOn) {
     return (buttons & ~(vbDefaultButton2 | vbDefaultButton3)) | vbDefaultButton2;
 }
 
+int askBeyondCommand(const QString& prompt, int buttons, QWidget* parent, const QString& title) {
+    return MsgBox(prompt, lastButtonDefault(buttons), title, parent);
+}
+
+bool mayActBeyond(const QString& prompt, int buttons, QWidget* parent, const QString& title) {
+    return askBeyondCommand(prompt, buttons, parent, title) == vbYes;
+}
+
 bool mayDiscard(const QString& prompt, int buttons, QWidget* parent, const QString& title) {
-    return MsgBox(prompt, buttonsKeepingByDefault(buttons), title, parent) == vbYes;
+    return mayActBeyond(prompt, buttons, parent, title);
 }
 
 QString questionNaming(const QString& question, const QString& name) {

@@ -46,8 +46,18 @@ bool mayActOnShown(const ShownRecord& shown, const RecordQuestion& q, QWidget* p
 // another answer (No, or Cancel), whatever default the buttons asked for.
 int buttonsKeepingByDefault(int buttons, int goOn = vbYes);
 
+// Asks a question whose answers do more than the command the clerk pressed asked for: delete,
+// give up typing not stored, move a record to another owner, write a record the clerk did not ask
+// to store, or write over another record or file than the one shown or chosen. The last button
+// (No of Yes/No, Cancel of OK/Cancel and Yes/No/Cancel) is the one that does none of it, and it is
+// the default: Enter changes nothing. Returns the answer. (A question that confirms the very store
+// the clerk pressed, or adds a new name to a list, keeps its own default and is asked with MsgBox.)
+int askBeyondCommand(const QString& prompt, int buttons, QWidget* parent = nullptr, const QString& title = {});
+// Such a question of Yes and No: true only on Yes.
+bool mayActBeyond(const QString& prompt, int buttons, QWidget* parent = nullptr, const QString& title = {});
+
 // Asks a question whose Yes discards a record or typing not stored (a new card over the one
-// shown, closing a window with changes): true only on Yes; No is the default.
+// shown, closing a window with changes): mayActBeyond.
 bool mayDiscard(const QString& prompt, int buttons, QWidget* parent = nullptr, const QString& title = {});
 
 // The question as asked for a record: the question, an empty line, the record's name.

@@ -3,6 +3,7 @@
 #include "platform/formregistry.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "platform/seqfile.h"
 #include "shell/frmgage.h"
 
@@ -67,7 +68,7 @@ bool puf_SaveGridCSV(const SaveFileDialog& dialog, Grid& grid, qint16 cols, qint
     // The dialog asked about the file the user chose; a different file is asked about here.
     if (path != chosen && QFileInfo::exists(path)) {
         const QString prompt = QFileInfo(path).fileName() + QStringLiteral(" は既に存在します。\r\n上書きしますか？");
-        if (MsgBox(prompt, vbYesNo + vbQuestion) != vbYes) return false;
+        if (!mayActBeyond(prompt, vbYesNo + vbQuestion)) return false;  // Enter keeps that file
     }
     if (cols > grid.cols() || rows > grid.rows()) return exportFailed(QStringLiteral("一覧の範囲を超えています。"));
 

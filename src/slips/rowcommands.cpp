@@ -15,21 +15,12 @@
 
 namespace tavro::slips {
 
-GridBlock selectedBlock(const Grid& grid) {
-    GridBlock b;
-    b.top = std::min(grid.row(), grid.rowSel());
-    b.bottom = std::max(grid.row(), grid.rowSel());
-    b.left = std::min(grid.col(), grid.colSel());
-    b.right = std::max(grid.col(), grid.colSel());
-    return b;
-}
-
 void ps_RowNoSet(Grid& grid) {
     for (int r = grid.fixedRows(); r < grid.rows(); ++r) grid.setTextMatrix(r, 0, QString::number(r));
 }
 
 void ps_RowInsert(Grid& grid, const Renumber& renumber) {
-    const GridBlock b = selectedBlock(grid);
+    const GridBlock b = grid.selectedBlock();
     if (b.top >= 0) {
         const int first = std::max(b.top, grid.fixedRows());
         for (int i = first; i <= b.bottom; ++i) grid.addItem(QString(), first);
@@ -62,7 +53,7 @@ QString blockText(const Grid& grid, const GridBlock& b, const QString& lineEnd) 
 }
 
 void ps_RowCut(Grid& grid) {
-    const GridBlock b = selectedBlock(grid);
+    const GridBlock b = grid.selectedBlock();
     const QString text = blockText(grid, b, QStringLiteral("\r"));
     for (int r = std::max(b.top, 0); r <= b.bottom; ++r)
         for (int c = std::max(b.left, 0); c <= b.right; ++c) grid.setTextMatrix(r, c, QString());
@@ -70,11 +61,11 @@ void ps_RowCut(Grid& grid) {
 }
 
 void ps_RowCopy(Grid& grid) {
-    QApplication::clipboard()->setText(blockText(grid, selectedBlock(grid), QStringLiteral("\r\n")));
+    QApplication::clipboard()->setText(blockText(grid, grid.selectedBlock(), QStringLiteral("\r\n")));
 }
 
 GridBlock pasteBlock(Grid& grid, const QString& textIn) {
-    const GridBlock b = selectedBlock(grid);
+    const GridBlock b = grid.selectedBlock();
     GridBlock written{-1, -1, -1, -1};
     if (b.top < 0 || b.left < 0 || textIn.isEmpty()) return written;
     QString text = textIn;
@@ -210,7 +201,7 @@ void RowCommandPanel::run(int index) {
         case 0: ps_RowInsert(*m_grid, m_renumber); break;
         case 1: ps_RowDelete(*m_grid, m_renumber); break;
         case 2: {
-            const GridBlock block = selectedBlock(*m_grid);
+            const GridBlock block = m_grid->selectedBlock();
             ps_RowCut(*m_grid);
             if (afterChange) afterChange(index, block);
             break;

@@ -17,12 +17,8 @@ class QPushButton;
 
 namespace tavro::slips {
 
-// The selected block: the current cell and the other corner of the selection, rows and columns
-// in ascending order whichever corner is larger.
-struct GridBlock {
-    int top = 0, left = 0, bottom = 0, right = 0;
-};
-GridBlock selectedBlock(const Grid& grid);
+// A block of cells (Grid::selectedBlock is the block the commands take).
+using GridBlock = Grid::Block;
 
 using Renumber = std::function<void(Grid&)>;
 

@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -451,11 +452,11 @@ void SlipLineGrid::keyPressEvent(QKeyEvent* event) {
 }
 
 void SlipLineGrid::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton) {
-        SSPanel2->showAt(event->position().toPoint());
-        return;
-    }
+    // A right press makes the line under the pointer current (highlighted, a block around it
+    // kept), then offers the row commands: they act on the line the clerk pointed at.
+    const QPointer<SlipLineGrid> alive(this);
     NumberedGrid::mousePressEvent(event);
+    if (alive && event->button() == Qt::RightButton) SSPanel2->showAt(event->position().toPoint());
 }
 
 void SlipLineGrid::mouseDoubleClickEvent(QMouseEvent* event) {

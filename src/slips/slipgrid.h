@@ -142,7 +142,7 @@ public:
     std::function<void(int row)> onPickLabour;
     std::function<void(int row)> onPickParts;
 
-    // The row-command panel.
+    // The row-command panel, shown at a right press once the line pressed is current.
     RowCommandPanel* SSPanel2 = nullptr;
 
     // Runs the after-edit work for a cell as if the user had just finished editing it.

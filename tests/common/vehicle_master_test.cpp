@@ -176,8 +176,12 @@ TEST_F(VehicleMasterTest, SalesCustomerTakenOverOnYesOrNo) {
     EXPECT_FALSE(puf_顧客Check("山田 太郎", c));
     EXPECT_EQ(c.顧客名, "");
     ASSERT_EQ(folder->msgBoxes().size(), 1);
-    EXPECT_EQ(folder->msgBoxes()[0].buttons, 51);
+    EXPECT_EQ(folder->msgBoxes()[0].buttons, 51 + vbDefaultButton3);  // Enter: Cancel, nothing taken over
     EXPECT_TRUE(folder->msgBoxes()[0].prompt.startsWith("山田 太郎 さんは既に登録されています。\n新規に登録しますか？"));
+    folder->answer(tavro::test::ProgramFolder::kEnter);
+    EXPECT_FALSE(puf_顧客Check("山田 太郎", c));
+    EXPECT_EQ(c.顧客名, "");
+    EXPECT_EQ(g_KokyakuCode, 0);
 
     folder->answer(vbYes);
     EXPECT_TRUE(puf_顧客Check(" 山田 太郎 ", c));

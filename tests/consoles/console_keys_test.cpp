@@ -137,7 +137,7 @@ TEST_F(ConsoleKeysTest, AVehicleThatFailsToStoreStaysWithItsStoredCustomer) {
 
 // A vehicle picked from the register with another customer brought in after it: F1 asks before
 // it moves the vehicle. Yes moves the vehicle's own row to this customer (never a second row of
-// it); No stores nothing, customer included, and says so.
+// it); No, and Enter (its default), store nothing, customer included, and say so.
 TEST_F(ConsoleKeysTest, AVehicleOfAnotherCustomerMovesOnlyWhenTheUserSaysSo) {
     const char* const question =
         "この車両は顧客コード2「（株）山本商会」の車両として登録されています。\r\n表示中の顧客「加藤一郎」の車両に移しますか？";
@@ -147,6 +147,7 @@ TEST_F(ConsoleKeysTest, AVehicleOfAnotherCustomerMovesOnlyWhenTheUserSaysSo) {
         std::vector<const char*> prompts;
         int owner;  // of vehicle 21 afterwards
     } cases[] = {
+        {tavro::test::ProgramFolder::kEnter, {question, stopped}, 2},
         {tavro::vbYes, {question, kDone}, 3},
         {tavro::vbNo, {question, stopped}, 2},
     };
@@ -175,7 +176,7 @@ TEST_F(ConsoleKeysTest, AVehicleOfAnotherCustomerMovesOnlyWhenTheUserSaysSo) {
 }
 
 // The same vehicle handed to F5 with customer 3 on screen: the slip is opened for the two only
-// once the vehicle is moved to customer 3, asked as F1 asks; No opens nothing and says why.
+// once the vehicle is moved to customer 3, asked as F1 asks; No and Enter open nothing and say why.
 TEST_F(ConsoleKeysTest, F5WithAVehicleOfAnotherCustomerAsksBeforeTheSlipOpens) {
     const auto slip = registerCounter(u("frm整備伝票"));
     const char* const question =
@@ -186,6 +187,7 @@ TEST_F(ConsoleKeysTest, F5WithAVehicleOfAnotherCustomerAsksBeforeTheSlipOpens) {
         int owner;   // of vehicle 21 afterwards
         int opened;  // slip editors opened so far
     } cases[] = {
+        {tavro::test::ProgramFolder::kEnter, {question, "車両を移さないので、伝票作成を中止しました。"}, 2, 0},
         {tavro::vbNo, {question, "車両を移さないので、伝票作成を中止しました。"}, 2, 0},
         {tavro::vbYes, {question}, 3, 1},
     };
@@ -353,6 +355,21 @@ TEST_F(ConsoleKeysTest, F5OffersToStoreAndCountsOnlyWhatWasStored) {
     EXPECT_EQ(*slip, 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 4);
 
+    // F5 asks for a slip, not a store: Enter to both questions stores nothing; the slip opens as
+    // it does on No.
+    folder->answer(tavro::vbYes);
+    console->CommandButton6->click();
+    console->customer->Text1->setText(u("三番目の客"));
+    box("txt登録番号")->setText(u("9012"));
+    const int customers = count("SELECT COUNT(*) FROM 顧客マスター");
+    folder->clearMsgBoxes();
+    folder->answers({tavro::test::ProgramFolder::kEnter, tavro::test::ProgramFolder::kEnter});
+    QTest::keyClick(console.get(), Qt::Key_F5);
+    expectPrompts({"顧客が未登録です。登録しますか？", "車両が未登録です。登録しますか？"});
+    EXPECT_EQ(*slip, 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customers);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 4);
+
     // A vehicle write that fails: reported, not counted, no slip editor.
     pickCustomer(3);
     folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON 車両マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
@@ -360,7 +377,7 @@ TEST_F(ConsoleKeysTest, F5OffersToStoreAndCountsOnlyWhatWasStored) {
     folder->answers({tavro::vbYes});
     QTest::keyClick(console.get(), Qt::Key_F5);
     expectPrompts({"車両が未登録です。登録しますか？", "pf_整備車両Add_Err:データ登録ができません", "車両データ登録・修正できませんでした。"});
-    EXPECT_EQ(*slip, 2);
+    EXPECT_EQ(*slip, 3);
     EXPECT_EQ(console->lblSken->text(), u("22"));
     EXPECT_EQ(g_MaxSyaryoID, 22);
 }

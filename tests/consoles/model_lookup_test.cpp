@@ -119,6 +119,10 @@ TEST_F(ModelLookupTest, ATypedMakerIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(folder->prompts().last(), u("マスターデータのメーカー名が違いますが、\r\nマスターデータのメーカー名と置換えますか？"));
     EXPECT_EQ(combo("cmbメーカー名")->currentText(), u("日産"));
     EXPECT_EQ(combo("cmb愛称")->currentText(), u("カローラ"));
+    folder->answer(tavro::test::ProgramFolder::kEnter);  // Enter keeps the maker typed
+    enter("txt_型式指定(23)", u("6724"));
+    EXPECT_EQ(folder->prompts().size(), 2);
+    EXPECT_EQ(combo("cmbメーカー名")->currentText(), u("日産"));
 
     folder->answer(tavro::vbYes);
     enter("txt_型式指定(23)", u("6724"));

@@ -457,7 +457,7 @@ TEST_F(InsuranceConsoleTest, ListShowsCurrentContractsInReadingOrder) {
 
 // A contract shown, another customer picked and F1: the vehicle moves to that customer only on
 // Yes to the question that names its contracts, and its contracts move with it, so that the list
-// lists it, opens it and its delete reaches it. No moves nothing.
+// lists it, opens it and its delete reaches it. No, and Enter (its default), move nothing.
 TEST_F(InsuranceConsoleTest, AVehicleMovedToAnotherCustomerTakesItsContractsAlong) {
     insertContract(1, 11, "P-5");
     insertContract(1, 11, "");  // an older contract of the same vehicle, without a policy number
@@ -468,8 +468,8 @@ TEST_F(InsuranceConsoleTest, AVehicleMovedToAnotherCustomerTakesItsContractsAlon
                            contractColumn("顧客ID", "ID = ?", {id}).toString(), contractColumn("顧客ID", "ID = ?", {older}).toString(),
                            contractColumn("COUNT(*)", "1 = 1").toString()};
     };
-    for (int answer : {tavro::vbNo, tavro::vbYes}) {
-        SCOPED_TRACE(answer == tavro::vbYes ? "Yes" : "No");
+    for (int answer : {tavro::test::ProgramFolder::kEnter, tavro::vbNo, tavro::vbYes}) {
+        SCOPED_TRACE(answer == tavro::vbYes ? "Yes" : answer == tavro::vbNo ? "No" : "Enter");
         ASSERT_NO_FATAL_FAILURE(openFromList(id));
         registerPicker(u("KokyakuWindow"), [] { g_PickCode = 2; });
         form->Command2->click();
@@ -480,7 +480,7 @@ TEST_F(InsuranceConsoleTest, AVehicleMovedToAnotherCustomerTakesItsContractsAlon
         EXPECT_TRUE(folder->prompts()[0].contains(u("移しますか")) &&
                     folder->prompts()[0].contains(u("任意保険の契約（証券番号 P-5、契約ID %1）も一緒に移ります。").arg(older)))
             << folder->prompts()[0].toStdString();
-        if (answer == tavro::vbNo) EXPECT_EQ(owners(), (QStringList{u("1"), u("1"), u("1"), u("2")}));
+        if (answer != tavro::vbYes) EXPECT_EQ(owners(), (QStringList{u("1"), u("1"), u("1"), u("2")}));
     }
     // Moved with the vehicle, and F1's contract written into the moved one, not beside it.
     EXPECT_EQ(owners(), (QStringList{u("2"), u("2"), u("2"), u("2")}));

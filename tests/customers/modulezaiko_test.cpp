@@ -145,7 +145,10 @@ TEST_F(StockModule, ChecksAskAndFillByTheAnswer) {
         bool result;
         qint32 siireId, syaryoId;  // after the check (set to 100 / 200 before)
         bool filled;
-    } cases[] = {{vbYes, true, 100, 200, true}, {vbNo, true, 100, 7, true}, {vbCancel, false, 100, 200, false}};
+    } cases[] = {{vbYes, true, 100, 200, true},
+                 {vbNo, true, 100, 7, true},
+                 {vbCancel, false, 100, 200, false},
+                 {tavro::test::ProgramFolder::kEnter, false, 100, 200, false}};  // Enter: Cancel
     for (const Case& c : cases) {
         g_ZaikoSiireID = 100;
         g_ZaikoSyaryoID = 200;
@@ -158,7 +161,7 @@ TEST_F(StockModule, ChecksAskAndFillByTheAnswer) {
         EXPECT_EQ(g_ZaikoSyaryo.車名, c.filled ? u("ﾄﾖﾀ") : QString()) << c.answer;
         ASSERT_EQ(folder->msgBoxes().size(), 1);
         EXPECT_EQ(folder->msgBoxes()[0].prompt, u("品川500あ 1234 は既に登録されています。") + tail);
-        EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNoCancel | tavro::vbExclamation);
+        EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNoCancel | tavro::vbExclamation | tavro::vbDefaultButton3);
     }
     for (const Case& c : cases) {
         g_ZaikoSiireID = 100;

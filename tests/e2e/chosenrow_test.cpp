@@ -3,10 +3,10 @@
 // a sort, Tab into the list, a click on every caption, the list filled again, a round trip
 // through the window's editor, a press below the last row, Shift+click on another row,
 // Shift+Down, Ctrl+A), once without and once after a click on a row: then the highlighted row
-// is the chosen one (the clicked one, the one the window chose itself, the one Shift moved the
-// choice to, or none), and each command acts on that row, or says that none is chosen. A grid
-// whose row commands take a block of rows shows the block, and its one-row commands take the
-// current row of it.
+// is the chosen one (the clicked one, the one the window chose itself, the one Shift+Down moved
+// the choice to, or none; a Shift+click and Ctrl+A leave the choice where it was), and each
+// command acts on that row, or says that none is chosen. A grid whose row commands take a block
+// of rows shows the block, and its one-row commands take the current row of it.
 //
 // The subjects come from the program: every window it registers is opened, and every list in
 // it and every command button beside a shown list must either be exercised by the table or be
@@ -728,8 +728,10 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
                         break;
                     }
                     case Step::ShiftClick: {
+                        // It highlights from the row chosen and leaves the choice there; with none
+                        // chosen, it chooses the row clicked.
                         const int other = keyRow + 1 < g->rows() ? keyRow + 1 : keyRow - 1;
-                        chosen = g->textMatrix(other, lw.keyCol);
+                        if (chosen.isEmpty()) chosen = g->textMatrix(other, lw.keyCol);
                         clickCell(g, other, lw.clickCol, Qt::ShiftModifier);
                         break;
                     }
@@ -739,8 +741,7 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
                         QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
                         break;
                     case Step::CtrlA:
-                        // A block list highlights every row, from the first.
-                        if (lw.blocks) chosen = g->textMatrix(g->fixedRows(), lw.keyCol);
+                        // A block list highlights every row; the choice stays where it was.
                         g->setFocus(Qt::TabFocusReason);
                         QTest::keyClick(g, Qt::Key_A, Qt::ControlModifier);
                         break;
@@ -750,6 +751,8 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
                 const QStringList shown = highlighted(*g, lw.keyCol);
                 if (lw.blocks && (step == Step::ShiftClick || step == Step::ShiftDown || step == Step::CtrlA) && !chosen.isEmpty())
                     EXPECT_TRUE(shown.contains(chosen)) << shown.join(u' ').toStdString();
+                else if (lw.blocks && step == Step::CtrlA)
+                    EXPECT_EQ(shown.size(), g->rows() - g->fixedRows()) << "every row, none chosen";
                 else
                     EXPECT_EQ(shown, chosen.isEmpty() ? QStringList{} : QStringList{chosen});
                 if (chosen.isEmpty())

@@ -29,6 +29,7 @@
 #include "slips/frmmentesyohi.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/itempicker.h"
+#include "slips/rowcommands.h"
 #include "slips/shopmaster.h"
 #include "slips/shopmastereditor.h"
 #include "slips/slipgrid.h"
@@ -40,6 +41,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -447,6 +449,12 @@ Holds byType(tavro::test::ProgramFolder& folder, const QString& window, const QS
         }
     ADD_FAILURE() << "no column " << column.toStdString() << " in " << table.toStdString();
     return Holds::Text;
+}
+
+// What a column holds, found in the table (a column without a row: what is typed).
+Holds holdsOf(tavro::test::ProgramFolder& folder, const QString& window, const QString& grid, const QString& caption) {
+    const Row* r = rowFor(window, grid, caption);
+    return !r ? Holds::Typed : r->holds == Holds::ByType ? byType(folder, window, caption) : r->holds;
 }
 
 TEST_F(GridTyping, EveryGridColumnHasARow) {
@@ -888,4 +896,249 @@ TEST_F(GridTyping, AConversionLeftOpenStaysInItsCellHoweverTheClerkMovesOn) {
         }
     }
     RecordProperty("ways", found.join(u", ").toStdString());
+}
+
+// ---- highlighting, and the clerk's place -----------------------------------------------------
+
+namespace {
+
+// The ways a clerk highlights cells after putting the cursor in one.
+enum class Highlight { CtrlA, ShiftClick, Drag, Caption };
+const char* highlightName(Highlight h) {
+    const char* names[] = {"Ctrl+A", "a Shift+click two rows down", "a drag two rows down", "a press on a column caption"};
+    return names[int(h)];
+}
+
+// Every line of a grid as the texts of its cells.
+QStringList linesOf(QAbstractItemView* v) {
+    QStringList out;
+    for (int r = 0; r < v->model()->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < v->model()->columnCount(); ++c) cells << cellText(v, r, c);
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+// A list shorter than rows gets empty rows: added to a grid as its window adds them, or by Down on
+// the last row of another table (which appends one).
+void makeRows(QAbstractItemView* v, int rows, int col) {
+    auto* g = qobject_cast<tavro::Grid*>(v);
+    for (int tries = 0; v->model()->rowCount() < rows && tries < rows; ++tries) {
+        if (g) {
+            g->addItem(QString());
+            continue;
+        }
+        clickCell(v, v->model()->rowCount() - 1, col);
+        QTest::keyClick(v, Qt::Key_Down);
+        settle();
+    }
+}
+
+}  // namespace
+
+// Every grid a clerk types into × every way of highlighting after a click on a cell × a key or
+// an input method's text: the cell clicked stays current and highlighted, what is typed lands in
+// it, and every other line holds what it held.
+TEST_F(GridTyping, HighlightingLeavesTheClerksPlaceForWhatIsTypedNext) {
+    struct Subject3 {
+        QString window, grid, caption;
+        Holds holds;
+    };
+    // Each grid once, at its first text column (the input method on), else at the first column
+    // that holds what is typed.
+    std::vector<Subject3> grids;
+    for (const QString& name : windowNames()) {
+        QWidget* w = open(name);
+        if (!w) continue;
+        std::map<QString, Subject3> chosen;
+        for (const Subject& s : subjectsOf(name, w)) {
+            const Holds holds = holdsOf(*folder, name, s.view->objectName(), s.caption);
+            if (holds == Holds::List || holds == Holds::Worked) continue;
+            auto it = chosen.find(s.view->objectName());
+            if (it == chosen.end() || (it->second.holds != Holds::Text && holds == Holds::Text))
+                chosen[s.view->objectName()] = {name, s.view->objectName(), s.caption, holds};
+        }
+        for (const auto& [grid, subject] : chosen) grids.push_back(subject);
+        closeAll();
+    }
+    ASSERT_FALSE(grids.empty());
+    const Typing typing;
+    const QString composed = leftOpen(typing.converted);
+    QStringList found;
+
+    for (const Subject3& g : grids) {
+        found << g.window + u'/' + g.grid + u'/' + g.caption;
+        for (const Highlight way : {Highlight::CtrlA, Highlight::ShiftClick, Highlight::Drag, Highlight::Caption}) {
+            for (const bool inputMethod : {false, true}) {
+                if (inputMethod && g.holds != Holds::Text) continue;
+                SCOPED_TRACE((g.window + u'/' + g.grid + u'/' + g.caption + u(": ") + u(highlightName(way)) +
+                              (inputMethod ? u(", then a conversion") : u(", then a key")))
+                                 .toStdString());
+                QWidget* w = open(g.window);
+                const std::optional<Subject> s = w ? find(g.window, w, g.grid, g.caption) : std::nullopt;
+                ASSERT_TRUE(s) << "not found again";
+                QAbstractItemView* v = s->view;
+                bringForward(v);
+                const int row = firstDataRow(v) + 1, col = s->col;  // not the first line: Ctrl+A went there
+                makeRows(v, row + 3, col);
+                ASSERT_GE(v->model()->rowCount(), row + 3) << "no room for the lines highlighted";
+                auto at = [v](int r, int c) {
+                    v->scrollTo(v->model()->index(r, c));
+                    return v->visualRect(v->model()->index(r, c)).center();
+                };
+                tavro::test::clickThroughWindow(v->viewport(), at(row, col));
+                settle();
+                const QStringList before = linesOf(v);
+
+                auto* table = qobject_cast<QTableView*>(v);
+                switch (way) {
+                case Highlight::CtrlA:
+                    QTest::keyClick(v, Qt::Key_A, Qt::ControlModifier);
+                    break;
+                case Highlight::ShiftClick:
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(row + 2, col));
+                    break;
+                case Highlight::Drag:
+                    QTest::mousePress(v->viewport(), Qt::LeftButton, {}, at(row, col));
+                    QTest::mouseMove(v->viewport(), at(row + 1, col));
+                    QTest::mouseMove(v->viewport(), at(row + 2, col));
+                    QTest::mouseRelease(v->viewport(), Qt::LeftButton, {}, at(row + 2, col));
+                    break;
+                case Highlight::Caption: {
+                    QHeaderView* h = table ? table->horizontalHeader() : nullptr;
+                    if (!h || !h->isVisible()) continue;  // no captions to press
+                    const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
+                    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+                    break;
+                }
+                }
+                settle();
+                EXPECT_EQ(v->currentIndex(), v->model()->index(row, col)) << "the clerk's place moved";
+                EXPECT_TRUE(v->selectionModel()->isSelected(v->currentIndex())) << "the clerk's place is not highlighted";
+
+                if (inputMethod) {
+                    tavro::test::typeKeys(typing.converted);
+                    commitToFocus(composed);  // as the input method commits at Enter
+                } else {
+                    typeRaw(u("7"));
+                }
+                press(Qt::Key_Return);
+                if (auto* grid = qobject_cast<tavro::Grid*>(v)) grid->finishEdit();
+                settle();
+
+                EXPECT_EQ(cellText(v, row, col), inputMethod ? composed : u("7")) << "the cell clicked";
+                const QStringList after = linesOf(v);
+                ASSERT_EQ(after.size(), before.size()) << "lines came or went";
+                for (int r = 0; r < after.size(); ++r)
+                    if (r != row) EXPECT_EQ(after[r], before[r]) << "line " << r;
+                closeAll();
+                folder->clearMsgBoxes();
+            }
+        }
+    }
+    RecordProperty("grids", found.join(u", ").toStdString());
+}
+
+// ---- a right click, then a row command -------------------------------------------------------
+
+// Every grid with the row commands (numbered in column 0, the commands beside it or on the panel
+// a right click shows) × each command, after a click on the second line and a right click on the
+// fourth: the command takes the fourth line, the one under the pointer, and leaves the second
+// as it was.
+TEST_F(GridTyping, ARightClickMakesTheLineUnderThePointerTheOneTheRowCommandsTake) {
+    using tavro::slips::NumberedGrid;
+    using tavro::slips::RowCommandPanel;
+    const QStringList kCaptions{u("挿入"), u("削除"), u("切り取り"), u("コピー"), u("貼りつけ"), u("追加")};
+    // The commands of a grid: its panel's, else the window's buttons of the row commands.
+    auto commandsOf = [&](QWidget* w, NumberedGrid* g) {
+        QList<QPushButton*> out;
+        if (auto* panel = g->findChild<RowCommandPanel*>()) {
+            for (QPushButton* b : panel->Command4) out << b;
+            return out;
+        }
+        for (const QString& caption : kCaptions)
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == caption && b->objectName().startsWith(u("Command7"))) out << b;
+        return out;
+    };
+    struct Subject4 {
+        QString window, grid, caption;
+        int commands;
+    };
+    std::vector<Subject4> grids;
+    for (const QString& name : windowNames()) {
+        QWidget* w = open(name);
+        if (!w) continue;
+        for (NumberedGrid* g : w->findChildren<NumberedGrid*>()) {
+            QString text;  // the grid's first column of text
+            for (const Subject& s : subjectsOf(name, w))
+                if (s.view == g && text.isEmpty() && holdsOf(*folder, name, g->objectName(), s.caption) == Holds::Text) text = s.caption;
+            const int n = int(commandsOf(w, g).size());
+            EXPECT_FALSE(text.isEmpty()) << name.toStdString() << '/' << g->objectName().toStdString() << ": no text column";
+            EXPECT_GT(n, 0) << name.toStdString() << '/' << g->objectName().toStdString() << ": no row commands";
+            grids.push_back({name, g->objectName(), text, n});
+        }
+        closeAll();
+    }
+    ASSERT_FALSE(grids.empty());
+    QStringList found;
+
+    for (const Subject4& s : grids) {
+        for (int i = 0; i < s.commands; ++i) {
+            QWidget* w = open(s.window);
+            const std::optional<Subject> column = w ? find(s.window, w, s.grid, s.caption) : std::nullopt;
+            ASSERT_TRUE(column);
+            auto* g = qobject_cast<NumberedGrid*>(column->view.data());
+            ASSERT_TRUE(g);
+            bringForward(g);
+            QPushButton* command = commandsOf(w, g).value(i);
+            ASSERT_TRUE(command);
+            const QString caption = command->text();
+            SCOPED_TRACE((s.window + u'/' + s.grid + u(": ") + caption).toStdString());
+            found << s.window + u'/' + s.grid + u(": ") + caption;
+
+            // Six lines, each named in its text column.
+            const int first = g->fixedRows(), col = column->col;
+            while (g->rows() < first + 6) g->addItem(QString());
+            QStringList lines;
+            for (int r = first; r < g->rows(); ++r) {
+                g->setTextMatrix(r, col, u("行%1").arg(r));
+                lines << u("行%1").arg(r);
+            }
+            QApplication::clipboard()->setText(u("貼"));
+            clickCell(g, first + 1, col);
+            g->scrollTo(g->cellIndex(first + 3, col));
+            QTest::mouseClick(g->viewport(), Qt::RightButton, {}, g->visualRect(g->cellIndex(first + 3, col)).center());
+            settle();
+            EXPECT_EQ(g->row(), first + 3) << "the line right-clicked is not current";
+            EXPECT_TRUE(g->selectionModel()->isSelected(g->currentIndex())) << "the line right-clicked is not highlighted";
+            QTest::mouseClick(command, Qt::LeftButton);
+            settle();
+
+            // What the command makes of the lines, acting on the fourth (index 3).
+            QStringList expected = lines;
+            QString clipboard = u("貼");
+            const int k = 3;
+            if (caption.endsWith(u("挿入"))) expected.insert(k, QString());
+            else if (caption.endsWith(u("削除"))) expected.removeAt(k);
+            else if (caption == u("切り取り")) {
+                clipboard = lines[k] + QChar(u'\r');
+                expected[k].clear();
+            } else if (caption == u("コピー")) {
+                clipboard = lines[k] + u("\r\n");
+            } else if (caption == u("貼りつけ")) {
+                expected[k] = u("貼");
+            } else if (caption.endsWith(u("追加"))) {
+                expected << QString();
+            }
+            QStringList now;
+            for (int r = first; r < g->rows(); ++r) now << g->textMatrix(r, col).trimmed();
+            EXPECT_EQ(now, expected);
+            EXPECT_EQ(QApplication::clipboard()->text(), clipboard);
+            closeAll();
+            folder->clearMsgBoxes();
+        }
+    }
+    RecordProperty("commands", found.join(u", ").toStdString());
 }

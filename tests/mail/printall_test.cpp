@@ -268,7 +268,8 @@ TEST_F(ListPrint, TypefaceChangeRebuildsTheSheetOnlyWhenChosenAndConfirmed) {
         ASSERT_EQ(folder->msgBoxes().size(), 1);
         EXPECT_EQ(folder->msgBoxes()[0].prompt, u("表の表示を変更します。\r\n変更しない場合、印刷に変更点は反映されません。\r\n"
                                                   "変更にはしばらく時間がかかります。\r\nいいえを選択した場合何もせずに終了します。"));
-        EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNo | tavro::vbInformation);
+        // Yes gives up the sheet's edits: Enter keeps them.
+        EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNo | tavro::vbInformation | tavro::vbDefaultButton2);
         EXPECT_EQ(w.SS->rows(), rows - 1);
         EXPECT_EQ(w.sheetFont().size, 9);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -417,8 +418,9 @@ TEST(Grid, HeaderClicksAndSortsKeepTheChosenRecord) {
 
 // Only the user (a click, a key) or the window's own call chooses a row: the focus coming in, a
 // hidden grid, a refill, rows going and a press where no cell is choose none and move none; the
-// chosen row is always the one selected, and the only one: Shift, Ctrl, Ctrl+A and a drag move
-// the choice to the row reached, or keep it.
+// chosen row is always the one selected, and the only one: Shift with an arrow key and Ctrl with
+// a click move the choice to the row reached; a Shift+click, Ctrl+A and a drag keep it where the
+// clerk is.
 TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
     struct Case {
         const char* what;
@@ -490,8 +492,10 @@ TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
              QTest::mouseMove(g.viewport(), at(g, 2, 1));
              QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at(g, 2, 1));
          },
-         "2"},
+         "3"},
         {"Shift+click on another row", "3",
+         [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(g, 5, 1)); }, "3"},
+        {"Shift+click with none chosen: the row clicked", "",
          [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(g, 5, 1)); }, "5"},
         {"Ctrl+click on another row", "3",
          [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, at(g, 1, 1)); }, "1"},
@@ -518,7 +522,17 @@ TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
              QTest::mouseMove(g.viewport(), at(g, 4, 2));
              QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at(g, 4, 2));
          },
-         "4"},
+         "2"},
+        {"a caption pressed", "3",
+         [](Grid& g, QLineEdit&) {
+             QHeaderView* h = g.horizontalHeader();
+             QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+         },
+         "3"},
+        {"a right press on another row", "3",
+         [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::RightButton, {}, at(g, 1, 2)); }, "1"},
+        {"a right press on another row's number", "3",
+         [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::RightButton, {}, at(g, 4, 0)); }, "4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -551,7 +565,8 @@ TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
 }
 
 // A grid whose commands take a block of rows lets the clerk highlight one; the current cell stays
-// highlighted within it, and a press where no cell is keeps the block.
+// highlighted within it, and a press where no cell is keeps the block. Highlighting with the
+// pointer or Ctrl+A leaves the current cell where the clerk is; the commands take the block.
 TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
     struct Case {
         const char* what;
@@ -564,6 +579,7 @@ TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
         return QPoint(last.center().x(), last.bottom() + 20);
     };
     auto shiftDown = [](Grid& g) { QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier); };
+    auto at = [](Grid& g, int r, int c) { return g.visualRect(g.cellIndex(r, c)).center(); };
     const Case cases[] = {
         {"Shift+Down", shiftDown, "4", {u("3"), u("4")}},
         {"Shift+Down, then a press below the last row",
@@ -572,18 +588,41 @@ TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
              QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, below(g));
          },
          "4", {u("3"), u("4")}},
-        // Every row, the current cell at the first corner, so that the block commands take all.
-        {"Ctrl+A", [](Grid& g) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "1",
+        {"Ctrl+A", [](Grid& g) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "3",
          {u("1"), u("2"), u("3"), u("4"), u("5")}},
-        // A press inside the block (the right button keeps it in Qt) chooses the row pressed alone:
-        // the block commands could not take the block from there.
-        {"Shift+Down twice, then a right press on the middle row",
-         [shiftDown](Grid& g) {
-             shiftDown(g);
-             shiftDown(g);
-             QTest::mouseClick(g.viewport(), Qt::RightButton, {}, g.visualRect(g.cellIndex(4, 1)).center());
+        {"Ctrl+A, then a click on a highlighted row: that row alone",
+         [at](Grid& g) {
+             QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier);
+             QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, at(g, 5, 1));
          },
-         "4", {u("4")}},
+         "5", {u("5")}},
+        {"Shift+click two rows down", [at](Grid& g) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(g, 5, 2)); },
+         "3", {u("3"), u("4"), u("5")}},
+        {"Shift+click on a row's number", [at](Grid& g) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(g, 1, 0)); },
+         "3", {u("1"), u("2"), u("3")}},
+        {"a drag from the current row two rows up",
+         [at](Grid& g) {
+             QTest::mousePress(g.viewport(), Qt::LeftButton, {}, at(g, 3, 1));
+             QTest::mouseMove(g.viewport(), at(g, 2, 1));
+             QTest::mouseMove(g.viewport(), at(g, 1, 2));
+             QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, at(g, 1, 2));
+         },
+         "3", {u("1"), u("2"), u("3")}},
+        // A right press inside the block keeps it and makes the row pressed current; outside it,
+        // chooses the row pressed alone.
+        {"Shift+Down twice, then a right press on the middle row",
+         [shiftDown, at](Grid& g) {
+             shiftDown(g);
+             shiftDown(g);
+             QTest::mouseClick(g.viewport(), Qt::RightButton, {}, at(g, 4, 1));
+         },
+         "4", {u("3"), u("4"), u("5")}},
+        {"Shift+Down, then a right press below the block",
+         [shiftDown, at](Grid& g) {
+             shiftDown(g);
+             QTest::mouseClick(g.viewport(), Qt::RightButton, {}, at(g, 5, 1));
+         },
+         "5", {u("5")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -601,6 +640,32 @@ TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
         EXPECT_EQ(g.textMatrix(g.row(), 2), u(c.current));
         EXPECT_TRUE(g.selectionModel()->isSelected(g.currentIndex()));
         EXPECT_EQ(selectedIds(g), c.highlighted);
-        EXPECT_EQ(std::abs(g.rowSel() - g.row()) + 1, c.highlighted.size());  // the block as the commands read it
+        const Grid::Block block = g.selectedBlock();  // the block as the commands read it
+        EXPECT_EQ(block.bottom - block.top + 1, c.highlighted.size());
+        EXPECT_EQ(g.textMatrix(block.top, 2), c.highlighted.first());
     }
+}
+
+// A drag past the last row shown scrolls the list on, a row for each move, and the block grows with
+// it; the current cell stays where the drag began.
+TEST(Grid, ADragPastTheRowsShownScrollsOn) {
+    Grid g;
+    g.setBlockSelection(true);
+    g.setRows(1);
+    g.setCols(3);
+    g.setFixedCols(1);
+    for (int r = 1; r <= 30; ++r) g.addItem(u("%1\t名%1\t%1").arg(r));
+    g.resize(300, 150);
+    g.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&g));
+    const QPoint first = g.visualRect(g.cellIndex(1, 1)).center();
+    const QPoint below(first.x(), g.viewport()->height() + 10);
+    QTest::mousePress(g.viewport(), Qt::LeftButton, {}, first);
+    const int shownLast = g.rowAt(g.viewport()->height() - 1);
+    for (int i = 0; i < 3; ++i) QTest::mouseMove(g.viewport(), below + QPoint(0, i));
+    QTest::mouseRelease(g.viewport(), Qt::LeftButton, {}, below);
+    EXPECT_GT(g.verticalScrollBar()->value(), 0);
+    EXPECT_EQ(g.row(), 1);
+    EXPECT_GT(g.selectedBlock().bottom, shownLast);
+    EXPECT_EQ(g.selectedBlock().top, 1);
 }

@@ -150,7 +150,7 @@ TEST_F(GridExport, AsksBeforeReplacingAFileTheUserDidNotChoose) {
     answers = {vbNo};
     EXPECT_FALSE(puf_SaveGridCSV(choose(QStringLiteral("list.csv")), grid, 3, 3));
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0].buttons, vbYesNo + vbQuestion);
+    EXPECT_EQ(boxes[0].buttons, vbYesNo + vbQuestion + vbDefaultButton2);  // Enter keeps the file
     EXPECT_TRUE(boxes[0].prompt.contains(QStringLiteral("list.txt")));
     EXPECT_EQ(readFile(target), QByteArray("earlier"));
 

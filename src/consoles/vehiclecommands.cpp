@@ -126,8 +126,12 @@ bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner) {
 void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool modal, QWidget* owner) {
     ps_SetSyakenGrid(grid, panel, form);
     if (!saveSyakenGrid(grid)) return;  // reported: no printer opens
-    if (auto* maker = qobject_cast<QComboBox*>(panel.box(QStringLiteral("cmbメーカー名"))))
+    // The certificate's car name goes into the maker box as the window puts it there: passing
+    // through the box afterwards is no change of the maker.
+    if (auto* maker = qobject_cast<QComboBox*>(panel.box(QStringLiteral("cmbメーカー名")))) {
         maker->setEditText(panel.line(QStringLiteral("txt_車名(1)"))->text());
+        panel.shownWatch()->settle(maker);
+    }
     if (insurance) openNamedWindow(QStringLiteral("frm保険IN"), modal, owner);
     else if (qobject_cast<QComboBox*>(panel.box(QStringLiteral("Cmb(0)")))->currentText() == u"軽")
         openNamedWindow(QStringLiteral("frm軽印刷選択"), true, owner);

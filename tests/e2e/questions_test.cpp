@@ -266,7 +266,7 @@ TEST_F(Questions, EveryQuestionWhoseYesDoesMoreDefaultsToTheAnswerThatChangesNot
                     asked << QStringLiteral("%1：%2 — %3, Enter: %4").arg(command, shown, u(kindName(q->kind)),
                                                                           tavro::buttonCaption(tavro::enterAnswer(call.buttons)));
             }
-            if (questions > 0 && changingNothing == questions) EXPECT_EQ(changedFiles(before, after), QStringList{}) << "written on Enter";
+            if (questions > 0 && changingNothing == questions) EXPECT_EQ(changedFiles(before, after), QStringList{}) << "written on Enter; asked: " << folder->prompts().join(u'|').toStdString();
         }
         watch.reset();
         window.reset();

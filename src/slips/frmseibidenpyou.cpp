@@ -12,6 +12,7 @@
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/moduletavro2.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 #include "slips/feelists.h"
@@ -158,6 +159,35 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm整備伝票"));
     setWindowTitle(QStringLiteral("請求・納品書の作成"));
     buildWindow();
+    // The slip's customer and vehicle as other windows store them now. (A customer or vehicle
+    // deleted stays on the slip: storing it is refused.)
+    listenToChanges(this, [this](const RecordChange& c) {
+        if (!m_loaded || c.what == RecordChange::Deleted) return;
+        if (c.kind == RecordKind::Customer && c.key == m_customerShown && m_customerShown != 0) showStoredNow();
+        else if (c.kind == RecordKind::Vehicle && c.key == wholeNumberOf(SyaryoCode->text()) && c.key != 0) showStoredNow();
+    });
+}
+
+void frm整備伝票::showStoredNow() {
+    // Another window is in the middle of its command: its current records stay as they are.
+    const typKokyaku customer = g_Kokyaku;
+    const typSyaryo vehicle = g_Syaryo;
+    const qint32 code = m_customerShown, id = wholeNumberOf(SyaryoCode->text());
+    if (code != 0) showCustomer(code, true);
+    if (id != 0) showVehicleLabels(code, id);
+    g_Kokyaku = customer;
+    g_Syaryo = vehicle;
+}
+
+void frm整備伝票::sayIfGone(qint32 customer, qint32 vehicle) {
+    try {
+        if (customer > 0 && g_DB && customers::isDeletedCode(*g_DB, customer))
+            MsgBox(goneText(RecordKind::Customer, customer), vbExclamation, {}, this);
+        else if (vehicle > 0 && vehicle <= g_MaxSyaryoID && g_DB && !storedVehicle(*g_DB, vehicle))
+            MsgBox(goneText(RecordKind::Vehicle, vehicle), vbExclamation, {}, this);
+    } catch (const DbError&) {
+        // Nothing more to say than the window shows.
+    }
 }
 
 frm整備伝票::~frm整備伝票() = default;
@@ -587,7 +617,8 @@ void frm整備伝票::Form_Load() {
 
     // The vehicle record of an earlier window is not this slip's vehicle.
     g_Syaryo = typSyaryo{};
-    if (g_KokyakuCode >= 1) showCustomer(g_KokyakuCode, true);
+    // A customer or vehicle handed that another window deleted is said to be gone, and not taken.
+    if (g_KokyakuCode >= 1 && !showCustomer(g_KokyakuCode, true)) sayIfGone(g_KokyakuCode, 0);
     if (g_SyaryoID >= 1) {
         const qint32 customer = wholeNumberOf(KokyakuCode->text());
         if (customer == 0) {
@@ -595,6 +626,8 @@ void frm整備伝票::Form_Load() {
             KokyakuCode->setFocus();
         } else if (showVehicle(customer, g_SyaryoID)) {
             ps_合計Calc();
+        } else {
+            sayIfGone(0, g_SyaryoID);
         }
     }
     settleSlip();
@@ -929,7 +962,20 @@ void frm整備伝票::Command2_Click() {
 
 void frm整備伝票::KokyakuCode_LostFocus() {
     const qint32 code = wholeNumberOf(KokyakuCode->text());
-    if (code != 0) takeCustomer(code);
+    if (code == 0) return;
+    bool gone = false;
+    try {
+        gone = g_DB && customers::isDeletedCode(*g_DB, code);
+    } catch (const DbError&) {
+        gone = false;
+    }
+    // A deleted customer's code is not taken: the box shows the slip's customer again.
+    if (gone) {
+        sayIfGone(code, 0);
+        KokyakuCode->setText(m_customerShown != 0 ? QString::number(m_customerShown) : QString());
+        return;
+    }
+    takeCustomer(code);
 }
 
 void frm整備伝票::takeCustomer(qint32 code) {
@@ -1320,8 +1366,14 @@ void frm整備伝票::Command13_Click() {
 }
 
 void frm整備伝票::Command14_Click() {
-    // The slip's customer becomes current; a record of another customer is not kept under it.
+    // The slip's customer becomes current; a record of another customer is not kept under it. A
+    // customer another window deleted is handed on to no window.
     const qint32 code = wholeNumberOf(KokyakuCode->text());
+    try {
+        if (g_DB && customers::isDeletedCode(*g_DB, code)) return sayIfGone(code, 0);
+    } catch (const DbError&) {
+        // The window opened reads what it can.
+    }
     if (code != g_KokyakuCode) pus_ClearKokyaku();
     g_KokyakuCode = code;
     g_Kokyaku.顧客名 = KokyakuName->text();

@@ -62,6 +62,12 @@ protected:
 
 private:
     void readCustomers();
+    // The customers offered read again, the customer chosen and the box's text kept.
+    void rereadCustomers();
+    // The chosen customer's billed total read again, and the balance shown.
+    void rereadBilled();
+    // A code no customer is stored under (another window deleted it).
+    bool customerGone(qint32 code) const;
     void load();
     void clearAll();
 

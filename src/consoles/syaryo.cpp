@@ -205,7 +205,7 @@ void Syaryo::Form_Load() {
     ps_GetNewSyaryoID();
     // A customer or a vehicle handed that another window deleted is said to be gone: the form
     // stores nothing for that customer, and starts a new vehicle rather than the one gone.
-    if (customerGone()) MsgBox(goneText(RecordKind::Customer, g_KokyakuCode), vbExclamation, {}, this);
+    customers::saysDeleted(g_KokyakuCode, this);
     if (CarNo != 0 && vehicleGone(CarNo)) {
         MsgBox(goneText(RecordKind::Vehicle, CarNo), vbExclamation, {}, this);
         CarNo = 0;
@@ -312,14 +312,6 @@ void Syaryo::cmdFkey_Click(int index) {
     }
 }
 
-bool Syaryo::customerGone() const {
-    try {
-        return g_KokyakuCode > 0 && g_DB && customers::isDeletedCode(*g_DB, g_KokyakuCode);
-    } catch (const DbError&) {
-        return false;  // the store reports what it cannot write
-    }
-}
-
 bool Syaryo::vehicleGone(qint32 id) {
     try {
         return id > 0 && id <= g_MaxSyaryoID && g_DB && !storedVehicle(*g_DB, id);
@@ -332,10 +324,7 @@ void Syaryo::save() {
     ps_GetScreenData();
     if (!vehicle->numbersFit(this)) return;
     // Nothing is stored for a customer another window deleted.
-    if (customerGone()) {
-        MsgBox(goneText(RecordKind::Customer, g_KokyakuCode) + QStringLiteral("\r\n車両は登録できません。"), vbExclamation, {}, this);
-        return;
-    }
+    if (customers::saysDeleted(g_KokyakuCode, this, QStringLiteral("車両は登録できません。"))) return;
     consoles::learnModelOnScreen(*vehicle);
     OKF = false;
     if (g_KokyakuCode <= 0) {

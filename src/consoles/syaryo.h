@@ -97,8 +97,6 @@ private:
     void showHeader();
     void save();
     void unloadSelf();
-    // The form's customer (g_KokyakuCode) was stored and is deleted now.
-    bool customerGone() const;
     // A vehicle ID once given whose vehicle is deleted now.
     static bool vehicleGone(qint32 id);
     tavro::EntryChain* m_chain = nullptr;

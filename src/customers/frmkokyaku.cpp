@@ -633,14 +633,7 @@ void frm顧客のみ::Form_Load() {
     if (g_KokyakuCode <= 0) ps_NewKokyakuCode();
     // Opened on a customer another window deleted: that is said, and the window starts a new
     // customer on the next code (the deleted code is never a customer again).
-    try {
-        if (g_DB && tavro::customers::isDeletedCode(*g_DB, g_KokyakuCode)) {
-            tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, g_KokyakuCode), tavro::vbExclamation, {}, this);
-            ps_NewKokyakuCode();
-        }
-    } catch (const DbError&) {
-        // Read as before: a code without a row is a new customer.
-    }
+    if (tavro::customers::saysDeleted(g_KokyakuCode, this)) ps_NewKokyakuCode();
     // A new code has no row: the record stays empty. A code with a row is a stored customer, also
     // when the last next-code search was made before it was stored (or not at all since start-up).
     if (pf_DataGet(g_KokyakuCode)) g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
@@ -935,7 +928,8 @@ void frm顧客のみ::Command2_Click() {
     auto* picker = new KokyakuWindow(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     tavro::showModal(picker, this);
-    if (g_PickCode <= 0) return;
+    // A customer deleted meanwhile is not taken: the screen keeps what it shows.
+    if (g_PickCode <= 0 || tavro::customers::saysDeleted(g_PickCode, this)) return;
     ps_ScreenClear();
     if (pf_DataGet(g_PickCode)) {
         g_KokyakuCode = g_PickCode;

@@ -97,6 +97,10 @@ bool isDeletedCode(Database& db, qint32 code) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {code}).toInt() == 0;
 }
 
+bool saysDeleted(qint32 code, QWidget* parent, const QString& instead) {
+    return saysGone(RecordKind::Customer, code, [code] { return !g_DB || !isDeletedCode(*g_DB, code); }, instead, parent);
+}
+
 QString deletePrompt() { return QStringLiteral("顧客と顧客保有車輌全部を削除しますか？"); }
 QString deleteTitle() { return QStringLiteral("削除確認"); }
 

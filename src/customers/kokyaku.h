@@ -107,6 +107,9 @@ std::optional<typKokyaku> storedCustomer(Database& db, qint32 code);
 // A code once used whose customer is no longer stored: deleted (its slips and payments may still
 // carry it). Never a customer again. Throws DbError.
 bool isDeletedCode(Database& db, qint32 code);
+// A code handed to a window whose customer was deleted: says so ("顧客コード 1 は削除されています。",
+// then `instead`) and gives true; the window takes nothing of it. A failed read says nothing.
+bool saysDeleted(qint32 code, QWidget* parent, const QString& instead = {});
 
 // The number boxes of a customer screen as typed (the customer editor and the consoles' customer
 // half): the balance and the labour rate are amounts (thousands separators read through), the

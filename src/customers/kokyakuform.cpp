@@ -212,8 +212,7 @@ void Kokyaku::ps_KokyakuGet() {
     try {
         Recordset rs = g_DB->query(u("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
         // A deleted customer's code is never a customer again: the box takes the next free code.
-        if (rs.eof() && tavro::customers::isDeletedCode(*g_DB, code)) {
-            tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, code), tavro::vbExclamation, {}, this);
+        if (rs.eof() && tavro::customers::saysDeleted(code, this)) {
             ps_SetNewCode();
             return;
         }

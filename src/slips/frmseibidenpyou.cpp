@@ -180,14 +180,9 @@ void frm整備伝票::showStoredNow() {
 }
 
 void frm整備伝票::sayIfGone(qint32 customer, qint32 vehicle) {
-    try {
-        if (customer > 0 && g_DB && customers::isDeletedCode(*g_DB, customer))
-            MsgBox(goneText(RecordKind::Customer, customer), vbExclamation, {}, this);
-        else if (vehicle > 0 && vehicle <= g_MaxSyaryoID && g_DB && !storedVehicle(*g_DB, vehicle))
-            MsgBox(goneText(RecordKind::Vehicle, vehicle), vbExclamation, {}, this);
-    } catch (const DbError&) {
-        // Nothing more to say than the window shows.
-    }
+    if (customers::saysDeleted(customer, this)) return;
+    if (vehicle > 0 && vehicle <= g_MaxSyaryoID)
+        saysGone(RecordKind::Vehicle, vehicle, [vehicle] { return !g_DB || storedVehicle(*g_DB, vehicle).has_value(); }, {}, this);
 }
 
 frm整備伝票::~frm整備伝票() = default;
@@ -946,6 +941,8 @@ void frm整備伝票::Command1_Click() {
     g_PickCode = 0;
     QWidget* w = registered(QStringLiteral("KokyakuWindow"));
     if (w) showModal(w, this);
+    // A customer deleted meanwhile is not taken.
+    if (customers::saysDeleted(g_PickCode, this)) g_PickCode = 0;
     g_KokyakuCode = g_PickCode;
     if (g_KokyakuCode <= 0) {
         KokyakuCode->setFocus();
@@ -963,15 +960,8 @@ void frm整備伝票::Command2_Click() {
 void frm整備伝票::KokyakuCode_LostFocus() {
     const qint32 code = wholeNumberOf(KokyakuCode->text());
     if (code == 0) return;
-    bool gone = false;
-    try {
-        gone = g_DB && customers::isDeletedCode(*g_DB, code);
-    } catch (const DbError&) {
-        gone = false;
-    }
     // A deleted customer's code is not taken: the box shows the slip's customer again.
-    if (gone) {
-        sayIfGone(code, 0);
+    if (customers::saysDeleted(code, this)) {
         KokyakuCode->setText(m_customerShown != 0 ? QString::number(m_customerShown) : QString());
         return;
     }
@@ -1369,11 +1359,7 @@ void frm整備伝票::Command14_Click() {
     // The slip's customer becomes current; a record of another customer is not kept under it. A
     // customer another window deleted is handed on to no window.
     const qint32 code = wholeNumberOf(KokyakuCode->text());
-    try {
-        if (g_DB && customers::isDeletedCode(*g_DB, code)) return sayIfGone(code, 0);
-    } catch (const DbError&) {
-        // The window opened reads what it can.
-    }
+    if (customers::saysDeleted(code, this)) return;
     if (code != g_KokyakuCode) pus_ClearKokyaku();
     g_KokyakuCode = code;
     g_Kokyaku.顧客名 = KokyakuName->text();

@@ -235,6 +235,8 @@ void LedgerWindow::setPrintable(bool on) {
 }
 
 void LedgerWindow::openForCurrentCustomer() {
+    // A customer another window deleted is not opened: that is said, and nothing is shown.
+    if (tavro::customers::saysDeleted(g_KokyakuCode, this)) return;
     Code->setText(QString::number(g_KokyakuCode));
     Kokyaku->setText(g_Kokyaku.顧客名);
     tavro::BusyCursor wait;
@@ -334,7 +336,10 @@ void LedgerWindow::Command3_Click() {
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         tavro::Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客コード, 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {g_PickCode});
-        if (rs.eof()) return;
+        if (rs.eof()) {
+            tavro::customers::saysDeleted(g_PickCode, this);
+            return;
+        }
         Code->setText(QString::number(rs[QStringLiteral("顧客コード")].toLongLong()));
         Kokyaku->setText(rs[QStringLiteral("顧客名")].toString());
     } catch (const tavro::DbError& e) {

@@ -205,8 +205,7 @@ Nyukin::Nyukin() {
         else if (c.kind == tavro::RecordKind::Slip && m_customer > 0) rereadBilled();
     });
     // A customer handed that another window deleted is not opened.
-    if (g_KokyakuActive == 1 && customerGone(g_KokyakuCode)) {
-        tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, g_KokyakuCode), tavro::vbExclamation, {}, this);
+    if (g_KokyakuActive == 1 && tavro::customers::saysDeleted(g_KokyakuCode, this)) {
         clearAll();
     } else if (g_KokyakuActive == 1) {
         const int i = kokyaku->findData(g_KokyakuCode);

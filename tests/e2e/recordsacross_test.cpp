@@ -985,6 +985,214 @@ TEST_P(Across, BackInTheWindowNoCommandActsOnAGoneRecordAndWhatItShowsIsStored) 
     RecordProperty("runs", runs);
 }
 
+// ---- a record handed after another window deleted it ----
+
+// A way a window is handed customer 1 (deleted, with its cars 11 and 12) or its car 11: the window
+// opened with it current, a code typed into a box of the window, or a picker's choice. The window
+// says so, naming it; it holds nothing of it; and its store command, with what it needs typed,
+// stores nothing under it.
+struct HandedGone {
+    const char* way;  // the window, "window/box" or "window/command" as the program has them
+    std::function<QWidget*(RecordsAcross&)> hand;
+    RecordKind kind;
+    std::function<bool(QWidget*)> holds;  // the window still holds the record gone
+    const char* store = "";               // the command that stores, "" for a window that stores nothing
+    std::function<void(QWidget*)> prepare = nullptr;
+};
+
+// A window opened on what is current: customer 1 and car 11 (gone).
+template <class T>
+T* openedOnGone(RecordsAcross& t, const char* name, int customer, int vehicle) {
+    t.current(customer, vehicle);
+    return static_cast<T*>(t.window(name));
+}
+void typeCode(QLineEdit* box, const char* code) {
+    box->window()->activateWindow();
+    box->setFocus(Qt::MouseFocusReason);
+    box->selectAll();
+    QTest::keyClicks(box, code);
+    QTest::keyClick(box, Qt::Key_Tab);
+    settle();
+}
+
+std::vector<HandedGone> handedGone() {
+    auto holdsCustomer1 = [](const QString& code) { return code.trimmed() == u("1"); };
+    return {
+        {"frm顧客のみ", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<frm顧客のみ>(t, "frm顧客のみ", 1, 0)); },
+         RecordKind::Customer, [](QWidget*) { return g_KokyakuCode == 1; }, "Command1",
+         [](QWidget* w) {
+             auto* e = static_cast<frm顧客のみ*>(w);
+             if (e->FuriGana1) e->FuriGana1->setMText(u("新規一郎"));
+             else e->txtNamePlain->setText(u("新規一郎"));
+         }},
+        {"Syaryo", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<Syaryo>(t, "Syaryo", 1, 0)); }, RecordKind::Customer,
+         [](QWidget*) { return false; }, "cmdFkey_0",
+         [](QWidget* w) { typeOver(static_cast<Syaryo*>(w)->line(u("txt_車名(1)")), "カローラ"); }},
+        {"Nyukin", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<Nyukin>(t, "Nyukin", 1, 0)); }, RecordKind::Customer,
+         [](QWidget* w) { return static_cast<Nyukin*>(w)->customer() == 1; }, "Command2"},
+        {"frm整備伝票", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<frm整備伝票>(t, "frm整備伝票", 1, 11)); },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<frm整備伝票*>(w)->KokyakuCode->text()); },
+         "Command11"},
+        {"frm整備伝票/KokyakuCode",
+         [](RecordsAcross& t) {
+             auto* e = openedOnGone<frm整備伝票>(t, "frm整備伝票", 0, 0);
+             typeCode(e->KokyakuCode, "1");
+             return static_cast<QWidget*>(e);
+         },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<frm整備伝票*>(w)->KokyakuCode->text()); },
+         "Command11"},
+        {"Kokyaku/KokyakuCode",
+         [](RecordsAcross& t) {
+             auto* k = openedOnGone<Kokyaku>(t, "Kokyaku", 0, 0);
+             typeCode(k->KokyakuCode, "1");
+             return static_cast<QWidget*>(k);
+         },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<Kokyaku*>(w)->KokyakuCode->text()); },
+         "Command3", [](QWidget* w) { static_cast<Kokyaku*>(w)->KokyakuName->setText(u("新規一郎")); }},
+        {"frm整備伝票/Command1",
+         [](RecordsAcross& t) {
+             auto* e = openedOnGone<frm整備伝票>(t, "frm整備伝票", 0, 0);
+             t.pickCustomer(e->Command1, 1);
+             return static_cast<QWidget*>(e);
+         },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<frm整備伝票*>(w)->KokyakuCode->text()); },
+         "Command11"},
+        {"frm整備顧客/Command2",
+         [](RecordsAcross& t) {
+             auto* c = static_cast<frm整備顧客*>(t.screen("frm整備顧客"));
+             t.pickCustomer(c->Command2, 1);
+             return static_cast<QWidget*>(c);
+         },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<frm整備顧客*>(w)->customer->im_NO->text()); },
+         "cmdFkey_0", [](QWidget* w) { typeOver(static_cast<frm整備顧客*>(w)->customer->Text1, "新規一郎"); }},
+        {"frm任意保険顧客/Command2",
+         [](RecordsAcross& t) {
+             auto* c = openedOnGone<frm任意保険顧客>(t, "frm任意保険顧客", 0, 0);
+             t.pickCustomer(c->Command2, 1);
+             return static_cast<QWidget*>(c);
+         },
+         RecordKind::Customer,
+         [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<frm任意保険顧客*>(w)->customer->im_NO->text()); }},
+        {"Toiawase", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<Toiawase>(t, "Toiawase", 1, 0)); },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<LedgerWindow*>(w)->Code->text()); }},
+        {"Toiawase/Command3",
+         [](RecordsAcross& t) {
+             auto* l = openedOnGone<Toiawase>(t, "Toiawase", 0, 0);
+             t.pickCustomer(l->Command3, 1);
+             return static_cast<QWidget*>(l);
+         },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<LedgerWindow*>(w)->Code->text()); }},
+        {"frm一覧", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<frm一覧>(t, "frm一覧", 1, 0)); }, RecordKind::Customer,
+         [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<LedgerWindow*>(w)->Code->text()); }},
+        {"frm一覧請求", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<frm一覧請求>(t, "frm一覧請求", 1, 0)); },
+         RecordKind::Customer, [holdsCustomer1](QWidget* w) { return holdsCustomer1(static_cast<LedgerWindow*>(w)->Code->text()); }},
+        // The car alone handed (its customer 2 stored): the vehicle form asked for car 11.
+        {"Syaryo/CarNo",
+         [](RecordsAcross& t) {
+             t.current(2, 0);
+             Syaryo::CarNo = 11;
+             return t.window("Syaryo");
+         },
+         RecordKind::Vehicle, [](QWidget* w) { return static_cast<Syaryo*>(w)->lblSno->text() == u("11"); }, "cmdFkey_0",
+         [](QWidget* w) { typeOver(static_cast<Syaryo*>(w)->line(u("txt_車名(1)")), "カローラ"); }},
+        {"frm整備伝票/車両", [](RecordsAcross& t) { return static_cast<QWidget*>(openedOnGone<frm整備伝票>(t, "frm整備伝票", 2, 11)); },
+         RecordKind::Vehicle, [](QWidget* w) { return static_cast<frm整備伝票*>(w)->SyaryoCode->text() == u("11"); }, "Command11"},
+    };
+}
+
+TEST_F(RecordsAcross, AWindowHandedARecordAnotherWindowDeletedSaysSoAndTakesNothingOfIt) {
+    // The ways from the program: the windows that take the current customer or car, the boxes
+    // that take a customer's code typed, and the commands that take a picker's customer.
+    QStringList ways;
+    for (const QString& name : tavro::registeredWindowNames()) {
+        if (takesCurrent(*this, name, false) || takesCurrent(*this, name, true)) ways << name;
+        seed();
+        current(0, 0);
+        QPointer<QWidget> w = window(name.toUtf8().constData());
+        if (!w) {
+            closeAll();
+            continue;
+        }
+        QStringList boxes, commands;
+        for (QWidget* b : tavro::test::typedBoxes(w))
+            if (auto* e = qobject_cast<QLineEdit*>(b); e && (tavro::boxKind(b) == tavro::BoxKind::Code || tavro::boxKind(b) == tavro::BoxKind::Number))
+                boxes << e->objectName();
+        for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(w)) commands << b->objectName();
+        closeAll();
+        for (const QString& box : boxes) {
+            seed();
+            current(0, 0);
+            w = window(name.toUtf8().constData());
+            auto* e = w ? w->findChild<QLineEdit*>(box) : nullptr;
+            if (!e || !e->isVisible() || everythingShown(w).contains(u("佐藤花子"))) {
+                closeAll();
+                continue;
+            }
+            {
+                // A look-up a box opens as it is left is closed.
+                tavro::test::ModalCloser closer;
+                closer.keep(w);
+                typeCode(e, "2");
+            }
+            if (w && everythingShown(w).contains(u("佐藤花子"))) ways << name + u'/' + box;
+            closeAll();
+        }
+        for (const QString& command : commands) {
+            seed();
+            current(0, 0);
+            w = window(name.toUtf8().constData());
+            QPointer<QAbstractButton> b = w ? w->findChild<QAbstractButton*>(command) : nullptr;
+            if (!b || !b->isVisible() || !b->isEnabled() || everythingShown(w).contains(u("佐藤花子"))) {
+                closeAll();
+                continue;
+            }
+            bool picked = false;
+            {
+                tavro::test::OpeningWatch watch({name}, {{u("KokyakuWindow"), [](QWidget*) { g_PickCode = 2; }}});
+                watch.keep(w);
+                for (const tavro::test::Opened& o : watch.openedBy([&] { b->click(); })) picked = picked || o.window == u("KokyakuWindow");
+                settle();
+            }
+            if (w && picked && everythingShown(w).contains(u("佐藤花子"))) ways << name + u'/' + command;
+            closeAll();
+        }
+    }
+    RecordProperty("ways", ways.join(QStringLiteral("; ")).toStdString());
+    const std::vector<HandedGone> table = handedGone();
+    for (const QString& way : ways)
+        EXPECT_TRUE(std::any_of(table.begin(), table.end(), [&](const HandedGone& h) { return u(h.way) == way; }))
+            << "a way a window is handed a record without a row: " << way.toStdString();
+
+    for (const HandedGone& h : table) {
+        SCOPED_TRACE(h.way);
+        seed();
+        tavro::customers::deleteCustomer(*g_DB, 1);
+        clearLog();
+        folder->clearMsgBoxes();
+        QPointer<QWidget> w = h.hand(*this);
+        ASSERT_TRUE(w);
+        const QString gone = tavro::goneText(h.kind, h.kind == RecordKind::Customer ? 1 : 11);
+        EXPECT_TRUE(folder->prompts().join(u'|').contains(gone)) << "said: " << folder->prompts().join(u'|').toStdString();
+        EXPECT_FALSE(h.holds(w)) << "holds the record gone";
+        if (*h.store) {
+            if (h.prepare) h.prepare(w);
+            QPointer<QAbstractButton> b = w->findChild<QAbstractButton*>(u(h.store));
+            ASSERT_TRUE(b);
+            folder->clearMsgBoxes();
+            {
+                tavro::test::OpeningWatch watch({w->objectName()});
+                watch.keep(w);
+                watch.openedBy([&] { b->click(); });
+                settle();
+            }
+            for (const Write& wr : writes())
+                EXPECT_FALSE(wr.customer == 1 || (wr.kind == u("顧客") && wr.key == 1) || (wr.kind == u("車両") && wr.key <= 12 && wr.key >= 11))
+                    << "stored under the record gone: " << wr.text().toStdString() << "\nsaid: " << folder->prompts().join(u'|').toStdString();
+        }
+        closeAll();
+    }
+}
+
 std::string testName(const ::testing::TestParamInfo<const char*>& i) {
     static const char* const names[] = {"HomeList", "Console", "SlipEditor", "Payments", "Balance", "SlipList", "DueList"};
     return names[i.index];

@@ -37,6 +37,8 @@
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace tavro;
 using namespace tavro::slips;
 
@@ -165,7 +167,28 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
         if (!m_loaded || c.what == RecordChange::Deleted) return;
         if (c.kind == RecordKind::Customer && c.key == m_customerShown && m_customerShown != 0) showStoredNow();
         else if (c.kind == RecordKind::Vehicle && c.key == wholeNumberOf(SyaryoCode->text()) && c.key != 0) showStoredNow();
+        else if (c.kind == RecordKind::Slip && c.key == slipNumberOf(Cmb_Denban->text()).value_or(0)) showStoredCosts();
     });
+}
+
+void frm整備伝票::showStoredCosts() {
+    // Costs the clerk typed stay: the store writes them.
+    const std::array<AmountBox*, 3> boxes{GenkaKotin, GenkaBuhin, GenkaSyohi};
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (m_settledPicture.value(qsizetype(7 + i)) != boxes[i]->text()) return;
+    try {
+        if (!g_DB) return;
+        Recordset rs = g_DB->query(QStringLiteral("SELECT 原価工賃, 原価部品, 原価消費税 FROM 請求合計マスター WHERE 伝票番号 = ? ORDER BY rowid"),
+                                   {slipNumberOf(Cmb_Denban->text()).value_or(0)});
+        if (rs.eof()) return;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            boxes[i]->setValue(qint64(std::llround(rs.value(int(i)).toDouble())));
+            m_settledPicture[qsizetype(7 + i)] = boxes[i]->text();
+        }
+    } catch (const DbError&) {
+        return;  // read again at the next change
+    }
+    ps_原価Calc();
 }
 
 void frm整備伝票::showStoredNow() {

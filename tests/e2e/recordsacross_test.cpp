@@ -705,7 +705,9 @@ std::vector<Change> changes() {
              a->EDate->setValue(20260331);
              a->Command1->click();
              settle();
-         }},
+             a->vsFGrid->setTextMatrix(rowWith(*a->vsFGrid, frm粗利計算::colSlipNo, u("101")), frm粗利計算::colLabourCost, u("1234"));
+         },
+         {{"SELECT 原価工賃 FROM 請求合計マスター WHERE 伝票番号 = 101", "1234"}}},
         {"Nyukin", "Command2", "顧客 1 の入金を変更", {RecordKind::Payment},
          [](RecordsAcross& t) { return static_cast<QWidget*>(payments(t)); },
          [](RecordsAcross&, QWidget* w) {

@@ -855,7 +855,7 @@ TEST_P(Across, BackInTheWindowNoCommandActsOnAGoneRecordAndWhatItShowsIsStored) 
     const auto holder = std::find_if(rows.begin(), rows.end(), [](const Holder& h) { return u(h.window) == u(GetParam()); });
     ASSERT_NE(holder, rows.end());
     const Holder& h = *holder;
-    int runs = 0, used = 0;
+    int runs = 0, used = 0, pressed = 0;
     std::vector<Handed> handed;
     std::vector<std::string> handedBy;
     for (const Change& x : changes()) {
@@ -935,6 +935,7 @@ TEST_P(Across, BackInTheWindowNoCommandActsOnAGoneRecordAndWhatItShowsIsStored) 
             }
             QPointer<QAbstractButton> b = w->findChild<QAbstractButton*>(command);
             if (!b || !b->isVisible() || !b->isEnabled()) continue;
+            ++pressed;
             std::vector<Handed> opened;
             std::map<QString, std::function<void(QWidget*)>> work;
             for (const QString& name : tavro::registeredWindowNames())
@@ -984,6 +985,7 @@ TEST_P(Across, BackInTheWindowNoCommandActsOnAGoneRecordAndWhatItShowsIsStored) 
             << handedBy[i] << ": handed on to " << handed[i].window.toStdString() << " with 顧客 " << handed[i].customer << ", 車両 "
             << handed[i].vehicle;
     RecordProperty("changes", used);
+    RecordProperty("commands pressed", pressed);
     RecordProperty("runs", runs);
 }
 

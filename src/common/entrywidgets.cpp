@@ -11,6 +11,7 @@
 #include "shell/globals.h"
 #include "shell/postalcode.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -845,6 +846,8 @@ QString heldBy(const QWidget* box) {
     if (const auto* a = dynamic_cast<const AmountBox*>(box)) return QString::number(a->value());
     if (const auto* c = qobject_cast<const QComboBox*>(box)) return c->currentText();
     if (const auto* e = qobject_cast<const QLineEdit*>(box)) return e->text();
+    if (const auto* p = qobject_cast<const QPlainTextEdit*>(box)) return p->toPlainText();
+    if (const auto* b = qobject_cast<const QAbstractButton*>(box)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return {};
 }
 }  // namespace
@@ -871,6 +874,10 @@ void ChangeWatch::settle(const QWidget* box) {
 bool ChangeWatch::changed(const QWidget* box) const {
     const auto it = m_settled.constFind(box);
     return it == m_settled.constEnd() || *it != heldBy(box);
+}
+
+bool ChangeWatch::anyChanged() const {
+    return std::any_of(m_boxes.begin(), m_boxes.end(), [this](const QWidget* box) { return changed(box); });
 }
 
 bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent) {

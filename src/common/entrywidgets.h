@@ -212,13 +212,16 @@ private:
 class ChangeWatch : public QObject {
 public:
     explicit ChangeWatch(QObject* parent);
-    // A line edit (a date or amount box included) or a combo box (its edit text).
+    // A line edit (a date or amount box included), a combo box (its edit text), a text area or a
+    // check box.
     void watch(QWidget* box);
     // Every box as it stands is no change; settle(box) the one box.
     void settle();
     void settle(const QWidget* box);
     // True also for a box not settled since it was watched, and for one not watched.
     bool changed(const QWidget* box) const;
+    // Whether any of its boxes holds something else than when it was settled.
+    bool anyChanged() const;
 
 private:
     QHash<const QWidget*, QString> m_settled;

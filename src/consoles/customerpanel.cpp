@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -128,6 +129,15 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
                                                       YUBIN2, Text4})
         changeWatch->watch(w);
     addressByCode = new postal::AddressByCode(YUBIN1, YUBIN2, Text4, pf_GetYubinJyu, this);
+    m_typed = new ChangeWatch(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{Text1, txt氏名2, Text2, SEX, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3,
+                                                      txt_SEIREKI, cbo_NENGO, txt_NEN, txt_TUKI, txt_HI, txt_KINMU_MEI, txtKIN_TEL,
+                                                      txtKIN_JYU, txt_MEMO, txt請求残高, Im請求開始日, txt締日, txt請求先[0],
+                                                      txt請求先[1], txt請求先[2], txt請求先[3], txtKouTin, txt割引率})
+        m_typed->watch(w);
+    listenToChanges(this, [this](const RecordChange& c) {
+        if (c.kind == RecordKind::Customer && c.what == RecordChange::Stored && c.key == m_code && m_stored) showStoredNow();
+    });
 }
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
@@ -150,6 +160,8 @@ void CustomerPanel::clear() {
     addressByCode->settle();
     m_billingCode = {};
     changeWatch->settle();
+    m_shown = g_Kokyaku;
+    m_typed->settle();
     remember();
 }
 
@@ -207,7 +219,34 @@ void CustomerPanel::ps_DataShow() {
     txt締日->setText(QString::number(k.締め日));
     addressByCode->settle(k.郵便番号);
     changeWatch->settle();
+    m_shown = k;
+    m_typed->settle();
     remember();
+}
+
+void CustomerPanel::showStoredNow() {
+    std::optional<typKokyaku> now;
+    try {
+        if (g_DB) now = customers::storedCustomer(*g_DB, m_code);
+    } catch (const DbError&) {
+        return;  // read again when it is stored next
+    }
+    if (!now || *now == m_shown || m_typed->anyChanged()) return;
+    const typKokyaku current = g_Kokyaku;
+    const qint32 currentCode = g_KokyakuCode;
+    g_Kokyaku = *now;
+    g_KokyakuCode = m_code;
+    ps_DataShow();
+    g_Kokyaku = current;
+    g_KokyakuCode = currentCode;
+}
+
+bool CustomerPanel::refusesGone(QWidget* form) const {
+    if (!m_stored || m_code <= 0 || !g_DB) return false;
+    return saysGone(
+        RecordKind::Customer, m_code, [this] { return customers::storedCustomer(*g_DB, m_code).has_value(); },
+        QStringLiteral("表示中の顧客は登録も、他の画面で開くこともできません。\r\n新しい顧客として登録するときは「新ｶｰﾄﾞ」から入力して下さい。"),
+        form);
 }
 
 void CustomerPanel::collect() {
@@ -302,7 +341,11 @@ void CustomerPanel::ps_Set年号(int fromYear) {
 bool CustomerPanel::store() {
     // The birthday boxes emptied clear a stored birthday; a part of a date keeps it.
     const bool birthdayEmptied = trimmedText(txt_SEIREKI).isEmpty() && trimmedText(txt_TUKI).isEmpty() && trimmedText(txt_HI).isEmpty();
-    if (!isNew()) return pf_DataAdd(g_KokyakuCode, birthdayEmptied);
+    if (!isNew()) {
+        if (!pf_DataAdd(g_KokyakuCode, birthdayEmptied, &m_shown)) return false;
+        m_shown = g_Kokyaku;
+        return true;
+    }
     qint32 code = 0;
     if (!pf_DataAddNew(code)) return false;
     g_KokyakuCode = code;

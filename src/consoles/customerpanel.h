@@ -111,11 +111,16 @@ public:
     // A new customer whose code was taken meanwhile is given the next new code. The form calls
     // it before every command that works on its customer.
     void makeCurrent();
+    // The customer shown, when it was stored and is stored no longer (another window deleted it):
+    // says so, naming it, and gives true; the form then stores nothing of it and hands it on to
+    // no window (新ｶｰﾄﾞ starts a new customer). False for a customer stored or not stored yet.
+    bool refusesGone(QWidget* form) const;
     // Fills cbo_NENGO with the eras that begin in or after the year (計算 kept as item data).
     void ps_Set年号(int fromYear);
     // Stores the collected customer: a stored one under its code (its birthday cleared when the
-    // birthday boxes were emptied), a new one under the code taken now (g_KokyakuCode becomes it).
-    // False on a failure (reported by the writer).
+    // birthday boxes were emptied; only the fields that differ from what the panel showed, so what
+    // another window stored since in the others stays), a new one under the code taken now
+    // (g_KokyakuCode becomes it). False on a failure (reported by the writer).
     bool store();
 
     // The Enter chain of the boxes, from the name to the third billing box, as both consoles walk
@@ -126,6 +131,12 @@ public:
 
 private:
     void showAges(int year, int month, int day);
+    // Another window stored the customer shown: the boxes show it as stored now, unless the
+    // clerk typed into them (the store then writes only what was typed). The current customer
+    // (g_KokyakuCode, g_Kokyaku) stays as it is: the other window is in the middle of its command.
+    void showStoredNow();
+    typKokyaku m_shown;      // the customer as the boxes showed it
+    ChangeWatch* m_typed = nullptr;  // every box, settled when the panel shows a customer or an empty card
     RefusedNumbers m_refused;
     postal::ShownCode m_billingCode;  // the billing party's postal code as shown
     // Keeps the current customer as this panel set it (see makeCurrent).

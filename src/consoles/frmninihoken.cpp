@@ -209,6 +209,7 @@ void frm任意保険顧客::buildUi() {
     model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Insurance, this);
     amounts = new consoles::AmountBoxes(vehicle, [this] { collectScreen(); });
     customer->rules = new consoles::CustomerFieldRules(customer, line(QStringLiteral("txt_使用住所(11)")), this);
+    vehicle->reshow = [this] { showVehicle(); };
     txt_所有氏名 = line(QStringLiteral("txt_所有氏名(9)"));
     const auto& frames = vehicle->frames;
     frames[1]->setTitle(QStringLiteral("【ご契約の車（被保険自動車）】"));
@@ -1000,6 +1001,8 @@ void frm任意保険顧客::contractOfShownVehicle() {
 
 void frm任意保険顧客::ps_FuncKey(int index) {
     takeBackCurrent();
+    // A customer or vehicle another window deleted is not stored again.
+    if (index == 0 && (customer->refusesGone(this) || vehicle->refusesGone(this))) return;
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
@@ -1019,7 +1022,8 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             qint32 storedId = 0;
             // A stored vehicle shown with another customer is that vehicle, moved to this customer;
             // a new one gets a row of its own, whatever row took the ID shown meanwhile.
-            const consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kInsuranceVehicle, consoles::VehicleRow::Moved);
+            consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kInsuranceVehicle, consoles::VehicleRow::Moved);
+            rules.asShown = &vehicle->shownRecord();
             if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
                 // The customer is stored: a retry updates it rather than adding it again.
                 MsgBox(QStringLiteral("車両データ登録・修正できませんでした。"), vbInformation, {}, this);
@@ -1078,7 +1082,7 @@ void frm任意保険顧客::Command1_Click() {
 
 void frm任意保険顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"));
-    if (g_PickCode <= 0) return;
+    if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
     clearingFlag = 1;
     customer->clear();

@@ -254,6 +254,7 @@ void frm整備顧客::buildUi() {
     model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Console, this);
     amounts = new consoles::AmountBoxes(vehicle, [this] { ps_GetScreenData(); });
     customer->rules = new consoles::CustomerFieldRules(customer, line(QStringLiteral("txt_使用住所(11)")), this);
+    vehicle->reshow = [this] { ps_整備車両Show(); };
     outer->addLayout(body, 1);
 
     // The captions of the function keys are bold, the empty F4's aside.
@@ -499,7 +500,8 @@ bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     // A stored vehicle shown with another customer is that vehicle, moved to this customer (the
     // user agreed to it before anything was stored): its row is written, never a second copy. A
     // new one gets a row of its own, whatever row took the ID shown meanwhile.
-    const consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved);
+    consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved);
+    rules.asShown = &vehicle->shownRecord();
     if (!pf_整備車両Add(g_SyaryoID, customerCode, rules, &stored)) {
         MsgBox(kVehicleNotStored, vbInformation, {}, this);
         return false;
@@ -565,7 +567,9 @@ bool frm整備顧客::storeVehicleForSlip() {
     if (!numbersFit()) return false;
     qint32 stored = 0;
     // A new vehicle gets a row of its own; a stored one is moved to this customer.
-    if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved), &stored)) {
+    consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved);
+    rules.asShown = &vehicle->shownRecord();
+    if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &stored)) {
         MsgBox(kVehicleNotStored, vbInformation, {}, this);
         return false;
     }
@@ -616,6 +620,10 @@ void frm整備顧客::openSlip() {
 
 void frm整備顧客::ps_FuncKey(int index) {
     takeBackCurrent();
+    // A customer or vehicle another window deleted is neither stored again nor handed on.
+    const bool onCustomer = index == 0 || index == 4 || index == 5 || index == 6;
+    const bool onVehicle = index == 0 || index == 4 || index == 7;
+    if ((onCustomer && customer->refusesGone(this)) || (onVehicle && vehicle->refusesGone(this))) return;
     switch (index) {
     case 0:  // F1: store customer and vehicle
         store();
@@ -677,7 +685,7 @@ void frm整備顧客::CommandButton6_Click() {
 
 void frm整備顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"), true);
-    if (g_PickCode <= 0) return;
+    if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
     ps_CustomerClear();
     if (!readCustomer(g_PickCode)) return;

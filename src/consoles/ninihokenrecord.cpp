@@ -3,6 +3,7 @@
 #include "consoles/syaryorecord.h"
 #include "customers/kokyaku.h"
 #include "platform/database.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 
 #include <QDate>
@@ -68,6 +69,7 @@ qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Co
         rs.update();
         id = db.scalar(QStringLiteral("SELECT ID FROM D_任意保険 WHERE rowid = ?"), {rs.lastRowId()}).toInt();
     });
+    announceChange({RecordKind::Contract, RecordChange::Stored, id, customerId});
     return id;
 }
 
@@ -122,7 +124,9 @@ ShownRecord shownContract(Database& db, qint32 id, qint32 customerCode, qint32 v
 }
 
 int deleteContract(Database& db, qint32 id, qint32 customerId, qint32 vehicleId) {
-    return db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE ID = ? AND 顧客ID = ? AND 車両ID = ?"), {id, customerId, vehicleId});
+    const int n = db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE ID = ? AND 顧客ID = ? AND 車両ID = ?"), {id, customerId, vehicleId});
+    if (n > 0) announceChange({RecordKind::Contract, RecordChange::Deleted, id, customerId});
+    return n;
 }
 
 qint32 periodEnd(qint32 start) {

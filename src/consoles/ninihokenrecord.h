@@ -44,8 +44,8 @@ using Contract = QHash<QString, QVariant>;
 
 // Writes the contract of (customerId, vehicleId): the first row of the pair is edited, or a row
 // is added. Every column is written as the contract holds it: a text or date emptied on screen
-// is stored empty (Null), never left as it was. Returns the row's ID. Throws DbError (nothing
-// written then).
+// is stored empty (Null), never left as it was. Returns the row's ID, and announces the contract
+// stored. Throws DbError (nothing written then).
 qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract);
 
 // The row with that ID: its customer and vehicle and its values. False when there is none.
@@ -67,7 +67,8 @@ qint32 contractIdOf(Database& db, qint32 customerId, qint32 vehicleId);
 ShownRecord shownContract(Database& db, qint32 id, qint32 customerCode, qint32 vehicleId);
 
 // Deletes the contract with that ID of (customerId, vehicleId), that one row only; the customer
-// and vehicle stay. Returns the rows deleted (0 when it is not stored so). Throws DbError.
+// and vehicle stay; announces it. Returns the rows deleted (0 when it is not stored so). Throws
+// DbError.
 int deleteContract(Database& db, qint32 id, qint32 customerId, qint32 vehicleId);
 
 // The period end for a period start (both yyyymmdd): one calendar year later, 29 February

@@ -18,6 +18,7 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 
@@ -61,6 +62,7 @@ void Syaryo::buildUi() {
     auto button = [this](const QString& name, const QString& caption) { return consoles::commandButton(this, name, caption); };
     auto caption = [this](const QString& text) { return new QLabel(text, this); };
     vehicle = new consoles::VehiclePanel(this, consoles::consoleVehicleBoxes());
+    vehicle->reshow = [this] { ps_整備車両Show(); };
     lbl前回入庫日 = vehicle->lbl前回入庫日;
     const auto& frames = vehicle->frames;
     FGrid = consoles::handOffGrid(this);
@@ -201,6 +203,13 @@ void Syaryo::Form_Load() {
     clearingFlag = 0;
     showHeader();
     ps_GetNewSyaryoID();
+    // A customer or a vehicle handed that another window deleted is said to be gone: the form
+    // stores nothing for that customer, and starts a new vehicle rather than the one gone.
+    customers::saysDeleted(g_KokyakuCode, this);
+    if (CarNo != 0 && vehicleGone(CarNo)) {
+        MsgBox(goneText(RecordKind::Vehicle, CarNo), vbExclamation, {}, this);
+        CarNo = 0;
+    }
     if (CarNo != 0) {
         g_SyaryoID = CarNo;
         lblSno->setText(QString::number(g_SyaryoID));
@@ -303,9 +312,19 @@ void Syaryo::cmdFkey_Click(int index) {
     }
 }
 
+bool Syaryo::vehicleGone(qint32 id) {
+    try {
+        return id > 0 && id <= g_MaxSyaryoID && g_DB && !storedVehicle(*g_DB, id);
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
 void Syaryo::save() {
     ps_GetScreenData();
     if (!vehicle->numbersFit(this)) return;
+    // Nothing is stored for a customer another window deleted.
+    if (customers::saysDeleted(g_KokyakuCode, this, QStringLiteral("車両は登録できません。"))) return;
     consoles::learnModelOnScreen(*vehicle);
     OKF = false;
     if (g_KokyakuCode <= 0) {

@@ -97,6 +97,8 @@ private:
     void showHeader();
     void save();
     void unloadSelf();
+    // A vehicle ID once given whose vehicle is deleted now.
+    static bool vehicleGone(qint32 id);
     tavro::EntryChain* m_chain = nullptr;
     bool m_loaded = false;
     bool m_unloaded = false;

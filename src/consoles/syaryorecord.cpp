@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 
 #include <QApplication>
@@ -84,20 +85,28 @@ QVariant numberValue(qint64 v, Rule rule) {
     }
 }
 
-void setColumns(Recordset& rs, const VehicleWriteRules& rules) {
+// The record's columns into the row being added or edited. With the vehicle as the form showed
+// it (rules.asShown), a stored row gets only the fields that differ from it: what another window
+// stored since in the others stays.
+void setColumns(Recordset& rs, const VehicleWriteRules& rules, bool adding) {
     const typSyaryo& s = g_Syaryo;
-    rs.setValue(QStringLiteral("陸運支局"), textValue(s.陸運支局, rules));
-    rs.setValue(QStringLiteral("数字"), textValue(s.数字, rules));
-    rs.setValue(QStringLiteral("かな"), textValue(s.かな, rules));
-    rs.setValue(QStringLiteral("車両番号"), QString::number(s.車両番号));
-    if (!s.陸運支局.isEmpty())
-        rs.setValue(QStringLiteral("登録番号"), blanksTrimmed(s.陸運支局) + blanksTrimmed(s.数字) + blanksTrimmed(s.かな) +
-                                                   QString::number(s.車両番号));
+    const typSyaryo* shown = adding ? nullptr : rules.asShown;
+    auto changed = [&](auto member) { return !shown || shown->*member != s.*member; };
+    if (changed(&typSyaryo::陸運支局) || changed(&typSyaryo::数字) || changed(&typSyaryo::かな) || changed(&typSyaryo::車両番号)) {
+        rs.setValue(QStringLiteral("陸運支局"), textValue(s.陸運支局, rules));
+        rs.setValue(QStringLiteral("数字"), textValue(s.数字, rules));
+        rs.setValue(QStringLiteral("かな"), textValue(s.かな, rules));
+        rs.setValue(QStringLiteral("車両番号"), QString::number(s.車両番号));
+        if (!s.陸運支局.isEmpty())
+            rs.setValue(QStringLiteral("登録番号"), blanksTrimmed(s.陸運支局) + blanksTrimmed(s.数字) + blanksTrimmed(s.かな) +
+                                                       QString::number(s.車両番号));
+    }
     for (const Column& c : kColumns) {
         const QString name = QString::fromUtf8(c.name);
         if (!rules.writesGrade && name == u"車両登録番号") continue;
         std::visit(
             [&](auto member) {
+                if (!changed(member)) return;
                 const auto& v = s.*member;
                 if constexpr (std::is_same_v<std::decay_t<decltype(v)>, QString>)
                     rs.setValue(name, textValue(v, rules));
@@ -152,6 +161,8 @@ std::optional<NamedVehicle> storedVehicleName(Database& db, qint32 vehicleId) {
 
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules) {
     qint32 stored = vehicleId;
+    bool moved = false;
+    QList<qint32> contracts;  // the insurance contracts moved with the vehicle
     db.transaction([&] {
         Recordset rs = rules.row == VehicleRow::Moved
                            ? db.table(QStringLiteral("車両マスター"), QStringLiteral("ID = ?"), {vehicleId})
@@ -159,8 +170,8 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
                            ? db.table(QStringLiteral("車両マスター"), QStringLiteral("顧客コード = ? AND ID = ?"),
                                       {customerCode, vehicleId})
                            : db.table(QStringLiteral("車両マスター"), QStringLiteral("0 = 1"));
-        bool moved = false;
-        if (rs.eof()) {
+        const bool adding = rs.eof();
+        if (adding) {
             stored = highestVehicleId(db) + 1;
             rs.addNew();
             rs.setValue(QStringLiteral("顧客コード"), customerCode);
@@ -170,21 +181,34 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
             moved = rs[QStringLiteral("顧客コード")].toInt() != customerCode;
             rs.setValue(QStringLiteral("顧客コード"), customerCode);
         }
-        setColumns(rs, rules);
+        setColumns(rs, rules, adding);
         rs.update();
         // A vehicle given to another customer takes its insurance contracts along: the windows
         // reach a contract through its vehicle's owner, and one left with the customer before
         // could no longer be listed, opened or deleted.
-        if (moved && db.tableExists(QStringLiteral("D_任意保険")))
+        if (moved && db.tableExists(QStringLiteral("D_任意保険"))) {
+            for (Recordset c = db.query(QStringLiteral("SELECT ID FROM D_任意保険 WHERE 車両ID = ? AND 顧客ID <> ? ORDER BY rowid"),
+                                        {stored, customerCode});
+                 !c.eof(); c.moveNext())
+                contracts << c[QStringLiteral("ID")].toInt();
             db.execute(QStringLiteral("UPDATE D_任意保険 SET 顧客ID = ? WHERE 車両ID = ? AND 顧客ID <> ?"),
                        {customerCode, stored, customerCode});
+        }
         if (db.tableExists(kMarkTable)) {
             db.execute(QStringLiteral("DELETE FROM S_車両ID WHERE 最終ID < ?"), {stored});
             if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM S_車両ID")).toInt() == 0)
                 db.execute(QStringLiteral("INSERT INTO S_車両ID (最終ID) VALUES (?)"), {stored});
         }
     });
+    announceChange({RecordKind::Vehicle, moved ? RecordChange::Moved : RecordChange::Stored, stored, customerCode});
+    for (const qint32 id : contracts) announceChange({RecordKind::Contract, RecordChange::Moved, id, customerCode});
     return stored;
+}
+
+int deleteVehicle(Database& db, qint32 vehicleId, qint32 customerCode) {
+    const int n = db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {vehicleId, customerCode});
+    if (n > 0) announceChange({RecordKind::Vehicle, RecordChange::Deleted, vehicleId, customerCode});
+    return n;
 }
 
 VehicleWriteRules rulesForShown(VehicleWriteRules form, VehicleRow stored) {

@@ -45,6 +45,9 @@ struct VehicleWriteRules {
     bool emptyTextAsBlank = false;  // an empty text column: " " (true) or Null (false)
     bool writesGrade = true;        // 車両登録番号 is written
     VehicleRow row = VehicleRow::Own;
+    // The vehicle as the form showed it: a stored row gets only the fields that differ from it
+    // (null: every field).
+    const typSyaryo* asShown = nullptr;
 };
 // The customer and vehicle console and the vehicle form: empty texts Null, grade written.
 inline constexpr VehicleWriteRules kConsoleVehicle{false, true};
@@ -53,8 +56,13 @@ inline constexpr VehicleWriteRules kInsuranceVehicle{true, false};
 
 // Writes g_Syaryo into the row the rules name (customerCode, vehicleId); without such a row, and
 // always for a new vehicle, a new row is added under the next ID of the counter. Returns the ID of
-// the row written. Throws DbError (nothing is stored then).
+// the row written, and announces the vehicle stored (or moved, with its contracts). Throws DbError
+// (nothing is stored then).
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules);
+
+// Deletes the vehicle of the ID stored under the customer, and no other, and announces it; the
+// number of rows deleted (0: none). Throws DbError.
+int deleteVehicle(Database& db, qint32 vehicleId, qint32 customerCode);
 
 // The highest vehicle ID ever given (0 when none). Throws DbError.
 qint32 highestVehicleId(Database& db);

@@ -11,6 +11,7 @@
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 
@@ -54,6 +55,13 @@ bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& cust
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
         Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客コード FROM 車両マスター WHERE ID = ?"), {vehicleId});
+        // A vehicle once stored whose row is gone was deleted: it is never stored again (under a
+        // new ID or its own).
+        if (rs.eof() && vehicleId > 0 && vehicleId <= g_MaxSyaryoID) {
+            MsgBox(goneText(RecordKind::Vehicle, vehicleId) + QStringLiteral("\r\n新しい車両として登録するときは「新入力」から入力して下さい。"),
+                   vbExclamation, {}, form);
+            return false;
+        }
         if (rs.eof()) return true;
         owner = rs[QStringLiteral("顧客コード")].toInt();
         if (owner == customerCode) return true;
@@ -82,6 +90,18 @@ bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& cust
     MsgBox(declined.isEmpty() ? QStringLiteral("車両を移さないので、登録を中止しました。\r\n顧客・車両とも登録していません。") : declined,
            vbInformation, {}, form);
     return false;
+}
+
+bool pickedCustomerStored(qint32 code, QWidget* form) {
+    try {
+        if (!g_DB || customers::storedCustomer(*g_DB, code)) return true;
+        MsgBox(customers::isDeletedCode(*g_DB, code) ? goneText(RecordKind::Customer, code)
+                                                     : QStringLiteral("顧客コード %1 の顧客は登録されていません。").arg(code),
+               vbExclamation, {}, form);
+        return false;
+    } catch (const DbError&) {
+        return true;  // the read that follows reports it
+    }
 }
 
 bool openNamedWindow(const QString& name, bool modal, QWidget* owner) {
@@ -179,7 +199,7 @@ bool deleteVehicleCommand(QWidget* form, const std::function<void()>& clear, con
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
         if (!mayActOnShown(shownVehicle(*g_DB, vehicleId, customerCode), question, form)) return false;
         // The vehicle named, of the customer shown, and no other.
-        if (g_DB->execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {vehicleId, customerCode}) < 1)
+        if (deleteVehicle(*g_DB, vehicleId, customerCode) < 1)
             throw DbError(QStringLiteral("車両ID %1 の車両は登録されていません。").arg(vehicleId));
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n%1").arg(e.description()), vbOKOnly, {}, form);

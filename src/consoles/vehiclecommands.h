@@ -41,10 +41,15 @@ void learnModelOnScreen(const VehiclePanel& panel);
 // opens a slip for the two: when the vehicle is registered to another customer, asks whether to
 // move it to this one, No the default (Enter moves nothing). True when the command may go on (a
 // vehicle not stored yet, the vehicle's own customer, or Yes: then *moving is set); on No it says
-// `declined` (by default: that nothing was stored) and gives false. The question names the
-// vehicle's insurance contracts, which move with it. A database error is reported and gives false.
+// `declined` (by default: that nothing was stored) and gives false. A vehicle once stored whose
+// row is gone (deleted) is said to be gone and gives false. The question names the vehicle's
+// insurance contracts, which move with it. A database error is reported and gives false.
 bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& customerName, QWidget* form,
                       const QString& declined = {}, bool* moving = nullptr);
+
+// A customer code a picker handed back: true when a customer is stored under it; otherwise says
+// that it is gone (or not stored) and gives false, and the form keeps what it shows.
+bool pickedCustomerStored(qint32 code, QWidget* form);
 
 // Closes a dialog and, when it is the one kept in the form registry, unloads it (the next opening
 // makes it afresh).

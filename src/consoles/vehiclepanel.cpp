@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 
 #include <QApplication>
@@ -273,6 +274,11 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
     m_shownWatch = new ChangeWatch(this);
     for (const char* name : {"txt所有者CD", "cmbメーカー名"})
         if (QWidget* w = box(QString::fromUtf8(name))) m_shownWatch->watch(w);
+    m_typed = new ChangeWatch(this);
+    for (const VehicleBox& v : m_table) m_typed->watch(box(QString::fromUtf8(v.name)));
+    listenToChanges(this, [this](const RecordChange& c) {
+        if (c.kind == RecordKind::Vehicle && c.what != RecordChange::Deleted && c.key == m_id && m_idStored) showStoredNow();
+    });
 }
 
 void VehiclePanel::setBeside(const QString& boxName, std::initializer_list<QPushButton*> buttons) {
@@ -420,9 +426,39 @@ void VehiclePanel::clear(const QString& office) {
     g_Syaryo.ID = id;
     remember();
     m_shownWatch->settle();
+    m_shownRecord = g_Syaryo;
+    m_typed->settle();
 }
 
 void VehiclePanel::remember() { m_record = g_Syaryo; }
+
+void VehiclePanel::showStoredNow() {
+    std::optional<typSyaryo> now;
+    try {
+        if (g_DB) now = storedVehicle(*g_DB, m_id);
+    } catch (const DbError&) {
+        return;  // read again when it is stored next
+    }
+    if (!now || *now == m_shownRecord || m_typed->anyChanged()) return;
+    const typSyaryo current = g_Syaryo;
+    const typZaikoSyaryo model = g_ZaikoSyaryo;
+    const qint32 currentId = g_SyaryoID;
+    g_Syaryo = *now;
+    g_SyaryoID = m_id;
+    if (reshow) reshow();
+    else show();
+    g_Syaryo = current;
+    g_ZaikoSyaryo = model;
+    g_SyaryoID = currentId;
+}
+
+bool VehiclePanel::refusesGone(QWidget* form) const {
+    if (!m_idStored || m_id <= 0 || !g_DB) return false;
+    return saysGone(
+        RecordKind::Vehicle, m_id, [this] { return storedVehicle(*g_DB, m_id).has_value(); },
+        QStringLiteral("表示中の車両は登録も、他の画面で開くこともできません。\r\n新しい車両として登録するときは「新入力」から入力して下さい。"),
+        form);
+}
 
 void VehiclePanel::rememberId() {
     m_id = g_SyaryoID;
@@ -507,6 +543,8 @@ void VehiclePanel::show() {
     else lbl前回入庫日->setText(QString::number(g_Syaryo.前回入庫日).rightJustified(8, u'0').insert(6, u'/').insert(4, u'/'));
     remember();
     m_shownWatch->settle();
+    m_shownRecord = g_Syaryo;
+    m_typed->settle();
 }
 
 void VehiclePanel::collect() {

@@ -142,6 +142,15 @@ public:
     // The boxes whose leaving acts only on a change (the owner code, the maker), as the panel last
     // showed or cleared them; a rule that acted on a change settles its box.
     ChangeWatch* shownWatch() const { return m_shownWatch; }
+    // The vehicle as the boxes last showed it (shown or emptied): a store writes only what differs.
+    const typSyaryo& shownRecord() const { return m_shownRecord; }
+    // The vehicle shown, when it was stored and no vehicle is stored under its ID any more (another
+    // window deleted it): says so, naming it, and gives true; the form then stores nothing of it and
+    // hands it on to no window (新入力 starts a new vehicle).
+    bool refusesGone(QWidget* form) const;
+    // How the form shows g_Syaryo (its ID in g_SyaryoID): set by the form when its own showing does
+    // more than show() (a flag held while the boxes are filled, the ID label); show() by default.
+    std::function<void()> reshow;
 
 private:
     void collectModel();
@@ -175,6 +184,12 @@ private:
     qint32 m_id = 0;
     bool m_idStored = false;
     typSyaryo m_record;
+    // Another window stored or moved the vehicle shown: the boxes show it as stored now, unless
+    // the clerk typed into them (the store then writes only what was typed). The current vehicle
+    // (g_SyaryoID, g_Syaryo, g_ZaikoSyaryo) stays as it is: the other window is in its command.
+    void showStoredNow();
+    typSyaryo m_shownRecord;
+    ChangeWatch* m_typed = nullptr;  // every box, settled when the panel shows a vehicle or an empty card
     ChangeWatch* m_shownWatch = nullptr;
 };
 

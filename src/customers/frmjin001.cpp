@@ -12,6 +12,7 @@
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/moduletavro2.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
@@ -236,6 +237,9 @@ frmJin001::frmJin001(QWidget* parent) : QWidget(parent) {
     m_selSyaryo = 0;
     ps_SetItiran();
     ps_InitSyaryoItiran();
+    tavro::listenToChanges(this, [this](const tavro::RecordChange& c) {
+        if (c.kind == tavro::RecordKind::Customer || c.kind == tavro::RecordKind::Vehicle) showStoredNow();
+    });
 }
 
 frmJin001::~frmJin001() {
@@ -512,6 +516,9 @@ void frmJin001::ps_InitSyaryoItiran() {
 
 // The customer list is filled in one step, straight from a forward-only walk of the query.
 void frmJin001::fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty) {
+    m_lastWhere = where;
+    m_lastBinds = binds;
+    m_lastError = errorText;
     static const QString columns = [] {
         QStringList names;
         for (const ListCol& col : kCustomerCols)
@@ -550,6 +557,25 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
     // A chosen customer the list no longer shows is chosen no more: nothing unseen is acted on.
     if (m_selKokyaku > 0 && !listed) clearSelection();
     if (found == 0 && sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
+}
+
+void frmJin001::showStoredNow() {
+    if (m_filling || m_fillingVehicles) return;
+    const qint32 code = g_KokyakuCode, vehicle = g_SyaryoID;
+    const typKokyaku record = g_Kokyaku;
+    fillList(m_lastWhere, m_lastBinds, m_lastError, false);
+    if (m_selKokyaku > 0) rereadVehicles();
+    g_KokyakuCode = code;
+    g_SyaryoID = vehicle;
+    g_Kokyaku = record;
+}
+
+bool frmJin001::stillStored(qint32 code) {
+    if (code <= 0 || customerStored(code)) return true;
+    tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, code), tavro::vbExclamation, {}, this);
+    fillList(m_lastWhere, m_lastBinds, m_lastError, false);
+    clearSelection();
+    return false;
 }
 
 void frmJin001::ps_SetItiran() {
@@ -644,6 +670,8 @@ void frmJin001::FGrid_SelectRow() {
     if (FGrid->rows() <= 1) return;
     const int r = FGrid->row();
     if (r < 1) return;
+    // A customer deleted by another program since the list was read is chosen no more.
+    if (!stillStored(cellNumber(FGrid->textMatrix(r, kColId)))) return;
     m_selRow = r;
     m_selKokyaku = cellNumber(FGrid->textMatrix(r, kColId));
     Text4->setText(FGrid->textMatrix(r, kColPostal));
@@ -680,6 +708,7 @@ bool frmJin001::customerChosen(const QString& noneChosen, const QString& title) 
         tavro::MsgBox(noneChosen, tavro::vbInformation, title, this);
         return false;
     }
+    if (!stillStored(m_selKokyaku)) return false;
     publishChoice();
     return true;
 }

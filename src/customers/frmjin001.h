@@ -10,6 +10,11 @@
 // after a window it opened (which may have changed or emptied the current selection) the choice
 // is the current selection again while its customer is stored. A list filled again highlights
 // the chosen customer, or, not showing it any more, leaves none chosen.
+//
+// What other windows store, move or delete is listed as it is stored now: the list is filled
+// again with the search it last made, and the chosen customer's vehicles read again, as soon as
+// they announce it. A customer gone is chosen no more; a row whose customer another program
+// deleted is said to be gone when clicked, and the list is read again.
 #include <QString>
 #include <QWidget>
 
@@ -120,6 +125,12 @@ protected:
 private:
     void buildUi();
     void fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty);
+    // The list and the chosen customer's vehicles as stored now, filled with the last search,
+    // while another window is in its command: the current customer and vehicle stay its.
+    void showStoredNow();
+    // The customer chosen or clicked is stored; otherwise says it is gone, reads the list again and
+    // leaves none chosen.
+    bool stillStored(qint32 code);
     void setColumnCaption(int col);
     void openCustomerEditor();
     bool customerStored(qint32 code) const;
@@ -136,6 +147,10 @@ private:
     std::vector<tavro::handoff::AddressRecord> listedAddresses(bool postcard) const;
     void printAddresses(bool postcard);
 
+    // The last search made: its condition, values and error text.
+    QString m_lastWhere;
+    QVariantList m_lastBinds;
+    QString m_lastError;
     int m_selRow = 0;
     qint32 m_selKokyaku = 0;
     qint32 m_selSyaryo = 0;

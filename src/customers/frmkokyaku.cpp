@@ -19,6 +19,7 @@
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
 #include <QScopeGuard>
@@ -630,6 +631,9 @@ void frm顧客のみ::Form_Load() {
     // Opened with no current customer (code 0, as 顧客編集 with no row selected): the window starts
     // a new customer on the next code, so that nothing is ever written under code 0.
     if (g_KokyakuCode <= 0) ps_NewKokyakuCode();
+    // Opened on a customer another window deleted: that is said, and the window starts a new
+    // customer on the next code (the deleted code is never a customer again).
+    if (tavro::customers::saysDeleted(g_KokyakuCode, this)) ps_NewKokyakuCode();
     // A new code has no row: the record stays empty. A code with a row is a stored customer, also
     // when the last next-code search was made before it was stored (or not at all since start-up).
     if (pf_DataGet(g_KokyakuCode)) g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
@@ -924,7 +928,8 @@ void frm顧客のみ::Command2_Click() {
     auto* picker = new KokyakuWindow(this);
     picker->setAttribute(Qt::WA_DeleteOnClose);
     tavro::showModal(picker, this);
-    if (g_PickCode <= 0) return;
+    // A customer deleted meanwhile is not taken: the screen keeps what it shows.
+    if (g_PickCode <= 0 || tavro::customers::saysDeleted(g_PickCode, this)) return;
     ps_ScreenClear();
     if (pf_DataGet(g_PickCode)) {
         g_KokyakuCode = g_PickCode;

@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 
 #include <functional>
 #include <limits>
@@ -72,7 +73,11 @@ qint32 highestCode(Database& db) {
 }
 
 void deleteCustomer(Database& db, qint32 code) {
+    QList<qint32> vehicles;
     db.transaction([&] {
+        for (Recordset rs = db.query(QStringLiteral("SELECT ID FROM 車両マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
+             !rs.eof(); rs.moveNext())
+            vehicles << rs[QStringLiteral("ID")].toInt();
         db.execute(QStringLiteral("DELETE FROM 顧客マスター WHERE 顧客コード = ?"), {code});
         db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE 顧客コード = ?"), {code});
         if (db.tableExists(kMarkTable)) {
@@ -83,6 +88,17 @@ void deleteCustomer(Database& db, qint32 code) {
                 db.execute(QStringLiteral("UPDATE S_顧客コード SET 最終コード = ?"), {code});
         }
     });
+    announceChange({RecordKind::Customer, RecordChange::Deleted, code, code});
+    for (const qint32 id : vehicles) announceChange({RecordKind::Vehicle, RecordChange::Deleted, id, code});
+}
+
+bool isDeletedCode(Database& db, qint32 code) {
+    if (code <= 0 || code > highestCode(db)) return false;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {code}).toInt() == 0;
+}
+
+bool saysDeleted(qint32 code, QWidget* parent, const QString& instead) {
+    return saysGone(RecordKind::Customer, code, [code] { return !g_DB || !isDeletedCode(*g_DB, code); }, instead, parent);
 }
 
 QString deletePrompt() { return QStringLiteral("顧客と顧客保有車輌全部を削除しますか？"); }
@@ -151,9 +167,9 @@ QString birthdayText(qint64 number) {
     return digits.left(n - 4) + u'/' + digits.mid(n - 4, 2) + u'/' + digits.right(2);
 }
 
-// The record from the current row, started from an empty record: a Null column gives its
-// field's empty value (an empty text, 0), never what the customer read before left in it.
-void readRow(const Recordset& rs) {
+// The record of the current row, started from an empty record: a Null column gives its field's
+// empty value (an empty text, 0), never what the customer read before left in it.
+typKokyaku recordOf(const Recordset& rs) {
     typKokyaku k;
     auto text = [&](const char* column, QString& field) {
         const QVariant v = rs[QString::fromUtf8(column)];
@@ -171,12 +187,20 @@ void readRow(const Recordset& rs) {
     if (const QVariant v = rs[QStringLiteral("部品割引率")]; !v.isNull()) k.部品割引率 = v.toDouble();
     if (const QVariant v = rs[QStringLiteral("生年月日")]; !v.isNull() && v.toLongLong() > 0)
         k.誕生日 = birthdayText(v.toLongLong());
-    g_Kokyaku = std::move(k);
+    return k;
 }
+
+void readRow(const Recordset& rs) { g_Kokyaku = recordOf(rs); }
 
 }  // namespace
 
 void pus_ClearKokyaku() { g_Kokyaku = typKokyaku{}; }
+
+std::optional<typKokyaku> tavro::customers::storedCustomer(Database& db, qint32 code) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+    if (rs.eof()) return std::nullopt;
+    return recordOf(rs);
+}
 
 bool pf_DataGet(qint32 code) {
     try {
@@ -197,21 +221,28 @@ bool pf_DataGet(qint32 code) {
 namespace {
 
 // The record's columns into the row being added or edited, in the order the table lists them.
-// The columns without a field of the record are set only in a row being added.
-void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false) {
+// The columns without a field of the record are set only in a row being added. With the record as
+// the window showed it (asShown), a stored row gets only the fields the window changed: the others
+// keep what is stored now, also what another window stored since.
+void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false, const typKokyaku* asShown = nullptr) {
     const typKokyaku& k = g_Kokyaku;
+    const bool onlyChanged = asShown && !adding;
+    auto changed = [&](auto typKokyaku::*field) { return !onlyChanged || asShown->*field != k.*field; };
     auto text = [&](const char* column, const QString& value) {
         const QString t = trimmed(value);
         rs.setValue(QString::fromUtf8(column), t.isEmpty() ? QStringLiteral(" ") : t);
     };
     auto set = [&](const char* column, const QVariant& value) { rs.setValue(QString::fromUtf8(column), value); };
     if (adding) set("KBN", 0);
-    for (const TextField& f : kTextFields) text(f.column, k.*f.field);
+    for (const TextField& f : kTextFields)
+        if (changed(f.field)) text(f.column, k.*f.field);
     // The birthday the row holds (its number, as the record is read) stays as it is stored, the
     // text of older data ("1970/5/10") included; another one is written as the record holds it.
     const qint64 storedBirthday = adding ? 0 : rs[QStringLiteral("生年月日")].toLongLong();
     const bool birthdayAsStored = storedBirthday > 0 && trimmed(k.誕生日) == birthdayText(storedBirthday);
-    if (!k.誕生日.isEmpty() && !birthdayAsStored) {
+    if (!changed(&typKokyaku::誕生日) && !birthdayEmptied) {
+        // Not touched in the window: as stored.
+    } else if (!k.誕生日.isEmpty() && !birthdayAsStored) {
         set("誕生日", trimmed(k.誕生日));
         QString digits = k.誕生日;
         digits.remove(u'/');
@@ -220,11 +251,11 @@ void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false) {
         set("誕生日", QStringLiteral(" "));
         set("生年月日", 0);
     }
-    set("請求残高", k.請求残高);
-    set("請求開始日", k.請求開始日);
-    set("工賃単価", k.工賃単価);
-    set("部品割引率", k.部品割引率);
-    set("締め日", k.締め日);
+    if (changed(&typKokyaku::請求残高)) set("請求残高", k.請求残高);
+    if (changed(&typKokyaku::請求開始日)) set("請求開始日", k.請求開始日);
+    if (changed(&typKokyaku::工賃単価)) set("工賃単価", k.工賃単価);
+    if (changed(&typKokyaku::部品割引率)) set("部品割引率", k.部品割引率);
+    if (changed(&typKokyaku::締め日)) set("締め日", k.締め日);
     if (!adding) return;
     for (const char* column : {"紹介者氏名", "受付担当者", "整備担当者", "敬称", "住所CD", "メール"}) text(column, {});
     set("請求終了日", 0);
@@ -232,25 +263,37 @@ void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false) {
 
 }  // namespace
 
-bool pf_DataAdd(qint32 code, bool birthdayEmptied) {
+bool pf_DataAdd(qint32 code, bool birthdayEmptied, const typKokyaku* asShown) {
+    bool gone = false;
     try {
         onCustomerDb(true, [&](Database& db) {
             Recordset rs = db.table(QStringLiteral("顧客マスター"), QStringLiteral("顧客コード = ?"), {code});
             const bool adding = rs.eof();
+            // A code once used and deleted is never a customer again: its slips and payments are
+            // the deleted customer's.
+            if (adding && code <= tavro::customers::highestCode(db)) {
+                gone = true;
+                return;
+            }
             if (adding) {
                 rs.addNew();
                 rs.setValue(QStringLiteral("顧客コード"), code);
             } else {
                 rs.edit();
             }
-            setColumns(rs, adding, birthdayEmptied);
+            setColumns(rs, adding, birthdayEmptied, asShown);
             rs.update();
         });
-        return true;
     } catch (const DbError&) {
         tavro::MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));
         return false;
     }
+    if (gone) {
+        tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, code) + QStringLiteral("\r\n登録できません。"), tavro::vbExclamation);
+        return false;
+    }
+    tavro::announceChange({tavro::RecordKind::Customer, tavro::RecordChange::Stored, code, code});
+    return true;
 }
 
 bool pf_DataAddNew(qint32& code) {
@@ -267,6 +310,7 @@ bool pf_DataAddNew(qint32& code) {
             });
         });
         code = taken;
+        tavro::announceChange({tavro::RecordKind::Customer, tavro::RecordChange::Stored, taken, taken});
         return true;
     } catch (const DbError&) {
         tavro::MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));

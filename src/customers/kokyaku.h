@@ -44,6 +44,7 @@ struct typKokyaku {
     QString 性別;
     QString 誕生日;  // "yyyy/mm/dd", "" for none
     QString Memo;
+    bool operator==(const typKokyaku&) const = default;
 };
 
 extern typKokyaku g_Kokyaku;
@@ -62,9 +63,11 @@ bool pf_DataGet(qint32 code);
 // older database put there. An empty 誕生日 leaves the stored birthday, unless birthdayEmptied
 // says the window's birthday boxes were emptied: a stored birthday is then cleared (誕生日 " ",
 // 生年月日 0) in the same write. The birthday the row holds already (the date of its 生年月日) leaves
-// both columns as stored, an older text such as "1970/5/10" included. False when the write failed
-// (reported; the row keeps what it had).
-bool pf_DataAdd(qint32 code, bool birthdayEmptied = false);
+// both columns as stored, an older text such as "1970/5/10" included. With the record as the
+// window showed it (asShown), a stored row gets only the fields that differ from it: what another
+// window stored since in the others stays. A code once used whose customer is gone (deleted) is
+// never written again: that is said. False when nothing was written (said).
+bool pf_DataAdd(qint32 code, bool birthdayEmptied = false, const typKokyaku* asShown = nullptr);
 
 // Writes g_Kokyaku as a new customer: the next free code is taken when the row is inserted (in
 // one transaction), so two windows that showed the same next code never write onto one row.
@@ -93,9 +96,20 @@ namespace tavro::customers {
 // tables still refer to, and the mark of deleted codes. Throws DbError.
 qint32 highestCode(Database& db);
 
-// Deletes the customer row and its vehicles in one transaction and records the code as used.
-// Throws DbError (nothing is changed then).
+// Deletes the customer row and its vehicles in one transaction and records the code as used;
+// announces the customer and its vehicles deleted. Throws DbError (nothing is changed then).
 void deleteCustomer(Database& db, qint32 code);
+
+// The customer stored under the code, read as pf_DataGet reads it (g_Kokyaku untouched); nothing
+// when none is stored. Throws DbError.
+std::optional<typKokyaku> storedCustomer(Database& db, qint32 code);
+
+// A code once used whose customer is no longer stored: deleted (its slips and payments may still
+// carry it). Never a customer again. Throws DbError.
+bool isDeletedCode(Database& db, qint32 code);
+// A code handed to a window whose customer was deleted: says so ("顧客コード 1 は削除されています。",
+// then `instead`) and gives true; the window takes nothing of it. A failed read says nothing.
+bool saysDeleted(qint32 code, QWidget* parent, const QString& instead = {});
 
 // The number boxes of a customer screen as typed (the customer editor and the consoles' customer
 // half): the balance and the labour rate are amounts (thousands separators read through), the

@@ -12,6 +12,7 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/postalcode.h"
 
 #include <QFocusEvent>
@@ -210,6 +211,11 @@ void Kokyaku::ps_KokyakuGet() {
     if (code <= 0 || !g_DB) return;
     try {
         Recordset rs = g_DB->query(u("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
+        // A deleted customer's code is never a customer again: the box takes the next free code.
+        if (rs.eof() && tavro::customers::saysDeleted(code, this)) {
+            ps_SetNewCode();
+            return;
+        }
         if (rs.eof()) return;
         auto text = [&](const char* column) { return rs[u(column)].toString(); };  // Null: ""
         auto whole = [&](const char* column) { return rs[u(column)].toLongLong(); };  // Null: 0
@@ -310,6 +316,11 @@ bool Kokyaku::save() {
     try {
         if (!g_DB) throw DbError(u("データベースが開かれていません。"));
         Database& db = *g_DB;
+        if (tavro::customers::isDeletedCode(db, code)) {
+            tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, code) + u("\r\n登録できません。"), tavro::vbOKOnly | tavro::vbExclamation);
+            KokyakuCode->setFocus();
+            return false;
+        }
         // Only this form's columns: the row's other data stay.
         db.transaction([&] {
             Recordset rs = db.table(u("顧客マスター"), u("顧客コード = ?"), {code});
@@ -335,6 +346,7 @@ bool Kokyaku::save() {
             rs.setValue(u("請求残高"), balance);
             rs.update();
         });
+        tavro::announceChange({tavro::RecordKind::Customer, tavro::RecordChange::Stored, code, code});
         return true;
     } catch (const DbError& e) {
         tavro::MsgBox(u("顧客データ登録・修正できませんでした。\r\n") + e.description(), tavro::vbOKOnly | tavro::vbExclamation);

@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
 #include <QDate>
@@ -132,6 +133,11 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
     FGrid = new tavro::Grid(this);
     FGrid->setObjectName(QStringLiteral("FGrid"));
     setUpGridLook();
+    // The customers, vehicles and contracts listed as other windows store them now: the search is
+    // made again.
+    listenToChanges(this, [this](const RecordChange& c) {
+        if (c.kind == RecordKind::Customer || c.kind == RecordKind::Vehicle || c.kind == RecordKind::Contract) Command5_Click();
+    });
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(SSPanel1);

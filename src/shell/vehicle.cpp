@@ -166,6 +166,14 @@ bool puf_整備車両Get(const qint32& vehicleId, const qint32& customerCode) {
     }
 }
 
+std::optional<typSyaryo> tavro::storedVehicle(Database& db, qint32 vehicleId) {
+    Recordset rs = db.query(QStringLiteral("SELECT * FROM 車両マスター WHERE ID = ? ORDER BY rowid"), {vehicleId});
+    if (rs.eof()) return std::nullopt;
+    typSyaryo read;
+    readRow(rs, read);
+    return read;
+}
+
 bool puf_Set陸運支局List(QComboBox* list) {
     if (!list) return false;
     list->addItems(tavro::officeNames());

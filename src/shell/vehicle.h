@@ -4,8 +4,14 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class QComboBox;
 class QListWidget;
+
+namespace tavro {
+class Database;
+}
 
 // One vehicle; each field mirrors the column of 車両マスター of the same name. Dates are
 // yyyymmdd whole numbers (0: none), the first registration yyyymm00.
@@ -75,6 +81,7 @@ struct typSyaryo {
     QString 後後軸重;
     QString 受付担当;
     QString 整備担当;
+    bool operator==(const typSyaryo&) const = default;
 };
 
 // The vehicle being shown, edited or printed.
@@ -84,6 +91,12 @@ extern typSyaryo g_Syaryo;
 // was found and read whole; False when there is no such row (no message) or the read failed
 // ("puf_整備車両Get_err"). g_Syaryo changes only on True.
 bool puf_整備車両Get(const qint32& vehicleId, const qint32& customerCode);
+
+namespace tavro {
+// The vehicle stored under the ID, whoever it is stored for, read as puf_整備車両Get reads it
+// (g_Syaryo untouched); nothing when no vehicle has the ID. Throws DbError.
+std::optional<typSyaryo> storedVehicle(Database& db, qint32 vehicleId);
+}  // namespace tavro
 
 namespace tavro {
 // A text without its leading and trailing blanks (inner blanks stay), as the vehicle columns

@@ -12,6 +12,7 @@
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/moduletavro2.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 #include "slips/feelists.h"
@@ -35,6 +36,8 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 using namespace tavro;
 using namespace tavro::slips;
@@ -158,6 +161,51 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm整備伝票"));
     setWindowTitle(QStringLiteral("請求・納品書の作成"));
     buildWindow();
+    // The slip's customer and vehicle as other windows store them now. (A customer or vehicle
+    // deleted stays on the slip: storing it is refused.)
+    listenToChanges(this, [this](const RecordChange& c) {
+        if (!m_loaded || c.what == RecordChange::Deleted) return;
+        if (c.kind == RecordKind::Customer && c.key == m_customerShown && m_customerShown != 0) showStoredNow();
+        else if (c.kind == RecordKind::Vehicle && c.key == wholeNumberOf(SyaryoCode->text()) && c.key != 0) showStoredNow();
+        else if (c.kind == RecordKind::Slip && c.key == slipNumberOf(Cmb_Denban->text()).value_or(0)) showStoredCosts();
+    });
+}
+
+void frm整備伝票::showStoredCosts() {
+    // Costs the clerk typed stay: the store writes them.
+    const std::array<AmountBox*, 3> boxes{GenkaKotin, GenkaBuhin, GenkaSyohi};
+    for (size_t i = 0; i < boxes.size(); ++i)
+        if (m_settledPicture.value(qsizetype(7 + i)) != boxes[i]->text()) return;
+    try {
+        if (!g_DB) return;
+        Recordset rs = g_DB->query(QStringLiteral("SELECT 原価工賃, 原価部品, 原価消費税 FROM 請求合計マスター WHERE 伝票番号 = ? ORDER BY rowid"),
+                                   {slipNumberOf(Cmb_Denban->text()).value_or(0)});
+        if (rs.eof()) return;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            boxes[i]->setValue(qint64(std::llround(rs.value(int(i)).toDouble())));
+            m_settledPicture[qsizetype(7 + i)] = boxes[i]->text();
+        }
+    } catch (const DbError&) {
+        return;  // read again at the next change
+    }
+    ps_原価Calc();
+}
+
+void frm整備伝票::showStoredNow() {
+    // Another window is in the middle of its command: its current records stay as they are.
+    const typKokyaku customer = g_Kokyaku;
+    const typSyaryo vehicle = g_Syaryo;
+    const qint32 code = m_customerShown, id = wholeNumberOf(SyaryoCode->text());
+    if (code != 0) showCustomer(code, true);
+    if (id != 0) showVehicleLabels(code, id);
+    g_Kokyaku = customer;
+    g_Syaryo = vehicle;
+}
+
+void frm整備伝票::sayIfGone(qint32 customer, qint32 vehicle) {
+    if (customers::saysDeleted(customer, this)) return;
+    if (vehicle > 0 && vehicle <= g_MaxSyaryoID)
+        saysGone(RecordKind::Vehicle, vehicle, [vehicle] { return !g_DB || storedVehicle(*g_DB, vehicle).has_value(); }, {}, this);
 }
 
 frm整備伝票::~frm整備伝票() = default;
@@ -587,7 +635,8 @@ void frm整備伝票::Form_Load() {
 
     // The vehicle record of an earlier window is not this slip's vehicle.
     g_Syaryo = typSyaryo{};
-    if (g_KokyakuCode >= 1) showCustomer(g_KokyakuCode, true);
+    // A customer or vehicle handed that another window deleted is said to be gone, and not taken.
+    if (g_KokyakuCode >= 1 && !showCustomer(g_KokyakuCode, true)) sayIfGone(g_KokyakuCode, 0);
     if (g_SyaryoID >= 1) {
         const qint32 customer = wholeNumberOf(KokyakuCode->text());
         if (customer == 0) {
@@ -595,6 +644,8 @@ void frm整備伝票::Form_Load() {
             KokyakuCode->setFocus();
         } else if (showVehicle(customer, g_SyaryoID)) {
             ps_合計Calc();
+        } else {
+            sayIfGone(0, g_SyaryoID);
         }
     }
     settleSlip();
@@ -913,6 +964,8 @@ void frm整備伝票::Command1_Click() {
     g_PickCode = 0;
     QWidget* w = registered(QStringLiteral("KokyakuWindow"));
     if (w) showModal(w, this);
+    // A customer deleted meanwhile is not taken.
+    if (customers::saysDeleted(g_PickCode, this)) g_PickCode = 0;
     g_KokyakuCode = g_PickCode;
     if (g_KokyakuCode <= 0) {
         KokyakuCode->setFocus();
@@ -929,7 +982,13 @@ void frm整備伝票::Command2_Click() {
 
 void frm整備伝票::KokyakuCode_LostFocus() {
     const qint32 code = wholeNumberOf(KokyakuCode->text());
-    if (code != 0) takeCustomer(code);
+    if (code == 0) return;
+    // A deleted customer's code is not taken: the box shows the slip's customer again.
+    if (customers::saysDeleted(code, this)) {
+        KokyakuCode->setText(m_customerShown != 0 ? QString::number(m_customerShown) : QString());
+        return;
+    }
+    takeCustomer(code);
 }
 
 void frm整備伝票::takeCustomer(qint32 code) {
@@ -1320,8 +1379,10 @@ void frm整備伝票::Command13_Click() {
 }
 
 void frm整備伝票::Command14_Click() {
-    // The slip's customer becomes current; a record of another customer is not kept under it.
+    // The slip's customer becomes current; a record of another customer is not kept under it. A
+    // customer another window deleted is handed on to no window.
     const qint32 code = wholeNumberOf(KokyakuCode->text());
+    if (customers::saysDeleted(code, this)) return;
     if (code != g_KokyakuCode) pus_ClearKokyaku();
     g_KokyakuCode = code;
     g_Kokyaku.顧客名 = KokyakuName->text();

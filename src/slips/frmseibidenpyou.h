@@ -187,6 +187,12 @@ private:
     // then read afresh, never filled over what another window left in it.
     bool showCustomer(qint32 code, bool clearUnset);
     void clearCustomerLabels();
+    // The customer and vehicle labels as stored now, the current records kept as they are.
+    void showStoredNow();
+    // The slip's costs as another window stored them, unless the clerk typed costs of its own.
+    void showStoredCosts();
+    // Says that the customer or the vehicle (0: none) was deleted, when it was.
+    void sayIfGone(qint32 customer, qint32 vehicle);
     // The vehicle of the customer in the labels, and its mileage, last entry and statutory fees
     // in their boxes; showVehicleLabels only the labels (a stored slip keeps its own amounts).
     bool showVehicle(qint32 customer, qint32 id);

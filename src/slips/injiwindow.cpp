@@ -5,6 +5,7 @@
 #include "platform/msgbox.h"
 #include "reports/reportoutput.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "slips/money.h"
 #include "slips/slipstore.h"
 
@@ -99,6 +100,7 @@ bool printSlip(qint64 slip, int command, QWidget* parent) {
     // Printed: now the slip is what it was printed as.
     try {
         g_DB->execute(QStringLiteral("UPDATE 請求合計マスター SET 伝票区分 = ? WHERE 伝票番号 = ?"), {k.kind, slip});
+        announceChange({RecordKind::Slip, RecordChange::Stored, qint64(slip), 0});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("InjiWIndow_Err:データ登録ができません"), vbOKOnly, {}, parent);
         return false;

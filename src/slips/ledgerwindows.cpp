@@ -9,6 +9,7 @@
 #include "reports/reportoutput.h"
 #include "shell/screenlook.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 #include "slips/slipstore.h"
 
@@ -199,6 +200,15 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Vs, &QScrollBar::valueChanged, this, [this] { redisplay(); });
+    // The customer's slips and payments (with their cars' plates) as other windows store them now,
+    // while a ledger is shown; the customer's name likewise. The ledger is read again, the work
+    // table the prints use is left to the prints.
+    tavro::listenToChanges(this, [this](const tavro::RecordChange& c) {
+        if (Code->text().isEmpty() || !PrnBtn->isEnabled()) return;
+        if (c.kind == tavro::RecordKind::Customer && c.what == tavro::RecordChange::Stored && c.key == Code->text().toInt())
+            if (const QString name = storedName(c.key); !name.isNull()) Kokyaku->setText(name);
+        if (c.kind != tavro::RecordKind::Customer && c.kind != tavro::RecordKind::Contract) rebuild(false);
+    });
 
     if (m_kind == LedgerKind::AllSlips) {
         for (QWidget* w : {static_cast<QWidget*>(PrnBtn), static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command3),
@@ -225,18 +235,20 @@ void LedgerWindow::setPrintable(bool on) {
 }
 
 void LedgerWindow::openForCurrentCustomer() {
+    // A customer another window deleted is not opened: that is said, and nothing is shown.
+    if (tavro::customers::saysDeleted(g_KokyakuCode, this)) return;
     Code->setText(QString::number(g_KokyakuCode));
     Kokyaku->setText(g_Kokyaku.顧客名);
     tavro::BusyCursor wait;
     rebuild();
 }
 
-bool LedgerWindow::rebuild() {
+bool LedgerWindow::rebuild(bool writeWorkTable) {
     if (Code->text().isEmpty()) return false;
     const qint32 code = Code->text().toInt();
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        m_ledger = tavro::slips::rebuildLedger(*g_DB, code, m_kind);
+        m_ledger = writeWorkTable ? tavro::slips::rebuildLedger(*g_DB, code, m_kind) : tavro::slips::readLedger(*g_DB, code, m_kind);
     } catch (const tavro::DbError& e) {
         m_ledger = Ledger{};
         clearLines();
@@ -258,6 +270,16 @@ bool LedgerWindow::rebuild() {
     redisplay();
     setPrintable(true);
     return true;
+}
+
+QString LedgerWindow::storedName(qint64 code) {
+    try {
+        if (!g_DB) return {};
+        const QVariant name = g_DB->scalar(QStringLiteral("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+        return name.isValid() ? name.toString() : QString();
+    } catch (const tavro::DbError&) {
+        return {};
+    }
 }
 
 void LedgerWindow::redisplay() {
@@ -314,7 +336,10 @@ void LedgerWindow::Command3_Click() {
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         tavro::Recordset rs = g_DB->query(QStringLiteral("SELECT 顧客コード, 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {g_PickCode});
-        if (rs.eof()) return;
+        if (rs.eof()) {
+            tavro::customers::saysDeleted(g_PickCode, this);
+            return;
+        }
         Code->setText(QString::number(rs[QStringLiteral("顧客コード")].toLongLong()));
         Kokyaku->setText(rs[QStringLiteral("顧客名")].toString());
     } catch (const tavro::DbError& e) {

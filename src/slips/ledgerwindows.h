@@ -57,7 +57,11 @@ protected:
     bool m_printClears = false;
 
 private:
-    bool rebuild();
+    // The ledger read again for the customer shown and shown; written to the work table too unless
+    // it is only shown again for what another window stored.
+    bool rebuild(bool writeWorkTable = true);
+    // The customer's stored name (a null text when it cannot be read or none is stored).
+    static QString storedName(qint64 code);
     bool print(const QString& file);
 
     tavro::slips::LedgerKind m_kind;

@@ -10,6 +10,7 @@
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/vbcommonfunctions.h"
 #include "slips/ledger.h"
 #include "slips/slipstore.h"
@@ -19,6 +20,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -193,7 +195,16 @@ Nyukin::Nyukin() {
 
     pus_CenterForm(this);
     readCustomers();
-    if (g_KokyakuActive == 1) {
+    // What other windows store or delete: the customers offered as stored now, the balance of the
+    // customer chosen with its slips as stored now.
+    tavro::listenToChanges(this, [this](const tavro::RecordChange& c) {
+        if (c.kind == tavro::RecordKind::Customer) rereadCustomers();
+        else if (c.kind == tavro::RecordKind::Slip && m_customer > 0) rereadBilled();
+    });
+    // A customer handed that another window deleted is not opened.
+    if (g_KokyakuActive == 1 && tavro::customers::saysDeleted(g_KokyakuCode, this)) {
+        clearAll();
+    } else if (g_KokyakuActive == 1) {
         const int i = kokyaku->findData(g_KokyakuCode);
         if (i >= 0) kokyaku->setCurrentIndex(i);
         kokyaku->setEditText(g_Kokyaku.顧客名);
@@ -236,6 +247,32 @@ void Nyukin::readCustomers() {
     }
     kokyaku->setCurrentIndex(-1);
     kokyaku->setEditText({});
+}
+
+bool Nyukin::customerGone(qint32 code) const {
+    try {
+        return code > 0 && g_DB && !tavro::customers::storedCustomer(*g_DB, code);
+    } catch (const tavro::DbError&) {
+        return false;  // the store reports what it cannot write
+    }
+}
+
+void Nyukin::rereadCustomers() {
+    const QString shown = kokyaku->currentText();
+    const QSignalBlocker quiet(kokyaku);
+    readCustomers();
+    const int i = m_customer > 0 ? kokyaku->findData(m_customer) : -1;
+    kokyaku->setCurrentIndex(i);
+    kokyaku->setEditText(shown);
+}
+
+void Nyukin::rereadBilled() {
+    try {
+        if (g_DB) m_billed = tavro::slips::billedTotal(*g_DB, m_customer);
+    } catch (const tavro::DbError&) {
+        return;  // read again at the next change
+    }
+    showBalance();
 }
 
 void Nyukin::kokyaku_LostFocus() {
@@ -363,6 +400,12 @@ void Nyukin::Command2_Click() {
         tavro::MsgBox(QStringLiteral("顧客が選択されていません！"), tavro::vbInformation, {}, this);
         return;
     }
+    // Payments are never stored under a customer another window deleted.
+    if (customerGone(m_customer)) {
+        tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, m_customer) + QStringLiteral("\r\n入金は登録できません。"),
+                      tavro::vbExclamation, {}, this);
+        return;
+    }
     // Every entry is stored whole or the save stops before anything is written; entries with
     // nothing typed in them drop. An amount is one number its column holds, and no minus: a
     // payment of 0 is one not typed yet.
@@ -402,6 +445,7 @@ void Nyukin::Command2_Click() {
         tavro::MsgBox(QStringLiteral("入金データを登録できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
         return;
     }
+    tavro::announceChange({tavro::RecordKind::Payment, tavro::RecordChange::Stored, m_customer, m_customer});
     // What was stored, said: the customer's payments as they now stand.
     qint64 total = 0;
     for (const auto& e : store) total += number(e[kAmount]);

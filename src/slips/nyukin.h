@@ -76,6 +76,12 @@ private:
     bool chooseCustomer(qint32 chosen);
     // Whether the clerk lets the typing go to do this ("閉じます"); true without typing.
     bool mayGiveUpTypingTo(const QString& doing);
+    // The customers offered read again, the customer chosen and the box's text kept.
+    void rereadCustomers();
+    // The chosen customer's billed total read again, and the balance shown.
+    void rereadBilled();
+    // A code no customer is stored under (another window deleted it).
+    bool customerGone(qint32 code) const;
     void load(const QList<tavro::ScrollEntryList::Entry>& kept = {});
     void clearAll();
 

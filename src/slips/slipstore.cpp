@@ -5,6 +5,9 @@
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
+#include "shell/vehicle.h"
+#include "customers/kokyaku.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,15 +103,17 @@ void writeHeader(Database& db, const SlipHeader& h, bool exists) {
 }
 
 // The vehicle keeps its latest mileage and entry date: an older slip saved again moves neither back.
-void updateVehicle(Database& db, const SlipHeader& h) {
+// True when the vehicle's row was written.
+bool updateVehicle(Database& db, const SlipHeader& h) {
     auto rs = db.query(QStringLiteral("SELECT 走行距離, 前回入庫日 FROM 車両マスター WHERE 顧客コード = ? AND ID = ?"),
                        {h.顧客コード, h.車両コード});
-    if (rs.eof()) return;
+    if (rs.eof()) return false;
     const qint32 mileage = std::max(storedLong(rs["走行距離"], "走行距離"), h.走行距離);
     const qint32 entry = std::max(storedLong(rs["前回入庫日"], "前回入庫日"), h.入庫日);
     rs.close();
     db.execute(QStringLiteral("UPDATE 車両マスター SET 走行距離 = ?, 前回入庫日 = ? WHERE 顧客コード = ? AND ID = ?"),
                {mileage, entry, h.顧客コード, h.車両コード});
+    return true;
 }
 
 void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
@@ -209,22 +214,38 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
         Database& db = *g_DB;
         if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {h.顧客コード}).toInt() == 0) {
             Beep();
-            MsgBox(QStringLiteral("顧客名を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
+            // A customer another window deleted is named: nothing is stored under its code.
+            if (customers::isDeletedCode(db, h.顧客コード))
+                MsgBox(goneText(RecordKind::Customer, h.顧客コード) + QStringLiteral("\r\n伝票は登録できません。"), vbOKOnly | vbExclamation);
+            else
+                MsgBox(QStringLiteral("顧客名を入力して下さい"), vbOKOnly, QStringLiteral("未入力"));
             return SaveResult::NoCustomer;
         }
         // Any header under the number is the slip, whether it names a customer or not.
         const QVariantList owners = slipOwners(db, h.伝票番号);
         const bool exists = !owners.isEmpty();
+        // A vehicle another window deleted is taken by no slip; a slip stored with it keeps it.
+        if (h.車両コード > 0 && !storedVehicle(db, h.車両コード) &&
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM 請求合計マスター WHERE 伝票番号 = ? AND 車両コード = ?"),
+                      {qlonglong(h.伝票番号), h.車両コード})
+                    .toInt() == 0) {
+            Beep();
+            MsgBox(goneText(RecordKind::Vehicle, h.車両コード) + QStringLiteral("\r\n伝票は登録できません。"), vbOKOnly | vbExclamation);
+            return SaveResult::Gone;
+        }
         if (ownedByAnother(owners, h.顧客コード)) {
             const QString prompt = QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\n上書きしますか？")
                                        .arg(h.伝票番号);
             if (!mayDiscard(prompt, vbYesNo + vbExclamation)) return SaveResult::Declined;
         }
+        bool vehicleMoved = false;
         db.transaction([&] {
             writeHeader(db, h, exists);
-            updateVehicle(db, h);
+            vehicleMoved = updateVehicle(db, h);
             writeLines(db, h, grid);
         });
+        announceChange({RecordKind::Slip, RecordChange::Stored, h.伝票番号, h.顧客コード});
+        if (vehicleMoved) announceChange({RecordKind::Vehicle, RecordChange::Stored, h.車両コード, h.顧客コード});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("pf_伝票Add_Err:データ登録ができません"));
         return SaveResult::Failed;
@@ -470,6 +491,8 @@ bool deleteSlip(const QString& typedNumber, qint32 shownCustomer) {
             db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = ?"), {n});
             db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {n});
         });
+        for (const QVariant& owner : owners)
+            announceChange({RecordKind::Slip, RecordChange::Deleted, n, isSet(owner) ? qint32(storedYen(owner)) : 0});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("伝票削除_Err:データ削除ができません"));
         return false;

@@ -66,7 +66,8 @@ enum class SaveResult {
     TooLarge,    // a line's number cell holding no number, or an amount, a line's number or a sum beyond the
                  // amount type: said, nothing written
     NoDate,      // "伝票日付を入力して下さい"
-    NoCustomer,  // "顧客名を入力して下さい": focus the customer search
+    NoCustomer,  // "顧客名を入力して下さい" (a customer deleted: that it is gone): focus the customer search
+    Gone,        // the slip's vehicle was deleted (said) and the slip is not stored with it
     Declined,    // the number is another customer's slip and the user kept it (a slip stored
                  // without a customer, older data, is no other customer's: it is saved over)
     Failed,      // "pf_伝票Add_Err:データ登録ができません"; nothing was written

@@ -60,7 +60,8 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         {"stored customer, no plate, Enter", 1, nullptr, "", false, {kEnter}, {kNoNumber}, -1, false},
         {"customer fails, plate", 0, "新しい客", "1234", true, {}, {kAny, kCustomerFailed, kNoOwner}, -1, true},
         {"customer fails, no plate", 0, "新しい客", "", true, {}, {kAny, kCustomerFailed}, -1, true},
-        {"stored customer fails, no plate, Yes", 1, nullptr, "", true, {tavro::vbYes}, {kAny, kCustomerFailed, kNoNumber}, 1, true},
+        // A stored customer is written only where it was changed: the name typed over.
+        {"stored customer fails, no plate, Yes", 1, "山田一郎", "", true, {tavro::vbYes}, {kAny, kCustomerFailed, kNoNumber}, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -8,6 +8,7 @@
 #include "platform/clock.h"
 #include "shell/frmmdi.h"
 #include "shell/inicontrol.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
 #include <QDialog>
@@ -267,6 +268,28 @@ TEST_F(CustomerList, ASearchThatLeavesTheChosenCustomerOutLeavesNoneChosen) {
     EXPECT_EQ(list->FGrid->selectionModel()->selectedIndexes().size(), 0);
     click(list->Command6);
     EXPECT_EQ(folder->prompts(), QStringList{u("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい")});
+}
+
+// A customer deleted behind the list's back (by another program on the same database, which no
+// window of this one announces): a click on its row says it is gone and chooses nothing; a command
+// on one chosen before says so too and acts on nothing; either way the list is read again without it.
+TEST_F(CustomerList, ARowWhoseCustomerIsGoneIsNeverChosen) {
+    folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客コード = 2"));
+    clickCell(list->FGrid, rowOf(*list, 2));
+    EXPECT_EQ(folder->prompts(), QStringList{tavro::goneText(tavro::RecordKind::Customer, 2)});
+    EXPECT_EQ(list->selectedKokyaku(), 0);
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(rowOf(*list, 2), -1);
+
+    clickCell(list->FGrid, rowOf(*list, 1));
+    ASSERT_EQ(list->selectedKokyaku(), 1);
+    folder->db().execute(u("DELETE FROM 顧客マスター WHERE 顧客コード = 1"));
+    folder->clearMsgBoxes();
+    click(list->Command4);  // 顧客編集
+    EXPECT_EQ(folder->prompts(), QStringList{tavro::goneText(tavro::RecordKind::Customer, 1)});
+    EXPECT_EQ(list->selectedKokyaku(), 0);
+    EXPECT_EQ(g_KokyakuCode, 0);
+    EXPECT_EQ(rowOf(*list, 1), -1);
 }
 
 // ---- delete ----

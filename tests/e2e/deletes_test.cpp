@@ -30,6 +30,7 @@
 #include "slips/shopmaster.h"
 #include "slips/shopmastereditor.h"
 #include "slips/slipgrid.h"
+#include "support/gridclick.h"
 #include "support/programfolder_fixture.h"
 #include "support/stubwindows.h"
 #include "support/windowboxes.h"
@@ -56,16 +57,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 using e2e_test::settle;
 
-void clickCell(Grid* g, int r, int c) {
-    g->scrollTo(g->cellIndex(r, c));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->cellIndex(r, c)).center());
-}
-
-int rowWith(const Grid& g, int col, const QString& text) {
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-        if (g.textMatrix(r, col) == text) return r;
-    return -1;
-}
+using tavro::test::clickCell;
+using tavro::test::rowWith;
 
 // The rows of a list as keys: the texts of the given columns.
 QStringList gridRows(const Grid& g, std::initializer_list<int> cols) {

@@ -31,7 +31,9 @@
 #include "slips/frmseibidenpyou.h"
 #include "slips/nyukin.h"
 #include "slips/slipgrid.h"
+#include "support/gridclick.h"
 #include "support/openings.h"
+#include "support/showntext.h"
 #include "support/stubwindows.h"
 #include "support/typing.h"
 
@@ -62,16 +64,8 @@ void settle() {
     }
 }
 
-void clickCell(tavro::Grid* g, int r, int c) {
-    g->scrollTo(g->cellIndex(r, c));
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->cellIndex(r, c)).center());
-}
-
-int rowWith(const tavro::Grid& g, int col, const QString& text) {
-    for (int r = g.fixedRows(); r < g.rows(); ++r)
-        if (g.textMatrix(r, col) == text) return r;
-    return -1;
-}
+using tavro::test::clickCell;
+using tavro::test::rowWith;
 
 // The window the clerk works in.
 void activate(QWidget* e) {
@@ -80,22 +74,7 @@ void activate(QWidget* e) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(e));
 }
 
-// Everything a window shows as text: its title, labels, boxes, lists and grids.
-QString everythingShown(QWidget* w) {
-    QStringList out{w->windowTitle()};
-    for (QWidget* c : w->findChildren<QWidget*>()) {
-        if (!c->isVisibleTo(w)) continue;
-        if (auto* l = qobject_cast<QLabel*>(c)) out << l->text();
-        else if (auto* e = qobject_cast<QLineEdit*>(c)) out << e->text();
-        else if (auto* b = qobject_cast<QComboBox*>(c)) out << b->currentText();
-        else if (auto* v = qobject_cast<QAbstractItemView*>(c); v && v->model()) {
-            const QAbstractItemModel* m = v->model();
-            for (int r = 0; r < std::min(m->rowCount(), 200); ++r)
-                for (int col = 0; col < m->columnCount(); ++col) out << m->index(r, col).data().toString();
-        }
-    }
-    return out.join(u'|');
-}
+using tavro::test::everythingShown;
 
 // The customers, each with a vehicle: chosen first, then the other.
 struct Customer {

@@ -677,7 +677,7 @@ void frm整備顧客::CommandButton6_Click() {
         return;
     }
     const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
-    if (!mayDiscard(prompt, vbInformation | vbYesNo, this)) return;
+    if (!mayActBeyond(prompt, vbInformation | vbYesNo, this)) return;
     emptyForm();
     g_PickCode = 0;
     clearingFlag = 0;

@@ -166,7 +166,7 @@ void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<voi
     }
     const QString prompt =
         QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
-    if (mayDiscard(prompt, vbInformation | vbYesNo, form)) {
+    if (mayActBeyond(prompt, vbInformation | vbYesNo, form)) {
         clear();
         nextId();
     }
@@ -174,7 +174,7 @@ void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<voi
 }
 
 bool mayCloseForm(bool changed, QWidget* form) {
-    if (changed) return mayDiscard(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, form);
+    if (changed) return mayActBeyond(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, form);
     return MsgBox(QStringLiteral("終了しますか？"), vbExclamation | vbYesNo, {}, form) == vbYes;
 }
 

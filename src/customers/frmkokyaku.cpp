@@ -908,7 +908,7 @@ void frm顧客のみ::ps_FuncKey(int index) {
         break;
     case 9:  // close
         // Closing gives the changes up: Enter keeps the window.
-        if (m_changed == 1 && !mayDiscard(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, this))
+        if (m_changed == 1 && !mayActBeyond(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, this))
             return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
@@ -944,7 +944,7 @@ void frm顧客のみ::CommandButton6_Click() {
         return;
     }
     const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
-    if (!mayDiscard(prompt, vbInformation | vbYesNo, this)) return;
+    if (!mayActBeyond(prompt, vbInformation | vbYesNo, this)) return;
     // Without a next code the screen keeps its customer and code (the step said why).
     if (!ps_NewKokyakuCode()) return;
     ps_ScreenClear();

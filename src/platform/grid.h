@@ -120,13 +120,14 @@ public:
 
     // The current cell and the selection.
     //
-    // The current cell is the clerk's place (platform/clerkplace.h) and the record the user chose, and it is always shown selected: it is set
-    // by the user (a click, the arrow keys) or by the window's own calls below, never by the focus
-    // entering the grid (Tab, setFocus, a window activated), and never moved onto another record
-    // by rows going (a refill, removeItem): when the current row goes, no cell is current and
-    // nothing is selected (row() and col() give -1). A fixed cell takes no selection, so it is
-    // never current on a data row: a press on a row's fixed cell (its number) chooses the row (its
-    // first data cell current, its data cells selected), and the keys stop at the first data cell.
+    // The current cell is the clerk's place (platform/clerkplace.h) and the record the user chose,
+    // and it is always shown selected: it is set by the user (a click, the arrow keys) or by the
+    // window's own calls below, never by the focus entering the grid (Tab, setFocus, a window
+    // activated), and never moved onto another record by rows going (a refill, removeItem): when
+    // the current row goes, no cell is current and nothing is selected (row() and col() give -1).
+    // A fixed cell takes no selection, so it is never current on a data row: a press on a row's
+    // fixed cell (its number) chooses the row (its first data cell current, its data cells
+    // selected), and the keys stop at the first data cell.
     // Hiding the grid while it has the focus (as a window does while it sorts) moves nothing.
     int row() const;
     void setRow(int r);

@@ -18,13 +18,7 @@ bool mayActOnShown(const ShownRecord& shown, const RecordQuestion& q, QWidget* p
         MsgBox(q.nothingShown, vbOKOnly | vbInformation, q.title, parent);
         return false;
     }
-    return MsgBox(questionNaming(q.question, shown.name), buttonsKeepingByDefault(q.buttons, q.goOn), q.title, parent) == q.goOn;
-}
-
-int buttonsKeepingByDefault(int buttons, int goOn) {
-    if (enterAnswer(buttons) != goOn) return buttons;
-    // Every question here offers the acting answer first: the second is the one that keeps.
-    return (buttons & ~(vbDefaultButton2 | vbDefaultButton3)) | vbDefaultButton2;
+    return askBeyondCommand(questionNaming(q.question, shown.name), q.buttons, parent, q.title) == q.goOn;
 }
 
 int askBeyondCommand(const QString& prompt, int buttons, QWidget* parent, const QString& title) {
@@ -33,10 +27,6 @@ int askBeyondCommand(const QString& prompt, int buttons, QWidget* parent, const 
 
 bool mayActBeyond(const QString& prompt, int buttons, QWidget* parent, const QString& title) {
     return askBeyondCommand(prompt, buttons, parent, title) == vbYes;
-}
-
-bool mayDiscard(const QString& prompt, int buttons, QWidget* parent, const QString& title) {
-    return mayActBeyond(prompt, buttons, parent, title);
 }
 
 QString questionNaming(const QString& question, const QString& name) {
@@ -52,7 +42,7 @@ bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QStrin
                     QWidget* owner) {
     const QString holder = heldRecord.isEmpty() ? held : QStringLiteral("%1（%2）").arg(held, heldRecord);
     const QString prompt = QStringLiteral("%1に%2入力があります。\r\n入力を破棄して、%3か？").arg(holder, unsaved, doing);
-    return mayDiscard(prompt, vbYesNo | vbQuestion, owner);
+    return mayActBeyond(prompt, vbYesNo | vbQuestion, owner);
 }
 
 QString recordName(std::initializer_list<QString> parts) {

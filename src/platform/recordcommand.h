@@ -42,10 +42,6 @@ struct RecordQuestion {
 // the default: Enter, pressed as after every other question, keeps the record.
 bool mayActOnShown(const ShownRecord& shown, const RecordQuestion& q, QWidget* parent = nullptr);
 
-// The buttons of a question whose answer goOn deletes or discards a record, with the default on
-// another answer (No, or Cancel), whatever default the buttons asked for.
-int buttonsKeepingByDefault(int buttons, int goOn = vbYes);
-
 // Asks a question whose answers do more than the command the clerk pressed asked for: delete,
 // give up typing not stored, move a record to another owner, write a record the clerk did not ask
 // to store, or write over another record or file than the one shown or chosen. The last button
@@ -55,10 +51,6 @@ int buttonsKeepingByDefault(int buttons, int goOn = vbYes);
 int askBeyondCommand(const QString& prompt, int buttons, QWidget* parent = nullptr, const QString& title = {});
 // Such a question of Yes and No: true only on Yes.
 bool mayActBeyond(const QString& prompt, int buttons, QWidget* parent = nullptr, const QString& title = {});
-
-// Asks a question whose Yes discards a record or typing not stored (a new card over the one
-// shown, closing a window with changes): mayActBeyond.
-bool mayDiscard(const QString& prompt, int buttons, QWidget* parent = nullptr, const QString& title = {});
 
 // The question as asked for a record: the question, an empty line, the record's name.
 QString questionNaming(const QString& question, const QString& name);

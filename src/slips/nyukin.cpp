@@ -249,14 +249,6 @@ void Nyukin::readCustomers() {
     kokyaku->setEditText({});
 }
 
-bool Nyukin::customerGone(qint32 code) const {
-    try {
-        return code > 0 && g_DB && !tavro::customers::storedCustomer(*g_DB, code);
-    } catch (const tavro::DbError&) {
-        return false;  // the store reports what it cannot write
-    }
-}
-
 void Nyukin::rereadCustomers() {
     const QString shown = kokyaku->currentText();
     const QSignalBlocker quiet(kokyaku);
@@ -401,11 +393,12 @@ void Nyukin::Command2_Click() {
         return;
     }
     // Payments are never stored under a customer another window deleted.
-    if (customerGone(m_customer)) {
-        tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, m_customer) + QStringLiteral("\r\n入金は登録できません。"),
-                      tavro::vbExclamation, {}, this);
+    // (A customer that cannot be read says nothing here: the store reports what it cannot write.)
+    if (tavro::saysGone(
+            tavro::RecordKind::Customer, m_customer,
+            [this] { return !g_DB || tavro::customers::storedCustomer(*g_DB, m_customer).has_value(); },
+            QStringLiteral("入金は登録できません。"), this))
         return;
-    }
     // Every entry is stored whole or the save stops before anything is written; entries with
     // nothing typed in them drop. An amount is one number its column holds, and no minus: a
     // payment of 0 is one not typed yet.

@@ -80,8 +80,6 @@ private:
     void rereadCustomers();
     // The chosen customer's billed total read again, and the balance shown.
     void rereadBilled();
-    // A code no customer is stored under (another window deleted it).
-    bool customerGone(qint32 code) const;
     void load(const QList<tavro::ScrollEntryList::Entry>& kept = {});
     void clearAll();
 

@@ -236,7 +236,7 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
         if (ownedByAnother(owners, h.顧客コード)) {
             const QString prompt = QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\n上書きしますか？")
                                        .arg(h.伝票番号);
-            if (!mayDiscard(prompt, vbYesNo + vbExclamation)) return SaveResult::Declined;
+            if (!mayActBeyond(prompt, vbYesNo + vbExclamation)) return SaveResult::Declined;
         }
         bool vehicleMoved = false;
         db.transaction([&] {

@@ -88,6 +88,12 @@ struct Row {
     Holds holds;
 };
 
+// A column found in a window, with what it holds.
+struct TypedColumn {
+    QString window, grid, caption;
+    Holds holds;
+};
+
 // The layout editor's item grids are one piece in every layout window.
 #define LAYOUT_ITEMS(grid)                                                                            \
     {"*", grid, "印刷", Holds::List}, {"*", grid, "上", Holds::Stored}, {"*", grid, "左", Holds::Stored}, \
@@ -499,11 +505,7 @@ int offColumn(const QString& window, QAbstractItemView* v, int col, const std::v
 }
 
 TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
-    struct Case {
-        QString window, grid, caption;
-        Holds holds;
-    };
-    std::vector<Case> cases;
+    std::vector<TypedColumn> cases;
     for (const QString& name : windowNames()) {
         QWidget* w = open(name);
         if (!w) continue;
@@ -519,7 +521,7 @@ TEST_F(GridTyping, EveryColumnTakesWhatIsTypedOnce) {
     const std::vector<tavro::test::TypedStep> kana = tavro::test::typedInto(kRecording, u("partsname"));
 
     int layoutPrints = 0;  // the layout windows' prints of a grid typed into
-    for (const Case& c : cases) {
+    for (const TypedColumn& c : cases) {
         for (const Input input : {Input::DigitsWithInputMethod, Input::KanaAfterANumber, Input::FiveE2, Input::FullWidthDigits}) {
             if (c.holds == Holds::List && input != Input::DigitsWithInputMethod) continue;
             SCOPED_TRACE((c.window + u'/' + c.grid + u'/' + c.caption + u(": ") + u(inputName(input))).toStdString());
@@ -941,17 +943,13 @@ void makeRows(QAbstractItemView* v, int rows, int col) {
 // an input method's text: the cell clicked stays current and highlighted, what is typed lands in
 // it, and every other line holds what it held.
 TEST_F(GridTyping, HighlightingLeavesTheClerksPlaceForWhatIsTypedNext) {
-    struct Subject3 {
-        QString window, grid, caption;
-        Holds holds;
-    };
     // Each grid once, at its first text column (the input method on), else at the first column
     // that holds what is typed.
-    std::vector<Subject3> grids;
+    std::vector<TypedColumn> grids;
     for (const QString& name : windowNames()) {
         QWidget* w = open(name);
         if (!w) continue;
-        std::map<QString, Subject3> chosen;
+        std::map<QString, TypedColumn> chosen;
         for (const Subject& s : subjectsOf(name, w)) {
             const Holds holds = holdsOf(*folder, name, s.view->objectName(), s.caption);
             if (holds == Holds::List || holds == Holds::Worked) continue;
@@ -967,7 +965,7 @@ TEST_F(GridTyping, HighlightingLeavesTheClerksPlaceForWhatIsTypedNext) {
     const QString composed = leftOpen(typing.converted);
     QStringList found;
 
-    for (const Subject3& g : grids) {
+    for (const TypedColumn& g : grids) {
         found << g.window + u'/' + g.grid + u'/' + g.caption;
         for (const Highlight way : {Highlight::CtrlA, Highlight::ShiftClick, Highlight::Drag, Highlight::Caption}) {
             for (const bool inputMethod : {false, true}) {

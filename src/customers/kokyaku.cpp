@@ -93,8 +93,11 @@ void deleteCustomer(Database& db, qint32 code) {
 }
 
 bool isDeletedCode(Database& db, qint32 code) {
-    if (code <= 0 || code > highestCode(db)) return false;
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {code}).toInt() == 0;
+    if (code <= 0) return false;
+    // A stored customer, the common case, is found by its code alone; only a missing one is
+    // weighed against the codes handed out (every table's highest).
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {code}).toInt() > 0) return false;
+    return code <= highestCode(db);
 }
 
 bool saysDeleted(qint32 code, QWidget* parent, const QString& instead) {

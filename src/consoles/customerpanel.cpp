@@ -135,8 +135,9 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
                                                       txtKIN_JYU, txt_MEMO, txt請求残高, Im請求開始日, txt締日, txt請求先[0],
                                                       txt請求先[1], txt請求先[2], txt請求先[3], txtKouTin, txt割引率})
         m_typed->watch(w);
-    listenToChanges(this, [this](const RecordChange& c) {
-        if (c.kind == RecordKind::Customer && c.what == RecordChange::Stored && c.key == m_code && m_stored) showStoredNow();
+    listenToChanges(this, [this](const RecordChanges& changes) {
+        const auto c = changes.last(RecordKind::Customer, m_code);
+        if (c && c->what == RecordChange::Stored && m_stored) showStoredNow();
     });
 }
 

@@ -276,8 +276,9 @@ VehiclePanel::VehiclePanel(QWidget* form, std::span<const VehicleBox> boxes) : Q
         if (QWidget* w = box(QString::fromUtf8(name))) m_shownWatch->watch(w);
     m_typed = new ChangeWatch(this);
     for (const VehicleBox& v : m_table) m_typed->watch(box(QString::fromUtf8(v.name)));
-    listenToChanges(this, [this](const RecordChange& c) {
-        if (c.kind == RecordKind::Vehicle && c.what != RecordChange::Deleted && c.key == m_id && m_idStored) showStoredNow();
+    listenToChanges(this, [this](const RecordChanges& changes) {
+        const auto c = changes.last(RecordKind::Vehicle, m_id);
+        if (c && c->what != RecordChange::Deleted && m_idStored) showStoredNow();
     });
 }
 

@@ -237,8 +237,8 @@ frmJin001::frmJin001(QWidget* parent) : QWidget(parent) {
     m_selSyaryo = 0;
     ps_SetItiran();
     ps_InitSyaryoItiran();
-    tavro::listenToChanges(this, [this](const tavro::RecordChange& c) {
-        if (c.kind == tavro::RecordKind::Customer || c.kind == tavro::RecordKind::Vehicle) showStoredNow();
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        if (changes.any({tavro::RecordKind::Customer, tavro::RecordKind::Vehicle})) showStoredNow();
     });
 }
 

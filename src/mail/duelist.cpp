@@ -135,8 +135,8 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
     setUpGridLook();
     // The customers, vehicles and contracts listed as other windows store them now: the search is
     // made again.
-    listenToChanges(this, [this](const RecordChange& c) {
-        if (c.kind == RecordKind::Customer || c.kind == RecordKind::Vehicle || c.kind == RecordKind::Contract) Command5_Click();
+    listenToChanges(this, [this](const RecordChanges& changes) {
+        if (changes.any({RecordKind::Customer, RecordKind::Vehicle, RecordKind::Contract})) Command5_Click();
     });
 
     auto* top = new QVBoxLayout(this);

@@ -6,17 +6,25 @@
 // each of them keeps showing the records as they are stored now, and never stores again a record
 // another window deleted, or an older copy of one another window changed.
 //
-//   listenToChanges(this, [this](const RecordChange& c) {
-//       if (c.kind == RecordKind::Customer && c.key == m_code) m_stale = true;
+// The changes one command announces are gathered and heard together, once, when the command has
+// finished (the next turn of the event loop): a store that writes a customer and then its car
+// makes a window read again once, never inside the clerk's click.
+//
+//   listenToChanges(this, [this](const RecordChanges& changes) {
+//       if (changes.names(RecordKind::Customer, m_code)) showStoredNow();
 //   });
 //
-// A listener only takes note (or reads its own records again): it asks nothing, writes nothing
-// and leaves the current customer and vehicle (g_KokyakuCode, g_SyaryoID, ...) as they are, since
-// the window that wrote is still in the middle of its command.
+// A listener reads again only the records the changes name, and keeps everything the clerk made
+// in the window (marks, typing not stored, the sort, the chosen row, the scroll); changes that
+// name nothing the window shows cost it nothing. It asks nothing, writes nothing and leaves the
+// current customer and vehicle (g_KokyakuCode, g_SyaryoID, ...) as they are.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 
 class QObject;
 class QWidget;
@@ -38,11 +46,44 @@ struct RecordChange {
     bool operator==(const RecordChange&) const = default;
 };
 
-// Tells every listener, in the order they began to listen.
+// The changes one command announced, in the order announced (each once).
+class RecordChanges {
+public:
+    RecordChanges() = default;
+    explicit RecordChanges(QList<RecordChange> changes) : m_all(std::move(changes)) {}
+
+    const QList<RecordChange>& all() const { return m_all; }
+    bool isEmpty() const { return m_all.isEmpty(); }
+    auto begin() const { return m_all.begin(); }
+    auto end() const { return m_all.end(); }
+
+    // Any change of a record of this kind (of these kinds).
+    bool any(RecordKind kind) const;
+    bool any(std::initializer_list<RecordKind> kinds) const;
+    // A change of this very record (key 0 names none).
+    bool names(RecordKind kind, qint64 key) const;
+    // The last change of this record, if any.
+    std::optional<RecordChange> last(RecordKind kind, qint64 key) const;
+    // A change of a record of this kind stored (now or before a move or delete) under this
+    // customer, or one whose customer is unknown (0), which may be.
+    bool touchesCustomer(RecordKind kind, qint32 customer) const;
+    // The keys of the records of this kind changed, each once.
+    QList<qint64> keys(RecordKind kind) const;
+
+private:
+    QList<RecordChange> m_all;
+};
+
+// Gathers a change for the listeners; they hear it, with the others of the same command, once
+// the event loop runs again.
 void announceChange(const RecordChange& change);
 
-// Calls heard for each change announced from now on, for as long as listener lives.
-void listenToChanges(QObject* listener, std::function<void(const RecordChange&)> heard);
+// Calls heard with the changes announced from now on, gathered per command, for as long as
+// listener lives. A listener hears only what was announced after it began listening.
+void listenToChanges(QObject* listener, std::function<void(const RecordChanges&)> heard);
+
+// The changes gathered so far heard now, rather than at the next turn of the event loop.
+void deliverAnnouncedChanges();
 
 // What a window says of a record that is no longer stored: "顧客コード 1 は削除されています。",
 // "車両ID 11 は削除されています。", "契約ID 5 ...", "伝票番号 101 ...".

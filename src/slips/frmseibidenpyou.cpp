@@ -163,11 +163,14 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
     buildWindow();
     // The slip's customer and vehicle as other windows store them now. (A customer or vehicle
     // deleted stays on the slip: storing it is refused.)
-    listenToChanges(this, [this](const RecordChange& c) {
-        if (!m_loaded || c.what == RecordChange::Deleted) return;
-        if (c.kind == RecordKind::Customer && c.key == m_customerShown && m_customerShown != 0) showStoredNow();
-        else if (c.kind == RecordKind::Vehicle && c.key == wholeNumberOf(SyaryoCode->text()) && c.key != 0) showStoredNow();
-        else if (c.kind == RecordKind::Slip && c.key == slipNumberOf(Cmb_Denban->text()).value_or(0)) showStoredCosts();
+    listenToChanges(this, [this](const RecordChanges& changes) {
+        if (!m_loaded) return;
+        const auto stored = [&](RecordKind kind, qint64 key) {
+            const auto c = changes.last(kind, key);
+            return c && c->what != RecordChange::Deleted;
+        };
+        if (stored(RecordKind::Customer, m_customerShown) || stored(RecordKind::Vehicle, wholeNumberOf(SyaryoCode->text()))) showStoredNow();
+        if (stored(RecordKind::Slip, slipNumberOf(Cmb_Denban->text()).value_or(0))) showStoredCosts();
     });
 }
 

@@ -203,11 +203,12 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     // The customer's slips and payments (with their cars' plates) as other windows store them now,
     // while a ledger is shown; the customer's name likewise. The ledger is read again, the work
     // table the prints use is left to the prints.
-    tavro::listenToChanges(this, [this](const tavro::RecordChange& c) {
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
         if (Code->text().isEmpty() || !PrnBtn->isEnabled()) return;
-        if (c.kind == tavro::RecordKind::Customer && c.what == tavro::RecordChange::Stored && c.key == Code->text().toInt())
-            if (const QString name = storedName(c.key); !name.isNull()) Kokyaku->setText(name);
-        if (c.kind != tavro::RecordKind::Customer && c.kind != tavro::RecordKind::Contract) rebuild(false);
+        const qint32 code = Code->text().toInt();
+        if (const auto c = changes.last(tavro::RecordKind::Customer, code); c && c->what == tavro::RecordChange::Stored)
+            if (const QString name = storedName(code); !name.isNull()) Kokyaku->setText(name);
+        if (changes.any({tavro::RecordKind::Vehicle, tavro::RecordKind::Slip, tavro::RecordKind::Payment})) rebuild(false);
     });
 
     if (m_kind == LedgerKind::AllSlips) {

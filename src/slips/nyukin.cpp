@@ -197,9 +197,9 @@ Nyukin::Nyukin() {
     readCustomers();
     // What other windows store or delete: the customers offered as stored now, the balance of the
     // customer chosen with its slips as stored now.
-    tavro::listenToChanges(this, [this](const tavro::RecordChange& c) {
-        if (c.kind == tavro::RecordKind::Customer) rereadCustomers();
-        else if (c.kind == tavro::RecordKind::Slip && m_customer > 0) rereadBilled();
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        if (changes.any(tavro::RecordKind::Customer)) rereadCustomers();
+        if (changes.any(tavro::RecordKind::Slip) && m_customer > 0) rereadBilled();
     });
     // A customer handed that another window deleted is not opened.
     if (g_KokyakuActive == 1 && tavro::customers::saysDeleted(g_KokyakuCode, this)) {

@@ -159,7 +159,9 @@ public:
         // A slip printed is printed: no preview waits for the clerk.
         tavro::slips::setSlipPrinter([](const QString&, qint64, QWidget*) { return tavro::slips::SlipPrintResult{true, false, {}}; });
         m_listener = std::make_unique<QObject>();
-        tavro::listenToChanges(m_listener.get(), [this](const RecordChange& c) { m_heard.push_back(c); });
+        tavro::listenToChanges(m_listener.get(), [this](const tavro::RecordChanges& changes) {
+            for (const RecordChange& c : changes) m_heard.push_back(c);
+        });
     }
     void TearDown() override {
         tavro::slips::setSlipPrinter({});
@@ -230,6 +232,7 @@ public:
     }
     void clearLog() {
         g_DB->execute(u("DELETE FROM temp.書込"));
+        tavro::deliverAnnouncedChanges();
         m_heard.clear();
     }
 
@@ -265,6 +268,7 @@ public:
     // Every write logged was announced to the windows (rows deleted and stored again under one
     // key, as payments are replaced, are that key stored).
     void expectAnnounced(const std::vector<Write>& logged, const std::string& by) {
+        tavro::deliverAnnouncedChanges();
         for (const Write& w : logged) {
             const bool replaced = w.deleted && std::any_of(logged.begin(), logged.end(), [&](const Write& o) {
                 return !o.deleted && o.kind == w.kind && o.key == w.key;

@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/fieldrange.h"
 #include "common/kanareading.h"
+#include "common/readingcapture.h"
 #include "common/vbvalue.h"
 #include "customers/frmkokyaku.h"
 #include "customers/kokyaku.h"
@@ -82,9 +83,11 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
     KokyakuCode = number("KokyakuCode", 9, tavro::BoxKind::Code);
     KokyakuName = line("KokyakuName");
     Kana = line("Kana");
-    // A reading typed in hiragana is stored in half-width katakana, as the customer editor
-    // stores it: the customer list's kana filters find it.
-    tavro::keepReadingWidth(Kana);
+    // The name's reading is captured as it is typed through the input method, as every box that
+    // takes a customer's name captures it; a reading typed in hiragana is stored in half-width
+    // katakana, as the customer editor stores it: the customer list's kana filters find it.
+    m_reading = new tavro::ReadingCapture(KokyakuName, Kana, this);
+    tavro::keepReadingWidth(Kana, [this] { m_reading->rederive(); });
     Mail = line("Mail");
     Add1 = line("Add1");
     Add2 = line("Add2");
@@ -162,7 +165,11 @@ Kokyaku::Kokyaku(QWidget* parent) : QDialog(parent) {
         KokyakuName->setFocus(Qt::TabFocusReason);
         return false;
     };
-    for (QWidget* w : {KokyakuCode, Sime, ZanKin}) w->installEventFilter(this);
+    for (QWidget* w : {KokyakuCode, Sime, ZanKin, Tel, Fax}) w->installEventFilter(this);
+    // A telephone number typed is laid out when its box is left, as the customer editor lays it
+    // out; a stored one only passed through keeps its form.
+    m_phones = new tavro::ChangeWatch(this);
+    for (QWidget* w : {Tel, Fax}) m_phones->watch(w);
     // The name, reading and postal code take the caret after their text when entered by the keyboard.
     for (QLineEdit* box : {KokyakuName, Kana, Mail}) tavro::caretToEndOnFocus(box);
 
@@ -194,8 +201,10 @@ void Kokyaku::ps_ClearData() {
     Sdate->setValue(0);
     Edate->setValue(0);
     setNumber(ZanKin, 0);
-    for (QLineEdit* e : {KokyakuName, Kana, Mail, Add1, Add2, Tel, Fax}) e->clear();
+    for (QLineEdit* e : {Kana, Mail, Add1, Add2, Tel, Fax}) e->clear();
+    m_reading->setName(QString());
     m_mail = {};
+    m_phones->settle();
     SimeMei->clear();
 }
 
@@ -219,8 +228,9 @@ void Kokyaku::ps_KokyakuGet() {
         if (rs.eof()) return;
         auto text = [&](const char* column) { return rs[u(column)].toString(); };  // Null: ""
         auto whole = [&](const char* column) { return rs[u(column)].toLongLong(); };  // Null: 0
-        KokyakuName->setText(text("顧客名"));
+        // A stored name is shown, not typed: its stored reading becomes the reading of its characters.
         Kana->setText(text("カナ呼び名"));
+        m_reading->setName(text("顧客名"));
         Mail->setText(text("郵便番号"));
         m_mail = {Mail->text(), Mail->text()};
         Add1->setText(text("住所1"));
@@ -232,6 +242,7 @@ void Kokyaku::ps_KokyakuGet() {
         Edate->setValue(static_cast<qint32>(whole("請求終了日")));
         setNumber(ZanKin, whole("請求残高"));
         SimeMei->setText(closingDayName(static_cast<int>(whole("締め日"))));
+        m_phones->settle();
     } catch (const DbError& e) {
         tavro::MsgBox(u("顧客データを読み込めません。\r\n") + e.description(), tavro::vbOKOnly | tavro::vbExclamation);
     }
@@ -277,11 +288,19 @@ bool Kokyaku::eventFilter(QObject* watched, QEvent* event) {
             ps_KokyakuGet();
         } else if (watched == Sime && left) {
             Sime_LostFocus();
+        } else if ((watched == Tel || watched == Fax) && left) {
+            layOutPhone(static_cast<QLineEdit*>(watched));
         } else if (watched == ZanKin && reason == Qt::TabFocusReason) {
             QMetaObject::invokeMethod(KokyakuName, [this] { KokyakuName->setFocus(Qt::TabFocusReason); }, Qt::QueuedConnection);
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void Kokyaku::layOutPhone(QLineEdit* phone) {
+    if (!m_phones->changed(phone)) return;
+    if (!phone->text().trimmed().isEmpty()) phone->setText(tavro::formatPhone(phone->text().trimmed(), tavro::PhoneKind::Home));
+    m_phones->settle(phone);
 }
 
 bool Kokyaku::save() {
@@ -297,6 +316,7 @@ bool Kokyaku::save() {
         return false;
     }
     Kana->setText(tavro::toReadingWidth(Kana->text()));  // also when the box was not left yet
+    for (QLineEdit* phone : {Tel, Fax}) layOutPhone(phone);  // also a number whose box was not left yet
     // A postal code typed is stored whole or empty; a part of one is refused by name below.
     const std::optional<QString> mail = m_mail.typed(Mail->text());
     if (mail) {
@@ -334,7 +354,10 @@ bool Kokyaku::save() {
                 rs.setValue(u(column), box->text().isEmpty() ? QVariant() : QVariant(box->text()));
             };
             text("顧客名", KokyakuName);
-            text("カナ呼び名", Kana);
+            // The reading as the customer editor stores it: the blanks the capture shows for
+            // characters typed without a reading are no reading.
+            const QString reading = Kana->text().trimmed();
+            rs.setValue(u("カナ呼び名"), reading.isEmpty() ? QVariant() : QVariant(reading));
             rs.setValue(u("郵便番号"), mail->isEmpty() ? QVariant() : QVariant(*mail));
             text("住所1", Add1);
             text("住所2", Add2);

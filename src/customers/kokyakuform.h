@@ -4,8 +4,9 @@
 // opening balance). Opened modally (by name "Kokyaku" through the window registry); each showing
 // loads it afresh.
 //
-// "登録" writes these columns into the customer's row (added when missing); the row's other
-// columns keep their data. After every reset the code box holds the next free code, which is
+// The name's reading is captured as it is typed through the input method, and a telephone number
+// laid out when its box is left, as the customer editor does. "登録" writes these columns into the
+// customer's row (added when missing); the row's other columns keep their data. After every reset the code box holds the next free code, which is
 // also g_KokyakuCode.
 #include "shell/postalcode.h"
 
@@ -17,8 +18,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace tavro {
+class ChangeWatch;
 class EraDateBox;
 class KeyChain;
+class ReadingCapture;
 }  // namespace tavro
 
 class Kokyaku : public QDialog {
@@ -69,9 +72,14 @@ protected:
 
 private:
     void Sime_LostFocus();
+    // A telephone number typed, laid out as the customer editor lays it out (a stored one only
+    // passed through keeps its form).
+    void layOutPhone(QLineEdit* phone);
     bool save();
 
     tavro::KeyChain* m_chain = nullptr;
+    tavro::ReadingCapture* m_reading = nullptr;  // the name's reading, captured as the name is typed
+    tavro::ChangeWatch* m_phones = nullptr;      // the telephone boxes as last shown or laid out
     qint32 m_thisMonth = 0;  // yyyymm00
     tavro::postal::ShownCode m_mail;  // the customer's stored postal code and the box as shown
 };

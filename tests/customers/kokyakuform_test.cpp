@@ -7,6 +7,7 @@
 #include "customers/kokyakuwindow.h"
 #include "platform/clock.h"
 #include "shell/windowregistry.h"
+#include "support/imereplay.h"
 #include "support/typing.h"
 
 #include <QLabel>
@@ -73,7 +74,13 @@ TEST_F(SmallCustomerForm, SavingOverAStoredCustomerKeepsItsOtherColumns) {
     EXPECT_EQ(w->KokyakuName->cursorPosition(), 4);  // after the text
     EXPECT_EQ(w->Add2->text(), u("ﾊｲﾂ101"));
     EXPECT_EQ(w->Sdate->value(), 20260101);
-    enter(w->KokyakuName, u("山田一郎"));
+    // The name typed anew through the input method: its reading follows it.
+    w->KokyakuName->setFocus();
+    w->KokyakuName->selectAll();
+    QTest::keyClick(w->KokyakuName, Qt::Key_Backspace);
+    tavro::test::compose(w->KokyakuName, {u("や"), u("やま"), u("やまだ"), u("やまだい"), u("やまだいち"), u("やまだいちろ"),
+                                          u("やまだいちろう")}, u("山田一郎"));
+    QTest::keyClick(w->KokyakuName, Qt::Key_Return);
     enter(w->Add2, QString());
     enter(w->ZanKin, u("15000"));
     EXPECT_TRUE(w->KokyakuName->hasFocus());  // the balance goes round to the name
@@ -84,7 +91,7 @@ TEST_F(SmallCustomerForm, SavingOverAStoredCustomerKeepsItsOtherColumns) {
     const QStringList kOwn{u("顧客名"), u("カナ呼び名"), u("郵便番号"), u("住所1"), u("住所2"), u("電話番号"),
                            u("FAX番号"), u("締め日"), u("請求開始日"), u("請求終了日"), u("請求残高")};
     EXPECT_EQ(after[u("請求開始日")].toInt(), 20260101);
-    EXPECT_EQ(after[u("カナ呼び名")].toString(), u("ﾔﾏﾀﾞﾀﾛｳ"));
+    EXPECT_EQ(after[u("カナ呼び名")].toString(), u("ﾔﾏﾀﾞｲﾁﾛｳ"));
     EXPECT_EQ(after[u("顧客名")].toString(), u("山田一郎"));
     EXPECT_TRUE(after[u("住所2")].isNull());
     EXPECT_EQ(after[u("請求残高")].toInt(), 15000);
@@ -163,6 +170,27 @@ TEST_F(SmallCustomerForm, AReadingAndAPostalCodeAreStoredInTheirKeptForms) {
         EXPECT_EQ(row(code++)[u(c.column)].toString(), u(c.focusedKept));
     }
     EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
+// A new customer typed as a clerk types it, with a real input method (recorded in this form): the
+// name converted and confirmed by Enter, a click on 電話番号, ten digits, a click on 登録. The
+// reading of the name is stored with it, in the width the customer list's kana rows search, and
+// the telephone number laid out as the customer editor lays it out.
+TEST_F(SmallCustomerForm, ANewCustomerKeepsTheReadingOfItsNameAndItsTelephoneLaidOut) {
+    Kokyaku* w = open();
+    w->KokyakuCode->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(codeShown(), 11);
+    tavro::test::replayTyping(tavro::test::typedSteps(u("customer-typed-with-telephone.jsonl")), [&](const QString& name) {
+        QWidget* clicked = w->findChild<QWidget*>(name);
+        ASSERT_TRUE(clicked) << name.toStdString();
+        tavro::test::clickThroughWindow(clicked);
+    });
+    const QVariantMap r = row(11);
+    EXPECT_EQ(r[u("顧客名")].toString(), u("高橋次郎"));
+    EXPECT_EQ(r[u("カナ呼び名")].toString(), u("ﾀｶﾊｼｼﾞﾛｳ"));
+    EXPECT_EQ(r[u("電話番号")].toString(), u("031-234-5678"));  // ten digits, as the customer editor lays them out
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
 }
 
 TEST_F(SmallCustomerForm, ClosingDaysGiveNamesAndBillingDates) {

@@ -66,6 +66,7 @@ struct TypedStep {
     QString name;             // the key typed ("t", "space", "Tab")
     int key = 0;              // as a key event
     QString text;
+    Qt::KeyboardModifiers modifiers;  // held with the key (Ctrl+A)
     std::vector<QJsonObject> answer;  // the input method's events and the keys it passed on
     // Of a click: how many of the answer's events reached the program before the click did (the
     // input method committed as the pointer left for another program, before the window heard of it).
@@ -90,12 +91,16 @@ inline std::vector<TypedStep> typedSteps(const QString& file) {
     for (const QJsonObject& o : recordedLines(file)) {
         const QString event = o["event"].toString();
         if (event == "click") {
-            steps.push_back({o["cell"].toString(), {}, 0, {}, {}});
+            steps.push_back({o["cell"].toString(), {}, 0, {}, {}, {}});
         } else if (event == "typed") {
-            steps.push_back({{}, o["name"].toString(), o["key"].toInt(), o["text"].toString(), {}});
+            steps.push_back({{}, o["name"].toString(), o["key"].toInt(), o["text"].toString(),
+                             Qt::KeyboardModifiers(o["modifiers"].toInt()), {}});
         } else if (steps.empty()) {
             continue;
         } else if (event == "im" || event == "key") {
+            // An event sent within the press comes from the press reaching the program (the
+            // window has it before any widget does): the press has been heard.
+            if (o["within"].toString() == "press") heard = true;
             steps.back().answer.push_back(o);
             if (!steps.back().click.isEmpty() && !heard) steps.back().before = steps.back().answer.size();
         } else {
@@ -162,7 +167,8 @@ inline void sendAnswer(const QJsonObject& o, const PluginComposition& plugin) {
             sendRecordedIm(focus, o);
         }
     } else if (QWidget* w = QApplication::focusWidget()) {
-        QTest::sendKeyEvent(QTest::Press, w, Qt::Key(o["key"].toInt()), o["text"].toString(), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Press, w, Qt::Key(o["key"].toInt()), o["text"].toString(),
+                            Qt::KeyboardModifiers(o["modifiers"].toInt()));
     }
     QCoreApplication::processEvents();
 }
@@ -185,9 +191,9 @@ inline void typeKeys(const std::vector<TypedStep>& keys) {
                 ADD_FAILURE() << "no focus for the key " << k.name.toStdString();
                 continue;
             }
-            QTest::sendKeyEvent(QTest::Press, w, Qt::Key(k.key), k.text, Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key(k.key), k.text, k.modifiers);
             if (QWidget* now = QApplication::focusWidget())
-                QTest::sendKeyEvent(QTest::Release, now, Qt::Key(k.key), k.text, Qt::NoModifier);
+                QTest::sendKeyEvent(QTest::Release, now, Qt::Key(k.key), k.text, k.modifiers);
             QCoreApplication::processEvents();  // as the event loop runs between two keys
             continue;
         }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QTableView>
@@ -21,6 +22,7 @@ public:
     PlaceKeeper(QAbstractItemView* view, std::function<void(const QModelIndex&)> highlight)
         : QObject(view), m_view(view), m_highlight(std::move(highlight)) {
         view->viewport()->installEventFilter(this);
+        view->installEventFilter(this);
         // A press on a caption would select its column and make its top cell current.
         if (auto* table = qobject_cast<QTableView*>(view)) {
             disconnect(table->horizontalHeader(), &QHeaderView::sectionPressed, table, nullptr);
@@ -30,6 +32,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_view) return event->type() == QEvent::KeyPress && key(static_cast<QKeyEvent*>(event));
         if (watched != m_view->viewport()) return false;
         switch (event->type()) {
         case QEvent::MouseButtonPress:
@@ -49,6 +52,7 @@ private:
     bool press(QMouseEvent* event) {
         m_leftPressed = m_pressedOnCell = false;
         m_reached = QPersistentModelIndex();
+        m_keyReached = QPersistentModelIndex();
         if (event->button() != Qt::LeftButton) return false;
         m_leftPressed = true;
         const QModelIndex at = m_view->indexAt(event->position().toPoint());
@@ -67,6 +71,47 @@ private:
         }
         extendTo(at);
         return true;
+    }
+
+    // Shift with an arrow: the far end of the block moves one cell that way, as a Shift+click on
+    // that cell would reach it; the current cell stays. Any other key starts from the current cell
+    // again.
+    bool key(QKeyEvent* event) {
+        const int k = event->key();
+        const bool arrow = k == Qt::Key_Up || k == Qt::Key_Down || k == Qt::Key_Left || k == Qt::Key_Right;
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (!arrow || mods != Qt::ShiftModifier) {
+            if (k != Qt::Key_Shift) m_keyReached = QPersistentModelIndex();
+            return false;
+        }
+        if (!hasPlace()) return false;  // no place yet: the key moves as it always does
+        const QModelIndex current = m_view->currentIndex();
+        const QModelIndex from = m_keyReached.isValid() && m_keyReached.model() == current.model() ? QModelIndex(m_keyReached) : current;
+        const int dr = k == Qt::Key_Down ? 1 : k == Qt::Key_Up ? -1 : 0;
+        const int dc = k == Qt::Key_Right ? 1 : k == Qt::Key_Left ? -1 : 0;
+        const QModelIndex to = nextCell(from, dr, dc);
+        if (to.isValid()) {
+            m_keyReached = to;
+            extendTo(to);
+            m_view->scrollTo(to);
+        }
+        return true;
+    }
+
+    // The next cell the clerk can be in from a cell, one step that way: hidden rows and columns
+    // passed over, none beyond the table or on a caption or a row's number.
+    QModelIndex nextCell(const QModelIndex& from, int dr, int dc) const {
+        const QAbstractItemModel* model = from.model();
+        const auto* table = qobject_cast<const QTableView*>(m_view);
+        int r = from.row(), c = from.column();
+        for (;;) {
+            r += dr;
+            c += dc;
+            if (r < 0 || c < 0 || r >= model->rowCount(from.parent()) || c >= model->columnCount(from.parent())) return {};
+            if (table && ((dr && table->isRowHidden(r)) || (dc && table->isColumnHidden(c)))) continue;
+            const QModelIndex at = model->index(r, c, from.parent());
+            return at.flags() & Qt::ItemIsSelectable ? at : QModelIndex();
+        }
     }
 
     bool drag(QMouseEvent* event) {
@@ -119,6 +164,7 @@ private:
     bool m_leftPressed = false;
     bool m_pressedOnCell = false;
     QPersistentModelIndex m_reached;
+    QPersistentModelIndex m_keyReached;  // where Shift and the arrows took the block's far end
 };
 
 }  // namespace

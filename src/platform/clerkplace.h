@@ -1,8 +1,9 @@
 #pragma once
 // The clerk's place in a table is its current cell: the cell a key or an input method's text goes
-// into, and the row a row command acts on. Highlighting cells never moves it. A Shift+click or a
-// drag highlights the block from the current cell (the anchor, as a spreadsheet keeps it) to the
-// cell reached and leaves the current cell where it was; a press on a column caption highlights
+// into, and the row a row command acts on. Highlighting cells never moves it. A Shift+click, a
+// drag or Shift with the arrow keys highlights the block from the current cell (the anchor, as a
+// spreadsheet keeps it) to the cell reached and leaves the current cell where it was (each arrow
+// moves the block's far end one cell); a press on a column caption highlights
 // nothing and moves nothing; the view's select-all (Ctrl+A) never moved it. A plain press on a
 // cell, with either button, and the arrow keys move it onto the cell reached; with no place yet
 // (no current cell, or one on a caption or a row's number), a Shift+click chooses the cell as a

@@ -3,8 +3,9 @@
 // a sort, Tab into the list, a click on every caption, the list filled again, a round trip
 // through the window's editor, a press below the last row, Shift+click on another row,
 // Shift+Down, Ctrl+A), once without and once after a click on a row: then the highlighted row
-// is the chosen one (the clicked one, the one the window chose itself, the one Shift+Down moved
-// the choice to, or none; a Shift+click and Ctrl+A leave the choice where it was), and each
+// is the chosen one (the clicked one, the one the window chose itself, or none; a Shift+click,
+// Shift+Down and Ctrl+A leave the choice where it was, Shift+Down with none chosen choosing the
+// first row as Down does), and each
 // command acts on that row, or says that none is chosen. A grid whose row commands take a block
 // of rows shows the block, and its one-row commands take the current row of it.
 //
@@ -736,7 +737,9 @@ TEST_F(ChosenRow, CommandsActOnTheHighlightedRowOrSayNoneIsChosen) {
                         break;
                     }
                     case Step::ShiftDown:
-                        chosen = g->textMatrix(rowBelow(*g, chosen.isEmpty() ? -1 : rowWith(*g, lw.keyCol, chosen)), lw.keyCol);
+                        // It highlights from the row chosen and leaves the choice there, as a
+                        // Shift+click does; with none chosen, it chooses the first row, as Down does.
+                        if (chosen.isEmpty()) chosen = g->textMatrix(rowBelow(*g, -1), lw.keyCol);
                         g->setFocus(Qt::TabFocusReason);
                         QTest::keyClick(g, Qt::Key_Down, Qt::ShiftModifier);
                         break;

@@ -53,6 +53,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -905,9 +906,10 @@ TEST_F(GridTyping, AConversionLeftOpenStaysInItsCellHoweverTheClerkMovesOn) {
 namespace {
 
 // The ways a clerk highlights cells after putting the cursor in one.
-enum class Highlight { CtrlA, ShiftClick, Drag, Caption };
+enum class Highlight { CtrlA, ShiftClick, Drag, Caption, ShiftDown, ShiftUp };
 const char* highlightName(Highlight h) {
-    const char* names[] = {"Ctrl+A", "a Shift+click two rows down", "a drag two rows down", "a press on a column caption"};
+    const char* names[] = {"Ctrl+A", "a Shift+click two rows down", "a drag two rows down", "a press on a column caption",
+                           "Shift+Down twice", "Shift+Up"};
     return names[int(h)];
 }
 
@@ -920,6 +922,13 @@ QStringList linesOf(QAbstractItemView* v) {
         out << cells.join(u'|');
     }
     return out;
+}
+
+// The cells highlighted, in order.
+QModelIndexList sortedSelection(QAbstractItemView* v) {
+    QModelIndexList cells = v->selectionModel()->selectedIndexes();
+    std::sort(cells.begin(), cells.end());
+    return cells;
 }
 
 // A list shorter than rows gets empty rows: added to a grid as its window adds them, or by Down on
@@ -967,7 +976,8 @@ TEST_F(GridTyping, HighlightingLeavesTheClerksPlaceForWhatIsTypedNext) {
 
     for (const TypedColumn& g : grids) {
         found << g.window + u'/' + g.grid + u'/' + g.caption;
-        for (const Highlight way : {Highlight::CtrlA, Highlight::ShiftClick, Highlight::Drag, Highlight::Caption}) {
+        for (const Highlight way : {Highlight::CtrlA, Highlight::ShiftClick, Highlight::Drag, Highlight::Caption,
+                                    Highlight::ShiftDown, Highlight::ShiftUp}) {
             for (const bool inputMethod : {false, true}) {
                 if (inputMethod && g.holds != Holds::Text) continue;
                 SCOPED_TRACE((g.window + u'/' + g.grid + u'/' + g.caption + u(": ") + u(highlightName(way)) +
@@ -1008,6 +1018,18 @@ TEST_F(GridTyping, HighlightingLeavesTheClerksPlaceForWhatIsTypedNext) {
                     if (!h || !h->isVisible()) continue;  // no captions to press
                     const QPoint p(h->sectionViewportPosition(col) + h->sectionSize(col) / 2, h->height() / 2);
                     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, p);
+                    break;
+                }
+                case Highlight::ShiftDown:
+                case Highlight::ShiftUp: {
+                    // The keys highlight what a Shift+click on the cell they reach highlights.
+                    const bool down = way == Highlight::ShiftDown;
+                    for (int i = 0; i < (down ? 2 : 1); ++i) QTest::keyClick(v, down ? Qt::Key_Down : Qt::Key_Up, Qt::ShiftModifier);
+                    settle();
+                    const QModelIndexList byKeys = sortedSelection(v);
+                    QTest::mouseClick(v->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(down ? row + 2 : row - 1, col));
+                    settle();
+                    EXPECT_EQ(byKeys, sortedSelection(v)) << "the keys highlight another block than a Shift+click";
                     break;
                 }
                 }

@@ -501,13 +501,15 @@ TEST(Grid, FocusRefillsAndRemovalsChooseNoRow) {
          [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, at(g, 1, 1)); }, "1"},
         {"Ctrl+click on the chosen row", "3",
          [at](Grid& g, QLineEdit&) { QTest::mouseClick(g.viewport(), Qt::LeftButton, Qt::ControlModifier, at(g, 3, 1)); }, "3"},
-        {"Shift+Down", "3", [](Grid& g, QLineEdit&) { QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier); }, "4"},
+        // Shift with an arrow highlights as a Shift+click does: in a list of single choices the
+        // chosen row stays.
+        {"Shift+Down", "3", [](Grid& g, QLineEdit&) { QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier); }, "3"},
         {"Shift+Up twice", "3",
          [](Grid& g, QLineEdit&) {
              QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
              QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
          },
-         "1"},
+         "3"},
         {"Ctrl+A", "3", [](Grid& g, QLineEdit&) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "3"},
         {"Ctrl+A with none chosen", "",
          [](Grid& g, QLineEdit&) {
@@ -581,13 +583,25 @@ TEST(Grid, BlockGridsKeepTheBlockTheClerkHighlights) {
     auto shiftDown = [](Grid& g) { QTest::keyClick(&g, Qt::Key_Down, Qt::ShiftModifier); };
     auto at = [](Grid& g, int r, int c) { return g.visualRect(g.cellIndex(r, c)).center(); };
     const Case cases[] = {
-        {"Shift+Down", shiftDown, "4", {u("3"), u("4")}},
+        // Shift with an arrow highlights from the current row, which stays, as a Shift+click does.
+        {"Shift+Down", shiftDown, "3", {u("3"), u("4")}},
         {"Shift+Down, then a press below the last row",
          [shiftDown, below](Grid& g) {
              shiftDown(g);
              QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, below(g));
          },
-         "4", {u("3"), u("4")}},
+         "3", {u("3"), u("4")}},
+        {"Shift+Down twice, then Shift+Up", [shiftDown](Grid& g) {
+             shiftDown(g);
+             shiftDown(g);
+             QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
+         },
+         "3", {u("3"), u("4")}},
+        {"Shift+Up twice", [](Grid& g) {
+             QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
+             QTest::keyClick(&g, Qt::Key_Up, Qt::ShiftModifier);
+         },
+         "3", {u("1"), u("2"), u("3")}},
         {"Ctrl+A", [](Grid& g) { QTest::keyClick(&g, Qt::Key_A, Qt::ControlModifier); }, "3",
          {u("1"), u("2"), u("3"), u("4"), u("5")}},
         {"Ctrl+A, then a click on a highlighted row: that row alone",

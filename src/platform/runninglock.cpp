@@ -6,7 +6,6 @@
 #include <QSysInfo>
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -17,7 +16,39 @@ namespace tavro {
 
 namespace {
 
-QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+// Why a file could not be made, taken or removed, as the clerk reads it.
+QString systemText(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("書き込む権限がありません");
+    case EROFS: return QStringLiteral("読み取り専用のドライブです");
+    case EISDIR: return QStringLiteral("同じ名前のフォルダーがあります");
+    case ENOTDIR: return QStringLiteral("途中にフォルダーでないものがあります");
+    case ELOOP: return QStringLiteral("リンクになっています");
+    case ENOENT: return QStringLiteral("フォルダーが見つかりません");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("ディスクの空きがありません");
+    case ENAMETOOLONG: return QStringLiteral("名前が長すぎます");
+    case EBUSY:
+    case ETXTBSY: return QStringLiteral("ほかのプログラムが使用中です");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("開いているファイルが多すぎます");
+    case EIO: return QStringLiteral("ディスクの読み書きに失敗しました");
+    default: return QStringLiteral("システムのエラー %1").arg(error);
+    }
+}
+
+// Locks the folder itself for as long as the copy runs: a lock file removed by hand while a
+// copy runs leaves the folder locked. -1 when the folder cannot be opened to be locked (the
+// file's lock then stands alone); -2 when a copy that runs holds it.
+int lockFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? -2 : -1;
+}
 
 // Whether the open file is the one the path names now (the path is not followed when a link).
 bool isFileAt(int fd, const QByteArray& path) {
@@ -45,6 +76,7 @@ bool heldByAnother(const QByteArray& path, bool* readable) {
 RunningCopyLock::RunningCopyLock(const QString& path) : m_path(path) { take(); }
 
 RunningCopyLock::~RunningCopyLock() {
+    if (m_folderFd >= 0) ::close(m_folderFd);
     if (m_fd < 0) return;
     // Removed while still held, and only when it is still this lock's file.
     const QByteArray path = QFile::encodeName(m_path);
@@ -109,6 +141,15 @@ void RunningCopyLock::take() {
             m_state = State::FolderReadOnly;
             return;
         }
+        // The file may have been removed by hand under a copy that runs: the folder's lock tells.
+        const int folderFd = lockFolder(QFileInfo(m_path).absolutePath());
+        if (folderFd == -2) {
+            ::unlink(path.constData());  // held by this process: no other copy relies on it
+            ::close(fd);
+            m_state = State::HeldByRunning;
+            return;
+        }
+        m_folderFd = folderFd;
         // What the file says is for people: a write that fails leaves the lock as held.
         const QByteArray says = QByteArray::number(qint64(::getpid())) + '\n' +
                                 QCoreApplication::applicationName().toUtf8() + '\n' +

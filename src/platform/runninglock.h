@@ -6,6 +6,9 @@
 // NUL bytes, text, another PC's lock in a folder restored from it. Such a file is taken over
 // (or removed and made afresh when it cannot be written), never counted as a copy that runs.
 //
+// The copy that runs also locks the folder itself, which nobody removes by hand: a lock file
+// deleted while a copy runs does not let a second copy start beside it.
+//
 // What the file says (process, program, host) is for people looking at the folder; it decides
 // nothing.
 #include <QString>
@@ -31,7 +34,7 @@ public:
     State state() const { return m_state; }
     bool taken() const { return m_state == State::Taken; }
     QString path() const { return m_path; }
-    // Why the lock is FolderReadOnly or Unusable, in the system's words.
+    // Why the lock is FolderReadOnly or Unusable, in words the clerk reads.
     QString reason() const { return m_reason; }
 
 private:
@@ -41,6 +44,7 @@ private:
     State m_state = State::Unusable;
     QString m_reason;
     int m_fd = -1;
+    int m_folderFd = -1;  // the folder's lock, held with the file's
 };
 
 }  // namespace tavro

@@ -137,6 +137,24 @@ TEST_F(StartLock, ALockNoCopyHoldsIsTakenWhateverItHolds) {
     }
 }
 
+// The lock file removed by hand while a copy runs: a second copy still ends without a word, and the
+// one that runs goes on.
+TEST_F(StartLock, ALockFileRemovedByHandStillKeepsASecondCopyOut) {
+    auto first = startCopy(folder->path());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return runs(*first, lock()) || first->state() == QProcess::NotRunning; }, kCap));
+    ASSERT_TRUE(runs(*first, lock())) << "the start ended with " << first->exitCode();
+    ASSERT_TRUE(QFile::remove(lock()));
+    auto second = startCopy(folder->path());
+    ASSERT_TRUE(second->waitForFinished(kCap)) << "the second copy did not end";
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+    EXPECT_EQ(first->state(), QProcess::Running);
+    EXPECT_FALSE(QFile::exists(errLog())) << contents(errLog()).toStdString();
+    ::kill(pid_t(first->processId()), SIGTERM);
+    ASSERT_TRUE(ended(*first)) << "the copy that runs did not end";
+    EXPECT_EQ(first->exitCode(), 0);
+}
+
 // Two copies started at once over a left-over lock: one runs, the other ends without a word.
 TEST_F(StartLock, OfTwoStartsAtOnceOneRuns) {
     {

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -206,6 +207,10 @@ TEST_F(StartupTest, ALockThatCanBeNeitherTakenNorRemovedIsSaidNamingIt) {
     ASSERT_EQ(pf->msgBoxes().size(), 1);
     EXPECT_TRUE(pf->msgBoxes()[0].prompt.contains(QDir::toNativeSeparators(pf->file("Tavro.lock"))))
         << pf->msgBoxes()[0].prompt.toStdString();
+    // The reason in words the clerk reads, not the system's English.
+    const QString reason = pf->msgBoxes()[0].prompt.section(QStringLiteral("\r\n"), -1);
+    EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << reason.toStdString();
+    EXPECT_TRUE(reason.contains(QStringLiteral("フォルダー"))) << reason.toStdString();
     EXPECT_EQ(errLog().size(), 1);
     EXPECT_TRUE(QFileInfo(pf->file("Tavro.lock/kept")).isDir());
 }

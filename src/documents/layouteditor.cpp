@@ -490,7 +490,12 @@ QList<QStringList> LayoutEditor::itemRows(const Grid& items) {
 }
 
 bool LayoutEditor::itemNumbersFitOrSay(const Grid& items) {
-    return numbersFitOrSay(numberCellsRefused(itemRows(items), rowCells(items, 0)), this);
+    QList<QStringList> rows = itemRows(items);
+    // The first generation keeps no direction: its column is neither stored nor checked.
+    if (m_doc.generation == Generation::First)
+        for (QStringList& r : rows)
+            if (r.size() > 9) r[9].clear();
+    return numbersFitOrSay(numberCellsRefused(rows, rowCells(items, 0)), this);
 }
 
 QStringList LayoutEditor::rowCells(const Grid& grid, int row) {
@@ -652,6 +657,8 @@ void LayoutEditor::cmdRead_Click() {
 }
 
 void LayoutEditor::cmdSave_Click() {
+    // What cannot be stored is refused before the overwrite is asked.
+    if (!itemNumbersFitOrSay(*vsFGrid)) return;
     if (MsgBox(QStringLiteral("現在の書式設定を上書き保存します。") + lineBreak() + QStringLiteral("よろしいですか？"),
                vbOKCancel + vbQuestion, {}, this) != vbOK)
         return;

@@ -317,7 +317,8 @@ TEST_F(Editor, ADirectionThatIsNoWholeNumberIsRefusedByName) {
     w->vsFGrid->setTextMatrix(2, 9, u("1.5"));
     folder->answers({tavro::vbOK});
     w->cmdSave->click();
-    EXPECT_EQ(folder->prompts().last(), u("「1行目のArreng」「2行目のArreng」は整数で入力して下さい。"));
+    // Refused before the overwrite question is asked.
+    EXPECT_EQ(folder->prompts(), QStringList{u("「1行目のArreng」「2行目のArreng」は整数で入力して下さい。")});
     EXPECT_EQ(directions(), before);
 
     w->vsFGrid->setTextMatrix(1, 9, u("2"));
@@ -327,6 +328,25 @@ TEST_F(Editor, ADirectionThatIsNoWholeNumberIsRefusedByName) {
     w->cmdSave->click();
     EXPECT_EQ(folder->prompts().size(), 1);  // the overwrite question only
     EXPECT_EQ(directions(), (QStringList{u("2"), u("0")}));
+}
+
+// A layout of the first generation keeps no direction: whatever the tenth column holds is neither
+// checked nor stored, and the save goes on. Its place and size are checked as ever.
+TEST_F(Editor, TheFirstGenerationChecksNoDirection) {
+    LayoutDocument first = postcard();
+    first.generation = tavro::layout::Generation::First;
+    open(first);
+    w->vsFGrid->setTextMatrix(1, 9, u("0.4"));
+    folder->answers({tavro::vbOK});
+    w->cmdSave->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("現在の書式設定を上書き保存します。\r\nよろしいですか？")});
+    EXPECT_EQ(stored(1), (QStringList{u("10|一"), u("9|一の二"), u("20|二"), u("30|三")}));
+
+    folder->clearMsgBoxes();
+    w->vsFGrid->setTextMatrix(1, 1, u("1.2.3"));
+    folder->answers({tavro::vbOK});
+    w->cmdSave->click();
+    EXPECT_EQ(folder->prompts(), QStringList{u("「1行目の上」は数値で入力して下さい。")});
 }
 
 TEST_F(Editor, PreviewReportsAnItemThatCannotBeDrawn) {

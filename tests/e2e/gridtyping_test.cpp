@@ -95,13 +95,14 @@ struct TypedColumn {
     Holds holds;
 };
 
-// The layout editor's item grids are one piece in every layout window.
+// The layout editor's item grids are one piece in every layout window. The first generation's tenth
+// column (列9, without a caption) is neither stored nor checked: it holds what is typed.
 #define LAYOUT_ITEMS(grid)                                                                            \
     {"*", grid, "印刷", Holds::List}, {"*", grid, "上", Holds::Stored}, {"*", grid, "左", Holds::Stored}, \
         {"*", grid, "高さ", Holds::Stored}, {"*", grid, "幅", Holds::Stored}, {"*", grid, "文字", Holds::Text},  \
         {"*", grid, "コマンド", Holds::List}, {"*", grid, "データ項目", Holds::List}, {"*", grid, "列6", Holds::List},        \
         {"*", grid, "列7", Holds::List}, {"*", grid, "列8", Holds::Typed}, {"*", grid, "Arreng", Holds::Stored},              \
-        {"*", grid, "列9", Holds::Stored}
+        {"*", grid, "列9", Holds::Typed}
 
 const Row kRows[] = {
     // The slip editor's lines.

@@ -776,6 +776,21 @@ QString AmountBox::shown(const QString& text, bool typing) {
 }
 
 namespace {
+// Whether a text holds a separator that parts no thousands (read as typedGroupedNumber reads one).
+bool strayIn(const QString& text) {
+    const QString t = halfWidthNumber(text).trimmed();
+    return t.contains(u',') && !typedGroupedNumber(t).whole;
+}
+// Whether an edit of the clerk put a separator where none parts the thousands: what it inserted
+// holds a separator, and the text it made does not read as one number whole.
+bool typedStray(const QString& before, const QString& after) {
+    const QString b = halfWidthNumber(before), a = halfWidthNumber(after);
+    qsizetype head = 0;
+    while (head < b.size() && head < a.size() && b[head] == a[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < b.size() - head && tail < a.size() - head && b[b.size() - 1 - tail] == a[a.size() - 1 - tail]) ++tail;
+    return a.mid(head, a.size() - head - tail).contains(u',') && strayIn(after);
+}
 // The leading number of an amount box's text, commas read through.
 QString leadingAmountText(const QString& text) { return typedNumberText(halfWidthNumber(text).remove(u',')); }
 }  // namespace
@@ -814,8 +829,9 @@ bool AmountBox::event(QEvent* e) {
 }
 
 void AmountBox::focusOutEvent(QFocusEvent* e) {
-    // Left (not another window coming to the front): the amount in its form.
-    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason) {
+    // Left (not another window coming to the front): the amount in its form; a stray separator
+    // typed stays as typed.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason && !m_strayKept) {
         const QString s = shown(text());
         if (s != text()) setText(s);
     }
@@ -827,7 +843,11 @@ void AmountBox::reformat() {
     m_formatting = true;
     qint64 yen = 0;
     if (parseAmountYen(leadingAmountText(text()), yen)) {
-        layOutKeepingCursor(this, shown(text(), m_typing), QStringLiteral(",，"));
+        // A separator the clerk typed where none parts the thousands ("1,,2", "12,34", a pasted
+        // "1,5") makes no number: the text stays as typed, for the store to refuse by name, and is
+        // laid out again only once its separators part the thousands (or are gone).
+        m_strayKept = m_typing ? typedStray(m_accepted, text()) || (m_strayKept && strayIn(text())) : false;
+        if (!m_strayKept) layOutKeepingCursor(this, shown(text(), m_typing), QStringLiteral(",，"));
         m_accepted = text();
     } else {
         // Beyond the amount type: refused, the amount shown before stays.

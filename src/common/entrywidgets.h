@@ -166,7 +166,10 @@ private:
 // ---- amount box ----
 
 // An amount box: whatever reaches it (typing, pasting, setText of plain digits) is shown with
-// thousands separators, the cursor kept on its digit. While the clerk types, the digits stay as
+// thousands separators, the cursor kept on its digit. A separator the clerk types or pastes where
+// none parts the thousands ("1,,2", "12,34", "1,5") stays as typed, also when the box is left, so
+// that the store refuses the text by name; once the separators part the thousands again (or are
+// gone) the box lays the text out as ever. While the clerk types, the digits stay as
 // typed (a "0" left in front when the first digit is erased); leaving the box, or a text the
 // program sets, shows the amount in its form (0 as an empty box).
 class AmountBox : public QLineEdit {
@@ -196,6 +199,7 @@ private:
     void reformat();
     bool m_formatting = false;
     bool m_typing = false;  // the clerk's edit (a key, a paste, a drop) being handled
+    bool m_strayKept = false;  // a separator the clerk typed where none parts the thousands, kept as typed
     QString m_accepted;  // the last text that held an amount the type can hold
 };
 

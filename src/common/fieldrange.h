@@ -124,8 +124,20 @@ public:
     }
     template <std::integral T>
     void take(T& field, const TypedNumber& typed, const FieldRange& range, const QString& caption) {
-        if (!typed.whole) m_refused.notNumbers << caption;
-        else take(field, typed.value, range, caption);
+        const FieldRange held{std::max(range.min, FieldRange::of<T>().min), std::min(range.max, FieldRange::of<T>().max)};
+        if (!typed.whole) {
+            m_refused.notNumbers << caption;
+        } else if (typed.integer) {
+            // Digit for digit: a double would take a neighbour of a number beyond 2^53.
+            if (held.holds(*typed.integer)) field = T(*typed.integer);
+            else m_refused.refuse(double(*typed.integer), held, caption);
+        } else if (std::fabs(typed.value) < 0x1p53) {
+            take(field, typed.value, range, caption);
+        } else if (std::fabs(typed.value) < 0x1p63) {
+            m_refused.notWhole << caption;  // a fraction: whole numbers this large read exactly above
+        } else {
+            m_refused.outOfRange << caption;
+        }
     }
     // A number typed for a field of decimals.
     template <std::floating_point T>

@@ -265,6 +265,19 @@ double decimalValue(const QString& number) {
     return negative ? -v : v;
 }
 
+// The whole number of a decimal text exactly, when it is one (a fraction of zeros only) and fits
+// 64 bits: a double tells no two numbers apart beyond 2^53.
+std::optional<qint64> exactWhole(const QString& number) {
+    QString whole = number.section(u'.', 0, 0);
+    const QString fraction = number.section(u'.', 1);
+    if (std::any_of(fraction.begin(), fraction.end(), [](QChar c) { return c != u'0'; })) return std::nullopt;
+    if (whole.startsWith(u'+')) whole.remove(0, 1);
+    if (whole.isEmpty() || whole == u"-") return number.isEmpty() ? std::nullopt : std::optional<qint64>(0);
+    bool ok = false;
+    const qint64 v = whole.toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
 TypedNumber readTyped(const QString& typed) {
     TypedNumber n;
     QString t = typed;
@@ -273,6 +286,7 @@ TypedNumber readTyped(const QString& typed) {
     const QString number = leadingTypedNumber(t);
     n.value = decimalValue(number);
     n.whole = n.blank || (!number.isEmpty() && number.size() == t.size());
+    n.integer = n.blank ? std::optional<qint64>(0) : exactWhole(number);
     return n;
 }
 }  // namespace

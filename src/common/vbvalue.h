@@ -17,6 +17,8 @@
 #include <QVariant>
 #include <QtGlobal>
 
+#include <optional>
+
 namespace tavro {
 
 // Fixed-point amount with four decimal places (value × 10000 in an integer).
@@ -67,6 +69,9 @@ struct TypedNumber {
     // inside it) and for a text that starts with no number ("-", "abc"): such a text is refused,
     // never stored as the number it starts with.
     bool whole = true;
+    // The number as a whole number exactly, when it is one (its fraction, if any, all zeros) and
+    // 64 bits hold it (0 for a blank text): beyond 2^53 a double tells no two neighbours apart.
+    std::optional<qint64> integer = 0;
 };
 // Blanks before the number are skipped, and the full-width forms the input method types are
 // taken (normalizeNumberText); an exponent, a blank or a thousands separator ends the number

@@ -14,7 +14,9 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 
 using tavro::FieldNumbers;
@@ -164,6 +166,29 @@ TEST(FieldRange, TypedTextsByKindOfFieldAreStoredAsTypedOrRefused) {
         EXPECT_EQ(n.refused().outOfRange.size(), c.outcome == OutOfRange ? 1 : 0);
         EXPECT_EQ(n.refused().notWhole.size(), c.outcome == NotWhole ? 1 : 0);
         EXPECT_EQ(n.refused().negative.size(), c.outcome == Negative ? 1 : 0);
+    }
+}
+
+// A field of 64 bits holds whole numbers a double cannot tell apart (beyond 2^53): each is taken
+// digit for digit, never as a neighbour; a fraction beside such a number is none of them.
+TEST(FieldRange, A64BitFieldTakesTheNumberTypedDigitForDigit) {
+    const struct {
+        const char* typed;
+        std::optional<qint64> stored;  // nothing: refused
+    } cases[] = {
+        {"9007199254740993", 9007199254740993LL},       {"-9007199254740993", -9007199254740993LL},
+        {"9,007,199,254,740,995", 9007199254740995LL},  {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()}, {"9223372036854775808", std::nullopt},
+        {"9007199254740993.5", std::nullopt},          {"9007199254740993.0", 9007199254740993LL},
+        {"１２３４５６７８９０１２３４５６７", 12345678901234567LL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qint64 field = 77;
+        FieldNumbers n;
+        n.take(field, tavro::typedGroupedNumber(QString::fromUtf8(c.typed)), FieldRange::of<qint64>(), QStringLiteral("欄"));
+        EXPECT_EQ(field, c.stored.value_or(77));
+        EXPECT_EQ(n.refused().none(), c.stored.has_value());
     }
 }
 

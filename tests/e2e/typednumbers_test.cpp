@@ -554,6 +554,10 @@ void NumberBoxes::typeCase(const StoringWindow& w, const Kept& k, const QString&
         EXPECT_TRUE(shownText.startsWith(u'-')) << "the minus left out: shows " << shown.toStdString();
     if (const qsizetype point = typedText.indexOf(u'.'); point >= 0 && !shownText.contains(u'.'))
         EXPECT_LE(digitsOf(shown).size(), digitsOf(typedText.left(point)).size()) << "the point left out: shows " << shown.toStdString();
+    // A separator where none parts the thousands ("1,,2", ",5", "1,5") makes no number: the box
+    // keeps it as typed, for the store to refuse by name, never lays the digits out as another.
+    const bool stray = typedText.contains(u',') && !numberIn(text);
+    if (stray) EXPECT_TRUE(shownText.contains(u',')) << "the stray separator regrouped: shows " << shown.toStdString();
     folder->clearMsgBoxes();
     w.store(window);
     const QStringList said = folder->prompts();

@@ -275,6 +275,7 @@ public:
 
     int limit = 0;            // bytes; 0: none
     bool digitsOnly = false;  // a postal code part
+    QString cutSays;          // said when a key or a paste is cut to the limit ("" nothing)
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -290,8 +291,11 @@ protected:
         } else {
             watched->event(event);  // the box's own handling, now
         }
-        if (auto* amount = dynamic_cast<AmountBox*>(m_box)) fitAmount(amount, before);
-        else fit(before);
+        const bool cut = [&] {
+            if (auto* amount = dynamic_cast<AmountBox*>(m_box)) return fitAmount(amount, before);
+            return fit(before);
+        }();
+        if (cut && !cutSays.isEmpty()) MsgBox(cutSays, vbExclamation, {}, m_box);
         return true;
     }
 
@@ -351,33 +355,37 @@ private:
         return limit > 0 && bytes > limit && bytes > sjis::byteLength(before);
     }
 
-    void fit(const QString& before) {
+    // Whether what was typed was cut to the limit (a digits-only box dropping letters is no cut).
+    bool fit(const QString& before) {
         const QString after = m_box->text();
         const Edit e = editMade(before, after, m_box->cursorPosition());
         const QString kept = after.left(e.head) + after.right(e.tail);
         QString fitted = taken(e.inserted);
+        bool cut = false;
         if (tooLong(before, kept.left(e.head) + fitted + kept.right(e.tail))) {
+            cut = true;
             int room = limit - sjis::byteLength(kept);
-            QString cut;
+            QString fits;
             for (char32_t cp : fitted.toUcs4()) {
                 const QString ch = QString::fromUcs4(&cp, 1);
                 const int w = sjis::byteLength(ch);
                 if (w > room) break;
                 room -= w;
-                cut += ch;
+                fits += ch;
             }
-            fitted = cut;
+            fitted = fits;
         }
-        if (fitted == e.inserted) return;
+        if (fitted == e.inserted) return cut;
         m_box->setText(after.left(e.head) + fitted + after.right(e.tail));
         m_box->setCursorPosition(int(e.head + fitted.size()));
+        return cut;
     }
 
     // An amount box lays its text out as it goes (the separators move): the edit is found in the
     // text without separators, and as much of what was typed is kept as fits once laid out, the
     // cursor after it.
-    void fitAmount(AmountBox* box, const QString& before) {
-        if (!tooLong(before, box->text())) return;
+    bool fitAmount(AmountBox* box, const QString& before) {
+        if (!tooLong(before, box->text())) return false;
         const auto bare = [](const QString& t) { return QString(t).remove(u','); };
         const auto bareAt = [&](const QString& t, int at) { return int(bare(t.left(at)).size()); };
         const QString was = bare(before);
@@ -395,6 +403,7 @@ private:
         while (at < laid.size() && digits > 0)
             if (laid[at++] != u',') --digits;
         box->setCursorPosition(int(at));
+        return true;
     }
 
     QLineEdit* m_box;
@@ -403,12 +412,14 @@ private:
 
 }  // namespace
 
-void limitBytes(QLineEdit* box, int maxBytes) {
+void limitBytes(QLineEdit* box, int maxBytes, const QString& cutSays) {
     if (!box) return;
     // The box's own limit counts characters and cuts setText: it is never used.
     box->setMaxLength(32767);
     box->setProperty(kLimitProperty, std::max(0, maxBytes));
-    ByteLimiter::of(box)->limit = std::max(0, maxBytes);
+    ByteLimiter* limiter = ByteLimiter::of(box);
+    limiter->limit = std::max(0, maxBytes);
+    limiter->cutSays = cutSays;
 }
 
 int byteLimit(const QLineEdit* box) { return box ? box->property(kLimitProperty).toInt() : 0; }
@@ -690,6 +701,32 @@ void EraDateBox::mousePressEvent(QMouseEvent* e) {
     }
     setCursorPosition(known ? samePlace(from, at, to) : cursorAfterLayout(m_clickedForm, at, typedForm));
     m_clickedForm.clear();
+}
+
+QString EraDateBox::typingForm(qint32 v) const { return m_format.isEmpty() ? leftText(v) : display(v); }
+
+void EraDateBox::keyPressEvent(QKeyEvent* e) {
+    const int key = e->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        // Enter takes the date as leaving the box does: a text that is no date is refused aloud,
+        // and Enter goes no further (no search, no store of the date kept).
+        QString problem;
+        const qint32 typed = parse(text(), &problem, m_monthOnly);
+        if (!problem.isEmpty()) {
+            setText(typingForm(m_value));
+            MsgBox(problem, vbExclamation, {}, this);
+            e->accept();
+            return;
+        }
+        m_value = typed;
+    } else if (!hasSelectedText() && cursorPosition() == text().size() && m_value > 0 && text() == typingForm(m_value) &&
+               !e->text().isEmpty() && e->text()[0].isPrint() &&
+               !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // A key typed after the whole date the box shows begins another date: no date goes on
+        // after one, so the one shown is typed over.
+        selectAll();
+    }
+    QLineEdit::keyPressEvent(e);
 }
 
 void EraDateBox::focusOutEvent(QFocusEvent* e) {

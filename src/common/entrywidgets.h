@@ -57,12 +57,13 @@ QString memoStored(const QString& shown);
 // ---- length limits ----
 
 // Limits what the user types or pastes into the box to maxBytes Shift-JIS bytes (a full-width
-// character counts two): a paste is cut to what fits, a key that does not fit is dropped.
+// character counts two): a paste is cut to what fits, a key that does not fit is dropped (and,
+// where cutSays is given, that is said).
 // setText is never cut, and a box already holding a longer text can still be shortened. A box
 // that lays its text out as it is typed (an amount box's separators) is cut in what was typed,
 // as if it were typed key by key: its separators never make another number of it.
 // maxBytes 0 removes the limit.
-void limitBytes(QLineEdit* box, int maxBytes);
+void limitBytes(QLineEdit* box, int maxBytes, const QString& cutSays = {});
 // The limit set on the box (0: none).
 int byteLimit(const QLineEdit* box);
 
@@ -124,7 +125,10 @@ void postalCodePart(QLineEdit* box, int digits);
 // year, month and day ("令和08年05月01日", "令和 08年05月01日", "R08/05/01", "R 08/05/01",
 // "R8-5-1", "H31.5.1"). A text that is no date, no day of the era it names (平成31年5月1日:
 // 令和 began on 2019/05/01), or a day beyond the last era year a date takes (令和809年, kLastEraYear)
-// is refused with a message when the box is left, and the box shows the value it keeps.
+// is refused with a message when the box is left, and the box shows the value it keeps. Enter
+// takes the date as leaving does: a text that is no date is refused with the message and Enter
+// goes no further. A key typed right after the whole date the box shows begins another date: the
+// date shown is typed over (no date goes on after a date).
 class EraDateBox : public QLineEdit {
 public:
     explicit EraDateBox(QWidget* parent = nullptr);
@@ -152,9 +156,12 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     // The text the box shows for a value once it is left (its display format); a box that shows
     // its dates in a form of its own gives it here, and is left, refused and said as every date box.
     virtual QString leftText(qint32 yyyymmdd) const { return display(yyyymmdd, m_format); }
+    // The form the date is typed in while the box has the focus.
+    QString typingForm(qint32 yyyymmdd) const;
 
 private:
     qint32 m_value = 0;

@@ -98,8 +98,9 @@ Nyukin::Nyukin() {
         Kubun[i]->setCurrentIndex(-1);
         Kin[i] = new tavro::AmountBox(this);
         Kin[i]->setObjectName(QStringLiteral("Kin_%1").arg(i));
-        // What is typed stops at 999,999,999; a stored amount is shown whole.
-        tavro::limitBytes(Kin[i], 11);
+        // What is typed stops at 999,999,999, and a digit beyond is refused aloud; a stored amount
+        // is shown whole.
+        tavro::limitBytes(Kin[i], 11, QStringLiteral("入金額は 9 桁（999,999,999）までです。"));
         grid->addWidget(Ddate[i], i + 1, 0);
         grid->addWidget(Kubun[i], i + 1, 1);
         grid->addWidget(Kin[i], i + 1, 2);

@@ -12,6 +12,7 @@
 #include "shell/frmmdi.h"
 #include "shell/windowregistry.h"
 #include "support/typing.h"
+#include "support/imereplay.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -143,6 +144,39 @@ TEST_F(InsuranceConsoleTest, PeriodEndIsOneCalendarYearLater) {
         qint32 start, end;
     } cases[] = {{20240229, 20250228}, {20230401, 20240401}, {20241231, 20251231}, {0, 0}, {20230230, 0}};
     for (const Case& k : cases) EXPECT_EQ(tavro::consoles::periodEnd(k.start), k.end) << k.start;
+}
+
+// The end of the period the console put in, clicked into at its end and typed over with a whole
+// date: the date typed is the end, nothing is refused, and what is typed next goes where the clerk
+// clicks.
+TEST_F(InsuranceConsoleTest, ADateTypedAtTheEndOfTheEndPutInReplacesIt) {
+    tavro::EraDateBox* start = form->ImDate2[1];
+    tavro::EraDateBox* end = form->ImDate2[2];
+    start->setFocus(Qt::MouseFocusReason);
+    tavro::test::typeText(start, u("R8/12/13"));
+    QTest::keyClick(start, Qt::Key_Tab);
+    ASSERT_EQ(end->value(), 20271213);
+    QLineEdit* premium = form->text14(3);
+    premium->setFocus(Qt::MouseFocusReason);
+    folder->clearMsgBoxes();
+    // A click past the end of the date shown.
+    tavro::test::clickThroughWindow(end, QPoint(end->width() - 4, end->height() / 2));
+    ASSERT_TRUE(end->hasFocus());
+    tavro::test::typeText(end, u("R9/12/13"));
+    tavro::test::clickThroughWindow(premium);
+    tavro::test::typeText(premium, u("77777"));
+    EXPECT_EQ(folder->prompts(), QStringList{});
+    EXPECT_EQ(end->value(), 20271213);
+    EXPECT_EQ(premium->text(), u("77777"));
+
+    // Typed at the end of a date the clerk is still typing, the key goes on it.
+    end->setFocus(Qt::MouseFocusReason);
+    end->selectAll();
+    tavro::test::typeText(end, u("R9/12/1"));
+    tavro::test::typeText(end, u("5"));
+    QTest::keyClick(end, Qt::Key_Tab);
+    EXPECT_EQ(end->value(), 20271215);
+    EXPECT_EQ(folder->prompts(), QStringList{});
 }
 
 // Two vehicles with two contracts: whichever way a vehicle comes on screen, F1 stores the values

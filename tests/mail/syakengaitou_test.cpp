@@ -47,6 +47,14 @@ protected:
         QApplication::setActiveWindow(&w);
         return w;
     }
+    // The last day's box entered by Tab, the 5 of its 05月 typed over by 4 (05月31日 into 04月31日).
+    static void mayCorrectedIntoApril(frm車検該当一覧& w) {
+        w.ImTDay->setFocus(Qt::TabFocusReason);
+        const qsizetype month = w.ImTDay->text().indexOf(u("05月"));
+        ASSERT_GE(month, 0) << w.ImTDay->text().toStdString();
+        w.ImTDay->setSelection(int(month) + 1, 1);
+        tavro::test::typeText(w.ImTDay, u("4"));
+    }
     void owners() {
         addOwner({1, u("（有）中央自動車"), u("100-0001"), u("東京都千代田区"), u("中央ビル"), u("総務部"), u("03-1111-2222")});
         addOwner({2, u("中央商事(株)"), u(" 530-0001 "), u("大阪市北区"), {}, {}, {}});
@@ -137,11 +145,7 @@ TEST_F(SyakenList, ADateCorrectedIntoNoDayIsRefusedAloud) {
     w.ImTDay->setValue(20260531);
     folder->clearMsgBoxes();
     // The 5 of 05月 replaced by 4; another window to the front and back; then Tab.
-    w.ImTDay->setFocus(Qt::TabFocusReason);
-    const qsizetype month = w.ImTDay->text().indexOf(u("05月"));
-    ASSERT_GE(month, 0) << w.ImTDay->text().toStdString();
-    w.ImTDay->setSelection(int(month) + 1, 1);
-    tavro::test::typeText(w.ImTDay, u("4"));
+    ASSERT_NO_FATAL_FAILURE(mayCorrectedIntoApril(w));
     other.show();
     ASSERT_TRUE(activate(&other)) << "the other window did not come to the front";
     EXPECT_EQ(w.ImTDay->text(), u("令和 08年04月31日"));
@@ -154,6 +158,24 @@ TEST_F(SyakenList, ADateCorrectedIntoNoDayIsRefusedAloud) {
     EXPECT_EQ(w.ImTDay->text(), u("令和 08年05月31日"));
     QTest::mouseClick(w.Command5, Qt::LeftButton);
     EXPECT_EQ(plates(w), QStringList{u("品川500あ2")});
+}
+
+// Enter on a date corrected into no day (05月31日 into 04月31日) refuses it aloud and searches
+// nothing: the list stays as it was (a car stored since is not listed), the box shows its date.
+TEST_F(SyakenList, EnterOnADateCorrectedIntoNoDayRefusesItAndSearchesNothing) {
+    auto& w = shownOverTwoCars(20260410, 20260515);
+    w.ImFDay->setValue(20260401);
+    w.ImTDay->setValue(20260531);
+    QTest::mouseClick(w.Command5, Qt::LeftButton);
+    ASSERT_EQ(plates(w), (QStringList{u("品川500あ1"), u("品川500あ2")}));
+    addCar({1, 13, u("品川500あ3"), 20260520});
+    folder->clearMsgBoxes();
+    ASSERT_NO_FATAL_FAILURE(mayCorrectedIntoApril(w));
+    QTest::keyClick(w.ImTDay, Qt::Key_Return);
+    EXPECT_EQ(folder->prompts(), QStringList{u("日の入力値が不正です！")});
+    EXPECT_EQ(plates(w), (QStringList{u("品川500あ1"), u("品川500あ2")}));
+    EXPECT_EQ(w.ImTDay->value(), 20260531);
+    EXPECT_EQ(w.ImTDay->text(), u("令和 08年05月31日"));
 }
 
 TEST_F(SyakenList, FeePairFromTheFeeTable) {

@@ -744,6 +744,44 @@ void EraDateBox::focusOutEvent(QFocusEvent* e) {
     if (!problem.isEmpty()) MsgBox(problem, vbExclamation, {}, this);
 }
 
+bool eraYearFitsOrSay(QLineEdit* box, const QString& era, QWidget* parent) {
+    const QString name = era.trimmed();
+    const TypedNumber n = typedNumber(box->text());
+    if (name.isEmpty() || n.blank || !n.whole || !n.integer) return true;  // no year, or no number: the window's own rule
+    const int last = lastEraYear(name);
+    if (*n.integer <= last) return true;
+    box->clear();
+    MsgBox(QStringLiteral("%1%2年 という年は入力できません（%1は%3年までです）。").arg(name).arg(*n.integer).arg(last), vbExclamation,
+           {}, parent);
+    return false;
+}
+
+namespace {
+// Says a year beyond its era as the box is left (not when another window comes to the front).
+class EraYearLeaving : public QObject {
+public:
+    EraYearLeaving(QLineEdit* box, std::function<QString()> era) : QObject(box), m_box(box), m_era(std::move(era)) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_box && event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+                eraYearFitsOrSay(m_box, m_era(), m_box->window());
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* m_box;
+    std::function<QString()> m_era;
+};
+}  // namespace
+
+void refuseYearsBeyondEra(QLineEdit* box, std::function<QString()> era) { new EraYearLeaving(box, std::move(era)); }
+
 void keepUpperCase(QLineEdit* box) {
     QObject::connect(box, &QLineEdit::textChanged, box, [box](const QString& t) {
         layOutKeepingCursor(box, t.toUpper());  // the change this raises finds nothing more to do

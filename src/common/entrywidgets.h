@@ -118,6 +118,16 @@ void postalCodePart(QLineEdit* box, int digits);
 
 // ---- date box ----
 
+// The year of a date typed in parts (an era, then its year, month and day) is a year of its era:
+// one beyond the era's last year (昭和 ran 64 years; the running era up to kLastEraYear) is
+// refused aloud, "昭和65年 という年は入力できません（昭和は64年までです）。", the box emptied, and
+// false returned; true for a year of the era, an empty box, a text that is no number (the
+// window's own rule says that) or no era chosen.
+bool eraYearFitsOrSay(QLineEdit* box, const QString& era, QWidget* parent);
+// The same, said as the box is left (not when another window comes to the front), for a box
+// whose leaving no rule of the window handles; era gives the era shown beside it.
+void refuseYearsBeyondEra(QLineEdit* box, std::function<QString()> era);
+
 // A date entry box: the value is yyyymmdd (0 for none), shown in the era form "R 08/04/01" or in
 // the display format the box is given; while the box has the focus it shows the era form, which
 // is typed over (a click that gives it the focus puts the cursor on the digit clicked). It reads every form a date box shows and the usual typed forms: yyyymmdd;

@@ -146,18 +146,43 @@ EraTable readEraTable(Database& d) {
     return t;
 }
 
-// The era table as the database holds it now.
+// The era table as the database holds it now. It is read once and again only when the file has
+// changed since: while another program holds the file, so that whether it changed cannot be told,
+// the table read before serves (an era table changes once in decades), and no look-up waits.
 const EraTable& eraTable() {
     static Database::ContentMark mark;
     static EraTable table;
+    static bool read = false;
     Database& d = db();
     const Database::ContentMark now = d.contentMark();
-    if (!(now == mark)) {
-        table = readEraTable(d);
-        mark = now;
-    }
+    if (now == mark) return table;
+    if (read && now.connection == 0 && !d.inTransaction()) return table;
+    table = readEraTable(d);
+    mark = now;
+    read = true;
     return table;
 }
+
+}  // namespace
+
+int tavro::lastEraYear(const QString& eraName) {
+    const QString name = eraName.trimmed();
+    try {
+        for (const EraTable::Row& r : eraTable().rows) {
+            if (r.era.name != name) continue;
+            // An era that has ended ran to its last year; the running one has none in the table.
+            const auto ended = sqlCompare(r.end, 0);
+            return ended && *ended > 0 ? int(r.end.toLongLong()) - r.era.offset : kLastEraYear;
+        }
+    } catch (const DbError&) {
+        // No table to ask: the shipped eras below.
+    }
+    for (const ModernEra& e : kModernEras)
+        if (name == QString::fromUtf16(e.name)) return e.lastYear ? e.lastYear - e.offset : kLastEraYear;
+    return kLastEraYear;
+}
+
+namespace {
 
 // The rows whose years hold the year, in stored order.
 // (WHERE 開始 <= year AND (終了 >= year OR 終了 = 0) ORDER BY rowid)

@@ -96,4 +96,7 @@ void pus_GetPeriodOfYear(qint16 year, QStringList& names);
 namespace tavro {
 // The era names of M_年号 (trimmed), in stored order.
 QStringList eraNames();
+// The last era year of the era of that name: the year it ended in (終了 − 計算, 昭和 64), or for the
+// running era (and an era the table does not know) kLastEraYear.
+int lastEraYear(const QString& eraName);
 }  // namespace tavro

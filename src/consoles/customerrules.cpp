@@ -106,6 +106,11 @@ void CustomerFieldRules::eraYearLeft() {
         era->setFocus(Qt::OtherFocusReason);
         return;
     }
+    // A year beyond the era chosen is no year of it: refused, as every era year is.
+    if (!eraYearFitsOrSay(nen, era->currentText(), m_owner)) {
+        nen->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     m_panel->txt_SEIREKI->setText(QString::number(wholeNumberOf(nen->text()) + era->currentData().toInt()));
 }
 

@@ -561,6 +561,11 @@ void frm顧客のみ::nenLeft() {
     }
     const int i = cbo_NENGO->currentIndex();
     if (i >= 0 && !cbo_NENGO->currentText().isEmpty()) {
+        // A year beyond the era chosen is no year of it: refused, as every era year is.
+        if (!tavro::eraYearFitsOrSay(txt_NEN, cbo_NENGO->currentText(), this)) {
+            txt_NEN->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         const int year = toInt32(typedNumber(txt_NEN->text()).value) + cbo_NENGO->itemData(i).toInt();
         txt_SEIREKI->setText(QString::number(year));
     } else {

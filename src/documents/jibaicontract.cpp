@@ -108,8 +108,10 @@ RefusedNumbers refusedNumbers(const Entries& e) {
         qint64 ignored = 0;
         numbers.take(ignored, n, range, captions.value(column));
     };
+    // A date's year is a year of the era of today's entries: one beyond its last year is none.
+    const FieldRange year{0, lastEraYear(currentEra().name)};
     auto date = [&](const std::array<QString, 3>& parts, int firstColumn) {
-        for (int i = 0; i < 3; ++i) take(typedNumber(parts[size_t(i)]), kDatePartRange, firstColumn + i);
+        for (int i = 0; i < 3; ++i) take(typedNumber(parts[size_t(i)]), i == 0 ? year : kDatePartRange, firstColumn + i);
     };
     // In the order of the hand-off columns.
     date(e.created, 1);

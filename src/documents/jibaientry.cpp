@@ -321,6 +321,9 @@ void frm保険IN::build() {
                           ImN[2], Text12, Text11[0], Text11[1], Text11[2], Text11[3]};
     m_chain = new tavro::KeyChain(order, this);
     m_chain->setArrows(false);
+    // Each date's year is a year of the era shown beside it: one beyond it is said as it is left.
+    for (QLineEdit* year : {Text10[0], Text3[0], Text4[0], Text6[0]})
+        tavro::refuseYearsBeyondEra(year, [this] { return m_era.name; });
 
     connect(Combo2, &QComboBox::activated, this, [this](int i) { Combo2_Click(i); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });

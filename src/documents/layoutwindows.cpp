@@ -1,5 +1,6 @@
 #include "documents/layoutwindows.h"
 
+#include "common/entrywidgets.h"
 #include "common/eradate.h"
 #include "platform/appfolder.h"
 #include "platform/clock.h"
@@ -193,6 +194,8 @@ frm軽車検申請管理::frm軽車検申請管理()
         txt作成日[i]->setMaximumWidth(50);
         tavro::setBoxKind(txt作成日[i], tavro::BoxKind::Date);  // a part of the date
         txt作成日[i]->installEventFilter(this);
+        // The year is a year of the era shown beside it: one beyond it is said as it is left.
+        if (i == 0) tavro::refuseYearsBeyondEra(txt作成日[0], [this] { return lblEra->text(); });
         dl->addWidget(txt作成日[i]);
         dl->addWidget(new QLabel(QString::fromUtf8(units[i])));
     }

@@ -318,6 +318,44 @@ TEST_F(Jibai, PrintSequence) {
     }
 }
 
+// Each era year box takes the years of its era (令和 up to 99): a year beyond it is refused by the
+// box's caption at 印刷, with the entries' other checks, and nothing is logged; the last year of
+// the era prints.
+TEST_F(Jibai, AYearBeyondTheEraIsRefusedByItsCaption) {
+    const struct {
+        std::function<QLineEdit*(frm保険IN&)> box;
+        const char* caption;
+    } boxes[] = {
+        {[](frm保険IN& w) { return w.Text10[0]; }, "登録年"},
+        {[](frm保険IN& w) { return w.Text3[0]; }, "期間自年"},
+        {[](frm保険IN& w) { return w.Text4[0]; }, "期間至年"},
+        {[](frm保険IN& w) { return w.Text6[0]; }, "次車検満了年"},
+    };
+    for (const auto& b : boxes)
+        for (const char* year : {"809", "100", "99"}) {
+            SCOPED_TRACE(std::string(b.caption) + " " + year);
+            QFile::remove(folder->file(u("Jibai.vsg")));
+            jibaiDb()->execute(u("DELETE FROM D_契約"));
+            folder->clearMsgBoxes();
+            auto& w = open();
+            fill(w);
+            b.box(w)->setText(u(year));
+            const bool beyond = QString::fromLatin1(year).toInt() > 99;
+            folder->answers({tavro::vbYes, tavro::vbOK});
+            w.Command1->click();
+            ASSERT_FALSE(folder->prompts().isEmpty());
+            if (beyond) {
+                EXPECT_EQ(folder->prompts(),
+                          (QStringList{u("印刷しますか？"), u("「%1」の数値が範囲外のため登録できません。").arg(u(b.caption))}));
+                EXPECT_EQ(logRows(), 0);
+            } else {
+                EXPECT_EQ(folder->prompts().first(), u("印刷しますか？"));
+                EXPECT_EQ(logRows(), 1);
+            }
+            tavro::unloadAllForms();
+        }
+}
+
 TEST_F(Jibai, EachPrintLogsOneRowWithTheEntriesAndJibaiVsgCarriesThemAsTyped) {
     addInsurers({{u("東京海上"), u("T-001"), 1200}});
     auto& w = open();

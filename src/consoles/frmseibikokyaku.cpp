@@ -495,7 +495,7 @@ bool frm整備顧客::vehicleStored() { return g_SyaryoID <= g_MaxSyaryoID; }
 
 bool frm整備顧客::numbersFit() { return numbersFitOrSay(customer->refusedNumbers() + vehicle->refusedNumbers(), this); }
 
-bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
+bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess, bool customerJustStored) {
     qint32 stored = 0;
     // A stored vehicle shown with another customer is that vehicle, moved to this customer (the
     // user agreed to it before anything was stored): its row is written, never a second copy. A
@@ -503,7 +503,9 @@ bool frm整備顧客::storeVehicle(qint32 customerCode, bool reportSuccess) {
     consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved);
     rules.asShown = &vehicle->shownRecord();
     if (!pf_整備車両Add(g_SyaryoID, customerCode, rules, &stored)) {
-        MsgBox(kVehicleNotStored, vbInformation, {}, this);
+        // A customer stored by the same F1 is said too: the clerk knows what is stored and what not.
+        MsgBox(customerJustStored ? QStringLiteral("顧客データは登録しました。\r\n") + kVehicleNotStored : kVehicleNotStored,
+               vbInformation, {}, this);
         return false;
     }
     g_SyaryoID = stored;
@@ -545,7 +547,7 @@ void frm整備顧客::store() {
         // was stored or not wanted, so that nothing of this customer (the user's name and address
         // the picker put there) is left for the next one. A vehicle that could not be stored
         // stays on screen with its customer, now a stored one: F1 again stores it under it.
-        const bool vehicleFailed = wanted() && !storeVehicle(g_KokyakuCode, hasNumber);
+        const bool vehicleFailed = wanted() && !storeVehicle(g_KokyakuCode, hasNumber, true);
         if (!vehicleFailed) emptyForm();
     } else {
         // The customer stays on screen to be stored again.

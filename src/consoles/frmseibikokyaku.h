@@ -124,7 +124,8 @@ private:
     void Form_Load();
     void Form_Unload();
     void trackEnter(QWidget* w);
-    bool storeVehicle(qint32 customerCode, bool reportSuccess);
+    // customerJustStored: the customer was stored by the same F1, which a failure says too.
+    bool storeVehicle(qint32 customerCode, bool reportSuccess, bool customerJustStored = false);
     // F1, F2/F3, F5.
     void store();
     void handOff(bool insurance);

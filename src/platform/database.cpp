@@ -1,6 +1,9 @@
 #include "platform/database.h"
 
+#include "platform/msgbox.h"
+
 #include <QAtomicInteger>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -8,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -20,6 +25,8 @@ namespace tavro {
 // database fails cleanly instead of touching a closed connection.
 
 namespace {
+
+constexpr int kBusyTimeoutMs = 3000;  // how long a statement waits for another program's lock
 
 struct Connection {
     QString name;  // Qt connection name, unique per Database
@@ -47,10 +54,44 @@ int numberFor(const QSqlError& e) {
     }
 }
 
-[[noreturn]] void fail(const QSqlError& e, const QString& what = {}) {
+// Why a statement failed while another program held the database, in place of the engine's words.
+QString busyText() { return QStringLiteral("データベースを読み書きできませんでした（使用中）。"); }
+
+bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// The engine's own handle of an open connection; nullptr when it is closed.
+sqlite3* engineOf(const QSqlDatabase& db);
+
+// A database another program holds is waited for once in a command: the first statement that
+// finds it held waits the busy timeout; every one after it, until the command has finished (the
+// event loop turns again), is tried once and fails at once when it is still held. The look-ups,
+// checks and writes of one command then fail at once instead of each waiting, each as its caller
+// reports it, and once the command has finished the clerk is told why, once.
+void heldByAnother(sqlite3* engine, const QString& connection) {
+    static QSet<QString> waited;
+    if (!engine || waited.contains(connection) || !QCoreApplication::instance()) return;  // (no command to end)
+    waited.insert(connection);
+    sqlite3_busy_timeout(engine, 0);
+    QTimer::singleShot(0, [connection] {
+        waited.remove(connection);
+        const QSqlDatabase db = QSqlDatabase::database(connection, false);
+        if (sqlite3* e = db.isOpen() ? engineOf(db) : nullptr) sqlite3_busy_timeout(e, kBusyTimeoutMs);
+        MsgBox(QStringLiteral("ほかのプログラムがデータベースを使用中のため、読み書きできませんでした。\r\n"
+                              "しばらくしてからやり直して下さい。"),
+               vbExclamation);
+    });
+}
+
+[[noreturn]] void fail(const QSqlError& e, const QString& what = {}, QSqlDatabase* db = nullptr) {
     QString text = e.databaseText();
     if (text.isEmpty()) text = e.driverText();
     if (text.isEmpty()) text = what;
+    bool ok = false;
+    const int code = e.nativeErrorCode().toInt(&ok);
+    if (ok && isBusy(code)) {
+        if (db) heldByAnother(engineOf(*db), db->connectionName());
+        text = busyText();
+    }
     throw DbError(text, numberFor(e));
 }
 
@@ -81,9 +122,9 @@ void bindAll(QSqlQuery& q, const QVariantList& binds) {
 QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& binds) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(statement)) fail(q.lastError(), statement);
+    if (!q.prepare(statement)) fail(q.lastError(), statement, &db);
     bindAll(q, binds);
-    if (!q.exec()) fail(q.lastError(), statement);
+    if (!q.exec()) fail(q.lastError(), statement, &db);
     return q;
 }
 
@@ -95,7 +136,6 @@ std::shared_ptr<Connection> live(const std::weak_ptr<Connection>& w) {
 
 QAtomicInteger<quint64> g_connectionCounter;
 
-// The engine's own handle of an open connection; nullptr when it is closed.
 sqlite3* engineOf(const QSqlDatabase& db) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0) return nullptr;
@@ -159,7 +199,7 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
     c->readOnly = readOnly;
     c->db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), c->name);
     c->db.setDatabaseName(full);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000");
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs);
     if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     c->db.setConnectOptions(options);
 
@@ -230,8 +270,10 @@ Database::ContentMark Database::contentMark() const {
     // (inside a read already running, it costs nothing).
     if (!c.versionProbe && sqlite3_prepare_v2(engine, "PRAGMA data_version", -1, &c.versionProbe, nullptr) != SQLITE_OK)
         return {};
-    const bool read = sqlite3_step(c.versionProbe) == SQLITE_ROW;
+    const int stepped = sqlite3_step(c.versionProbe);
+    const bool read = stepped == SQLITE_ROW;
     sqlite3_reset(c.versionProbe);
+    if (isBusy(stepped)) heldByAnother(engine, c.name);
     unsigned int version = 0;
     if (!read || sqlite3_file_control(engine, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK) return {};
     return {c.serial, version};
@@ -627,7 +669,9 @@ struct Cursor::Impl {
     }
     DbError errorHere(int rc) const {
         const int code = sqlite3_extended_errcode(db);
-        return DbError(QString::fromUtf8(sqlite3_errmsg(db)),
+        const bool busy = isBusy(code ? code : rc);
+        if (busy && conn) heldByAnother(db, conn->name);
+        return DbError(busy ? busyText() : QString::fromUtf8(sqlite3_errmsg(db)),
                        numberFor(QSqlError(QString(), QString(), QSqlError::StatementError,
                                            QString::number(code ? code : rc))));
     }

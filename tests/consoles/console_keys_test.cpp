@@ -6,6 +6,7 @@
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "shell/vehicle.h"
+#include "support/heldbyanother.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -107,9 +108,30 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
     }
 }
 
-// F1 stores a new customer but its vehicle fails: the form keeps both, the customer now a stored
-// one, so that F1 again stores the vehicle under it (never a second customer) and then empties the
-// form whole.
+// Another program holds the database while F1 stores a customer typed anew with a vehicle (a
+// stored customer shown first, and its vehicle): the database is waited for once, not once for
+// every date looked up and every record checked, the clerk is told once that another program
+// uses it, and nothing is stored.
+TEST_F(ConsoleKeysTest, F1UnderAnotherProgramsLockWaitsOnceAndSaysItOnce) {
+    pickCustomer(1);
+    box("txt登録番号")->setText(u("1234"));
+    static_cast<tavro::EraDateBox*>(console->box(u("Im車検満了日")))->setValue(20270331);
+    console->customer->Text4->setText(u("東京都港区芝公園"));
+    const int vehiclesBefore = count("SELECT COUNT(*) FROM 車両マスター");
+    tavro::test::HeldByAnother held(folder->file(u("Tavro.mdb")));
+    folder->clearMsgBoxes();
+    console->cmdFkey[0]->click();
+    held.release();
+    EXPECT_EQ(held.waits(), 1);
+    QCoreApplication::processEvents();  // the command has finished
+    const QStringList said = folder->prompts();
+    EXPECT_EQ(said.filter(u("ほかのプログラム")).size(), 1) << said.join(u" | ").toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore);
+}
+
+// F1 stores a new customer but its vehicle fails: it says both (the customer stored, the vehicle
+// not), and the form keeps both, the customer now a stored one, so that F1 again stores the
+// vehicle under it (never a second customer) and then empties the form whole.
 TEST_F(ConsoleKeysTest, AVehicleThatFailsToStoreStaysWithItsStoredCustomer) {
     console->customer->Text1->setText(u("新しい客"));
     box("txt登録番号")->setText(u("1234"));
@@ -118,7 +140,7 @@ TEST_F(ConsoleKeysTest, AVehicleThatFailsToStoreStaysWithItsStoredCustomer) {
     const int customersBefore = count("SELECT COUNT(*) FROM 顧客マスター");
     folder->clearMsgBoxes();
     console->cmdFkey[0]->click();
-    expectPrompts({kAny, "車両データ登録・修正できませんでした。"});
+    expectPrompts({kAny, "顧客データは登録しました。\r\n車両データ登録・修正できませんでした。"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customersBefore + 1);
     EXPECT_EQ(console->customer->Text1->text(), u("新しい客"));
     EXPECT_EQ(box("txt_使用住所(11)")->text(), u("東京都港区芝公園"));

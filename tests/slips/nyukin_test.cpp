@@ -5,8 +5,10 @@
 
 #include "billing_fixture.h"
 #include "shell/windowregistry.h"
+#include "support/heldbyanother.h"
 #include "support/listclick.h"
 #include "support/stubwindows.h"
+#include "support/typing.h"
 
 using namespace slips_test;
 
@@ -142,6 +144,32 @@ TEST_F(NyukinTest, RefusedSavesChangeNothing) {
     EXPECT_TRUE(prompts(*folder)[0].startsWith(QStringLiteral("入金データを登録できませんでした。")));
     EXPECT_EQ(stored(1).size(), 4);
     EXPECT_EQ(w->customer(), 1);  // the window keeps the entries to try again
+}
+
+// Opened while another program holds the database: the window waits for it once, not once for
+// every date it shows, and says once that another program uses it.
+TEST_F(NyukinTest, OpenedUnderAnotherProgramsLockWaitsOnceAndSaysItOnce) {
+    current(1, QStringLiteral("山田太郎"));
+    tavro::test::HeldByAnother held(folder->file(QStringLiteral("Tavro.mdb")));
+    folder->clearMsgBoxes();
+    open();
+    held.release();
+    EXPECT_EQ(held.waits(), 1);
+    QCoreApplication::processEvents();  // the opening has finished
+    const QStringList said = prompts(*folder);
+    EXPECT_EQ(said.filter(QStringLiteral("ほかのプログラム")).size(), 1) << said.join(u'|').toStdString();
+}
+
+// An amount box takes nine digits: a tenth typed is refused aloud, and the box keeps the nine.
+TEST_F(NyukinTest, ATenthDigitOfAnAmountIsRefusedAloud) {
+    Nyukin* w = open();
+    w->Kin[0]->setFocus();
+    folder->clearMsgBoxes();
+    tavro::test::typeText(w->Kin[0], QStringLiteral("123456789"));
+    EXPECT_TRUE(prompts(*folder).isEmpty());
+    tavro::test::typeText(w->Kin[0], QStringLiteral("0"));
+    EXPECT_EQ(w->Kin[0]->text(), QStringLiteral("123,456,789"));
+    EXPECT_EQ(prompts(*folder), QStringList{"入金額は 9 桁（999,999,999）までです。"});
 }
 
 // A customer picked from the list with the mouse is loaded at once, also with no window active:

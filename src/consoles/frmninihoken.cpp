@@ -1144,6 +1144,7 @@ void frm任意保険顧客::SSCommand1_Click() {
 void frm任意保険顧客::Command4_Click() {
     takeBackCurrent();
     consoles::SoldCarTarget target{consoles::VehicleFormKind::Insurance, vehicle, customer, &clearingFlag, {}, this};
+    target.newCard = [this] { emptyForm(); };
     consoles::Command4_Click(target);
 }
 

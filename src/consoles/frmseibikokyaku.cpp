@@ -750,6 +750,11 @@ void frm整備顧客::Command4_Click() {
     takeBackCurrent();
     consoles::SoldCarTarget target{consoles::VehicleFormKind::Console, vehicle, customer, &clearingFlag,
                                    [this](qint32 stockVehicleId) { pus_Get情報(stockVehicleId); }, this};
+    target.newCard = [this] {  // as 新ｶｰﾄﾞ empties the card
+        emptyForm();
+        g_PickCode = 0;
+        clearingFlag = 0;
+    };
     consoles::Command4_Click(target);
 }
 

@@ -9,8 +9,11 @@
 #include "consoles/customerpanel.h"
 #include "consoles/vehiclepanel.h"
 #include "customers/contractpicker.h"
+#include "customers/kokyaku.h"
 #include "customers/zaikofile.h"
+#include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 
@@ -161,6 +164,7 @@ void ps_Zai_車両DataSet(const SoldCarTarget& t) {
     const QString alias = trimBlanks(z.愛称).isEmpty() ? QStringLiteral(" ") : trimBlanks(z.愛称);
     if (nickname) nickname->setEditText(alias);
     QComboBox* maker = combo("cmbメーカー名");
+    bool named = false;
     if (maker && z.車名CD > 0) {
         for (int i = 0; i < maker->count(); ++i) {
             if (qint16(maker->itemData(i).toInt()) != qint16(z.車名CD)) continue;
@@ -173,8 +177,16 @@ void ps_Zai_車両DataSet(const SoldCarTarget& t) {
                 nickname->clear();
                 ps_Set愛称(nickname, z.車名CD);
             }
+            named = true;
             break;
         }
+    }
+    // A car name the list does not hold is none: the name of a car shown before does not stay
+    // with this one.
+    if (maker && !named) {
+        maker->setCurrentIndex(-1);
+        maker->setEditText(QString());
+        text("txt_車名", QString());
     }
     if (nickname) nickname->setEditText(alias);
 
@@ -202,15 +214,12 @@ void ps_Zai_車両DataSet(const SoldCarTarget& t) {
     number("txt_後後軸重", z.後々軸重);
 
     // The plate: its parts into the records and, on the forms with four plate boxes, into those
-    // boxes, so that the next save keeps the plate.
+    // boxes, so that the next save keeps the plate. A car without a plate empties them all: no
+    // part of a plate shown before stays with it.
     const QString plate = trimBlanks(z.登録番号);
     const bool fourBoxes = t.form != VehicleFormKind::Insurance;
-    if (plate.isEmpty()) {
-        if (fourBoxes) text("txt登録番号", QString());
-        return;
-    }
     PlateParts parts;
-    puf_Split登録番号(plate, parts);
+    if (!plate.isEmpty()) puf_Split登録番号(plate, parts);
     for (QString& part : parts) part = trimBlanks(part);  // "品川 330 あ 1234": the blanks between
     const qint64 serial = qint64(valPrefix(parts[3]));
     g_Syaryo.陸運支局 = parts[0];
@@ -247,28 +256,38 @@ bool importSoldCar(const SoldCarTarget& t, qint32 denId) {
         MsgBox(QStringLiteral("Zai_車両DataGet_err\r\n") + error, vbCritical, {}, t.owner);
         return false;
     }
+    // A stored customer shown becomes the purchaser only when the clerk says so; No (the default)
+    // takes the purchaser onto a new card, and the stored customer stays as it is.
+    if (CustomerPanel* c = t.customer; c && c->showsStored() && !CustomerPanel::isNew()) {
+        QString shown = c->Text1->text().trimmed();
+        try {
+            if (g_DB)
+                if (const auto named = customers::storedCustomerName(*g_DB, g_KokyakuCode)) shown = *named;
+        } catch (const DbError&) {
+            // The name as the card shows it.
+        }
+        const QString prompt = QStringLiteral("表示中の顧客を販売車の購入者に書き換えますか？\r\n"
+                                              "「いいえ」のときは購入者を新しい顧客として入力します。");
+        if (!mayActBeyond(questionNaming(prompt, shown), vbYesNo | vbQuestion, t.owner) && t.newCard) t.newCard();
+    }
     if (t.stockInfo) t.stockInfo(vehicleId);
     const int flagBefore = t.clearingFlag ? *t.clearingFlag : 0;
     if (t.clearingFlag) *t.clearingFlag = 1;
     ps_Zai_車両DataSet(t);
     if (CustomerPanel* c = t.customer) {
-        auto taken = [&](const char* column, auto apply) {
+        auto taken = [&](const char* column) {
             const QVariant v = contracts.value(row, u8(column));
-            if (v.isValid() && !v.isNull()) apply(v.toString());
+            return v.isValid() && !v.isNull() ? v.toString() : QString();
         };
-        taken("購入者ふりがな", [c](const QString& s) { c->Text2->setText(s); });
-        bool named = false;
-        taken("購入者氏名", [c, &named](const QString& s) {
-            c->reading->setName(s);  // a name shown, not typed: the reading above is its reading
-            named = true;
-        });
-        if (!named) c->reading->rederive();
-        taken("購入者〒", [c](const QString& s) {
-            if (!s.contains(u'-')) return;
-            c->YUBIN1->setText(s.left(3));
-            c->YUBIN2->setText(s.right(4));
-        });
-        taken("購入者住所", [c](const QString& s) { c->Text4->setText(s); });
+        // Each box the purchaser fills holds the purchaser's value, or nothing: what a purchaser
+        // imported before showed stays in none of them.
+        c->Text2->setText(taken("購入者ふりがな"));
+        c->reading->setName(taken("購入者氏名"));  // a name shown, not typed: the reading above is its reading
+        const QString postal = taken("購入者〒");
+        const bool code = postal.contains(u'-');
+        c->YUBIN1->setText(code ? postal.left(3) : QString());
+        c->YUBIN2->setText(code ? postal.right(4) : QString());
+        c->Text4->setText(taken("購入者住所"));
     }
     if (t.clearingFlag) *t.clearingFlag = flagBefore;
     return true;

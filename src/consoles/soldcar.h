@@ -41,17 +41,25 @@ struct SoldCarTarget {
     int* clearingFlag = nullptr;
     std::function<void(qint32 stockVehicleId)> stockInfo;
     QWidget* owner = nullptr;
+    // On the consoles: empties the card as 新ｶｰﾄﾞ does, for a purchaser that is not the stored
+    // customer shown.
+    std::function<void()> newCard;
 };
 
 // g_ZaikoSyaryo on the form's vehicle boxes: texts trimmed, numbers above 0 (else empty), code
 // lists by position, the car name by its key, era dates as dates, and the plate: on the console
 // and the vehicle form its four parts in the four plate boxes, on the insurance console the whole
-// plate in its one box. The plate parts also go to g_Syaryo and g_ZaikoSyaryo.
+// plate in its one box. The plate parts also go to g_Syaryo and g_ZaikoSyaryo. Every box it fills
+// holds the stock vehicle's value or nothing (a car without a plate, a car name the list does not
+// hold): nothing of a vehicle shown before stays, as on a card emptied first.
 void ps_Zai_車両DataSet(const SoldCarTarget& target);
 
 // The import of one contract (DenID from the picker; 0 or less: nothing happens). A contract not
 // in the file does nothing; Zaiko.mdb that cannot be read, and a stock vehicle that is missing or
-// cannot be read, stop the import with a message, the screen as it was. True when the screen was
+// cannot be read, stop the import with a message, the screen as it was. Over a stored customer
+// shown on a console it asks first whether that customer becomes the purchaser: No (the default)
+// takes the purchaser onto a new card (newCard). The purchaser's name, reading, postal code and
+// address fill their boxes, each empty when the contract has none. True when the screen was
 // filled.
 bool importSoldCar(const SoldCarTarget& target, qint32 denId);
 

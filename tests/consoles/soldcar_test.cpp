@@ -144,11 +144,11 @@ TEST_F(SoldCarTest, AVehicleThatCannotBeReadChangesNothingAndSaysSo) {
         EXPECT_EQ(box("txt_型式(8)")->text(), u("EARLIER"));
         EXPECT_EQ(console->customer->Text1->text(), u("前の客"));
     }
-    // A purchaser's postal code without "-" leaves the postal boxes as they were.
+    // A purchaser's postal code without "-" is no code: the postal boxes hold none afterwards.
     console->customer->YUBIN1->setText(u("999"));
     zaiko->execute(u("UPDATE T_見積契約伝票 SET 車両ID = 501 WHERE 伝票ID = 2"));
     EXPECT_TRUE(tavro::consoles::importSoldCar(consoleTarget(), 2));
-    EXPECT_EQ(console->customer->YUBIN1->text(), u("999"));
+    EXPECT_EQ(console->customer->YUBIN1->text(), QString());
 
     zaiko.reset();
     QFile f(folder->file("Zaiko.mdb"));
@@ -158,6 +158,69 @@ TEST_F(SoldCarTest, AVehicleThatCannotBeReadChangesNothingAndSaysSo) {
     folder->clearMsgBoxes();
     EXPECT_FALSE(tavro::consoles::importSoldCar(consoleTarget(), 1));
     EXPECT_EQ(folder->prompts().size(), 1);
+}
+
+// A second import shows nothing of the first: every box the import fills holds the second car's
+// and purchaser's values, and those it has none for are empty, as on a card emptied before; F1
+// stores no plate of the first car.
+TEST_F(SoldCarTest, ASecondImportShowsNothingOfTheFirst) {
+    // Contract 2 sold a stock car without a plate, of a car name the list does not hold, to a
+    // purchaser known only by name.
+    zaiko->execute(u("INSERT INTO T_在庫車両 (車両ID, 登録番号, 車名CD, 型式1) VALUES (503, NULL, 9999, 'NEW1')"));
+    zaiko->execute(u("INSERT INTO T_見積契約伝票 (伝票ID, 伝票種類, 車両ID, 購入者氏名, 購入者〒) VALUES (2, 2, 503, '佐藤次郎', '1234567')"));
+    ASSERT_TRUE(tavro::consoles::importSoldCar(consoleTarget(), 1));
+    ASSERT_EQ(combo("Cmb_Rikuji")->currentText(), u("品川"));
+    ASSERT_TRUE(tavro::consoles::importSoldCar(consoleTarget(), 2));
+    const char* emptied[] = {"Cmb_Rikuji", "txtSuu", "txtMoji", "txt登録番号", "Im登録日", "cmbメーカー名", "txt_車名(1)", "txt_重量(21)"};
+    for (const char* name : emptied) {
+        QWidget* w = console->box(u(name));
+        const QString text = qobject_cast<QComboBox*>(w) ? static_cast<QComboBox*>(w)->currentText() : static_cast<QLineEdit*>(w)->text();
+        EXPECT_EQ(text, QString()) << name;
+    }
+    EXPECT_EQ(box("txt_型式(8)")->text(), u("NEW1"));
+    auto* c = console->customer;
+    EXPECT_EQ(c->Text1->text(), u("佐藤次郎"));
+    for (QLineEdit* e : {c->Text2, c->YUBIN1, c->YUBIN2, c->Text4}) EXPECT_EQ(e->text(), QString()) << e->objectName().toStdString();
+
+    folder->clearMsgBoxes();
+    folder->answers({tavro::vbYes});
+    console->ps_FuncKey(0);
+    EXPECT_EQ(folder->prompts().value(0), u("車輌番号が無いですが、データとして登録しますか？"));
+    const int id = folder->db().scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
+    EXPECT_EQ(vehicleColumn(id, "登録番号").toString().trimmed(), QString());
+    EXPECT_EQ(vehicleColumn(id, "陸運支局").toString().trimmed(), QString());
+}
+
+// An import over a stored customer shown asks before the purchaser's name and address take its
+// place: No (the default) starts a new card for the purchaser and leaves the stored customer as it
+// is; Yes writes the purchaser over the customer shown.
+TEST_F(SoldCarTest, AnImportOverAStoredCustomerAsksFirst) {
+    for (const int answer : {tavro::vbNo, tavro::vbYes}) {
+        SCOPED_TRACE(answer == tavro::vbYes ? "Yes" : "No");
+        pickCustomer(1);
+        ASSERT_EQ(console->customer->Text1->text(), u("山田太郎"));
+        folder->clearMsgBoxes();
+        folder->answers({answer});
+        tavro::test::whenModal<frm見積参照>([](frm見積参照* w) {
+            w->DenID = 1;
+            w->reject();
+        });
+        console->Command4->click();
+        ASSERT_EQ(folder->msgBoxes().size(), 1);
+        const tavro::MsgBoxCall& asked = folder->msgBoxes()[0];
+        EXPECT_TRUE(asked.prompt.contains(u("山田太郎"))) << asked.prompt.toStdString();
+        EXPECT_EQ(tavro::enterAnswer(asked.buttons), tavro::vbNo) << "Enter would write over the customer";
+        EXPECT_EQ(console->customer->Text1->text(), u("鈴木花子"));
+        EXPECT_EQ(tavro::consoles::CustomerPanel::isNew(), answer == tavro::vbNo);
+        folder->clearMsgBoxes();
+        folder->answers({tavro::vbNo});  // no vehicle question matters here
+        console->ps_FuncKey(0);
+        EXPECT_EQ(customerColumn(1, "顧客名").toString(), answer == tavro::vbNo ? u("山田太郎") : u("鈴木花子"));
+        if (answer == tavro::vbNo) {
+            EXPECT_EQ(folder->db().scalar(u("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = '鈴木花子'")).toInt(), 1);
+            EXPECT_EQ(customerColumn(1, "カナ呼び名").toString(), u("ﾔﾏﾀﾞﾀﾛｳ"));
+        }
+    }
 }
 
 // The insurance console keeps the whole plate in its one box; the save splits it into its parts.

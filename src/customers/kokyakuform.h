@@ -64,12 +64,25 @@ public:
     void Command5_Click();  // 中止
     void Command6_Click();  // 新規
 
+    // Whether the boxes hold typing not stored since the form was emptied, showed a customer or
+    // stored one (the code box, which chooses the customer, aside).
+    bool holdsTyping() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // 戻る, the close box and Esc: typing not stored is given up only on Yes.
+    void reject() override;
 
 private:
     void Sime_LostFocus();
     bool save();
+    // Before typing not stored is given up to do something else: true with none, else whether the
+    // clerk gives it up (No the default).
+    bool mayGiveUpTypingTo(const QString& doing);
+    // The boxes as they stand hold nothing typed; the code they show is the customer's.
+    void settleTyping();
+    QStringList m_shownBoxes;
+    QString m_shownCode;
 
     tavro::KeyChain* m_chain = nullptr;
     qint32 m_thisMonth = 0;  // yyyymm00

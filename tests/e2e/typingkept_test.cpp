@@ -763,7 +763,8 @@ const WayRow kWayRows[] = {
     {"frmPrnHAGAKI裏", "", {}, showLayoutItems},
     {"frmPrnJIBAI", "", {}, showLayoutItems},
     {"frm軽車検", "", {}, showLayoutItems},
-    {"frm軽車検申請管理", "", {}, showLayoutItems},
+    // Its fixed print layout's items (PrnGrid) shape one printing: no command stores them.
+    {"frm軽車検申請管理", "", {u("PrnGrid")}, showLayoutItems},
     {"frm自賠責一覧"},
     {"frmメンテ保険会社"},
     {"frm粗利計算", "", {u("SDate"), u("EDate")}, [](QWidget* w) {
@@ -1025,7 +1026,14 @@ protected:
             tavro::test::clickCell(v, t.row, t.col);
             QTest::keyClick(v, Qt::Key_F2);
             QWidget* editor = QApplication::focusWidget();
-            if (auto* c = qobject_cast<QComboBox*>(editor); c && c->isEditable()) editor = c->lineEdit();
+            if (auto* c = qobject_cast<QComboBox*>(editor); c && !c->isEditable()) {
+                // A cell chosen from its list: the next entry (the one before, at the list's end), as
+                // the arrow keys pick it.
+                QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(c, Qt::Key_Return);
+            } else if (auto* c = qobject_cast<QComboBox*>(editor); c && c->isEditable()) {
+                editor = c->lineEdit();
+            }
             if (auto* e = qobject_cast<QLineEdit*>(editor); e && v->viewport()->isAncestorOf(e)) {
                 e->selectAll();
                 tavro::test::typeText(e, text);
@@ -1042,7 +1050,12 @@ protected:
                         break;
                     }
             } else if (auto* s = qobject_cast<QAbstractSpinBox*>(box)) {
-                into = s->findChild<QLineEdit*>();
+                // A spin box (a date picked by its arrows): one step up, as the arrow key takes it.
+                s->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(s, Qt::Key_Up);
+                QTest::keyClick(s, Qt::Key_Tab);
+                settle();
+                return;
             }
             if (!into) return;
             box->setFocus(Qt::MouseFocusReason);
@@ -1264,8 +1277,7 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
                 if (std::any_of(kByName.begin(), kByName.end(), [&](const QString& c) { return way.name.startsWith(c + u' '); }))
                     continue;  // it gives the typing up by its name
                 if (!ready()) {
-                    // A box that takes nothing of this kind is no subject; one that took it once takes it again.
-                    if (typedOnce) ADD_FAILURE() << "typed once, and not again in the window opened afresh";
+                    ADD_FAILURE() << (typedOnce ? "typed once, and not again in the window opened afresh" : "the box takes nothing typed");
                     break;
                 }
                 typedOnce = true;

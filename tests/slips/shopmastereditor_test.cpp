@@ -149,6 +149,44 @@ TEST_F(MasterEditorTest, ATransferNamesAPriceThatIsNotANumber) {
     EXPECT_EQ(grid->textMatrix(1, 12), QStringLiteral("1050"));
 }
 
+// A price corrected and not stored: 置換え転記 asks before the master gives the correction up (No
+// the default); Enter keeps the window and the correction, nothing reaching the slip; Yes transfers
+// the price as typed and leaves the master as stored.
+TEST_F(MasterEditorTest, ATransferOverAPriceNotStoredAsksFirst) {
+    for (const int answer : {int(tavro::test::ProgramFolder::kEnter), int(tavro::vbYes)}) {
+        SCOPED_TRACE(answer);
+        grid->setTextMatrix(1, 2, QString());
+        grid->setTextMatrix(1, 12, QString());
+        frm工賃参照::inputs.slipGrid = grid;
+        frm工賃参照::inputs.mRow = 1;
+        QStringList said;
+        bool keptOpen = false;
+        whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+            auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
+            ASSERT_TRUE(editor->chooseCode(1));
+            editor->vsFGrid->setCellChecked(2, 1, tavro::Grid::Checked);
+            editor->vsFGrid->setTextMatrix(2, 3, QStringLiteral("1100"));
+            folder->clearMsgBoxes();
+            folder->answer(answer);
+            QTest::mouseClick(editor->Command3, Qt::LeftButton);
+            said = prompts(*folder);
+            ASSERT_EQ(folder->msgBoxes().size(), 1);
+            EXPECT_EQ(folder->msgBoxes()[0].buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+            keptOpen = editor->isVisible();
+            if (keptOpen) {
+                EXPECT_EQ(editor->vsFGrid->textMatrix(2, 3), QStringLiteral("1100"));
+                folder->answer(tavro::vbYes);
+                QTest::mouseClick(editor->Command2, Qt::LeftButton);  // 戻る, giving it up
+            }
+        });
+        tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
+        EXPECT_EQ(said, QStringList{QStringLiteral("工賃分類「車検」の項目に登録していない入力があります。\r\n入力を破棄して、転記して閉じますか？")});
+        EXPECT_EQ(keptOpen, answer != tavro::vbYes);
+        EXPECT_EQ(grid->textMatrix(1, 12), answer == tavro::vbYes ? QStringLiteral("1100") : QString());
+        EXPECT_TRUE(storedItems(sm::Kind::Labour, 1).value(1).startsWith(QStringLiteral("ロードテスト:1050:")));
+    }
+}
+
 // Items typed and not stored: 工賃分類編集, which ends the window's showing, asks first, naming the
 // classification (No the default). No keeps the window with what was typed; Yes gives it up for
 // the classification editor, and the window comes back as stored.

@@ -4,6 +4,8 @@
 #include "common/kanareading.h"
 #include "common/vbvalue.h"
 #include "platform/database.h"
+#include "platform/grid.h"
+#include "platform/typedboxes.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "platform/sjis.h"
@@ -939,12 +941,9 @@ QString heldBy(const QWidget* box) {
     // (The two boxes carry no meta-object of their own.)
     if (const auto* d = dynamic_cast<const EraDateBox*>(box)) return QString::number(d->value());
     if (const auto* a = dynamic_cast<const AmountBox*>(box)) return QString::number(a->value());
-    if (const auto* c = qobject_cast<const QComboBox*>(box)) return c->currentText();
-    if (const auto* e = qobject_cast<const QLineEdit*>(box)) return e->text();
-    if (const auto* p = qobject_cast<const QPlainTextEdit*>(box)) return p->toPlainText();
-    if (const auto* b = qobject_cast<const QAbstractButton*>(box)) return b->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    return {};
+    return shownIn({const_cast<QWidget*>(box)}).value(0);
 }
+
 }  // namespace
 
 ChangeWatch::ChangeWatch(QObject* parent) : QObject(parent) {}
@@ -956,6 +955,11 @@ void ChangeWatch::watch(QWidget* box) {
         m_boxes.removeAll(box);
         m_settled.remove(box);
     });
+}
+
+void ChangeWatch::watchAll(QWidget* root, const std::function<bool(const QWidget*)>& leftOut) {
+    for (QWidget* w : typedBoxesIn(root))
+        if (!leftOut || !leftOut(w)) watch(w);
 }
 
 void ChangeWatch::settle() {

@@ -233,9 +233,13 @@ private:
 class ChangeWatch : public QObject {
 public:
     explicit ChangeWatch(QObject* parent);
-    // A line edit (a date or amount box included), a combo box (its edit text), a text area or a
-    // check box.
+    // A line edit (a date or amount box included), a combo box (its edit text), a text area, a
+    // check box or option, a spin box, or an editable grid (its cells).
     void watch(QWidget* box);
+    // Every such box under root, but those leftOut takes (a box that searches rather than holds
+    // the record): a window's typing not stored is what any of them holds beyond what it was
+    // settled with, whatever way the clerk left the box.
+    void watchAll(QWidget* root, const std::function<bool(const QWidget*)>& leftOut = {});
     // Every box as it stands is no change; settle(box) the one box.
     void settle();
     void settle(const QWidget* box);

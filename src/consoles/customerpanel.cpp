@@ -143,6 +143,8 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
 
+bool CustomerPanel::holdsTyping() const { return m_typed->anyChanged(); }
+
 void CustomerPanel::clear() {
     for (QLineEdit* e : {Text1, txt氏名2, Text2, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3, txt_SEIREKI, txt_NEN,
                          txt_TUKI, txt_HI, txt_KINMU_MEI, txtKIN_JYU, txtKIN_TEL, static_cast<QLineEdit*>(txtKouTin),
@@ -345,6 +347,7 @@ bool CustomerPanel::store() {
     if (!isNew()) {
         if (!pf_DataAdd(g_KokyakuCode, birthdayEmptied, &m_shown)) return false;
         m_shown = g_Kokyaku;
+        m_typed->settle();  // the boxes show the customer as stored
         return true;
     }
     qint32 code = 0;
@@ -352,6 +355,7 @@ bool CustomerPanel::store() {
     g_KokyakuCode = code;
     g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, code);
     showCode();
+    m_typed->settle();
     return true;
 }
 

@@ -82,6 +82,9 @@ public:
     // Whether the customer the panel shows is a stored one (as it last showed, cleared or
     // collected it).
     bool showsStored() const { return m_stored; }
+    // Whether a box of the panel holds something the clerk typed since the panel last showed a
+    // customer or an empty card (whatever way the box was left).
+    bool holdsTyping() const;
 
     // Empties the boxes (SEX included) and g_Kokyaku; 請求開始日 becomes today's date of KYOU.
     void clear();

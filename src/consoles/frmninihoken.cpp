@@ -589,6 +589,9 @@ void frm任意保険顧客::buildUi() {
     m_changeWatch = new ChangeWatch(this);
     for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, Combo3[0], Combo3[1], ImDate2[1]}) m_changeWatch->watch(w);
     for (QLineEdit* e : Text11) m_changeWatch->watch(e);
+    m_contractTyped = new ChangeWatch(this);
+    for (const Binding& b : m_bindings) m_contractTyped->watch(b.widget);
+    m_contractTyped->watch(Option1[0]);
     connect(line(QStringLiteral("txt登録番号")), &QLineEdit::textChanged, this, [this](const QString& t) {
         if (clearingFlag == 0 && trimBlanks(t).isEmpty()) openPlateBuilder();
     });
@@ -773,6 +776,11 @@ void frm任意保険顧客::Form_Unload() {
 }
 
 void frm任意保険顧客::closeEvent(QCloseEvent* e) {
+    // The close box and the frame's closing: typing is given up only on Yes.
+    if (!m_unloaded && !consoles::mayCloseOverTyping(holdsTyping(), this)) {
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
     // Closed by its close box: the next use makes a new window.
@@ -804,6 +812,11 @@ void frm任意保険顧客::clearContract() {
     m_shownFlags.clear();
     m_shownContract = 0;
     if (m_changeWatch) m_changeWatch->settle();
+    if (m_contractTyped) m_contractTyped->settle();
+}
+
+bool frm任意保険顧客::holdsTyping() const {
+    return customer->holdsTyping() || vehicle->holdsTyping() || m_contractTyped->anyChanged();
 }
 
 void frm任意保険顧客::ps_任意保険Clear() {
@@ -931,6 +944,7 @@ void frm任意保険顧客::showContract(const Contract& c) {
         }
     }
     if (m_changeWatch) m_changeWatch->settle();
+    if (m_contractTyped) m_contractTyped->settle();
 }
 
 bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId) {
@@ -972,29 +986,6 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
     m_shownContract = id;
     clearingFlag = 0;
     return true;
-}
-
-void frm任意保険顧客::contractOfShownVehicle() {
-    qint32 id = 0;
-    try {
-        if (g_DB) id = consoles::contractIdOf(*g_DB, g_KokyakuCode, g_SyaryoID);
-    } catch (const DbError&) {
-        id = 0;
-    }
-    if (id <= 0) {
-        clearContract();
-        return;
-    }
-    consoles::StoredContract stored;
-    try {
-        if (!consoles::readContract(*g_DB, id, stored)) return clearContract();
-    } catch (const DbError&) {
-        clearContract();
-        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
-        return;
-    }
-    showContract(stored.values);
-    m_shownContract = id;
 }
 
 // ---- commands ----
@@ -1049,7 +1040,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
         SSPanel9->raise();
         break;
     case 9: {  // F10: close
-        if (!consoles::mayCloseForm(changedFlag == 1, this)) return;
+        if (!consoles::mayCloseForm(changedFlag == 1 || holdsTyping(), this)) return;
         Form_Unload();
         if (isLoaded<frm任意保険顧客>() && &form<frm任意保険顧客>() == this) unload<frm任意保険顧客>();
         else close();
@@ -1062,12 +1053,18 @@ void frm任意保険顧客::ps_FuncKey(int index) {
 
 void frm任意保険顧客::cmdNew_Click() {
     takeBackCurrent();
+    if (!mayGiveUpTyping(holdsTyping(), QStringLiteral("画面"), {}, QStringLiteral("登録していない"),
+                         QStringLiteral("新しく入力します"), this))
+        return;
     emptyForm();
 }
 
 void frm任意保険顧客::Command1_Click() {
     takeBackCurrent();
-    const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
+    // The vehicle picked is shown with its customer: typing in either is given up only on Yes.
+    // The contract fields stay as they are.
+    const std::optional<qint32> owner =
+        consoles::pickRegisteredVehicle(this, consoles::mayShowPickedVehicle(*vehicle, customer, this));
     if (!owner) return;
     g_PickCode = *owner;
     showVehicle();
@@ -1076,13 +1073,14 @@ void frm任意保険顧客::Command1_Click() {
         customer->showCode();
         customer->ps_DataShow();
     }
-    // The contract fields now belong to the picked vehicle: its contract, or empty.
-    contractOfShownVehicle();
 }
 
 void frm任意保険顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"));
     if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
+    if (!mayGiveUpTyping(customer->holdsTyping(), QStringLiteral("顧客"), {}, QStringLiteral("登録していない"),
+                         QStringLiteral("顧客コード %1 の顧客を表示します").arg(g_PickCode), this))
+        return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
     clearingFlag = 1;
     customer->clear();
@@ -1249,6 +1247,10 @@ qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
 void frm任意保険顧客::FGrid_DblClick() {
     const int row = FGrid->row();
     const qint32 id = row >= FGrid->fixedRows() ? FGrid->textMatrix(row, 21).toInt() : 0;
+    // The contract replaces the customer, the vehicle and the contract shown.
+    if (id > 0 && !mayGiveUpTyping(holdsTyping(), QStringLiteral("画面"), {}, QStringLiteral("登録していない"),
+                                   QStringLiteral("契約ID %1 の契約を表示します").arg(id), this))
+        return;  // the list stays for another choice
     if (id > 0) pf_任意保険Get(id);
     SSPanel9->hide();
 }

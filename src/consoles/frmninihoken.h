@@ -54,6 +54,9 @@ public:
 
     int changedFlag = 0;
     int clearingFlag = 0;
+    // Whether the customer, the vehicle or the contract holds typing not stored (whatever way a
+    // box was left).
+    bool holdsTyping() const;
 
     tavro::consoles::CustomerPanel* customer = nullptr;
     tavro::consoles::VehiclePanel* vehicle = nullptr;
@@ -170,12 +173,12 @@ private:
     void collectScreen();
     void openWindow(const QString& name);
     void openPlateBuilder();
-    void contractOfShownVehicle();
 
     std::vector<Binding> m_bindings;
     tavro::EnterValues m_enterValues;
     tavro::EntryChain* m_chain = nullptr;
     tavro::ChangeWatch* m_changeWatch = nullptr;  // the boxes whose leaving fills or asks
+    tavro::ChangeWatch* m_contractTyped = nullptr;  // every contract box, settled when a contract or none is shown
     // The flag columns of the contract shown, as stored: a flag box still showing its value keeps it.
     tavro::consoles::Contract m_shownFlags;
     // The stored contract the contract fields show (its ID; 0 when they show none): the one 削除

@@ -398,9 +398,16 @@ void frm整備顧客::showEvent(QShowEvent* e) {
 }
 
 void frm整備顧客::closeEvent(QCloseEvent* e) {
+    // The close box, the toolbar's swap and the frame's closing: typing is given up only on Yes.
+    if (!m_unloaded && !consoles::mayCloseOverTyping(holdsTyping(), this)) {
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
 }
+
+bool frm整備顧客::holdsTyping() const { return customer->holdsTyping() || vehicle->holdsTyping(); }
 
 // ---- clearing ----
 
@@ -543,12 +550,15 @@ void frm整備顧客::store() {
         MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         storeUnderStoredCustomer(hasNumber);
     } else if (customer->store()) {
-        // The customer is stored: the form empties whole, the vehicle half too whether its vehicle
-        // was stored or not wanted, so that nothing of this customer (the user's name and address
-        // the picker put there) is left for the next one. A vehicle that could not be stored
-        // stays on screen with its customer, now a stored one: F1 again stores it under it.
-        const bool vehicleFailed = wanted() && !storeVehicle(g_KokyakuCode, hasNumber, true);
-        if (!vehicleFailed) emptyForm();
+        // The customer is stored: the form empties whole once its vehicle is stored, so that
+        // nothing of this customer (the user's name and address the picker put there) is left for
+        // the next one. A vehicle that could not be stored, or one typed and not stored without
+        // its plate, stays on screen with its customer, now a stored one: F1 again stores it
+        // under it. An empty vehicle half not stored empties with the form.
+        const bool vehicleWanted = wanted();
+        const bool vehicleFailed = vehicleWanted && !storeVehicle(g_KokyakuCode, hasNumber, true);
+        const bool vehicleKept = !vehicleWanted && vehicle->holdsTyping();
+        if (!vehicleFailed && !vehicleKept) emptyForm();
     } else {
         // The customer stays on screen to be stored again.
         MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
@@ -657,7 +667,7 @@ void frm整備顧客::ps_FuncKey(int index) {
         cmdFkey[8]->setText(SSPanel3_0->isVisible() ? QStringLiteral("F9:顧客詳細") : QStringLiteral("F9:車輌詳細"));
         break;
     case 9: {  // F10: close
-        if (!consoles::mayCloseForm(changedFlag == 1, this)) return;
+        if (!consoles::mayCloseForm(changedFlag == 1 || holdsTyping(), this)) return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
         Form_Unload();
@@ -688,6 +698,9 @@ void frm整備顧客::CommandButton6_Click() {
 void frm整備顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"), true);
     if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
+    if (!mayGiveUpTyping(customer->holdsTyping(), QStringLiteral("顧客"), {}, QStringLiteral("登録していない"),
+                         QStringLiteral("顧客コード %1 の顧客を表示します").arg(g_PickCode), this))
+        return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
     ps_CustomerClear();
     if (!readCustomer(g_PickCode)) return;
@@ -699,7 +712,9 @@ void frm整備顧客::Command2_Click() {
 
 void frm整備顧客::Command1_Click() {
     takeBackCurrent();
-    const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
+    // The vehicle picked is shown with its customer: typing in either is given up only on Yes.
+    const std::optional<qint32> owner =
+        consoles::pickRegisteredVehicle(this, consoles::mayShowPickedVehicle(*vehicle, customer, this));
     if (!owner) return;
     ps_整備車両Show();
     if (*owner == 0 || !readCustomer(*owner)) return;

@@ -40,6 +40,8 @@ public:
 
     // Window state.
     int changedFlag = 0;   // set by Enter in a box whose value changed since its last Enter
+    // Whether the customer or the vehicle holds typing not stored (whatever way a box was left).
+    bool holdsTyping() const;
     int clearingFlag = 0;  // 1 while a clearing step runs
 
     tavro::consoles::CustomerPanel* customer = nullptr;

@@ -234,7 +234,12 @@ void Syaryo::showHeader() {
 }
 
 void Syaryo::closeEvent(QCloseEvent* e) {
-    // The close box: no question, the pick values untouched.
+    // The close box: no question over nothing typed, the pick values untouched; typing is given
+    // up only on Yes.
+    if (!m_unloaded && !consoles::mayCloseOverTyping(vehicle->holdsTyping(), this)) {
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
     if (isLoaded<Syaryo>() && &form<Syaryo>() == this) unload<Syaryo>();
@@ -301,7 +306,7 @@ void Syaryo::cmdFkey_Click(int index) {
         consoles::openNamedWindow(QStringLiteral("frm明細一覧"), true, this);
         break;
     case 9: {
-        if (!consoles::mayCloseForm(changedFlag == 1, this)) return;
+        if (!consoles::mayCloseForm(changedFlag == 1 || vehicle->holdsTyping(), this)) return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
         unloadSelf();
@@ -357,7 +362,8 @@ void Syaryo::Command1_Click() {
     // The form's customer is a stored one (the customer list's selection): it filters the
     // picker also when no next-code count has set g_MaxKokyakuCode, never a pick left from before.
     g_PickCode = std::max(g_KokyakuCode, 0);
-    const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this);
+    const std::optional<qint32> owner =
+        consoles::pickRegisteredVehicle(this, consoles::mayShowPickedVehicle(*vehicle, nullptr, this));
     if (!owner) return;
     ps_整備車両Show();
     if (*owner == 0 || *owner == g_KokyakuCode) return;

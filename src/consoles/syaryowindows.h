@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -65,6 +66,9 @@ namespace tavro::consoles {
 // customer is stored (code up to g_MaxKokyakuCode, the highest one included), shows the picker
 // registered as "SyaryoWindows" over owner, takes the picked ID into g_SyaryoID and reads the
 // vehicle into g_Syaryo. Returns the customer code the picker handed back (0: all customers) when
-// a vehicle was read; nothing when none was picked or it could not be read.
-std::optional<qint32> pickRegisteredVehicle(QWidget* owner);
+// a vehicle was read; nothing when none was picked or it could not be read. mayShow, when given,
+// is asked with the vehicle picked and its customer before anything is taken (the form asks
+// before the pick replaces typing): false leaves everything as it was, and nothing is returned.
+std::optional<qint32> pickRegisteredVehicle(QWidget* owner,
+                                            const std::function<bool(qint32 vehicle, qint32 customer)>& mayShow = {});
 }  // namespace tavro::consoles

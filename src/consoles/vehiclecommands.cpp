@@ -2,6 +2,7 @@
 
 #include "common/vehicle_master.h"
 #include "customers/kokyaku.h"
+#include "consoles/customerpanel.h"
 #include "consoles/fieldentry.h"
 #include "consoles/frmnumber.h"
 #include "consoles/modellookup.h"
@@ -174,8 +175,23 @@ void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<voi
 }
 
 bool mayCloseForm(bool changed, QWidget* form) {
-    if (changed) return mayActBeyond(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, form);
+    if (changed) return mayCloseOverTyping(true, form);
     return MsgBox(QStringLiteral("終了しますか？"), vbExclamation | vbYesNo, {}, form) == vbYes;
+}
+
+std::function<bool(qint32, qint32)> mayShowPickedVehicle(const VehiclePanel& vehicle, const CustomerPanel* customer,
+                                                        QWidget* form) {
+    return [&vehicle, customer, form](qint32 vehicleId, qint32 owner) {
+        const bool customerTyped = customer && owner != 0 && owner != g_KokyakuCode && customer->holdsTyping();
+        return mayGiveUpTyping(vehicle.holdsTyping() || customerTyped,
+                               vehicle.holdsTyping() ? QStringLiteral("車両") : QStringLiteral("顧客"), {},
+                               QStringLiteral("登録していない"), QStringLiteral("車両ID %1 の車両を表示します").arg(vehicleId),
+                               form);
+    };
+}
+
+bool mayCloseOverTyping(bool typed, QWidget* form) {
+    return !typed || mayActBeyond(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, form);
 }
 
 ShownRecord shownVehicle(Database& db, qint32 vehicleId, qint32 customerCode) {

@@ -25,6 +25,7 @@ class Grid;
 namespace tavro::consoles {
 
 class ModelBoxes;
+class CustomerPanel;
 class VehiclePanel;
 
 // A command button of the vehicle forms: never the default button, focused only by a click.
@@ -93,6 +94,15 @@ void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<voi
 // 終了しますか？" when the form holds changes (Yes gives them up: No is the default), else
 // "終了しますか？". True on Yes.
 bool mayCloseForm(bool changed, QWidget* form);
+// The close box and the frame's closing of the consoles and the vehicle form: no question with
+// nothing typed, else "データが変更されていますが、終了しますか？" (No the default). True when the
+// form may close.
+bool mayCloseOverTyping(bool typed, QWidget* form);
+// What a form asks before the vehicle picked by 登録車検索 is shown (pickRegisteredVehicle's
+// mayShow): over typing not stored in the vehicle, or in the customer (when the form shows one)
+// that the vehicle's owner replaces; No the default.
+std::function<bool(qint32 vehicle, qint32 owner)> mayShowPickedVehicle(const VehiclePanel& vehicle,
+                                                                       const CustomerPanel* customer, QWidget* form);
 // The stored vehicle a vehicle form shows (vehicleId, stored when it is not above
 // g_MaxSyaryoID) as a command on it sees it with the customer shown (customerCode): named by its
 // ID, plate and car name; nothing shown for a vehicle not stored; refused when no vehicle is

@@ -433,6 +433,8 @@ void VehiclePanel::clear(const QString& office) {
 
 void VehiclePanel::remember() { m_record = g_Syaryo; }
 
+bool VehiclePanel::holdsTyping() const { return m_typed->anyChanged(); }
+
 void VehiclePanel::showStoredNow() {
     std::optional<typSyaryo> now;
     try {

@@ -139,6 +139,9 @@ public:
     bool makeCurrent();
     // Whether the vehicle shown is a stored one (as the form last showed its ID).
     bool showsStored() const { return m_idStored; }
+    // Whether a box of the panel holds something the clerk typed since the panel last showed a
+    // vehicle or an empty card (whatever way the box was left).
+    bool holdsTyping() const;
     // The boxes whose leaving acts only on a change (the owner code, the maker), as the panel last
     // showed or cleared them; a rule that acted on a change settles its box.
     ChangeWatch* shownWatch() const { return m_shownWatch; }

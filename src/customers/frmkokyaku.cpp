@@ -72,8 +72,12 @@ frm顧客のみ::frm顧客のみ(QWidget* parent) : QDialog(parent) {
     setModal(true);
     buildUi();
     buildChain();
+    m_typed = new tavro::ChangeWatch(this);
+    m_typed->watchAll(this);
     Form_Load();
 }
+
+bool frm顧客のみ::isChanged() const { return m_changed != 0 || (m_typed && m_typed->anyChanged()); }
 
 frm顧客のみ::~frm顧客のみ() { Form_Unload(); }
 
@@ -684,6 +688,8 @@ void frm顧客のみ::ps_ScreenClear() {
     m_billingCode = {};
     if (m_changeWatch) m_changeWatch->settle();
     if (m_addressByCode) m_addressByCode->settle();
+    if (m_typed) m_typed->settle();
+    m_changed = 0;  // what was changed on the card shown before went with it
     m_loading = false;
 }
 
@@ -762,6 +768,8 @@ void frm顧客のみ::ps_ScreenSet() {
     m_nameTaken = nameText().trimmed();
     if (m_changeWatch) m_changeWatch->settle();
     if (m_addressByCode) m_addressByCode->settle(k.郵便番号);
+    if (m_typed) m_typed->settle();
+    m_changed = 0;
 }
 
 bool frm顧客のみ::ps_ScreenGet() {
@@ -844,6 +852,7 @@ bool frm顧客のみ::writeRecord() {
         m_plainLoadedName = txtNamePlain->text();
         m_plainLoadedReading = g_Kokyaku.カナ呼び名;
     }
+    m_typed->settle();  // the screen shows the customer as stored
     return true;
 }
 
@@ -913,11 +922,13 @@ void frm顧客のみ::ps_FuncKey(int index) {
         break;
     case 9:  // close
         // Closing gives the changes up: Enter keeps the window.
-        if (m_changed == 1 && !mayActBeyond(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, this))
+        if (isChanged() && !mayActBeyond(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, this))
             return;
         g_PickCode = 0;
         g_PickSyaryoID = 0;
+        m_leaving = true;
         close();
+        m_leaving = false;
         break;
     default:
         break;
@@ -935,6 +946,11 @@ void frm顧客のみ::Command2_Click() {
     tavro::showModal(picker, this);
     // A customer deleted meanwhile is not taken: the screen keeps what it shows.
     if (g_PickCode <= 0 || tavro::customers::saysDeleted(g_PickCode, this)) return;
+    if (!tavro::mayGiveUpTyping(isChanged(), QStringLiteral("顧客"),
+                                tavro::recordName({QStringLiteral("顧客コード %1").arg(g_KokyakuCode), nameText()}),
+                                QStringLiteral("登録していない"), QStringLiteral("顧客コード %1 の顧客を表示します").arg(g_PickCode),
+                                this))
+        return;
     ps_ScreenClear();
     if (pf_DataGet(g_PickCode)) {
         g_KokyakuCode = g_PickCode;
@@ -1021,6 +1037,13 @@ void frm顧客のみ::openRegistered(const QString& name, bool modal) {
 // ---- closing ----
 
 void frm顧客のみ::closeEvent(QCloseEvent* e) {
+    // The close box and the frame's closing: changes are given up only on Yes (戻る and F10 have
+    // asked already).
+    if (!m_leaving && isChanged() &&
+        !mayActBeyond(QStringLiteral("データが変更されていますが、終了しますか？"), vbExclamation | vbYesNo, this)) {
+        e->ignore();
+        return;
+    }
     Form_Unload();
     e->accept();
     QDialog::done(QDialog::Rejected);

@@ -103,7 +103,9 @@ public:
     // The widget that stands for the name in the Enter chain (the reading box of the control).
     QWidget* nameChainField() const;
 
-    bool isChanged() const { return m_changed != 0; }
+    // The clerk changed a box since the window last showed a customer, an empty card or stored
+    // one, whatever way the box was left (Enter, Tab, a click elsewhere).
+    bool isChanged() const;
     bool isNewCustomer() const;
 
     // Commands by index (F1 = 0 ... F12 = 11).
@@ -165,11 +167,13 @@ private:
     bool m_postalOpen = false;
     bool m_birthdayCleared = false;
     bool m_unloaded = false;
+    bool m_leaving = false;  // 戻る or F10 asked and closes the window
     QString m_loadedBirthday;  // the birthday shown by the last load ("" for none)
     QString m_plainLoadedName, m_plainLoadedReading;  // the reading kept while the plain box is used
     // The boxes whose leaving fills the billing party or lays a text out, and the name the
     // billing party last took: passing through them changes nothing.
     tavro::ChangeWatch* m_changeWatch = nullptr;
+    tavro::ChangeWatch* m_typed = nullptr;  // every box, settled when a customer or an empty card is shown or stored
     tavro::postal::AddressByCode* m_addressByCode = nullptr;
     tavro::postal::ShownCode m_billingCode;  // the billing party's postal code as shown
     QString m_nameTaken;

@@ -12,6 +12,8 @@
 #include "platform/database.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 #include "shell/postalcode.h"
@@ -213,6 +215,30 @@ void Kokyaku::ps_SetNewCode() {
     MaxSu->setText(g_MaxKokyakuCode > 0 ? tavro::formatNumber(g_MaxKokyakuCode, QStringLiteral("###,###"))
                                         : QStringLiteral("0"));
     setNumber(KokyakuCode, g_KokyakuCode);
+    settleTyping();
+}
+
+void Kokyaku::settleTyping() {
+    QList<QWidget*> boxes = tavro::typedBoxesIn(this);
+    boxes.removeAll(KokyakuCode);
+    m_shownBoxes = tavro::shownIn(boxes);
+    m_shownCode = KokyakuCode->text();
+}
+
+bool Kokyaku::holdsTyping() const {
+    QList<QWidget*> boxes = tavro::typedBoxesIn(this);
+    boxes.removeAll(KokyakuCode);
+    return tavro::shownIn(boxes) != m_shownBoxes;
+}
+
+bool Kokyaku::mayGiveUpTypingTo(const QString& doing) {
+    return tavro::mayGiveUpTyping(holdsTyping(), u("顧客の登録"),
+                                  tavro::recordName({u("顧客コード ") + m_shownCode.trimmed(), KokyakuName->text()}),
+                                  u("登録していない"), doing, this);
+}
+
+void Kokyaku::reject() {
+    if (mayGiveUpTypingTo(u("閉じます"))) QDialog::reject();
 }
 
 void Kokyaku::ps_KokyakuGet() {
@@ -243,6 +269,7 @@ void Kokyaku::ps_KokyakuGet() {
         setNumber(ZanKin, whole("請求残高"));
         SimeMei->setText(closingDayName(static_cast<int>(whole("締め日"))));
         m_phones->settle();
+        settleTyping();
     } catch (const DbError& e) {
         tavro::MsgBox(u("顧客データを読み込めません。\r\n") + e.description(), tavro::vbOKOnly | tavro::vbExclamation);
     }
@@ -285,7 +312,16 @@ bool Kokyaku::eventFilter(QObject* watched, QEvent* event) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         const bool left = reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
         if (watched == KokyakuCode && left) {
-            ps_KokyakuGet();
+            // Another code shows that customer; passing through changes nothing. Typing not stored
+            // is given up only on Yes; on No the box shows the code it was typed for.
+            if (KokyakuCode->text() != m_shownCode) {
+                if (mayGiveUpTypingTo(u("顧客コード %1 の顧客を表示します").arg(KokyakuCode->text().trimmed()))) {
+                    m_shownCode = KokyakuCode->text();
+                    ps_KokyakuGet();
+                } else {
+                    KokyakuCode->setText(m_shownCode);
+                }
+            }
         } else if (watched == Sime && left) {
             Sime_LostFocus();
         } else if ((watched == Tel || watched == Fax) && left) {
@@ -401,6 +437,7 @@ void Kokyaku::Command4_Click() {
     picker->setAttribute(Qt::WA_DeleteOnClose);
     picker->exec();
     if (g_PickCode == 0) return;
+    if (!mayGiveUpTypingTo(u("顧客コード %1 の顧客を表示します").arg(g_PickCode))) return;
     setNumber(KokyakuCode, g_PickCode);
     ps_KokyakuGet();
     KokyakuName->setFocus();
@@ -413,6 +450,7 @@ void Kokyaku::Command5_Click() {
 }
 
 void Kokyaku::Command6_Click() {
+    if (!mayGiveUpTypingTo(u("新しい顧客を入力します"))) return;
     ps_ClearData();
     ps_SetNewCode();
 }

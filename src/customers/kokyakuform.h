@@ -67,8 +67,14 @@ public:
     void Command5_Click();  // 中止
     void Command6_Click();  // 新規
 
+    // Whether the boxes hold typing not stored since the form was emptied, showed a customer or
+    // stored one (the code box, which chooses the customer, aside).
+    bool holdsTyping() const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // 戻る, the close box and Esc: typing not stored is given up only on Yes.
+    void reject() override;
 
 private:
     void Sime_LostFocus();
@@ -76,6 +82,13 @@ private:
     // passed through keeps its form).
     void layOutPhone(QLineEdit* phone);
     bool save();
+    // Before typing not stored is given up to do something else: true with none, else whether the
+    // clerk gives it up (No the default).
+    bool mayGiveUpTypingTo(const QString& doing);
+    // The boxes as they stand hold nothing typed; the code they show is the customer's.
+    void settleTyping();
+    QStringList m_shownBoxes;
+    QString m_shownCode;
 
     tavro::KeyChain* m_chain = nullptr;
     tavro::ReadingCapture* m_reading = nullptr;  // the name's reading, captured as the name is typed

@@ -660,6 +660,12 @@ void frm保険IN::Command4_Click() { showTable<frmメンテ保険会社>(this); 
 
 void frm保険IN::Command2_Click() { close(); }
 
+void frm保険IN::reject() {
+    if (tavro::mayGiveUpTyping(holdsTyping(), QStringLiteral("自賠責保険申込書"), handedName(*vsFl),
+                               QStringLiteral("印刷していない"), QStringLiteral("閉じます"), this))
+        QDialog::reject();
+}
+
 void frm保険IN::done(int result) {
     QDialog::done(result);
     if (onClosed) onClosed();

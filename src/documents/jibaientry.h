@@ -97,6 +97,8 @@ public:
 
 protected:
     void done(int result) override;
+    // 終了, the close box, Esc and the frame's closing: entries not printed are given up only on Yes.
+    void reject() override;
 
 private:
     void build();

@@ -277,10 +277,21 @@ bool LayoutEditor::Form_Load() {
     ps_印刷設定Get();
     if (PrnGrid) ps_PrnGridLoad();
     ps_PrnPreview();
+    m_settledItems = itemRows(*vsFGrid);
     return true;
 }
 
 void LayoutEditor::Form_Unload() { m_store.reset(); }
+
+bool LayoutEditor::holdsTyping() const {
+    vsFGrid->finishEdit();
+    return itemRows(*vsFGrid) != m_settledItems;
+}
+
+bool LayoutEditor::mayGiveUpTypingTo(const QString& doing) {
+    return mayGiveUpTyping(holdsTyping(), QStringLiteral("書式「%1」の項目").arg(m_nm), {}, QStringLiteral("保存していない"),
+                           doing, this);
+}
 
 bool LayoutEditor::loadHandOff() {
     const QString handOff = appFile(m_doc.handOffFile);
@@ -549,6 +560,7 @@ void LayoutEditor::ps_PrnGridLoad() {
 }
 
 void LayoutEditor::itemsReloaded() {
+    m_settledItems = itemRows(*vsFGrid);
     if (PrnGrid) ps_PrnGridLoad();
     if (afterItemsReload) afterItemsReload();
 }
@@ -617,6 +629,13 @@ void LayoutEditor::pf_書式NoGet(QComboBox* combo, const QString& name) {
 
 void LayoutEditor::ComboNM_Click(int index) {
     if (index < 0 || index >= ComboNM->count()) return;
+    if (ComboNM->itemData(index).toInt() != mDID &&
+        !mayGiveUpTypingTo(QStringLiteral("書式「%1」を表示します").arg(ComboNM->itemText(index)))) {
+        // The layout shown stays, named as it was.
+        ComboNM->setCurrentIndex(ComboNM->findData(mDID));
+        ComboNM->setEditText(m_nm);
+        return;
+    }
     mDID = ComboNM->itemData(index).toInt();
     ps_書式Get(mDID);
     ps_データ項目Set();
@@ -636,6 +655,7 @@ void LayoutEditor::List1_Click() {
     if (!entry || !m_store) return;
     qint32 n = entry->data(Qt::UserRole).toInt();
     if (n > 998) n = mDID;
+    if (!mayGiveUpTypingTo(QStringLiteral("「%1」の項目を読み込みます").arg(entry->text()))) return;
     try {
         const QList<QStringList> rows = m_store->items(n);
         if (rows.isEmpty()) return;
@@ -650,6 +670,7 @@ void LayoutEditor::List1_Click() {
 }
 
 void LayoutEditor::cmdRead_Click() {
+    if (!mayGiveUpTypingTo(QStringLiteral("保存した項目を読み込みます"))) return;
     ps_GridSet();
     ps_印刷設定Get();
     itemsReloaded();

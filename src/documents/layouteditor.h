@@ -89,6 +89,11 @@ public:
     bool reloadHandOff();
     // Called by "戻る"; the window closes itself (default: closes the top-level window).
     std::function<void()> onClose;
+    // Whether the item grid holds typing not saved by 書式保存 since the items were last read or saved.
+    bool holdsTyping() const;
+    // Before items typed and not saved are given up to do something else (doing: "閉じます"): true
+    // with none, else whether the clerk gives them up (No the default).
+    bool mayGiveUpTypingTo(const QString& doing);
 
     // Controls.
     QTabWidget* SSTab1 = nullptr;
@@ -194,6 +199,7 @@ private:
 
     LayoutDocument m_doc;
     std::unique_ptr<LayoutStore> m_store;
+    QList<QStringList> m_settledItems;  // the item grid as last read or saved
     QString m_dataItems;
     // Header texts of the current layout.
     QString m_nm, m_dbnm, m_dbdir, m_paper, m_orientation, m_printer;

@@ -46,6 +46,10 @@ bool LayoutWindowBase::Form_Load() { return editor->Form_Load(); }
 
 void LayoutWindowBase::Form_Unload() { editor->Form_Unload(); }
 
+void LayoutWindowBase::reject() {
+    if (editor->mayGiveUpTypingTo(QStringLiteral("閉じます"))) QDialog::reject();
+}
+
 void LayoutWindowBase::done(int result) {
     QDialog::done(result);
     Form_Unload();

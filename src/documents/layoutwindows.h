@@ -38,6 +38,8 @@ public:
 protected:
     // However the window is left ("戻る", the close box, Esc), the files are closed.
     void done(int result) override;
+    // "戻る", the close box, Esc and the frame's closing: items not saved are given up only on Yes.
+    void reject() override;
     virtual void Form_Unload();
 };
 

@@ -27,6 +27,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
 #include "print/printtarget.h"
@@ -275,7 +276,19 @@ bool PrintAll::Form_Load() {
     }
     fillSheet(kSheetFont, kSheetFontSize);
     drawPaperShape();
+    m_printedAs = printedAs();
     return true;
+}
+
+QStringList PrintAll::printedAs() const {
+    SS->finishEdit();
+    return shownIn({SS, Text3, Text4[0], Text4[1], Text4[2], Text4[3], Chk1, Chk2, Chk3, Chk4, Chk5, Chk6});
+}
+
+void PrintAll::reject() {
+    if (mayGiveUpTyping(printedAs() != m_printedAs, QStringLiteral("一覧表"), {}, QStringLiteral("印刷していない"),
+                        QStringLiteral("閉じます"), this))
+        QDialog::reject();
 }
 
 // The sheet from the hand-off list: cell (row j, column i) takes the list's cell (j, i), so the
@@ -439,6 +452,7 @@ void PrintAll::Command5_Click() {
     fillSheet(name, size);
     unsetCursor();
     SS->viewport()->update();
+    m_printedAs = printedAs();  // the sheet as the list hands it, anew
 }
 
 // ---- printing ---------------------------------------------------------------------------------
@@ -480,6 +494,7 @@ void PrintAll::PrintBtn_Click() {
 
     const TablePrintSettings settings = printSettings(date);
     TablePrinter table(*SS, m_font, settings);
+    m_printedAs = printedAs();
     if (settings.abortMessage.isEmpty()) {
         table.print();
         return;

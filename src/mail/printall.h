@@ -99,9 +99,17 @@ public:
     void Text4_Change(int index);
     void VScroll1_Change(int index);
 
+protected:
+    // 終了, the close box, Esc and the frame's closing: a sheet edited and not printed is given up
+    // only on Yes.
+    void reject() override;
+
 private:
     void buildUi();
     void fillSheet(const QString& fontName, double fontSize);
+    // The sheet, the title, the margins and the print options: what a printing takes.
+    QStringList printedAs() const;
+    QStringList m_printedAs;  // as the sheet was filled or last printed
     void drawPaperShape();
     void clearSelection();
     void setMargin(int index, double mm);

@@ -45,6 +45,11 @@ bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QStrin
     return mayActBeyond(prompt, vbYesNo | vbQuestion, owner);
 }
 
+bool mayGiveUpTyping(bool typed, const QString& held, const QString& heldRecord, const QString& unsaved,
+                     const QString& doing, QWidget* owner) {
+    return !typed || giveUpTypingTo(held, heldRecord, unsaved, doing, owner);
+}
+
 QString recordName(std::initializer_list<QString> parts) {
     QStringList kept;
     for (const QString& p : parts)

@@ -70,6 +70,10 @@ bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QStri
 // "閉じます", "「点検」を表示します"). No is the default; true only on Yes.
 bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QString& unsaved, const QString& doing,
                     QWidget* owner);
+// The same, asked only when the window holds such typing (typed): every way a window replaces or
+// closes what it shows asks through here, and goes on at once over nothing typed.
+bool mayGiveUpTyping(bool typed, const QString& held, const QString& heldRecord, const QString& unsaved,
+                     const QString& doing, QWidget* owner);
 
 // A record's name from its parts, blank ones left out, joined by a full-width space:
 // recordName({"顧客コード 12", "山田太郎"}) = "顧客コード 12　山田太郎".

@@ -252,12 +252,19 @@ void frmMDI::TlbMain_ButtonClick(const QString& key) {
     const QString console = QStringLiteral("frm整備顧客");
     // The active screen unloaded: gone at once, as an unloaded window is, so that its unloading
     // (the customer and vehicle it made current given up) is done before the next window loads.
+    // It gives way as its close box closes it: one that holds typing asks first, and stays on No.
     auto unloadNamed = [this](const QString& name) {
         const WindowEntry* e = findWindow(name);
-        if (!e || !e->unload) return;
+        if (!e || !e->unload) return true;
         QPointer<QWidget> screen = activeChild();
+        if (screen) {
+            QCloseEvent closing;
+            QCoreApplication::sendEvent(screen, &closing);
+            if (!closing.isAccepted()) return false;
+        }
         e->unload();
         if (screen) QCoreApplication::sendPostedEvents(screen, QEvent::DeferredDelete);
+        return true;
     };
     // A window this build does not have yet: its key leaves the working screen as it is.
     auto missing = [](const QString& name) {
@@ -267,20 +274,20 @@ void frmMDI::TlbMain_ButtonClick(const QString& key) {
 
     if (key == QLatin1String("bSETAI")) {
         if (active == console || missing(console)) return;
-        if (active == list) unloadNamed(list);
+        if (active == list && !unloadNamed(list)) return;
         showWindow(console, false);
         return;
     }
     if (key == QLatin1String("bSETAIITIRAN")) {
         if (active == list || missing(list)) return;
-        if (active == console) unloadNamed(console);
+        if (active == console && !unloadNamed(console)) return;
         showWindow(list, false);
         return;
     }
     if (key == QLatin1String("bDENPYOU")) {
         if (missing(QStringLiteral("frm整備伝票"))) return;
-        if (active == list) unloadNamed(list);
-        else if (active == console) unloadNamed(console);
+        if (active == list && !unloadNamed(list)) return;
+        if (active == console && !unloadNamed(console)) return;
         showWindow(QStringLiteral("frm整備伝票"), true);
         return;
     }
@@ -311,11 +318,30 @@ void frmMDI::TlbMain_ButtonClick(const QString& key) {
     }
 }
 
-void frmMDI::closeEvent(QCloseEvent* e) {
-    // The working screens close first, each with its own close handling.
+bool frmMDI::closeWindows() {
+    auto ownedHere = [this](const QWidget* w) {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+            if (p == this) return true;
+        return false;
+    };
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || !ownedHere(w)) continue;
+        w->close();
+        if (w->isVisible()) return false;
+    }
     mdiArea->closeAllSubWindows();
-    // When the desktop ends the session nobody is there to answer: no question.
-    if (!m_sessionEnding && puf_MsgBox(true, QStringLiteral("終了します。\r\nよろしいですか？"), 36) == vbNo) {
+    for (QMdiSubWindow* sub : mdiArea->subWindowList())
+        if (sub->isVisible()) return false;
+    return true;
+}
+
+void frmMDI::closeEvent(QCloseEvent* e) {
+    // When the desktop ends the session nobody is there to answer: no question, and the windows
+    // go with the frame.
+    if (m_sessionEnding) {
+        mdiArea->closeAllSubWindows();
+    } else if (!closeWindows() || puf_MsgBox(true, QStringLiteral("終了します。\r\nよろしいですか？"), 36) == vbNo) {
+        // A window kept its typing, or the clerk does not end: the frame stays.
         e->ignore();
         return;
     }

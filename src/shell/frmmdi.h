@@ -54,6 +54,9 @@ protected:
 private:
     void Form_Load();
     void watchSessionEnd();
+    // Every window the frame shows closed with its own close handling (a window holding typing
+    // not stored asks first): those in front, then the working screens. False when one stays.
+    bool closeWindows();
     bool m_loaded = false;
     bool m_sessionEnding = false;
 };

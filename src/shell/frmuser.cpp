@@ -6,7 +6,9 @@
 #include "platform/inputmethod.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "platform/seqfile.h"
+#include "platform/typedboxes.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/moduleuser.h"
@@ -138,7 +140,7 @@ frmUser::frmUser(QWidget* parent) : QDialog(parent) {
     // The postal code in the form every code is kept in, as soon as the box is left.
     connect(Mail, &QLineEdit::editingFinished, this, [this] { Mail->setText(postal::codeForm(Mail->text())); });
     connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
 }
 
 void frmUser::showEvent(QShowEvent* e) {
@@ -146,7 +148,14 @@ void frmUser::showEvent(QShowEvent* e) {
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        m_shown = shownIn(typedBoxesIn(this));
     }
+}
+
+void frmUser::reject() {
+    if (mayGiveUpTyping(m_loaded && shownIn(typedBoxesIn(this)) != m_shown, QStringLiteral("自社情報"), {},
+                        QStringLiteral("登録していない"), QStringLiteral("閉じます"), this))
+        QDialog::reject();
 }
 
 void frmUser::done(int r) {

@@ -44,6 +44,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // The close box, Esc and the frame's closing: settings typed and not stored are given up only
+    // on Yes; ｷｬﾝｾﾙ gives them up by its name.
+    void reject() override;
 
 private:
     void Form_Load();
@@ -54,6 +57,7 @@ private:
     bool ps_SaveSetting(double rate, bool rateTyped);
     bool writeUserDat();
     bool m_loaded = false;
+    QStringList m_shown;  // what the boxes showed as loaded
     QString m_shownRate;  // the tax box as loaded
     // The postal code as stored: OK has refused one that is not whole.
     QString mailToStore() const;

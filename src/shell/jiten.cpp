@@ -2,6 +2,8 @@
 
 #include "platform/database.h"
 #include "platform/inputmethod.h"
+#include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
@@ -126,7 +128,14 @@ void Jiten::showEvent(QShowEvent* e) {
     if (!m_loaded) {
         m_loaded = true;
         Form_Load();
+        m_shown = shownIn(typedBoxesIn(this));
     }
+}
+
+void Jiten::reject() {
+    if (mayGiveUpTyping(m_loaded && shownIn(typedBoxesIn(this)) != m_shown, QStringLiteral("自店名称の設定"), {},
+                        QStringLiteral("登録していない"), QStringLiteral("閉じます"), this))
+        QDialog::reject();
 }
 
 void Jiten::Form_Load() {

@@ -37,11 +37,15 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // 戻る, the close box, Esc and the frame's closing: details typed and not stored are given up
+    // only on Yes.
+    void reject() override;
 
 private:
     void Form_Load();
     tavro::KeyChain* m_chain = nullptr;
     bool m_loaded = false;
+    QStringList m_shown;  // what the boxes showed as loaded
     tavro::postal::ShownCode m_postal;  // the stored postal code and the postal box as loaded
 };
 

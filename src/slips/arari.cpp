@@ -6,6 +6,8 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 #include "reports/reportoutput.h"
 #include "slips/money.h"
 #include "shell/globals.h"
@@ -117,6 +119,13 @@ frm粗利計算::frm粗利計算() {
     SDate->setValue(d.year() * 10000 + d.month() * 100 + d.day());
     EDate->setValue(SDate->value());
     formatGrid();
+    m_shownCosts = tavro::shownIn({vsFGrid});
+}
+
+bool frm粗利計算::mayGiveUpTypingTo(const QString& doing) {
+    vsFGrid->finishEdit();
+    return tavro::mayGiveUpTyping(tavro::shownIn({vsFGrid}) != m_shownCosts, QStringLiteral("原価"), {},
+                                  QStringLiteral("登録していない"), doing, this);
 }
 
 bool frm粗利計算::eventFilter(QObject* watched, QEvent* event) {
@@ -221,6 +230,7 @@ void frm粗利計算::Command1_Click() {
         EDate->setFocus();
         return;
     }
+    if (!mayGiveUpTypingTo(QStringLiteral("表示し直します"))) return;
     QList<QStringList> rows;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
@@ -260,12 +270,14 @@ void frm粗利計算::Command1_Click() {
         KokyakuGoKei->clear();
         JitenGoKei->clear();
         SoriekiGoKei->clear();
+        m_shownCosts = tavro::shownIn({vsFGrid});
         SDate->setFocus();
         return;
     }
     vsFGrid->setRows(static_cast<int>(rows.size()) + 1);
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < colCount; ++c) vsFGrid->setTextMatrix(r + 1, c, rows[r][c]);
+    m_shownCosts = tavro::shownIn({vsFGrid});
     showTotals();
     vsFGrid->setFocus();
     PrnBtn->setEnabled(true);
@@ -307,6 +319,7 @@ void frm粗利計算::Command4_Click() {
         tavro::MsgBox(QStringLiteral("データ更新ができませんでした！"), tavro::vbExclamation, {}, this);
         return;
     }
+    m_shownCosts = tavro::shownIn({vsFGrid});
     tavro::MsgBox(QStringLiteral("データ更新が終了しました"), tavro::vbInformation, {}, this);
 }
 
@@ -322,6 +335,7 @@ void frm粗利計算::PrnBtn_Click() {
 }
 
 void frm粗利計算::Command2_Click() {
+    if (!mayGiveUpTypingTo(QStringLiteral("閉じます"))) return;
     hide();
     tavro::unload<frm粗利計算>();
 }

@@ -50,6 +50,9 @@ protected:
 
 private:
     void formatGrid();
+    // Costs typed and not stored are given up only on Yes (No the default); true with none.
+    bool mayGiveUpTypingTo(const QString& doing);
+    QStringList m_shownCosts;  // the grid as read or stored
     // The text of the current cell as the user found it, to give back a refused edit.
     int m_cellRow = -1, m_cellCol = -1;
     QString m_cellText;

@@ -139,17 +139,18 @@ void frmメンテ諸費::Command2_Click(int index) {
 
 void frmメンテ諸費::Command7_Click(int index) { runRowCommand(*vsFGrid[size_t(m_current)], index); }
 
-void frmメンテ諸費::Command1_Click() {
+void frmメンテ諸費::Command1_Click() { close(); }
+
+void frmメンテ諸費::closeEvent(QCloseEvent* event) {
+    // 戻る, the close box and the frame's closing: lists typed and not saved are given up only on Yes.
     QStringList typed;
     for (int i = 0; i < kFeeListCount; ++i)
         if (holdsTyping(i)) typed << QStringLiteral("「%1」").arg(QString::fromUtf8(kFeeLists[i].caption));
     if (!typed.isEmpty() &&
-        !tavro::giveUpTypingTo(typed.join(QString()), {}, QStringLiteral("保存していない"), QStringLiteral("閉じます"), this))
+        !tavro::giveUpTypingTo(typed.join(QString()), {}, QStringLiteral("保存していない"), QStringLiteral("閉じます"), this)) {
+        event->ignore();
         return;
-    close();
-}
-
-void frmメンテ諸費::closeEvent(QCloseEvent* event) {
+    }
     QWidget::closeEvent(event);
     tavro::unload<frmメンテ諸費>();
 }

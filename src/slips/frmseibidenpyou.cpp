@@ -9,6 +9,7 @@
 #include "platform/formregistry.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/moduletavro2.h"
@@ -655,6 +656,11 @@ void frm整備伝票::Form_Load() {
 }
 
 void frm整備伝票::closeEvent(QCloseEvent* event) {
+    // 戻る, the close box and the frame's closing: typing not stored is given up only on Yes.
+    if (!mayGiveUpTypingTo(QStringLiteral("閉じます"))) {
+        event->ignore();
+        return;
+    }
     m_closing = true;
     event->accept();
     QWidget::closeEvent(event);
@@ -950,7 +956,12 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
     Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
     showFeesHeld();
     m_changeWatch->settle();  // the vehicle's costs are not amounts the clerk typed
+    m_shownVehicle = vehiclePicture();
     return true;
+}
+
+QStringList frm整備伝票::vehiclePicture() const {
+    return {Soukou->text(), NDate->text()};
 }
 
 void frm整備伝票::showFeesHeld() {
@@ -1073,6 +1084,7 @@ void frm整備伝票::settleSlip() {
     m_carsLeft.clear();
     m_vehicleCustomer = wholeNumberOf(KokyakuCode->text());
     m_settledPicture = slipPicture();
+    m_shownVehicle = vehiclePicture();
 }
 
 QStringList frm整備伝票::slipPicture() const {
@@ -1099,6 +1111,13 @@ QStringList frm整備伝票::slipPicture() const {
 
 bool frm整備伝票::holdsTyping() const { return slipPicture() != m_settledPicture; }
 
+bool frm整備伝票::mayGiveUpTypingTo(const QString& doing) {
+    finishEditsIn(this);
+    return tavro::mayGiveUpTyping(holdsTyping(), QStringLiteral("伝票番号 ") + Cmb_Denban->text().trimmed(),
+                                  slips::slipOwnerText(wholeNumberOf(KokyakuCode->text())), QStringLiteral("登録していない"),
+                                  doing, this);
+}
+
 bool frm整備伝票::yieldsToHanded() {
     const qint32 customer = g_KokyakuCode, vehicle = g_SyaryoID;
     if (customer < 1) return false;
@@ -1124,6 +1143,12 @@ void frm整備伝票::Command16_Click() {
     QWidget* w = registered(QStringLiteral("SyaryoWindows"));
     if (w) showModal(w, this);
     if (g_PickSyaryoID <= 0) return;
+    // The vehicle's mileage and entry date replace those typed only on the clerk's Yes.
+    if (!tavro::mayGiveUpTyping(vehiclePicture() != m_shownVehicle,
+                                QStringLiteral("伝票番号 %1 の車両").arg(Cmb_Denban->text().trimmed()),
+                                slips::slipOwnerText(customer), QStringLiteral("登録していない"),
+                                QStringLiteral("車両ID %1 の車両を表示します").arg(g_PickSyaryoID), this))
+        return;
     if (showVehicle(customer, g_PickSyaryoID)) {
         // The vehicle picked is the slip's, with this customer; a vehicle waiting for its own
         // customer is remembered with it, to come back when that customer is typed again.
@@ -1403,12 +1428,15 @@ void frm整備伝票::Command15_Click() {
     showModal(w, this);
     const qint64 number = w ? w->property("伝票NO").toLongLong() : 0;
     if (number <= 0) return;
+    if (!mayGiveUpTypingTo(QStringLiteral("伝票番号 %1 を開きます").arg(number))) return;
     vsFGrid->ps_明細GridInit();
     Cmb_Denban->setText(QString::number(number));
     ps_伝票Get();
 }
 
-void frm整備伝票::Command17_Click() { newSlip(); }
+void frm整備伝票::Command17_Click() {
+    if (mayGiveUpTypingTo(QStringLiteral("新しい伝票にします"))) newSlip();
+}
 
 namespace tavro {
 

@@ -143,6 +143,9 @@ public:
     bool yieldsToHanded();
     // The slip shows something the clerk changed since it was cleared, loaded, opened or saved.
     bool holdsTyping() const;
+    // Before the slip is given up to do something else (doing: "閉じます", "新しい伝票にします"):
+    // true with nothing typed, else whether the clerk gives the typing up (No the default).
+    bool mayGiveUpTypingTo(const QString& doing);
 
     void Command1_Click();   // customer 検索
     void Command2_Click();   // customer 追加
@@ -247,6 +250,11 @@ private:
     VehicleShown shownVehicle(qint32 id) const;
     void putVehicleValues(const VehicleShown& v);
     QStringList m_settledPicture;  // slipPicture() when the slip was last settled
+    // The vehicle's mileage and last entry as a vehicle or the settled slip last filled them: a
+    // vehicle picked over other values replaces typing. (The costs a vehicle brings follow the
+    // vehicle and the work type.)
+    QStringList vehiclePicture() const;
+    QStringList m_shownVehicle;
 };
 
 namespace tavro {

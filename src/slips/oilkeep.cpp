@@ -8,8 +8,10 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/vbcommonfunctions.h"
+#include "slips/slipstore.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -315,9 +317,19 @@ void OilKeep::readCustomers() {
 }
 
 void OilKeep::Kokyaku_LostFocus() {
+    const qint32 chosen = Kokyaku->currentIndex() >= 0 ? static_cast<qint32>(Kokyaku->currentData().toLongLong()) : 0;
+    if (holdsTyping()) {
+        if (chosen == m_customer && Kokyaku->currentIndex() == m_shownIndex) return;  // passed through: the lines stay
+        if (!mayGiveUpTypingTo(QStringLiteral("%1 のキープを表示します").arg(Kokyaku->currentText().trimmed()))) {
+            // The customer whose lines are typed stays chosen.
+            Kokyaku->setCurrentIndex(m_shownIndex);
+            return;
+        }
+    }
     for (auto* box : Syamei) box->clear();
     QList<ScrollEntryList::Entry> entries;
-    m_customer = Kokyaku->currentIndex() >= 0 ? static_cast<qint32>(Kokyaku->currentData().toLongLong()) : 0;
+    m_customer = chosen;
+    m_shownIndex = Kokyaku->currentIndex();
     if (m_customer > 0) {
         try {
             if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
@@ -343,6 +355,28 @@ void OilKeep::Kokyaku_LostFocus() {
     }
     for (auto* box : Syamei) box->setCurrentIndex(-1);
     m_list->load(entries);
+    m_shownEntries = m_list->entries();
+}
+
+bool OilKeep::holdsTyping() {
+    m_list->commit();  // a box left for another window holds typing too
+    // A blank line the list appended as the clerk passed by holds nothing typed.
+    const ScrollEntryList::Entry blank{0, 0, 0, -1, 0, 0, 0};
+    auto typed = [&blank](QList<ScrollEntryList::Entry> entries) {
+        entries.removeAll(blank);
+        return entries;
+    };
+    return typed(m_list->entries()) != typed(m_shownEntries);
+}
+
+bool OilKeep::mayGiveUpTypingTo(const QString& doing) {
+    const QString owner = m_customer > 0 ? tavro::slips::slipOwnerText(m_customer) : QString();
+    return tavro::mayGiveUpTyping(holdsTyping(), QStringLiteral("オイルキープ"), owner, QStringLiteral("登録していない"), doing,
+                                  this);
+}
+
+void OilKeep::reject() {
+    if (mayGiveUpTypingTo(QStringLiteral("閉じます"))) QDialog::reject();
 }
 
 void OilKeep::ps_KeepShow() { m_list->showRows(); }
@@ -398,10 +432,11 @@ void OilKeep::Command2_Click() {
         return;
     }
     ps_KeepClear();
+    m_shownEntries = m_list->entries();  // stored
     Kokyaku->setFocus(Qt::OtherFocusReason);
 }
 
 void OilKeep::Command1_Click() {
     reject();
-    tavro::unload<OilKeep>();
+    if (!isVisible()) tavro::unload<OilKeep>();
 }

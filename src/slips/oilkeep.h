@@ -67,9 +67,13 @@ public:
     void ps_KeepTotal();
     void Command2_Click();
     void Command1_Click();
+    // Whether the lines hold typing not stored since the customer's lines were read or stored.
+    bool holdsTyping();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // 戻る, the close box, Esc and the frame's closing: lines not stored are given up only on Yes.
+    void reject() override;
 
 private:
     void readOils();
@@ -78,5 +82,8 @@ private:
 
     QList<qint64> m_prices;  // unit prices of the oils, in list order
     qint32 m_customer = 0;
+    int m_shownIndex = -1;  // the customer box's entry whose lines are shown
+    QList<tavro::ScrollEntryList::Entry> m_shownEntries;  // the lines as read or stored
+    bool mayGiveUpTypingTo(const QString& doing);
     tavro::ScrollEntryList* m_list = nullptr;
 };

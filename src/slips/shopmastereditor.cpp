@@ -390,7 +390,11 @@ void ShopMasterEditor::transfer(bool insert) {
                 refused.notNumbers << QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, kPrice));
         }
         if (!numbersFitOrSay(refused, this)) return;
+        // The items go to the slip as typed; the master keeps them only as stored.
+        if (!mayGiveUpTypingTo(QStringLiteral("転記して閉じます"))) return;
         mRow = transferToSlip(*slip, m_kind, items, insert ? mRow + m_insertOffset : mRow, insert);
+    } else if (!mayGiveUpTypingTo(QStringLiteral("閉じます"))) {
+        return;
     }
     done(0);
     m_hooks.unload();

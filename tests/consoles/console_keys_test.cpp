@@ -54,11 +54,12 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         {"no name, no plate", 0, "", "", false, {}, {kNoName}, -1, true},
         {"stored customer's name emptied, plate", 1, "", "1234", false, {}, {kNoName, kDone}, 1, true},
         {"name and plate", 0, "新しい客", "1234", false, {}, {kDone}, 11, false},
-        {"name, no plate, No", 0, "新しい客", "", false, {tavro::vbNo}, {kNoNumber}, -1, false},
+        // A vehicle typed and not stored without its plate stays with its customer, now stored.
+        {"name, no plate, No", 0, "新しい客", "", false, {tavro::vbNo}, {kNoNumber}, -1, true},
         {"name, no plate, Yes", 0, "新しい客", "", false, {tavro::vbYes}, {kNoNumber}, 11, false},
         // Enter, as after every other question, stores no vehicle without a plate.
-        {"name, no plate, Enter", 0, "新しい客", "", false, {kEnter}, {kNoNumber}, -1, false},
-        {"stored customer, no plate, Enter", 1, nullptr, "", false, {kEnter}, {kNoNumber}, -1, false},
+        {"name, no plate, Enter", 0, "新しい客", "", false, {kEnter}, {kNoNumber}, -1, true},
+        {"stored customer, no plate, Enter", 1, nullptr, "", false, {kEnter}, {kNoNumber}, -1, true},
         {"customer fails, plate", 0, "新しい客", "1234", true, {}, {kAny, kCustomerFailed, kNoOwner}, -1, true},
         {"customer fails, no plate", 0, "新しい客", "", true, {}, {kAny, kCustomerFailed}, -1, true},
         // A stored customer is written only where it was changed: the name typed over.
@@ -88,8 +89,7 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 0"), 0);
         if (c.vehicleOwner < 0) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore);
-            // The vehicle stays on screen with the customer kept; a stored customer empties the
-            // form whole, the vehicle not stored included.
+            // The vehicle typed and not stored stays on screen with its customer.
             EXPECT_EQ(box("txt_車名(1)")->text(), c.customerKept ? u("トヨタ") : QString());
         } else {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore + 1);

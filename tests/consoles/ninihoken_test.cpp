@@ -209,22 +209,23 @@ TEST_F(InsuranceConsoleTest, SwitchingBetweenTwoContractsKeepsEachRowItsOwn) {
     EXPECT_TRUE(contractColumn("補償対象氏名", "ID = ?", {idA}).isNull());
     EXPECT_EQ(contractColumn("補償対象氏名", "ID = ?", {idB}).toString(), u("山田花子"));
 
-    // The vehicle picker: vehicle 11 brings contract A; vehicle 21 without a contract empties
-    // the contract fields, and its F1 makes a contract of its own.
+    // The vehicle picker leaves the contract fields as they are: vehicle 11 does not bring
+    // contract A, vehicle 21 without a contract empties nothing; F1 stores what is shown into the
+    // contract of the vehicle shown, which makes vehicle 21 a contract of its own.
+    type(form->Text10, u("P-9"));
     registerPicker(u("SyaryoWindows"), [] {
         g_PickSyaryoID = 11;
         g_PickCode = 1;
     });
     form->Command1->click();
-    EXPECT_EQ(form->Text10->text(), u("A-111"));
+    EXPECT_EQ(form->Text10->text(), u("P-9"));
     registerPicker(u("SyaryoWindows"), [] {
         g_PickSyaryoID = 21;
         g_PickCode = 2;
     });
     form->Command1->click();
     EXPECT_EQ(form->customer->Text1->text(), u("（株）山本商会"));
-    EXPECT_TRUE(form->Text10->text().isEmpty());
-    EXPECT_TRUE(form->text14(3)->text().isEmpty());
+    EXPECT_EQ(form->Text10->text(), u("P-9"));
     type(form->Text10, u("C-333"));
     form->cmdFkey[0]->click();
     EXPECT_EQ(contractColumn("証券番号", "ID = ?", {idA}).toString(), u("A-111"));
@@ -279,13 +280,45 @@ TEST_F(InsuranceConsoleTest, ContractBAfterContractAShowsNoneOfAsAgeMarks) {
         EXPECT_TRUE(contractColumn(column, "ID = ?", {idB}).isNull()) << column;
     EXPECT_EQ(contractColumn("運転年齢配偶者30", "ID = ?", {idA}).toString(), u("○"));
 
-    // The vehicle picker brings A again, marks included.
+    // The vehicle picker brings no contract: the marks stay as the emptied form shows them.
     registerPicker(u("SyaryoWindows"), [] {
         g_PickSyaryoID = 11;
         g_PickCode = 1;
     });
     form->Command1->click();
-    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("×"));
+}
+
+// A contract typed on a new card stays whatever vehicle is picked: one without a contract and
+// one with its own; F1 stores it into the contract of the vehicle picked.
+TEST_F(InsuranceConsoleTest, AVehiclePickedLeavesTheContractTyped) {
+    insertContract(1, 11, "A-111");
+    const struct {
+        int vehicle;
+        const char* stored;  // the contract of the pair afterwards
+    } picks[] = {{12, "P-9"}, {11, "P-9"}};
+    for (const auto& p : picks) {
+        SCOPED_TRACE(p.vehicle);
+        form->cmdNew->click();
+        type(form->Text10, u("P-9"));
+        type(form->text14(3), u("77777"));
+        type(form->Text13[0], u("家族"));
+        const int vehicle = p.vehicle;
+        registerPicker(u("SyaryoWindows"), [vehicle] {
+            g_PickSyaryoID = vehicle;
+            g_PickCode = 1;
+        });
+        folder->clearMsgBoxes();
+        form->Command1->click();
+        EXPECT_EQ(folder->prompts(), QStringList{});  // the contract is not replaced: nothing to ask
+        EXPECT_EQ(form->lblSno->text(), QString::number(p.vehicle));
+        EXPECT_EQ(form->Text10->text(), u("P-9"));
+        EXPECT_EQ(form->text14(3)->text().remove(u','), u("77777"));
+        EXPECT_EQ(form->Text13[0]->text(), u("家族"));
+        form->cmdFkey[0]->click();
+        EXPECT_EQ(contractColumn("証券番号", "顧客ID = 1 AND 車両ID = ?", {p.vehicle}).toString(), u(p.stored));
+        EXPECT_EQ(contractColumn("限定運転者", "顧客ID = 1 AND 車両ID = ?", {p.vehicle}).toString(), u("家族"));
+    }
 }
 
 // The whole plate box: its serial number has four digits at most, refused beyond them as the

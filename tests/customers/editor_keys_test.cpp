@@ -74,12 +74,14 @@ TEST_F(EditorTest, EnterChainWalksTheFieldsInOrder) {
     EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
 }
 
-TEST_F(EditorTest, ChangesAreTrackedOnEnterAndAskedAboutOnClose) {
+TEST_F(EditorTest, ChangesAreTrackedAsTypedAndAskedAboutOnClose) {
     storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
     openStored(1);
-    // Typing alone does not count; the close box never asks.
-    type(editor->TEL1, QStringLiteral("0611112222"));
+    // Passing through is no change; a box typed into is one, with Enter or without.
+    enter(editor->TEL1);
     EXPECT_FALSE(editor->isChanged());
+    type(editor->TEL1, QStringLiteral("0611112222"));
+    EXPECT_TRUE(editor->isChanged());
     enter(editor->TEL1);
     EXPECT_TRUE(editor->isChanged());
 
@@ -97,13 +99,21 @@ TEST_F(EditorTest, ChangesAreTrackedOnEnterAndAskedAboutOnClose) {
     EXPECT_EQ(g_KokyakuActive, 0);
     EXPECT_FALSE(tavro::isLoaded<frm顧客のみ>());
 
-    // Reopened: the close box asks nothing, even after a change.
+    // Reopened: the close box asks as 戻る does over a change (No keeps the window), and nothing
+    // without one.
     QCoreApplication::processEvents();
     folder->clearMsgBoxes();
     openStored(1);
     type(editor->FAX, QStringLiteral("1"));
-    enter(editor->FAX);
     EXPECT_TRUE(editor->isChanged());
+    folder->answers({tavro::vbNo});
+    editor->close();
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("データが変更されていますが、終了しますか？")});
+    EXPECT_EQ(folder->msgBoxes().first().buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+    editor->FAX->setText(QString());  // as stored
+    QTest::keyClick(editor->FAX, Qt::Key_Tab);
+    folder->clearMsgBoxes();
     g_SyaryoID = 7;
     editor->close();
     EXPECT_TRUE(folder->prompts().isEmpty());

@@ -7,6 +7,10 @@
 // and the typing must still be in the window of that name. A window with a subject and no row
 // fails the test, and so does a row no subject reaches.
 #include "consoles/frmninihoken.h"
+#include "common/entrywidgets.h"
+#include "customers/webmap.h"
+#include "print/commondialog.h"
+#include "print/printer.h"
 #include "customers/frmkokyakuedit.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
@@ -16,6 +20,7 @@
 #include "program_start.h"
 #include "shell/globals.h"
 #include "shell/windowregistry.h"
+#include "slips/arari.h"
 #include "slips/frmbunrui.h"
 #include "slips/frmmentesyohi.h"
 #include "slips/frmseibidenpyou.h"
@@ -23,6 +28,7 @@
 #include "slips/nyukin.h"
 #include "slips/rowcommands.h"
 #include "slips/shopmastereditor.h"
+#include "support/gridcolumns.h"
 #include "support/listclick.h"
 #include "support/modals.h"
 #include "support/openings.h"
@@ -30,6 +36,14 @@
 #include "support/windowboxes.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QToolBar>
 #include <QComboBox>
 #include <QFile>
 #include <QListView>
@@ -42,6 +56,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include <functional>
 #include <map>
@@ -664,3 +680,670 @@ TEST_F(TypingKeptInTheWindow, AWindowThatReloadsItsOwnRecordKeepsTheTypingOrAsks
 }
 
 }  // namespace
+
+// ---- Every way out of every window ----
+//
+// Typing not stored is given up only after a question whose default keeps it, by every way a
+// window can replace or close what it shows. The subjects come from the program: every
+// registered window is opened as the program opens it (a working screen in the frame, any other
+// over it), and from it are collected the boxes and grids a clerk types into, one of each kind (a
+// text, number, amount, date, code, postal-code and telephone box, a list box, a text area, a cell
+// of each grid), and its ways out: each command, the function keys, Esc, its close box, a double
+// click in each list it shows (also in one a command brings up), and, where the clerk can reach
+// the toolbar (a working screen, a window shown beside one), every key of the toolbar that does
+// not bring this very window forward. The pickers hand back customer 1 and its car 5.
+//
+// Each kind is typed and left by Tab (a grid's cell by Enter), then each way is taken with every
+// question answered by Enter: a question that gives the typing up has No as its default, and the
+// typing is still in the window, or stored (a file of the program folder written). A way that
+// asked is taken again over the same typing answered Yes (the typing is gone), and over nothing
+// typed (no such question). A window with boxes and no row fails, and so does a row for a window
+// without boxes.
+
+constexpr int kWayParts = 10;  // the table runs in parts, each over every tenth window
+
+// The dialogs of the printing layer, cancelled.
+class NoDialogs : public tavro::PrintDialogs {
+public:
+    bool printerSetup(QPrinter&, int, QWidget*) override { return false; }
+    bool chooseFont(QFont&, int, QWidget*) override { return false; }
+};
+
+struct WayRow {
+    const char* window;
+    const char* why = "";       // a window whose boxes hold nothing a way out could lose: why
+    QStringList leftOut = {};   // boxes that choose what is listed or searched, by name
+    std::function<void(QWidget*)> prepare = nullptr;  // what the clerk does before typing
+};
+
+// A layout window's items, shown by 書式設定 where they are hidden at first.
+void showLayoutItems(QWidget* w) {
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->text() == u("書式設定") && b->isVisible()) b->click();
+    for (QTabWidget* tabs : w->findChildren<QTabWidget*>())
+        for (int i = 0; i < tabs->count(); ++i)
+            if (auto* g = tabs->widget(i)->findChild<tavro::Grid*>(u("vsFGrid")); g && g->editable()) tabs->setCurrentIndex(i);
+    settle();
+}
+
+// Commands that edit the rows of a grid the clerk types in (the row typed included): not ways out.
+const QStringList kRowCommands = {u("挿入"), u("追加"), u("削除"), u("切り取り"), u("貼りつけ"), u("行の挿入"), u("行の削除")};
+// Commands that give the typing up by their name: the clerk's answer already.
+const QStringList kByName = {u("中止"), u("ｷｬﾝｾﾙ"), u("キャンセル")};
+
+const WayRow kWayRows[] = {
+    {"frm整備顧客"},
+    {"frm任意保険顧客", "", {}, [](QWidget*) {
+         // A contract of customer 1's car 5, for the contract list (F4) to show.
+         g_DB->execute(u("INSERT OR IGNORE INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 変更) "
+                         "VALUES (9001, 1, 5, 1, 1, 1, 0, 'P-1', 0)"));
+     }},
+    {"Syaryo"},
+    {"frm整備伝票"},
+    {"frm顧客のみ"},
+    {"Kokyaku", "", {u("KokyakuCode")}},
+    // The closing and payment days are boxes of the card no column keeps.
+    {"frm顧客編集", "", {u("Text2_10"), u("Text2_11")}, [](QWidget* w) {
+         clickNode(static_cast<frm顧客編集*>(w)->tvTreeView, keyed(frm顧客編集::KeyRole, u("M1_"), true));
+     }},
+    {"Nyukin", "", {u("kokyaku")}, [](QWidget* w) { tavro::test::pickFromList(nyukin(w)->kokyaku, u("山田太郎")); }},
+    {"frm工賃参照", "", {}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("車検")); }},
+    {"frm部品参照", "", {}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("油脂")); }},
+    {"frm工賃項目編集", "", {}, [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
+    {"frm部品項目編集", "", {}, [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
+    {"frmBunrui"},
+    {"KotinBunrui"},
+    {"BuhinBunrui"},
+    {"frmメンテ諸費"},
+    {"OilKeep", "", {u("Kokyaku")}},
+    {"frmUser"},
+    {"Jiten"},
+    {"frm保険IN"},
+    {"frmPrnA4SET", "", {}, showLayoutItems},
+    {"frmPrnHAGAKI裏", "", {}, showLayoutItems},
+    {"frmPrnJIBAI", "", {}, showLayoutItems},
+    {"frm軽車検", "", {}, showLayoutItems},
+    // Its fixed print layout's items (PrnGrid) shape one printing: no command stores them.
+    {"frm軽車検申請管理", "", {u("PrnGrid")}, showLayoutItems},
+    {"frm自賠責一覧"},
+    {"frmメンテ保険会社"},
+    {"frm粗利計算", "", {u("SDate"), u("EDate")}, [](QWidget* w) {
+         // An invoiced slip of the day: its costs are typed over.
+         g_DB->execute(u("INSERT OR IGNORE INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 工賃計, 原価工賃, 伝票区分) "
+                         "VALUES (9001, 20260401, 1, 5, 10000, 4000, 2)"));
+         static_cast<frm粗利計算*>(w)->Command1->click();
+     }},
+    {"PrintAll"},
+    {"frmJin001", "the customer list: its boxes search, nothing typed there is stored"},
+    {"KokyakuWindow", "a customer picker: its boxes search"},
+    {"SyaryoWindows", "a vehicle picker: its boxes search"},
+    {"frmYUBIN", "a postal-code picker: its boxes search"},
+    {"frmNumber", "a plate-number picker: it builds the number in its own boxes; 終了 hands it on, ｷｬﾝｾﾙ gives it up by name"},
+    {"frm見積参照", "a contract picker: its boxes search"},
+    {"frm顧客見積項目参照", "its lines are locked: the ticks choose what is handed on"},
+    {"frm車検該当一覧", "a due list: its boxes choose the period listed"},
+    {"frm任意保険該当一覧", "a due list: its boxes choose the period listed"},
+    {"SyakenItiran", "a due list: its boxes choose the period listed"},
+    {"frm請求合計一覧", "a slip list: its boxes choose what is listed"},
+    {"frm明細一覧", "a work history: its boxes choose what is listed"},
+    {"Toiawase", "a balance: its boxes choose the period shown"},
+    {"frm一覧請求", "a ledger: its boxes choose the period shown"},
+    {"frm一覧", "a ledger: its boxes choose the period shown"},
+    {"FHAGAKI", "postcard printing of the addresses handed to it: its boxes set the print"},
+    {"FTACK", "label printing of the addresses handed to it: its boxes set the print"},
+    {"frmPrnHAGAKI", "postcard printing: its boxes set the print"},
+    {"frmPrnSet", "print settings: its boxes set the print"},
+    {"InjiWIndow", "a slip's print choice: its boxes set the print"},
+    {"frm軽印刷選択", "a print choice: its boxes set the print"},
+    {"frmサポート", "the support information: nothing typed there is stored"},
+};
+
+const WayRow* wayRowFor(const QString& window) {
+    for (const WayRow& r : kWayRows)
+        if (u(r.window) == window) return &r;
+    return nullptr;
+}
+
+// A box's place in its window: the names of it and its parents up to the window.
+QString pathOf(const QWidget* box) {
+    QStringList names;
+    for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) names.prepend(w->objectName());
+    return names.join(u'/');
+}
+
+// One kind of typing in a window: the box or grid cell, and what is typed into it.
+struct Typing {
+    QString kind;
+    QString boxName;  // the box or the grid, by its place, found again in a window opened afresh
+    int row = -1, col = -1;
+    QStringList texts;
+};
+
+// What a box holds, whatever form it shows it in (a date box while it has the focus), or the
+// texts of a grid's column (a row may have moved).
+QString heldIn(QWidget* box, const Typing& t) {
+    if (auto* d = dynamic_cast<tavro::EraDateBox*>(box)) return QString::number(d->value());
+    if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
+        if (auto* g = qobject_cast<tavro::Grid*>(v)) g->finishEdit();
+        QStringList column;
+        for (int r = tavro::test::firstDataRow(v); r < v->model()->rowCount(); ++r) column << tavro::test::cellText(v, r, t.col);
+        return column.join(u'|');
+    }
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box)) return p->toPlainText();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(box)) return s->text();
+    if (auto* e = qobject_cast<QLineEdit*>(box)) return e->text();
+    return {};
+}
+
+// What is typed into a box of a kind, and what instead when the box shows that already (stored
+// by a way taken before).
+QStringList typedTexts(const QString& kind) {
+    static const std::map<QString, QStringList> texts = {
+        {u("text box"), {u("試し"), u("試す")}},
+        {u("list box"), {u("試し"), u("試す")}},
+        {u("text area"), {u("試し"), u("試す")}},
+        {u("number box"), {u("7"), u("8")}},
+        {u("amount box"), {u("1234"), u("1235")}},
+        {u("date box"), {u("20260501"), u("20260502")}},
+        {u("code box"), {u("1"), u("2")}},
+        {u("postal code box"), {u("1050011"), u("1000001")}},
+        {u("telephone box"), {u("0398765432"), u("0398765433")}},
+    };
+    const auto it = texts.find(kind);
+    return it != texts.end() ? it->second : QStringList{u("12"), u("13")};  // a grid's cell
+}
+
+bool inThisWindow(QWidget* box, QWidget* w) { return box->window() == w->window() && box->isVisible() && box->isEnabled(); }
+
+QList<QPlainTextEdit*> textAreas(QWidget* w) {
+    QList<QPlainTextEdit*> out;
+    for (QPlainTextEdit* t : w->findChildren<QPlainTextEdit*>())
+        if (inThisWindow(t, w) && !t->isReadOnly()) out << t;
+    return out;
+}
+
+// The lists of a window a clerk double-clicks: item views shown in it (not a header, not a list
+// box's own list), with a row.
+QList<QAbstractItemView*> listsShown(QWidget* w) {
+    QList<QAbstractItemView*> out;
+    for (QAbstractItemView* v : w->findChildren<QAbstractItemView*>()) {
+        if (qobject_cast<QHeaderView*>(v) || !inThisWindow(v, w) || !v->model()) continue;
+        bool inBox = false;
+        for (QWidget* p = v->parentWidget(); p && !inBox; p = p->parentWidget()) inBox = qobject_cast<QComboBox*>(p);
+        if (inBox || v->model()->rowCount(v->rootIndex()) <= tavro::test::firstDataRow(v)) continue;
+        out << v;
+    }
+    return out;
+}
+
+void doubleClickFirstRow(QAbstractItemView* v) {
+    int col = 0;
+    if (auto* t = qobject_cast<QTableView*>(v)) {
+        col = qobject_cast<tavro::Grid*>(v) ? static_cast<tavro::Grid*>(v)->fixedCols() : 0;
+        while (col < v->model()->columnCount() && (t->isColumnHidden(col) || t->columnWidth(col) < 4)) ++col;
+    }
+    const QModelIndex i = v->model()->index(tavro::test::firstDataRow(v), col, v->rootIndex());
+    v->scrollTo(i);
+    const QPoint at = v->visualRect(i).center();
+    QApplication::setActiveWindow(v->window());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, at);
+}
+
+class TypingKeptOnEveryWay : public TypingKept, public ::testing::WithParamInterface<int> {
+protected:
+    void seed() override {
+        TypingKept::seed();
+        tavro::printer().usePdf(folder->file(u("out.pdf")));
+        tavro::setPrintDialogs(std::make_unique<NoDialogs>());
+        tavro::customers::setUrlOpener([](const QUrl&) { return true; });
+        tavro::setPdfViewer([](const QString&) { return true; });
+        // The frame's 終 is a way out: the frame stays to be shown again, and ends no process.
+        frame->setAttribute(Qt::WA_DeleteOnClose, false);
+        frame->endProcess = [] {};
+    }
+    void TearDown() override {
+        tavro::setPrintDialogs({});
+        tavro::customers::setUrlOpener({});
+        tavro::setPdfViewer({});
+        if (frame) frame->show();
+        TypingKept::TearDown();
+    }
+
+    // The pickers hand back customer 1 and its car 5.
+    static std::map<QString, std::function<void(QWidget*)>> picking() {
+        return {{u("KokyakuWindow"), [](QWidget*) { g_PickCode = 1; }},
+                {u("SyaryoWindows"), [](QWidget*) {
+                     g_PickCode = 1;
+                     g_PickSyaryoID = 5;
+                 }}};
+    }
+
+    // A window shown as the program shows it, under a watch that stands in for every other.
+    struct Shown {
+        std::unique_ptr<tavro::test::OpeningWatch> watch;
+        std::unique_ptr<tavro::test::OpenedWindow> opened;
+        QPointer<QWidget> window;
+    };
+    bool show(Shown& s, const QString& name, const WayRow* row) {
+        closeAll();
+        if (!frame->isVisible()) {
+            frame->show();
+            settle();
+        }
+        s.window = nullptr;
+        s.opened.reset();
+        s.watch.reset();  // the registry as it was, before another watch takes it
+        s.watch = std::make_unique<tavro::test::OpeningWatch>(QStringList{name}, picking());
+        const tavro::WindowEntry* e = tavro::findWindow(name);
+        if (!e || !e->instance) return false;
+        if (e->mdiChild) {
+            frame->showWindow(name, false);
+            settle();
+            s.window = e->instance();
+        } else {
+            auto* watch = s.watch.get();
+            s.opened = std::make_unique<tavro::test::OpenedWindow>(
+                *folder, frame, name, tavro::test::OpenedWindow::Options{.closeHelpers = false, .made = [watch](QWidget* w) {
+                    watch->keep(w);
+                }});
+            s.window = s.opened->get();
+        }
+        if (!s.window) return false;
+        s.watch->keep(s.window);
+        if (row && row->prepare) row->prepare(s.window);
+        settle();
+        folder->clearMsgBoxes();
+        folder->clearAnswers();
+        return s.window && s.window->isVisible();
+    }
+    void hide(Shown& s) {
+        s.opened.reset();
+        closeAll();
+        s.watch.reset();
+        s.window = nullptr;
+    }
+
+    // The kinds of typing a window takes now, one box of each kind, each grid.
+    static std::vector<Typing> typingsOf(QWidget* w, const WayRow* row) {
+        std::vector<Typing> out;
+        std::set<QString> kinds;
+        auto add = [&](const QString& kind, QWidget* box, int r = -1, int c = -1) {
+            if (box->objectName().isEmpty() || (row && row->leftOut.contains(box->objectName()))) return;
+            if (!kinds.insert(kind).second) return;
+            out.push_back({kind, pathOf(box), r, c, typedTexts(kind)});
+        };
+        for (QWidget* b : tavro::test::typedBoxes(w)) {
+            if (!inThisWindow(b, w)) continue;
+            add(qobject_cast<QComboBox*>(b) ? u("list box") : u(tavro::test::kindName(tavro::boxKind(b))) + u(" box"), b);
+        }
+        for (QPlainTextEdit* t : textAreas(w)) add(u("text area"), t);
+        std::set<const QAbstractItemView*> grids;
+        for (const tavro::test::GridColumn& c : tavro::test::gridColumns(w->objectName(), w)) {
+            if (!c.view || !inThisWindow(c.view, w) || !grids.insert(c.view).second) continue;
+            const int r = tavro::test::firstDataRow(c.view);
+            if (c.view->model()->rowCount() <= r) continue;
+            add(u("a cell of ") + c.view->objectName(), c.view, r, c.col);
+        }
+        return out;
+    }
+    static QWidget* boxIn(QWidget* w, const Typing& t) {
+        for (QWidget* b : w->findChildren<QWidget*>(t.boxName.section(u'/', -1)))
+            if (b->window() == w->window() && pathOf(b) == t.boxName) return b;
+        return nullptr;
+    }
+    // What the box or cell shows.
+    static QString shownIn(QWidget* box, const Typing& t) {
+        if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
+            if (auto* g = qobject_cast<tavro::Grid*>(v)) g->finishEdit();
+            return v->model()->rowCount() > t.row ? tavro::test::cellText(v, t.row, t.col) : QString();
+        }
+        if (auto* c = qobject_cast<QComboBox*>(box)) return c->currentText();
+        if (auto* p = qobject_cast<QPlainTextEdit*>(box)) return p->toPlainText();
+        if (auto* s = qobject_cast<QAbstractSpinBox*>(box)) return s->text();
+        if (auto* e = qobject_cast<QLineEdit*>(box)) return e->text();
+        return {};
+    }
+    // Types as the clerk does and leaves the box; what it holds then (empty: it took nothing). A
+    // box that shows the text already (stored by a way taken before) takes the second text.
+    QString type(QWidget* w, const Typing& t) {
+        QWidget* box = boxIn(w, t);
+        if (!box) return {};
+        const QString before = shownIn(box, t);
+        // A text never typed before: one stored by a way taken before is not found again by it.
+        QString text = t.texts.first();
+        if (t.kind == u("text box") || t.kind == u("text area")) text += QString::number(++m_typedTexts);
+        else if (before == text || digitsOf(before) == digitsOf(text)) text = t.texts.last();
+        typeOnce(w, box, t, text);
+        box = boxIn(w, t);
+        return box && shownIn(box, t) != before ? heldIn(box, t) : QString();
+    }
+    void typeOnce(QWidget* w, QWidget* box, const Typing& t, QString text) {
+        QApplication::setActiveWindow(w->window());
+        if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
+            // The cell chosen, F2, the text over what its editor holds (a list cell's typed text), Enter.
+            tavro::test::clickCell(v, t.row, t.col);
+            QTest::keyClick(v, Qt::Key_F2);
+            QWidget* editor = QApplication::focusWidget();
+            if (auto* c = qobject_cast<QComboBox*>(editor); c && !c->isEditable()) {
+                // A cell chosen from its list: the next entry (the one before, at the list's end), as
+                // the arrow keys pick it.
+                QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+                QTest::keyClick(c, Qt::Key_Return);
+            } else if (auto* c = qobject_cast<QComboBox*>(editor); c && c->isEditable()) {
+                editor = c->lineEdit();
+            }
+            if (auto* e = qobject_cast<QLineEdit*>(editor); e && v->viewport()->isAncestorOf(e)) {
+                e->selectAll();
+                tavro::test::typeText(e, text);
+                QTest::keyClick(e, Qt::Key_Return);
+            }
+        } else {
+            QWidget* into = box;
+            if (auto* c = qobject_cast<QComboBox*>(box)) {
+                into = c->isEditable() ? static_cast<QWidget*>(c->lineEdit()) : c;
+                // A list box takes one of its entries, another than it shows.
+                for (int i = c->count() - 1; i >= 0; --i)
+                    if (!c->itemText(i).isEmpty() && c->itemText(i) != c->currentText()) {
+                        text = c->itemText(i);
+                        break;
+                    }
+            } else if (auto* s = qobject_cast<QAbstractSpinBox*>(box)) {
+                // A spin box (a date picked by its arrows): one step up, as the arrow key takes it.
+                s->setFocus(Qt::MouseFocusReason);
+                QTest::keyClick(s, Qt::Key_Up);
+                QTest::keyClick(s, Qt::Key_Tab);
+                settle();
+                return;
+            }
+            if (!into) return;
+            box->setFocus(Qt::MouseFocusReason);
+            if (auto* e = qobject_cast<QLineEdit*>(into)) e->selectAll();
+            else if (auto* p = qobject_cast<QPlainTextEdit*>(into)) p->selectAll();
+            tavro::test::typeText(into, text);
+            if (!qobject_cast<QPlainTextEdit*>(box)) QTest::keyClick(into, Qt::Key_Tab);
+        }
+        settle();
+    }
+
+    struct Way {
+        QString name;
+        std::function<void(QWidget*)> take;
+        bool command = false;  // a button of the window
+    };
+    // The ways out of a window as it shows now.
+    std::vector<Way> waysOf(QWidget* w, const QString& name, bool toolbar) {
+        std::vector<Way> out;
+        for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(w)) {
+            const QString named = tavro::test::commandName(b);
+            out.push_back({named,
+                           [named](QWidget* w) {
+                               QAbstractButton* b = command(w, named);
+                               if (!b) return;  // not shown now
+                               QApplication::setActiveWindow(b->window());
+                               QTest::mouseClick(b, Qt::LeftButton);
+                           },
+                           true});
+        }
+        for (int f = 1; f <= 12; ++f)
+            out.push_back({u("F%1").arg(f), [f](QWidget* w) {
+                               QWidget* at = QApplication::focusWidget();
+                               QTest::keyClick(at && at->window() == w->window() ? at : w, Qt::Key(Qt::Key_F1 + f - 1));
+                           }});
+        out.push_back({u("Esc"), [](QWidget* w) {
+                           QWidget* at = QApplication::focusWidget();
+                           QTest::keyClick(at && at->window() == w->window() ? at : w, Qt::Key_Escape);
+                       }});
+        out.push_back({u("its close box"), [](QWidget* w) {
+                           if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->close();
+                           else w->close();
+                       }});
+        for (QAbstractItemView* v : listsShown(w)) {
+            const QString list = v->objectName();
+            out.push_back({u("a double click in ") + list, [list](QWidget* w) {
+                               for (QAbstractItemView* v : listsShown(w))
+                                   if (v->objectName() == list) return doubleClickFirstRow(v);
+                           }});
+        }
+        if (toolbar)
+            for (QAction* a : frame->TlbMain->actions()) {
+                const QString key = a->data().toString();
+                if (key.isEmpty() || key == u("bHelp") || m_toolbarOpens[key].contains(name)) continue;
+                out.push_back({u("the toolbar's ") + a->text() + u(" (") + key + u(")"),
+                               [this, key](QWidget*) { frame->TlbMain_ButtonClick(key); }});
+            }
+        return out;
+    }
+
+    // A command that brings up a list (a panel of records) makes a way more: the command, then a
+    // double click in that list. Each command is pressed in the window as opened, questions
+    // answered No.
+    void addListsBroughtUp(std::vector<Way>& ways, const QString& name, const WayRow* row) {
+        std::vector<Way> more;
+        Shown s;
+        for (const Way& way : ways) {
+            if (!way.command) continue;
+            if ((!s.window || !s.window->isVisible()) && !show(s, name, row)) break;
+            QStringList before;
+            for (QAbstractItemView* v : listsShown(s.window)) before << v->objectName();
+            for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
+            way.take(s.window);
+            settle();
+            folder->clearAnswers();
+            if (!s.window || !s.window->isVisible()) continue;
+            for (QAbstractItemView* v : listsShown(s.window)) {
+                if (before.contains(v->objectName())) continue;
+                const QString list = v->objectName();
+                const auto first = way.take;
+                more.push_back({way.name + u(", then a double click in ") + list, [first, list](QWidget* w) {
+                                    first(w);
+                                    settle();
+                                    for (QAbstractItemView* v : listsShown(w))
+                                        if (v->objectName() == list) return doubleClickFirstRow(v);
+                                }});
+            }
+        }
+        hide(s);
+        for (const Way& w : more) m_broughtUp << name + u'/' + w.name;
+        ways.insert(ways.end(), more.begin(), more.end());
+    }
+    QStringList m_broughtUp;
+
+    // Where the clerk can reach the toolbar: the working screens, and the windows they or the
+    // toolbar show beside themselves (not modally). What each key opens.
+    void learnToolbar() {
+        {
+            tavro::test::OpeningWatch watch({});
+            for (QAction* a : frame->TlbMain->actions()) {
+                const QString key = a->data().toString();
+                if (key.isEmpty() || key == u("bHelp") || key == u("bEND")) continue;
+                for (const tavro::test::Opened& o : watch.openedBy([&] { frame->TlbMain_ButtonClick(key); })) {
+                    m_toolbarOpens[key] << o.window;
+                    if (o.registered && !o.modal) m_besideFrame.insert(o.window);
+                }
+                closeAll();
+            }
+        }
+        for (const QString& name : tavro::registeredWindowNames()) {
+            const tavro::WindowEntry* e = tavro::findWindow(name);
+            if (!e || !e->mdiChild) continue;
+            m_besideFrame.insert(name);
+            Shown s;
+            if (!show(s, name, wayRowFor(name))) continue;
+            QStringList commands;
+            for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(s.window)) commands << tavro::test::commandName(b);
+            for (const QString& named : commands) {
+                if (!s.window || !s.window->isVisible()) show(s, name, wayRowFor(name));
+                QAbstractButton* b = s.window ? command(s.window, named) : nullptr;
+                if (!b) continue;
+                for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
+                for (const tavro::test::Opened& o : s.watch->openedBy([&] { b->click(); }))
+                    if (o.registered && !o.modal) m_besideFrame.insert(o.window);
+                folder->clearAnswers();
+            }
+            hide(s);
+        }
+    }
+    int m_typedTexts = 0;
+    std::map<QString, QStringList> m_toolbarOpens;
+    std::set<QString> m_besideFrame;
+
+    // The program folder's files as a store or a print leaves them (what hand-offs write aside).
+    static std::map<QString, std::pair<qint64, qint64>> storedFiles(const QString& folder) {
+        std::map<QString, std::pair<qint64, qint64>> out;
+        for (QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QString path = it.next();
+            const QString suffix = QFileInfo(path).suffix().toLower();
+            if (suffix == u("vsg") || suffix == u("dat") || suffix == u("log") || suffix == u("ini")) continue;
+            struct stat st {};
+            if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+                out[path] = {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+        }
+        return out;
+    }
+
+    // A question that gives typing up.
+    static bool givesUpTyping(const tavro::MsgBoxCall& c) {
+        return (c.buttons & 7) != tavro::vbOKOnly &&
+               (c.prompt.contains(u("入力を破棄")) || c.prompt.startsWith(u("データが変更されていますが")));
+    }
+    QList<tavro::MsgBoxCall> typingQuestions() const {
+        QList<tavro::MsgBoxCall> out;
+        for (const tavro::MsgBoxCall& c : folder->msgBoxes())
+            if (givesUpTyping(c)) out << c;
+        return out;
+    }
+};
+
+TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
+    const QStringList all = tavro::registeredWindowNames();
+    if (GetParam() == 0)
+        for (const WayRow& r : kWayRows) EXPECT_TRUE(all.contains(u(r.window))) << "a row for no registered window: " << r.window;
+    ASSERT_NO_FATAL_FAILURE(learnToolbar());
+
+    int windows = 0, ways = 0, subjects = 0;
+    QStringList found;
+    for (int i = GetParam(); i < all.size(); i += kWayParts) {
+        const QString name = all[i];
+        SCOPED_TRACE(name.toStdString());
+        const WayRow* row = wayRowFor(name);
+        Shown s;
+        if (!show(s, name, row)) {
+            hide(s);
+            continue;
+        }
+        const std::vector<Typing> typings = typingsOf(s.window, row);
+        const bool toolbar = m_besideFrame.count(name) > 0;
+        std::vector<Way> wayList = waysOf(s.window, name, toolbar);
+        hide(s);
+        if (!typings.empty() && row && !*row->why) ASSERT_NO_FATAL_FAILURE(addListsBroughtUp(wayList, name, row));
+        if (typings.empty()) {
+            EXPECT_TRUE(!row || *row->why) << "a row for a window without boxes";
+            continue;
+        }
+        if (!row) {
+            ADD_FAILURE() << "a window with boxes and no row";
+            continue;
+        }
+        if (*row->why) continue;
+        ++windows;
+        ways += int(wayList.size());
+
+        // Each kind × each way, answered by Enter.
+        std::map<QString, const Typing*> asked;  // way → the typing it asked over
+        for (const Typing& t : typings) {
+            SCOPED_TRACE((t.kind + u(" (") + t.boxName + u(")")).toStdString());
+            Shown in;
+            bool fresh = false, typedOnce = false;
+            bool storedAsTyped = false;  // a bound grid stores each cell as it is typed
+            QString typed;
+            QPointer<QWidget> box;
+            auto ready = [&] {
+                if (fresh && in.window && in.window->isVisible()) return true;
+                if (!show(in, name, row)) return false;
+                const auto before = storedFiles(folder->path());
+                typed = type(in.window, t);
+                storedAsTyped = folder->msgBoxes().isEmpty() && storedFiles(folder->path()) != before;
+                box = boxIn(in.window, t);
+                fresh = true;
+                return !typed.isEmpty();
+            };
+            for (const Way& way : wayList) {
+                SCOPED_TRACE(way.name.toStdString());
+                if (t.row >= 0 && std::any_of(kRowCommands.begin(), kRowCommands.end(),
+                                              [&](const QString& c) { return way.name.startsWith(c + u' '); }))
+                    continue;  // it edits the rows typed in
+                if (std::any_of(kByName.begin(), kByName.end(), [&](const QString& c) { return way.name.startsWith(c + u' '); }))
+                    continue;  // it gives the typing up by its name
+                if (!ready()) {
+                    ADD_FAILURE() << (typedOnce ? "typed once, and not again in the window opened afresh" : "the box takes nothing typed");
+                    break;
+                }
+                typedOnce = true;
+                ++subjects;
+                const auto before = storedFiles(folder->path());
+                folder->clearMsgBoxes();
+                folder->clearAnswers();
+                for (int a = 0; a < 20; ++a) folder->answer(tavro::test::ProgramFolder::kEnter);
+                way.take(in.window);
+                settle();
+                folder->clearAnswers();
+                const QList<tavro::MsgBoxCall> questions = typingQuestions();
+                for (const tavro::MsgBoxCall& c : questions) {
+                    const int enter = tavro::enterAnswer(c.buttons);
+                    EXPECT_TRUE(enter == tavro::vbNo || enter == tavro::vbCancel) << "Enter gives the typing up: " << c.prompt.toStdString();
+                }
+                if (!questions.isEmpty() && !asked.count(way.name)) asked[way.name] = &t;
+                const bool kept = in.window && in.window->isVisible() && box && heldIn(box, t) == typed;
+                const bool stored = storedAsTyped || storedFiles(folder->path()) != before;
+                if (!kept && !stored) {
+                    ADD_FAILURE() << "the typing is gone (" << (in.window && in.window->isVisible() ? "the window shows " : "the window closed")
+                                  << (box && in.window && in.window->isVisible() ? heldIn(box, t).toStdString() : std::string())
+                                  << "); said: " << folder->prompts().join(u'|').toStdString();
+                    found << name + u'/' + way.name + u'/' + t.kind;
+                }
+                if (!kept || stored) fresh = false;
+            }
+            hide(in);
+        }
+
+        // The ways that asked: answered Yes they give the typing up; over nothing typed they ask nothing.
+        for (const Way& way : wayList) {
+            const auto a = asked.find(way.name);
+            if (a == asked.end()) continue;
+            SCOPED_TRACE(way.name.toStdString());
+            const Typing& t = *a->second;
+            Shown in;
+            ASSERT_TRUE(show(in, name, row));
+            const QString typed = type(in.window, t);
+            QPointer<QWidget> box = boxIn(in.window, t);
+            folder->clearMsgBoxes();
+            folder->answers({tavro::vbYes});
+            for (int n = 0; n < 19; ++n) folder->answer(tavro::test::ProgramFolder::kEnter);
+            way.take(in.window);
+            settle();
+            folder->clearAnswers();
+            if (!folder->msgBoxes().isEmpty() && givesUpTyping(folder->msgBoxes().first()))
+                EXPECT_FALSE(in.window && in.window->isVisible() && box && heldIn(box, t) == typed)
+                    << "Yes keeps the typing: " << t.kind.toStdString();
+            hide(in);
+
+            ASSERT_TRUE(show(in, name, row));
+            folder->clearMsgBoxes();
+            for (int n = 0; n < 20; ++n) folder->answer(tavro::test::ProgramFolder::kEnter);
+            way.take(in.window);
+            settle();
+            folder->clearAnswers();
+            EXPECT_TRUE(typingQuestions().isEmpty()) << "asked over nothing typed: " << folder->prompts().join(u'|').toStdString();
+            hide(in);
+        }
+    }
+    RecordProperty("windows", windows);
+    RecordProperty("ways", ways);
+    RecordProperty("subjects", subjects);
+    RecordProperty("lost", found.join(u("; ")).toStdString());
+    RecordProperty("lists brought up", m_broughtUp.join(u("; ")).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, TypingKeptOnEveryWay, ::testing::Range(0, kWayParts));

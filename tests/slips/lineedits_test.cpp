@@ -250,7 +250,8 @@ TEST_F(LineEditsTest, EachPathWorksOutOnlyTheAmountsItWrote) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        editor->Command17->click();
+        editor->Command17->click();  // the case before is given up: asked, and answered Yes
+        folder->clearMsgBoxes();
         QApplication::setActiveWindow(editor);
         g->setFocus();
         c.steps(*this);

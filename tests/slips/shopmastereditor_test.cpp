@@ -71,6 +71,21 @@ protected:
         for (int r = 1; r < w->vsFGrid->rows(); ++r) out << w->vsFGrid->textMatrix(r, 2);
         return out;
     }
+    // The labour master opened from the slip's first line, as the slip's picker opens it:
+    // classification 車検 chosen, its second item ロードテスト ticked at the price typed; then the work.
+    void transferFromSlip(const QString& price, const std::function<void(tavro::slips::ShopMasterEditor*)>& work) {
+        frm工賃参照::inputs.slipGrid = grid;
+        frm工賃参照::inputs.mRow = 1;  // the slip's line chosen
+        whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
+            auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
+            ASSERT_TRUE(editor->chooseCode(1));
+            editor->vsFGrid->setCellChecked(2, 1, tavro::Grid::Checked);
+            editor->vsFGrid->setTextMatrix(2, 3, price);
+            folder->clearMsgBoxes();
+            work(editor);
+        });
+        tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
+    }
     QStringList storedItems(sm::Kind kind, qint32 code) {
         QStringList out;
         for (const auto& i : sm::readItems(folder->db(), kind, code))
@@ -128,25 +143,47 @@ TEST_F(MasterEditorTest, ToolbarOpeningStaysInMasterModeThroughPickerAndClassifi
 // A ticked price goes to the slip as one number, as a store takes it: a price typed as anything
 // else is named, and nothing reaches the slip.
 TEST_F(MasterEditorTest, ATransferNamesAPriceThatIsNotANumber) {
-    frm工賃参照::inputs.slipGrid = grid;
-    frm工賃参照::inputs.mRow = 1;  // the slip's line chosen
     QStringList said;
-    whenModalNamed(QStringLiteral("frm工賃参照"), [&](QWidget* w) {
-        auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
-        ASSERT_TRUE(editor->chooseCode(1));
-        editor->vsFGrid->setCellChecked(2, 1, tavro::Grid::Checked);
-        editor->vsFGrid->setTextMatrix(2, 3, QStringLiteral("1050円"));
-        folder->clearMsgBoxes();
+    transferFromSlip(QStringLiteral("1050円"), [&](tavro::slips::ShopMasterEditor* editor) {
         QTest::mouseClick(editor->Command3, Qt::LeftButton);
         said = folder->prompts();
         EXPECT_TRUE(editor->isVisible());
         editor->vsFGrid->setTextMatrix(2, 3, QStringLiteral("１，０５０"));  // full-width digits are the digits
         QTest::mouseClick(editor->Command3, Qt::LeftButton);
     });
-    tavro::showModal(&tavro::form<frm工賃参照>(), window.get());
     EXPECT_EQ(said, QStringList{QStringLiteral("「2行目の工賃」は数値で入力して下さい。")});
     EXPECT_EQ(grid->textMatrix(1, 2), QStringLiteral("ロードテスト"));
     EXPECT_EQ(grid->textMatrix(1, 12), QStringLiteral("1050"));
+}
+
+// A price corrected and not stored: 置換え転記 asks before the master gives the correction up (No
+// the default); Enter keeps the window and the correction, nothing reaching the slip; Yes transfers
+// the price as typed and leaves the master as stored.
+TEST_F(MasterEditorTest, ATransferOverAPriceNotStoredAsksFirst) {
+    for (const int answer : {int(tavro::test::ProgramFolder::kEnter), int(tavro::vbYes)}) {
+        SCOPED_TRACE(answer);
+        grid->setTextMatrix(1, 2, QString());
+        grid->setTextMatrix(1, 12, QString());
+        QStringList said;
+        bool keptOpen = false;
+        transferFromSlip(QStringLiteral("1100"), [&](tavro::slips::ShopMasterEditor* editor) {
+            folder->answer(answer);
+            QTest::mouseClick(editor->Command3, Qt::LeftButton);
+            said = prompts(*folder);
+            ASSERT_EQ(folder->msgBoxes().size(), 1);
+            EXPECT_EQ(folder->msgBoxes()[0].buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+            keptOpen = editor->isVisible();
+            if (keptOpen) {
+                EXPECT_EQ(editor->vsFGrid->textMatrix(2, 3), QStringLiteral("1100"));
+                folder->answer(tavro::vbYes);
+                QTest::mouseClick(editor->Command2, Qt::LeftButton);  // 戻る, giving it up
+            }
+        });
+        EXPECT_EQ(said, QStringList{QStringLiteral("工賃分類「車検」の項目に登録していない入力があります。\r\n入力を破棄して、転記して閉じますか？")});
+        EXPECT_EQ(keptOpen, answer != tavro::vbYes);
+        EXPECT_EQ(grid->textMatrix(1, 12), answer == tavro::vbYes ? QStringLiteral("1100") : QString());
+        EXPECT_TRUE(storedItems(sm::Kind::Labour, 1).value(1).startsWith(QStringLiteral("ロードテスト:1050:")));
+    }
 }
 
 // Items typed and not stored: 工賃分類編集, which ends the window's showing, asks first, naming the

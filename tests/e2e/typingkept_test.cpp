@@ -1017,6 +1017,14 @@ protected:
         else if (before == text || digitsOf(before) == digitsOf(text)) text = t.texts.last();
         typeOnce(w, box, t, text);
         box = boxIn(w, t);
+        // A part of a date (its era year, month or day, each a box of its own) refuses a whole
+        // date as an era year beyond the era: the clerk types the part.
+        if (box && t.kind == u("date box") && shownIn(box, t) == before && !dynamic_cast<tavro::EraDateBox*>(box) &&
+            qobject_cast<QLineEdit*>(box)) {
+            folder->clearMsgBoxes();
+            typeOnce(w, box, t, before == u("05") ? u("06") : u("05"));
+            box = boxIn(w, t);
+        }
         return box && shownIn(box, t) != before ? heldIn(box, t) : QString();
     }
     void typeOnce(QWidget* w, QWidget* box, const Typing& t, QString text) {

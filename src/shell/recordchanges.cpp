@@ -41,6 +41,16 @@ QList<qint64> RecordChanges::keys(RecordKind kind) const {
     return out;
 }
 
+bool RecordChanges::namesTable(const QString& table) const {
+    return std::any_of(m_all.begin(), m_all.end(), [&](const RecordChange& c) { return c.kind == RecordKind::Table && c.name == table; });
+}
+
+bool RecordChanges::namesFile(const QString& file) const {
+    return std::any_of(m_all.begin(), m_all.end(), [&](const RecordChange& c) {
+        return c.kind == RecordKind::File && c.name.compare(file, Qt::CaseInsensitive) == 0;
+    });
+}
+
 namespace {
 
 struct Listener {
@@ -88,6 +98,20 @@ void announceChange(const RecordChange& change) {
     post();
 }
 
+void announceTableChange(const QString& table) {
+    RecordChange c;
+    c.kind = RecordKind::Table;
+    c.name = table;
+    announceChange(c);
+}
+
+void announceFileChange(const QString& file) {
+    RecordChange c;
+    c.kind = RecordKind::File;
+    c.name = file;
+    announceChange(c);
+}
+
 void listenToChanges(QObject* listener, std::function<void(const RecordChanges&)> heard) {
     Notices& n = notices();
     n.listeners.push_back({listener, std::move(heard), n.serial});
@@ -125,6 +149,8 @@ QString goneText(RecordKind kind, qint64 key) {
     case RecordKind::Contract: return QStringLiteral("契約ID %1 は削除されています。").arg(key);
     case RecordKind::Slip: return QStringLiteral("伝票番号 %1 は削除されています。").arg(key);
     case RecordKind::Payment: return QStringLiteral("顧客コード %1 の入金は削除されています。").arg(key);
+    case RecordKind::Table:
+    case RecordKind::File: break;
     }
     return {};
 }

@@ -31,7 +31,10 @@ class QWidget;
 
 namespace tavro {
 
-enum class RecordKind { Customer, Vehicle, Contract, Slip, Payment };
+// The five kinds of record, and beside them any other table (the staff and work-name masters, the
+// shop's own details, the layout databases' tables) and any file the program keeps (fee lists,
+// layouts, INI sections): a writer of one of those announces it by name.
+enum class RecordKind { Customer, Vehicle, Contract, Slip, Payment, Table, File };
 
 struct RecordChange {
     enum What { Stored, Moved, Deleted };
@@ -43,6 +46,9 @@ struct RecordChange {
     // The customer the record is stored under now (a move: its new customer; a delete: the one it
     // was stored under), 0 when unknown.
     qint32 customer = 0;
+    // Table: the table's name as stored ("受付担当者マスタ"); File: the file's name in the program
+    // folder as the file list names it ("JIBAI.TXT"). Empty for the five kinds of record.
+    QString name;
     bool operator==(const RecordChange&) const = default;
 };
 
@@ -69,6 +75,9 @@ public:
     bool touchesCustomer(RecordKind kind, qint32 customer) const;
     // The keys of the records of this kind changed, each once.
     QList<qint64> keys(RecordKind kind) const;
+    // A table or a file stored, by name (tables compared exactly, files regardless of case).
+    bool namesTable(const QString& table) const;
+    bool namesFile(const QString& file) const;
 
 private:
     QList<RecordChange> m_all;
@@ -77,6 +86,10 @@ private:
 // Gathers a change for the listeners; they hear it, with the others of the same command, once
 // the event loop runs again.
 void announceChange(const RecordChange& change);
+
+// A table outside the five kinds of record, or a file the program keeps, stored by this command.
+void announceTableChange(const QString& table);
+void announceFileChange(const QString& file);
 
 // Calls heard with the changes announced from now on, gathered per command, for as long as
 // listener lives. A listener hears only what was announced after it began listening.

@@ -81,3 +81,23 @@ TEST(RecordChanges, WhatABatchNames) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RecordChanges, ATableOrAFileStoredIsHeardByName) {
+    Heard heard;
+    tavro::announceTableChange(QStringLiteral("受付担当者マスタ"));
+    tavro::announceFileChange(QStringLiteral("JIBAI.TXT"));
+    tavro::announceTableChange(QStringLiteral("受付担当者マスタ"));
+    tavro::deliverAnnouncedChanges();
+    ASSERT_EQ(heard.batches.size(), 1u);
+    const RecordChanges changes(heard.batches[0]);
+    EXPECT_EQ(changes.all().size(), 2);
+    EXPECT_TRUE(changes.namesTable(QStringLiteral("受付担当者マスタ")));
+    EXPECT_FALSE(changes.namesTable(QStringLiteral("作業名マスタ")));
+    EXPECT_TRUE(changes.namesFile(QStringLiteral("jibai.txt")));
+    EXPECT_FALSE(changes.namesFile(QStringLiteral("JYURYO.TXT")));
+    EXPECT_FALSE(changes.any(RecordKind::Customer));
+}
+
+}  // namespace

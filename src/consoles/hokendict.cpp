@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 
 #include <QComboBox>
@@ -53,8 +54,7 @@ void fill(const std::optional<ListTable>& t, QComboBox* combo) {
 bool add(const std::optional<ListTable>& t, const QString& name, const QString& procedure) {
     if (!t || name.isEmpty()) return true;
     try {
-        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        g_DB->execute(QStringLiteral("INSERT INTO %1 (NM) VALUES (?)").arg(tavro::quoteName(t->table)), {name});
+        tavro::consoles::addStoredName(t->table, QStringLiteral("NM"), name);
         return true;
     } catch (const DbError&) {
         tavro::MsgBox(procedure + QStringLiteral("_Err:データ登録ができません"), tavro::vbOKOnly);
@@ -117,10 +117,56 @@ void offerDictionaryName(QComboBox* box, const QString& table, QWidget* parent) 
 void offerStaffName(QComboBox* box, qint16 selector, QWidget* parent) {
     const QString name = trimBlanks(box->currentText());
     if (name.isEmpty() || pf_FindComboItem(box, name) != -1) return;
+    // Added by another window since the box was filled: taken as stored, not added again.
+    if (const auto t = staff(selector)) {
+        std::optional<qint32> stored;
+        try {
+            stored = storedNameCode(t->table, QStringLiteral("NM"), t->key, name);
+        } catch (const DbError&) {
+            // not known to be stored: offered as before
+        }
+        if (stored) {
+            ps_Set担当者(selector, box);
+            box->setCurrentIndex(box->findText(name));
+            box->setEditText(name);
+            return;
+        }
+    }
     offer(box, name, QStringLiteral("担当名確認"), parent, [&] {
         ps_Add担当者(selector, name);
         ps_Set担当者(selector, box);
     });
+}
+
+namespace {
+// The name lists a name may be looked up in or added to, with their name and code columns.
+bool isNameList(const QString& table, const QString& nameField, const QString& codeField) {
+    using namespace tavro::consoles;
+    if (table == QStringLiteral("作業マスタ"))
+        return nameField == QStringLiteral("作業名") && (codeField.isEmpty() || codeField == QStringLiteral("作業CD"));
+    if (nameField != QStringLiteral("NM")) return false;
+    if (const auto d = dictionary(table)) return codeField.isEmpty() || codeField == d->key;
+    for (const qint16 selector : {qint16(0), qint16(1)})
+        if (const auto s = staff(selector); s->table == table) return codeField.isEmpty() || codeField == s->key;
+    return false;
+}
+}  // namespace
+
+std::optional<qint32> storedNameCode(const QString& table, const QString& nameField, const QString& codeField,
+                                     const QString& name) {
+    if (!isNameList(table, nameField, codeField) || !g_DB) return std::nullopt;
+    const QVariant code = g_DB->scalar(QStringLiteral("SELECT COALESCE(%1, 0) FROM %2 WHERE %3 = ? ORDER BY rowid LIMIT 1")
+                                           .arg(tavro::quoteName(codeField), tavro::quoteName(table), tavro::quoteName(nameField)),
+                                       {name});
+    if (!code.isValid() || code.isNull()) return std::nullopt;
+    return code.toInt();
+}
+
+void addStoredName(const QString& table, const QString& nameField, const QString& name) {
+    if (!isNameList(table, nameField, {})) throw DbError(QStringLiteral("%1 には追加できません").arg(table));
+    if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+    g_DB->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tavro::quoteName(table), tavro::quoteName(nameField)), {name});
+    announceTableChange(table);
 }
 
 }  // namespace tavro::consoles

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <optional>
+
 class QComboBox;
 class QWidget;
 
@@ -23,9 +25,19 @@ inline const QString kDict運転子供条件 = QStringLiteral("D_運転子供条
 // adding (" を追加しますか？", title "追加確認"); Yes adds it, reloads the box and shows it, No empties
 // the box. An empty text or a known name does nothing.
 void offerDictionaryName(QComboBox* box, const QString& table, QWidget* parent);
-// After leaving a staff box: the same against the box's own list (exact comparison), title
-// "担当名確認", adding to the selected staff table.
+// After leaving a staff box: the same against the staff table as stored now (exact comparison),
+// title "担当名確認", adding to the selected staff table. A name another window added meanwhile is
+// taken as stored: the box is filled again and shows it, nothing is asked or added.
 void offerStaffName(QComboBox* box, qint16 selector, QWidget* parent);
+
+// The name lists (the dictionaries above, the two staff lists, the work names 作業マスタ): the
+// code stored now for a name (the first row holding it exactly), none when no row holds it. A
+// table outside these lists holds none. Throws DbError.
+std::optional<qint32> storedNameCode(const QString& table, const QString& nameField, const QString& codeField,
+                                     const QString& name);
+// Adds a row holding the name to one of those lists and announces the table to the open windows.
+// Throws DbError (an unknown table too).
+void addStoredName(const QString& table, const QString& nameField, const QString& name);
 
 }  // namespace tavro::consoles
 

@@ -14,6 +14,7 @@
 #include "shell/moduleuser.h"
 #include "shell/offices.h"
 #include "shell/postalcode.h"
+#include "shell/recordchanges.h"
 #include "shell/vbcommonfunctions.h"
 #include "shell/moduledebug.h"
 
@@ -290,6 +291,8 @@ bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
         MsgBox(QStringLiteral("ps_SaveSetting_Err:データ登録ができません\r\n") + e.description(), vbCritical);
         return false;
     }
+    announceTableChange(QStringLiteral("T_基本設定"));
+    announceTableChange(QStringLiteral("自店マスター"));
     return true;
 }
 

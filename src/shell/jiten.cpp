@@ -10,6 +10,7 @@
 #include "shell/inicontrol.h"
 #include "shell/offices.h"
 #include "shell/postalcode.h"
+#include "shell/recordchanges.h"
 #include "shell/vbcommonfunctions.h"
 
 #include <QComboBox>
@@ -216,6 +217,7 @@ void Jiten::cmd登録_Click() {
         MsgBox(QStringLiteral("cmd登録_Click_Err:データ登録ができません\r\n") + e.description(), vbCritical);
         return;
     }
+    announceTableChange(QStringLiteral("自店マスター"));
     accept();
 }
 

@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/fieldrange.h"
 #include "common/vbvalue.h"
+#include "consoles/hokendict.h"
 #include "customers/kokyaku.h"
 #include "platform/appfolder.h"
 #include "platform/clock.h"
@@ -162,8 +163,9 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm整備伝票"));
     setWindowTitle(QStringLiteral("請求・納品書の作成"));
     buildWindow();
-    // The slip's customer and vehicle as other windows store them now. (A customer or vehicle
-    // deleted stays on the slip: storing it is refused.)
+    // The slip's customer and vehicle, its costs, the staff and work-name lists and the own shop
+    // as other windows store them now. (A customer or vehicle deleted stays on the slip: storing
+    // it is refused.)
     listenToChanges(this, [this](const RecordChanges& changes) {
         if (!m_loaded) return;
         const auto stored = [&](RecordKind kind, qint64 key) {
@@ -172,20 +174,29 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
         };
         if (stored(RecordKind::Customer, m_customerShown) || stored(RecordKind::Vehicle, wholeNumberOf(SyaryoCode->text()))) showStoredNow();
         if (stored(RecordKind::Slip, slipNumberOf(Cmb_Denban->text()).value_or(0))) showStoredCosts();
+        if (changes.namesTable(QStringLiteral("作業マスタ")))
+            fillCodeList(cmbSagyouNM, QStringLiteral("作業マスタ"), QStringLiteral("作業名"), QStringLiteral("作業CD"));
+        for (size_t i = 0; i < cmb担当.size(); ++i)
+            if (const QString table = i == 0 ? QStringLiteral("受付担当者マスタ") : QStringLiteral("作業担当者マスタ");
+                changes.namesTable(table))
+                fillCodeList(cmb担当[i], table, QStringLiteral("NM"), QStringLiteral("CD"));
+        if (changes.namesTable(QStringLiteral("自店マスター"))) showShop();
     });
 }
 
 void frm整備伝票::showStoredCosts() {
-    // Costs the clerk typed stay: the store writes them.
+    // Each cost the clerk typed stays (the store writes it); the others show what is stored.
     const std::array<AmountBox*, 3> boxes{GenkaKotin, GenkaBuhin, GenkaSyohi};
-    for (size_t i = 0; i < boxes.size(); ++i)
-        if (m_settledPicture.value(qsizetype(7 + i)) != boxes[i]->text()) return;
+    std::array<bool, 3> typed{};
+    for (size_t i = 0; i < boxes.size(); ++i) typed[i] = m_settledPicture.value(qsizetype(7 + i)) != boxes[i]->text();
+    if (std::all_of(typed.begin(), typed.end(), [](bool t) { return t; })) return;
     try {
         if (!g_DB) return;
         Recordset rs = g_DB->query(QStringLiteral("SELECT 原価工賃, 原価部品, 原価消費税 FROM 請求合計マスター WHERE 伝票番号 = ? ORDER BY rowid"),
                                    {slipNumberOf(Cmb_Denban->text()).value_or(0)});
         if (rs.eof()) return;
         for (size_t i = 0; i < boxes.size(); ++i) {
+            if (typed[i]) continue;
             boxes[i]->setValue(qint64(std::llround(rs.value(int(i)).toDouble())));
             m_settledPicture[qsizetype(7 + i)] = boxes[i]->text();
         }
@@ -200,10 +211,56 @@ void frm整備伝票::showStoredNow() {
     const typKokyaku customer = g_Kokyaku;
     const typSyaryo vehicle = g_Syaryo;
     const qint32 code = m_customerShown, id = wholeNumberOf(SyaryoCode->text());
-    if (code != 0) showCustomer(code, true);
-    if (id != 0) showVehicleLabels(code, id);
+    if (code != 0) {
+        // A customer code being typed, not yet left, stays as the clerk has it.
+        const QString typed = KokyakuCode->text();
+        const int cursor = KokyakuCode->cursorPosition();
+        showCustomer(code, true);
+        if (KokyakuCode->text() != typed) {
+            KokyakuCode->setText(typed);
+            KokyakuCode->setCursorPosition(cursor);
+        }
+    }
+    // The slip's vehicle as stored, wherever it is now: a new slip says when it went to another
+    // customer, a stored one keeps it.
+    if (id != 0)
+        if (const std::optional<typSyaryo> car = showCarById(id)) followCar(*car);
+    showVehicleNote();
     g_Kokyaku = customer;
     g_Syaryo = vehicle;
+}
+
+void frm整備伝票::followCar(const typSyaryo& car) {
+    if (!m_valuesFromCar) return;
+    // Each of the two the clerk left as the vehicle gave it takes the vehicle's value now; the
+    // slip counts it as given, not typed.
+    for (int i = 0; i < 2; ++i) {
+        const QString before = vehiclePicture().value(i);
+        if (before != m_shownVehicle.value(i)) continue;
+        const qsizetype settledAt = 4 + i;  // Soukou, NDate in slipPicture()
+        const bool settled = m_settledPicture.value(settledAt) == before;
+        if (i == 0) Soukou->setValue(car.走行距離);
+        else NDate->setValue(car.前回入庫日);
+        if (i < m_shownVehicle.size()) m_shownVehicle[i] = vehiclePicture().value(i);
+        if (settled && settledAt < m_settledPicture.size()) m_settledPicture[settledAt] = vehiclePicture().value(i);
+    }
+}
+
+void frm整備伝票::showVehicleNote() {
+    const qint32 id = wholeNumberOf(SyaryoCode->text()), customer = m_customerShown;
+    QString note;
+    try {
+        if (id > 0 && customer > 0 && g_DB) {
+            const std::optional<typSyaryo> car = storedVehicle(*g_DB, id);
+            if (car && car->顧客コード > 0 && car->顧客コード != customer &&
+                !slipStoredWith(*g_DB, slipNumberOf(Cmb_Denban->text()).value_or(0), customer, id))
+                note = vehicleMovedText(id, car->顧客コード) + QStringLiteral("\n顧客か車両を選び直して下さい。");
+        }
+    } catch (const DbError&) {
+        // read again at the next change
+    }
+    SyaryoNote->setText(note);
+    SyaryoNote->setVisible(!note.isEmpty());
 }
 
 void frm整備伝票::sayIfGone(qint32 customer, qint32 vehicle) {
@@ -285,6 +342,11 @@ void frm整備伝票::buildWindow() {
     SDate = valueLabel(QStringLiteral("SDate"), vehicle);
     KDate = valueLabel(QStringLiteral("KDate"), vehicle);
     SyaryoCode = valueLabel(QStringLiteral("SyaryoCode"), vehicle, 50);
+    SyaryoNote = new QLabel(vehicle);
+    SyaryoNote->setObjectName(QStringLiteral("SyaryoNote"));
+    SyaryoNote->setWordWrap(true);
+    SyaryoNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    SyaryoNote->hide();
     Soukou = new AmountBox(vehicle);
     Soukou->setObjectName(QStringLiteral("Soukou"));
     tavro::widenToText(Soukou, QStringLiteral("9,999,999"));
@@ -316,7 +378,8 @@ void frm整備伝票::buildWindow() {
         g->addWidget(new QLabel(QStringLiteral("入庫日"), vehicle), r, 2);
         g->addWidget(NDate, r++, 3);
         g->addWidget(new QLabel(QStringLiteral("完成納車予定日"), vehicle), r, 2);
-        g->addWidget(ImNouSyaBI, r, 3);
+        g->addWidget(ImNouSyaBI, r++, 3);
+        g->addWidget(SyaryoNote, r, 0, 1, 4);
     }
 
     // Own shop.
@@ -606,24 +669,7 @@ void frm整備伝票::Form_Load() {
     today = now.year() * 10000 + now.month() * 100 + now.day();
     DenDate->setValue(today);
 
-    // Own shop, from the first row.
-    try {
-        auto rs = g_DB->query(QStringLiteral("SELECT * FROM 自店マスター ORDER BY rowid"));
-        if (!rs.eof()) {
-            auto show = [](QLabel* l, const QString& first, const QString& t) {
-                if (!cut(first).isEmpty()) l->setText(t);
-            };
-            const QString name = text(rs["自店名"]), postal = text(rs["郵便番号"]);
-            show(JitenMei, name, name);
-            show(JMail, postal,
-                 QStringLiteral("〒") + cut(postal) + u' ' + cut(text(rs["住所1"])) + u' ' + cut(text(rs["住所2"])));
-            show(JAdd2, text(rs["代表者名"]), QStringLiteral("代表者   ") + text(rs["代表者名"]));
-            show(JTel, text(rs["電話番号"]), QStringLiteral("Tel ") + text(rs["電話番号"]));
-            show(JFax, text(rs["FAX番号"]), QStringLiteral("Fax ") + text(rs["FAX番号"]));
-        }
-    } catch (const DbError&) {
-        // The labels stay empty.
-    }
+    showShop();
 
     fillCodeList(cmbSagyouNM, QStringLiteral("作業マスタ"), QStringLiteral("作業名"), QStringLiteral("作業CD"));
     fillCodeList(cmb担当[0], QStringLiteral("受付担当者マスタ"), QStringLiteral("NM"), QStringLiteral("CD"));
@@ -653,6 +699,28 @@ void frm整備伝票::Form_Load() {
         }
     }
     settleSlip();
+}
+
+void frm整備伝票::showShop() {
+    // Own shop, from the first row; a label whose first field is empty shows nothing.
+    try {
+        auto rs = g_DB->query(QStringLiteral("SELECT * FROM 自店マスター ORDER BY rowid"));
+        for (QLabel* l : {JitenMei, JMail, JAdd2, JTel, JFax}) l->clear();
+        if (!rs.eof()) {
+            auto show = [](QLabel* l, const QString& first, const QString& t) {
+                if (!cut(first).isEmpty()) l->setText(t);
+            };
+            const QString name = text(rs["自店名"]), postal = text(rs["郵便番号"]);
+            show(JitenMei, name, name);
+            show(JMail, postal,
+                 QStringLiteral("〒") + cut(postal) + u' ' + cut(text(rs["住所1"])) + u' ' + cut(text(rs["住所2"])));
+            show(JAdd2, text(rs["代表者名"]), QStringLiteral("代表者   ") + text(rs["代表者名"]));
+            show(JTel, text(rs["電話番号"]), QStringLiteral("Tel ") + text(rs["電話番号"]));
+            show(JFax, text(rs["FAX番号"]), QStringLiteral("Fax ") + text(rs["FAX番号"]));
+        }
+    } catch (const DbError&) {
+        // The labels stay as they were (empty at the opening).
+    }
 }
 
 void frm整備伝票::closeEvent(QCloseEvent* event) {
@@ -740,6 +808,7 @@ void frm整備伝票::ps_伝票Clear() {
     }
     for (AmountBox* t : Text1) t->clear();
     ImNouSyaBI->setValue(0);
+    m_valuesFromCar = false;
 
     showSlipCounts();
     Cmb_Denban->setText(QString::number(nextNumber));
@@ -831,8 +900,16 @@ bool frm整備伝票::pf_伝票Add() {
     }
     h.入庫日 = NDate->value();
     h.請求発行済 = qint32(flagStored(HFlag->isChecked(), shownIssued));
+    // Only what the clerk typed goes over what another window stored: the car's mileage and last
+    // entry, and each cost of a stored slip.
+    const QStringList car = vehiclePicture();
+    h.typed.mileage = car.value(0) != m_shownVehicle.value(0);
+    h.typed.entry = car.value(1) != m_shownVehicle.value(1);
+    const std::array<const AmountBox*, 3> costBoxes{GenkaKotin, GenkaBuhin, GenkaSyohi};
+    for (size_t i = 0; i < costBoxes.size(); ++i) h.typed.costs[i] = costBoxes[i]->text() != m_settledPicture.value(qsizetype(7 + i));
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
+        m_valuesFromCar = false;  // the slip holds its own mileage and entry now
         settleSlip();      // the slip is now stored under the customer shown
         showSlipCounts();  // the counts and the next number with this slip stored
         return true;
@@ -889,8 +966,9 @@ void frm整備伝票::ps_伝票Get() {
     for (QLabel* l : {Syamei, Touroku, Syadai, SDate, KDate}) l->clear();
     const qint32 vehicle = wholeNumberOf(SyaryoCode->text());
     // The slip keeps the statutory costs, mileage and last entry it was saved with, whatever the
-    // vehicle holds now.
-    if (vehicle != 0) showVehicleLabels(customer, vehicle);
+    // vehicle holds now; it shows the car it was written for, whoever holds it now.
+    if (vehicle != 0) showCarById(vehicle);
+    m_valuesFromCar = false;
     m_changeWatch->settle();
     settleSlip();
     ps_合計Calc();
@@ -936,14 +1014,31 @@ void frm整備伝票::clearVehicle() {
 bool frm整備伝票::showVehicleLabels(qint32 customer, qint32 id) {
     // Only a vehicle of this customer is shown.
     if (!puf_整備車両Get(id, customer)) return false;
-    const typSyaryo& s = g_Syaryo;
+    putVehicleLabels(id, g_Syaryo);
+    return true;
+}
+
+std::optional<typSyaryo> frm整備伝票::showCarById(qint32 id) {
+    std::optional<typSyaryo> car;
+    try {
+        if (g_DB) car = storedVehicle(*g_DB, id);
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("puf_整備車両Get_err"), vbOKOnly, {}, this);
+        return std::nullopt;
+    }
+    if (!car) return std::nullopt;
+    g_Syaryo = *car;
+    putVehicleLabels(id, *car);
+    return car;
+}
+
+void frm整備伝票::putVehicleLabels(qint32 id, const typSyaryo& s) {
     SyaryoCode->setText(QString::number(id));
     Syamei->setText(s.愛称グレード.isEmpty() ? s.車名 : s.車名 + u' ' + s.愛称グレード);
     Touroku->setText(s.陸運支局 + s.数字 + s.かな + (s.車両番号 > 0 ? QString::number(s.車両番号) : QString()));
     Syadai->setText(s.車台番号);
     SDate->setText(yearMonthText(s.初年度登録日));
     KDate->setText(dateText(s.車検満了日));
-    return true;
 }
 
 bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
@@ -957,6 +1052,7 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
     showFeesHeld();
     m_changeWatch->settle();  // the vehicle's costs are not amounts the clerk typed
     m_shownVehicle = vehiclePicture();
+    m_valuesFromCar = true;
     return true;
 }
 
@@ -1006,6 +1102,7 @@ void frm整備伝票::KokyakuCode_LostFocus() {
 }
 
 void frm整備伝票::takeCustomer(qint32 code) {
+    const auto noted = qScopeGuard([this] { showVehicleNote(); });
     const qint32 before = m_customerShown;
     // Passing through the box is no change: the labels show the customer again, and the slip
     // keeps its vehicle with the mileage, entry date and costs it holds.
@@ -1069,6 +1166,7 @@ frm整備伝票::VehicleShown frm整備伝票::shownVehicle(qint32 id) const {
 }
 
 void frm整備伝票::putVehicleValues(const VehicleShown& v) {
+    m_valuesFromCar = false;
     Soukou->setValue(v.mileage);
     NDate->setValue(v.entry);
     for (size_t i = 0; i < v.fees.size(); ++i) {
@@ -1085,6 +1183,7 @@ void frm整備伝票::settleSlip() {
     m_vehicleCustomer = wholeNumberOf(KokyakuCode->text());
     m_settledPicture = slipPicture();
     m_shownVehicle = vehiclePicture();
+    showVehicleNote();
 }
 
 QStringList frm整備伝票::slipPicture() const {
@@ -1156,6 +1255,7 @@ void frm整備伝票::Command16_Click() {
         m_carsLeft.erase(customer);
         m_slipVehicle.reset();
         m_vehicleCustomer = customer;
+        showVehicleNote();
         ps_合計Calc();
         Soukou->setFocus();
     }
@@ -1178,6 +1278,19 @@ qint32 frm整備伝票::growableCode(QComboBox* box, const QString& name, const 
     cleared = false;
     for (int i = 0; i < box->count(); ++i)
         if (box->itemText(i) == name) return box->itemData(i).toInt();
+    // Added by another window since the list was read: taken as stored, not added again.
+    std::optional<qint32> stored;
+    try {
+        stored = consoles::storedNameCode(table, textField, codeField, name);
+    } catch (const DbError&) {
+        // not known to be stored: offered as before
+    }
+    if (stored) {
+        fillCodeList(box, table, textField, codeField);
+        box->setCurrentIndex(box->findText(name));
+        box->setEditText(name);
+        return *stored;
+    }
     if (MsgBox(name + QStringLiteral(" を追加しますか？"), vbYesNo, title, this) != vbYes) {
         box->setCurrentIndex(-1);
         box->setEditText({});
@@ -1185,7 +1298,7 @@ qint32 frm整備伝票::growableCode(QComboBox* box, const QString& name, const 
         return -1;
     }
     try {
-        g_DB->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(quoteName(table), quoteName(textField)), {name});
+        consoles::addStoredName(table, textField, name);
     } catch (const DbError&) {
         // Not added: the list is filled again without it.
     }

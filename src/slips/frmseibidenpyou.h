@@ -6,6 +6,7 @@
 //
 // Opened modally from the toolbar and modeless from the customer list and the console; one
 // instance, loaded on its first showing and unloaded by "戻る" or its close box.
+#include "shell/vehicle.h"
 #include "slips/money.h"
 
 #include <QDateEdit>
@@ -72,6 +73,9 @@ public:
     QPushButton* Command3 = nullptr;   // 追加
     QLabel *Syamei = nullptr, *Touroku = nullptr, *Syadai = nullptr, *SDate = nullptr, *KDate = nullptr;
     QLabel* SyaryoCode = nullptr;  // the vehicle ID, "0" for none
+    // Says that the slip's vehicle is another customer's now (a new slip cannot be stored with it
+    // under the customer shown); hidden otherwise.
+    QLabel* SyaryoNote = nullptr;
     tavro::AmountBox* Soukou = nullptr;    // 走行距離
     tavro::EraDateBox* NDate = nullptr;    // 入庫日
     tavro::EraDateBox* ImNouSyaBI = nullptr;  // 完成納車予定日
@@ -200,6 +204,18 @@ private:
     // in their boxes; showVehicleLabels only the labels (a stored slip keeps its own amounts).
     bool showVehicle(qint32 customer, qint32 id);
     bool showVehicleLabels(qint32 customer, qint32 id);
+    // The labels of the vehicle of the ID as stored now, whoever holds it (a slip shows the car it
+    // was written for); the vehicle read, none when no vehicle has the ID or it cannot be read.
+    std::optional<typSyaryo> showCarById(qint32 id);
+    void putVehicleLabels(qint32 id, const typSyaryo& s);
+    // The mileage and last entry the vehicle gave the slip follow the vehicle as stored, while the
+    // clerk has typed neither.
+    void followCar(const typSyaryo& car);
+    // SyaryoNote as the slip stands: the vehicle shown held by another customer than the slip's,
+    // and the slip not stored with it.
+    void showVehicleNote();
+    // The own shop's labels from the first row of 自店マスター as stored now.
+    void showShop();
     // Shows the statutory-cost panel when one of its fee boxes holds an amount.
     void showFeesHeld();
     // The work type's rule for the statutory costs: an inspection ("車検") shows the panel;
@@ -255,6 +271,8 @@ private:
     // vehicle and the work type.)
     QStringList vehiclePicture() const;
     QStringList m_shownVehicle;
+    // The mileage and last entry shown came from the vehicle (picked or handed), not from a slip.
+    bool m_valuesFromCar = false;
 };
 
 namespace tavro {

@@ -39,6 +39,14 @@ SlipPrinter& printerSlot() {
 
 QList<reports::Row> SlipPaperData::rows(const QString& table, const QList<reports::Condition>& where,
                                         const QStringList& orderBy) {
+    if (table == QStringLiteral("車両マスター")) {
+        // The slip's own car, by its ID (unique over all customers), wherever it is now: a car
+        // moved to another customer still prints on the slips written for it.
+        QList<reports::Condition> byId;
+        for (const reports::Condition& c : where)
+            if (c.field != QStringLiteral("顧客コード") && c.field != QStringLiteral("車両マスター.顧客コード")) byId << c;
+        return m_stored.rows(table, byId, orderBy);
+    }
     QList<reports::Row> rows = m_stored.rows(table, where, orderBy);
     if (table != QStringLiteral("請求明細マスター")) return rows;
     auto isSet = [](const QVariant& v) { return v.isValid() && !v.isNull(); };

@@ -29,7 +29,8 @@ struct SlipPrintResult {
 // price as the line was typed), where the stored amounts are net of the tax inside. A line of
 // older data stored without its tax reads the tax the slip editor gives it when it is opened.
 // So every printed line can be checked by hand: its amount is what was typed, its mark says
-// the tax is inside.
+// the tax is inside. The slip's car is read by its ID alone: a slip prints the car it was
+// written for, whoever holds the car now.
 class SlipPaperData : public reports::DataProvider {
 public:
     explicit SlipPaperData(reports::DataProvider& stored) : m_stored(stored) {}

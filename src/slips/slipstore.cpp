@@ -75,17 +75,31 @@ QVariant taxFlag(const QString& cell) {
 }
 
 void writeHeader(Database& db, const SlipHeader& h, bool exists) {
-    const QStringList fields{"車両コード", "日付", "顧客コード", "諸費用計", "工賃計", "部品計", "請求小計", "請求消費税",
-                             "請求合計", "原価工賃", "原価部品", "原価消費税", "作業名", "担当名", "作業担当名", "作業CD",
-                             "担当CD", "作業担当CD", "納車予定日", "走行距離", "入庫日", "請求発行済フラグ", "自賠責", "重量税",
-                             "車検代行料", "印紙代", "自動車税", "JAF", "任意保険"};
     auto yen = [](money::Yen v) { return QVariant(qlonglong(v)); };
     const money::SlipTotals& t = h.totals;
-    QVariantList values{h.車両コード, h.日付, h.顧客コード, yen(t.fees), yen(t.labour), yen(t.parts),
-                        yen(t.subtotal), yen(t.tax), yen(t.total), yen(h.原価工賃), yen(h.原価部品), yen(h.原価消費税),
-                        textOrNull(h.作業名), textOrNull(h.担当名), textOrNull(h.作業担当名), h.作業CD, h.担当CD,
-                        h.作業担当CD, h.納車予定日, h.走行距離, h.入庫日, h.請求発行済};
-    for (const qint64 fee : h.fees) values << qlonglong(fee);
+    QList<std::pair<QString, QVariant>> columns{
+        {"車両コード", h.車両コード},       {"日付", h.日付},
+        {"顧客コード", h.顧客コード},       {"諸費用計", yen(t.fees)},
+        {"工賃計", yen(t.labour)},          {"部品計", yen(t.parts)},
+        {"請求小計", yen(t.subtotal)},      {"請求消費税", yen(t.tax)},
+        {"請求合計", yen(t.total)}};
+    // A stored slip keeps each cost another window stored, unless the clerk typed it here.
+    const std::pair<const char*, money::Yen> costs[] = {{"原価工賃", h.原価工賃}, {"原価部品", h.原価部品}, {"原価消費税", h.原価消費税}};
+    for (size_t i = 0; i < h.typed.costs.size(); ++i)
+        if (!exists || h.typed.costs[i]) columns.append({QString::fromUtf8(costs[i].first), yen(costs[i].second)});
+    columns << std::pair<QString, QVariant>{"作業名", textOrNull(h.作業名)} << std::pair<QString, QVariant>{"担当名", textOrNull(h.担当名)}
+            << std::pair<QString, QVariant>{"作業担当名", textOrNull(h.作業担当名)} << std::pair<QString, QVariant>{"作業CD", h.作業CD}
+            << std::pair<QString, QVariant>{"担当CD", h.担当CD} << std::pair<QString, QVariant>{"作業担当CD", h.作業担当CD}
+            << std::pair<QString, QVariant>{"納車予定日", h.納車予定日} << std::pair<QString, QVariant>{"走行距離", h.走行距離}
+            << std::pair<QString, QVariant>{"入庫日", h.入庫日} << std::pair<QString, QVariant>{"請求発行済フラグ", h.請求発行済};
+    const char* feeFields[] = {"自賠責", "重量税", "車検代行料", "印紙代", "自動車税", "JAF", "任意保険"};
+    for (size_t i = 0; i < h.fees.size(); ++i) columns.append({QString::fromUtf8(feeFields[i]), qlonglong(h.fees[i])});
+    QStringList fields;
+    QVariantList values;
+    for (const auto& [field, value] : columns) {
+        fields << field;
+        values << value;
+    }
     if (exists) {
         QStringList sets;
         for (const QString& f : fields) sets << f + QStringLiteral(" = ?");
@@ -102,18 +116,23 @@ void writeHeader(Database& db, const SlipHeader& h, bool exists) {
     }
 }
 
-// The vehicle keeps its latest mileage and entry date: an older slip saved again moves neither back.
-// True when the vehicle's row was written.
-bool updateVehicle(Database& db, const SlipHeader& h) {
-    auto rs = db.query(QStringLiteral("SELECT 走行距離, 前回入庫日 FROM 車両マスター WHERE 顧客コード = ? AND ID = ?"),
-                       {h.顧客コード, h.車両コード});
-    if (rs.eof()) return false;
-    const qint32 mileage = std::max(storedLong(rs["走行距離"], "走行距離"), h.走行距離);
-    const qint32 entry = std::max(storedLong(rs["前回入庫日"], "前回入庫日"), h.入庫日);
+// The vehicle keeps its latest mileage and entry date: an older slip saved again moves neither
+// back, and a value the clerk did not type on the slip is not written (the car keeps what another
+// window stored). The vehicle is the one of the slip's ID, whoever holds it now. Its owner when
+// its row was written.
+std::optional<qint32> updateVehicle(Database& db, const SlipHeader& h) {
+    if (h.車両コード <= 0 || (!h.typed.mileage && !h.typed.entry)) return std::nullopt;
+    auto rs = db.query(QStringLiteral("SELECT 走行距離, 前回入庫日, 顧客コード FROM 車両マスター WHERE ID = ? ORDER BY rowid"),
+                       {h.車両コード});
+    if (rs.eof()) return std::nullopt;
+    const qint32 storedMileage = storedLong(rs["走行距離"], "走行距離"), storedEntry = storedLong(rs["前回入庫日"], "前回入庫日");
+    const qint32 owner = storedLong(rs["顧客コード"], "顧客コード");
+    const qint32 mileage = h.typed.mileage ? std::max(storedMileage, h.走行距離) : storedMileage;
+    const qint32 entry = h.typed.entry ? std::max(storedEntry, h.入庫日) : storedEntry;
     rs.close();
-    db.execute(QStringLiteral("UPDATE 車両マスター SET 走行距離 = ?, 前回入庫日 = ? WHERE 顧客コード = ? AND ID = ?"),
-               {mileage, entry, h.顧客コード, h.車両コード});
-    return true;
+    if (mileage == storedMileage && entry == storedEntry) return std::nullopt;
+    db.execute(QStringLiteral("UPDATE 車両マスター SET 走行距離 = ?, 前回入庫日 = ? WHERE ID = ?"), {mileage, entry, h.車両コード});
+    return owner;
 }
 
 void writeLines(Database& db, const SlipHeader& h, const SlipLineGrid& g) {
@@ -177,6 +196,16 @@ bool ownedByAnother(const QVariantList& owners, qint32 customer) {
 }
 }  // namespace
 
+bool slipStoredWith(Database& db, qint64 number, qint32 customer, qint32 vehicle) {
+    return db.scalar(QStringLiteral("SELECT 1 FROM 請求合計マスター WHERE 伝票番号 = ? AND 顧客コード = ? AND 車両コード = ?"),
+                     {qlonglong(number), customer, vehicle})
+        .isValid();
+}
+
+QString vehicleMovedText(qint32 vehicle, qint32 owner) {
+    return QStringLiteral("車両ID %1 は%2 の車両になっています。").arg(vehicle).arg(slipOwnerText(owner));
+}
+
 QString slipPlateSql(const QString& header) {
     return QStringLiteral("(SELECT v.登録番号 FROM 車両マスター AS v WHERE v.ID = %1.車両コード LIMIT 1)").arg(header);
 }
@@ -233,19 +262,31 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
             MsgBox(goneText(RecordKind::Vehicle, h.車両コード) + QStringLiteral("\r\n伝票は登録できません。"), vbOKOnly | vbExclamation);
             return SaveResult::Gone;
         }
+        // A vehicle another window moved to another customer is taken by no new slip of this one;
+        // a slip stored with it before the move keeps it.
+        if (h.車両コード > 0) {
+            const std::optional<typSyaryo> car = storedVehicle(db, h.車両コード);
+            if (car && car->顧客コード > 0 && car->顧客コード != h.顧客コード &&
+                !slipStoredWith(db, h.伝票番号, h.顧客コード, h.車両コード)) {
+                Beep();
+                MsgBox(vehicleMovedText(h.車両コード, car->顧客コード) + QStringLiteral("\r\n伝票は登録できません。"),
+                       vbOKOnly | vbExclamation);
+                return SaveResult::Moved;
+            }
+        }
         if (ownedByAnother(owners, h.顧客コード)) {
             const QString prompt = QStringLiteral("伝票番号 %1 は他のお客様の伝票として登録されています。\n上書きしますか？")
                                        .arg(h.伝票番号);
             if (!mayActBeyond(prompt, vbYesNo + vbExclamation)) return SaveResult::Declined;
         }
-        bool vehicleMoved = false;
+        std::optional<qint32> carOwner;
         db.transaction([&] {
             writeHeader(db, h, exists);
-            vehicleMoved = updateVehicle(db, h);
+            carOwner = updateVehicle(db, h);
             writeLines(db, h, grid);
         });
         announceChange({RecordKind::Slip, RecordChange::Stored, h.伝票番号, h.顧客コード});
-        if (vehicleMoved) announceChange({RecordKind::Vehicle, RecordChange::Stored, h.車両コード, h.顧客コード});
+        if (carOwner) announceChange({RecordKind::Vehicle, RecordChange::Stored, h.車両コード, *carOwner});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("pf_伝票Add_Err:データ登録ができません"));
         return SaveResult::Failed;

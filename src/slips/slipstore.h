@@ -37,6 +37,13 @@ struct SlipHeader {
     // 自賠責, 重量税, 車検代行料, 印紙代, 自動車税, JAF, 任意保険: the fee boxes' values.
     std::array<qint64, 7> fees{};
     std::optional<int> 伝票区分;  // read only: set by the output chooser
+    // Which values the clerk typed. The car keeps the mileage and last entry another window
+    // stored unless they were typed; a stored slip keeps each cost another window stored unless
+    // it was typed.
+    struct Typed {
+        bool mileage = true, entry = true;
+        std::array<bool, 3> costs{true, true, true};  // 原価工賃, 原価部品, 原価消費税
+    } typed;
 };
 
 // The registration number of a slip's own vehicle, as an SQL sub-select for a query over the
@@ -68,15 +75,27 @@ enum class SaveResult {
     NoDate,      // "伝票日付を入力して下さい"
     NoCustomer,  // "顧客名を入力して下さい" (a customer deleted: that it is gone): focus the customer search
     Gone,        // the slip's vehicle was deleted (said) and the slip is not stored with it
+    Moved,       // the slip's vehicle is another customer's now (said: vehicleMovedText) and this
+                 // slip was not stored with it before: nothing is stored
     Declined,    // the number is another customer's slip and the user kept it (a slip stored
                  // without a customer, older data, is no other customer's: it is saved over)
     Failed,      // "pf_伝票Add_Err:データ登録ができません"; nothing was written
 };
 
-// Saves the slip: the header is added or updated (its 伝票区分 stays), the vehicle's mileage
-// and last entry date move forward (never back), and the slip's lines are replaced by the
-// grid's rows, blank rows included. All or nothing. On success g_PickCode holds the number.
+// Saves the slip: the header is added or updated (its 伝票区分 stays, and the costs not typed
+// keep what is stored), the vehicle's mileage and last entry date, where typed, move forward
+// (never back), and the slip's lines are replaced by the grid's rows, blank rows included. All or
+// nothing. On success g_PickCode holds the number. The vehicle is the one of its ID, whoever holds
+// it: a slip stored with a car keeps it after the car moved to another customer, while a slip not
+// stored with it is not stored under a customer that does not hold the car.
 SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader header, const SlipLineGrid& grid);
+
+// Whether slip `number` is stored for `customer` with vehicle `vehicle`. Throws DbError.
+bool slipStoredWith(Database& db, qint64 number, qint32 customer, qint32 vehicle);
+
+// What the slip editor says of a vehicle another customer holds now: "車両ID 11 は顧客コード 2　佐藤花子
+// の車両になっています。"
+QString vehicleMovedText(qint32 vehicle, qint32 owner);
 
 // Brings slip `number` back: its header (nothing when there is none) and its lines of the
 // header's customer (of `customerCode` when no header is stored; a header stored without a

@@ -103,10 +103,11 @@ protected:
         g_KokyakuActive = 0;
     }
     // A window by its registered name, made by its entry and shown in the frame (nullptr when
-    // it made none).
-    QWidget* openRegistered(const QString& name) {
-        m_opened.push_back(std::make_unique<tavro::test::OpenedWindow>(*folder, frame, name,
-                                                                        tavro::test::OpenedWindow::Options{.closeHelpers = false}));
+    // it made none); beside: shown beside the other windows, a modal one too, so that the clerk
+    // can go back and forth between them.
+    QWidget* openRegistered(const QString& name, bool beside = false) {
+        m_opened.push_back(std::make_unique<tavro::test::OpenedWindow>(
+            *folder, frame, name, tavro::test::OpenedWindow::Options{.nonModal = beside, .closeHelpers = false}));
         return m_opened.back()->get();
     }
 

@@ -47,9 +47,12 @@ public:
     // next).
     void followStored(LayoutStore& store, qint32 did);
 
-    // What a store writes under did: the boxes the clerk changed, trimmed (every box for a header
-    // not shown as stored under did: a new one); the others nullopt, keeping what is stored.
-    HeaderInput changed(qint32 did) const;
+    // What "基本更新" writes under did: the boxes the clerk changed, trimmed (every box for a header
+    // not shown as stored under did: a new one); the others nullopt, keeping what is stored. A box
+    // changed here whose value another window stored otherwise since is named first (the stored
+    // values' question): nullopt when the clerk keeps what is stored (No), nothing written. Reads
+    // the header as stored now (throws DbError).
+    std::optional<HeaderInput> toWrite(LayoutStore& store, qint32 did, QWidget* parent) const;
     bool holdsTyping() const;
     // The header the boxes were last brought in with.
     const std::optional<Header>& shown() const { return m_shown; }
@@ -60,6 +63,9 @@ private:
     std::function<void(const Header&)> m_show;
     ChangeWatch* m_watch = nullptr;
     std::vector<std::pair<HeaderField, QWidget*>> m_boxes;
+    // Per box, the stored value it showed when it was last brought in: a box the clerk changed
+    // keeps the one it showed before, whatever another window stored since.
+    std::vector<QString> m_base;
     std::optional<Header> m_shown;
     qint32 m_did = 0;
 };

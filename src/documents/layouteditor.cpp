@@ -434,8 +434,11 @@ void LayoutEditor::Command10_Click() {
     if (!m_store) return;
     // Only the boxes changed here (every box of a new layout): a value another window stored
     // since stays; an empty box keeps what is stored.
-    const HeaderInput in = m_header->changed(mDID);
+    HeaderInput in;
     try {
+        const auto changed = m_header->toWrite(*m_store, mDID, this);
+        if (!changed) return;  // the clerk keeps what another window stored; the typing stays
+        in = *changed;
         m_store->saveHeader(in);
     } catch (const DbError& e) {
         reportDb("Command10_Click", QStringLiteral("データ登録ができません"), e);

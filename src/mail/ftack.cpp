@@ -283,7 +283,9 @@ void FTACK::Command10_Click() {
     }
     // Only the boxes changed here: a value another window stored since stays.
     try {
-        m_layouts->saveHeader(m_header->changed(mDID));
+        const auto in = m_header->toWrite(*m_layouts, mDID, this);
+        if (!in) return;  // the clerk keeps what another window stored; the typing stays
+        m_layouts->saveHeader(*in);
         m_header->showStored(m_layouts->header(mDID), mDID);
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("Command10_Click_Err:データ登録ができません\r\n") + e.description(), vbExclamation, {}, this);

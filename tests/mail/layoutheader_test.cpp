@@ -48,22 +48,31 @@ class LayoutHeader : public MailTest {};
 }  // namespace
 
 TEST_F(LayoutHeader, EachWindowFollowsTheOthersStoreAndWritesOnlyWhatItsClerkChanged) {
-    // What the clerk of the window that does not store first does before the other stores
-    // 7 / 8 as its margins.
+    // What the clerk of the window that does not store first does before the other stores 7 as its
+    // top margin.
     struct Way {
         const char* name;
         std::function<void(HeaderWindow&)> clerk;
         QString shownPrinter, shownTop, shownLeft;   // after the other's store
         QString storedPrinter, storedTop, storedLeft;  // after its own 基本更新
+        int answer = 0;  // to the question its 基本更新 asks, when it asks one
     };
     const Way ways[] = {
-        {"nothing typed", [](HeaderWindow&) {}, "", "7", "8", "", "7", "8"},
+        {"nothing typed", [](HeaderWindow&) {}, "", "7", "0", "", "7", "0"},
         {"the printer typed",
          [](HeaderWindow& w) { w.printer->setEditText(u("Office Printer")); },
-         "Office Printer", "7", "8", "Office Printer", "7", "8"},
+         "Office Printer", "7", "0", "Office Printer", "7", "0"},
         {"the left margin typed",
          [](HeaderWindow& w) { w.left->setText(u("2")); },
          "", "7", "2", "", "7", "2"},
+        // The box the other window stored too: its 基本更新 names the value stored meanwhile
+        // first; No (the default) stores nothing and keeps the typing, Yes writes it.
+        {"the top margin typed, then No",
+         [](HeaderWindow& w) { w.top->setText(u("4")); },
+         "", "4", "0", "", "7", "0", tavro::vbNo},
+        {"the top margin typed, then Yes",
+         [](HeaderWindow& w) { w.top->setText(u("4")); },
+         "", "4", "0", "", "4", "0", tavro::vbYes},
     };
     writeTempDat({{u("765-4321"), u("東京都港区1-2-3"), {}, {}, u("山田太郎")}});
     tavro::registerAddressPrintWindows();
@@ -82,21 +91,27 @@ TEST_F(LayoutHeader, EachWindowFollowsTheOthersStoreAndWritesOnlyWhatItsClerkCha
             ASSERT_EQ(other.top->text(), u("0"));
             way.clerk(other);
             writer.top->setText(u("7"));
-            writer.left->setText(u("8"));
             writer.store->click();
             tavro::deliverAnnouncedChanges();
             EXPECT_EQ(other.printer->currentText(), way.shownPrinter);
             EXPECT_EQ(other.top->text(), way.shownTop);
             EXPECT_EQ(other.left->text(), way.shownLeft);
 
+            folder->clearMsgBoxes();
+            if (way.answer) folder->answer(way.answer);
             other.store->click();
             tavro::deliverAnnouncedChanges();
+            EXPECT_EQ(folder->prompts(), way.answer ? QStringList{u("上マージンは他の画面で「7」に変更されています。\r\n"
+                                                                   "この画面で入力した内容で上書きしますか？")}
+                                                    : QStringList{});
+            if (way.answer == tavro::vbNo) EXPECT_EQ(other.top->text(), u("4"));
             const tavro::layout::Header h = storedHeader();
             EXPECT_EQ(h.printer.value_or(QString()), way.storedPrinter);
             EXPECT_EQ(h.top.value_or(QString()), way.storedTop);
             EXPECT_EQ(h.left.value_or(QString()), way.storedLeft);
             // The writer follows the other's store in turn.
             EXPECT_EQ(writer.printer->currentText(), way.storedPrinter);
+            EXPECT_EQ(writer.top->text(), way.storedTop);
             EXPECT_EQ(writer.left->text(), way.storedLeft);
             tavro::unloadAllForms();
         }

@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/postal.h"
 #include "common/vbvalue.h"
+#include "documents/handedcustomer.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
 #include "documents/layoutdraw.h"
@@ -22,6 +23,7 @@
 #include "print/textfit.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
@@ -85,7 +87,19 @@ frm保険IN::frm保険IN() {
     setObjectName(QStringLiteral("frm保険IN"));
     setWindowTitle(QStringLiteral("自動車損害賠償責任保険申込書・入金通知書(甲)"));
     build();
+    auto* notice = new QLabel(this);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, notice);
+    // 印刷 logs and prints for the customer; 書式設定 hands the entries to the print window.
+    m_customer = std::make_unique<tavro::documents::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3});
+    // The application's layout as the print window stores it.
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        if (!changes.namesFile(QString::fromLatin1(tavro::files::LayoutJibai))) return;
+        ps_GridSet();
+        ps_印刷設定Get();
+    });
 }
+
+qint32 frm保険IN::customerCode() const { return m_customer->code(); }
 
 frm保険IN::~frm保険IN() = default;
 
@@ -456,6 +470,8 @@ bool frm保険IN::ps_SyakenDataSet() {
         MsgBox(QStringLiteral("%1 を読み込めません。").arg(file) + crlf() + vsFl->errorString(), tavro::vbCritical, {}, this);
         return false;
     }
+    // The console writes its current customer into the hand-off just before it opens the window.
+    m_customer->take(g_KokyakuCode);
     auto col = [this](int c) { return vsFl->textMatrix(1, c); };
     Text8->setText(col(0));
     Text9->setText(col(4));
@@ -582,6 +598,8 @@ bool frm保険IN::ps_契約Add() {
 // ---- commands -------------------------------------------------------------------------------
 
 void frm保険IN::Command1_Click() {
+    // Nothing is logged or printed for a customer deleted in another window.
+    if (m_customer->refuses(QStringLiteral("自賠責保険申込書は印刷できません。"))) return;
     if (MsgBox(QStringLiteral("印刷しますか？"), tavro::vbYesNo + tavro::vbQuestion, QStringLiteral("自倍保険申し込み書の印刷"),
                this) != tavro::vbYes)
         return;
@@ -639,8 +657,13 @@ void frm保険IN::printApplication() {
 }
 
 void frm保険IN::Command3_Click() {
+    if (m_customer->refuses(QStringLiteral("自賠責保険申込書は印刷できません。"))) return;
     // The layout window reads Jibai.vsg: an older file is never shown in place of these entries.
     if (!ps_JibaiGridSet()) return;
+    // It prints for this entry's customer.
+    frmPrnJIBAI* w = tavro::layout::loadedWindow<frmPrnJIBAI>();
+    if (!w) return;
+    w->editor->forCustomer(m_customer->code());
     tavro::layout::showLayoutWindow<frmPrnJIBAI>(this, true);
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "documents/jibaicontract.h"
 
@@ -19,6 +20,9 @@ class QLineEdit;
 class QPushButton;
 
 namespace tavro {
+namespace documents {
+class HandedCustomer;
+}
 class AmountBox;
 class Grid;
 class KeyChain;
@@ -73,6 +77,8 @@ public:
     tavro::Grid* vsFl = nullptr;                  // Syaken.vsg
 
     qint32 insurerId() const { return m_insurerId; }
+    // The customer of the hand-off read last (the console's current one when it wrote it).
+    qint32 customerCode() const;
 
     void ps_FieldClear();
     void ps_GridSet();
@@ -112,6 +118,7 @@ private:
     tavro::jibai::Entries m_settled;
     tavro::jibai::Era m_era;
     tavro::KeyChain* m_chain = nullptr;
+    std::unique_ptr<tavro::documents::HandedCustomer> m_customer;
 };
 
 namespace tavro::jibai {

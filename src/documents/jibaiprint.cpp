@@ -8,6 +8,7 @@ using tavro::layout::Paper;
 
 LayoutDocument frmPrnJIBAI::document() {
     LayoutDocument d;
+    d.customer = LayoutDocument::Customer::Opener;  // the customer of the entry that wrote Jibai.vsg
     d.layoutFile = QString::fromLatin1(tavro::files::LayoutJibai);
     d.handOffFile = QString::fromLatin1(tavro::files::JibaiVsg);
     d.firstLayout = 1;

@@ -2,6 +2,7 @@
 
 #include "common/entrywidgets.h"
 #include "common/numberedit.h"
+#include "documents/handedcustomer.h"
 #include "documents/layoutdraw.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -15,6 +16,8 @@
 #include "print/picturebox.h"
 #include "print/printer.h"
 #include "print/textfit.h"
+#include "shell/globals.h"
+#include "shell/recordchanges.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -80,6 +83,23 @@ LayoutEditor::LayoutEditor(const LayoutDocument& document, QWidget* parent)
     mDID = m_doc.firstLayout;
     mScale = m_doc.scale;
     build();
+    m_header = std::make_unique<HeaderBoxes>(this, [this](const Header& h) {
+        // This layout's header only: a value it does not have shows empty (a margin its default),
+        // never the value of the layout shown before (which "基本更新" would then write into this one).
+        m_nm = h.nm.value_or(QString());
+        m_dbnm = h.dbnm.value_or(QString());
+        m_dbdir = h.dbdir.value_or(QString());
+        m_paper = h.paper.value_or(QString());
+        m_orientation = h.orientation.value_or(QString());
+        m_printer = h.printer.value_or(QString());
+        Text1[0]->setText(h.top.value_or(QString::number(kDefaultMargin)));
+        Text1[1]->setText(h.left.value_or(QString::number(kDefaultMargin)));
+        showHeader();
+    });
+    m_header->bindEvery({ComboNM, TextDBNM, TextDBDIR, TextPAPER, TextHOUKOU, TextPRNNM, Text1[0], Text1[1]});
+    listenToChanges(this, [this](const RecordChanges& changes) {
+        if (m_store && changes.namesFile(m_store->fileName())) followStored();
+    });
 }
 
 LayoutEditor::~LayoutEditor() = default;
@@ -210,6 +230,11 @@ void LayoutEditor::build() {
     for (QPushButton* b : {Command7, Command6, Command2, Command3}) top->addWidget(b);
     Command7->setVisible(!m_doc.tabShown);
     right->addLayout(top);
+    if (m_doc.customer != LayoutDocument::Customer::None) {
+        auto* notice = new QLabel(this);
+        right->addWidget(notice);
+        m_customer = std::make_unique<documents::HandedCustomer>(this, notice, QList<QWidget*>{Command2});
+    }
     Picture1 = new QScrollArea(this);
     picMain = new PictureBox;
     picMain->setObjectName(QStringLiteral("picMain"));
@@ -300,11 +325,17 @@ bool LayoutEditor::loadHandOff() {
                vbCritical);
         return false;
     }
+    // The console writes its current customer into the hand-off just before it opens the window.
+    if (m_doc.customer == LayoutDocument::Customer::Console) forCustomer(g_KokyakuCode);
     for (const QString& caption : m_doc.extraHandOffColumns) {
         FGrid->setCols(FGrid->cols() + 1);
         FGrid->setTextMatrix(0, FGrid->cols() - 1, caption);
     }
     return true;
+}
+
+void LayoutEditor::forCustomer(qint32 code) {
+    if (m_customer) m_customer->take(code);
 }
 
 bool LayoutEditor::reloadHandOff() {
@@ -360,17 +391,20 @@ void LayoutEditor::ps_書式Get(qint32 number) {
     }
     if (!h) return;
     mDID = h->did;
-    // This layout's header only: a value it does not have shows empty (a margin its default),
-    // never the value of the layout shown before (which "基本更新" would then write into this one).
-    m_nm = h->nm.value_or(QString());
-    m_dbnm = h->dbnm.value_or(QString());
-    m_dbdir = h->dbdir.value_or(QString());
-    m_paper = h->paper.value_or(QString());
-    m_orientation = h->orientation.value_or(QString());
-    m_printer = h->printer.value_or(QString());
-    Text1[0]->setText(h->top.value_or(QString::number(kDefaultMargin)));
-    Text1[1]->setText(h->left.value_or(QString::number(kDefaultMargin)));
-    showHeader();
+    m_header->showStored(h, mDID);
+}
+
+void LayoutEditor::followStored() {
+    m_header->followStored(*m_store, mDID);
+    if (holdsTyping()) return;
+    // Items the clerk has not touched show what is stored now, the chosen cell kept.
+    const int row = vsFGrid->row(), col = vsFGrid->col();
+    ps_GridSet();
+    ps_印刷設定Get();
+    if (row > 0 && row < vsFGrid->rows()) vsFGrid->select(row, col, row, col);
+    if (itemRows(*vsFGrid) == m_settledItems) return;
+    itemsReloaded();
+    ps_PrnPreview();
 }
 
 void LayoutEditor::showHeader() {
@@ -398,21 +432,13 @@ void LayoutEditor::fallBackFromMissing() {
 
 void LayoutEditor::Command10_Click() {
     if (!m_store) return;
-    auto box = [](const QString& text) -> std::optional<QString> {
-        if (text.isEmpty()) return std::nullopt;
-        return text;
-    };
+    // Only the boxes changed here (every box of a new layout): a value another window stored
+    // since stays; an empty box keeps what is stored.
     HeaderInput in;
-    in.did = mDID;
-    in.nm = box(ComboNM->currentText());
-    in.dbnm = box(TextDBNM->text());
-    in.dbdir = box(TextDBDIR->text());
-    in.paper = box(TextPAPER->text());
-    in.orientation = box(TextHOUKOU->text());
-    in.printer = box(TextPRNNM->currentText().trimmed());
-    in.top = box(Text1[0]->text().trimmed());
-    in.left = box(Text1[1]->text().trimmed());
     try {
+        const auto changed = m_header->toWrite(*m_store, mDID, this);
+        if (!changed) return;  // the clerk keeps what another window stored; the typing stays
+        in = *changed;
         m_store->saveHeader(in);
     } catch (const DbError& e) {
         reportDb("Command10_Click", QStringLiteral("データ登録ができません"), e);
@@ -424,6 +450,11 @@ void LayoutEditor::Command10_Click() {
     const int i = ComboNM->findData(mDID);
     ComboNM->setCurrentIndex(i);
     ComboNM->setEditText(i >= 0 ? ComboNM->itemText(i) : in.nm.value_or(QString()));
+    try {
+        if (const auto stored = m_store->header(mDID)) m_header->showStored(stored, mDID);
+    } catch (const DbError& e) {
+        reportDb("ps_書式Get", QStringLiteral("データ読み込みができません"), e);
+    }
 }
 
 void LayoutEditor::Command11_Click() {
@@ -817,6 +848,8 @@ void LayoutEditor::ps_PrnPreview() {
 }
 
 void LayoutEditor::Command2_Click() {
+    // Nothing is printed for a customer deleted in another window.
+    if (m_customer && m_customer->refuses(QStringLiteral("印刷できません。"))) return;
     // The items printed: a place or size that is no number is refused by name before anything
     // is printed, as a save refuses it; never printed without the item.
     if (!itemNumbersFitOrSay(PrnGrid ? *PrnGrid : *vsFGrid)) return;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/numberedit.h"
+#include "documents/headerboxes.h"
 #include "documents/layoutstore.h"
 
 class QComboBox;
@@ -28,6 +29,9 @@ namespace tavro {
 class Grid;
 class PictureBox;
 class PrintTarget;
+namespace documents {
+class HandedCustomer;
+}
 }  // namespace tavro
 
 namespace tavro::layout {
@@ -68,6 +72,11 @@ struct LayoutDocument {
     bool headerSave = false;
     bool liveMargins = false;
     bool sortButtons = true;
+    // Whose customer the document prints for: none (a list of many), the console's current one
+    // when the window reads Syaken.vsg (opening, or asked for again), or the one its opener names
+    // (forCustomer).
+    enum class Customer { None, Console, Opener };
+    Customer customer = Customer::None;
 };
 
 class LayoutEditor : public QWidget {
@@ -87,6 +96,8 @@ public:
     // Reads the hand-off file again into an open window (its opener has just written it) and
     // draws the preview from it. False, after a message naming the file, when it cannot be read.
     bool reloadHandOff();
+    // The customer the document prints for, named by its opener.
+    void forCustomer(qint32 code);
     // Called by "戻る"; the window closes itself (default: closes the top-level window).
     std::function<void()> onClose;
     // Whether the item grid holds typing not saved by 書式保存 since the items were last read or saved.
@@ -187,6 +198,9 @@ private:
     bool loadHandOff();
     void preparePreview();
     void showHeader();
+    // The layout shown, as another window stored it: the header boxes changed here kept, the items
+    // read again unless the grid holds typing.
+    void followStored();
     // The current layout after its header was not found: the first listed one, or a number
     // that no layout and no item uses yet.
     void fallBackFromMissing();
@@ -203,6 +217,8 @@ private:
     QString m_dataItems;
     // Header texts of the current layout.
     QString m_nm, m_dbnm, m_dbdir, m_paper, m_orientation, m_printer;
+    std::unique_ptr<HeaderBoxes> m_header;
+    std::unique_ptr<documents::HandedCustomer> m_customer;  // none when it prints for no one customer
 };
 
 // Makes the printer's paper what a document asks for.

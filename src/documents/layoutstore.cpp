@@ -3,6 +3,7 @@
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
+#include "shell/recordchanges.h"
 
 #include <algorithm>
 #include <cmath>
@@ -139,10 +140,12 @@ void LayoutStore::saveHeader(const HeaderInput& in) {
         }
         rs.update();
     });
+    announceFileChange(m_fileName);
 }
 
 void LayoutStore::deleteHeader(qint32 did) {
     m_db->execute(QStringLiteral("DELETE FROM ") + quoteName(kHeader) + QStringLiteral(" WHERE DID = ?"), {did});
+    announceFileChange(m_fileName);
 }
 
 QList<QStringList> LayoutStore::items(qint32 did) {
@@ -204,6 +207,7 @@ void LayoutStore::saveItems(qint32 did, const QList<QStringList>& rows) {
             rs.update();
         }
     });
+    announceFileChange(m_fileName);
 }
 
 qint32 LayoutStore::nextFreeNumber() {

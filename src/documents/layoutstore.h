@@ -31,6 +31,7 @@ inline constexpr int kGridCols = 10;
 struct Header {
     qint32 did = 0;
     std::optional<QString> nm, dbnm, dbdir, paper, orientation, printer, top, left;
+    bool operator==(const Header&) const = default;
 };
 
 // A header as the editor writes it: a field that is nullopt (an empty box) keeps what is stored.
@@ -81,7 +82,9 @@ public:
     // The layouts with a name, in stored order.
     std::vector<Listed> list();
     std::optional<Header> header(qint32 did);
-    // Adds the header row under its number when there is none, else updates it.
+    // Adds the header row under its number when there is none, else updates it. Each store of
+    // the file (a header written or deleted, items written) is announced as a change of the file,
+    // by its name, so that the other windows that show its layouts follow them.
     void saveHeader(const HeaderInput& header);
     void deleteHeader(qint32 did);
 

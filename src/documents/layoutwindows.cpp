@@ -77,6 +77,7 @@ frmPrnHAGAKI裏::frmPrnHAGAKI裏()
 
 LayoutDocument frmPrnA4SET::document() {
     LayoutDocument d;
+    d.customer = LayoutDocument::Customer::Console;
     d.layoutFile = QString::fromLatin1(tavro::files::LayoutA4Copy);
     d.handOffFile = QString::fromLatin1(tavro::files::SyakenVsg);
     d.firstLayout = 1;
@@ -96,6 +97,7 @@ frmPrnA4SET::frmPrnA4SET()
 
 LayoutDocument frm軽車検::document() {
     LayoutDocument d;
+    d.customer = LayoutDocument::Customer::Console;
     d.layoutFile = QString::fromLatin1(tavro::files::LayoutKeiCopy);
     d.handOffFile = QString::fromLatin1(tavro::files::SyakenVsg);
     d.firstLayout = 1;
@@ -115,6 +117,7 @@ frm軽車検::frm軽車検()
 
 LayoutDocument frm軽車検申請管理::document() {
     LayoutDocument d;
+    d.customer = LayoutDocument::Customer::Console;
     d.layoutFile = QString::fromLatin1(tavro::files::LayoutKeiApplication);
     d.handOffFile = QString::fromLatin1(tavro::files::SyakenVsg);
     d.firstLayout = 3;

@@ -2,6 +2,7 @@
 
 #include "common/textnum.h"
 #include "common/vbvalue.h"
+#include "documents/headerboxes.h"
 #include "documents/layoutstore.h"
 #include "common/numberedit.h"
 #include "mail/addresslayout.h"
@@ -20,6 +21,7 @@
 #include "print/moduleprnter.h"
 #include "print/picturebox.h"
 #include "print/printer.h"
+#include "shell/recordchanges.h"
 #include "shell/vbcommonfunctions.h"
 
 #include <QCheckBox>
@@ -80,7 +82,35 @@ FHAGAKI::FHAGAKI(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("はがき印刷"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     build();
+    m_header = std::make_unique<tavro::layout::HeaderBoxes>(this, [this](const tavro::layout::Header& h) {
+        // This layout's header only: a value it does not have shows empty (a margin its default),
+        // never the value of the layout shown before, which "基本更新" would write into this one.
+        const std::pair<const std::optional<QString>*, QLineEdit*> texts[] = {
+            {&h.dbnm, TextDBNM}, {&h.dbdir, TextDBDIR}, {&h.paper, TextPAPER}, {&h.orientation, TextHOUKOU}};
+        for (const auto& [v, box] : texts) box->setText(v->value_or(QString()));
+        ComboNM->setEditText(h.nm.value_or(QString()));
+        // The margins as stored; the spin bars follow them without writing the boxes again.
+        auto margin = [](QLineEdit* box, QScrollBar* bar, const std::optional<QString>& stored) {
+            const QString v = stored.value_or(QStringLiteral("-3"));
+            box->setText(v);
+            const QSignalBlocker block(bar);
+            bar->setValue(static_cast<int>(std::lround(tavro::valPrefix(v))));
+        };
+        margin(Text1[15], VScroll1[0], h.top);
+        margin(Text1[14], VScroll1[1], h.left);
+        // No printer stored: no printer chosen.
+        const QString printerName = h.printer.value_or(QString()).trimmed();
+        if (TextPRNNM->currentText() != printerName) {
+            TextPRNNM->setCurrentIndex(-1);
+            TextPRNNM->setEditText(printerName);
+        }
+    });
+    m_header->bindEvery({ComboNM, TextDBNM, TextDBDIR, TextPAPER, TextHOUKOU, TextPRNNM, Text1[15], Text1[14]});
     Form_Load();
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        // The header of the layout shown, as another window stored it: the boxes changed here kept.
+        if (m_store && changes.namesFile(m_store->fileName())) m_header->followStored(*m_store, mDID);
+    });
 }
 
 FHAGAKI::~FHAGAKI() = default;
@@ -386,25 +416,7 @@ void FHAGAKI::ps_書式Get(qint32 did) {
     }
     if (!h) return;
     mDID = h->did;
-    // This layout's header only: a value it does not have shows empty (a margin its default),
-    // never the value of the layout shown before, which "基本更新" would write into this one.
-    const std::pair<const std::optional<QString>*, QLineEdit*> texts[] = {
-        {&h->dbnm, TextDBNM}, {&h->dbdir, TextDBDIR}, {&h->paper, TextPAPER}, {&h->orientation, TextHOUKOU}};
-    for (const auto& [v, box] : texts) box->setText(v->value_or(QString()));
-    ComboNM->setEditText(h->nm.value_or(QString()));
-    // The margins as stored; the spin bars follow them without writing the boxes again.
-    auto margin = [](QLineEdit* box, QScrollBar* bar, const std::optional<QString>& stored) {
-        const QString v = stored.value_or(QStringLiteral("-3"));
-        box->setText(v);
-        const QSignalBlocker block(bar);
-        bar->setValue(static_cast<int>(std::lround(tavro::valPrefix(v))));
-    };
-    margin(Text1[15], VScroll1[0], h->top);
-    margin(Text1[14], VScroll1[1], h->left);
-    // No printer stored: no printer chosen.
-    const QString printerName = h->printer.value_or(QString()).trimmed();
-    TextPRNNM->setCurrentIndex(-1);
-    TextPRNNM->setEditText(printerName);
+    m_header->showStored(h, did);
 }
 
 void FHAGAKI::Command10_Click() {
@@ -412,18 +424,12 @@ void FHAGAKI::Command10_Click() {
         MsgBox(QStringLiteral("Command10_Click_Err:データ登録ができません"), vbExclamation, {}, this);
         return;
     }
-    tavro::layout::HeaderInput h;
-    h.did = mDID;
-    h.nm = ComboNM->currentText();
-    h.dbnm = TextDBNM->text();
-    h.dbdir = TextDBDIR->text();
-    h.paper = TextPAPER->text();
-    h.orientation = TextHOUKOU->text();
-    h.printer = TextPRNNM->currentText().trimmed();
-    h.top = Text1[15]->text().trimmed();
-    h.left = Text1[14]->text().trimmed();
+    // Only the boxes changed here: a value another window stored since stays.
     try {
-        m_store->saveHeader(h);
+        const auto in = m_header->toWrite(*m_store, mDID, this);
+        if (!in) return;  // the clerk keeps what another window stored; the typing stays
+        m_store->saveHeader(*in);
+        m_header->showStored(m_store->header(mDID), mDID);
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("Command10_Click_Err:データ登録ができません\r\n") + e.description(), vbExclamation, {}, this);
     }

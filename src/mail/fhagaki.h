@@ -28,6 +28,7 @@ class Grid;
 class PictureBox;
 class PrinterObject;
 namespace layout {
+class HeaderBoxes;
 class LayoutStore;
 }
 }  // namespace tavro
@@ -145,6 +146,7 @@ private:
     std::array<Geom, 26> m_geom{};  // 0..6 PicYU, 7..13 PicYD, 14..25 Pic
 
     std::unique_ptr<tavro::layout::LayoutStore> m_store;  // hag97.mdb
+    std::unique_ptr<tavro::layout::HeaderBoxes> m_header;  // the 基本 boxes
     int m_mode = 0;
     int m_selected = 0;
     bool m_dragging = false;

@@ -1,5 +1,7 @@
 #include "mail/ftack.h"
 
+#include "documents/headerboxes.h"
+#include "shell/recordchanges.h"
 #include "documents/layoutstore.h"
 #include "common/numberedit.h"
 #include "mail/addresslayout.h"
@@ -163,7 +165,21 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     top->addLayout(right);
     resize(tavro::openingSize(this, QSize(1000, 720)));
 
+    using tavro::layout::HeaderField;
+    m_header = std::make_unique<tavro::layout::HeaderBoxes>(this, [this](const tavro::layout::Header& h) {
+        // A value the header does not hold leaves the box as it stands.
+        if (h.printer && TextPRNNM->currentText() != *h.printer) TextPRNNM->setEditText(*h.printer);
+        if (h.top) Text1[15]->setText(*h.top);
+        if (h.left) Text1[14]->setText(*h.left);
+    });
+    m_header->bind(HeaderField::Printer, TextPRNNM);
+    m_header->bind(HeaderField::Top, Text1[15]);
+    m_header->bind(HeaderField::Left, Text1[14]);
     Form_Load();
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        // The header of the layout shown, as another window stored it: the boxes changed here kept.
+        if (m_layouts && changes.namesFile(m_layouts->fileName())) m_header->followStored(*m_layouts, mDID);
+    });
 }
 
 FTACK::~FTACK() = default;
@@ -197,9 +213,7 @@ void FTACK::ps_書式Get(int did) {
         try {
             if (const auto h = m_layouts->header(did)) {
                 mDID = did;
-                if (h->printer) TextPRNNM->setEditText(*h->printer);
-                if (h->top) Text1[15]->setText(*h->top);
-                if (h->left) Text1[14]->setText(*h->left);
+                m_header->showStored(h, did);
             }
         } catch (const tavro::DbError& e) {
             MsgBox(QStringLiteral("ps_書式Get_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
@@ -267,13 +281,12 @@ void FTACK::Command10_Click() {
         MsgBox(QStringLiteral("Command10_Click_Err:データ登録ができません"), vbExclamation, {}, this);
         return;
     }
+    // Only the boxes changed here: a value another window stored since stays.
     try {
-        tavro::layout::HeaderInput h;
-        h.did = mDID;
-        h.printer = TextPRNNM->currentText().trimmed();
-        h.top = Text1[15]->text().trimmed();
-        h.left = Text1[14]->text().trimmed();
-        m_layouts->saveHeader(h);
+        const auto in = m_header->toWrite(*m_layouts, mDID, this);
+        if (!in) return;  // the clerk keeps what another window stored; the typing stays
+        m_layouts->saveHeader(*in);
+        m_header->showStored(m_layouts->header(mDID), mDID);
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("Command10_Click_Err:データ登録ができません\r\n") + e.description(), vbExclamation, {}, this);
     }

@@ -17,6 +17,7 @@ namespace tavro {
 class Grid;
 class PrinterObject;
 namespace layout {
+class HeaderBoxes;
 class LayoutStore;
 }
 }  // namespace tavro
@@ -79,6 +80,7 @@ private:
     void FGrid_Click(int row, int col);
 
     std::unique_ptr<tavro::layout::LayoutStore> m_layouts;  // hag97.mdb
+    std::unique_ptr<tavro::layout::HeaderBoxes> m_header;   // printer and margins
     int mDID = 1;
     int m_kind = 0;
     int m_start = 0;

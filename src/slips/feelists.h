@@ -27,7 +27,16 @@ struct FeeEntry {
 QList<FeeEntry> readFeeList(const QString& path);
 // Replaces the file with the entries (trimmed) through the small-file writer, so a failure
 // leaves the old file as it was; error says why. A double quote inside a field is
-// written as ” (the format has no way to hold it).
+// written as ” (the format has no way to hold it). Once written, the file is announced as changed
+// (by its name in the program folder), so every window that shows the list follows it.
 bool writeFeeList(const QString& path, const QList<FeeEntry>& entries, QString* error = nullptr);
+
+// A list as one window holds it, merged with what was stored since the window read it: base is
+// the list as the window read (or last wrote) it, mine the list as it holds it now, stored the
+// file as it is now. The window's own changes stay as it holds them; a line another writer added
+// since comes in before the line it precedes in the file (last when it precedes none the window
+// holds), and a line another writer removed since goes, unless the window holds it more often than
+// it read it.
+QList<FeeEntry> mergeFeeEntries(const QList<FeeEntry>& base, const QList<FeeEntry>& mine, const QList<FeeEntry>& stored);
 
 }  // namespace tavro::slips

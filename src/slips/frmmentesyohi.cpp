@@ -6,6 +6,7 @@
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -76,6 +78,10 @@ frmメンテ諸費::frmメンテ諸費(QWidget* parent) : QWidget(parent) {
         m_paths[size_t(i)] = tavro::appFile(QString::fromLatin1(kFeeLists[i].file));
         if (QFileInfo::exists(m_paths[size_t(i)])) readList(i);
     }
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        for (int i = 0; i < kFeeListCount; ++i)
+            if (changes.namesFile(QString::fromLatin1(kFeeLists[i].file))) followList(i);
+    });
 }
 
 void frmメンテ諸費::prepareGrid(NumberedGrid& g) {
@@ -96,16 +102,52 @@ void frmメンテ諸費::prepareGrid(NumberedGrid& g) {
 }
 
 void frmメンテ諸費::readList(int index) {
-    NumberedGrid& g = *vsFGrid[size_t(index)];
-    prepareGrid(g);
+    prepareGrid(*vsFGrid[size_t(index)]);
     const QList<FeeEntry> entries = readFeeList(m_paths[size_t(index)]);
+    showEntries(index, entries);
+    m_read[size_t(index)] = entries;
+    m_savedRows[size_t(index)] = rows(index);
+}
+
+void frmメンテ諸費::showEntries(int index, const QList<FeeEntry>& entries) {
+    NumberedGrid& g = *vsFGrid[size_t(index)];
+    const int row = g.row(), col = g.col();
     g.setRows(int(entries.size()) + 1);
     for (int i = 0; i < entries.size(); ++i) {
         g.setTextMatrix(i + 1, 0, QString::number(i + 1));
         g.setTextMatrix(i + 1, 1, entries[i].amount);
         g.setTextMatrix(i + 1, 2, entries[i].description);
     }
-    m_savedRows[size_t(index)] = rows(index);
+    // The clerk's place in the list stays where the list still reaches.
+    if (row > 0 && row < g.rows()) {
+        const QSignalBlocker quiet(&g);
+        g.setRow(row);
+        g.setCol(col);
+    }
+}
+
+QList<FeeEntry> frmメンテ諸費::gridEntries(int index) const {
+    const NumberedGrid& g = *vsFGrid[size_t(index)];
+    QList<FeeEntry> entries;
+    for (int r = g.fixedRows(); r < g.rows(); ++r) entries << FeeEntry{g.textMatrix(r, 1), g.textMatrix(r, 2)};
+    return entries;
+}
+
+void frmメンテ諸費::followList(int index) {
+    tavro::finishEditsIn(this);  // a cell being typed is kept as typed
+    const bool typed = holdsTyping(index);
+    const QList<FeeEntry> stored = readFeeList(m_paths[size_t(index)]);
+    showEntries(index, mergeFeeEntries(m_read[size_t(index)], gridEntries(index), stored));
+    m_read[size_t(index)] = stored;
+    if (typed) {
+        // What the clerk typed stays typing not saved; the rows stored are no typing.
+        QList<QStringList> storedRows;
+        for (const FeeEntry& e : stored)
+            if (!e.amount.trimmed().isEmpty() || !e.description.trimmed().isEmpty()) storedRows << QStringList{e.amount, e.description};
+        m_savedRows[size_t(index)] = storedRows;
+    } else {
+        m_savedRows[size_t(index)] = rows(index);
+    }
 }
 
 QList<QStringList> frmメンテ諸費::rows(int index) const { return tavro::filledRows(*vsFGrid[size_t(index)], {1, 2}); }
@@ -119,21 +161,24 @@ void frmメンテ諸費::Command2_Click(int index) {
     const NumberedGrid& g = *vsFGrid[size_t(index)];
     // An emptied list keeps its file: the entries come back at the next opening.
     if (g.rows() <= g.fixedRows()) return;
-    QList<FeeEntry> entries;
     tavro::RefusedNumbers refused;
     for (int r = g.fixedRows(); r < g.rows(); ++r) {
-        entries << FeeEntry{g.textMatrix(r, 1), g.textMatrix(r, 2)};
         // An amount is kept as typed, and must be one number (the slip reads it as one).
         if (!tavro::typedGroupedNumber(g.textMatrix(r, 1)).whole)
             refused.notNumbers << QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, 1));
     }
     if (!tavro::numbersFitOrSay(refused, this)) return;
+    // The clerk's changes over the file as it is now: a line another window stored since stays.
+    const QList<FeeEntry> entries =
+        mergeFeeEntries(m_read[size_t(index)], gridEntries(index), readFeeList(m_paths[size_t(index)]));
     QString why;
     if (!writeFeeList(m_paths[size_t(index)], entries, &why)) {
         tavro::MsgBox(QStringLiteral("%1 を保存できませんでした。\n%2").arg(QString::fromLatin1(kFeeLists[index].file), why),
                       tavro::vbExclamation);
         return;
     }
+    showEntries(index, entries);
+    m_read[size_t(index)] = entries;
     m_savedRows[size_t(index)] = rows(index);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // frmメンテ諸費: the eight statutory fee lists, one tab each, edited in place and each saved to
-// its own file by its own "保存". Opened modeless from the toolbar.
+// its own file by its own "保存". Opened modeless from the toolbar. A list another window writes
+// (the slip editor adds an amount) is followed while the window is open, what the clerk typed
+// kept; "保存" writes the clerk's changes over the file as it is then, so a line stored since stays.
 #include "slips/feelists.h"
 #include "slips/rowcommands.h"
 
@@ -27,8 +29,8 @@ public:
     int currentList() const { return m_current; }
     QString listPath(int index) const { return m_paths[size_t(index)]; }
 
-    // Saves a list, each amount as typed; an amount that is not one number is named and nothing is
-    // saved.
+    // Saves a list, each amount as typed, merged with the lines stored since the list was read; an
+    // amount that is not one number is named and nothing is saved.
     void Command2_Click(int index);
     void Command7_Click(int index);
     // 戻る: lists typed and not saved are given up only when the clerk says so.
@@ -43,9 +45,14 @@ protected:
 private:
     void prepareGrid(tavro::slips::NumberedGrid& grid);
     void readList(int index);
+    // The list as stored now, merged into what the grid holds (the clerk's typing kept).
+    void followList(int index);
+    void showEntries(int index, const QList<tavro::slips::FeeEntry>& entries);
+    QList<tavro::slips::FeeEntry> gridEntries(int index) const;
     QList<QStringList> rows(int index) const;
 
     int m_current = 0;
     std::array<QString, tavro::slips::kFeeListCount> m_paths;
     std::array<QList<QStringList>, tavro::slips::kFeeListCount> m_savedRows;  // rows() as read or saved
+    std::array<QList<tavro::slips::FeeEntry>, tavro::slips::kFeeListCount> m_read;  // the file as read or saved
 };

@@ -9,6 +9,9 @@
 #include "support/screenchecks.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
+#include "documents/layoutwindows.h"
+#include "customers/kokyaku.h"
+#include "shell/recordchanges.h"
 #include "platform/formregistry.h"
 #include "platform/ini.h"
 #include "shell/globals.h"
@@ -822,4 +825,75 @@ TEST_F(Jibai, EveryBoxHasItsCaptionAndRoom) {
     QCoreApplication::processEvents();
     tavro::test::keepPicture(&w, QStringLiteral("frm保険IN"));
     tavro::test::expectCaptionsAndRoom(&w);
+}
+
+// The 自賠責 entry and the document windows print for the customer the console handed them: one
+// deleted in another window while they are open is said in the window, its print commands are
+// disabled, and a command that still runs before the notice arrives says so and stores and prints
+// nothing.
+TEST_F(Jibai, AWindowWhoseCustomerWasDeletedSaysSoAndPrintsNothingForIt) {
+    struct Way {
+        const char* name;
+        std::function<std::pair<QWidget*, QPushButton*>()> open;  // the window, its command
+    };
+    auto layoutWindow = [](auto* w) -> std::pair<QWidget*, QPushButton*> {
+        return {w, w ? w->editor->Command2 : nullptr};
+    };
+    const Way ways[] = {
+        {"the entry's 印刷", [this]() -> std::pair<QWidget*, QPushButton*> {
+             auto& w = open();
+             fill(w);
+             return {&w, w.Command1};
+         }},
+        {"the entry's 書式設定", [this]() -> std::pair<QWidget*, QPushButton*> {
+             auto& w = open();
+             fill(w);
+             return {&w, w.Command3};
+         }},
+        {"the A4 copy", [&] { return layoutWindow(tavro::layout::loadedWindow<frmPrnA4SET>()); }},
+        {"the light-vehicle copy", [&] { return layoutWindow(tavro::layout::loadedWindow<frm軽車検>()); }},
+        {"the light-vehicle application", [&] { return layoutWindow(tavro::layout::loadedWindow<frm軽車検申請管理>()); }},
+        {"the application's print window", [&] {
+             auto& entry = open();
+             fill(entry);
+             EXPECT_TRUE(entry.ps_JibaiGridSet());
+             auto* w = tavro::layout::loadedWindow<frmPrnJIBAI>();
+             if (w) w->editor->forCustomer(entry.customerCode());
+             return layoutWindow(w);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        folder->db().execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名) VALUES (1, ?)"), {u("山田 太郎")});
+        g_KokyakuCode = 1;
+        jibaiDb()->execute(u("DELETE FROM D_契約"));
+        QFile::remove(pdfPath());
+        const auto [window, command] = way.open();
+        ASSERT_TRUE(window && command);
+        window->show();
+        auto* notice = window->findChild<QLabel*>(u("lblGone"));
+        ASSERT_TRUE(notice);
+        EXPECT_FALSE(notice->isVisibleTo(window));
+        EXPECT_TRUE(command->isEnabled());
+        QFile::remove(folder->file(u("Jibai.vsg")));
+
+        tavro::customers::deleteCustomer(folder->db(), 1);
+        // Before the notice is heard: the command says so and does nothing.
+        folder->clearMsgBoxes();
+        folder->answers({tavro::vbYes, tavro::vbOK});
+        command->click();
+        ASSERT_FALSE(folder->prompts().isEmpty());
+        EXPECT_TRUE(folder->prompts().first().startsWith(u("顧客コード 1 は削除されています。\r\n"))) << folder->prompts().first().toStdString();
+        EXPECT_EQ(folder->prompts().size(), 1);
+        EXPECT_FALSE(QFile::exists(pdfPath()));
+        EXPECT_FALSE(QFile::exists(folder->file(u("Jibai.vsg"))));
+        EXPECT_EQ(logRows(), 0);
+        // Once heard: the window says it and the command is disabled.
+        tavro::deliverAnnouncedChanges();
+        EXPECT_TRUE(notice->isVisibleTo(window));
+        EXPECT_TRUE(notice->text().startsWith(u("顧客コード 1 は削除されています。")));
+        EXPECT_FALSE(command->isEnabled());
+        folder->clearAnswers();
+        tavro::unloadAllForms();
+    }
 }

@@ -5,6 +5,7 @@
 #include "platform/formregistry.h"
 #include "platform/sjis.h"
 #include "setup/programfolder.h"
+#include "shell/recordchanges.h"
 #include "slips/feelists.h"
 #include "slips/frmmentesyohi.h"
 
@@ -167,3 +168,96 @@ TEST_F(FeeLists, WindowEditsAndSavesOneListAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+// The clerk's ways with the fee window while another window adds a line to JIBAI.TXT (the slip
+// editor's 「… を追加しますか？」 Yes writes through writeFeeList): what the window shows once the
+// write is announced, and what its 保存 stores.
+struct FollowWay {
+    const char* name;
+    std::function<void(frmメンテ諸費&)> clerk;  // before the other write
+    QList<FeeEntry> shown;                      // after it
+    bool typed;                                 // still typing not saved
+};
+
+const QList<FeeEntry> kTwoLines{{"17650", "24か月"}, {"12700", "12か月"}};
+const FeeEntry kAdded{"12,345", ""};
+
+}  // namespace
+
+TEST_F(FeeLists, TheWindowFollowsALineAddedElsewhereAndItsSaveKeepsIt) {
+    const QList<FollowWay> ways{
+        {"nothing typed", [](frmメンテ諸費&) {}, kTwoLines + QList<FeeEntry>{kAdded}, false},
+        {"a description corrected",
+         [](frmメンテ諸費& w) { typeCell(w.vsFGrid[0], 2, 2, "12か月 (軽)"); },
+         {{"17650", "24か月"}, {"12700", "12か月 (軽)"}, kAdded},
+         true},
+        {"a line added",
+         [](frmメンテ諸費& w) {
+             w.Command7_Click(5);  // 追加
+             typeCell(w.vsFGrid[0], 3, 1, "9000");
+         },
+         {{"17650", "24か月"}, {"12700", "12か月"}, {"9000", ""}, kAdded},
+         true},
+        {"a line deleted",
+         [](frmメンテ諸費& w) {
+             w.vsFGrid[0]->select(1, 1, 1, 1);
+             w.Command7_Click(1);  // 削除
+         },
+         {{"12700", "12か月"}, kAdded},
+         true},
+        {"typing saved first",
+         [](frmメンテ諸費& w) {
+             typeCell(w.vsFGrid[0], 1, 2, "24か月 (普通)");
+             w.Command2_Click(0);
+         },
+         {{"17650", "24か月 (普通)"}, {"12700", "12か月"}, kAdded},
+         false},
+    };
+    const QString path = folder->file("JIBAI.TXT");
+    for (const FollowWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_TRUE(tavro::slips::writeFeeList(path, kTwoLines));
+        tavro::deliverAnnouncedChanges();
+        auto& w = open();
+        way.clerk(w);
+        tavro::slips::writeFeeList(path, tavro::slips::readFeeList(path) + QList<FeeEntry>{kAdded});
+        tavro::deliverAnnouncedChanges();
+        QList<FeeEntry> shown;
+        for (int r = 1; r < w.vsFGrid[0]->rows(); ++r)
+            shown << FeeEntry{w.vsFGrid[0]->textMatrix(r, 1), w.vsFGrid[0]->textMatrix(r, 2)};
+        EXPECT_EQ(shown, way.shown);
+        EXPECT_EQ(w.vsFGrid[0]->textMatrix(w.vsFGrid[0]->rows() - 1, 0), QString::number(w.vsFGrid[0]->rows() - 1));
+        EXPECT_EQ(w.holdsTyping(0), way.typed);
+        // 保存 stores the window's changes and keeps the line added elsewhere.
+        w.Command2_Click(0);
+        tavro::deliverAnnouncedChanges();
+        EXPECT_EQ(tavro::slips::readFeeList(path), way.shown);
+        EXPECT_FALSE(w.holdsTyping(0));
+        delete &w;
+    }
+}
+
+TEST(FeeListMerge, TheWindowsChangesGoOverTheFileAsStoredNow) {
+    const FeeEntry a{"1", "a"}, b{"2", "b"}, c{"3", "c"}, x{"9", "x"}, b2{"2", "b2"};
+    struct Case {
+        const char* name;
+        QList<FeeEntry> base, mine, stored, merged;
+    };
+    const Case cases[] = {
+        {"nothing changed anywhere", {a, b}, {a, b}, {a, b}, {a, b}},
+        {"added elsewhere at the end", {a, b}, {a, b}, {a, b, x}, {a, b, x}},
+        {"added elsewhere between", {a, b}, {a, b}, {a, x, b}, {a, x, b}},
+        {"added elsewhere first", {a, b}, {a, b2}, {x, a, b}, {x, a, b2}},
+        {"removed elsewhere", {a, b, c}, {a, b, c}, {a, c}, {a, c}},
+        {"changed elsewhere, kept here", {a, b}, {a, b}, {a, b2}, {a, b2}},
+        {"changed here, added elsewhere", {a, b}, {a, b2, c}, {a, b, x}, {a, b2, c, x}},
+        {"the same line added on both sides", {a}, {a, x}, {a, x}, {a, x}},
+        {"removed here, kept elsewhere", {a, b}, {a}, {a, b, x}, {a, x}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(tavro::slips::mergeFeeEntries(k.base, k.mine, k.stored), k.merged);
+    }
+}

@@ -1,0 +1,40 @@
+#include "documents/handedcustomer.h"
+
+#include "customers/kokyaku.h"
+#include "shell/recordchanges.h"
+
+#include <QLabel>
+
+namespace tavro::documents {
+
+HandedCustomer::HandedCustomer(QWidget* window, QLabel* notice, QList<QWidget*> commands)
+    : m_window(window), m_notice(notice), m_commands(std::move(commands)) {
+    m_notice->setObjectName(QStringLiteral("lblGone"));
+    m_notice->setStyleSheet(QStringLiteral("color: red;"));
+    m_notice->hide();
+    listenToChanges(m_notice, [this](const RecordChanges& changes) {
+        const auto c = changes.last(RecordKind::Customer, m_code);
+        if (c && c->what == RecordChange::Deleted) markGone();
+    });
+}
+
+void HandedCustomer::take(qint32 code) {
+    m_code = code;
+    m_gone = false;
+    m_notice->hide();
+    for (QWidget* w : m_commands) w->setEnabled(true);
+}
+
+void HandedCustomer::markGone() {
+    m_gone = true;
+    m_notice->setText(goneText(RecordKind::Customer, m_code) + QStringLiteral("この顧客の印刷はできません。"));
+    m_notice->show();
+    for (QWidget* w : m_commands) w->setEnabled(false);
+}
+
+bool HandedCustomer::refuses(const QString& notDone) const {
+    if (m_code <= 0) return false;
+    return customers::saysDeleted(m_code, m_window, notDone);
+}
+
+}  // namespace tavro::documents

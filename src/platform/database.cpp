@@ -1,6 +1,7 @@
 #include "platform/database.h"
 
 #include "platform/msgbox.h"
+#include "platform/statementsrun.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -119,7 +120,10 @@ void bindAll(QSqlQuery& q, const QVariantList& binds) {
     for (const auto& v : binds) q.addBindValue(toStored(v));
 }
 
+quint64 g_statementsRun = 0;
+
 QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& binds) {
+    ++g_statementsRun;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(statement)) fail(q.lastError(), statement, &db);
@@ -143,6 +147,8 @@ sqlite3* engineOf(const QSqlDatabase& db) {
 }
 
 }  // namespace
+
+quint64 statementsRun() { return g_statementsRun; }
 
 QString quoteName(const QString& name) {
     QString n = name;
@@ -683,6 +689,7 @@ struct Cursor::Impl {
     }
     void bind(const QVariantList& binds) {
         if (!stmt) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
+        ++g_statementsRun;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         running = onRow = false;

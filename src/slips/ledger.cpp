@@ -61,7 +61,7 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind) {
 
     // The plate of each slip's own vehicle: two customers' slips may share a number in older data.
     QString select = QStringLiteral(
-        "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, %1 "
+        "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, %1, h.車両コード "
         "FROM 請求合計マスター AS h WHERE h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h")));
     if (kind == LedgerKind::Balance) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.rowid");
     else if (kind == LedgerKind::BalanceBySlip) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.伝票番号");
@@ -94,6 +94,7 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind) {
         l.slipTotal = stored(c.value(7));
         l.issued = stored(c.value(8));
         l.plate = c.text(9);
+        l.vehicle = amountOf(c.value(10));
         l.amount = amountOf(l.slipTotal);
         running += l.amount;
         l.balance = running;

@@ -44,6 +44,7 @@ struct LedgerLine {
     qint64 amount = 0;      // slip: its 請求合計 (0 when empty); payment: 入金額
     qint64 balance = 0;     // running balance (or total) after the line
     QString plate;          // registration number of the slip's vehicle
+    qint64 vehicle = 0;     // the slip's vehicle (車両コード), 0 for none
     bool unissued() const;  // a slip whose invoice is not issued yet (shown on yellow)
 };
 

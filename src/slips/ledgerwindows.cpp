@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using tavro::slips::Ledger;
 using tavro::slips::LedgerKind;
 using tavro::slips::LedgerLine;
@@ -200,16 +202,7 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Vs, &QScrollBar::valueChanged, this, [this] { redisplay(); });
-    // The customer's slips and payments (with their cars' plates) as other windows store them now,
-    // while a ledger is shown; the customer's name likewise. The ledger is read again, the work
-    // table the prints use is left to the prints.
-    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
-        if (Code->text().isEmpty() || !PrnBtn->isEnabled()) return;
-        const qint32 code = Code->text().toInt();
-        if (const auto c = changes.last(tavro::RecordKind::Customer, code); c && c->what == tavro::RecordChange::Stored)
-            if (const QString name = storedName(code); !name.isNull()) Kokyaku->setText(name);
-        if (changes.any({tavro::RecordKind::Vehicle, tavro::RecordKind::Slip, tavro::RecordKind::Payment})) rebuild(false);
-    });
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) { followStored(changes); });
 
     if (m_kind == LedgerKind::AllSlips) {
         for (QWidget* w : {static_cast<QWidget*>(PrnBtn), static_cast<QWidget*>(Command4), static_cast<QWidget*>(Command3),
@@ -244,13 +237,18 @@ void LedgerWindow::openForCurrentCustomer() {
     rebuild();
 }
 
-bool LedgerWindow::rebuild(bool writeWorkTable) {
+bool LedgerWindow::rebuild(Rebuild how) {
     if (Code->text().isEmpty()) return false;
     const qint32 code = Code->text().toInt();
+    const bool followed = how == Rebuild::Followed;
+    Ledger read;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
-        m_ledger = writeWorkTable ? tavro::slips::rebuildLedger(*g_DB, code, m_kind) : tavro::slips::readLedger(*g_DB, code, m_kind);
+        read = followed ? tavro::slips::readLedger(*g_DB, code, m_kind) : tavro::slips::rebuildLedger(*g_DB, code, m_kind);
     } catch (const tavro::DbError& e) {
+        // Read again for another window's store, the ledger shown stays: the clerk's own 表示 or
+        // print says what it could not read.
+        if (followed) return false;
         m_ledger = Ledger{};
         clearLines();
         Kurikosi->clear();
@@ -259,24 +257,71 @@ bool LedgerWindow::rebuild(bool writeWorkTable) {
         tavro::MsgBox(QStringLiteral("請求残額を表示できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
         return false;
     }
+    m_ledger = std::move(read);
     const QString total = QStringLiteral("##,###,##0");
     Kurikosi->setText(tavro::formatNumber(m_ledger.opening, total));
     Zankin->setText(tavro::formatNumber(m_ledger.closing(), total));
     const int n = static_cast<int>(m_ledger.lines.size());
     {
+        // A ledger shown afresh opens on its last lines; one followed stays where the clerk
+        // scrolled it.
         const QSignalBlocker block(Vs);
+        const int at = followed ? Vs->value() : (n > Lines ? n - 10 : 0);
         Vs->setRange(0, std::max(n - 1, 0));
-        Vs->setValue(n > Lines ? n - 10 : 0);
+        Vs->setValue(std::clamp(at, 0, std::max(n - 1, 0)));
     }
     redisplay();
     setPrintable(true);
     return true;
 }
 
+bool LedgerWindow::shows(const tavro::RecordChanges& changes, qint32 code) const {
+    if (changes.names(tavro::RecordKind::Customer, code)) return true;  // its name, its opening balance
+    if (changes.touchesCustomer(tavro::RecordKind::Slip, code)) return true;
+    if (m_kind != LedgerKind::AllSlips && changes.touchesCustomer(tavro::RecordKind::Payment, code)) return true;
+    // A slip listed that went to another customer, and the plates of the cars the slips name,
+    // wherever those cars are now.
+    const QList<qint64> slips = changes.keys(tavro::RecordKind::Slip);
+    const QList<qint64> cars = changes.keys(tavro::RecordKind::Vehicle);
+    if (slips.isEmpty() && cars.isEmpty()) return false;
+    return std::any_of(m_ledger.lines.begin(), m_ledger.lines.end(), [&](const LedgerLine& l) {
+        return !l.payment && (slips.contains(static_cast<qint64>(l.slipNo)) || (l.vehicle > 0 && cars.contains(l.vehicle)));
+    });
+}
+
+void LedgerWindow::followStored(const tavro::RecordChanges& changes) {
+    if (Code->text().isEmpty()) return;
+    const qint32 code = Code->text().toInt();
+    if (const auto c = changes.last(tavro::RecordKind::Customer, code); c && c->what == tavro::RecordChange::Deleted) {
+        dropDeleted(code);
+        return;
+    }
+    // Nothing shown (the enquiry cleared by its print), or nothing of it changed: nothing to follow.
+    if (!PrnBtn->isEnabled() || !shows(changes, code)) return;
+    if (changes.names(tavro::RecordKind::Customer, code))
+        if (const QString name = storedName(code); !name.isNull()) Kokyaku->setText(name);
+    rebuild(Rebuild::Followed);
+}
+
+void LedgerWindow::dropDeleted(qint32 code) {
+    // The customer is no longer shown, printed or read again: the window says why in its place.
+    m_ledger = Ledger{};
+    Code->clear();
+    Kokyaku->setText(tavro::goneText(tavro::RecordKind::Customer, code));
+    clearLines();
+    Kurikosi->clear();
+    Zankin->clear();
+    {
+        const QSignalBlocker block(Vs);
+        Vs->setRange(0, 0);
+    }
+    setPrintable(false);
+}
+
 QString LedgerWindow::storedName(qint64 code) {
     try {
         if (!g_DB) return {};
-        const QVariant name = g_DB->scalar(QStringLiteral("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+        const QVariant name = g_DB->scalar(QStringLiteral("SELECT COALESCE(顧客名, '') FROM 顧客マスター WHERE 顧客コード = ?"), {code});
         return name.isValid() ? name.toString() : QString();
     } catch (const tavro::DbError&) {
         return {};

@@ -15,6 +15,10 @@
 
 #include "slips/ledger.h"
 
+namespace tavro {
+class RecordChanges;
+}
+
 class LedgerWindow : public QDialog {
 public:
     static constexpr int Lines = 12;
@@ -42,6 +46,10 @@ public:
     void Command1_Click();
     // Shows the ledger lines from Vs.value().
     void redisplay();
+    // What other windows stored, as the change notice tells it: the customer's name and ledger read
+    // again where they touch it (the scroll kept), a customer deleted dropped and said in its
+    // place; a change of another customer costs nothing.
+    void followStored(const tavro::RecordChanges& changes);
     // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening reads
     // the current customer afresh.
     void done(int r) override;
@@ -57,9 +65,15 @@ protected:
     bool m_printClears = false;
 
 private:
-    // The ledger read again for the customer shown and shown; written to the work table too unless
-    // it is only shown again for what another window stored.
-    bool rebuild(bool writeWorkTable = true);
+    // The ledger read again for the customer shown and shown: afresh (written to the work table
+    // too, opened on its last lines), or followed for what another window stored (the work table
+    // left to the prints, the scroll kept, the lines shown kept when it cannot be read).
+    enum class Rebuild { Afresh, Followed };
+    bool rebuild(Rebuild how = Rebuild::Afresh);
+    // Whether the changes touch what the window shows of this customer: the customer itself, its
+    // slips and payments, a slip listed, a car a slip listed names. Costs no statement.
+    bool shows(const tavro::RecordChanges& changes, qint32 code) const;
+    void dropDeleted(qint32 code);
     // The customer's stored name (a null text when it cannot be read or none is stored).
     static QString storedName(qint64 code);
     bool print(const QString& file);

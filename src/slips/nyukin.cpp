@@ -196,12 +196,7 @@ Nyukin::Nyukin() {
 
     pus_CenterForm(this);
     readCustomers();
-    // What other windows store or delete: the customers offered as stored now, the balance of the
-    // customer chosen with its slips as stored now.
-    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
-        if (changes.any(tavro::RecordKind::Customer)) rereadCustomers();
-        if (changes.any(tavro::RecordKind::Slip) && m_customer > 0) rereadBilled();
-    });
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) { followStored(changes); });
     // A customer handed that another window deleted is not opened.
     if (g_KokyakuActive == 1 && tavro::customers::saysDeleted(g_KokyakuCode, this)) {
         clearAll();
@@ -250,13 +245,66 @@ void Nyukin::readCustomers() {
     kokyaku->setEditText({});
 }
 
-void Nyukin::rereadCustomers() {
+int Nyukin::customerRow(qint64 code) const {
+    // The list is in code order: the first entry whose code is not below this one.
+    int lo = 0, hi = kokyaku->count();
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (kokyaku->itemData(mid).toLongLong() < code) lo = mid + 1;
+        else hi = mid;
+    }
+    return lo;
+}
+
+void Nyukin::followStored(const tavro::RecordChanges& changes) {
+    if (const QList<qint64> customers = changes.keys(tavro::RecordKind::Customer); !customers.isEmpty()) followCustomers(customers);
+    // The balance of the customer chosen: its opening balance and invoiced slips as stored now
+    // (none once the customer is deleted); the payments typed stay as typed.
+    if (m_customer > 0 &&
+        (changes.names(tavro::RecordKind::Customer, m_customer) || changes.touchesCustomer(tavro::RecordKind::Slip, m_customer)))
+        rereadBilled();
+}
+
+void Nyukin::followCustomers(const QList<qint64>& codes) {
+    // Only the customers named are read: each offered under its stored name, in code order, or
+    // no longer offered once deleted. The box keeps what it shows, unless it shows the chosen
+    // customer's name as it was: that follows a rename.
     const QString shown = kokyaku->currentText();
-    const QSignalBlocker quiet(kokyaku);
-    readCustomers();
-    const int i = m_customer > 0 ? kokyaku->findData(m_customer) : -1;
-    kokyaku->setCurrentIndex(i);
-    kokyaku->setEditText(shown);
+    const bool followsName = m_customer > 0 && shown == m_shownName;
+    QString renamed;
+    {
+        const QSignalBlocker quiet(kokyaku);
+        for (const qint64 code : codes) {
+            QVariant name;
+            try {
+                if (!g_DB) return;
+                name = g_DB->scalar(QStringLiteral("SELECT COALESCE(顧客名, '') FROM 顧客マスター WHERE 顧客コード = ?"), {code});
+            } catch (const tavro::DbError&) {
+                continue;  // read again at its next change
+            }
+            const int row = customerRow(code);
+            const bool listed = row < kokyaku->count() && kokyaku->itemData(row).toLongLong() == code;
+            if (!name.isValid()) {
+                if (listed) kokyaku->removeItem(row);
+                continue;
+            }
+            const QString text = name.toString();
+            if (listed) kokyaku->setItemText(row, text);
+            else kokyaku->insertItem(row, text, code);
+            if (code == m_customer) renamed = text;
+        }
+        // The entry chosen stays chosen (none once deleted), and the box shows what it showed.
+        int chosen = m_customer > 0 ? customerRow(m_customer) : -1;
+        if (chosen >= kokyaku->count() || (chosen >= 0 && kokyaku->itemData(chosen).toLongLong() != m_customer)) chosen = -1;
+        if (kokyaku->currentIndex() != chosen) kokyaku->setCurrentIndex(chosen);
+        if (kokyaku->currentText() != shown) kokyaku->setEditText(shown);
+    }
+    if (followsName && !renamed.isNull() && renamed != shown) {
+        const QSignalBlocker quiet(kokyaku);
+        kokyaku->setEditText(renamed);
+        if (m_handedName && *m_handedName == m_shownName) m_handedName = renamed;
+        m_shownName = renamed;
+    }
 }
 
 void Nyukin::rereadBilled() {

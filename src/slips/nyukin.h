@@ -18,6 +18,10 @@
 #include "common/entrywidgets.h"
 #include "common/scrollentrylist.h"
 
+namespace tavro {
+class RecordChanges;
+}
+
 class Nyukin : public QDialog {
 public:
     static constexpr int Rows = 9;
@@ -63,6 +67,12 @@ public:
     // stays as it stands; over payments typed or deleted and not stored it asks first, and stays
     // on No.
     bool yieldsToHanded();
+    // What other windows stored, as the change notice tells it, followed without giving up what
+    // the clerk typed: the customers named offered as stored now (the box following a rename of
+    // the chosen one while it shows its name), the chosen customer's balance as stored now.
+    // Each customer named is read once, no other; another customer's slips and payments cost
+    // nothing.
+    void followStored(const tavro::RecordChanges& changes);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,8 +86,9 @@ private:
     bool chooseCustomer(qint32 chosen);
     // Whether the clerk lets the typing go to do this ("閉じます"); true without typing.
     bool mayGiveUpTypingTo(const QString& doing);
-    // The customers offered read again, the customer chosen and the box's text kept.
-    void rereadCustomers();
+    void followCustomers(const QList<qint64>& codes);
+    // The row of the customer list at or after this code (the list is in code order).
+    int customerRow(qint64 code) const;
     // The chosen customer's billed total read again, and the balance shown.
     void rereadBilled();
     void load(const QList<tavro::ScrollEntryList::Entry>& kept = {});

@@ -28,10 +28,14 @@
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
+#include "common/vbvalue.h"
+#include "platform/database.h"
+#include "platform/statementsrun.h"
 #include "customers/kokyaku.h"
 #include "slips/arari.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/injiwindow.h"
+#include "slips/ledger.h"
 #include "slips/ledgerwindows.h"
 #include "slips/nyukin.h"
 #include "support/gridclick.h"
@@ -1198,6 +1202,200 @@ TEST_F(RecordsAcross, AWindowHandedARecordAnotherWindowDeletedSaysSoAndTakesNoth
                     << "stored under the record gone: " << wr.text().toStdString() << "\nsaid: " << folder->prompts().join(u'|').toStdString();
         }
         closeAll();
+    }
+}
+
+// ---- balances follow what is stored ----
+
+// The balance windows open beside the others (the enquiry, the slip list, the payment window) on
+// customer 1, while another window stores the customer's opening balance (the console's F1, the
+// small form), its payments or a slip printed as an invoice, or deletes the customer. Back in each
+// window the balance shown is the one stored now, what the clerk made there stays (the ledger's
+// scroll, a payment typed and not stored), and a change of another customer costs the window no
+// read at all (the payment window reads the customers named, for its list of names).
+class Balances : public RecordsAcross {
+public:
+    void seed() override {
+        RecordsAcross::seed();
+        tavro::Database& db = *g_DB;
+        db.execute(u("UPDATE 顧客マスター SET 請求残高 = 10000 WHERE 顧客コード = 1"));
+        // Customer 1 has an estimate a print makes an invoice, and lines enough to scroll; customer
+        // 2 an estimate of its own.
+        for (const auto& [slip, customer, car] : {std::tuple{103, 1, 11}, {104, 2, 21}})
+            db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 作業名, 工賃計, 請求小計, 請求消費税, 請求合計, "
+                         "伝票区分) VALUES (?, 20260325, ?, ?, '点検', 2000, 2000, 200, 2200, 1)"),
+                       {slip, customer, car});
+        for (int d = 4; d <= 15; ++d)
+            db.execute(u("INSERT INTO 入金マスター (顧客コード, 日付, 支払方法, 入金額) VALUES (1, ?, 0, ?)"), {20260300 + d, 100 * d});
+    }
+
+    // A command of another window pressed as the clerk presses it, and that window closed after.
+    void press(QWidget* other, const char* window, const char* command) {
+        QPointer<QWidget> w = other;
+        QPointer<QAbstractButton> b = other->findChild<QAbstractButton*>(u(command));
+        ASSERT_TRUE(b) << command;
+        {
+            tavro::test::OpeningWatch watch({u(window)});
+            watch.keep(other);
+            folder->clearAnswers();
+            watch.openedBy([&] { b->click(); });
+            settle();
+        }
+        if (!w) return;
+        if (qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+            if (const tavro::WindowEntry* e = tavro::findWindow(u(window)); e && e->unload) e->unload();
+        } else {
+            w->close();
+        }
+        settle();
+    }
+    void answerNext(int answer) { folder->answers({answer}); }
+    tavro::RecordChanges heard() {
+        tavro::deliverAnnouncedChanges();
+        return tavro::RecordChanges(QList<RecordChange>(m_heard.begin(), m_heard.end()));
+    }
+};
+
+// A way another window stores: whose records, and what the clerk does there.
+struct BalanceWay {
+    const char* what;
+    qint32 customer;
+    std::function<void(Balances&)> store;
+    bool inPayments = false;  // made in the payment window itself, which is then no onlooker
+};
+
+void consoleF1(Balances& t, int car, int customer, const char* balance, const char* name) {
+    auto* c = static_cast<frm整備顧客*>(t.screen("frm整備顧客"));
+    t.pickVehicle(c->Command1, car, customer);
+    typeOver(c->customer->txt請求残高, balance);
+    typeOver(c->customer->Text1, name);
+    t.press(c, "frm整備顧客", "cmdFkey_0");
+}
+void smallForm(Balances& t, int customer, const char* balance, const char* command) {
+    auto* k = static_cast<Kokyaku*>(t.window("Kokyaku"));
+    k->KokyakuCode->setText(QString::number(customer));
+    k->ps_KokyakuGet();
+    if (balance) typeOver(k->ZanKin, balance);
+    t.press(k, "Kokyaku", command);
+}
+void printedAsInvoice(Balances& t, int slip) {
+    g_PickCode = slip;
+    t.press(t.window("InjiWIndow"), "InjiWIndow", "Command2");
+}
+
+std::vector<BalanceWay> balanceWays() {
+    return {
+        {"コンソールF1で請求残高と氏名", 1, [](Balances& t) { consoleF1(t, 11, 1, "50000", "山田次郎"); }},
+        {"顧客の登録で請求残高", 1, [](Balances& t) { smallForm(t, 1, "20000", "Command3"); }},
+        {"入金処理で入金を削除して登録", 1,
+         [](Balances& t) {
+             auto* n = payments(t);
+             QTest::mouseClick(n->Kin[1], Qt::LeftButton);
+             t.answerNext(tavro::vbYes);
+             n->Command3->click();
+             t.press(n, "Nyukin", "Command2");
+         },
+         true},
+        {"伝票を請求書として印刷", 1, [](Balances& t) { printedAsInvoice(t, 103); }},
+        {"顧客の登録で顧客を削除", 1, [](Balances& t) { smallForm(t, 1, nullptr, "Command2"); }},
+        {"他の顧客: コンソールF1", 2, [](Balances& t) { consoleF1(t, 21, 2, "7000", "佐藤次郎"); }},
+        {"他の顧客: 伝票を請求書として印刷", 2, [](Balances& t) { printedAsInvoice(t, 104); }},
+        {"他の顧客: 顧客の登録で顧客を削除", 3, [](Balances& t) { smallForm(t, 3, nullptr, "Command2"); }},
+    };
+}
+
+// What a ledger window shows of its customer that is not as stored now.
+QStringList ledgerBalanceUntrue(LedgerWindow* l, bool all) {
+    QStringList out;
+    const QString total = u("##,###,##0");
+    if (!customerStored(1)) {
+        if (!l->Code->text().isEmpty() || l->PrnBtn->isEnabled() || !l->Zankin->text().isEmpty() ||
+            l->Kokyaku->text() != tavro::goneText(RecordKind::Customer, 1))
+            out << u("削除された顧客を表示: ") + l->Kokyaku->text() + u(" 残額 ") + l->Zankin->text();
+        return out;
+    }
+    if (l->Kokyaku->text() != nameOf(1)) out << u("顧客名 ") + l->Kokyaku->text() + u(" / 登録 ") + nameOf(1);
+    const auto kind = all ? tavro::slips::LedgerKind::AllSlips : tavro::slips::LedgerKind::Balance;
+    const tavro::slips::Ledger stored = tavro::slips::readLedger(*g_DB, 1, kind);
+    const qint64 balance = all ? stored.closing() : tavro::slips::customerBalance(*g_DB, 1);
+    if (l->Zankin->text() != tavro::formatNumber(balance, total)) out << u("残額 ") + l->Zankin->text() + u(" / 登録 ") + QString::number(balance);
+    if (!all && l->Kurikosi->text() != tavro::formatNumber(stored.opening, total))
+        out << u("繰越額 ") + l->Kurikosi->text() + u(" / 登録 ") + QString::number(stored.opening);
+    QStringList shown, kept;
+    for (const auto& line : l->ledger().lines) shown << QString::number(line.balance);
+    for (const auto& line : stored.lines) kept << QString::number(line.balance);
+    if (shown != kept) out << u("残額の推移 ") + shown.join(u',') + u(" / 登録 ") + kept.join(u',');
+    return out;
+}
+
+TEST_F(Balances, EachBalanceWindowShowsTheStoredBalanceKeepsTheClerksWorkAndIgnoresOtherCustomers) {
+    using Entry = tavro::ScrollEntryList::Entry;
+    for (const BalanceWay& way : balanceWays()) {
+        SCOPED_TRACE(way.what);
+        closeAll();
+        seed();
+        current(1, 11);
+        QPointer<Toiawase> enquiry = static_cast<Toiawase*>(window("Toiawase"));
+        QPointer<frm一覧> slips = static_cast<frm一覧*>(window("frm一覧"));
+        ASSERT_TRUE(enquiry && slips);
+        // The clerk scrolls both ledgers back to their first lines, and in the payment window
+        // corrects an amount without storing it.
+        for (LedgerWindow* l : {static_cast<LedgerWindow*>(enquiry), static_cast<LedgerWindow*>(slips)}) l->Vs->setValue(0);
+        QPointer<Nyukin> paying;
+        QList<Entry> typed;
+        if (!way.inPayments) {
+            paying = payments(*this);
+            ASSERT_TRUE(paying);
+            typeOver(paying->Kin[0], "9999");
+            QTest::mouseClick(paying->Ddate[1], Qt::LeftButton);
+            settle();
+            typed = paying->list().entries();
+        }
+        const QString enquiryShown = everythingShown(enquiry), slipsShown = everythingShown(slips);
+        // The payment window lists every customer: what it shows of customer 1 is its box and balance.
+        const QString payingShown = paying ? paying->kokyaku->currentText() + u'|' + paying->Zankin->text() : QString();
+        clearLog();
+        way.store(*this);
+        const tavro::RecordChanges changes = heard();
+        ASSERT_FALSE(changes.isEmpty()) << "the way stored nothing";
+        ASSERT_TRUE(enquiry && slips);
+
+        if (way.customer != 1) {
+            // Nothing of customer 1 changed: each window shows what it showed, and hearing the
+            // change again costs the ledgers no read and the payment window one per customer named.
+            EXPECT_EQ(everythingShown(enquiry).toStdString(), enquiryShown.toStdString());
+            EXPECT_EQ(everythingShown(slips).toStdString(), slipsShown.toStdString());
+            if (paying) EXPECT_EQ(paying->list().entries(), typed);
+            for (LedgerWindow* l : {static_cast<LedgerWindow*>(enquiry), static_cast<LedgerWindow*>(slips)}) {
+                const quint64 before = tavro::statementsRun();
+                l->followStored(changes);
+                EXPECT_EQ(tavro::statementsRun(), before) << l->objectName().toStdString() << " read for another customer";
+            }
+            if (paying) {
+                const quint64 before = tavro::statementsRun();
+                paying->followStored(changes);
+                EXPECT_EQ(tavro::statementsRun() - before, quint64(changes.keys(RecordKind::Customer).size()))
+                    << "the payment window read more than the customers named";
+                EXPECT_EQ((paying->kokyaku->currentText() + u'|' + paying->Zankin->text()).toStdString(), payingShown.toStdString());
+            }
+            continue;
+        }
+        backTo(enquiry);
+        for (const QString& s : ledgerBalanceUntrue(enquiry, false)) ADD_FAILURE() << "問合せ: " << s.toStdString();
+        backTo(slips);
+        for (const QString& s : ledgerBalanceUntrue(slips, true)) ADD_FAILURE() << "伝票一覧: " << s.toStdString();
+        if (customerStored(1))
+            for (LedgerWindow* l : {static_cast<LedgerWindow*>(enquiry), static_cast<LedgerWindow*>(slips)})
+                EXPECT_EQ(l->Vs->value(), 0) << l->objectName().toStdString() << ": the scroll was not kept";
+        if (!paying) continue;
+        backTo(paying);
+        EXPECT_EQ(paying->list().entries(), typed) << "入金処理: the payments typed were not kept";
+        qint64 balance = tavro::slips::billedTotal(*g_DB, 1);
+        for (const Entry& e : paying->list().entries()) balance -= e[2].toLongLong();
+        EXPECT_EQ(paying->Zankin->text().toStdString(), tavro::formatNumber(balance, u("##,###,###")).toStdString()) << "入金処理: the balance";
+        if (customerStored(1))
+            EXPECT_EQ(paying->kokyaku->currentText().toStdString(), nameOf(1).toStdString()) << "入金処理: the customer's name";
+        EXPECT_EQ(paying->kokyaku->findData(1) >= 0, customerStored(1)) << "入金処理: the customers offered";
     }
 }
 

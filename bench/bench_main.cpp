@@ -9,7 +9,10 @@
 //  - the inspection-due list searching one month; the work history of the large vehicle opened,
 //    and filled again in the open window; the ledger of the large customer (read and work table
 //    written) in its window opened, and by 表示 in the open balance enquiry; the slip list opened;
-//  - the invoices of the large vehicle's slips to PDF, 1,000 address labels to PDF.
+//  - the invoices of the large vehicle's slips to PDF, 1,000 address labels to PDF;
+//  - the console's F1 storing a new customer with a car, and a slip's 登録, alone and with the
+//    windows that listen to stores open (the customer list on all customers, the due list on a
+//    month, the balance enquiry, 入金処理); each store is timed with the events it posts run.
 // Beside each it times the same SQL (captured as the program ran it, with its values) stepped
 // through the raw SQLite C API, every column of every row read, each statement text prepared
 // once, in one transaction on a connection with the program's page cache; for the PDFs, the
@@ -27,6 +30,8 @@
 #include "bench/paint.h"
 #include "bench/shop.h"
 #include "common/postal.h"
+#include "consoles/customerpanel.h"
+#include "consoles/frmseibikokyaku.h"
 #include "customers/frmjin001.h"
 #include "customers/handoff.h"
 #include "customers/kokyaku.h"
@@ -37,6 +42,7 @@
 #include "mail/labelsheet.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
+#include "platform/formregistry.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "print/printer.h"
@@ -48,7 +54,9 @@
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
+#include "slips/frmseibidenpyou.h"
 #include "slips/ledgerwindows.h"
+#include "slips/nyukin.h"
 #include "slips/sliplists.h"
 
 #include <QApplication>
@@ -198,6 +206,10 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// Whether the yardstick rolls its transaction back: for the stores, whose rows the program has
+// written by then (an insert of the same key then fails at its check, and is not reported).
+bool g_rawRollsBack = false;
+
 // Steps every statement to its end in one transaction, reading every column of every row. A
 // statement text is prepared once and run with the values of each of its runs.
 double rawRun(sqlite3* raw, const std::vector<Statement>& statements) {
@@ -232,10 +244,11 @@ double rawRun(sqlite3* raw, const std::vector<Statement>& statements) {
                 const unsigned char* text = sqlite3_column_text(stmt, i);
                 sink = sink + (text ? static_cast<size_t>(sqlite3_column_bytes(stmt, i)) : 0);
             }
-        if (rc != SQLITE_DONE) std::fprintf(stderr, "raw: %d %s: %s\n", rc, sqlite3_errmsg(raw), s.expanded.constData());
+        if (rc != SQLITE_DONE && !g_rawRollsBack)
+            std::fprintf(stderr, "raw: %d %s: %s\n", rc, sqlite3_errmsg(raw), s.expanded.constData());
         sqlite3_reset(stmt);
     }
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, g_rawRollsBack ? "ROLLBACK" : "COMMIT", nullptr, nullptr, nullptr);
     for (sqlite3_stmt* stmt : std::as_const(prepared)) sqlite3_finalize(stmt);
     return t.nsecsElapsed() / 1e6;
 }
@@ -521,6 +534,72 @@ void benchLabels(int n, const Connections& c, const QString& dir) {
     w->close();
 }
 
+// The console's F1 (a new customer with a car) and a slip's 登録 (a slip with one line for a
+// customer), first with no other window open, then with the windows that listen to stores open:
+// the customer list on all customers, the due list searched for a month, the balance enquiry on
+// the large customer and 入金処理. Each store is timed with the events it posts run.
+void benchStores(int n, const Connections& c, const bench::Shop& shop) {
+    int made = 0;
+    auto stores = [&](const char* consoleName, const char* slipName) {
+        std::unique_ptr<frm整備顧客> console;
+        measure(consoleName, n, c, [&] {
+            console = std::make_unique<frm整備顧客>();
+            console->show();
+            QCoreApplication::processEvents();
+            ++made;
+            console->customer->Text1->setText(u("計測顧客%1").arg(made));
+            if (auto* plate = console->findChild<QLineEdit*>(u("txt登録番号"))) plate->setText(QString::number(1000 + made % 9000));
+            if (auto* car = console->findChild<QLineEdit*>(u("txt_車名(1)"))) car->setText(u("トヨタ"));
+            console->changedFlag = 1;
+        }, [&] {
+            console->ps_FuncKey(0);
+            QCoreApplication::processEvents();
+        });
+        console.reset();
+
+        auto* slip = &tavro::form<frm整備伝票>();
+        slip->show();
+        QCoreApplication::processEvents();
+        const int customer = shop.vehicles[shop.vehicles.size() / 2].customer;
+        measure(slipName, n, c, [&] {
+            slip->KokyakuCode->setText(QString::number(customer));
+            slip->KokyakuCode_LostFocus();
+            QCoreApplication::processEvents();
+        }, [&] {
+            slip->Command11_Click();
+            QCoreApplication::processEvents();
+        });
+        tavro::unload<frm整備伝票>();
+        QCoreApplication::processEvents();
+    };
+    g_rawRollsBack = true;
+    resetPeak();
+    stores("store_console_f1", "store_slip");
+    printPeak("store", n);
+
+    auto list = std::make_unique<frmJin001>();
+    list->show();
+    list->Opt_Click(44);
+    auto due = std::make_unique<frm車検該当一覧>();
+    due->show();
+    due->ImFDay->setValue(20270301);
+    due->ImTDay->setValue(20270331);
+    due->Command5_Click();
+    g_KokyakuCode = shop.largeCustomer;
+    const qint16 active = g_KokyakuActive;
+    g_KokyakuActive = 1;
+    auto enquiry = std::make_unique<Toiawase>();
+    g_KokyakuActive = active;
+    enquiry->show();
+    auto payments = std::make_unique<Nyukin>();
+    payments->show();
+    QCoreApplication::processEvents();
+    resetPeak();
+    stores("store_console_f1_listening", "store_slip_listening");
+    printPeak("store_listening", n);
+    g_rawRollsBack = false;
+}
+
 bool benchShop(int n) {
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
@@ -566,6 +645,7 @@ bool benchShop(int n) {
     if (wanted("slip_list")) benchSlipList(n, c);
     if (wanted("invoices")) benchInvoices(n, c, shop, dir.path());
     if (wanted("labels")) benchLabels(n, c, dir.path());
+    if (wanted("store")) benchStores(n, c, shop);
 
     sqlite3_close(c.raw);
     g_DB.reset();
@@ -600,8 +680,11 @@ int main(int argc, char** argv) {
     if (sizes.empty()) sizes = {1000, 10000, 50000};
 
     // Every message box is answered at once (a search that finds nobody says so; printing asks
-    // for paper first).
-    tavro::setMsgBoxHandler([](const tavro::MsgBoxCall&) { return tavro::vbOK; });
+    // for paper first; a store asks Yes or No, and a stored slip whether a new one follows).
+    tavro::setMsgBoxHandler([](const tavro::MsgBoxCall& call) {
+        const int kind = call.buttons & 7;
+        return kind == tavro::vbYesNo || kind == tavro::vbYesNoCancel ? tavro::vbYes : tavro::vbOK;
+    });
     // A finished PDF is not opened.
     tavro::setPdfViewer([](const QString&) { return true; });
     std::printf("# name N median_ms raw_ms ratio (%d runs each)\n", kRuns);

@@ -101,7 +101,7 @@ bool writeTempDatForPrinter(const std::vector<AddressRecord>& records) {
     return true;
 }
 
-std::optional<std::vector<AddressRecord>> readTempDat() {
+Addressees readTempDat() {
     const QString file = path(files::TempDat);
     if (!QFileInfo(file).isFile()) return std::nullopt;
     SeqReader r;

@@ -54,9 +54,14 @@ int writeTempDat(const std::vector<AddressRecord>& records);
 // Writes TEMP.DAT like writeTempDat; when no record was written it says "データがありません！".
 // True when the printer window may be opened (at least one record, file written whole).
 bool writeTempDatForPrinter(const std::vector<AddressRecord>& records);
+// The addressees a window took from TEMP.DAT; nullopt when there was no file to take.
+using Addressees = std::optional<std::vector<AddressRecord>>;
+
 // The records of TEMP.DAT in file order; nullopt when the file does not exist or cannot be read.
-// A last record cut short is said in a box and left out.
-std::optional<std::vector<AddressRecord>> readTempDat();
+// A last record cut short is said in a box and left out. A window reads the file once, when it
+// opens, and keeps what it took: another window writing the file afterwards changes nothing it
+// shows, prints or hands on.
+Addressees readTempDat();
 
 // TITL.DAT: written with one title (reported on failure); read back (nullopt when missing).
 bool writeTitlDat(const QString& title);

@@ -29,10 +29,26 @@ struct CodeRef {
     const char* column;
 };
 constexpr CodeRef kRefs[] = {
-    {"顧客マスター", "顧客コード"},   {"車両マスター", "顧客コード"},     {"請求合計マスター", "顧客コード"},
-    {"請求明細マスター", "顧客コード"}, {"入金マスター", "顧客コード"},     {"D_任意保険", "顧客ID"},
+    {"顧客マスター", "顧客コード"},     {"車両マスター", "顧客コード"},   {"請求合計マスター", "顧客コード"},
+    {"請求明細マスター", "顧客コード"}, {"入金マスター", "顧客コード"},   {"キープマスター", "顧客コード"},
+    {"ワーク明細マスター", "顧客コード"}, {"D_任意保険", "顧客ID"},        {"T_在庫車両", "顧客ID"},
     {"S_顧客コード", "最終コード"},
 };
+
+// The highest code a column holds, counted as CAST(column AS INTEGER) counts it, found through an
+// index that starts with the column where the table has one (no row is read but the top ones):
+// the numbers first (a code stored with a fraction counts by its whole part), then the texts that
+// are no plain number (they sort above every number, and are few or none).
+qint64 highestIn(Database& db, const QString& table, const QString& column) {
+    const QString col = quoteName(column), from = quoteName(table);
+    qint64 highest = 0;
+    const QVariant number = db.scalar(
+        QStringLiteral("SELECT CAST(%1 AS INTEGER) FROM %2 WHERE %1 < '' ORDER BY %1 DESC LIMIT 1").arg(col, from));
+    if (number.isValid() && !number.isNull()) highest = number.toLongLong();
+    const QVariant text = db.scalar(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2 WHERE %1 >= ''").arg(col, from));
+    if (text.isValid() && !text.isNull()) highest = std::max(highest, text.toLongLong());
+    return highest;
+}
 
 }  // namespace
 
@@ -63,9 +79,7 @@ qint32 highestCode(Database& db) {
         const QString column = QString::fromUtf8(ref.column);
         // The customer table itself must be there; the others count where this database has them.
         if (table != kTable && (!db.tableExists(table) || !db.hasColumn(table, column))) continue;
-        const QVariant v = db.scalar(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2")
-                                         .arg(quoteName(column), quoteName(table)));
-        if (v.isValid() && !v.isNull()) highest = std::max(highest, v.toLongLong());
+        highest = std::max(highest, highestIn(db, table, column));
     }
     if (highest > std::numeric_limits<qint32>::max() - 1)
         throw DbError(QStringLiteral("顧客コードが上限に達しました"));

@@ -27,8 +27,7 @@ void setUpAddressList(Grid& grid) {
     });
 }
 
-bool loadAddressList(Grid& grid, bool hyphenate, QWidget* parent) {
-    const auto records = handoff::readTempDat();
+bool loadAddressList(Grid& grid, const handoff::Addressees& records, bool hyphenate, QWidget* parent) {
     if (!records) {
         MsgBox(QStringLiteral("データがありませので、\r\nはがき印刷が出来ません！\r\n再度実行してください！！"),
                vbExclamation, {}, parent);

@@ -3,6 +3,8 @@
 // row each, in a grid of seven columns (番号, 印刷, 名前, 郵便番号, 住所１, 住所２, 様方).
 #include <QString>
 
+#include "customers/handoff.h"
+
 #include <vector>
 
 class QWidget;
@@ -18,10 +20,10 @@ enum AddressColumn { kColNo = 0, kColPrint, kColName, kColPostal, kColAddress1, 
 // Shapes the grid (captions, widths, the check column); only the check column changes on a click.
 void setUpAddressList(Grid& grid);
 
-// Loads TEMP.DAT into the list, every row checked. With hyphenate, a postal code without "-" of
-// more than three characters gets "-" before its fourth. A missing file is reported and leaves
-// the list as it was; false then.
-bool loadAddressList(Grid& grid, bool hyphenate, QWidget* parent);
+// Loads the addressees the window took from TEMP.DAT into the list, every row checked. With
+// hyphenate, a postal code without "-" of more than three characters gets "-" before its fourth.
+// Without a file taken it says so and leaves the list as it was; false then.
+bool loadAddressList(Grid& grid, const handoff::Addressees& taken, bool hyphenate, QWidget* parent);
 
 // The rows whose check is set, in list order.
 std::vector<int> checkedRows(const Grid& grid);

@@ -8,7 +8,8 @@
 
 namespace tavro {
 
-// Each reads TEMP.DAT when it loads: an opening while one is open shows the file written now.
+// Each takes TEMP.DAT once, when it loads, and keeps it: an opening while one is open makes it
+// afresh on the file written now; a file written while it stays open changes nothing in it.
 void registerAddressPrintWindows() {
     registerWindow(QStringLiteral("FHAGAKI"), handOffEntry<FHAGAKI>());
     registerWindow(QStringLiteral("FTACK"), handOffEntry<FTACK>());

@@ -354,6 +354,7 @@ void FHAGAKI::Form_Load() {
     ps_書式List();
     ps_書式Get(1);
     takeOverSender();
+    m_addressees = tavro::handoff::readTempDat();
     ps_TempDatLoad();
     ps_CntlSet();
     const QString ftemp = tavro::appFile(QStringLiteral("ftemp.vsg"));
@@ -667,7 +668,7 @@ void FHAGAKI::Command6_Click() {
 // ---- the address list ----
 
 void FHAGAKI::ps_TempDatLoad() {
-    if (!mail::loadAddressList(*FGrid, false, this)) return;
+    if (!mail::loadAddressList(*FGrid, m_addressees, false, this)) return;
     if (FGrid->rows() < 2) return;
     Text1[0]->setText(FGrid->textMatrix(1, mail::kColPostal));
     Text1[1]->setText(FGrid->textMatrix(1, mail::kColAddress1));

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 
+#include "customers/handoff.h"
 #include "mail/cardlayout.h"
 
 class QCheckBox;
@@ -152,5 +153,6 @@ private:
     bool m_dragging = false;
     QPointF m_p;  // last pointer position on the surface, twips
     QString m_honorific = QStringLiteral("様");
+    tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening; a layout switch lists it again
     std::array<QColor, 3> m_panelColours{};
 };

@@ -41,6 +41,7 @@ frmPrnHAGAKI::frmPrnHAGAKI(QWidget* parent) : QDialog(parent) {
 
     picMain->setFontName(QStringLiteral("ＭＳ 明朝"));
     tavro::printer().setFontName(picMain->FontName());
+    m_addressees = tavro::handoff::readTempDat();
     ps_HagakiPreviewSet();
     pus_CenterForm(this);
 }
@@ -69,7 +70,7 @@ void frmPrnHAGAKI::ps_HagakiFrame() {
 void frmPrnHAGAKI::ps_HagakiPreview() {
     const tavro::mail::CardSender sender = tavro::mail::readCardSender();
     ps_HagakiFrame();
-    const auto records = tavro::mail::readAddressees(kTempDatMissing, this);
+    const auto* records = tavro::mail::takenAddressees(m_addressees, kTempDatMissing, this);
     if (!records) return;
     if (records->empty()) {
         MsgBox(tavro::mail::noDataText(), tavro::vbExclamation, {}, this);
@@ -81,7 +82,7 @@ void frmPrnHAGAKI::ps_HagakiPreview() {
 
 void frmPrnHAGAKI::ps_HagakiPrintFixed() {
     const tavro::mail::CardSender sender = tavro::mail::readCardSender();
-    const auto records = tavro::mail::readAddressees(kTempDatMissing, this);
+    const auto* records = tavro::mail::takenAddressees(m_addressees, kTempDatMissing, this);
     if (!records) return;
     if (records->empty()) {
         MsgBox(tavro::mail::noDataText(), tavro::vbExclamation, {}, this);

@@ -1,7 +1,10 @@
 #pragma once
 // frmPrnHAGAKI: prints the address side of a postcard for every record of TEMP.DAT in a fixed
-// layout, with the shop as sender, and shows the first record on a reduced card.
+// layout, with the shop as sender, and shows the first record on a reduced card. The records are
+// the ones the window took when it opened.
 #include <QDialog>
+
+#include "customers/handoff.h"
 
 class QComboBox;
 class QPushButton;
@@ -44,4 +47,5 @@ protected:
 
 private:
     QString m_honorific = QStringLiteral("様");
+    tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
 };

@@ -48,6 +48,7 @@ frmPrnSet::frmPrnSet(QWidget* parent) : QDialog(parent) {
     cmbPaper->addItems({QStringLiteral("A4 １２面"), QStringLiteral("A4 ２１面"), QStringLiteral("A4 ２４面")});
     cmbPaper->setCurrentIndex(0);
     m_kind = 0;
+    m_addressees = tavro::handoff::readTempDat();
     ps_SheetPreview();
     pus_CenterForm(this);
 }
@@ -97,8 +98,8 @@ void frmPrnSet::ps_SheetPreview() {
 }
 
 void frmPrnSet::ps_SheetPrint(tavro::PrinterObject& target, double scale, int kind) {
-    const auto records = tavro::mail::readAddressees(
-        QStringLiteral("SYSTEMトラブルが発生しましたので、\r\nタックシール印刷が出来ません！\r\n再度実行してください！！"), this);
+    const auto* records = tavro::mail::takenAddressees(
+        m_addressees, QStringLiteral("SYSTEMトラブルが発生しましたので、\r\nタックシール印刷が出来ません！\r\n再度実行してください！！"), this);
     if (!records) return;
     std::vector<labels::Label> addressees;
     for (const auto& r : *records)

@@ -3,6 +3,8 @@
 // sheet, and shows a sample sheet.
 #include <QDialog>
 
+#include "customers/handoff.h"
+
 class QComboBox;
 class QPushButton;
 
@@ -49,4 +51,5 @@ protected:
 private:
     int m_kind = 0;
     QString m_honorific = QStringLiteral("様");
+    tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
 };

@@ -226,7 +226,7 @@ void FTACK::ps_書式Get(int did) {
     Text4->setText(QString::number(std::lround(a4.height())));
 }
 
-void FTACK::ps_TempDatLoad() { tavro::mail::loadAddressList(*FGrid, true, this); }
+void FTACK::ps_TempDatLoad() { tavro::mail::loadAddressList(*FGrid, tavro::handoff::readTempDat(), true, this); }
 
 // ---- start cells ----
 

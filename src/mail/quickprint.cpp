@@ -75,10 +75,11 @@ bool previewFontToPrinter(PictureBox& preview, QWidget* owner) {
     return chosen;
 }
 
-std::optional<std::vector<handoff::AddressRecord>> readAddressees(const QString& missingMessage, QWidget* owner) {
-    auto records = handoff::readTempDat();
-    if (!records) MsgBox(missingMessage, vbExclamation, {}, owner);
-    return records;
+const std::vector<handoff::AddressRecord>* takenAddressees(const handoff::Addressees& taken, const QString& missingMessage,
+                                                           QWidget* owner) {
+    if (taken) return &*taken;
+    MsgBox(missingMessage, vbExclamation, {}, owner);
+    return nullptr;
 }
 
 bool confirmPrint(const QString& question, QWidget* owner) {

@@ -1,7 +1,7 @@
 #pragma once
 // What the two quick print windows (postcard and label sheet) share: their honorific list, the
-// font command that hands the preview's typeface to the printer, and reading TEMP.DAT with the
-// window's own message for a missing file.
+// font command that hands the preview's typeface to the printer, and the addressees taken from
+// TEMP.DAT with the window's own message for a missing file.
 #include <QString>
 
 #include <optional>
@@ -48,9 +48,10 @@ void fillHonorifics(QComboBox& box);
 // preview's typeface. False when the dialog was cancelled.
 bool previewFontToPrinter(PictureBox& preview, QWidget* owner);
 
-// The records of TEMP.DAT; when the file is missing the message is shown (warning icon) and
-// nullopt returned.
-std::optional<std::vector<handoff::AddressRecord>> readAddressees(const QString& missingMessage, QWidget* owner);
+// The addressees the window took from TEMP.DAT when it opened; when there was no file to take the
+// message is shown (warning icon) and null returned.
+const std::vector<handoff::AddressRecord>* takenAddressees(const handoff::Addressees& taken, const QString& missingMessage,
+                                                           QWidget* owner);
 
 // Asks the question (OK and Cancel, information icon); on Cancel says "印刷を中止します。" and
 // gives false.

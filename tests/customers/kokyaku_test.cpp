@@ -1,6 +1,7 @@
 #include "customer_fixture.h"
 
 #include "customers/kokyaku.h"
+#include "setup/schema.h"
 
 #include <functional>
 
@@ -116,6 +117,34 @@ TEST_F(KokyakuRecord, NextCodeIsNeverADeletedOrReferencedCode) {
     folder->db().execute(u("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (1, 14)"));
     ASSERT_TRUE(ps_NewKokyakuCode());
     EXPECT_EQ(g_KokyakuCode, 15);
+}
+
+// Where a code can live: every table of the shop's database with a customer code (found from the
+// schema the program folder is built with), holding a code above every other as a number, as a
+// number with a fraction or as a text after its digits. The next code is above it.
+TEST_F(KokyakuRecord, NextCodeIsAboveACodeInAnyTable) {
+    struct Form {
+        const char* name;
+        QVariant stored;
+        qint32 next;
+    };
+    const Form forms[] = {{"number", 5000, 5001}, {"fraction", 6000.5, 6001}, {"text", u("7000号"), 7001}};
+    const QStringList codeColumns = {u("顧客コード"), u("顧客ID"), u("最終コード")};
+    for (const tavro::schema::Table& t : tavro::schema::tables()) {
+        if (t.database != u("Tavro.mdb")) continue;
+        for (const tavro::schema::Column& c : t.columns) {
+            if (!codeColumns.contains(c.name)) continue;
+            for (const Form& f : forms) {
+                // The customer table's key holds whole numbers only.
+                if (t.name == u("顧客マスター") && f.stored.typeId() != QMetaType::Int) continue;
+                SCOPED_TRACE((t.name + u'.' + c.name + u' ' + QString::fromLatin1(f.name)).toStdString());
+                folder->db().execute(u("INSERT INTO %1 (%2) VALUES (?)").arg(t.name, c.name), {f.stored});
+                ASSERT_TRUE(ps_NewKokyakuCode());
+                EXPECT_EQ(g_KokyakuCode, f.next);
+                folder->db().execute(u("DELETE FROM %1 WHERE rowid = (SELECT MAX(rowid) FROM %1)").arg(t.name));
+            }
+        }
+    }
 }
 
 TEST_F(KokyakuRecord, NextCodeOfAnEmptyTableIsOne) {

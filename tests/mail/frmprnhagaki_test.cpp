@@ -119,10 +119,14 @@ TEST_F(QuickCard, NoRecordNoFileOrCancelPrintNothing) {
     EXPECT_EQ(folder->prompts().last(), u("印刷を中止します。"));
     EXPECT_FALSE(printed());
 
+    // Opened without a file: its message at the opening and at the print.
+    tavro::unloadAllForms();
     QFile::remove(folder->file(QStringLiteral("TEMP.DAT")));
     folder->clearMsgBoxes();
-    w.Command2->click();
-    EXPECT_EQ(folder->prompts().last(), u("SYSTEMトラブルが発生しましたので、\r\n印刷が出来ません！\r\n再度実行してください！！"));
+    open().Command2->click();
+    const QString missing = u("SYSTEMトラブルが発生しましたので、\r\n印刷が出来ません！\r\n再度実行してください！！");
+    EXPECT_EQ(folder->prompts().first(), missing);
+    EXPECT_EQ(folder->prompts().last(), missing);
     EXPECT_FALSE(printed());
 }
 

@@ -26,6 +26,8 @@ namespace tavro {
 
 namespace {
 
+quint64 g_statementsRun = 0;
+
 constexpr int kBusyTimeoutMs = 3000;  // how long a statement waits for another program's lock
 
 struct Connection {
@@ -120,6 +122,7 @@ void bindAll(QSqlQuery& q, const QVariantList& binds) {
 }
 
 QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& binds) {
+    ++g_statementsRun;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(statement)) fail(q.lastError(), statement, &db);
@@ -682,6 +685,7 @@ struct Cursor::Impl {
             throw DbError(QStringLiteral("この コレクションには項目 %1 がありません。").arg(i), dberr::ItemNotFound);
     }
     void bind(const QVariantList& binds) {
+        ++g_statementsRun;
         if (!stmt) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
@@ -745,6 +749,8 @@ Cursor Database::prepare(const QString& statement) {
     for (int i = 0; i < n; ++i) c.fields << QString::fromUtf8(sqlite3_column_name(c.stmt, i));
     return cur;
 }
+
+quint64 Database::statementsRun() { return g_statementsRun; }
 
 Cursor Database::cursor(const QString& select, const QVariantList& binds) {
     Cursor cur = prepare(select);

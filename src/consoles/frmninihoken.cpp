@@ -556,6 +556,15 @@ void frm任意保険顧客::buildUi() {
     connect(Command8, &QPushButton::clicked, SSPanel9, &QWidget::hide);
     connect(FGrid, &Grid::cellDoubleClicked, this, [this](int, int) { FGrid_DblClick(); });
     SSPanel9->hide();
+    // The contracts listed follow what other windows store, in place (while the list is put away,
+    // when it is shown again).
+    ListedRows::Source listed;
+    listed.kind = RecordKind::Contract;
+    listed.read = [this](const QList<qint64>& keys) { return contractRows(keys); };
+    listed.failed = [this](const QString& description) {
+        MsgBox(QStringLiteral("契約の一覧を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, vbExclamation, {}, this);
+    };
+    m_listed = new ListedRows(FGrid, SSPanel9, std::move(listed));
 
     // The applied-rate picker.
     SSPanel8 = new QFrame(this);
@@ -1189,59 +1198,95 @@ void frm任意保険顧客::ps_任意保険ListInit(Grid* grid) {
 qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
     BusyCursor wait;
     ps_任意保険ListInit(grid);
+    if (grid == FGrid) m_listed->forget();
     int count = 0;
     try {
-        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        Cursor rs = g_DB->cursor(QStringLiteral(
-            "SELECT D_任意保険.保険期間T, 顧客マスター.顧客名, 顧客マスター.郵便番号, 顧客マスター.住所1, 顧客マスター.住所2, "
-            "顧客マスター.電話番号, 顧客マスター.カナ呼び名, 顧客マスター.氏名, 車両マスター.登録番号, 車両マスター.初年度登録日, "
-            "車両マスター.車検満了日, 車両マスター.車名, 車両マスター.愛称グレード, D_任意保険.契約対人, D_任意保険.契約対物, "
-            "D_任意保険.契約搭乗者, D_任意保険.車両区分, D_任意保険.保険種類, D_任意保険.保険料, D_任意保険.運転者年齢, "
-            "D_任意保険.子供追加特約, D_任意保険.限定運転者, D_任意保険.ID "
-            "FROM D_任意保険 INNER JOIN (車両マスター INNER JOIN 顧客マスター ON 車両マスター.顧客コード = 顧客マスター.顧客コード) "
-            "ON (D_任意保険.車両ID = 車両マスター.ID) AND (D_任意保険.顧客ID = 顧客マスター.顧客コード) "
-            "WHERE D_任意保険.変更 = 0 ORDER BY 顧客マスター.カナ呼び名 ASC, D_任意保険.rowid"));
-        auto text = [&rs](int i) { return trimBlanks(rs.text(i)); };
-        auto yesNo = [&rs](int i) { return rs.value(i).toInt() == 0 ? QStringLiteral("無し") : QStringLiteral("有り"); };
+        const QList<ListedRows::Row> rows = contractRows({});
         grid->setRedraw(false);
-        grid->fillRows([&](QStringList& cells) {
-            if (!rs.next()) return false;
-            const QString id = QString::number(rs.value(22).toLongLong());
-            cells[0] = id;
-            const qint64 end = rs.isNull(0) ? 0 : rs.text(0).trimmed().toLongLong();
-            cells[1] = end > 0 ? eraShort(end, false) : QString();
-            cells[2] = text(1);
-            cells[3] = text(8);
-            const QString name = text(11), grade = text(12);
-            cells[4] = !rs.isNull(11) && !rs.isNull(12) ? name + u' ' + grade : QString();
-            cells[5] = text(2);
-            cells[6] = text(3);
-            cells[7] = text(4);
-            cells[8] = text(5);
-            const qint64 first = rs.value(9).toLongLong();
-            cells[9] = first > 9999999 ? eraShort(first + 1, true) : QString();
-            const qint64 expiry = rs.value(10).toLongLong();
-            cells[10] = expiry > 9999999 ? eraShort(expiry, false) : QString();
-            cells[11] = yesNo(13);
-            cells[12] = yesNo(14);
-            cells[13] = yesNo(15);
-            cells[14] = rs.value(16).toInt() == 0 ? QStringLiteral("一般車両") : QStringLiteral("エコカー");
-            cells[15] = text(17);
-            cells[16] = text(18);
-            cells[17] = text(19);
-            cells[18] = text(20);
-            cells[19] = text(21);
-            cells[20] = text(6);
-            cells[21] = id;
-            cells[22] = text(7);
+        auto it = rows.begin();
+        auto next = [&](ListedRows::Row& row) {
+            if (it == rows.end()) return false;
+            row = *it++;
             ++count;
             return true;
-        });
+        };
+        if (grid == FGrid) {
+            m_listed->fill(next);
+        } else {
+            grid->fillRows([&](QStringList& cells) {
+                ListedRows::Row row;
+                if (!next(row)) return false;
+                cells = row.cells;
+                return true;
+            });
+        }
     } catch (const DbError&) {
         MsgBox(QStringLiteral("pf_任意保険ListSet_Err:データ読み込みができません"), vbOKOnly, {}, this);
     }
     grid->setRedraw(true);
     return qint16(std::min(count, 32767));
+}
+
+QList<ListedRows::Row> frm任意保険顧客::contractRows(const QList<qint64>& keys) {
+    if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+    QString only;
+    QVariantList binds;
+    if (!keys.isEmpty()) {
+        QStringList marks;
+        for (const qint64 key : keys) {
+            marks << QStringLiteral("?");
+            binds << key;
+        }
+        only = QStringLiteral(" AND D_任意保険.ID IN (") + marks.join(QStringLiteral(", ")) + u')';
+    }
+    Cursor rs = g_DB->cursor(QStringLiteral(
+        "SELECT D_任意保険.保険期間T, 顧客マスター.顧客名, 顧客マスター.郵便番号, 顧客マスター.住所1, 顧客マスター.住所2, "
+        "顧客マスター.電話番号, 顧客マスター.カナ呼び名, 顧客マスター.氏名, 車両マスター.登録番号, 車両マスター.初年度登録日, "
+        "車両マスター.車検満了日, 車両マスター.車名, 車両マスター.愛称グレード, D_任意保険.契約対人, D_任意保険.契約対物, "
+        "D_任意保険.契約搭乗者, D_任意保険.車両区分, D_任意保険.保険種類, D_任意保険.保険料, D_任意保険.運転者年齢, "
+        "D_任意保険.子供追加特約, D_任意保険.限定運転者, D_任意保険.ID, D_任意保険.車両ID, D_任意保険.顧客ID "
+        "FROM D_任意保険 INNER JOIN (車両マスター INNER JOIN 顧客マスター ON 車両マスター.顧客コード = 顧客マスター.顧客コード) "
+        "ON (D_任意保険.車両ID = 車両マスター.ID) AND (D_任意保険.顧客ID = 顧客マスター.顧客コード) "
+        "WHERE D_任意保険.変更 = 0") + only + QStringLiteral(" ORDER BY 顧客マスター.カナ呼び名 ASC, D_任意保険.rowid"), binds);
+    auto text = [&rs](int i) { return trimBlanks(rs.text(i)); };
+    auto yesNo = [&rs](int i) { return rs.value(i).toInt() == 0 ? QStringLiteral("無し") : QStringLiteral("有り"); };
+    QList<ListedRows::Row> rows;
+    while (rs.next()) {
+        ListedRows::Row& row = rows.emplace_back();
+        row.key = rs.value(22).toLongLong();
+        row.shows = {{RecordKind::Vehicle, rs.value(23).toLongLong()}, {RecordKind::Customer, rs.value(24).toLongLong()}};
+        QStringList& cells = row.cells;
+        cells.resize(23);
+        const QString id = QString::number(row.key);
+        cells[0] = id;
+        const qint64 end = rs.isNull(0) ? 0 : rs.text(0).trimmed().toLongLong();
+        cells[1] = end > 0 ? eraShort(end, false) : QString();
+        cells[2] = text(1);
+        cells[3] = text(8);
+        const QString name = text(11), grade = text(12);
+        cells[4] = !rs.isNull(11) && !rs.isNull(12) ? name + u' ' + grade : QString();
+        cells[5] = text(2);
+        cells[6] = text(3);
+        cells[7] = text(4);
+        cells[8] = text(5);
+        const qint64 first = rs.value(9).toLongLong();
+        cells[9] = first > 9999999 ? eraShort(first + 1, true) : QString();
+        const qint64 expiry = rs.value(10).toLongLong();
+        cells[10] = expiry > 9999999 ? eraShort(expiry, false) : QString();
+        cells[11] = yesNo(13);
+        cells[12] = yesNo(14);
+        cells[13] = yesNo(15);
+        cells[14] = rs.value(16).toInt() == 0 ? QStringLiteral("一般車両") : QStringLiteral("エコカー");
+        cells[15] = text(17);
+        cells[16] = text(18);
+        cells[17] = text(19);
+        cells[18] = text(20);
+        cells[19] = text(21);
+        cells[20] = text(6);
+        cells[21] = id;
+        cells[22] = text(7);
+    }
+    return rows;
 }
 
 void frm任意保険顧客::FGrid_DblClick() {

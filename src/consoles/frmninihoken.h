@@ -9,6 +9,7 @@
 // values only (every field it has no value for empty, the age marks included), and picking a
 // vehicle shows that vehicle's contract or empties the fields, so F1 never writes one contract's
 // values into another vehicle's contract.
+#include "common/listedrows.h"
 #include "consoles/codelists.h"
 #include "consoles/customerpanel.h"
 #include "consoles/customerrules.h"
@@ -136,6 +137,8 @@ public:
     // The contract list.
     void ps_任意保険ListInit(tavro::Grid* grid);
     qint16 pf_任意保険ListSet(tavro::Grid* grid);
+    // The current contracts (only those of these IDs, when given) as rows of the contract list.
+    QList<tavro::ListedRows::Row> contractRows(const QList<qint64>& keys);
     void FGrid_DblClick();
     // The rate picker.
     void showRatePicker();
@@ -156,6 +159,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    tavro::ListedRows* m_listed = nullptr;
     struct Binding {
         const char* column;
         QWidget* widget;

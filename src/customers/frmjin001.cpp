@@ -235,10 +235,25 @@ frmJin001::frmJin001(QWidget* parent) : QWidget(parent) {
     g_KokyakuCode = 0;
     g_SyaryoID = 0;
     m_selSyaryo = 0;
+    // The customers listed follow what other windows store, in place: the clerk's sort, chosen
+    // row and scroll stay; a customer newly stored waits for the next search, as the list is the
+    // result of the search the clerk ran.
+    tavro::ListedRows::Source source;
+    source.kind = tavro::RecordKind::Customer;
+    source.read = [this](const QList<qint64>& keys) { return storedNow(keys); };
+    source.ownColumns = {0};
+    source.failed = [this](const QString& description) {
+        tavro::MsgBox(QStringLiteral("顧客を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, tavro::vbExclamation,
+                      {}, this);
+    };
+    source.followed = [this] { followChoice(); };
+    m_listed = new tavro::ListedRows(FGrid, this, std::move(source));
     ps_SetItiran();
     ps_InitSyaryoItiran();
+    // The chosen customer's vehicles as other windows store them.
     tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
-        if (changes.any({tavro::RecordKind::Customer, tavro::RecordKind::Vehicle})) showStoredNow();
+        if (m_selKokyaku > 0 && !m_filling && !m_fillingVehicles && changes.touchesCustomer(tavro::RecordKind::Vehicle, m_selKokyaku))
+            keepingCurrent([this] { rereadVehicles(); });
     });
 }
 
@@ -514,33 +529,49 @@ void frmJin001::ps_InitSyaryoItiran() {
     m_fillingVehicles = was;
 }
 
-// The customer list is filled in one step, straight from a forward-only walk of the query.
-void frmJin001::fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty) {
-    m_lastWhere = where;
-    m_lastBinds = binds;
-    m_lastError = errorText;
+namespace {
+
+// The columns of the list as the query names them.
+const QString& listColumns() {
     static const QString columns = [] {
         QStringList names;
         for (const ListCol& col : kCustomerCols)
             if (col.column) names << tavro::quoteName(QString::fromUtf8(col.column));
         return names.join(QStringLiteral(", "));
     }();
+    return columns;
+}
+
+// One customer of the query as its list row; the running number is the list's own.
+void makeRow(const tavro::Cursor& rs, tavro::ListedRows::Row& row) {
+    int field = 0;
+    for (int c = 1; c < static_cast<int>(std::size(kCustomerCols)); ++c)
+        if (kCustomerCols[c].column) row.cells[c] = rs.text(field++);
+    row.key = cellNumber(row.cells[kColId]);
+}
+
+}  // namespace
+
+// The customer list is filled in one step, straight from a forward-only walk of the query.
+void frmJin001::fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty) {
+    m_lastWhere = where;
+    m_lastBinds = binds;
+    m_lastError = errorText;
     m_filling = true;
     ps_InitItiran();
+    m_listed->forget();
     int found = 0;
     bool listed = false;
     try {
         if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
         tavro::Cursor rs = g_DB->cursor(
-            QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder,
+            QStringLiteral("SELECT ") + listColumns() + QStringLiteral(" FROM 顧客マスター WHERE 顧客名 <> ''") + where + kOrder,
             binds);
         FGrid->setRedraw(false);
-        FGrid->fillRows([&](QStringList& cells) {
+        m_listed->fill([&](tavro::ListedRows::Row& row) {
             if (!rs.next()) return false;
-            cells[0] = QString::number(++found);
-            int field = 0;
-            for (int c = 1; c < static_cast<int>(std::size(kCustomerCols)); ++c)
-                if (kCustomerCols[c].column) cells[c] = rs.text(field++);
+            row.cells[0] = QString::number(++found);
+            makeRow(rs, row);
             return true;
         });
         // A list filled again (a search, or back from the editor) still shows the chosen customer.
@@ -559,12 +590,43 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
     if (found == 0 && sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
 }
 
-void frmJin001::showStoredNow() {
-    if (m_filling || m_fillingVehicles) return;
+QList<tavro::ListedRows::Row> frmJin001::storedNow(const QList<qint64>& keys) {
+    if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
+    QVariantList binds = m_lastBinds;
+    QStringList marks;
+    for (const qint64 key : keys) {
+        marks << QStringLiteral("?");
+        binds << key;
+    }
+    tavro::Cursor rs = g_DB->cursor(QStringLiteral("SELECT ") + listColumns() + QStringLiteral(" FROM 顧客マスター WHERE 顧客名 <> ''") +
+                                        m_lastWhere + QStringLiteral(" AND 顧客コード IN (") + marks.join(QStringLiteral(", ")) + u')',
+                                    binds);
+    QList<tavro::ListedRows::Row> rows;
+    while (rs.next()) {
+        tavro::ListedRows::Row& row = rows.emplace_back();
+        row.cells.resize(FGrid->cols());
+        makeRow(rs, row);
+    }
+    return rows;
+}
+
+// Rows read again: the chosen customer is chosen at the row it stands in now; a chosen customer
+// the list no longer shows is chosen no more. Another window may be in its command: the current
+// customer and vehicle stay as that window left them.
+void frmJin001::followChoice() {
+    if (m_selKokyaku <= 0) return;
+    const int r = m_listed->rowOf(m_selKokyaku);
+    if (r > 0) {
+        m_selRow = r;
+        return;
+    }
+    keepingCurrent([this] { clearSelection(); });
+}
+
+void frmJin001::keepingCurrent(const std::function<void()>& step) {
     const qint32 code = g_KokyakuCode, vehicle = g_SyaryoID;
     const typKokyaku record = g_Kokyaku;
-    fillList(m_lastWhere, m_lastBinds, m_lastError, false);
-    if (m_selKokyaku > 0) rereadVehicles();
+    step();
     g_KokyakuCode = code;
     g_SyaryoID = vehicle;
     g_Kokyaku = record;
@@ -573,7 +635,7 @@ void frmJin001::showStoredNow() {
 bool frmJin001::stillStored(qint32 code) {
     if (code <= 0 || customerStored(code)) return true;
     tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, code), tavro::vbExclamation, {}, this);
-    fillList(m_lastWhere, m_lastBinds, m_lastError, false);
+    m_listed->follow({{tavro::RecordKind::Customer, code}});
     clearSelection();
     return false;
 }
@@ -829,6 +891,8 @@ void frmJin001::rereadVehicles() {
 bool frmJin001::event(QEvent* e) {
     // Back in front (a window over it closed, the toolbar's consoles among them): the chosen
     // customer's vehicles as they are stored now, and the choice the current selection again.
+    // The customers the clerk sees are read again too: another program may have stored them.
+    if (e->type() == QEvent::WindowActivate && !m_filling && !m_fillingVehicles) m_listed->followShown();
     if (e->type() == QEvent::WindowActivate && m_selKokyaku > 0 && !m_filling && !m_fillingVehicles) {
         if (customerStored(m_selKokyaku)) {
             rereadVehicles();

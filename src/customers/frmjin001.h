@@ -22,6 +22,7 @@
 #include <functional>
 #include <vector>
 
+#include "common/listedrows.h"
 #include "customers/handoff.h"
 #include "shell/modulecsv.h"
 
@@ -125,9 +126,12 @@ protected:
 private:
     void buildUi();
     void fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty);
-    // The list and the chosen customer's vehicles as stored now, filled with the last search,
-    // while another window is in its command: the current customer and vehicle stay its.
-    void showStoredNow();
+    // The customers of these codes as stored now, under the last search, each as its list row.
+    QList<tavro::ListedRows::Row> storedNow(const QList<qint64>& keys);
+    void followChoice();
+    // A step that changes the choice here while another window may be in its command: the current
+    // customer and vehicle stay as that window left them.
+    void keepingCurrent(const std::function<void()>& step);
     // The customer chosen or clicked is stored; otherwise says it is gone, reads the list again and
     // leaves none chosen.
     bool stillStored(qint32 code);
@@ -157,4 +161,5 @@ private:
     bool m_filling = false;
     bool m_fillingVehicles = false;
     bool m_placed = false;
+    tavro::ListedRows* m_listed = nullptr;
 };

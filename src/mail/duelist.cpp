@@ -94,7 +94,8 @@ void DueDateBox::focusInEvent(QFocusEvent* e) {
 
 // ---- window ----
 
-DueList::DueList(QWidget* parent, const QString& objectName, const QString& caption) : QDialog(parent) {
+DueList::DueList(QWidget* parent, const QString& objectName, const QString& caption, RecordKind rowKind)
+    : QDialog(parent) {
     setObjectName(objectName);
     setWindowTitle(caption);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -133,11 +134,15 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
     FGrid = new tavro::Grid(this);
     FGrid->setObjectName(QStringLiteral("FGrid"));
     setUpGridLook();
-    // The customers, vehicles and contracts listed as other windows store them now: the search is
-    // made again.
-    listenToChanges(this, [this](const RecordChanges& changes) {
-        if (changes.any({RecordKind::Customer, RecordKind::Vehicle, RecordKind::Contract})) Command5_Click();
-    });
+    // The rows listed as other windows store their records now, in place.
+    ListedRows::Source source;
+    source.kind = rowKind;
+    source.read = [this](const QList<qint64>& keys) { return rowsStoredNow(keys); };
+    source.failed = [this](const QString& description) {
+        MsgBox(QStringLiteral("一覧の行を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, vbExclamation, {},
+               this);
+    };
+    m_listed = new ListedRows(FGrid, this, std::move(source));
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(SSPanel1);
@@ -196,6 +201,7 @@ void DueList::setUpGridLook() {
 void DueList::initGrid(const QStringList& captions, const std::vector<int>& widths, int firstHidden,
                        const std::vector<int>& offColumns) {
     const int n = static_cast<int>(captions.size());
+    m_listed->forget();
     FGrid->clear();
     FGrid->setRows(1);
     FGrid->setCols(n);
@@ -216,9 +222,17 @@ void DueList::initGrid(const QStringList& captions, const std::vector<int>& widt
     FGrid->widenColToText(m_addressColumns.postal, QStringLiteral("000-0000"));
 }
 
-int DueList::fillGrid(const std::function<bool(QStringList& cells)>& next) {
+int DueList::fillGrid(const QList<ListedRows::Row>& rows) {
     FGrid->setRedraw(false);
-    FGrid->fillRows(next);
+    auto it = rows.begin();
+    m_listed->fill([&](ListedRows::Row& row) {
+        if (it == rows.end()) return false;
+        row.key = it->key;
+        row.shows = it->shows;
+        for (qsizetype c = 0; c < row.cells.size() && c < it->cells.size(); ++c) row.cells[c] = it->cells[c];
+        ++it;
+        return true;
+    });
     for (int r = 1; r < FGrid->rows(); ++r) FGrid->setCellChecked(r, 0, Grid::Checked);
     FGrid->setRedraw(true);
     return FGrid->rows() - 1;
@@ -236,6 +250,15 @@ int DueList::runSearch(const QString& failure, const std::function<int()>& searc
         }
     }
     return std::max(added, 0);
+}
+
+QString DueList::keyCondition(const QString& column, const QList<qint64>& keys, QVariantList& binds) {
+    QStringList marks;
+    for (const qint64 key : keys) {
+        marks << QStringLiteral("?");
+        binds << key;
+    }
+    return QStringLiteral(" AND ") + column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + u')';
 }
 
 bool DueList::rowChecked(int r) const { return FGrid->cellChecked(r, 0) == Grid::Checked; }

@@ -3,6 +3,7 @@
 // the result grid with its check column, sorting, the postcard and label hand-offs (TEMP.DAT),
 // the postcard back-side hand-off (Temp.vsg) and the windows they open by name.
 #include "common/entrywidgets.h"
+#include "common/listedrows.h"
 #include "customers/handoff.h"
 
 #include <QDialog>
@@ -63,9 +64,14 @@ struct AddressColumns {
 };
 
 // The window frame of a due list. The list windows build their own grid columns and search.
+//
+// The rows follow the records they show as other windows store them (ListedRows): a row whose
+// record is gone or no longer due leaves, a row whose record changed shows it as stored now, and
+// the clerk's ticks, typing, sort and chosen row stay. A record newly due waits for 検索実行.
 class DueList : public QDialog {
 public:
-    explicit DueList(QWidget* parent, const QString& objectName, const QString& caption);
+    // rowKind: the kind of record each row is.
+    DueList(QWidget* parent, const QString& objectName, const QString& caption, RecordKind rowKind);
 
     QFrame* SSPanel1 = nullptr;
     QLabel* Label1[2] = {};
@@ -106,8 +112,13 @@ protected:
     // Runs a search under the hourglass; a database failure is reported with the message given
     // and counts as nothing found.
     int runSearch(const QString& failure, const std::function<int()>& search);
-    // Fills the grid with the rows make gives (each checked); returns how many were added.
-    int fillGrid(const std::function<bool(QStringList& cells)>& next);
+    // Fills the grid with these rows (each checked); returns how many were added.
+    int fillGrid(const QList<ListedRows::Row>& rows);
+    // The rows of these keys as stored now, under the search that filled the list (a key no
+    // longer due is left out). Throws DbError.
+    virtual QList<ListedRows::Row> rowsStoredNow(const QList<qint64>& keys) = 0;
+    // " AND column IN (?, ...)" for the keys, with their values added to binds.
+    static QString keyCondition(const QString& column, const QList<qint64>& keys, QVariantList& binds);
     bool rowChecked(int r) const;
     // The address records of the checked rows, for postcards or labels.
     std::vector<handoff::AddressRecord> checkedAddresses(bool postcard, const AddressColumns& cols) const;
@@ -126,6 +137,7 @@ protected:
     // Where the address of a row stands.
     AddressColumns m_addressColumns{};
     QHBoxLayout* m_buttons = nullptr;
+    ListedRows* m_listed = nullptr;
 
 private:
     void setUpGridLook();

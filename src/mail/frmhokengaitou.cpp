@@ -27,12 +27,13 @@ const char* const kDueContracts =
     "車両マスター.数字, 車両マスター.かな, 車両マスター.車両番号, 車両マスター.登録番号, 車両マスター.初年度登録日, "
     "車両マスター.車検満了日, 車両マスター.車名, 車両マスター.愛称グレード, D_任意保険.契約対人, D_任意保険.契約対物, "
     "D_任意保険.契約搭乗者, D_任意保険.車両区分, D_任意保険.保険種類, D_任意保険.保険料, D_任意保険.運転者年齢, "
-    "D_任意保険.子供追加特約, D_任意保険.限定運転者, D_任意保険.臨時運転者, D_任意保険.変更, D_任意保険.ID "
+    "D_任意保険.子供追加特約, D_任意保険.限定運転者, D_任意保険.臨時運転者, D_任意保険.変更, D_任意保険.ID, "
+    "D_任意保険.車両ID, D_任意保険.顧客ID "
     "FROM D_任意保険 INNER JOIN (車両マスター INNER JOIN 顧客マスター "
     "ON 車両マスター.顧客コード = 顧客マスター.顧客コード) "
     "ON (D_任意保険.車両ID = 車両マスター.ID) AND (D_任意保険.顧客ID = 顧客マスター.顧客コード) "
-    "WHERE D_任意保険.保険期間T >= ? AND D_任意保険.保険期間T <= ? AND D_任意保険.変更 = 0 "
-    "ORDER BY D_任意保険.保険期間T DESC";
+    "WHERE D_任意保険.保険期間T >= ? AND D_任意保険.保険期間T <= ? AND D_任意保険.変更 = 0";
+const char* const kDueOrder = " ORDER BY D_任意保険.保険期間T DESC";
 
 QString trimmedOrEmpty(const QVariant& v) { return v.isNull() ? QString() : puf_TrimSpace(v.toString(), 2); }
 
@@ -44,7 +45,7 @@ qint64 longOf(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 }  // namespace
 
 frm任意保険該当一覧::frm任意保険該当一覧(QWidget* parent)
-    : DueList(parent, QStringLiteral("frm任意保険該当一覧"), QStringLiteral("任意保険該当者一覧")) {
+    : DueList(parent, QStringLiteral("frm任意保険該当一覧"), QStringLiteral("任意保険該当者一覧"), tavro::RecordKind::Contract) {
     m_modalChildren = true;
     Label1[0]->setText(QStringLiteral("抽出期間開始日"));
     Label1[1]->setText(QStringLiteral("抽出期間終了日"));
@@ -107,42 +108,59 @@ int frm任意保険該当一覧::pf_保険Search() {
     const QString from = QString::number(ImFDay->value());
     const QString to = QString::number(ImTDay->value());
     return runSearch(QStringLiteral("任意保険該当者の検索ができません。"), [&] {
-        tavro::Recordset rs = g_DB->query(QString::fromUtf8(kDueContracts), {from, to});
-        tavro::mail::EraListDates eraDate;
-        return fillGrid([&](QStringList& cell) {
-            if (rs.eof()) return false;
-            auto f = [&](const char* name) { return rs[QString::fromUtf8(name)]; };
-            const QString end = f("保険期間T").toString();
-            if (end.size() > 7) cell[kEnd] = eraDate(end.left(8).toInt());
-            cell[kName] = trimmedOrEmpty(f("顧客名"));
-            cell[kPostal] = trimmedOrEmpty(f("郵便番号"));
-            cell[kAddress] = trimmedOrEmpty(f("住所1"));
-            cell[kAddress2] = trimmedOrEmpty(f("住所2"));
-            cell[kPhone] = trimmedOrEmpty(f("電話番号"));
-            if (!f("車名").isNull() && !f("愛称グレード").isNull())
-                cell[kCar] = trimmedOrEmpty(f("車名")) + u' ' + trimmedOrEmpty(f("愛称グレード"));
-            cell[kPlate] = trimmedOrEmpty(f("登録番号"));
-            const qint64 first = longOf(f("初年度登録日"));
-            if (first > 9999999) cell[kFirstReg] = eraDate(static_cast<qint32>(first + 1), false);
-            const qint64 expiry = longOf(f("車検満了日"));
-            if (expiry > 9999999) cell[kExpiry] = eraDate(static_cast<qint32>(expiry));
-            cell[kTaijin] = cover(f("契約対人"));
-            cell[kTaibutsu] = cover(f("契約対物"));
-            cell[kTojo] = cover(f("契約搭乗者"));
-            const QVariant kubun = f("車両区分");
-            cell[kKubun] = !kubun.isNull() && kubun.toInt() == 0 ? QStringLiteral("一般車両") : QStringLiteral("エコカー");
-            cell[kKind] = trimmedOrEmpty(f("保険種類"));
-            cell[kPremium] = trimmedOrEmpty(f("保険料"));
-            cell[kAge] = trimmedOrEmpty(f("運転者年齢"));
-            cell[kChild] = trimmedOrEmpty(f("子供追加特約"));
-            cell[kLimited] = trimmedOrEmpty(f("限定運転者"));
-            cell[kKana] = trimmedOrEmpty(f("カナ呼び名"));
-            cell[kId] = QString::number(longOf(f("ID")));
-            cell[kName2] = trimmedOrEmpty(f("氏名"));
-            rs.moveNext();
-            return true;
-        });
+        m_from = from;
+        m_to = to;
+        return fillGrid(readDue({}, {}));
     });
+}
+
+QList<tavro::ListedRows::Row> frm任意保険該当一覧::rowsStoredNow(const QList<qint64>& keys) {
+    QVariantList binds;
+    const QString only = keyCondition(QStringLiteral("D_任意保険.ID"), keys, binds);
+    return readDue(only, binds);
+}
+
+QList<tavro::ListedRows::Row> frm任意保険該当一覧::readDue(const QString& only, const QVariantList& onlyBinds) {
+    tavro::Recordset rs =
+        g_DB->query(QString::fromUtf8(kDueContracts) + only + QString::fromUtf8(kDueOrder), QVariantList{m_from, m_to} + onlyBinds);
+    tavro::mail::EraListDates eraDate;
+    QList<tavro::ListedRows::Row> rows;
+    for (; !rs.eof(); rs.moveNext()) {
+        auto f = [&](const char* name) { return rs[QString::fromUtf8(name)]; };
+        tavro::ListedRows::Row& row = rows.emplace_back();
+        row.key = longOf(f("ID"));
+        row.shows = {{tavro::RecordKind::Vehicle, longOf(f("車両ID"))}, {tavro::RecordKind::Customer, longOf(f("顧客ID"))}};
+        QStringList& cell = row.cells;
+        cell.resize(kCols);
+        const QString end = f("保険期間T").toString();
+        if (end.size() > 7) cell[kEnd] = eraDate(end.left(8).toInt());
+        cell[kName] = trimmedOrEmpty(f("顧客名"));
+        cell[kPostal] = trimmedOrEmpty(f("郵便番号"));
+        cell[kAddress] = trimmedOrEmpty(f("住所1"));
+        cell[kAddress2] = trimmedOrEmpty(f("住所2"));
+        cell[kPhone] = trimmedOrEmpty(f("電話番号"));
+        if (!f("車名").isNull() && !f("愛称グレード").isNull())
+            cell[kCar] = trimmedOrEmpty(f("車名")) + u' ' + trimmedOrEmpty(f("愛称グレード"));
+        cell[kPlate] = trimmedOrEmpty(f("登録番号"));
+        const qint64 first = longOf(f("初年度登録日"));
+        if (first > 9999999) cell[kFirstReg] = eraDate(static_cast<qint32>(first + 1), false);
+        const qint64 expiry = longOf(f("車検満了日"));
+        if (expiry > 9999999) cell[kExpiry] = eraDate(static_cast<qint32>(expiry));
+        cell[kTaijin] = cover(f("契約対人"));
+        cell[kTaibutsu] = cover(f("契約対物"));
+        cell[kTojo] = cover(f("契約搭乗者"));
+        const QVariant kubun = f("車両区分");
+        cell[kKubun] = !kubun.isNull() && kubun.toInt() == 0 ? QStringLiteral("一般車両") : QStringLiteral("エコカー");
+        cell[kKind] = trimmedOrEmpty(f("保険種類"));
+        cell[kPremium] = trimmedOrEmpty(f("保険料"));
+        cell[kAge] = trimmedOrEmpty(f("運転者年齢"));
+        cell[kChild] = trimmedOrEmpty(f("子供追加特約"));
+        cell[kLimited] = trimmedOrEmpty(f("限定運転者"));
+        cell[kKana] = trimmedOrEmpty(f("カナ呼び名"));
+        cell[kId] = QString::number(row.key);
+        cell[kName2] = trimmedOrEmpty(f("氏名"));
+    }
+    return rows;
 }
 
 void frm任意保険該当一覧::Command8_Click() {

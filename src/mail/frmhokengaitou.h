@@ -22,8 +22,14 @@ public:
 
     void ps_保険GridInit();
     int pf_保険Search();
+    QList<tavro::ListedRows::Row> rowsStoredNow(const QList<qint64>& keys) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override { close(); }
+
+private:
+    // The contracts due in the period searched (and only those of `only`), each as its row.
+    QList<tavro::ListedRows::Row> readDue(const QString& only, const QVariantList& onlyBinds);
+    QString m_from, m_to;  // the period of the search the list shows
 };

@@ -66,7 +66,7 @@ QString amountText(qint64 v) { return tavro::formatNumber(v, QStringLiteral("##,
 }  // namespace
 
 frm車検該当一覧::frm車検該当一覧(QWidget* parent)
-    : DueList(parent, QStringLiteral("frm車検該当一覧"), QStringLiteral("車検該当者ﾃﾞｰﾀ一覧")) {
+    : DueList(parent, QStringLiteral("frm車検該当一覧"), QStringLiteral("車検該当者ﾃﾞｰﾀ一覧"), tavro::RecordKind::Vehicle) {
     Command8->setText(QStringLiteral("台帳印刷"));
     Command2 = addButton(QStringLiteral("終了"), true);
     connectButtons();
@@ -109,60 +109,78 @@ int frm車検該当一覧::pf_車検Search() {
     const qint32 from = ImFDay->value();
     const qint32 to = ImTDay->value();
     return runSearch(QStringLiteral("車検該当者の検索ができません。"), [&] {
-        const FeePair fees = readFeePair();
-        const QString stampText = tavro::formatNumber(fees.stamp, QStringLiteral("###,###"));
-        const QString agencyText = tavro::formatNumber(fees.agency, QStringLiteral("###,###"));
-
-        // The cars walked once; each owner read with one statement prepared for all of them.
-        tavro::Cursor cars = g_DB->cursor(
-            QStringLiteral("SELECT * FROM 車両マスター WHERE 車検満了日 >= ? AND 車検満了日 <= ? ORDER BY rowid"),
-            {from, to});
-        tavro::Cursor owner = g_DB->prepare(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"));
-        auto at = [](const tavro::Cursor& c, const char* name) { return c.fieldIndex(QString::fromUtf8(name)); };
-        const int carCustomer = at(cars, "顧客コード"), carExpiry = at(cars, "車検満了日"), carName = at(cars, "車名"),
-                  carGrade = at(cars, "愛称グレード"), carPlate = at(cars, "登録番号"), carFirst = at(cars, "初年度登録日"),
-                  carRegistered = at(cars, "登録年月日"), carJibai = at(cars, "自賠責"), carTax = at(cars, "重量税");
-        const int name = at(owner, "顧客名"), postal = at(owner, "郵便番号"), address = at(owner, "住所1"),
-                  phone = at(owner, "電話番号"), name2 = at(owner, "氏名"), address2 = at(owner, "住所2");
-        tavro::mail::EraListDates eraDate;
-        return fillGrid([&](QStringList& cell) {
-            if (!cars.next()) return false;
-            const QVariant code = cars.value(carCustomer);
-            if (!code.isNull()) {
-                owner.run({code});
-                if (owner.next()) {
-                    cell[kName] = fieldText(owner, name, {});
-                    cell[kPostal] = fieldText(owner, postal, {});
-                    cell[kAddress] = fieldText(owner, address, {});
-                    cell[kPhone] = fieldText(owner, phone, QStringLiteral(" "));
-                    cell[kName2] = fieldText(owner, name2, QStringLiteral(" "));
-                    cell[kAddress2] = fieldText(owner, address2, QStringLiteral(" "));
-                }
-            }
-            cell[kExpiry] = eraDate(static_cast<qint32>(amountOf(cars, carExpiry)));
-            if (!cell[kExpiry].isEmpty()) {
-                const QStringList parts = cell[kExpiry].split(u'/');
-                cell[kExpYear] = parts.value(0);
-                cell[kExpMonth] = parts.value(1);
-                cell[kExpDay] = parts.value(2);
-            }
-            cell[kCar] = fieldText(cars, carName, QStringLiteral(" "));
-            cell[kGrade] = fieldText(cars, carGrade, QStringLiteral(" "));
-            cell[kPlate] = fieldText(cars, carPlate, QStringLiteral(" "));
-            const qint64 first = amountOf(cars, carFirst);
-            if (first > 9999999) cell[kFirstReg] = eraDate(static_cast<qint32>(first + 1), false);
-            const qint64 reg = amountOf(cars, carRegistered);
-            if (reg > 9999999) cell[kRegDate] = eraDate(static_cast<qint32>(reg));
-            const qint64 a = amountOf(cars, carJibai);
-            const qint64 t = amountOf(cars, carTax);
-            if (a > 0) cell[kJibai] = amountText(a);
-            if (t > 0) cell[kJyuryou] = amountText(t);
-            cell[kStamp] = stampText;
-            cell[kAgency] = agencyText;
-            cell[kTotal] = amountText(a + t + fees.agency + fees.stamp);
-            return true;
-        });
+        m_from = from;
+        m_to = to;
+        return fillGrid(readDue({}, {}));
     });
+}
+
+QList<tavro::ListedRows::Row> frm車検該当一覧::rowsStoredNow(const QList<qint64>& keys) {
+    QVariantList binds;
+    const QString only = keyCondition(QStringLiteral("ID"), keys, binds);
+    return readDue(only, binds);
+}
+
+QList<tavro::ListedRows::Row> frm車検該当一覧::readDue(const QString& only, const QVariantList& onlyBinds) {
+    const FeePair fees = readFeePair();
+    const QString stampText = tavro::formatNumber(fees.stamp, QStringLiteral("###,###"));
+    const QString agencyText = tavro::formatNumber(fees.agency, QStringLiteral("###,###"));
+
+    // The cars walked once; each owner read with one statement prepared for all of them.
+    tavro::Cursor cars = g_DB->cursor(
+        QStringLiteral("SELECT * FROM 車両マスター WHERE 車検満了日 >= ? AND 車検満了日 <= ?") + only + QStringLiteral(" ORDER BY rowid"),
+        QVariantList{m_from, m_to} + onlyBinds);
+    tavro::Cursor owner = g_DB->prepare(QStringLiteral("SELECT * FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"));
+    auto at = [](const tavro::Cursor& c, const char* name) { return c.fieldIndex(QString::fromUtf8(name)); };
+    const int carId = at(cars, "ID"), carCustomer = at(cars, "顧客コード"), carExpiry = at(cars, "車検満了日"),
+              carName = at(cars, "車名"), carGrade = at(cars, "愛称グレード"), carPlate = at(cars, "登録番号"),
+              carFirst = at(cars, "初年度登録日"), carRegistered = at(cars, "登録年月日"), carJibai = at(cars, "自賠責"),
+              carTax = at(cars, "重量税");
+    const int name = at(owner, "顧客名"), postal = at(owner, "郵便番号"), address = at(owner, "住所1"),
+              phone = at(owner, "電話番号"), name2 = at(owner, "氏名"), address2 = at(owner, "住所2");
+    tavro::mail::EraListDates eraDate;
+    QList<tavro::ListedRows::Row> rows;
+    while (cars.next()) {
+        tavro::ListedRows::Row& row = rows.emplace_back();
+        row.key = amountOf(cars, carId);
+        QStringList& cell = row.cells;
+        cell.resize(kCols);
+        const QVariant code = cars.value(carCustomer);
+        if (!code.isNull()) {
+            row.shows << tavro::RecordRef{tavro::RecordKind::Customer, code.toLongLong()};
+            owner.run({code});
+            if (owner.next()) {
+                cell[kName] = fieldText(owner, name, {});
+                cell[kPostal] = fieldText(owner, postal, {});
+                cell[kAddress] = fieldText(owner, address, {});
+                cell[kPhone] = fieldText(owner, phone, QStringLiteral(" "));
+                cell[kName2] = fieldText(owner, name2, QStringLiteral(" "));
+                cell[kAddress2] = fieldText(owner, address2, QStringLiteral(" "));
+            }
+        }
+        cell[kExpiry] = eraDate(static_cast<qint32>(amountOf(cars, carExpiry)));
+        if (!cell[kExpiry].isEmpty()) {
+            const QStringList parts = cell[kExpiry].split(u'/');
+            cell[kExpYear] = parts.value(0);
+            cell[kExpMonth] = parts.value(1);
+            cell[kExpDay] = parts.value(2);
+        }
+        cell[kCar] = fieldText(cars, carName, QStringLiteral(" "));
+        cell[kGrade] = fieldText(cars, carGrade, QStringLiteral(" "));
+        cell[kPlate] = fieldText(cars, carPlate, QStringLiteral(" "));
+        const qint64 first = amountOf(cars, carFirst);
+        if (first > 9999999) cell[kFirstReg] = eraDate(static_cast<qint32>(first + 1), false);
+        const qint64 reg = amountOf(cars, carRegistered);
+        if (reg > 9999999) cell[kRegDate] = eraDate(static_cast<qint32>(reg));
+        const qint64 a = amountOf(cars, carJibai);
+        const qint64 t = amountOf(cars, carTax);
+        if (a > 0) cell[kJibai] = amountText(a);
+        if (t > 0) cell[kJyuryou] = amountText(t);
+        cell[kStamp] = stampText;
+        cell[kAgency] = agencyText;
+        cell[kTotal] = amountText(a + t + fees.agency + fees.stamp);
+    }
+    return rows;
 }
 
 // ---- ledger ----

@@ -30,9 +30,17 @@ public:
     int pf_車検Search();
     void ps_LedgerPrint();
 
+    QList<tavro::ListedRows::Row> rowsStoredNow(const QList<qint64>& keys) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void reject() override { close(); }
+
+private:
+    // The cars due in the period searched (and only those of `only`, a condition on their ID),
+    // each as its row.
+    QList<tavro::ListedRows::Row> readDue(const QString& only, const QVariantList& onlyBinds);
+    qint32 m_from = 0, m_to = 0;  // the period of the search the list shows
 };
 
 namespace tavro::mail {

@@ -27,6 +27,8 @@ namespace tavro {
 
 namespace {
 
+quint64 g_statementsRun = 0;
+
 constexpr int kBusyTimeoutMs = 3000;  // how long a statement waits for another program's lock
 
 struct Connection {
@@ -688,6 +690,7 @@ struct Cursor::Impl {
             throw DbError(QStringLiteral("この コレクションには項目 %1 がありません。").arg(i), dberr::ItemNotFound);
     }
     void bind(const QVariantList& binds) {
+        ++g_statementsRun;
         if (!stmt) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
         ++g_statementsRun;
         sqlite3_reset(stmt);
@@ -752,6 +755,8 @@ Cursor Database::prepare(const QString& statement) {
     for (int i = 0; i < n; ++i) c.fields << QString::fromUtf8(sqlite3_column_name(c.stmt, i));
     return cur;
 }
+
+quint64 Database::statementsRun() { return g_statementsRun; }
 
 Cursor Database::cursor(const QString& select, const QVariantList& binds) {
     Cursor cur = prepare(select);

@@ -49,6 +49,10 @@ public:
     // First column of the first row, or an invalid QVariant when there is no row. Throws DbError.
     QVariant scalar(const QString& statement, const QVariantList& binds = {});
 
+    // How many statements this process has run on any database so far (each run of a prepared
+    // statement counts): a window that hears a change it has no part in runs none.
+    static quint64 statementsRun();
+
     // A record set over any SELECT (read only) ...
     Recordset query(const QString& select, const QVariantList& binds = {});
     // A forward-only walk over a SELECT, for lists that read each row once. Throws DbError.

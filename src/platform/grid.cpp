@@ -189,6 +189,7 @@ struct GridRow {
     QString text;
     std::vector<quint32> ends;
     std::vector<quint8> checks;  // Grid::CheckState per cell; 0 where the cell has none set
+    qint64 data = 0;             // the window's own value for the row (rowData)
 
     QStringView cell(int c) const {
         if (c < 0 || static_cast<size_t>(c) >= ends.size()) return {};
@@ -236,6 +237,7 @@ struct GridRow {
             ends[static_cast<size_t>(c)] = static_cast<quint32>(text.size());
         }
         checks.clear();
+        data = 0;
     }
 
     quint8 check(int c) const {
@@ -1001,6 +1003,21 @@ void Grid::setEditable(bool on) {
                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked
                        : QAbstractItemView::NoEditTriggers);
     m_model->rowsChanged(0, rows() - 1);
+}
+
+qint64 Grid::rowData(int r) const {
+    return (r >= 0 && r < rows()) ? m_model->rows[static_cast<size_t>(r)].data : 0;
+}
+
+void Grid::setRowData(int r, qint64 value) {
+    if (r >= 0 && r < rows()) m_model->rows[static_cast<size_t>(r)].data = value;
+}
+
+QModelIndex Grid::editingCell() const {
+    if (state() != EditingState) return {};
+    QWidget* editor = window()->focusWidget();
+    while (editor && editor->parentWidget() != viewport()) editor = editor->parentWidget();
+    return editor ? currentIndex() : QModelIndex();
 }
 
 void Grid::finishEdit() {

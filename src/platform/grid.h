@@ -80,6 +80,12 @@ public:
     // when there are no more rows. What next throws leaves the grid as it was.
     void fillRows(const std::function<bool(QStringList& cells)>& next);
 
+    // A value of the window's own for a data row (the key of the record it shows), 0 until set.
+    // It moves with its row when rows are sorted, inserted or removed, and goes with it; a fill or
+    // clear makes it 0.
+    qint64 rowData(int r) const;
+    void setRowData(int r, qint64 value);
+
     // The model index of a cell (for the view's own calls: visualRect, scrollTo, edit).
     QModelIndex cellIndex(int r, int c) const;
 
@@ -191,6 +197,8 @@ public:
     // becomes the cell's text (afterEdit follows) and the editor closes. Nothing when no cell is
     // being edited.
     void finishEdit();
+    // The cell whose editor is open (invalid when none is).
+    QModelIndex editingCell() const;
     // Column resizing by the user (on by default).
     void setAllowUserResizing(bool on);
 

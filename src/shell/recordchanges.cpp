@@ -117,6 +117,11 @@ void listenToChanges(QObject* listener, std::function<void(const RecordChanges&)
     n.listeners.push_back({listener, std::move(heard), n.serial});
 }
 
+bool listensToChanges(const QObject* object) {
+    const QList<Listener>& all = notices().listeners;
+    return object && std::any_of(all.begin(), all.end(), [object](const Listener& l) { return l.owner == object; });
+}
+
 void deliverAnnouncedChanges() {
     Notices& n = notices();
     if (n.pending.isEmpty()) return;

@@ -95,6 +95,9 @@ void announceFileChange(const QString& file);
 // listener lives. A listener hears only what was announced after it began listening.
 void listenToChanges(QObject* listener, std::function<void(const RecordChanges&)> heard);
 
+// Whether this object listens to the changes (a window, or a part of one, that follows records).
+bool listensToChanges(const QObject* object);
+
 // The changes gathered so far heard now, rather than at the next turn of the event loop.
 void deliverAnnouncedChanges();
 

@@ -4,6 +4,7 @@
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "platform/sjis.h"
+#include "shell/recordchanges.h"
 
 #include <QDir>
 #include <QApplication>
@@ -246,6 +247,51 @@ TEST_F(SyakenList, AddressHandOffsWriteTheCheckedRows) {
     EXPECT_EQ(fileBytes("TEMP.DAT"), QByteArray());
     EXPECT_EQ(folder->prompts(), QStringList{u("データがありません！")});
     EXPECT_EQ(opened.size(), 2);
+}
+
+// Another window stores while the list is open: the rows show their records as stored now, in
+// the clerk's order, with the clerk's ticks and typing; a car newly due waits for 検索実行; the
+// cards go to the ticked rows, under the names typed.
+TEST_F(SyakenList, AStoreElsewhereKeepsTheTicksAndTheTypingAndTheCardsGoToTheTickedRows) {
+    owners();
+    addCar({1, 1, u("A"), 20260401});
+    addCar({2, 2, u("B"), 20260401});
+    addCar({3, 3, u("C"), 20260401});
+    auto& w = open(20260401, 20260401);
+    w.show();
+    w.FGrid->select(1, Col::kPlate, 1, Col::kPlate);
+    w.cmdSort2_Click();  // C B A
+    ASSERT_EQ(plates(w), (QStringList{u("C"), u("B"), u("A")}));
+    w.FGrid->setCellChecked(2, 0, tavro::Grid::Unchecked);      // 中央商事 taken out
+    w.FGrid->setTextMatrix(1, Col::kName, u("山田太郎様"));  // typed over, not stored
+    w.FGrid->select(3, Col::kPlate, 3, Col::kPlate);
+
+    g_DB->execute(u("UPDATE 顧客マスター SET 住所1 = '東京都千代田区丸の内', 顧客名 = '山田次郎' WHERE 顧客コード IN (1, 3)"));
+    addCar({2, 5, u("E"), 20260401});
+    for (const tavro::RecordChange& c : {tavro::RecordChange{tavro::RecordKind::Customer, tavro::RecordChange::Stored, 1, 1},
+                                         tavro::RecordChange{tavro::RecordKind::Customer, tavro::RecordChange::Stored, 3, 3},
+                                         tavro::RecordChange{tavro::RecordKind::Vehicle, tavro::RecordChange::Stored, 5, 2}})
+        tavro::announceChange(c);
+    tavro::deliverAnnouncedChanges();
+
+    EXPECT_EQ(plates(w), (QStringList{u("C"), u("B"), u("A")}));
+    EXPECT_EQ(w.FGrid->textMatrix(1, Col::kName), u("山田太郎様"));
+    EXPECT_EQ(w.FGrid->textMatrix(3, Col::kName), u("山田次郎"));
+    EXPECT_EQ(w.FGrid->textMatrix(3, Col::kAddress), u("東京都千代田区丸の内"));
+    EXPECT_EQ(w.FGrid->cellChecked(2, 0), tavro::Grid::Unchecked);
+    EXPECT_EQ(w.FGrid->row(), 3);
+    w.Command3->click();
+    const QString cards = u("\"600-0001\",\"東京都千代田区丸の内\",\"ハイツ三条\",\"\",\"山田太郎様\"\r\n"
+                            "\"100-0001\",\"東京都千代田区丸の内\",\"中央ビル\",\"\",\"山田次郎\"\r\n");
+    EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), cards);
+
+    // A car that left the period leaves the list; the search brings in the car newly due.
+    g_DB->execute(u("UPDATE 車両マスター SET 車検満了日 = 20280401 WHERE ID = 2"));
+    tavro::announceChange({tavro::RecordKind::Vehicle, tavro::RecordChange::Stored, 2, 2});
+    tavro::deliverAnnouncedChanges();
+    EXPECT_EQ(plates(w), (QStringList{u("C"), u("A")}));
+    w.Command5->click();
+    EXPECT_EQ(plates(w), (QStringList{u("A"), u("C"), u("E")}));
 }
 
 // Temp.vsg: the whole grid with its unchecked row, edits, hidden columns and order; a grid

@@ -1,0 +1,168 @@
+#include "common/listedrows.h"
+
+#include "platform/database.h"
+#include "platform/grid.h"
+
+#include <QEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <vector>
+
+namespace tavro {
+
+ListedRows::ListedRows(Grid* grid, QWidget* window, Source source)
+    : QObject(window), m_grid(grid), m_window(window), m_source(std::move(source)) {
+    m_window->installEventFilter(this);
+    listenToChanges(this, [this](const RecordChanges& changes) { heard(changes); });
+}
+
+void ListedRows::fill(const std::function<bool(Row& row)>& next) {
+    struct Made {
+        qint64 key;
+        QList<RecordRef> shows;
+        QStringList cells;
+    };
+    std::vector<Made> made;
+    const bool typedInto = m_grid->editable();
+    const int n = m_grid->cols();
+    m_grid->fillRows([&](QStringList& cells) {
+        Row row;
+        row.cells = std::move(cells);
+        row.cells.resize(n);
+        if (!next(row)) return false;
+        cells = std::move(row.cells);
+        made.push_back({row.key, std::move(row.shows), typedInto ? cells : QStringList()});
+        return true;
+    });
+    forget();
+    const int first = m_grid->fixedRows();
+    const int count = std::min(static_cast<int>(made.size()), m_grid->rows() - first);
+    for (int i = 0; i < count; ++i) {
+        Made& m = made[static_cast<size_t>(i)];
+        if (m.key == 0) continue;
+        m_grid->setRowData(first + i, m.key);
+        remember(m.key, m.shows, std::move(m.cells));
+    }
+}
+
+void ListedRows::forget() {
+    m_shownBy.clear();
+    m_shows.clear();
+    m_asRead.clear();
+    m_missed.clear();
+}
+
+void ListedRows::remember(qint64 key, const QList<RecordRef>& shows, QStringList asRead) {
+    m_shows.insert(key, shows);
+    for (const RecordRef& ref : shows) m_shownBy[ref].insert(key);
+    if (!asRead.isEmpty()) m_asRead.insert(key, std::move(asRead));
+}
+
+void ListedRows::unremember(qint64 key) {
+    for (const RecordRef& ref : m_shows.take(key)) {
+        auto it = m_shownBy.find(ref);
+        if (it == m_shownBy.end()) continue;
+        it->remove(key);
+        if (it->isEmpty()) m_shownBy.erase(it);
+    }
+    m_asRead.remove(key);
+}
+
+void ListedRows::heard(const RecordChanges& changes) {
+    QSet<qint64> keys;
+    for (const RecordChange& c : changes) {
+        if (c.kind == RecordKind::Table || c.kind == RecordKind::File) continue;
+        if (c.kind == m_source.kind && m_shows.contains(c.key)) keys.insert(c.key);
+        const auto it = m_shownBy.constFind(RecordRef{c.kind, c.key});
+        if (it != m_shownBy.constEnd()) keys.unite(*it);
+    }
+    if (keys.isEmpty()) return;
+    if (!m_window->isVisible()) {
+        m_missed.unite(keys);
+        return;
+    }
+    readAgain(keys);
+}
+
+void ListedRows::follow(const QList<RecordRef>& named) {
+    QList<RecordChange> changes;
+    for (const RecordRef& ref : named) changes.push_back({ref.kind, RecordChange::Stored, ref.key, 0, {}});
+    heard(RecordChanges(changes));
+}
+
+void ListedRows::followShown() {
+    QSet<qint64> keys = m_missed;
+    const int first = std::max(m_grid->rowAt(0), m_grid->fixedRows());
+    int last = m_grid->rowAt(m_grid->viewport()->height() - 1);
+    if (last < 0) last = m_grid->rows() - 1;
+    if (m_grid->rowAt(0) >= 0)
+        for (int r = first; r <= last; ++r)
+            if (const qint64 key = m_grid->rowData(r)) keys.insert(key);
+    if (const qint64 chosen = m_grid->rowData(m_grid->row()); chosen && m_grid->row() >= m_grid->fixedRows()) keys.insert(chosen);
+    if (!keys.isEmpty()) readAgain(keys);
+}
+
+int ListedRows::rowOf(qint64 key) const {
+    if (key == 0 || !m_shows.contains(key)) return -1;
+    for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
+        if (m_grid->rowData(r) == key) return r;
+    return -1;
+}
+
+void ListedRows::readAgain(const QSet<qint64>& named) {
+    QSet<qint64> keys = named;
+    keys.unite(m_missed);
+    QList<Row> read;
+    try {
+        read = m_source.read(QList<qint64>(keys.begin(), keys.end()));
+    } catch (const DbError& e) {
+        m_missed = keys;
+        if (m_source.failed) m_source.failed(e.description());
+        return;
+    }
+    m_missed.clear();
+    QHash<qint64, const Row*> byKey;
+    for (const Row& row : read) byKey.insert(row.key, &row);
+    // The rows of the records named, found in one walk of the list; from the bottom up, so that a
+    // row leaving moves none of those still to be done.
+    std::vector<int> at;
+    for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
+        if (keys.contains(m_grid->rowData(r))) at.push_back(r);
+    for (auto it = at.rbegin(); it != at.rend(); ++it) {
+        const int r = *it;
+        const qint64 key = m_grid->rowData(r);
+        const Row* row = byKey.value(key);
+        if (!row) {
+            unremember(key);
+            m_grid->removeItem(r);
+            continue;
+        }
+        put(r, *row);
+    }
+    if (m_source.followed) m_source.followed();
+}
+
+void ListedRows::put(int r, const Row& row) {
+    const QModelIndex editing = m_grid->editingCell();
+    QStringList asRead = m_asRead.value(row.key);
+    const bool typedInto = m_grid->editable();
+    for (int c = 0; c < m_grid->cols(); ++c) {
+        if (m_source.ownColumns.contains(c)) continue;
+        const QString stored = row.cells.value(c);
+        const QString shown = m_grid->textMatrix(r, c);
+        // The cell being typed, and a cell the clerk typed over and did not store, keep the typing.
+        const bool beingTyped = editing.isValid() && editing.row() == r && editing.column() == c;
+        const bool typed = typedInto && shown != asRead.value(c);
+        if (!beingTyped && !typed && shown != stored) m_grid->setTextMatrix(r, c, stored);
+    }
+    unremember(row.key);
+    remember(row.key, row.shows, typedInto ? row.cells : QStringList());
+}
+
+bool ListedRows::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_window && event->type() == QEvent::Show && !m_missed.isEmpty()) readAgain({});
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tavro

@@ -1,0 +1,105 @@
+#pragma once
+// A list of stored records in a grid that follows them as other windows store them, in place.
+//
+// The window fills its grid through fill(), giving for each row the key of the record it is and
+// the other records it shows beside it (a car's row shows its owner). When a change names one of
+// those records, only the rows that show it are read again, through the window's own reading of
+// rows by key:
+// - a row whose record is gone (or no longer answers the search the window ran) leaves;
+// - a row whose record changed shows it as stored now, in its place;
+// - everything the clerk made in the list stays: the tick and the marks, a cell the clerk typed
+//   and did not store (the typing wins over the stored value), the cell being typed, the sort, the
+//   chosen row and the scroll.
+// A record that newly answers the search does not join: the list is the result of the search the
+// clerk ran, until the clerk runs one again. A change that names nothing the list shows costs it
+// nothing: no statement is run. While the window is not shown the changes it hears are gathered,
+// and read when it is shown again.
+//
+// A reading that fails keeps the list as it was shown, and the rows it could not read are read
+// at the next change or showing; the window says so (failed).
+#include "shell/recordchanges.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+
+namespace tavro {
+
+class Grid;
+
+// A record a row shows: its kind and its key.
+struct RecordRef {
+    RecordKind kind = RecordKind::Customer;
+    qint64 key = 0;
+    bool operator==(const RecordRef&) const = default;
+};
+inline size_t qHash(const RecordRef& r, size_t seed = 0) { return ::qHash(r.key, seed) ^ size_t(r.kind); }
+
+class ListedRows : public QObject {
+public:
+    struct Row {
+        qint64 key = 0;          // the record the row is (0: a row that follows nothing)
+        QStringList cells;       // the grid's columns
+        QList<RecordRef> shows;  // other records the row shows beside its own
+    };
+    struct Source {
+        // The kind of record a row is.
+        RecordKind kind = RecordKind::Customer;
+        // The rows of these keys as stored now, under the search the list shows (a key whose
+        // record is gone or no longer answers it is left out). Each row's cells are the grid's
+        // columns. Throws DbError.
+        std::function<QList<Row>(const QList<qint64>& keys)> read;
+        // Columns the window numbers itself (a running number): a reading leaves them as shown.
+        QList<int> ownColumns;
+        // Said when a reading fails (the rows stay as they were shown).
+        std::function<void(const QString& description)> failed;
+        // After rows were read again or left (the window brings its choice up to date).
+        std::function<void()> followed;
+    };
+
+    // Follows the rows of grid in window (hidden: changes wait until it is shown).
+    ListedRows(Grid* grid, QWidget* window, Source source);
+
+    // Replaces every data row of the grid with the rows next gives (it fills the row given, cells
+    // sized to the grid's columns, and returns true; false when there are no more). What next
+    // throws leaves the grid and the rows followed as they were.
+    void fill(const std::function<bool(Row& row)>& next);
+    // The grid was emptied by the window: nothing is followed until the next fill.
+    void forget();
+
+    // Reads again the rows of these records (those the list shows), as a change naming them does.
+    void follow(const QList<RecordRef>& named);
+    // Reads again the rows the clerk can see now and the chosen row (the window is shown again
+    // after another program may have stored them).
+    void followShown();
+
+    // The grid row of a record (-1 when the list does not show it).
+    int rowOf(qint64 key) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void heard(const RecordChanges& changes);
+    void readAgain(const QSet<qint64>& keys);
+    void remember(qint64 key, const QList<RecordRef>& shows, QStringList asRead);
+    void unremember(qint64 key);
+    void put(int r, const Row& row);
+
+    Grid* m_grid;
+    QWidget* m_window;
+    Source m_source;
+    // Each record shown → the keys of the rows that show it (a row's own record among them).
+    QHash<RecordRef, QSet<qint64>> m_shownBy;
+    // Each row's key → the records it shows, and (in a list the clerk types into) its cells as read.
+    QHash<qint64, QList<RecordRef>> m_shows;
+    QHash<qint64, QStringList> m_asRead;
+    // Rows to read when the window is shown again (or after a failed reading).
+    QSet<qint64> m_missed;
+};
+
+}  // namespace tavro

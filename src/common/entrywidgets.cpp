@@ -1,5 +1,7 @@
 #include "common/entrywidgets.h"
 
+#include <QApplication>
+
 #include "common/eradate.h"
 #include "common/kanareading.h"
 #include "common/vbvalue.h"
@@ -977,6 +979,19 @@ bool ChangeWatch::changed(const QWidget* box) const {
 
 bool ChangeWatch::anyChanged() const {
     return std::any_of(m_boxes.begin(), m_boxes.end(), [this](const QWidget* box) { return changed(box); });
+}
+
+QSet<const QWidget*> ChangeWatch::inUse() const {
+    QSet<const QWidget*> out;
+    const QWidget* focus = QApplication::focusWidget();
+    for (const QWidget* box : m_boxes)
+        if (changed(box) || (focus && (focus == box || box->isAncestorOf(focus)))) out.insert(box);
+    return out;
+}
+
+void ChangeWatch::settleAllBut(const QSet<const QWidget*>& kept) {
+    for (const QWidget* box : m_boxes)
+        if (!kept.contains(box)) settle(box);
 }
 
 bool numbersFitOrSay(const RefusedNumbers& refused, QWidget* parent) {

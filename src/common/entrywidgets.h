@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -247,6 +248,13 @@ public:
     bool changed(const QWidget* box) const;
     // Whether any of its boxes holds something else than when it was settled.
     bool anyChanged() const;
+    // The boxes the clerk is working in: those changed, and the one holding the focus (being
+    // typed into, a composition perhaps open in it). A window following what another window
+    // stored leaves them as they are.
+    QSet<const QWidget*> inUse() const;
+    // Every box but those kept is no change as it stands; the kept ones keep what they were
+    // settled with (typing in them stays typing).
+    void settleAllBut(const QSet<const QWidget*>& kept);
 
 private:
     QHash<const QWidget*, QString> m_settled;

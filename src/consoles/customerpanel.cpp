@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace tavro::consoles {
 
 namespace {
@@ -170,23 +172,37 @@ void CustomerPanel::clear() {
 
 void CustomerPanel::ps_DataShow() {
     const typKokyaku& k = g_Kokyaku;
+    // Boxes the clerk works in while the panel follows a stored change stay as they are.
+    auto put = [this](std::initializer_list<QWidget*> boxes) {
+        return std::none_of(boxes.begin(), boxes.end(), [this](QWidget* w) { return m_keep.contains(w); });
+    };
+    auto text = [&](QLineEdit* e, const QString& t) {
+        if (put({e})) e->setText(t);
+    };
     // A stored name is shown, not typed: its stored reading becomes the reading of its characters.
-    Text2->setText(k.カナ呼び名);
-    reading->setName(k.顧客名);
-    txt氏名2->setText(k.氏名);
-    TEL1->setText(k.電話番号);
-    FAX->setText(k.FAX番号);
-    KEITAI->setText(k.携帯番号);
-    Text4->setText(k.住所1);
-    Text3->setText(k.住所2);
-    SEX->setEditText(k.性別);
+    if (put({Text1, Text2})) {
+        Text2->setText(k.カナ呼び名);
+        reading->setName(k.顧客名);
+    }
+    text(txt氏名2, k.氏名);
+    text(TEL1, k.電話番号);
+    text(FAX, k.FAX番号);
+    text(KEITAI, k.携帯番号);
+    text(Text4, k.住所1);
+    text(Text3, k.住所2);
+    if (put({SEX})) SEX->setEditText(k.性別);
     // A code stored without a dash shows whole in the first box.
-    const QStringList postal = k.郵便番号.split(u'-');
-    YUBIN1->setText(k.郵便番号.isEmpty() ? QString() : postal.value(0));
-    YUBIN2->setText(k.郵便番号.isEmpty() ? QString() : postal.value(1));
+    const bool postalShown = put({YUBIN1, YUBIN2});
+    if (postalShown) {
+        const QStringList postal = k.郵便番号.split(u'-');
+        YUBIN1->setText(k.郵便番号.isEmpty() ? QString() : postal.value(0));
+        YUBIN2->setText(k.郵便番号.isEmpty() ? QString() : postal.value(1));
+    }
 
     const bool noBirthday = k.誕生日.isEmpty() || k.誕生日 == u"//";
-    if (noBirthday) {
+    if (!put({cbo_NENGO, txt_NEN, txt_SEIREKI, txt_TUKI, txt_HI})) {
+        // typed: the birthday boxes stay as the clerk left them
+    } else if (noBirthday) {
         cbo_NENGO->setCurrentIndex(-1);
         for (QLineEdit* e : {txt_NEN, txt_SEIREKI, txt_TUKI, txt_HI}) e->clear();
         MAN->clear();
@@ -206,24 +222,26 @@ void CustomerPanel::ps_DataShow() {
         txt_HI->setText(ymd.value(2));
         showAges(ymd.value(0).toInt(), ymd.value(1).toInt(), ymd.value(2).toInt());
     }
-    txt_KINMU_MEI->setText(k.勤務先名);
-    txtKIN_TEL->setText(k.勤務先電話);
-    txt_MEMO->setPlainText(memoShown(k.Memo));
-    txtKIN_JYU->setText(k.勤務先住所);
-    txt請求残高->setValue(k.請求残高);
-    Im請求開始日->setValue(k.請求開始日);
-    txt請求先[0]->setText(k.請求先氏名);
-    txt請求先[1]->setText(k.請求先郵便番号);
-    m_billingCode = {k.請求先郵便番号, txt請求先[1]->text()};
-    txt請求先[2]->setText(k.請求先電話);
-    txt請求先[3]->setText(k.請求先住所);
-    txtKouTin->setValue(k.工賃単価);
-    txt割引率->setText(QString::number(k.部品割引率));
-    txt締日->setText(QString::number(k.締め日));
-    addressByCode->settle(k.郵便番号);
-    changeWatch->settle();
+    text(txt_KINMU_MEI, k.勤務先名);
+    text(txtKIN_TEL, k.勤務先電話);
+    if (put({txt_MEMO})) txt_MEMO->setPlainText(memoShown(k.Memo));
+    text(txtKIN_JYU, k.勤務先住所);
+    if (put({txt請求残高})) txt請求残高->setValue(k.請求残高);
+    if (put({Im請求開始日})) Im請求開始日->setValue(k.請求開始日);
+    text(txt請求先[0], k.請求先氏名);
+    if (put({txt請求先[1]})) {
+        txt請求先[1]->setText(k.請求先郵便番号);
+        m_billingCode = {k.請求先郵便番号, txt請求先[1]->text()};
+    }
+    text(txt請求先[2], k.請求先電話);
+    text(txt請求先[3], k.請求先住所);
+    if (put({txtKouTin})) txtKouTin->setValue(k.工賃単価);
+    text(txt割引率, QString::number(k.部品割引率));
+    text(txt締日, QString::number(k.締め日));
+    if (postalShown) addressByCode->settle(k.郵便番号);
+    changeWatch->settleAllBut(m_keep);
     m_shown = k;
-    m_typed->settle();
+    m_typed->settleAllBut(m_keep);
     remember();
 }
 
@@ -234,12 +252,24 @@ void CustomerPanel::showStoredNow() {
     } catch (const DbError&) {
         return;  // read again when it is stored next
     }
-    if (!now || *now == m_shown || m_typed->anyChanged()) return;
+    if (!now || *now == m_shown) return;
     const typKokyaku current = g_Kokyaku;
     const qint32 currentCode = g_KokyakuCode;
+    const RefusedNumbers refused = m_refused;
+    const typKokyaku before = m_shown;
+    // The boxes the clerk works in keep what they hold; the others show the customer as stored now.
+    m_keep = m_typed->inUse();
     g_Kokyaku = *now;
     g_KokyakuCode = m_code;
     ps_DataShow();
+    if (!m_keep.isEmpty()) {
+        // What those boxes hold is weighed against what they showed before, so that a value the
+        // clerk typed over one stored meanwhile is still named when the panel is stored.
+        collect();
+        m_shown = customers::followedBaseline(before, g_Kokyaku, *now);
+    }
+    m_keep.clear();
+    m_refused = refused;
     g_Kokyaku = current;
     g_KokyakuCode = currentCode;
 }
@@ -341,11 +371,23 @@ void CustomerPanel::ps_Set年号(int fromYear) {
     fillEraList(cbo_NENGO, fromYear);
 }
 
+bool CustomerPanel::birthdayEmptied() const {
+    return trimmedText(txt_SEIREKI).isEmpty() && trimmedText(txt_TUKI).isEmpty() && trimmedText(txt_HI).isEmpty();
+}
+
+QList<StoredValue> CustomerPanel::valuesToWeigh() const {
+    if (!m_stored || m_code <= 0 || !g_DB) return {};
+    try {
+        const std::optional<typKokyaku> now = customers::storedCustomer(*g_DB, m_code);
+        return now ? customers::customerValues(m_shown, g_Kokyaku, *now, birthdayEmptied()) : QList<StoredValue>{};
+    } catch (const DbError&) {
+        return {};  // the store reports its own failure
+    }
+}
+
 bool CustomerPanel::store() {
-    // The birthday boxes emptied clear a stored birthday; a part of a date keeps it.
-    const bool birthdayEmptied = trimmedText(txt_SEIREKI).isEmpty() && trimmedText(txt_TUKI).isEmpty() && trimmedText(txt_HI).isEmpty();
     if (!isNew()) {
-        if (!pf_DataAdd(g_KokyakuCode, birthdayEmptied, &m_shown)) return false;
+        if (!pf_DataAdd(g_KokyakuCode, birthdayEmptied(), &m_shown)) return false;
         m_shown = g_Kokyaku;
         m_typed->settle();  // the boxes show the customer as stored
         return true;

@@ -9,6 +9,7 @@
 #include "shell/postalcode.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 #include <array>
 #include <vector>
@@ -125,6 +126,9 @@ public:
     // another window stored since in the others stays), a new one under the code taken now
     // (g_KokyakuCode becomes it). False on a failure (reported by the writer).
     bool store();
+    // The stored customer's fields as a store weighs them (the boxes collected into g_Kokyaku):
+    // nothing for a customer not stored.
+    QList<StoredValue> valuesToWeigh() const;
 
     // The Enter chain of the boxes, from the name to the third billing box, as both consoles walk
     // it; Enter in the second address line goes to afterAddress.
@@ -139,11 +143,14 @@ private:
     // (g_KokyakuCode, g_Kokyaku) stays as it is: the other window is in the middle of its command.
     void showStoredNow();
     typKokyaku m_shown;      // the customer as the boxes showed it
+    QSet<const QWidget*> m_keep;  // while following a stored change: the boxes left as the clerk has them
     ChangeWatch* m_typed = nullptr;  // every box, settled when the panel shows a customer or an empty card
     RefusedNumbers m_refused;
     postal::ShownCode m_billingCode;  // the billing party's postal code as shown
     // Keeps the current customer as this panel set it (see makeCurrent).
     void remember();
+    // The birthday boxes emptied: a stored birthday is cleared (a part of a date keeps it).
+    bool birthdayEmptied() const;
 
     qint32 m_code = 0;
     bool m_stored = false;

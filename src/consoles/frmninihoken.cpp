@@ -22,6 +22,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/storedvalues.h"
 #include "shell/globals.h"
 #include "shell/screenlook.h"
 #include "shell/vehicle.h"
@@ -1013,6 +1014,9 @@ void frm任意保険顧客::ps_FuncKey(int index) {
         if (g_SyaryoID <= g_MaxSyaryoID && !trimBlanks(g_Kokyaku.顧客名).isEmpty() &&
             !consoles::vehicleMayMoveTo(g_SyaryoID, g_KokyakuCode, g_Kokyaku.顧客名, this))
             break;
+        // A value the clerk changed that another window stored otherwise meanwhile is named first:
+        // No (and Enter) stores nothing and keeps the typing.
+        if (!valuesToWrite(customer->valuesToWeigh() + vehicle->valuesToWeigh(consoles::kInsuranceVehicle), this).store) break;
         consoles::learnModelOnScreen(*vehicle);
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);

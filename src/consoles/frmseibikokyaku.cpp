@@ -20,6 +20,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/storedvalues.h"
 #include "platform/recordcommand.h"
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
@@ -531,6 +532,12 @@ void frm整備顧客::store() {
     if (vehicleStored() && (named || !consoles::CustomerPanel::isNew()) &&
         !consoles::vehicleMayMoveTo(g_SyaryoID, g_KokyakuCode, g_Kokyaku.顧客名, this))
         return;
+    // A value the clerk changed that another window stored otherwise meanwhile is named first: No
+    // (and Enter) stores nothing and keeps the typing.
+    if (!valuesToWrite((named ? customer->valuesToWeigh() : QList<StoredValue>{}) + vehicle->valuesToWeigh(consoles::kConsoleVehicle),
+                       this)
+             .store)
+        return;
     consoles::learnModelOnScreen(*vehicle);
     const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
     // Yes stores a vehicle without a plate: Enter, pressed as after every other question, says No.
@@ -577,6 +584,7 @@ void frm整備顧客::handOff(bool insurance) {
 bool frm整備顧客::storeVehicleForSlip() {
     ps_GetScreenData();
     if (!numbersFit()) return false;
+    if (!valuesToWrite(vehicle->valuesToWeigh(consoles::kConsoleVehicle), this).store) return false;
     qint32 stored = 0;
     // A new vehicle gets a row of its own; a stored one is moved to this customer.
     consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Moved);

@@ -17,6 +17,7 @@
 #include "platform/grid.h"
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
+#include "platform/storedvalues.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 #include "shell/vehicle.h"
@@ -276,12 +277,15 @@ void Syaryo::ps_GetNewSyaryoID() {
     if (!ps_CountSyaryoID()) return;
     lblSken->setText(QString::number(g_MaxSyaryoID));
     lblSno->setText(QString::number(g_SyaryoID));
+    vehicle->rememberId();
 }
 
 void Syaryo::ps_整備車両Show() {
     clearingFlag = 1;
     vehicle->show();
     lblSno->setText(QString::number(g_SyaryoID));
+    // The vehicle shown: the panel follows what another window stores of it.
+    vehicle->rememberId();
     clearingFlag = 0;
 }
 
@@ -330,13 +334,18 @@ void Syaryo::save() {
     if (!vehicle->numbersFit(this)) return;
     // Nothing is stored for a customer another window deleted.
     if (customers::saysDeleted(g_KokyakuCode, this, QStringLiteral("車両は登録できません。"))) return;
+    // A value the clerk changed that another window stored otherwise meanwhile is named first: No
+    // (and Enter) stores nothing and keeps the typing.
+    if (!valuesToWrite(vehicle->valuesToWeigh(consoles::kConsoleVehicle), this).store) return;
     consoles::learnModelOnScreen(*vehicle);
     OKF = false;
+    // Only what the clerk changed is written: what another window stored since in the rest stays.
+    consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Own);
+    rules.asShown = &vehicle->shownRecord();
     if (g_KokyakuCode <= 0) {
         // Without a customer the vehicle would be stored under no one, out of every list's reach.
         MsgBox(kNoOwner, vbInformation, {}, this);
-    } else if (qint32 stored = 0;
-               pf_整備車両Add(g_SyaryoID, g_KokyakuCode, consoles::rulesForShown(consoles::kConsoleVehicle, consoles::VehicleRow::Own), &stored)) {
+    } else if (qint32 stored = 0; pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &stored)) {
         ps_VehicleClear();
         ps_GetNewSyaryoID();
         OKF = true;

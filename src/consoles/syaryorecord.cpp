@@ -119,6 +119,45 @@ void setColumns(Recordset& rs, const VehicleWriteRules& rules, bool adding) {
 
 }  // namespace
 
+QList<StoredValue> vehicleValues(const typSyaryo& asShown, const typSyaryo& typed, const typSyaryo& storedNow,
+                                 const VehicleWriteRules& rules) {
+    auto plate = [](const typSyaryo& v) {
+        return joinPlate(blanksTrimmed(v.陸運支局), blanksTrimmed(v.数字), blanksTrimmed(v.かな),
+                         v.車両番号 ? QString::number(v.車両番号) : QString())
+            .trimmed();
+    };
+    QList<StoredValue> out{{QStringLiteral("登録番号"), plate(asShown), plate(typed), plate(storedNow)}};
+    for (const Column& c : kColumns) {
+        const QString name = QString::fromUtf8(c.name);
+        if (!rules.writesGrade && name == u"車両登録番号") continue;
+        // The last visit is the form's date, not a box the clerk types.
+        if (name == u"前回入庫日") continue;
+        std::visit(
+            [&](auto member) {
+                using M = std::decay_t<decltype(typed.*member)>;
+                if constexpr (std::is_same_v<M, QString>)
+                    out.append({name, blanksTrimmed(asShown.*member), blanksTrimmed(typed.*member), blanksTrimmed(storedNow.*member)});
+                else
+                    out.append({name, qint64(asShown.*member), qint64(typed.*member), qint64(storedNow.*member)});
+            },
+            c.field);
+    }
+    return out;
+}
+
+typSyaryo followedBaseline(const typSyaryo& asShown, const typSyaryo& shownNow, const typSyaryo& storedNow) {
+    typSyaryo out = storedNow;
+    auto keep = [&](auto member) {
+        if (shownNow.*member != storedNow.*member) out.*member = asShown.*member;
+    };
+    keep(&typSyaryo::陸運支局);
+    keep(&typSyaryo::数字);
+    keep(&typSyaryo::かな);
+    keep(&typSyaryo::車両番号);
+    for (const Column& c : kColumns) std::visit(keep, c.field);
+    return out;
+}
+
 FieldRange storedRange(const SyaryoField& f) {
     return std::visit(
         [&f](auto member) -> FieldRange {

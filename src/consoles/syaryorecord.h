@@ -8,6 +8,7 @@
 // ID a form shows for a vehicle not yet stored is only what it will most likely get: the writer
 // hands back the ID it stored under.
 #include "common/fieldrange.h"
+#include "platform/storedvalues.h"
 #include "shell/vehicle.h"
 
 #include <QString>
@@ -59,6 +60,18 @@ inline constexpr VehicleWriteRules kInsuranceVehicle{true, false};
 // the row written, and announces the vehicle stored (or moved, with its contracts). Throws DbError
 // (nothing is stored then).
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules);
+
+// The vehicle's fields as a store weighs them (platform/storedvalues.h): as the form showed them,
+// as its clerk leaves them and as stored now; the plate as one value, the grade only where the
+// form writes it.
+QList<StoredValue> vehicleValues(const typSyaryo& asShown, const typSyaryo& typed, const typSyaryo& storedNow,
+                                 const VehicleWriteRules& rules);
+
+// The vehicle as a form shows it after following what another window stored (storedNow) while its
+// clerk typed: a field its boxes show as stored now is measured from that, one they still show
+// otherwise (typed, or left in a box being typed) from what they showed before (asShown).
+// Collected from the boxes: shownNow.
+typSyaryo followedBaseline(const typSyaryo& asShown, const typSyaryo& shownNow, const typSyaryo& storedNow);
 
 // Deletes the vehicle of the ID stored under the customer, and no other, and announces it; the
 // number of rows deleted (0: none). Throws DbError.

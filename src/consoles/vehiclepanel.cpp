@@ -442,17 +442,37 @@ void VehiclePanel::showStoredNow() {
     } catch (const DbError&) {
         return;  // read again when it is stored next
     }
-    if (!now || *now == m_shownRecord || m_typed->anyChanged()) return;
+    if (!now || *now == m_shownRecord) return;
     const typSyaryo current = g_Syaryo;
     const typZaikoSyaryo model = g_ZaikoSyaryo;
     const qint32 currentId = g_SyaryoID;
+    const typSyaryo before = m_shownRecord;
+    // The boxes the clerk works in keep what they hold; the others show the vehicle as stored now.
+    m_keep = m_typed->inUse();
     g_Syaryo = *now;
     g_SyaryoID = m_id;
     if (reshow) reshow();
     else show();
+    if (!m_keep.isEmpty()) {
+        // What those boxes hold is weighed against what they showed before, so that a value the
+        // clerk typed over one stored meanwhile is still named when the panel is stored.
+        collectBoxes();
+        m_shownRecord = followedBaseline(before, g_Syaryo, *now);
+    }
+    m_keep.clear();
     g_Syaryo = current;
     g_ZaikoSyaryo = model;
     g_SyaryoID = currentId;
+}
+
+QList<StoredValue> VehiclePanel::valuesToWeigh(const VehicleWriteRules& rules) const {
+    if (!m_idStored || m_id <= 0 || !g_DB) return {};
+    try {
+        const std::optional<typSyaryo> now = storedVehicle(*g_DB, m_id);
+        return now ? vehicleValues(m_shownRecord, g_Syaryo, *now, rules) : QList<StoredValue>{};
+    } catch (const DbError&) {
+        return {};  // the store reports its own failure
+    }
 }
 
 bool VehiclePanel::refusesGone(QWidget* form) const {
@@ -481,6 +501,8 @@ void VehiclePanel::show() {
         if (!v.field) continue;
         const QString name = QString::fromUtf8(v.name);
         QWidget* w = box(name);
+        // A box the clerk works in while the panel follows a stored change stays as it is.
+        if (m_keep.contains(w)) continue;
         const SyaryoField& f = *v.field;
         switch (v.kind) {
         case K::Text: static_cast<QLineEdit*>(w)->setText(*fieldText(f)); break;
@@ -522,7 +544,8 @@ void VehiclePanel::show() {
     // The maker box shows the first car name equal to the certificate's and the nickname list
     // that car name's nicknames. A car name the maker list lacks (or none) shows as it is, with
     // no nicknames listed: never the maker and nicknames of the car shown before.
-    if (auto* maker = qobject_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")))) {
+    if (auto* maker = qobject_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")));
+        maker && !m_keep.contains(maker) && !m_keep.contains(box(QStringLiteral("cmb愛称")))) {
         const QString name = blanksTrimmed(g_Syaryo.車名);
         int found = -1;
         for (int i = 0; !name.isEmpty() && i < maker->count(); ++i)
@@ -545,12 +568,17 @@ void VehiclePanel::show() {
     if (g_Syaryo.前回入庫日 < 1) lbl前回入庫日->clear();
     else lbl前回入庫日->setText(QString::number(g_Syaryo.前回入庫日).rightJustified(8, u'0').insert(6, u'/').insert(4, u'/'));
     remember();
-    m_shownWatch->settle();
+    m_shownWatch->settleAllBut(m_keep);
     m_shownRecord = g_Syaryo;
-    m_typed->settle();
+    m_typed->settleAllBut(m_keep);
 }
 
 void VehiclePanel::collect() {
+    collectBoxes();
+    collectModel();
+}
+
+void VehiclePanel::collectBoxes() {
     // The class typed in full is kept as the short name the light-vehicle path looks for.
     if (auto* cls = qobject_cast<QComboBox*>(box(QStringLiteral("Cmb(0)"))); cls && blanksTrimmed(cls->currentText()) == u"軽自動車")
         cls->setEditText(QStringLiteral("軽"));
@@ -597,7 +625,7 @@ void VehiclePanel::collect() {
             if (const CodeList* l = codeListOfBox(name); l && l->kind != 7)
                 g_ZaikoSyaryo.*(l->field) = pf_GetListID(*fieldText(f), static_cast<QComboBox*>(w));
     }
-    collectModel();
+    remember();
 }
 
 void VehiclePanel::collectModel() {

@@ -147,6 +147,9 @@ public:
     ChangeWatch* shownWatch() const { return m_shownWatch; }
     // The vehicle as the boxes last showed it (shown or emptied): a store writes only what differs.
     const typSyaryo& shownRecord() const { return m_shownRecord; }
+    // The stored vehicle's fields as a store by these rules weighs them (the boxes collected into
+    // g_Syaryo): nothing for a vehicle not stored.
+    QList<StoredValue> valuesToWeigh(const VehicleWriteRules& rules) const;
     // The vehicle shown, when it was stored and no vehicle is stored under its ID any more (another
     // window deleted it): says so, naming it, and gives true; the form then stores nothing of it and
     // hands it on to no window (新入力 starts a new vehicle).
@@ -156,6 +159,8 @@ public:
     std::function<void()> reshow;
 
 private:
+    // The boxes into g_Syaryo (collect() without the model record).
+    void collectBoxes();
     void collectModel();
     void remember();
     // The buttons that serve a box ("…", "同じ") stand right beside it. Call before arrange.
@@ -192,6 +197,7 @@ private:
     // (g_SyaryoID, g_Syaryo, g_ZaikoSyaryo) stays as it is: the other window is in its command.
     void showStoredNow();
     typSyaryo m_shownRecord;
+    QSet<const QWidget*> m_keep;  // while following a stored change: the boxes left as the clerk has them
     ChangeWatch* m_typed = nullptr;  // every box, settled when the panel shows a vehicle or an empty card
     ChangeWatch* m_shownWatch = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/storedvalues.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
@@ -75,6 +76,36 @@ frm顧客のみ::frm顧客のみ(QWidget* parent) : QDialog(parent) {
     m_typed = new tavro::ChangeWatch(this);
     m_typed->watchAll(this);
     Form_Load();
+    tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        const auto c = changes.last(tavro::RecordKind::Customer, g_KokyakuCode);
+        if (c && c->what == tavro::RecordChange::Stored && m_showsStored) showStoredNow();
+    });
+}
+
+void frm顧客のみ::showStoredNow() {
+    std::optional<typKokyaku> now;
+    try {
+        if (g_DB) now = tavro::customers::storedCustomer(*g_DB, g_KokyakuCode);
+    } catch (const DbError&) {
+        return;  // read again when it is stored next
+    }
+    if (!now || *now == m_shown) return;
+    const typKokyaku current = g_Kokyaku;
+    const typKokyaku before = m_shown;
+    const bool birthdayCleared = m_birthdayCleared;
+    // The boxes the clerk works in keep what they hold; the others show the customer as stored now.
+    m_keep = m_typed->inUse();
+    g_Kokyaku = *now;
+    ps_ScreenSet();
+    if (!m_keep.isEmpty()) {
+        // What those boxes hold is weighed against what they showed before, so that a value typed
+        // over one stored meanwhile is still named when the card is stored.
+        collectScreen();
+        m_shown = tavro::customers::followedBaseline(before, g_Kokyaku, *now);
+    }
+    m_keep.clear();
+    m_birthdayCleared = birthdayCleared;
+    g_Kokyaku = current;
 }
 
 bool frm顧客のみ::isChanged() const { return m_changed != 0 || (m_typed && m_typed->anyChanged()); }
@@ -103,7 +134,7 @@ QWidget* frm顧客のみ::nameChainField() const {
     return FuriGana1 ? static_cast<QWidget*>(FuriGana1) : txtNamePlain;
 }
 
-bool frm顧客のみ::isNewCustomer() const { return g_KokyakuCode > g_MaxKokyakuCode; }
+bool frm顧客のみ::isNewCustomer() const { return !m_showsStored; }
 
 // ---- layout ----
 
@@ -645,7 +676,8 @@ void frm顧客のみ::Form_Load() {
     if (tavro::customers::saysDeleted(g_KokyakuCode, this)) ps_NewKokyakuCode();
     // A new code has no row: the record stays empty. A code with a row is a stored customer, also
     // when the last next-code search was made before it was stored (or not at all since start-up).
-    if (pf_DataGet(g_KokyakuCode)) g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
+    m_showsStored = pf_DataGet(g_KokyakuCode);
+    if (m_showsStored) g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
     ps_ScreenSet();
 }
 
@@ -682,6 +714,8 @@ void frm顧客のみ::ps_ScreenClear() {
     MAN->clear();
     KAZOE->clear();
     pus_ClearKokyaku();
+    m_shown = g_Kokyaku;
+    m_showsStored = false;
     m_birthdayCleared = false;
     m_loadedBirthday.clear();
     m_nameTaken.clear();
@@ -695,22 +729,37 @@ void frm顧客のみ::ps_ScreenClear() {
 
 void frm顧客のみ::ps_ScreenSet() {
     const typKokyaku& k = g_Kokyaku;
-    if (FuriGana1) {
+    // Boxes the clerk works in while the card follows a stored change stay as they are (a group
+    // of boxes that show one field together stays whole).
+    auto put = [this](std::initializer_list<QWidget*> boxes) {
+        return std::none_of(boxes.begin(), boxes.end(), [this](QWidget* w) {
+            return w && std::any_of(m_keep.begin(), m_keep.end(), [w](const QWidget* k) { return k == w || w->isAncestorOf(k); });
+        });
+    };
+    auto text = [&](QLineEdit* e, const QString& t) {
+        if (put({e})) e->setText(t);
+    };
+    const bool nameShown = put({FuriGana1, txtNamePlain});
+    if (!nameShown) {
+        text(txt氏名2, k.氏名.trimmed());
+    } else if (FuriGana1) {
         FuriGana1->setMText(k.顧客名.trimmed());
-        txt氏名2->setText(k.氏名.trimmed());
+        text(txt氏名2, k.氏名.trimmed());
         FuriGana1->setFText(k.カナ呼び名.trimmed());
     } else {
         txtNamePlain->setText(k.顧客名.trimmed());
-        txt氏名2->setText(k.氏名.trimmed());
+        text(txt氏名2, k.氏名.trimmed());
         m_plainLoadedName = txtNamePlain->text();
         m_plainLoadedReading = k.カナ呼び名.trimmed();
     }
-    TEL1->setText(k.電話番号.trimmed());
-    FAX->setText(k.FAX番号.trimmed());
-    KEITAI->setText(k.携帯番号.trimmed());
+    text(TEL1, k.電話番号.trimmed());
+    text(FAX, k.FAX番号.trimmed());
+    text(KEITAI, k.携帯番号.trimmed());
 
     const QString postal = k.郵便番号.trimmed();
-    if (postal.isEmpty()) {
+    const bool postalShown = put({YUBIN1, YUBIN2});
+    if (!postalShown) {
+    } else if (postal.isEmpty()) {
         YUBIN1->clear();
         YUBIN2->clear();
     } else {
@@ -720,13 +769,15 @@ void frm顧客のみ::ps_ScreenSet() {
         YUBIN1->setText(parts.value(0));
         YUBIN2->setText(count >= 1 ? parts.value(1) : QString());
     }
-    Text4->setText(k.住所1.trimmed());
-    Text3->setText(k.住所2.trimmed());
-    setComboText(SEX, k.性別.trimmed());
+    text(Text4, k.住所1.trimmed());
+    text(Text3, k.住所2.trimmed());
+    if (put({SEX})) setComboText(SEX, k.性別.trimmed());
 
     const QString birthday = k.誕生日.trimmed();
-    m_loadedBirthday = birthday == QStringLiteral("//") ? QString() : birthday;
-    if (m_loadedBirthday.isEmpty()) {
+    const bool birthdayShown = put({cbo_NENGO, txt_NEN, txt_SEIREKI, txt_TUKI, txt_HI});
+    if (birthdayShown) m_loadedBirthday = birthday == QStringLiteral("//") ? QString() : birthday;
+    if (!birthdayShown) {
+    } else if (m_loadedBirthday.isEmpty()) {
         setComboText(cbo_NENGO, {});
         for (QLineEdit* e : {txt_NEN, txt_SEIREKI, txt_TUKI, txt_HI}) e->clear();
         MAN->clear();
@@ -751,28 +802,33 @@ void frm顧客のみ::ps_ScreenSet() {
         showAges(toInt32(typedNumber(parts[0]).value), toInt32(typedNumber(parts[1]).value), toInt32(typedNumber(parts[2]).value));
     }
 
-    txt_KINMU_MEI->setText(k.勤務先名.trimmed());
-    txtKIN_TEL->setText(k.勤務先電話.trimmed());
-    txt_MEMO->setPlainText(tavro::memoShown(k.Memo.trimmed()));
-    txtKIN_JYU->setText(k.勤務先住所.trimmed());
-    txt請求残高->setText(QString::number(k.請求残高));
-    Im請求開始日->setValue(k.請求開始日);
-    txt請求先[0]->setText(k.請求先氏名.trimmed());
-    txt請求先[1]->setText(k.請求先郵便番号.trimmed());
-    m_billingCode = {k.請求先郵便番号, txt請求先[1]->text()};
-    txt請求先[2]->setText(k.請求先電話.trimmed());
-    txt請求先[3]->setText(k.請求先住所.trimmed());
-    txtKouTin->setText(QString::number(k.工賃単価));
-    txt割引率->setText(QString::number(k.部品割引率));
-    txt締日->setText(QString::number(k.締め日));
-    m_nameTaken = nameText().trimmed();
-    if (m_changeWatch) m_changeWatch->settle();
-    if (m_addressByCode) m_addressByCode->settle(k.郵便番号);
-    if (m_typed) m_typed->settle();
-    m_changed = 0;
+    text(txt_KINMU_MEI, k.勤務先名.trimmed());
+    text(txtKIN_TEL, k.勤務先電話.trimmed());
+    if (put({txt_MEMO})) txt_MEMO->setPlainText(tavro::memoShown(k.Memo.trimmed()));
+    text(txtKIN_JYU, k.勤務先住所.trimmed());
+    text(txt請求残高, QString::number(k.請求残高));
+    if (put({Im請求開始日})) Im請求開始日->setValue(k.請求開始日);
+    text(txt請求先[0], k.請求先氏名.trimmed());
+    if (put({txt請求先[1]})) {
+        txt請求先[1]->setText(k.請求先郵便番号.trimmed());
+        m_billingCode = {k.請求先郵便番号, txt請求先[1]->text()};
+    }
+    text(txt請求先[2], k.請求先電話.trimmed());
+    text(txt請求先[3], k.請求先住所.trimmed());
+    text(txtKouTin, QString::number(k.工賃単価));
+    text(txt割引率, QString::number(k.部品割引率));
+    text(txt締日, QString::number(k.締め日));
+    if (nameShown) m_nameTaken = nameText().trimmed();
+    m_shown = k;
+    if (m_changeWatch) m_changeWatch->settleAllBut(m_keep);
+    if (m_addressByCode && postalShown) m_addressByCode->settle(k.郵便番号);
+    if (m_typed) m_typed->settleAllBut(m_keep);
+    if (m_keep.isEmpty()) m_changed = 0;
 }
 
-bool frm顧客のみ::ps_ScreenGet() {
+bool frm顧客のみ::ps_ScreenGet() { return tavro::numbersFitOrSay(collectScreen(), this); }
+
+tavro::RefusedNumbers frm顧客のみ::collectScreen() {
     typKokyaku& k = g_Kokyaku;
     k.顧客名 = nameText().trimmed();
     k.氏名 = trimmedText(txt氏名2);
@@ -813,7 +869,7 @@ bool frm顧客のみ::ps_ScreenGet() {
          txt_HI->text()});
     refused.notPostalCodes = notCodes;
     m_birthdayCleared = k.誕生日.isEmpty() && birthdayBoxesEmpty() && !m_loadedBirthday.isEmpty();
-    return tavro::numbersFitOrSay(refused, this);
+    return refused;
 }
 
 QString frm顧客のみ::pf_YubinToJyu(const QString& code) {
@@ -834,16 +890,38 @@ bool frm顧客のみ::birthdayStorable() {
     return checkBirthday(true) == 0;
 }
 
-// Writes the collected record under the current code; a cleared birthday is cleared in the same
-// write. False when nothing was written (reported).
+// Writes the collected record: a new card under the next code free when it is stored (a customer
+// another window stored meanwhile under the code the card was given is never written over), a
+// stored customer's only in the fields the clerk changed, a value another window stored otherwise
+// meanwhile named first; a cleared birthday is cleared in the same write. False when nothing was
+// written: reported, or the clerk kept what the other window stored (m_keptOthers).
 bool frm顧客のみ::writeRecord() {
+    m_keptOthers = false;
     const qint32 code = g_KokyakuCode;
-    if (code <= 0) {  // no code could be taken for a new customer
+    if (code <= 0) {  // no code could be taken for the card when it was shown
         MsgBox(kNoCustomer, vbInformation, {}, this);
         return false;
     }
-    // A cleared birthday is cleared in the same write.
-    if (!pf_DataAdd(code, m_birthdayCleared)) return false;  // reported by the writer
+    if (isNewCustomer()) {
+        qint32 taken = 0;
+        if (!pf_DataAddNew(taken)) return false;  // reported by the writer
+        g_KokyakuCode = taken;
+        g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, taken);
+    } else {
+        std::optional<typKokyaku> now;
+        try {
+            if (g_DB) now = tavro::customers::storedCustomer(*g_DB, code);
+        } catch (const DbError&) {
+        }
+        if (now && !valuesToWrite(tavro::customers::customerValues(m_shown, g_Kokyaku, *now, m_birthdayCleared), this).store) {
+            m_keptOthers = true;
+            return false;
+        }
+        // A cleared birthday is cleared in the same write.
+        if (!pf_DataAdd(code, m_birthdayCleared, &m_shown)) return false;  // reported by the writer
+    }
+    m_showsStored = true;
+    m_shown = g_Kokyaku;
     // What the row holds now, for the next save.
     if (!g_Kokyaku.誕生日.isEmpty()) m_loadedBirthday = g_Kokyaku.誕生日;
     else if (m_birthdayCleared) m_loadedBirthday.clear();
@@ -864,7 +942,7 @@ bool frm顧客のみ::save() {
     }
     if (!birthdayStorable()) return false;
     if (!writeRecord()) {
-        MsgBox(kSaveFailed, vbInformation, {}, this);
+        if (!m_keptOthers) MsgBox(kSaveFailed, vbInformation, {}, this);
         return false;
     }
     MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
@@ -953,6 +1031,7 @@ void frm顧客のみ::Command2_Click() {
         return;
     ps_ScreenClear();
     if (pf_DataGet(g_PickCode)) {
+        m_showsStored = true;
         g_KokyakuCode = g_PickCode;
         g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);  // picked: a stored customer
         ps_ScreenSet();

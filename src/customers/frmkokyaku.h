@@ -9,10 +9,12 @@
 // window modally and reads Cyancel afterwards (also kept as the dynamic property "Cyancel").
 // Closing the window sets g_KokyakuActive, g_KokyakuCode and g_SyaryoID to 0.
 #include "common/entrywidgets.h"
+#include "customers/kokyaku.h"
 #include "shell/postalcode.h"
 
 #include <QDialog>
 #include <QHash>
+#include <QSet>
 #include <QLineEdit>
 #include <QString>
 
@@ -128,12 +130,17 @@ private:
     void ps_ScreenClear();
     void ps_ScreenSet();
     bool ps_ScreenGet();
+    // The boxes into g_Kokyaku; the numbers their fields cannot hold (ps_ScreenGet says them).
+    tavro::RefusedNumbers collectScreen();
     void ps_SetNengo(int firstYear);
     QString pf_YubinToJyu(const QString& code);
     bool save();
     bool birthdayStorable();
     bool birthdayBoxesEmpty() const;
     bool writeRecord();
+    // Another window stored the customer shown: the card shows it as stored now, unless the clerk
+    // typed into it (a store then names what both changed).
+    void showStoredNow();
 
     void Command1_Click();
     void Command2_Click();
@@ -177,4 +184,8 @@ private:
     tavro::postal::AddressByCode* m_addressByCode = nullptr;
     tavro::postal::ShownCode m_billingCode;  // the billing party's postal code as shown
     QString m_nameTaken;
+    typKokyaku m_shown;          // the customer as the card showed it (empty for a new card)
+    bool m_showsStored = false;  // the card shows a stored customer (else a new card)
+    bool m_keptOthers = false;   // the last store was given up for what another window stored
+    QSet<const QWidget*> m_keep;  // while following a stored change: the boxes left as the clerk has them
 };

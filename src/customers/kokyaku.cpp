@@ -6,6 +6,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/storedvalues.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 
@@ -279,6 +280,45 @@ void setColumns(Recordset& rs, bool adding, bool birthdayEmptied = false, const 
 }
 
 }  // namespace
+
+QList<tavro::StoredValue> tavro::customers::customerValues(const typKokyaku& asShown, const typKokyaku& typed,
+                                                         const typKokyaku& storedNow, bool birthdayEmptied) {
+    QList<StoredValue> out;
+    for (const TextField& f : kTextFields) {
+        const QString column = QString::fromUtf8(f.column);
+        out.append({column == u"Memo" ? QStringLiteral("メモ") : column, trimmed(asShown.*f.field), trimmed(typed.*f.field),
+                    trimmed(storedNow.*f.field)});
+    }
+    // A part of a birthday typed is not stored: the field keeps what the window showed.
+    const QString birthday = typed.誕生日.isEmpty() && !birthdayEmptied ? asShown.誕生日 : typed.誕生日;
+    out.append({QStringLiteral("生年月日"), asShown.誕生日, birthday, storedNow.誕生日});
+    auto number = [&](const char* caption, auto typKokyaku::*field, const QString& storedText = {}) {
+        out.append({QString::fromUtf8(caption), QVariant::fromValue(asShown.*field), QVariant::fromValue(typed.*field),
+                    QVariant::fromValue(storedNow.*field), storedText});
+    };
+    number("請求残高", &typKokyaku::請求残高, formatNumber(storedNow.請求残高, QStringLiteral("#,##0")));
+    number("請求開始日", &typKokyaku::請求開始日,
+           storedNow.請求開始日 > 0 ? birthdayText(storedNow.請求開始日) : QString());
+    number("工賃単価", &typKokyaku::工賃単価, formatNumber(storedNow.工賃単価, QStringLiteral("#,##0")));
+    number("部品割引率", &typKokyaku::部品割引率);
+    number("締日", &typKokyaku::締め日);
+    return out;
+}
+
+typKokyaku tavro::customers::followedBaseline(const typKokyaku& asShown, const typKokyaku& shownNow, const typKokyaku& storedNow) {
+    typKokyaku out = storedNow;
+    auto keep = [&](auto typKokyaku::*field) {
+        if (shownNow.*field != storedNow.*field) out.*field = asShown.*field;
+    };
+    for (const TextField& f : kTextFields) keep(f.field);
+    keep(&typKokyaku::誕生日);
+    keep(&typKokyaku::請求残高);
+    keep(&typKokyaku::請求開始日);
+    keep(&typKokyaku::工賃単価);
+    keep(&typKokyaku::部品割引率);
+    keep(&typKokyaku::締め日);
+    return out;
+}
 
 bool pf_DataAdd(qint32 code, bool birthdayEmptied, const typKokyaku* asShown) {
     bool gone = false;

@@ -3,6 +3,7 @@
 // operations every customer form uses to move a row into the record and back.
 #include "common/fieldrange.h"
 #include "platform/recordcommand.h"
+#include "platform/storedvalues.h"
 
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,18 @@ void deleteCustomer(Database& db, qint32 code);
 // The customer stored under the code, read as pf_DataGet reads it (g_Kokyaku untouched); nothing
 // when none is stored. Throws DbError.
 std::optional<typKokyaku> storedCustomer(Database& db, qint32 code);
+
+// The customer's fields as a store weighs them (platform/storedvalues.h): as the window showed
+// them, as its clerk leaves them and as stored now. A part of a birthday typed counts as the
+// birthday shown (it is not stored); birthdayEmptied as pf_DataAdd takes it.
+QList<StoredValue> customerValues(const typKokyaku& asShown, const typKokyaku& typed, const typKokyaku& storedNow,
+                                  bool birthdayEmptied = false);
+
+// The customer as a window shows it after following what another window stored (storedNow) while
+// its clerk typed: a field its boxes show as stored now is measured from that; a field they still
+// show otherwise (typed, or left as it was in a box being typed) from what they showed before
+// (asShown). Collected from the boxes: shownNow.
+typKokyaku followedBaseline(const typKokyaku& asShown, const typKokyaku& shownNow, const typKokyaku& storedNow);
 
 // A code once used whose customer is no longer stored: deleted (its slips and payments may still
 // carry it). Never a customer again. Throws DbError.

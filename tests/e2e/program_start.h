@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 
 #include <memory>
@@ -109,6 +111,21 @@ protected:
         m_opened.push_back(std::make_unique<tavro::test::OpenedWindow>(
             *folder, frame, name, tavro::test::OpenedWindow::Options{.nonModal = beside, .closeHelpers = false}));
         return m_opened.back()->get();
+    }
+
+    // A working screen of the main window, shown as its toolbar shows it and made the active one
+    // (another stays open); nullptr when none is shown.
+    QWidget* screen(const char* name) {
+        frame->showWindow(QString::fromUtf8(name), false);
+        settle();
+        for (QMdiSubWindow* s : frame->mdiArea->subWindowList())
+            if (s->widget() && s->widget()->objectName() == QString::fromUtf8(name)) {
+                frame->mdiArea->setActiveSubWindow(s);
+                QApplication::setActiveWindow(frame);
+                settle();
+                return s->widget();
+            }
+        return nullptr;
     }
 
     QPointer<frmMDI> frame;

@@ -287,19 +287,7 @@ public:
 
     // ---- windows ----
 
-    // A working screen of the main window, shown as its toolbar shows it (the other stays open).
-    QWidget* screen(const char* name) {
-        frame->showWindow(u(name), false);
-        settle();
-        for (QMdiSubWindow* s : frame->mdiArea->subWindowList())
-            if (s->widget() && s->widget()->objectName() == u(name)) {
-                frame->mdiArea->setActiveSubWindow(s);
-                QApplication::setActiveWindow(frame);
-                settle();
-                return s->widget();
-            }
-        return nullptr;
-    }
+    using ProgramStarted::screen;
     // Any other window, shown beside the main window.
     QWidget* window(const char* name) {
         const tavro::WindowEntry* e = tavro::findWindow(u(name));

@@ -115,8 +115,4 @@ std::optional<HeaderInput> HeaderBoxes::toWrite(LayoutStore& store, qint32 did, 
     return in;
 }
 
-bool HeaderBoxes::holdsTyping() const {
-    return std::any_of(m_boxes.begin(), m_boxes.end(), [this](const auto& b) { return m_watch->changed(b.second); });
-}
-
 }  // namespace tavro::layout

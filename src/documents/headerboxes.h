@@ -53,9 +53,6 @@ public:
     // values' question): nullopt when the clerk keeps what is stored (No), nothing written. Reads
     // the header as stored now (throws DbError).
     std::optional<HeaderInput> toWrite(LayoutStore& store, qint32 did, QWidget* parent) const;
-    bool holdsTyping() const;
-    // The header the boxes were last brought in with.
-    const std::optional<Header>& shown() const { return m_shown; }
 
 private:
     QString textOf(const QWidget* box) const;

@@ -1,5 +1,6 @@
 // The statutory fee lists: the shipped files, their byte format in Shift-JIS, and the fee-list
 // window that edits and saves them one list at a time.
+#include "editor_support.h"
 #include "grid_support.h"
 
 #include "platform/formregistry.h"
@@ -260,4 +261,46 @@ TEST(FeeListMerge, TheWindowsChangesGoOverTheFileAsStoredNow) {
         SCOPED_TRACE(k.name);
         EXPECT_EQ(tavro::slips::mergeFeeEntries(k.base, k.mine, k.stored), k.merged);
     }
+}
+
+// The clerk's way through both windows: the fee window open with a description corrected and not
+// saved, the slip editor adds an amount to 自賠責 (Yes to 「… を追加しますか？」): the fee window shows
+// it beside the correction, and its 保存 keeps both.
+class FeeListBesideSlip : public slips_test::SlipWindowsTest {};
+
+TEST_F(FeeListBesideSlip, AnAmountTheSlipAddsStaysThroughTheFeeWindowsSave) {
+    const QString path = folder->file("JIBAI.TXT");
+    const QList<FeeEntry> before = tavro::slips::readFeeList(path);
+    ASSERT_GE(before.size(), 2);
+    auto& fees = tavro::form<frmメンテ諸費>();
+    fees.show();
+    fees.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&fees));
+    typeCell(fees.vsFGrid[0], 2, 2, "改定後の額");
+
+    auto& slip = tavro::form<frm整備伝票>();
+    slip.show();
+    slip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&slip));
+    folder->answer(tavro::vbYes);
+    QComboBox* jibai = slip.Combo1[0];
+    jibai->setFocus();
+    jibai->setEditText({});
+    tavro::test::typeText(jibai->lineEdit(), "12345");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(jibai, &out);
+    EXPECT_EQ(folder->prompts().back(), QString::fromUtf8("12,345 を追加しますか？"));
+    tavro::deliverAnnouncedChanges();
+
+    QList<FeeEntry> expected = before;
+    expected[1].description = QString::fromUtf8("改定後の額");
+    expected << FeeEntry{"12,345", ""};
+    const int last = fees.vsFGrid[0]->rows() - 1;
+    EXPECT_EQ(last, expected.size());
+    EXPECT_EQ(fees.vsFGrid[0]->textMatrix(last, 1), "12,345");
+    EXPECT_EQ(fees.vsFGrid[0]->textMatrix(2, 2), QString::fromUtf8("改定後の額"));
+    EXPECT_TRUE(fees.holdsTyping(0));
+    QTest::mouseClick(fees.Command2[0], Qt::LeftButton);
+    EXPECT_EQ(tavro::slips::readFeeList(path), expected);
+    EXPECT_FALSE(fees.holdsTyping(0));
 }

@@ -1,7 +1,6 @@
 #include "platform/database.h"
 
 #include "platform/msgbox.h"
-#include "platform/statementsrun.h"
 
 #include <QAtomicInteger>
 #include <QCoreApplication>
@@ -122,8 +121,6 @@ void bindAll(QSqlQuery& q, const QVariantList& binds) {
     for (const auto& v : binds) q.addBindValue(toStored(v));
 }
 
-quint64 g_statementsRun = 0;
-
 QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& binds) {
     ++g_statementsRun;
     QSqlQuery q(db);
@@ -149,8 +146,6 @@ sqlite3* engineOf(const QSqlDatabase& db) {
 }
 
 }  // namespace
-
-quint64 statementsRun() { return g_statementsRun; }
 
 QString quoteName(const QString& name) {
     QString n = name;
@@ -690,7 +685,6 @@ struct Cursor::Impl {
             throw DbError(QStringLiteral("この コレクションには項目 %1 がありません。").arg(i), dberr::ItemNotFound);
     }
     void bind(const QVariantList& binds) {
-        ++g_statementsRun;
         if (!stmt) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
         ++g_statementsRun;
         sqlite3_reset(stmt);

@@ -30,7 +30,6 @@
 #include "shell/windowregistry.h"
 #include "common/vbvalue.h"
 #include "platform/database.h"
-#include "platform/statementsrun.h"
 #include "customers/kokyaku.h"
 #include "slips/arari.h"
 #include "slips/frmseibidenpyou.h"
@@ -1355,14 +1354,14 @@ TEST_F(Balances, EachBalanceWindowShowsTheStoredBalanceKeepsTheClerksWorkAndIgno
             EXPECT_EQ(everythingShown(slips).toStdString(), slipsShown.toStdString());
             if (paying) EXPECT_EQ(paying->list().entries(), typed);
             for (LedgerWindow* l : {static_cast<LedgerWindow*>(enquiry), static_cast<LedgerWindow*>(slips)}) {
-                const quint64 before = tavro::statementsRun();
+                const quint64 before = tavro::Database::statementsRun();
                 l->followStored(changes);
-                EXPECT_EQ(tavro::statementsRun(), before) << l->objectName().toStdString() << " read for another customer";
+                EXPECT_EQ(tavro::Database::statementsRun(), before) << l->objectName().toStdString() << " read for another customer";
             }
             if (paying) {
-                const quint64 before = tavro::statementsRun();
+                const quint64 before = tavro::Database::statementsRun();
                 paying->followStored(changes);
-                EXPECT_EQ(tavro::statementsRun() - before, quint64(changes.keys(RecordKind::Customer).size()))
+                EXPECT_EQ(tavro::Database::statementsRun() - before, quint64(changes.keys(RecordKind::Customer).size()))
                     << "the payment window read more than the customers named";
                 EXPECT_EQ((paying->kokyaku->currentText() + u'|' + paying->Zankin->text()).toStdString(), payingShown.toStdString());
             }

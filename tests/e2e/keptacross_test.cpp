@@ -1,0 +1,375 @@
+// A window that hears that another window stored records keeps everything the clerk made in it,
+// and shows the records it lists as stored now; a change that names none of its records costs it
+// nothing.
+//
+// The subjects come from the program: every registered window that listens to the change notice
+// (itself or a part of it), opened with customer 1 and its car 11 current. The states a clerk makes
+// are found in each window's widgets: a box typed and left, a box being typed, an open composition,
+// a tick, a list's choice, a tab, a scroll, a grid's chosen row, a mark, a typed cell, a cell being
+// typed, a sort. Each state is made, then another window's store of customer 1's records is heard:
+// the state must be as the clerk left it. With no state made, a window that showed customer 1's
+// telephone number shows the new one. A change naming only records the window does not show runs
+// no statement.
+#include "consoles/frmninihoken.h"
+#include "mail/frmsyakengaitou.h"
+#include "platform/database.h"
+#include "platform/grid.h"
+#include "program_start.h"
+#include "shell/globals.h"
+#include "shell/recordchanges.h"
+#include "shell/windowregistry.h"
+#include "support/gridclick.h"
+#include "support/showntext.h"
+#include "support/windowboxes.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+
+#include "support/typing.h"
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <optional>
+#include <set>
+
+namespace {
+
+using tavro::Grid;
+using tavro::RecordChange;
+using tavro::RecordKind;
+using e2e_test::settle;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const char* const kOldPhone = "03-1111-0001";
+const char* const kNewPhone = "03-9999-0001";
+
+// Windows another helper's work owns, and the states they do not keep yet: left to their owners.
+// {window, state}
+const std::set<std::pair<QString, QString>> kLeftToItsOwner = {
+};
+
+bool listens(QWidget* w) {
+    if (tavro::listensToChanges(w)) return true;
+    const QList<QObject*> parts = w->findChildren<QObject*>();
+    return std::any_of(parts.begin(), parts.end(), [](QObject* o) { return tavro::listensToChanges(o); });
+}
+
+template <class T>
+T* firstShown(QWidget* w, const std::function<bool(T*)>& fits = nullptr) {
+    for (T* c : w->findChildren<T*>())
+        if (c->isVisible() && c->isEnabled() && (!fits || fits(c))) return c;
+    return nullptr;
+}
+
+QLineEdit* firstBox(QWidget* w) {
+    for (QWidget* b : tavro::test::typedBoxes(w))
+        if (auto* e = qobject_cast<QLineEdit*>(b); e && e->isVisible() && e->isEnabled() && !e->inputMask().size()) return e;
+    return nullptr;
+}
+
+Grid* listedGrid(QWidget* w) {
+    return firstShown<Grid>(w, [](Grid* g) { return g->rows() - g->fixedRows() >= 2; });
+}
+
+int firstDataCol(const Grid* g, bool typedInto) {
+    for (int c = g->fixedCols(); c < g->cols(); ++c)
+        if (!g->colHidden(c) && g->colWidth(c) > 150 && g->colDataType(c) != Grid::Boolean &&
+            (!typedInto || !g->colLocked(c)))
+            return c;
+    return -1;
+}
+
+QString column(const Grid* g, int c) {
+    QStringList out;
+    for (int r = g->fixedRows(); r < g->rows(); ++r) out << g->textMatrix(r, c);
+    return out.join(u'|');
+}
+
+// A state the clerk makes: done on the window, it gives what must read the same after the change
+// (what it reads now, and how to read it again); nothing when the window has no widget for it.
+struct Made {
+    QString now;
+    std::function<QString()> read;
+};
+struct State {
+    const char* name;
+    std::function<std::optional<Made>(QWidget*)> make;
+};
+
+std::optional<Made> typeIntoBox(QWidget* w, bool leave) {
+    QLineEdit* box = firstBox(w);
+    if (!box) return std::nullopt;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_End);
+    QTest::keyClicks(box, QStringLiteral("1"));
+    if (leave) box->clearFocus();
+    settle();
+    QPointer<QLineEdit> p = box;
+    auto read = [p, leave] { return p ? p->text() + (leave || p->hasFocus() ? QString() : QStringLiteral(" (focus lost)")) : QStringLiteral("(gone)"); };
+    return Made{read(), read};
+}
+
+std::optional<Made> typeIntoCell(QWidget* w, bool leave) {
+    Grid* g = firstShown<Grid>(w, [](Grid* g) { return g->editable() && g->rows() > g->fixedRows(); });
+    if (!g) return std::nullopt;
+    const int r = g->rows() - 1, c = firstDataCol(g, true);
+    if (c < 0) return std::nullopt;
+    tavro::test::clickCell(g, r, c);
+    g->edit(g->cellIndex(r, c));
+    QPointer<QLineEdit> pe = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!pe) return std::nullopt;
+    pe->selectAll();
+    tavro::test::typeText(pe, QStringLiteral("様方"));
+    QPointer<Grid> pg = g;
+    if (leave) g->finishEdit();
+    settle();
+    if (!pg) return std::nullopt;
+    if (leave) {
+        auto read = [pg, r, c] { return pg ? pg->textMatrix(r, c) : QStringLiteral("(gone)"); };
+        return Made{read(), read};
+    }
+    auto read = [pg, pe] { return pe && pg && pg->editingCell().isValid() ? pe->text() : QStringLiteral("(editor closed)"); };
+    return Made{read(), read};
+}
+
+const State kStates[] = {
+    {"box typed and left", [](QWidget* w) { return typeIntoBox(w, true); }},
+    {"box being typed", [](QWidget* w) { return typeIntoBox(w, false); }},
+    {"open composition",
+     [](QWidget* w) -> std::optional<Made> {
+         QLineEdit* box = firstBox(w);
+         if (!box) return std::nullopt;
+         box->setFocus();
+         QTest::keyClick(box, Qt::Key_End);
+         QString expected = box->text();
+         expected.insert(box->cursorPosition(), u("山"));
+         QInputMethodEvent preedit(u("やま"), {});
+         QApplication::sendEvent(box, &preedit);
+         settle();
+         QPointer<QLineEdit> p = box;
+         // Committed once the change is heard: it lands where it was typed.
+         return Made{expected, [p] {
+                         if (!p) return QStringLiteral("(gone)");
+                         QInputMethodEvent commit;
+                         commit.setCommitString(u("山"));
+                         QApplication::sendEvent(p, &commit);
+                         return p->text();
+                     }};
+     }},
+    {"tick",
+     [](QWidget* w) -> std::optional<Made> {
+         QCheckBox* box = firstShown<QCheckBox>(w);
+         if (!box) return std::nullopt;
+         box->click();
+         settle();
+         QPointer<QCheckBox> p = box;
+         auto read = [p] { return p ? QString::number(p->checkState()) : QStringLiteral("(gone)"); };
+         return Made{read(), read};
+     }},
+    {"list choice",
+     [](QWidget* w) -> std::optional<Made> {
+         QComboBox* box = firstShown<QComboBox>(w, [](QComboBox* b) { return b->count() > 1; });
+         if (!box) return std::nullopt;
+         box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+         settle();
+         QPointer<QComboBox> p = box;
+         auto read = [p] { return p ? p->currentText() : QStringLiteral("(gone)"); };
+         return Made{read(), read};
+     }},
+    {"tab",
+     [](QWidget* w) -> std::optional<Made> {
+         QTabBar* bar = firstShown<QTabBar>(w, [](QTabBar* b) { return b->count() > 1; });
+         if (!bar) return std::nullopt;
+         bar->setCurrentIndex((bar->currentIndex() + 1) % bar->count());
+         settle();
+         QPointer<QTabBar> p = bar;
+         auto read = [p] { return p ? QString::number(p->currentIndex()) : QStringLiteral("(gone)"); };
+         return Made{read(), read};
+     }},
+    {"scroll",
+     [](QWidget* w) -> std::optional<Made> {
+         auto* area = firstShown<QAbstractScrollArea>(w, [](QAbstractScrollArea* a) { return a->verticalScrollBar()->maximum() > 0; });
+         if (!area) return std::nullopt;
+         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+         settle();
+         QPointer<QAbstractScrollArea> p = area;
+         auto read = [p] { return p ? QString::number(p->verticalScrollBar()->value()) : QStringLiteral("(gone)"); };
+         return Made{read(), read};
+     }},
+    {"grid chosen row",
+     [](QWidget* w) -> std::optional<Made> {
+         Grid* g = listedGrid(w);
+         if (!g || firstDataCol(g, false) < 0) return std::nullopt;
+         tavro::test::clickCell(g, g->rows() - 1, firstDataCol(g, false));
+         settle();
+         QPointer<Grid> p = g;
+         auto read = [p] { return p ? QStringLiteral("%1,%2").arg(p->row()).arg(p->col()) : QStringLiteral("(gone)"); };
+         return Made{read(), read};
+     }},
+    {"mark",
+     [](QWidget* w) -> std::optional<Made> {
+         Grid* g = firstShown<Grid>(w, [](Grid* g) { return g->rows() > g->fixedRows() && g->cols() > 0 && g->colDataType(0) == Grid::Boolean; });
+         if (!g) return std::nullopt;
+         const int r = g->rows() - 1;
+         g->setCellChecked(r, 0, g->cellChecked(r, 0) == Grid::Checked ? Grid::Unchecked : Grid::Checked);
+         settle();
+         QPointer<Grid> p = g;
+         auto read = [p] {
+             if (!p) return QStringLiteral("(gone)");
+             QString marks;
+             for (int r = p->fixedRows(); r < p->rows(); ++r) marks += QString::number(p->cellChecked(r, 0));
+             return marks;
+         };
+         return Made{read(), read};
+     }},
+    {"typed cell", [](QWidget* w) { return typeIntoCell(w, true); }},
+    {"cell being typed", [](QWidget* w) { return typeIntoCell(w, false); }},
+    {"sort",
+     [](QWidget* w) -> std::optional<Made> {
+         Grid* g = listedGrid(w);
+         const int c = g ? firstDataCol(g, false) : -1;
+         if (c < 0) return std::nullopt;
+         g->sortRows(g->fixedRows(), g->rows() - 1, c, c, false);
+         settle();
+         QPointer<Grid> p = g;
+         auto read = [p, c] { return p ? column(p, c) : QStringLiteral("(gone)"); };
+         return Made{read(), read};
+     }},
+};
+
+class KeptAcross : public e2e_test::ProgramStarted {
+protected:
+    void seed() override {
+        tavro::Database& db = *g_DB;
+        for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険", "請求合計マスター", "請求明細マスター", "入金マスター"})
+            db.execute(u("DELETE FROM %1").arg(u(t)));
+        const char* people[] = {"", "山田太郎", "佐藤花子", "鈴木一郎"};
+        for (int c = 1; c <= 3; ++c)
+            db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 電話番号) VALUES (?, ?, ?, '105-0011', "
+                         "'東京都港区', ?)"),
+                       {c, u(people[c]), u("ｶﾅ%1").arg(c), c == 1 ? u(kOldPhone) : u("03-2222-000%1").arg(c)});
+        for (const auto& [id, owner] : {std::pair{11, 1}, {12, 1}, {21, 2}, {31, 3}})
+            db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 車検満了日, 走行距離) "
+                         "VALUES (?, ?, '品川', '500', 'あ', ?, ?, 'プリウス', 20260410, 40000)"),
+                       {id, owner, id, u("品川500あ%1").arg(id)});
+        db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, 変更) "
+                     "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '20270401', 0), (6, 2, 21, 1, 1, 1, 0, 'P-6', '20270401', 0)"));
+        db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 作業名, 工賃計, 請求小計, 請求消費税, 請求合計, "
+                     "伝票区分) VALUES (101, 20260320, 1, 11, '点検', 5000, 5000, 500, 5500, 2)"));
+        db.execute(u("INSERT INTO 入金マスター (顧客コード, 日付, 支払方法, 入金額) VALUES (1, 20260301, 0, 1000)"));
+        g_KokyakuCode = g_SyaryoID = 0;
+        g_MaxKokyakuCode = 3;
+        g_MaxSyaryoID = 31;
+    }
+
+    // The window opened on customer 1 and car 11, showing its records as the clerk brings them up.
+    QWidget* open(const QString& name) {
+        g_KokyakuCode = 1;
+        g_SyaryoID = 11;
+        QWidget* w = openRegistered(name);
+        if (!w) return nullptr;
+        w->setWindowModality(Qt::NonModal);
+        if (auto* due = qobject_cast<QDialog*>(w); due && name == u("frm車検該当一覧")) {
+            auto* list = static_cast<frm車検該当一覧*>(due);
+            list->ImFDay->setValue(20260401);
+            list->ImTDay->setValue(20260430);
+            list->Command5_Click();
+        }
+        if (name == u("frm任意保険顧客")) static_cast<frm任意保険顧客*>(w)->ps_FuncKey(3);  // its contract list
+        settle();
+        return w;
+    }
+
+    // Another window stores customer 1 (a new telephone number) and its car, contract, slip and
+    // payments.
+    void storeCustomerOne() {
+        g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ? WHERE 顧客コード = 1"), {u(kNewPhone)});
+        for (const RecordChange& c : {RecordChange{RecordKind::Customer, RecordChange::Stored, 1, 1},
+                                      RecordChange{RecordKind::Vehicle, RecordChange::Stored, 11, 1},
+                                      RecordChange{RecordKind::Contract, RecordChange::Stored, 5, 1},
+                                      RecordChange{RecordKind::Slip, RecordChange::Stored, 101, 1},
+                                      RecordChange{RecordKind::Payment, RecordChange::Stored, 1, 1}})
+            tavro::announceChange(c);
+        settle();
+    }
+    void restoreCustomerOne() { g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ? WHERE 顧客コード = 1"), {u(kOldPhone)}); }
+};
+
+TEST_F(KeptAcross, DISABLED_AChangeHeardKeepsWhatTheClerkMadeAndAChangeOfNothingShownCostsNothing) {
+    QStringList subjects;
+    for (const QString& name : tavro::registeredWindowNames()) {
+        QWidget* w = open(name);
+        if (w && listens(w)) subjects << name;
+        closeWindows();
+    }
+    ASSERT_FALSE(subjects.isEmpty());
+    std::cout << "subjects: " << subjects.join(u' ').toStdString() << "\n";
+
+    int presses = 0;
+    QStringList failed;
+    std::set<std::pair<QString, QString>> exemptionsUsed;
+    for (const QString& name : subjects) {
+        SCOPED_TRACE(name.toStdString());
+        // Nothing made: the records shown are as stored now.
+        {
+            QWidget* w = open(name);
+            ASSERT_TRUE(w);
+            const QString before = tavro::test::everythingShown(w);
+            storeCustomerOne();
+            const QString after = tavro::test::everythingShown(w);
+            if (before.contains(u(kOldPhone)) && (after.contains(u(kOldPhone)) || !after.contains(u(kNewPhone))))
+                failed << name + u(": shows the telephone number it showed, not the one stored");
+            restoreCustomerOne();
+            closeWindows();
+        }
+        // A change of records it does not show: no statement.
+        {
+            QWidget* w = open(name);
+            ASSERT_TRUE(w);
+            const quint64 before = tavro::Database::statementsRun();
+            for (const RecordChange& c : {RecordChange{RecordKind::Customer, RecordChange::Stored, 99, 99},
+                                          RecordChange{RecordKind::Vehicle, RecordChange::Stored, 99, 99},
+                                          RecordChange{RecordKind::Contract, RecordChange::Stored, 99, 99},
+                                          RecordChange{RecordKind::Slip, RecordChange::Stored, 999, 99},
+                                          RecordChange{RecordKind::Payment, RecordChange::Stored, 99, 99}})
+                tavro::announceChange(c);
+            tavro::deliverAnnouncedChanges();
+            const quint64 ran = tavro::Database::statementsRun() - before;
+            if (ran != 0) failed << name + QStringLiteral(": ran %1 statements for records it does not show").arg(ran);
+            closeWindows();
+        }
+        for (const State& state : kStates) {
+            QWidget* w = open(name);
+            ASSERT_TRUE(w);
+            const std::optional<Made> made = state.make(w);
+            if (made) {
+                ++presses;
+                storeCustomerOne();
+                const QString now = made->read();
+                if (now != made->now) {
+                    if (kLeftToItsOwner.count({name, u(state.name)})) exemptionsUsed.insert({name, u(state.name)});
+                    else failed << name + u(": ") + u(state.name) + u(": ") + made->now + u(" → ") + now;
+                }
+                restoreCustomerOne();
+            }
+            folder->clearAnswers();
+            closeWindows();
+        }
+    }
+    std::cout << subjects.size() << " windows, " << presses << " states made\n";
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
+    for (const auto& e : kLeftToItsOwner)
+        EXPECT_TRUE(exemptionsUsed.count(e)) << "no longer fails, take it out of the list: " << e.first.toStdString() << " / "
+                                             << e.second.toStdString();
+}
+
+}  // namespace

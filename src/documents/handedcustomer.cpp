@@ -11,6 +11,11 @@ HandedCustomer::HandedCustomer(QWidget* window, QLabel* notice, QList<QWidget*> 
     : m_window(window), m_notice(notice), m_commands(std::move(commands)) {
     m_notice->setObjectName(QStringLiteral("lblGone"));
     m_notice->setStyleSheet(QStringLiteral("color: red;"));
+    // Its line is kept for it from the start: the notice shown later moves no command.
+    QSizePolicy keep(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    keep.setRetainSizeWhenHidden(true);
+    m_notice->setSizePolicy(keep);
+    m_notice->setFixedHeight(m_notice->fontMetrics().height());
     m_notice->hide();
     listenToChanges(m_notice, [this](const RecordChanges& changes) {
         const auto c = changes.last(RecordKind::Customer, m_code);

@@ -11,6 +11,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/storedvalues.h"
 #include "shell/frmmdi.h"
 #include "shell/globals.h"
 #include "shell/moduletavro2.h"
@@ -197,7 +198,8 @@ void frm整備伝票::showStoredCosts() {
         if (rs.eof()) return;
         for (size_t i = 0; i < boxes.size(); ++i) {
             if (typed[i]) continue;
-            boxes[i]->setValue(qint64(std::llround(rs.value(int(i)).toDouble())));
+            m_costsRead[i] = qint64(std::llround(rs.value(int(i)).toDouble()));
+            boxes[i]->setValue(m_costsRead[i]);
             m_settledPicture[qsizetype(7 + i)] = boxes[i]->text();
         }
     } catch (const DbError&) {
@@ -254,7 +256,7 @@ void frm整備伝票::showVehicleNote() {
             const std::optional<typSyaryo> car = storedVehicle(*g_DB, id);
             if (car && car->顧客コード > 0 && car->顧客コード != customer &&
                 !slipStoredWith(*g_DB, slipNumberOf(Cmb_Denban->text()).value_or(0), customer, id))
-                note = vehicleMovedText(id, car->顧客コード) + QStringLiteral("\n顧客か車両を選び直して下さい。");
+                note = vehicleMovedText(id, car->顧客コード);
         }
     } catch (const DbError&) {
         // read again at the next change
@@ -346,6 +348,13 @@ void frm整備伝票::buildWindow() {
     SyaryoNote->setObjectName(QStringLiteral("SyaryoNote"));
     SyaryoNote->setWordWrap(true);
     SyaryoNote->setStyleSheet(QStringLiteral("color: #c00000;"));
+    {
+        // Its room is kept while it is hidden: the note coming and going moves nothing.
+        SyaryoNote->setFixedHeight(SyaryoNote->fontMetrics().lineSpacing() * 2 + 4);
+        QSizePolicy keep = SyaryoNote->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        SyaryoNote->setSizePolicy(keep);
+    }
     SyaryoNote->hide();
     Soukou = new AmountBox(vehicle);
     Soukou->setObjectName(QStringLiteral("Soukou"));
@@ -809,6 +818,7 @@ void frm整備伝票::ps_伝票Clear() {
     for (AmountBox* t : Text1) t->clear();
     ImNouSyaBI->setValue(0);
     m_valuesFromCar = false;
+    m_costsRead = {};
 
     showSlipCounts();
     Cmb_Denban->setText(QString::number(nextNumber));
@@ -907,9 +917,34 @@ bool frm整備伝票::pf_伝票Add() {
     h.typed.entry = car.value(1) != m_shownVehicle.value(1);
     const std::array<const AmountBox*, 3> costBoxes{GenkaKotin, GenkaBuhin, GenkaSyohi};
     for (size_t i = 0; i < costBoxes.size(); ++i) h.typed.costs[i] = costBoxes[i]->text() != m_settledPicture.value(qsizetype(7 + i));
+    // A cost typed here that another window stored otherwise meanwhile is named before it is
+    // written over; No stores nothing and keeps the typing.
+    try {
+        Recordset rs = g_DB->query(QStringLiteral("SELECT 原価工賃, 原価部品, 原価消費税 FROM 請求合計マスター WHERE 伝票番号 = ? ORDER BY rowid"),
+                                   {slipNumberOf(Cmb_Denban->text()).value_or(0)});
+        if (!rs.eof()) {
+            const std::array<qint64, 3> typedCosts{h.原価工賃, h.原価部品, h.原価消費税};
+            const char* captions[] = {"原価工賃", "原価部品", "原価消費税"};
+            QList<StoredValue> costs;
+            for (size_t i = 0; i < typedCosts.size(); ++i) {
+                const qint64 now = qint64(std::llround(rs.value(int(i)).toDouble()));
+                // A box the clerk did not type in stays as read, whatever it holds.
+                const qint64 typed = h.typed.costs[i] ? typedCosts[i] : m_costsRead[i];
+                costs << StoredValue{QString::fromUtf8(captions[i]), qlonglong(m_costsRead[i]), qlonglong(typed), qlonglong(now),
+                                     formatNumber(now, QStringLiteral("#,##0"))};
+            }
+            rs.close();
+            const ValuesToWrite write = valuesToWrite(costs, this);
+            if (!write.store) return false;
+            for (size_t i = 0; i < typedCosts.size(); ++i) h.typed.costs[i] = write.write.value(qsizetype(i));
+        }
+    } catch (const DbError&) {
+        // The store reports its own failure.
+    }
     switch (slips::pf_伝票Add(Cmb_Denban->text(), h, *vsFGrid)) {
     case SaveResult::Saved:
         m_valuesFromCar = false;  // the slip holds its own mileage and entry now
+        m_costsRead = {h.原価工賃, h.原価部品, h.原価消費税};
         settleSlip();      // the slip is now stored under the customer shown
         showSlipCounts();  // the counts and the next number with this slip stored
         return true;
@@ -936,6 +971,7 @@ void frm整備伝票::ps_伝票Get() {
         GenkaKotin->setValue(h->原価工賃);
         GenkaBuhin->setValue(h->原価部品);
         GenkaSyohi->setValue(h->原価消費税);
+        m_costsRead = {h->原価工賃, h->原価部品, h->原価消費税};
         HFlag->setChecked(flagSet(h->請求発行済));
         shownIssued = h->請求発行済;
         作業名 = h->作業名;

@@ -273,6 +273,9 @@ private:
     QStringList m_shownVehicle;
     // The mileage and last entry shown came from the vehicle (picked or handed), not from a slip.
     bool m_valuesFromCar = false;
+    // 原価工賃, 原価部品, 原価消費税 as the slip read them (loaded, stored, or followed from another
+    // window's store): a cost the clerk typed that is stored otherwise now was changed meanwhile.
+    std::array<qint64, 3> m_costsRead{};
 };
 
 namespace tavro {

@@ -192,6 +192,19 @@ void mileageCorrected(StoredAcrossSlip& t) {
     settle();
 }
 
+// The gross-profit window: slip 101's cost in that column corrected and stored (登録).
+void grossProfitStores(StoredAcrossSlip& s, int column, const char* cost) {
+    auto* a = static_cast<frm粗利計算*>(s.window("frm粗利計算"));
+    a->SDate->setValue(20260301);
+    a->EDate->setValue(20260331);
+    a->Command1->click();
+    settle();
+    for (int r = 1; r < a->vsFGrid->rows(); ++r)
+        if (a->vsFGrid->textMatrix(r, frm粗利計算::colSlipNo).trimmed() == u("101")) a->vsFGrid->setTextMatrix(r, column, u(cost));
+    a->Command4->click();
+    settle();
+}
+
 QStringList expect(const QString& what, const QString& is, const QString& want) {
     return is == want ? QStringList{} : QStringList{QStringLiteral("%1: 「%2」（期待「%3」）").arg(what, is, want)};
 }
@@ -255,18 +268,7 @@ std::vector<Way> ways(StoredAcrossSlip& t) {
              e->Command12->click();
              typeOver(e->GenkaKotin, "12000");
          },
-         [](StoredAcrossSlip& s) {
-             auto* a = static_cast<frm粗利計算*>(s.window("frm粗利計算"));
-             a->SDate->setValue(20260301);
-             a->EDate->setValue(20260331);
-             a->Command1->click();
-             settle();
-             for (int r = 1; r < a->vsFGrid->rows(); ++r)
-                 if (a->vsFGrid->textMatrix(r, frm粗利計算::colSlipNo).trimmed() == u("101"))
-                     a->vsFGrid->setTextMatrix(r, frm粗利計算::colPartsCost, u("5000"));
-             a->Command4->click();
-             settle();
-         },
+         [](StoredAcrossSlip& s) { grossProfitStores(s, frm粗利計算::colPartsCost, "5000"); },
          [folder, said](StoredAcrossSlip& s, frm整備伝票* e) {
              s.backTo(e);
              store(*folder, e);
@@ -275,6 +277,24 @@ std::vector<Way> ways(StoredAcrossSlip& t) {
              QStringList f = expect(u("原価部品（表示）"), e->GenkaBuhin->text(), u("5,000"));
              f << expect(u("原価（登録）"), stored("SELECT 原価工賃 || '/' || 原価部品 || '/' || 原価消費税 FROM 請求合計マスター WHERE 伝票番号 = 101"),
                          u("12000/5000/300"));
+             return f;
+         }},
+        {"伝票101・原価工賃入力・粗利計算で原価工賃を登録・登録（上書きしない）", true,
+         [](StoredAcrossSlip&, frm整備伝票* e) {
+             e->Command12->click();
+             typeOver(e->GenkaKotin, "12000");
+         },
+         [](StoredAcrossSlip& s) { grossProfitStores(s, frm粗利計算::colLabourCost, "13000"); },
+         [folder, said](StoredAcrossSlip& s, frm整備伝票* e) {
+             s.backTo(e);
+             store(*folder, e);
+         },
+         [folder, said](StoredAcrossSlip&, frm整備伝票* e) {
+             QStringList f;
+             if (!said("原価工賃は他の画面で「13,000」に変更されています")) f << u("上書きを尋ねない");
+             f << expect(u("原価工賃（表示）"), e->GenkaKotin->text(), u("12,000"));
+             f << expect(u("原価（登録）"), stored("SELECT 原価工賃 || '/' || 原価部品 || '/' || 原価消費税 FROM 請求合計マスター WHERE 伝票番号 = 101"),
+                         u("13000/2000/300"));
              return f;
          }},
         {"伝票101を再表示・車両が他の顧客へ移動・登録", true, nullptr, carMovedTo2,

@@ -19,6 +19,7 @@
 #include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 #include "support/gridclick.h"
+#include "support/modals.h"
 #include "support/showntext.h"
 #include "support/windowboxes.h"
 
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -51,6 +53,10 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kOldPhone = "03-1111-0001";
 const char* const kNewPhone = "03-9999-0001";
+
+// Windows whose list holds every customer: a customer stored anywhere, shown or not, is read to
+// join it (one statement for each customer named).
+const std::set<QString> kListsEveryCustomer = {QStringLiteral("Nyukin")};
 
 // Windows another helper's work owns, and the states they do not keep yet: left to their owners.
 // {window, state}
@@ -146,7 +152,14 @@ const State kStates[] = {
     {"box being typed", [](QWidget* w) { return typeIntoBox(w, false); }},
     {"open composition",
      [](QWidget* w) -> std::optional<Made> {
-         QLineEdit* box = firstBox(w);
+         // A box that takes text through the input method (a number box takes none).
+         QLineEdit* box = nullptr;
+         for (QWidget* b : tavro::test::typedBoxes(w))
+             if (auto* e = qobject_cast<QLineEdit*>(b); e && e->isVisible() && e->isEnabled() && !e->inputMask().size() &&
+                                                        !e->validator() && e->testAttribute(Qt::WA_InputMethodEnabled)) {
+                 box = e;
+                 break;
+             }
          if (!box) return std::nullopt;
          box->setFocus();
          QTest::keyClick(box, Qt::Key_End);
@@ -304,7 +317,11 @@ protected:
     void restoreCustomerOne() { g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ? WHERE 顧客コード = 1"), {u(kOldPhone)}); }
 };
 
-TEST_F(KeptAcross, DISABLED_AChangeHeardKeepsWhatTheClerkMadeAndAChangeOfNothingShownCostsNothing) {
+TEST_F(KeptAcross, AChangeHeardKeepsWhatTheClerkMadeAndAChangeOfNothingShownCostsNothing) {
+    // A box that brings up a picker as the clerk enters it (the plate builder): the clerk closes
+    // the picker and goes on in the window.
+    const auto pickers = tavro::test::watchModals([](QWidget* m) { return qobject_cast<QDialog*>(m) != nullptr; },
+                                                  [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
     QStringList subjects;
     for (const QString& name : tavro::registeredWindowNames()) {
         QWidget* w = open(name);
@@ -344,7 +361,8 @@ TEST_F(KeptAcross, DISABLED_AChangeHeardKeepsWhatTheClerkMadeAndAChangeOfNothing
                 tavro::announceChange(c);
             tavro::deliverAnnouncedChanges();
             const quint64 ran = tavro::Database::statementsRun() - before;
-            if (ran != 0) failed << name + QStringLiteral(": ran %1 statements for records it does not show").arg(ran);
+            const quint64 allowed = kListsEveryCustomer.count(name) ? 1 : 0;
+            if (ran != allowed) failed << name + QStringLiteral(": ran %1 statements for records it does not show").arg(ran);
             closeWindows();
         }
         for (const State& state : kStates) {

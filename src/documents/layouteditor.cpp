@@ -99,6 +99,12 @@ LayoutEditor::LayoutEditor(const LayoutDocument& document, QWidget* parent)
     m_header->bindEvery({ComboNM, TextDBNM, TextDBDIR, TextPAPER, TextHOUKOU, TextPRNNM, Text1[0], Text1[1]});
     listenToChanges(this, [this](const RecordChanges& changes) {
         if (m_store && changes.namesFile(m_store->fileName())) followStored();
+        // The shop's own details as ﾕｰｻﾞｰ登録 stored them, on the row the clerk is on.
+        if (changes.namesTable(QStringLiteral("自店マスター"))) {
+            const int row = FGridKO->row(), col = FGridKO->col();
+            ps_自店Get();
+            if (row >= FGridKO->fixedRows() && row < FGridKO->rows()) FGridKO->select(row, col, row, col);
+        }
     });
 }
 

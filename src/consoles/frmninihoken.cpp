@@ -821,6 +821,7 @@ void frm任意保険顧客::clearContract() {
     // No stored contract's flag values either.
     m_shownFlags.clear();
     m_shownContract = 0;
+    m_contractAsShown.clear();
     if (m_changeWatch) m_changeWatch->settle();
     if (m_contractTyped) m_contractTyped->settle();
 }
@@ -957,11 +958,24 @@ void frm任意保険顧客::showContract(const Contract& c) {
     if (m_contractTyped) m_contractTyped->settle();
 }
 
+QList<tavro::StoredValue> frm任意保険顧客::contractToWeigh() const {
+    if (m_shownContract == 0 || !g_DB) return {};
+    consoles::StoredContract now;
+    try {
+        if (!consoles::readContract(*g_DB, m_shownContract, now)) return {};
+    } catch (const DbError&) {
+        return {};  // the store reports its own failure
+    }
+    return consoles::contractValues(m_contractAsShown, collectContract(), now.values);
+}
+
 bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId) {
     BusyCursor wait;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        consoles::writeContract(*g_DB, vehicleId, customerId, collectContract());
+        // The row the fields show is edited with only what the clerk changed in it.
+        const bool shownRow = m_shownContract != 0 && consoles::contractIdOf(*g_DB, customerId, vehicleId) == m_shownContract;
+        consoles::writeContract(*g_DB, vehicleId, customerId, collectContract(), shownRow ? &m_contractAsShown : nullptr);
         return true;
     } catch (const DbError&) {
         MsgBox(QStringLiteral("pf_任意保険Add_Err:データ登録ができません"), vbOKOnly, {}, this);
@@ -994,6 +1008,9 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
     // The contract fields show this contract only: a column it has no value for shows empty.
     showContract(stored.values);
     m_shownContract = id;
+    // As stored: a box showing what the contract lacks (the vehicle's owner as covered owner) is
+    // the clerk's to store.
+    m_contractAsShown = stored.values;
     clearingFlag = 0;
     return true;
 }
@@ -1016,7 +1033,9 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             break;
         // A value the clerk changed that another window stored otherwise meanwhile is named first:
         // No (and Enter) stores nothing and keeps the typing.
-        if (!valuesToWrite(customer->valuesToWeigh() + vehicle->valuesToWeigh(consoles::kInsuranceVehicle), this).store) break;
+        if (!valuesToWrite(customer->valuesToWeigh() + vehicle->valuesToWeigh(consoles::kInsuranceVehicle) + contractToWeigh(), this)
+                 .store)
+            break;
         consoles::learnModelOnScreen(*vehicle);
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);

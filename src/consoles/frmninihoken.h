@@ -148,6 +148,8 @@ public:
     // contract's value, its empty value where the contract has none (an age mark shows neither
     // "○" nor "×"), never the value of the contract shown before.
     tavro::consoles::Contract collectContract() const;
+    // The contract's values the clerk may have changed over a store made elsewhere meanwhile.
+    QList<tavro::StoredValue> contractToWeigh() const;
     void showContract(const tavro::consoles::Contract& c);
     // The caption of the accident counts when one is not a number or lies beyond its field (a
     // double).
@@ -188,6 +190,8 @@ private:
     // The stored contract the contract fields show (its ID; 0 when they show none): the one 削除
     // deletes.
     qint32 m_shownContract = 0;
+    // Its values as read for the contract fields: a store writes only what the clerk changed.
+    tavro::consoles::Contract m_contractAsShown;
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

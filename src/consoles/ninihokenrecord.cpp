@@ -37,21 +37,48 @@ const ContractColumn kColumns[] = {
 
 std::span<const ContractColumn> contractColumns() { return kColumns; }
 
-qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract) {
+QVariant comparedValue(const ContractColumn& column, const QVariant& value) {
+    switch (column.kind) {
+    case K::Flag:
+    case K::Date: return value.toInt();
+    case K::Count: return value.toDouble();
+    case K::Text: return trimBlanks(value.toString());
+    }
+    return value;
+}
+
+QList<StoredValue> contractValues(const Contract& asShown, const Contract& typed, const Contract& storedNow) {
+    QList<StoredValue> out;
+    for (const ContractColumn& c : kColumns) {
+        const QString name = QString::fromUtf8(c.column);
+        StoredValue v;
+        v.caption = name;
+        v.asShown = comparedValue(c, asShown.value(name));
+        v.typed = comparedValue(c, typed.value(name));
+        v.storedNow = comparedValue(c, storedNow.value(name));
+        out << v;
+    }
+    return out;
+}
+
+qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract, const Contract* asShown) {
     qint32 id = 0;
     db.transaction([&] {
         Recordset rs = db.table(QStringLiteral("D_任意保険"), QStringLiteral("顧客ID = ? AND 車両ID = ?"),
                                 {customerId, vehicleId});
-        if (rs.eof()) {
+        const bool added = rs.eof();
+        if (added) {
             rs.addNew();
             rs.setValue(QStringLiteral("顧客ID"), customerId);
             rs.setValue(QStringLiteral("車両ID"), vehicleId);
         } else {
             rs.edit();
         }
+        const bool onlyChanged = asShown && !added;
         for (const ContractColumn& c : kColumns) {
             const QString name = QString::fromUtf8(c.column);
             const QVariant v = contract.value(name);
+            if (onlyChanged && comparedValue(c, v) == comparedValue(c, asShown->value(name))) continue;
             switch (c.kind) {
             case K::Flag: rs.setValue(name, v.toInt()); break;
             case K::Count: rs.setValue(name, v.toDouble()); break;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/storedvalues.h"
 // The optional-insurance contracts of D_任意保険: one row per customer vehicle, written from the
 // insurance console's controls, read back into them, deleted with the console's "削除", and the
 // rule that fills the period end.
@@ -46,7 +47,17 @@ using Contract = QHash<QString, QVariant>;
 // is added. Every column is written as the contract holds it: a text or date emptied on screen
 // is stored empty (Null), never left as it was. Returns the row's ID, and announces the contract
 // stored. Throws DbError (nothing written then).
-qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract);
+// With `asShown` (the contract as the window showed the row it edits), a stored row gets only the
+// columns the clerk changed: what another program stored meanwhile in the others stays.
+qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Contract& contract,
+                     const Contract* asShown = nullptr);
+
+// A column's value as compared: flags and dates as numbers, counts as doubles, texts without
+// their surrounding blanks (a missing value as empty).
+QVariant comparedValue(const ContractColumn& column, const QVariant& value);
+
+// The contract's values to weigh before a store (see StoredValue): as shown, as typed, as stored now.
+QList<StoredValue> contractValues(const Contract& asShown, const Contract& typed, const Contract& storedNow);
 
 // The row with that ID: its customer and vehicle and its values. False when there is none.
 // Throws DbError, also for a Null flag (a row made outside the system).

@@ -757,3 +757,45 @@ TEST_F(InsuranceConsoleTest, CertificatePanelFitsASmallScreenWithUsableBoxes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Another program (a second copy at the counter) stores the contract while it is shown here: F1
+// writes only the fields the clerk changed, and a field both changed is named first, No the default.
+TEST_F(InsuranceConsoleTest, AContractStoredElsewhereMeanwhileKeepsWhatTheClerkDidNotChange) {
+    insertContract(1, 11, "A-111");
+    const int id = contractColumn("ID", "車両ID = 11").toInt();
+    const struct {
+        const char* way;
+        bool typesPremium;  // the clerk also types over the premium the other stored
+        int answer;
+        const char* policy;   // 証券番号 stored afterwards
+        const char* premium;  // 保険料 stored afterwards
+    } ways[] = {
+        {"証券番号だけ訂正", false, 0, "A-222", "60,000"},
+        {"保険料も入力・Enter", true, tavro::test::ProgramFolder::kEnter, "A-111", "60,000"},
+        {"保険料も入力・はい", true, tavro::vbYes, "A-222", "70,000"},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.way);
+        folder->db().execute(u("UPDATE D_任意保険 SET 証券番号 = 'A-111', 保険料 = '52,000', 保険種類 = '一般' WHERE ID = ?"), {id});
+        openFromList(id);
+        folder->db().execute(u("UPDATE D_任意保険 SET 保険料 = '60,000', 保険種類 = '特殊' WHERE ID = ?"), {id});
+        type(form->Text10, u("A-222"));
+        if (w.typesPremium) type(form->text14(3), u("70000"));
+        form->Text10->setFocus(Qt::MouseFocusReason);
+        folder->clearMsgBoxes();
+        if (w.answer) folder->answer(w.answer);
+        form->cmdFkey[0]->click();
+        const QStringList asked = folder->prompts();
+        EXPECT_EQ(!asked.isEmpty() && asked.first().contains(u("保険料は他の画面で「60,000」に変更されています")), w.typesPremium)
+            << asked.join(u'|').toStdString();
+        EXPECT_EQ(contractColumn("証券番号", "ID = ?", {id}).toString(), u(w.policy));
+        EXPECT_EQ(contractColumn("保険料", "ID = ?", {id}).toString(), u(w.premium));
+        EXPECT_EQ(contractColumn("保険種類", "ID = ?", {id}).toString(), u("特殊"));  // never written back
+        form->cmdNew->click();
+        folder->clearMsgBoxes();
+    }
+}
+
+}  // namespace

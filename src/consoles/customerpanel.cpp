@@ -145,7 +145,7 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
 
-bool CustomerPanel::holdsTyping() const { return m_typed->anyChanged(); }
+bool CustomerPanel::holdsTyping() const { return m_typed->anyTyped(); }
 
 void CustomerPanel::clear() {
     for (QLineEdit* e : {Text1, txt氏名2, Text2, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3, txt_SEIREKI, txt_NEN,

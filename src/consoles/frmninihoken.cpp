@@ -827,7 +827,7 @@ void frm任意保険顧客::clearContract() {
 }
 
 bool frm任意保険顧客::holdsTyping() const {
-    return customer->holdsTyping() || vehicle->holdsTyping() || m_contractTyped->anyChanged();
+    return customer->holdsTyping() || vehicle->holdsTyping() || m_contractTyped->anyTyped();
 }
 
 void frm任意保険顧客::ps_任意保険Clear() {

@@ -433,7 +433,7 @@ void VehiclePanel::clear(const QString& office) {
 
 void VehiclePanel::remember() { m_record = g_Syaryo; }
 
-bool VehiclePanel::holdsTyping() const { return m_typed->anyChanged(); }
+bool VehiclePanel::holdsTyping() const { return m_typed->anyTyped(); }
 
 void VehiclePanel::showStoredNow() {
     std::optional<typSyaryo> now;

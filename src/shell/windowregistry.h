@@ -62,7 +62,8 @@ struct HandOffWays {
 // Registers a window class T kept in the form registry that reads its opener's hand-off (a file,
 // or the record chosen now) when it loads. Asked for again while it is open, it reads the hand-off
 // again, so that it shows what the opener has just handed. A window that holds typing the clerk
-// has not stored or printed (T::holdsTyping()) keeps it: asked for the record it was handed, it
+// has not stored or printed (T::holdsTyping(), and typed by the clerk: a box the program filled
+// is none) keeps it: asked for the record it was handed, it
 // comes back as it stands; asked for another record, it asks first (T::givesUpTyping(), naming
 // both, No the default) and on No comes back as it stands.
 template <class T>
@@ -82,6 +83,7 @@ void showModal(QWidget* window, QWidget* owner);
 }  // namespace tavro
 
 #include "platform/formregistry.h"
+#include "platform/typedboxes.h"
 
 template <class T>
 tavro::WindowEntry tavro::formEntry(bool mdiChild) {
@@ -105,7 +107,7 @@ template <class T>
 bool keepsTyping(T& w, const ChosenRecord& now) {
     if constexpr (requires { w.holdsTyping(); w.givesUpTyping(); }) {
         finishEditsIn(&w);
-        if (!w.holdsTyping()) return false;
+        if (!w.holdsTyping() || !clerkTypedIn(&w)) return false;
         if (now == handedTo<T>()) return true;
         // The window comes forward as it stands either way; it is seen before it is given up.
         w.show();

@@ -73,7 +73,7 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         if (c.pick) pickCustomer(c.pick);
         if (c.name) console->customer->Text1->setText(u(c.name));
         box("txt登録番号")->setText(u(c.plate));
-        box("txt_車名(1)")->setText(u("トヨタ"));
+        type(box("txt_車名(1)"), u("トヨタ"));  // the vehicle the clerk typed
         if (c.customerFails) {
             folder->db().execute(u("CREATE TRIGGER refuse_add BEFORE INSERT ON 顧客マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
             folder->db().execute(u("CREATE TRIGGER refuse_edit BEFORE UPDATE ON 顧客マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
@@ -442,8 +442,10 @@ TEST_F(ConsoleKeysTest, FunctionKeysWorkWhereverTheFocusIsListBoxesIncluded) {
     for (Qt::Key k : {Qt::Key_F4, Qt::Key_F11, Qt::Key_F12}) QTest::keyClick(cls, k);
     EXPECT_TRUE(folder->prompts().isEmpty());
 
-    // Enter in a list whose text changed marks the screen changed; F10 from the open list asks.
-    cls->setEditText(u("普通"));
+    // Enter in a list whose text the clerk changed marks the screen changed; F10 from the open
+    // list asks.
+    cls->lineEdit()->selectAll();
+    tavro::test::typeText(cls->lineEdit(), u("普通"));
     QTest::keyClick(cls, Qt::Key_Return);
     EXPECT_EQ(console->changedFlag, 1);
     QComboBox* fuel = combo("Cmb燃料(3)");

@@ -192,7 +192,10 @@ const State kStates[] = {
      [](QWidget* w) -> std::optional<Made> {
          QComboBox* box = firstShown<QComboBox>(w, [](QComboBox* b) { return b->count() > 1; });
          if (!box) return std::nullopt;
-         box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+         // Another entry, chosen by the arrow keys as the clerk chooses it.
+         QApplication::setActiveWindow(box->window());
+         box->setFocus();
+         QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
          settle();
          QPointer<QComboBox> p = box;
          auto read = [p] { return p ? p->currentText() : QStringLiteral("(gone)"); };

@@ -990,9 +990,8 @@ bool ChangeWatch::anyTyped() const {
 
 QSet<const QWidget*> ChangeWatch::inUse() const {
     QSet<const QWidget*> out;
-    const QWidget* focus = QApplication::focusWidget();
     for (const QWidget* box : m_boxes)
-        if (changed(box) || (focus && (focus == box || box->isAncestorOf(focus)))) out.insert(box);
+        if (typedSince(box)) out.insert(box);
     return out;
 }
 

@@ -253,9 +253,9 @@ public:
     // the window's typing not stored.
     bool typed(const QWidget* box) const;
     bool anyTyped() const;
-    // The boxes the clerk is working in: those changed, and the one holding the focus (being
-    // typed into, a composition perhaps open in it). A window following what another window
-    // stored leaves them as they are.
+    // The boxes the clerk is working in: those the clerk typed into since they were settled (a
+    // composition perhaps open in one), whatever they hold now. A window following what another
+    // window stored leaves them as they are; a box with the focus and nothing typed follows.
     QSet<const QWidget*> inUse() const;
     // Every box but those kept is no change as it stands; the kept ones keep what they were
     // settled with (typing in them stays typing).

@@ -166,7 +166,6 @@ void addStoredName(const QString& table, const QString& nameField, const QString
     if (!isNameList(table, nameField, {})) throw DbError(QStringLiteral("%1 には追加できません").arg(table));
     if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
     g_DB->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tavro::quoteName(table), tavro::quoteName(nameField)), {name});
-    announceTableChange(table);
 }
 
 }  // namespace tavro::consoles

@@ -140,12 +140,10 @@ void LayoutStore::saveHeader(const HeaderInput& in) {
         }
         rs.update();
     });
-    announceFileChange(m_fileName);
 }
 
 void LayoutStore::deleteHeader(qint32 did) {
     m_db->execute(QStringLiteral("DELETE FROM ") + quoteName(kHeader) + QStringLiteral(" WHERE DID = ?"), {did});
-    announceFileChange(m_fileName);
 }
 
 QList<QStringList> LayoutStore::items(qint32 did) {
@@ -207,7 +205,6 @@ void LayoutStore::saveItems(qint32 did, const QList<QStringList>& rows) {
             rs.update();
         }
     });
-    announceFileChange(m_fileName);
 }
 
 qint32 LayoutStore::nextFreeNumber() {

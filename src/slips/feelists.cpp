@@ -36,10 +36,7 @@ QList<FeeEntry> readFeeList(const QString& path) {
 bool writeFeeList(const QString& path, const QList<FeeEntry>& entries, QString* error) {
     SeqWriter out(path, SeqWriter::Mode::Replace, SeqWriter::Unencodable::Refuse);
     for (const FeeEntry& e : entries) out.text(e.amount.trimmed()).text(e.description.trimmed()).endRecord();
-    if (out.commit()) {
-        announceFileChange(QFileInfo(path).fileName());
-        return true;
-    }
+    if (out.commit()) return true;
     if (error) *error = out.errorString();
     return false;
 }

@@ -279,14 +279,11 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
                                        .arg(h.伝票番号);
             if (!mayActBeyond(prompt, vbYesNo + vbExclamation)) return SaveResult::Declined;
         }
-        std::optional<qint32> carOwner;
         db.transaction([&] {
             writeHeader(db, h, exists);
-            carOwner = updateVehicle(db, h);
+            updateVehicle(db, h);
             writeLines(db, h, grid);
         });
-        announceChange({RecordKind::Slip, RecordChange::Stored, h.伝票番号, h.顧客コード});
-        if (carOwner) announceChange({RecordKind::Vehicle, RecordChange::Stored, h.車両コード, *carOwner});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("pf_伝票Add_Err:データ登録ができません"));
         return SaveResult::Failed;
@@ -532,8 +529,6 @@ bool deleteSlip(const QString& typedNumber, qint32 shownCustomer) {
             db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = ?"), {n});
             db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {n});
         });
-        for (const QVariant& owner : owners)
-            announceChange({RecordKind::Slip, RecordChange::Deleted, n, isSet(owner) ? qint32(storedYen(owner)) : 0});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("伝票削除_Err:データ削除ができません"));
         return false;

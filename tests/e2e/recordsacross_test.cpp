@@ -179,30 +179,39 @@ public:
         ProgramStarted::TearDown();
     }
 
+    // The shop is laid out behind the windows' backs, as before the program started: the windows
+    // open on it afterwards.
+    struct LaidOut {
+        LaidOut() { g_DB->setWritesHeard(false); }
+        ~LaidOut() { g_DB->setWritesHeard(true); }
+    };
     void seed() override {
+        const LaidOut quiet;
         tavro::Database& db = *g_DB;
-        for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険", "請求合計マスター", "請求明細マスター", "入金マスター"})
-            db.execute(u("DELETE FROM %1").arg(u(t)));
-        for (int c = 1; c <= 3; ++c)
-            db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 電話番号) VALUES (?, ?, 'ｶﾅ', "
-                         "'105-0011', '東京都港区', '03-1111-2222')"),
-                       {c, u(kPeople[c])});
-        for (const Car& c : kCars)
-            db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 車検満了日, 走行距離) "
-                         "VALUES (?, ?, '品川', '500', 'あ', ?, ?, ?, 20260410, 40000)"),
-                       {c.id, c.owner, c.id, u("品川500あ%1").arg(c.id), u(c.name)});
-        db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, 変更) "
-                     "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '20270401', 0), (6, 2, 21, 1, 1, 1, 0, 'P-6', '20270401', 0)"));
-        for (const auto& [slip, customer, car] : {std::tuple{101, 1, 11}, {102, 2, 21}}) {
-            db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 作業名, 工賃計, 請求小計, 請求消費税, 請求合計, "
-                         "伝票区分) VALUES (?, 20260320, ?, ?, '点検', 5000, 5000, 500, 5500, 2)"),
-                       {slip, customer, car});
-            db.execute(u("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, 消費税額, 合計金額) "
-                         "VALUES (?, ?, ?, 1, '点検', 1, 5000, 500, 5500)"),
-                       {slip, customer, car});
-        }
-        for (int d = 1; d <= 3; ++d)
-            db.execute(u("INSERT INTO 入金マスター (顧客コード, 日付, 支払方法, 入金額) VALUES (1, ?, 0, ?)"), {20260300 + d, 1000 + d});
+        db.transaction([&] {
+            for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険", "請求合計マスター", "請求明細マスター", "入金マスター"})
+                db.execute(u("DELETE FROM %1").arg(u(t)));
+            for (int c = 1; c <= 3; ++c)
+                db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 電話番号) VALUES (?, ?, 'ｶﾅ', "
+                             "'105-0011', '東京都港区', '03-1111-2222')"),
+                           {c, u(kPeople[c])});
+            for (const Car& c : kCars)
+                db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 車検満了日, 走行距離) "
+                             "VALUES (?, ?, '品川', '500', 'あ', ?, ?, ?, 20260410, 40000)"),
+                           {c.id, c.owner, c.id, u("品川500あ%1").arg(c.id), u(c.name)});
+            db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, 変更) "
+                         "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '20270401', 0), (6, 2, 21, 1, 1, 1, 0, 'P-6', '20270401', 0)"));
+            for (const auto& [slip, customer, car] : {std::tuple{101, 1, 11}, {102, 2, 21}}) {
+                db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 作業名, 工賃計, 請求小計, 請求消費税, 請求合計, "
+                             "伝票区分) VALUES (?, 20260320, ?, ?, '点検', 5000, 5000, 500, 5500, 2)"),
+                           {slip, customer, car});
+                db.execute(u("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, 消費税額, 合計金額) "
+                             "VALUES (?, ?, ?, 1, '点検', 1, 5000, 500, 5500)"),
+                           {slip, customer, car});
+            }
+            for (int d = 1; d <= 3; ++d)
+                db.execute(u("INSERT INTO 入金マスター (顧客コード, 日付, 支払方法, 入金額) VALUES (1, ?, 0, ?)"), {20260300 + d, 1000 + d});
+        });
         g_KokyakuCode = g_SyaryoID = g_PickCode = g_PickSyaryoID = 0;
         g_KokyakuActive = 0;
         g_MaxKokyakuCode = 3;
@@ -235,6 +244,26 @@ public:
                                .arg(u(op) == u("DELETE") ? 1 : 0)
                                .arg(former));
             }
+        // Every other table of the file, by name.
+        db.execute(u("CREATE TEMP TABLE IF NOT EXISTS 表書込 (表 TEXT)"));
+        QStringList others;
+        for (auto rs = db.query(u("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")); !rs.eof(); rs.moveNext())
+            if (std::none_of(std::begin(tables), std::end(tables), [&](const Table& t) { return u(t.table) == rs.value(0).toString(); }) &&
+                rs.value(0).toString() != u("請求明細マスター"))
+                others << rs.value(0).toString();
+        for (const QString& table : others)
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
+                QString literal = table;
+                literal.replace(u'\'', u("''"));
+                db.execute(u("CREATE TEMP TRIGGER IF NOT EXISTS 表書込%1 AFTER %2 ON main.%3 BEGIN INSERT INTO 表書込 VALUES ('%4'); END")
+                               .arg(++n)
+                               .arg(u(op), tavro::quoteName(table), literal));
+            }
+    }
+    std::set<QString> tablesWritten() {
+        std::set<QString> out;
+        for (auto rs = g_DB->query(u("SELECT DISTINCT 表 FROM temp.表書込")); !rs.eof(); rs.moveNext()) out.insert(rs.value(0).toString());
+        return out;
     }
     std::vector<Write> writes() {
         std::vector<Write> out;
@@ -245,6 +274,7 @@ public:
     }
     void clearLog() {
         g_DB->execute(u("DELETE FROM temp.書込"));
+        g_DB->execute(u("DELETE FROM temp.表書込"));
         tavro::deliverAnnouncedChanges();
         m_heard.clear();
         m_files = programFiles();
@@ -270,7 +300,7 @@ public:
         return out;
     }
     std::map<QString, QByteArray> m_files;
-    size_t m_recordsChecked = 0, m_filesChecked = 0;  // the records and files written that were looked for in the notice
+    size_t m_recordsChecked = 0, m_filesChecked = 0, m_tablesChecked = 0;  // the records and files written that were looked for in the notice
 
     Stored storedNow() {
         Stored s;
@@ -329,6 +359,10 @@ public:
                                << (gone ? "deleted" : storedBefore && before != now ? "moved" : "stored") << " under 顧客 " << now
                                << " (before: 顧客 " << before << "); heard: " << heardText().toStdString();
         }
+        const std::set<QString> tables = tablesWritten();
+        m_tablesChecked += tables.size();
+        for (const QString& table : tables)
+            EXPECT_TRUE(heard.namesTable(table)) << by << ": table " << table.toStdString() << " written, not announced";
         const std::map<QString, QByteArray> files = programFiles();
         std::set<QString> changed;
         for (const auto& [name, sum] : files)
@@ -880,6 +914,7 @@ TEST_F(RecordsAcross, EveryWindowThatShowsARecordAndEveryCommandThatWritesOneHas
     RecordProperty("commands pressed", pressedCount);
     RecordProperty("records written", int(m_recordsChecked));
     RecordProperty("files written", int(m_filesChecked));
+    RecordProperty("tables written", int(m_tablesChecked));
     std::set<QString> changeRows;
     for (const Change& c : table) changeRows.insert(u(c.window) + u'/' + u(c.command));
     for (const QString& w : writing) EXPECT_TRUE(changeRows.count(w)) << "a command that writes a record without a row: " << w.toStdString();
@@ -1328,6 +1363,7 @@ class Balances : public RecordsAcross {
 public:
     void seed() override {
         RecordsAcross::seed();
+        const LaidOut quiet;
         tavro::Database& db = *g_DB;
         db.execute(u("UPDATE 顧客マスター SET 請求残高 = 10000 WHERE 顧客コード = 1"));
         // Customer 1 has an estimate a print makes an invoice, and lines enough to scroll; customer

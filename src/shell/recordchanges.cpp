@@ -92,9 +92,11 @@ void post() {
 
 void announceChange(const RecordChange& change) {
     Notices& n = notices();
-    // The same change twice in one command is heard once.
-    if (std::none_of(n.pending.begin(), n.pending.end(), [&](const Announced& a) { return a.change == change; }))
-        n.pending.push_back({++n.serial, change});
+    // The same change twice in one command is heard once, also by a listener that began
+    // listening between the two.
+    const auto same = std::find_if(n.pending.begin(), n.pending.end(), [&](const Announced& a) { return a.change == change; });
+    if (same == n.pending.end()) n.pending.push_back({++n.serial, change});
+    else same->serial = ++n.serial;
     post();
 }
 

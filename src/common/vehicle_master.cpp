@@ -6,6 +6,7 @@
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/offices.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 
 #include <QRegularExpression>
@@ -126,6 +127,7 @@ bool puf_Add車名Data(const QString& name, qint32* storedId) {
                 if (storedId) *storedId = rs[QStringLiteral("ID")].toInt();
             }
         });
+        tavro::announceTableChange(QStringLiteral("MD_車名"));  // named by the store once it names every table
         return added;
     } catch (const DbError&) {
         return false;
@@ -157,6 +159,7 @@ bool puf_Add愛称Data(const QString& nickname, qint16 carNameCode) {
             rs.update();
             added = true;
         });
+        if (added) tavro::announceTableChange(QStringLiteral("MD_愛称"));  // named by the store once it names every table
         return added;
     } catch (const DbError&) {
         return false;

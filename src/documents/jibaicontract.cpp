@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "shell/recordchanges.h"
 
 #include <QDate>
 
@@ -190,6 +191,7 @@ void appendLogRow(const LogRow& row) {
         for (const auto& [field, value] : row) rs.setValue(field, value);
         rs.update();
     });
+    announceTableChange(QStringLiteral("D_契約"));  // named by the store once it names every table
 }
 
 std::vector<Insurer> insurers() {

@@ -1,5 +1,7 @@
 #include "slips/shopmaster.h"
 
+#include "shell/recordchanges.h"
+
 #include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
@@ -43,6 +45,8 @@ std::optional<int> taxKindToStore(const QString& cellText) {
     return std::nullopt;
 }
 
+QString classificationTable(Kind kind) { return names(kind).classTable; }
+
 QList<Classification> readClassifications(Database& db, Kind kind) {
     const Names& n = names(kind);
     QList<Classification> out;
@@ -81,6 +85,7 @@ bool rewriteClassifications(Database& db, Kind kind, const QList<Classification>
         if (error) *error = QStringLiteral("データ登録ができません\r\n") + e.description();
         return false;
     }
+    announceTableChange(n.classTable);  // named by the store once it names every table
     return true;
 }
 

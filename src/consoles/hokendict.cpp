@@ -105,6 +105,8 @@ qint32 pf_FindComboItem(const QComboBox* combo, const QString& text) {
 
 namespace tavro::consoles {
 
+QString staffTable(qint16 selector) { return staff(selector) ? staff(selector)->table : QString(); }
+
 void offerDictionaryName(QComboBox* box, const QString& table, QWidget* parent) {
     const QString name = trimBlanks(box->currentText());
     if (name.isEmpty() || pf_GetDListID(table, name) != 0) return;

@@ -24,6 +24,7 @@
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/recordchanges.h"
+#include "shell/sourcedlist.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
@@ -91,8 +92,10 @@ frm保険IN::frm保険IN() {
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, notice);
     // 印刷 logs and prints for the customer; 書式設定 hands the entries to the print window.
     m_customer = std::make_unique<tavro::documents::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3});
-    // The application's layout as the print window stores it.
+    // The application's layout as the print window stores it; the chosen insurer's terms as its
+    // list stores them (the insurer list follows by itself).
     tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        if (changes.namesTable(QStringLiteral("M_保険会社"))) followInsurerTerms();
         if (!changes.namesFile(QString::fromLatin1(tavro::files::LayoutJibai))) return;
         ps_GridSet();
         ps_印刷設定Get();
@@ -491,27 +494,33 @@ bool frm保険IN::ps_SyakenDataSet() {
 }
 
 void frm保険IN::ps_Set保険会社() {
-    try {
-        const auto list = tavro::jibai::insurers();
-        if (list.empty()) return;
-        Combo2->clear();
-        for (const auto& insurer : list) Combo2->addItem(insurer.name, insurer.id);
-    } catch (const tavro::DbError& e) {
-        MsgBox(QStringLiteral("ps_Set保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
-               this);
-    }
+    // The insurers as their list stores them now, whoever stores it.
+    tavro::SourcedList::follow(Combo2, tavro::ListSource::table(QStringLiteral("M_保険会社")), [this](QComboBox* box) {
+        try {
+            const auto list = tavro::jibai::insurers();
+            if (list.empty()) return;
+            box->clear();
+            for (const auto& insurer : list) box->addItem(insurer.name, insurer.id);
+        } catch (const tavro::DbError& e) {
+            MsgBox(QStringLiteral("ps_Set保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical,
+                   {}, this);
+        }
+    });
 }
 
-void frm保険IN::ps_Get保険会社() {
+void frm保険IN::followInsurerTerms() { ps_Get保険会社(true); }
+
+void frm保険IN::ps_Get保険会社(bool keepTyped) {
     try {
         const auto terms = tavro::jibai::insurerTerms(m_insurerId);
         if (!terms) return;
-        // What the insurer gives is no typing of the clerk's.
-        if (terms->agentNumber) {
+        // What the insurer gives is no typing of the clerk's; what the clerk typed over it stays
+        // when the insurer's list changes.
+        if (terms->agentNumber && !(keepTyped && Text11[0]->text() != m_settled.agent[0])) {
             Text11[0]->setText(*terms->agentNumber);
             m_settled.agent[0] = Text11[0]->text();
         }
-        if (terms->commission) {
+        if (terms->commission && !(keepTyped && ImN[1]->text() != m_settled.amounts[1])) {
             ImN[1]->setValue(*terms->commission);
             m_settled.amounts[1] = ImN[1]->text();
         }

@@ -86,7 +86,11 @@ public:
     void ps_Set県名();
     bool ps_SyakenDataSet();
     void ps_Set保険会社();
-    void ps_Get保険会社();
+    // The agent number and commission of the insurer chosen, as its list stores them; keepTyped:
+    // each the clerk typed over stays.
+    void ps_Get保険会社(bool keepTyped = false);
+    // The insurer chosen as its list stores it now (another window changed the list).
+    void followInsurerTerms();
     bool pf_InputCheck();
     bool ps_JibaiGridSet();
     bool ps_契約Add();

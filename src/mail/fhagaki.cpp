@@ -284,6 +284,7 @@ void FHAGAKI::build() {
     TextPAPER = new QLineEdit(basic);
     TextHOUKOU = new QLineEdit(basic);
     List1 = new QListWidget(basic);
+    List1->setObjectName(QStringLiteral("List1"));
     List1->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(TextDBNM), static_cast<QWidget*>(TextDBDIR),
                        static_cast<QWidget*>(TextPAPER), static_cast<QWidget*>(TextHOUKOU),
@@ -352,6 +353,9 @@ void FHAGAKI::Form_Load() {
         MsgBox(QStringLiteral("ps_書式Get_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
     }
     ps_書式List();
+    // The layouts offered follow the file, which the label window stores too.
+    tavro::layout::followLayouts(QString::fromLatin1(tavro::files::LayoutAddress), [this] { return m_store.get(); }, ComboNM,
+                                 List1);
     ps_書式Get(1);
     takeOverSender();
     m_addressees = tavro::handoff::readTempDat();
@@ -395,11 +399,7 @@ void FHAGAKI::ps_書式List() {
     List1->clear();
     if (!m_store) return;
     try {
-        for (const auto& l : m_store->list()) {
-            ComboNM->addItem(l.name, l.did);
-            auto* entry = new QListWidgetItem(l.name, List1);
-            entry->setData(Qt::UserRole, l.did);
-        }
+        tavro::layout::fillLayouts(*m_store, ComboNM, List1);
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("ps_書式List_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
     }

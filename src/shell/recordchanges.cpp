@@ -77,7 +77,7 @@ struct Announced {
 struct Notices {
     QList<Listener> listeners;
     QList<Announced> pending;
-    QSet<RecordChange> pendingSet;  // pending, to hear each change once
+    QHash<RecordChange, qsizetype> pendingAt;  // where each pending change is, to hear it once
     quint64 serial = 0;
     bool posted = false;
 };
@@ -101,9 +101,13 @@ void post() {
 
 void gather(const RecordChange& change) {
     Notices& n = notices();
-    // The same change twice in one command is heard once.
-    if (n.pendingSet.contains(change)) return;
-    n.pendingSet.insert(change);
+    // The same change twice in one command is heard once, also by a listener that began
+    // listening between the two.
+    if (const auto at = n.pendingAt.constFind(change); at != n.pendingAt.constEnd()) {
+        n.pending[*at].serial = ++n.serial;
+        return;
+    }
+    n.pendingAt.insert(change, n.pending.size());
     n.pending.push_back({++n.serial, change});
 }
 
@@ -252,7 +256,7 @@ void deliverAnnouncedChanges() {
     Notices& n = notices();
     if (n.pending.isEmpty()) return;
     const QList<Announced> batch = std::exchange(n.pending, {});
-    n.pendingSet.clear();
+    n.pendingAt.clear();
     n.listeners.removeIf([](const Listener& l) { return !l.owner; });
     // A listener may begin or end listening while it hears: the ones listening now hear it.
     const QList<Listener> now = n.listeners;

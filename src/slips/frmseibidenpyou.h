@@ -184,8 +184,11 @@ protected:
 private:
     void buildWindow();
     void fillCodeList(QComboBox* box, const QString& table, const QString& textField, const QString& codeField);
+    // A name list and a fee list, each filled into the box given and followed as stored.
+    void followCodeList(QComboBox* box, const QString& table, const QString& textField, const QString& codeField);
     void fillFeeBox(QComboBox* box, int list);
-    void fillAllFeeBoxes();
+    // The box of a fee list: Combo1(0..6), Combo2 for レバレート.
+    QComboBox* feeBox(int list) const;
     void addFeeAmount(QComboBox* box, int list);
     qint32 growableCode(QComboBox* box, const QString& name, const QString& title, const QString& table,
                         const QString& textField, const QString& codeField, bool& cleared);

@@ -793,6 +793,37 @@ TEST_F(Jibai, InsurerGridAppendsRowsThatAreStoredOnceTyped) {
     EXPECT_EQ(entry.ImN[1]->value(), 1200);
 }
 
+// An insurer's 手数料 and name changed in its list while the entry is open, the agent number typed
+// over there: the entry shows the new commission and name, the typing stays, and its 印刷 logs the
+// new commission, in the certificate log open beside it too.
+TEST_F(Jibai, AnInsurerChangedInItsListReachesTheOpenEntry) {
+    addInsurers({{u("東京海上"), u("AG-1"), 800}});
+    auto& entry = open();
+    ASSERT_EQ(entry.ImN[1]->value(), 800);
+    fill(entry);
+    auto* list = tavro::layout::loadedWindow<frmメンテ保険会社>();
+    ASSERT_NE(list, nullptr);
+    auto* m = list->model();
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(u("手数料"))), u("1,000"), Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(u("保険会社名"))), u("東京海上日動"), Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entry.ImN[1]->value(), 1000);
+    EXPECT_EQ(entry.Combo2->currentIndex(), 0);
+    EXPECT_EQ(entry.Combo2->currentText(), u("東京海上日動"));
+    EXPECT_EQ(entry.Text11[0]->text(), u("AG-0042")) << "the agent number typed stays";
+
+    auto* log = tavro::layout::loadedWindow<frm自賠責一覧>();
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->model()->rowCount(), 1);  // the empty log's row to type into
+    folder->answers({tavro::vbYes, tavro::vbOK});
+    entry.Command1->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(logRows(), 1);
+    EXPECT_EQ(jibaiDb()->scalar(u("SELECT 手数料 FROM D_契約")).toInt(), 1000);
+    ASSERT_EQ(log->model()->rowCount(), 2);
+    EXPECT_EQ(log->model()->data(log->model()->index(0, log->model()->columnOf(u("手数料"))), Qt::DisplayRole).toString(), u("1000"));
+}
+
 TEST_F(Jibai, CertificateLogShowsEveryRowWithoutItsKey) {
     auto& entry = open();
     fill(entry);

@@ -223,6 +223,19 @@ TEST_F(Windows, PostcardBacksPrintTheTickedRowsInListOrder) {
     EXPECT_EQ(names(pdfWords(pdfPath()), all), (QStringList{u("Sato"), u("Kato"), u("Mori")}));
 }
 
+// The back side open on one due list takes another written with other columns (its opener asks for
+// it again): the item grid's データ項目 offers the captions of the list it took.
+TEST_F(Windows, PostcardBacksOfferTheDataItemsOfTheListTheyTake) {
+    writeHandOff({u("印刷"), u("氏名")}, {{u("True"), u("山田")}});
+    auto& w = open<frmPrnHAGAKI裏>();
+    ASSERT_EQ(w.editor->vsFGrid->colComboList(7), u("#1;氏名|"));
+    writeHandOff({u("印刷"), u("氏名"), u("保険会社")}, {{u("True"), u("山田"), u("東京海上")}});
+    ASSERT_EQ(tavro::layout::handOffWays<frmPrnHAGAKI裏>().reread(w), &w);
+    EXPECT_EQ(w.editor->FGrid->textMatrix(0, 2), u("保険会社"));
+    EXPECT_EQ(w.editor->dataItemList(), u("#1;氏名|#2;保険会社|"));
+    EXPECT_EQ(w.editor->vsFGrid->colComboList(7), u("#1;氏名|#2;保険会社|"));
+}
+
 TEST_F(Windows, PostcardBacksWithNoTickPrintNothingAndPreviewRowOne) {
     writeDueList(*folder, {{false, u("Sato")}, {false, u("Ito")}});
     auto& w = open<frmPrnHAGAKI裏>();

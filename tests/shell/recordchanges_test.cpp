@@ -67,6 +67,15 @@ TEST(RecordChanges, AListenerHearsOnlyWhatWasAnnouncedAfterItBeganAndNothingOnce
     EXPECT_TRUE(gone->batches.empty());
     QCoreApplication::processEvents();  // the posted delivery finds nothing left
     EXPECT_EQ(late.batches.size(), 1u);
+
+    // The same change announced again after a listener began: it hears it, once.
+    tavro::announceChange(before);
+    Heard later;
+    tavro::announceChange(before);
+    tavro::deliverAnnouncedChanges();
+    ASSERT_EQ(later.batches.size(), 1u);
+    EXPECT_EQ(later.batches[0], QList<RecordChange>{before});
+    EXPECT_EQ(late.batches.back(), QList<RecordChange>{before});
 }
 
 TEST(RecordChanges, WhatABatchNames) {

@@ -669,8 +669,8 @@ TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
 }
 
 // What the clerk typed and has not printed stays in the window asked for again: for the same
-// vehicle it comes back as it stands; for another vehicle only on the clerk's Yes is it given up
-// (No is the default). What the window put in itself, the insurer's terms included, and entries
+// hand-off it comes back as it stands; for another vehicle, or the same one handed with other
+// values, only on the clerk's Yes is it given up (No is the default). What the window put in itself, the insurer's terms included, and entries
 // logged by a print are no such typing: the window reads the new hand-off without asking.
 TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
     addInsurers({{u("東京海上"), u("T-001"), 1200}, {u("損保ジャパン"), u("S-002"), 900}});
@@ -697,9 +697,9 @@ TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
     EXPECT_EQ(w->Text11[0]->text(), u("S-002"));
     EXPECT_FALSE(w->holdsTyping());
 
-    // Typed for the same vehicle, asked for again (the console's data changed meanwhile).
+    // Typed for the same vehicle, asked for again with the same hand-off.
     w->txt証明書番号->setText(u("A1234567"));
-    handFor(1, 11, "山田 太郎（修正）");
+    handFor(1, 11, "山田 太郎");
     folder->clearMsgBoxes();
     EXPECT_EQ(e->instance(), w);
     EXPECT_EQ(folder->prompts(), QStringList{});
@@ -713,6 +713,7 @@ TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
         int answer;
         bool kept;
     } asks[] = {
+        {"the same vehicle, the name changed on the console meanwhile, No", 1, 11, "山田 太郎（修正）", tavro::vbNo, true},
         {"the same customer's other vehicle, No", 1, 12, "山田 太郎", tavro::vbNo, true},
         {"another customer, No", 2, 21, "鈴木 花子", tavro::vbNo, true},
         {"another customer, Yes", 2, 21, "鈴木 花子", tavro::vbYes, false},

@@ -77,14 +77,7 @@ QString digitsOf(const QString& text) {
 }
 
 // Types into a box as the clerk does, and leaves it for the next.
-void typeInto(QLineEdit* box, const QString& text) {
-    QApplication::setActiveWindow(box->window());
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    tavro::test::typeText(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    settle();
-}
+void typeInto(QLineEdit* box, const QString& text) { tavro::test::typeAndLeave(box, text); }
 
 // A master editor's first item, its price typed over in the grid and not stored.
 void typeMasterPrice(QWidget* w) {

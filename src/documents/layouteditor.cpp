@@ -415,6 +415,8 @@ void LayoutEditor::ps_書式Get(qint32 number) {
 
 void LayoutEditor::followStored() {
     m_header->followStored(*m_store, mDID);
+    // The fixed print layout as stored now, whatever the item grid does: 印刷実行 prints it.
+    ps_PrnGridLoad();
     if (holdsTyping()) return;
     // Items the clerk has not touched show what is stored now, the chosen cell kept.
     const int row = vsFGrid->row(), col = vsFGrid->col();
@@ -595,8 +597,9 @@ void LayoutEditor::prepareItemGrid(Grid& g) {
 }
 
 void LayoutEditor::ps_GridSet() {
+    // The print layout's grid is prepared only as it is filled again (ps_PrnGridLoad): emptied
+    // here, a command that reads no items after it would leave the window printing nothing.
     prepareItemGrid(*vsFGrid);
-    if (PrnGrid) prepareItemGrid(*PrnGrid);
 }
 
 void LayoutEditor::ps_PrnGridLoad() {

@@ -388,6 +388,43 @@ TEST_F(Windows, ApplicationPrintsItsPrintLayoutAndReloadsItAfterASave) {
     EXPECT_EQ(e.store()->items(2).size(), 2);
 }
 
+// The application hears its own store of the layout file like any other: afterwards 印刷実行 still
+// prints the record it shows, on the print layout, and says nothing but its own question.
+TEST_F(Windows, ApplicationPrintsWhatItShowsAfterItsOwnStore) {
+    struct Store {
+        const char* caption;
+        QPushButton* tavro::layout::LayoutEditor::*button;
+        std::vector<int> answers;
+    };
+    const Store stores[] = {
+        {"書式保存", &tavro::layout::LayoutEditor::cmdSave, {tavro::vbOK}},
+        {"基本更新", &tavro::layout::LayoutEditor::Command10, {}},
+        {"削除", &tavro::layout::LayoutEditor::Command11, {tavro::vbYes}},
+    };
+    for (const Store& s : stores) {
+        SCOPED_TRACE(s.caption);
+        auto& w = open<frm軽車検申請管理>();
+        auto& e = *w.editor;
+        e.Command7->click();  // 書式設定
+        QPushButton* store = e.*s.button;
+        ASSERT_EQ(store->text(), u(s.caption));
+        for (const int a : s.answers) folder->answer(a);
+        store->click();
+        QCoreApplication::processEvents();  // the turn of the event loop that delivers the notice
+
+        folder->clearMsgBoxes();
+        auto& rec = tavro::printer().startRecording();
+        folder->answer(tavro::vbOK);
+        e.Command2->click();
+        QStringList printed;
+        for (const PrimRecord& r : rec.records) printed << r.text;
+        tavro::printer().stopRecording();
+        EXPECT_TRUE(printed.contains(u("佐藤 一郎"))) << printed.join(u'|').toStdString();
+        EXPECT_EQ(folder->prompts(), QStringList{u("用紙を準備して下さい。\r\nＯＫで印刷を開始します。")});
+        tavro::unloadAllForms();
+    }
+}
+
 // The first generation keeps one item list per file: rows of every did are shown, printed and
 // saved under the current layout; an empty 印刷 cell stops the preview and is left out on paper.
 TEST_F(Windows, FirstGenerationShowsPrintsAndSavesEveryItem) {

@@ -29,10 +29,7 @@ inline void typeCell(Grid* g, int r, int c, const QString& text) {
     editor->selectAll();
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    runWhatItBrings();
 }
 
 // The first row below the fixed rows whose cell in the column holds the text; -1 when none does.

@@ -20,6 +20,14 @@ inline void typeText(QWidget* widget, const QString& text) {
     }
 }
 
+// The events a key or a click brought run, widgets it closed deleted.
+inline void runWhatItBrings() {
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+    }
+}
+
 // Types into a box as the clerk does (a click into it, what it held selected, the text), and
 // leaves it by Tab for the next, the events that brings run.
 inline void typeAndLeave(QLineEdit* box, const QString& text) {
@@ -28,10 +36,7 @@ inline void typeAndLeave(QLineEdit* box, const QString& text) {
     box->selectAll();
     typeText(box, text);
     QTest::keyClick(box, Qt::Key_Tab);
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
+    runWhatItBrings();
 }
 
 }  // namespace tavro::test

@@ -10,9 +10,11 @@
 //    and filled again in the open window; the ledger of the large customer (read and work table
 //    written) in its window opened, and by 表示 in the open balance enquiry; the slip list opened;
 //  - the invoices of the large vehicle's slips to PDF, 1,000 address labels to PDF;
-//  - the console's F1 storing a new customer with a car, and a slip's 登録, alone and with the
-//    windows that listen to stores open (the customer list on all customers, the due list on a
-//    month, the balance enquiry, 入金処理); each store is timed with the events it posts run.
+//  - the console's F1 storing a new customer with a car, and a slip's 登録 for the large
+//    customer, alone and with the windows that listen to stores open (the customer list on all
+//    customers, the due list on a month, the balance enquiry on the slip's customer, 入金処理);
+//    each store is timed with the events it posts run, and the slip's 登録 alone also beside
+//    only the rows it wrote (store_slip_writes).
 // Beside each it times the same SQL (captured as the program ran it, with its values) stepped
 // through the raw SQLite C API, every column of every row read, each statement text prepared
 // once, in one transaction on a connection with the program's page cache; for the PDFs, the
@@ -76,6 +78,7 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -258,11 +261,18 @@ struct Connections {
     sqlite3* raw = nullptr;     // the yardstick's
 };
 
+// Whether a statement writes rows (what a store's own writes are).
+bool writes(const Statement& s) {
+    const QByteArray head = s.sql.trimmed().left(7).toUpper();
+    return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE") || head.startsWith("REPLACE");
+}
+
 // Times an operation kRuns times (prepare runs untimed before each). Its yardstick: bare when
 // given, else the SQL of the first timed run, timed the same number of times on the raw
-// connection.
+// connection. With writesName, a second line of that name sets the same times beside only the
+// statements of that SQL that write rows, in one transaction: what the rows themselves cost.
 void measure(const char* name, int n, const Connections& c, const std::function<void()>& prepare,
-             const std::function<void()>& op, const std::function<double()>& bare = {}) {
+             const std::function<void()>& op, const std::function<double()>& bare = {}, const char* writesName = nullptr) {
     std::vector<double> ours, yardstick;
     std::vector<Statement> statements;
     for (int run = 0; run < kRuns; ++run) {
@@ -285,6 +295,14 @@ void measure(const char* name, int n, const Connections& c, const std::function<
     for (int run = 0; run < kRuns; ++run) yardstick.push_back(bare ? bare() : rawRun(c.raw, statements));
     const double m = median(ours), r = median(yardstick);
     std::printf("%s %d %.2f %.2f %.2f\n", name, n, m, r, r > 0 ? m / r : 0.0);
+    if (writesName && !bare) {
+        std::vector<Statement> written;
+        std::copy_if(statements.begin(), statements.end(), std::back_inserter(written), writes);
+        std::vector<double> own;
+        for (int run = 0; run < kRuns; ++run) own.push_back(rawRun(c.raw, written));
+        const double w = median(own);
+        std::printf("%s %d %.2f %.2f %.2f\n", writesName, n, m, w, w > 0 ? m / w : 0.0);
+    }
     std::fflush(stdout);
 }
 
@@ -534,13 +552,15 @@ void benchLabels(int n, const Connections& c, const QString& dir) {
     w->close();
 }
 
-// The console's F1 (a new customer with a car) and a slip's 登録 (a slip with one line for a
-// customer), first with no other window open, then with the windows that listen to stores open:
-// the customer list on all customers, the due list searched for a month, the balance enquiry on
-// the large customer and 入金処理. Each store is timed with the events it posts run.
+// The console's F1 (a new customer with a car) and a slip's 登録 (a new slip of the large
+// customer, its grid's empty lines stored with it), first with no other window open, then with
+// the windows that listen to stores open: the customer list on all customers, the due list
+// searched for a month, the balance enquiry on the large customer (the slip's own) and 入金処理.
+// Each store is timed with the events it posts run. The slip's 登録 alone is also set beside its
+// own writes (store_slip_writes: the rows it wrote, by SQL in one transaction).
 void benchStores(int n, const Connections& c, const bench::Shop& shop) {
     int made = 0;
-    auto stores = [&](const char* consoleName, const char* slipName) {
+    auto stores = [&](const char* consoleName, const char* slipName, const char* slipWritesName) {
         std::unique_ptr<frm整備顧客> console;
         measure(consoleName, n, c, [&] {
             console = std::make_unique<frm整備顧客>();
@@ -560,7 +580,7 @@ void benchStores(int n, const Connections& c, const bench::Shop& shop) {
         auto* slip = &tavro::form<frm整備伝票>();
         slip->show();
         QCoreApplication::processEvents();
-        const int customer = shop.vehicles[shop.vehicles.size() / 2].customer;
+        const int customer = shop.largeCustomer;
         measure(slipName, n, c, [&] {
             slip->KokyakuCode->setText(QString::number(customer));
             slip->KokyakuCode_LostFocus();
@@ -568,13 +588,13 @@ void benchStores(int n, const Connections& c, const bench::Shop& shop) {
         }, [&] {
             slip->Command11_Click();
             QCoreApplication::processEvents();
-        });
+        }, {}, slipWritesName);
         tavro::unload<frm整備伝票>();
         QCoreApplication::processEvents();
     };
     g_rawRollsBack = true;
     resetPeak();
-    stores("store_console_f1", "store_slip");
+    stores("store_console_f1", "store_slip", "store_slip_writes");
     printPeak("store", n);
 
     auto list = std::make_unique<frmJin001>();
@@ -595,7 +615,7 @@ void benchStores(int n, const Connections& c, const bench::Shop& shop) {
     payments->show();
     QCoreApplication::processEvents();
     resetPeak();
-    stores("store_console_f1_listening", "store_slip_listening");
+    stores("store_console_f1_listening", "store_slip_listening", nullptr);
     printPeak("store_listening", n);
     g_rawRollsBack = false;
 }

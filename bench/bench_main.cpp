@@ -14,7 +14,7 @@
 //    customer, alone and with the windows that listen to stores open (the customer list on all
 //    customers, the due list on a month, the balance enquiry on the slip's customer, 入金処理);
 //    each store is timed with the events it posts run, and the slip's 登録 alone also beside
-//    only the rows it wrote (store_slip_writes).
+//    only the rows it wrote, written by SQL in one transaction that commits (store_slip_writes).
 // Beside each it times the same SQL (captured as the program ran it, with its values) stepped
 // through the raw SQLite C API, every column of every row read, each statement text prepared
 // once, in one transaction on a connection with the program's page cache; for the PDFs, the
@@ -80,6 +80,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -267,12 +268,37 @@ bool writes(const Statement& s) {
     return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE") || head.startsWith("REPLACE");
 }
 
+// A store's own writes: the rows its statements wrote, written again by SQL in one transaction
+// that commits (as the store's does). The key the store wrote under (a slip number) is taken by
+// another that nothing holds, so that the same rows are written, not added beside the program's,
+// and they are deleted again afterwards, untimed.
+struct OwnWrites {
+    qint64 key = 0;      // the number the store's rows were written under
+    qint64 freeKey = 0;  // the number they are written under again
+    QStringList keyedTables;  // the tables whose rows under freeKey are deleted afterwards
+};
+
+double ownWritesRun(sqlite3* raw, std::vector<Statement> statements, const OwnWrites& own) {
+    for (Statement& s : statements)
+        for (Statement::Value& v : s.values)
+            if (v.type == SQLITE_INTEGER && v.i == own.key) v.i = own.freeKey;
+    const bool rollsBack = std::exchange(g_rawRollsBack, false);
+    const double ms = rawRun(raw, statements);
+    g_rawRollsBack = rollsBack;
+    for (const QString& table : own.keyedTables) {
+        const QByteArray sql = "DELETE FROM \"" + table.toUtf8() + "\" WHERE 伝票番号 = " + QByteArray::number(own.freeKey);
+        sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    return ms;
+}
+
 // Times an operation kRuns times (prepare runs untimed before each). Its yardstick: bare when
 // given, else the SQL of the first timed run, timed the same number of times on the raw
 // connection. With writesName, a second line of that name sets the same times beside only the
-// statements of that SQL that write rows, in one transaction: what the rows themselves cost.
+// statements of that SQL that write rows (own(): how they are written again), committed.
 void measure(const char* name, int n, const Connections& c, const std::function<void()>& prepare,
-             const std::function<void()>& op, const std::function<double()>& bare = {}, const char* writesName = nullptr) {
+             const std::function<void()>& op, const std::function<double()>& bare = {}, const char* writesName = nullptr,
+             const std::function<OwnWrites()>& own = {}) {
     std::vector<double> ours, yardstick;
     std::vector<Statement> statements;
     for (int run = 0; run < kRuns; ++run) {
@@ -295,12 +321,12 @@ void measure(const char* name, int n, const Connections& c, const std::function<
     for (int run = 0; run < kRuns; ++run) yardstick.push_back(bare ? bare() : rawRun(c.raw, statements));
     const double m = median(ours), r = median(yardstick);
     std::printf("%s %d %.2f %.2f %.2f\n", name, n, m, r, r > 0 ? m / r : 0.0);
-    if (writesName && !bare) {
+    if (writesName && own && !bare) {
         std::vector<Statement> written;
         std::copy_if(statements.begin(), statements.end(), std::back_inserter(written), writes);
-        std::vector<double> own;
-        for (int run = 0; run < kRuns; ++run) own.push_back(rawRun(c.raw, written));
-        const double w = median(own);
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) times.push_back(ownWritesRun(c.raw, written, own()));
+        const double w = median(times);
         std::printf("%s %d %.2f %.2f %.2f\n", writesName, n, m, w, w > 0 ? m / w : 0.0);
     }
     std::fflush(stdout);
@@ -557,7 +583,7 @@ void benchLabels(int n, const Connections& c, const QString& dir) {
 // the windows that listen to stores open: the customer list on all customers, the due list
 // searched for a month, the balance enquiry on the large customer (the slip's own) and 入金処理.
 // Each store is timed with the events it posts run. The slip's 登録 alone is also set beside its
-// own writes (store_slip_writes: the rows it wrote, by SQL in one transaction).
+// own writes (store_slip_writes: the rows it wrote, by SQL in one transaction that commits).
 void benchStores(int n, const Connections& c, const bench::Shop& shop) {
     int made = 0;
     auto stores = [&](const char* consoleName, const char* slipName, const char* slipWritesName) {
@@ -581,14 +607,21 @@ void benchStores(int n, const Connections& c, const bench::Shop& shop) {
         slip->show();
         QCoreApplication::processEvents();
         const int customer = shop.largeCustomer;
+        std::vector<qint64> numbers;  // the number of each slip stored
         measure(slipName, n, c, [&] {
             slip->KokyakuCode->setText(QString::number(customer));
             slip->KokyakuCode_LostFocus();
             QCoreApplication::processEvents();
+            numbers.push_back(slip->Cmb_Denban->text().toLongLong());
         }, [&] {
             slip->Command11_Click();
             QCoreApplication::processEvents();
-        }, {}, slipWritesName);
+        }, {}, slipWritesName, [&] {
+            // The first run's slip (the statements captured), written again under a number far
+            // above every slip stored.
+            return OwnWrites{numbers.front(), numbers.front() + 1'000'000'000,
+                             {u("請求合計マスター"), u("請求明細マスター")}};
+        });
         tavro::unload<frm整備伝票>();
         QCoreApplication::processEvents();
     };

@@ -176,6 +176,7 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
         };
         if (stored(RecordKind::Customer, m_customerShown) || stored(RecordKind::Vehicle, wholeNumberOf(SyaryoCode->text()))) showStoredNow();
         if (stored(RecordKind::Slip, slipNumberOf(Cmb_Denban->text()).value_or(0))) showStoredCosts();
+        if (changes.any(RecordKind::Slip)) followSlipCounts();
         if (changes.namesTable(QStringLiteral("自店マスター"))) showShop();
     });
 }
@@ -824,11 +825,25 @@ void frm整備伝票::ps_伝票Clear() {
     settleSlip();
 }
 
+namespace {
+void showCounts(QLabel* slips, QLabel* lines, const SlipCounts& n) {
+    slips->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+    lines->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+}
+}  // namespace
+
 void frm整備伝票::showSlipCounts() {
     const SlipNumbering n = slipNumbering();
-    MaxSu->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
     nextNumber = n.next;
-    MaxGyo->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+    showCounts(MaxSu, MaxGyo, {n.slips, n.lines});
+}
+
+void frm整備伝票::followSlipCounts() {
+    try {
+        if (g_DB) showCounts(MaxSu, MaxGyo, slipCounts(*g_DB));
+    } catch (const DbError&) {
+        // read again at the next change
+    }
 }
 
 void frm整備伝票::newSlip() {

@@ -140,6 +140,9 @@ public:
     void newSlip();
     // 登録伝票数, 登録行数 and the next slip number, as the database holds them now.
     void showSlipCounts();
+    // 登録伝票数 and 登録行数 as the database holds them now (another window's store or delete
+    // heard); the labels stay when they cannot be read.
+    void followSlipCounts();
     // Asked for again while open (伝票作成, F5): true when the window is to be made afresh on
     // the customer and vehicle current now (g_KokyakuCode, g_SyaryoID). With none current, or
     // with the slip's own, it stays as it stands; over typing not yet stored it asks first, and

@@ -578,8 +578,9 @@ T* ledger(RecordsAcross& t, const char* name) {
     t.current(1, 11);
     return static_cast<T*>(t.window(name));
 }
-// A ledger: the lines shown are those of the customer's stored slips and payments, under the
-// customer's stored name.
+// A ledger: the lines shown are those of the customer's stored slips and payments, each with its
+// date, plate, amount and running balance as a full read gives them, under the customer's stored
+// name.
 QStringList ledgerUntrue(QWidget* w) {
     auto* l = static_cast<LedgerWindow*>(w);
     QStringList out;
@@ -587,11 +588,14 @@ QStringList ledgerUntrue(QWidget* w) {
     if (code <= 0) return out;
     if (customerStored(code) && l->Kokyaku->text().trimmed() != nameOf(code))
         out << QStringLiteral("顧客 %1 を「%2」と表示").arg(code).arg(l->Kokyaku->text());
+    auto line = [](const tavro::slips::LedgerLine& x) {
+        return QStringLiteral("%1:%2:%3:%4:%5").arg(x.payment ? 0 : qint64(x.slipNo)).arg(x.date).arg(x.plate).arg(x.amount).arg(x.balance);
+    };
     QStringList shown, kept;
-    for (const auto& line : l->ledger().lines) shown << QStringLiteral("%1:%2").arg(line.payment ? 0 : qint64(line.slipNo)).arg(line.amount);
+    for (const auto& x : l->ledger().lines) shown << line(x);
     const bool all = l->objectName() == u("frm一覧");
-    for (const auto& line : tavro::slips::readLedger(*g_DB, code, all ? tavro::slips::LedgerKind::AllSlips : tavro::slips::LedgerKind::Balance).lines)
-        kept << QStringLiteral("%1:%2").arg(line.payment ? 0 : qint64(line.slipNo)).arg(line.amount);
+    for (const auto& x : tavro::slips::readLedger(*g_DB, code, all ? tavro::slips::LedgerKind::AllSlips : tavro::slips::LedgerKind::Balance).lines)
+        kept << line(x);
     if (shown != kept) out << u("明細 ") + shown.join(u',') + u(" / 登録 ") + kept.join(u',');
     return out;
 }

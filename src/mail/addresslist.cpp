@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 
 
 namespace tavro::mail {
@@ -28,6 +29,7 @@ void setUpAddressList(Grid& grid) {
     QObject::connect(&grid, &Grid::cellClicked, &grid, [&grid](int r, int c) {
         if (c != kColPrint || r < grid.fixedRows()) return;
         grid.setCellChecked(r, c, grid.cellChecked(r, c) == Grid::Checked ? Grid::Unchecked : Grid::Checked);
+        markTypedByClerk(&grid);  // the clerk's own tick
     });
 }
 

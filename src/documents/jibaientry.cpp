@@ -3,7 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/postal.h"
 #include "common/vbvalue.h"
-#include "documents/handedcustomer.h"
+#include "customers/handedcustomer.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
 #include "documents/layoutdraw.h"
@@ -90,7 +90,8 @@ frm保険IN::frm保険IN() {
     auto* notice = new QLabel(this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, notice);
     // 印刷 logs and prints for the customer; 書式設定 hands the entries to the print window.
-    m_customer = std::make_unique<tavro::documents::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3});
+    m_customer = std::make_unique<tavro::customers::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3},
+                                                                     QStringLiteral("この顧客の印刷はできません。"));
     // The application's layout as the print window stores it.
     tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
         if (!changes.namesFile(QString::fromLatin1(tavro::files::LayoutJibai))) return;

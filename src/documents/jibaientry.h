@@ -20,7 +20,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tavro {
-namespace documents {
+namespace customers {
 class HandedCustomer;
 }
 class AmountBox;
@@ -118,7 +118,7 @@ private:
     tavro::jibai::Entries m_settled;
     tavro::jibai::Era m_era;
     tavro::KeyChain* m_chain = nullptr;
-    std::unique_ptr<tavro::documents::HandedCustomer> m_customer;
+    std::unique_ptr<tavro::customers::HandedCustomer> m_customer;
 };
 
 namespace tavro::jibai {

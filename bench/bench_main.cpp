@@ -10,9 +10,11 @@
 //    and filled again in the open window; the ledger of the large customer (read and work table
 //    written) in its window opened, and by 表示 in the open balance enquiry; the slip list opened;
 //  - the invoices of the large vehicle's slips to PDF, 1,000 address labels to PDF;
-//  - the console's F1 storing a new customer with a car, and a slip's 登録, alone and with the
-//    windows that listen to stores open (the customer list on all customers, the due list on a
-//    month, the balance enquiry, 入金処理); each store is timed with the events it posts run.
+//  - the console's F1 storing a new customer with a car, and a slip's 登録 for the large
+//    customer, alone and with the windows that listen to stores open (the customer list on all
+//    customers, the due list on a month, the balance enquiry on the slip's customer, 入金処理);
+//    each store is timed with the events it posts run, and the slip's 登録 alone also beside
+//    only the rows it wrote, written by SQL in one transaction that commits (store_slip_writes).
 // Beside each it times the same SQL (captured as the program ran it, with its values) stepped
 // through the raw SQLite C API, every column of every row read, each statement text prepared
 // once, in one transaction on a connection with the program's page cache; for the PDFs, the
@@ -76,7 +78,9 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -258,11 +262,43 @@ struct Connections {
     sqlite3* raw = nullptr;     // the yardstick's
 };
 
+// Whether a statement writes rows (what a store's own writes are).
+bool writes(const Statement& s) {
+    const QByteArray head = s.sql.trimmed().left(7).toUpper();
+    return head.startsWith("INSERT") || head.startsWith("UPDATE") || head.startsWith("DELETE") || head.startsWith("REPLACE");
+}
+
+// A store's own writes: the rows its statements wrote, written again by SQL in one transaction
+// that commits (as the store's does). The key the store wrote under (a slip number) is taken by
+// another that nothing holds, so that the same rows are written, not added beside the program's,
+// and they are deleted again afterwards, untimed.
+struct OwnWrites {
+    qint64 key = 0;      // the number the store's rows were written under
+    qint64 freeKey = 0;  // the number they are written under again
+    QStringList keyedTables;  // the tables whose rows under freeKey are deleted afterwards
+};
+
+double ownWritesRun(sqlite3* raw, std::vector<Statement> statements, const OwnWrites& own) {
+    for (Statement& s : statements)
+        for (Statement::Value& v : s.values)
+            if (v.type == SQLITE_INTEGER && v.i == own.key) v.i = own.freeKey;
+    const bool rollsBack = std::exchange(g_rawRollsBack, false);
+    const double ms = rawRun(raw, statements);
+    g_rawRollsBack = rollsBack;
+    for (const QString& table : own.keyedTables) {
+        const QByteArray sql = "DELETE FROM \"" + table.toUtf8() + "\" WHERE 伝票番号 = " + QByteArray::number(own.freeKey);
+        sqlite3_exec(raw, sql.constData(), nullptr, nullptr, nullptr);
+    }
+    return ms;
+}
+
 // Times an operation kRuns times (prepare runs untimed before each). Its yardstick: bare when
 // given, else the SQL of the first timed run, timed the same number of times on the raw
-// connection.
+// connection. With writesName, a second line of that name sets the same times beside only the
+// statements of that SQL that write rows (own(): how they are written again), committed.
 void measure(const char* name, int n, const Connections& c, const std::function<void()>& prepare,
-             const std::function<void()>& op, const std::function<double()>& bare = {}) {
+             const std::function<void()>& op, const std::function<double()>& bare = {}, const char* writesName = nullptr,
+             const std::function<OwnWrites()>& own = {}) {
     std::vector<double> ours, yardstick;
     std::vector<Statement> statements;
     for (int run = 0; run < kRuns; ++run) {
@@ -285,6 +321,14 @@ void measure(const char* name, int n, const Connections& c, const std::function<
     for (int run = 0; run < kRuns; ++run) yardstick.push_back(bare ? bare() : rawRun(c.raw, statements));
     const double m = median(ours), r = median(yardstick);
     std::printf("%s %d %.2f %.2f %.2f\n", name, n, m, r, r > 0 ? m / r : 0.0);
+    if (writesName && own && !bare) {
+        std::vector<Statement> written;
+        std::copy_if(statements.begin(), statements.end(), std::back_inserter(written), writes);
+        std::vector<double> times;
+        for (int run = 0; run < kRuns; ++run) times.push_back(ownWritesRun(c.raw, written, own()));
+        const double w = median(times);
+        std::printf("%s %d %.2f %.2f %.2f\n", writesName, n, m, w, w > 0 ? m / w : 0.0);
+    }
     std::fflush(stdout);
 }
 
@@ -534,13 +578,15 @@ void benchLabels(int n, const Connections& c, const QString& dir) {
     w->close();
 }
 
-// The console's F1 (a new customer with a car) and a slip's 登録 (a slip with one line for a
-// customer), first with no other window open, then with the windows that listen to stores open:
-// the customer list on all customers, the due list searched for a month, the balance enquiry on
-// the large customer and 入金処理. Each store is timed with the events it posts run.
+// The console's F1 (a new customer with a car) and a slip's 登録 (a new slip of the large
+// customer, its grid's empty lines stored with it), first with no other window open, then with
+// the windows that listen to stores open: the customer list on all customers, the due list
+// searched for a month, the balance enquiry on the large customer (the slip's own) and 入金処理.
+// Each store is timed with the events it posts run. The slip's 登録 alone is also set beside its
+// own writes (store_slip_writes: the rows it wrote, by SQL in one transaction that commits).
 void benchStores(int n, const Connections& c, const bench::Shop& shop) {
     int made = 0;
-    auto stores = [&](const char* consoleName, const char* slipName) {
+    auto stores = [&](const char* consoleName, const char* slipName, const char* slipWritesName) {
         std::unique_ptr<frm整備顧客> console;
         measure(consoleName, n, c, [&] {
             console = std::make_unique<frm整備顧客>();
@@ -560,21 +606,28 @@ void benchStores(int n, const Connections& c, const bench::Shop& shop) {
         auto* slip = &tavro::form<frm整備伝票>();
         slip->show();
         QCoreApplication::processEvents();
-        const int customer = shop.vehicles[shop.vehicles.size() / 2].customer;
+        const int customer = shop.largeCustomer;
+        std::vector<qint64> numbers;  // the number of each slip stored
         measure(slipName, n, c, [&] {
             slip->KokyakuCode->setText(QString::number(customer));
             slip->KokyakuCode_LostFocus();
             QCoreApplication::processEvents();
+            numbers.push_back(slip->Cmb_Denban->text().toLongLong());
         }, [&] {
             slip->Command11_Click();
             QCoreApplication::processEvents();
+        }, {}, slipWritesName, [&] {
+            // The first run's slip (the statements captured), written again under a number far
+            // above every slip stored.
+            return OwnWrites{numbers.front(), numbers.front() + 1'000'000'000,
+                             {u("請求合計マスター"), u("請求明細マスター")}};
         });
         tavro::unload<frm整備伝票>();
         QCoreApplication::processEvents();
     };
     g_rawRollsBack = true;
     resetPeak();
-    stores("store_console_f1", "store_slip");
+    stores("store_console_f1", "store_slip", "store_slip_writes");
     printPeak("store", n);
 
     auto list = std::make_unique<frmJin001>();
@@ -595,7 +648,7 @@ void benchStores(int n, const Connections& c, const bench::Shop& shop) {
     payments->show();
     QCoreApplication::processEvents();
     resetPeak();
-    stores("store_console_f1_listening", "store_slip_listening");
+    stores("store_console_f1_listening", "store_slip_listening", nullptr);
     printPeak("store_listening", n);
     g_rawRollsBack = false;
 }

@@ -6,6 +6,7 @@
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/offices.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 
 #include <QRegularExpression>

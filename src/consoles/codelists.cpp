@@ -6,6 +6,8 @@
 #include "platform/database.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
+#include "shell/sourcedlist.h"
 #include "shell/vehicle.h"
 
 #include <QComboBox>
@@ -140,12 +142,29 @@ void selectKey(QComboBox* box, qint32 key) {
     if (box->isEditable()) box->setEditText(i < 0 ? QString() : box->itemText(i));
 }
 
+std::optional<qint32> storedListKey(int kind, const QString& text) {
+    const CodeList* l = codeListOfKind(kind);
+    if (!l) return std::nullopt;
+    const QString wanted = trimBlanks(text);
+    Recordset rs = db().query(QStringLiteral("SELECT %1 AS key, %2 AS name FROM %3 ORDER BY %1")
+                                  .arg(quoteName(u8(l->keyColumn)), quoteName(u8(l->nameColumn)), quoteName(u8(l->table))));
+    for (; !rs.eof(); rs.moveNext())
+        if (!rs.isNull(QStringLiteral("name")) && trimBlanks(rs[QStringLiteral("name")].toString()) == wanted)
+            return rs[QStringLiteral("key")].toInt();
+    return std::nullopt;
+}
+
 qint32 pf_AddListData(const QString& text, int kind, QComboBox* box) {
     const CodeList* l = codeListOfKind(kind);
     if (!l) return 0;
     qint32 key = 0;
     try {
         db().transaction([&] {
+            // A name stored since the list was read is not added again: its row is the entry.
+            if (const auto stored = storedListKey(kind, text)) {
+                key = *stored;
+                return;
+            }
             Recordset rs = db().table(u8(l->table), QStringLiteral("0"));
             rs.addNew();
             rs.setValue(u8(l->nameColumn), text);
@@ -159,7 +178,8 @@ qint32 pf_AddListData(const QString& text, int kind, QComboBox* box) {
         MsgBox(QStringLiteral("pf_AddListData_Err:「%1」をリストに登録できませんでした。\r\n%2").arg(text, e.description()), vbExclamation);
         return 0;
     }
-    pus_SetCodeList(box, kind);
+    SourcedList::refillOf(box);
+    if (SourcedList::of(box).isEmpty()) pus_SetCodeList(box, kind);
     return key;
 }
 
@@ -195,15 +215,23 @@ VehicleLists::VehicleLists(VehiclePanel* panel, VehicleFormKind form, std::funct
     : QObject(panel), m_panel(panel), m_form(form), m_markChanged(std::move(markChanged)),
       m_showCertificate(std::move(showCertificate)) {
     if (QComboBox* maker = combo("cmbメーカー名")) {
-        ps_Set車名(maker);
+        SourcedList::follow(maker, ListSource::table(QStringLiteral("MD_車名")), [](QComboBox* b) { ps_Set車名(b); });
         connect(maker, &QComboBox::activated, this, [this] { makerPicked(); });
         maker->installEventFilter(this);
     }
     if (QComboBox* nickname = combo("cmb愛称")) nickname->installEventFilter(this);
+    if (QComboBox* nickname = combo("cmb愛称")) {
+        // The nicknames of the car name the maker box shows.
+        SourcedList::follow(nickname, ListSource::table(QStringLiteral("MD_愛称")), [this](QComboBox* b) {
+            if (QComboBox* maker = combo("cmbメーカー名")) ps_Set愛称(b, keyOfBox(maker));
+        });
+    }
     for (int kind : kLoadOrder) {
-        QComboBox* box = combo(codeListOfKind(kind)->box);
+        const CodeList* l = codeListOfKind(kind);
+        QComboBox* box = combo(l->box);
         if (!box) continue;
-        pus_SetCodeList(box, kind);
+        // Each list offers its table as stored now, whoever adds to it.
+        SourcedList::follow(box, ListSource::table(u8(l->table)), [kind](QComboBox* b) { pus_SetCodeList(b, kind); });
         connect(box, &QComboBox::activated, this, [this, box] { picked(box); });
         box->installEventFilter(this);
     }
@@ -246,6 +274,19 @@ void VehicleLists::left(QComboBox* box) {
     if (!l) return;
     const QString text = trimBlanks(box->currentText());
     if (text.isEmpty() || !pf_NotInList(box, text)) return;
+    // Stored since the list was read (another window added it): taken as stored, nothing asked.
+    std::optional<qint32> stored;
+    try {
+        stored = storedListKey(l->kind, text);
+    } catch (const DbError&) {
+        // not known to be stored: offered as before
+    }
+    if (stored) {
+        SourcedList::refillOf(box);
+        g_ZaikoSyaryo.*(l->field) = *stored;
+        selectKey(box, *stored);
+        return;
+    }
     if (l->asks) {
         m_asking = true;
         const int answer = MsgBox(text + QStringLiteral("はリストに有りません。\r\n新規に登録しますか？"), vbQuestion | vbYesNo, {},

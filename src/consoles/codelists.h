@@ -16,6 +16,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 class QComboBox;
@@ -60,7 +61,12 @@ qint32 keyOfBox(QComboBox* box);
 // Selects the entry with the key (none for 0 or a key the list lacks).
 void selectKey(QComboBox* box, qint32 key);
 
-// Appends a row named text to the kind's table and refills the box. Returns the key the
+// The key of the first row of the kind's table whose name (blanks trimmed) is the text, as stored
+// now; none when no row holds it. Throws DbError.
+std::optional<qint32> storedListKey(int kind, const QString& text);
+
+// Appends a row named text to the kind's table, unless a row holds the name as stored now (its key
+// is then given, nothing added), and refills the box. Returns the key the
 // database gave the row, read back from the table; 0 when the row could not be added (reported
 // with "pf_AddListData_Err", the box unchanged).
 qint32 pf_AddListData(const QString& text, int kind, QComboBox* box);

@@ -12,6 +12,7 @@
 #include "common/vehicle_stock.h"
 #include "consoles/fieldentry.h"
 #include "consoles/hokendict.h"
+#include "shell/sourcedlist.h"
 #include "consoles/soldcar.h"
 #include "consoles/syaryorecord.h"
 #include "customers/kokyaku.h"
@@ -753,10 +754,11 @@ void frm任意保険顧客::Form_Load() {
     clearingFlag = 0;
     g_KokyakuActive = 1;
     customer->ps_Set年号(1900);
-    ps_Set担当者(0, Combo2);
-    ps_SetDList(consoles::kDict保険種類, Combo1);
-    ps_SetDList(consoles::kDict運転条件, Combo3[0]);
-    ps_SetDList(consoles::kDict運転子供条件, Combo3[1]);
+    // The staff and the dictionaries as stored now, whoever adds to them.
+    SourcedList::follow(Combo2, ListSource::table(consoles::staffTable(0)), [](QComboBox* b) { ps_Set担当者(0, b); });
+    for (const auto& [box, table] : {std::pair{Combo1, consoles::kDict保険種類}, std::pair{Combo3[0], consoles::kDict運転条件},
+                                      std::pair{Combo3[1], consoles::kDict運転子供条件}})
+        SourcedList::follow(box, ListSource::table(table), [table](QComboBox* b) { ps_SetDList(table, b); });
     customer->startDay();
     emptyForm();
     g_PickCode = 0;

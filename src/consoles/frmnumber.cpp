@@ -10,6 +10,8 @@
 #include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
+#include "shell/sourcedlist.h"
 #include "shell/vehicle.h"
 
 #include <QFocusEvent>
@@ -70,10 +72,10 @@ bool fillList(QListWidget* list, const QString& sql, const QString& column, cons
     }
 }
 
-bool addRow(const QString& sql, const QString& value, const char* procedure) {
+bool addRow(const QString& table, const QString& column, const QString& value, const char* procedure) {
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-        g_DB->execute(sql, {value});
+        g_DB->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(quoteName(table), quoteName(column)), {value});
         return true;
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("%1_Err:データ登録ができません\r\n%2").arg(QString::fromUtf8(procedure), e.description()));
@@ -160,11 +162,11 @@ frmNumber::frmNumber(QWidget* parent) : QDialog(parent) {
 
     // Opening: the default office, the lists, nothing else chosen yet.
     m_parts = {consoles::defaultOffice(), {}, {}, {}};
-    ps_Set分類地区(List1);
+    SourcedList::follow(List1, ListSource::table(QStringLiteral("T_車番号分類地区")), [this](QListWidget* l) { ps_Set分類地区(l); });
     Text1[0]->setText(m_parts[0]);
     ps_NumberSet();
-    ps_Set分類記号(List2);
-    ps_Set分類番号(List3);
+    SourcedList::follow(List2, ListSource::table(QStringLiteral("T_車番号分類記号")), [this](QListWidget* l) { ps_Set分類記号(l); });
+    SourcedList::follow(List3, ListSource::table(QStringLiteral("T_車番号分類番号")), [this](QListWidget* l) { ps_Set分類番号(l); });
     // The office and class-number lists show their longest entry whole beside the scroll bar.
     for (QListWidget* l : {List1, List3})
         l->setMinimumWidth(l->sizeHintForColumn(0) + l->verticalScrollBar()->sizeHint().width() + 2 * l->frameWidth() + 4);
@@ -216,11 +218,11 @@ bool frmNumber::ps_Set分類記号(QListWidget* list) {
 
 bool frmNumber::pf_分類地区Add(const QString& name) {
     if (name.isEmpty()) return false;
-    return addRow(QStringLiteral("INSERT INTO T_車番号分類地区 (分類地区名) VALUES (?)"), name, "pf_分類地区Add");
+    return addRow(QStringLiteral("T_車番号分類地区"), QStringLiteral("分類地区名"), name, "pf_分類地区Add");
 }
 
 bool frmNumber::pf_分類番号Add(const QString& text) {
-    return addRow(QStringLiteral("INSERT INTO T_車番号分類番号 (分類番号) VALUES (?)"), text.toUpper(), "pf_分類番号Add");
+    return addRow(QStringLiteral("T_車番号分類番号"), QStringLiteral("分類番号"), text.toUpper(), "pf_分類番号Add");
 }
 
 void frmNumber::comB_Click(int index) {
@@ -258,11 +260,7 @@ void frmNumber::offerToList(int index) {
     const bool yes = MsgBox(QStringLiteral("リストに登録しますか？"), vbQuestion | vbYesNo, {}, this) == vbYes;
     m_asking = false;
     if (!yes) return;
-    if (index == 0) {
-        if (pf_分類地区Add(text)) ps_Set分類地区(List1);
-    } else if (pf_分類番号Add(text)) {
-        ps_Set分類番号(List3);
-    }
+    if (index == 0 ? pf_分類地区Add(text) : pf_分類番号Add(text)) SourcedList::refillOf(list);
 }
 
 bool frmNumber::eventFilter(QObject* watched, QEvent* event) {

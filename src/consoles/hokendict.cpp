@@ -105,6 +105,8 @@ qint32 pf_FindComboItem(const QComboBox* combo, const QString& text) {
 
 namespace tavro::consoles {
 
+QString staffTable(qint16 selector) { return staff(selector) ? staff(selector)->table : QString(); }
+
 void offerDictionaryName(QComboBox* box, const QString& table, QWidget* parent) {
     const QString name = trimBlanks(box->currentText());
     if (name.isEmpty() || pf_GetDListID(table, name) != 0) return;
@@ -166,7 +168,6 @@ void addStoredName(const QString& table, const QString& nameField, const QString
     if (!isNameList(table, nameField, {})) throw DbError(QStringLiteral("%1 には追加できません").arg(table));
     if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
     g_DB->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(tavro::quoteName(table), tavro::quoteName(nameField)), {name});
-    announceTableChange(table);
 }
 
 }  // namespace tavro::consoles

@@ -21,6 +21,9 @@ inline const QString kDict保険種類 = QStringLiteral("D_保険種類");
 inline const QString kDict運転条件 = QStringLiteral("D_運転条件");
 inline const QString kDict運転子供条件 = QStringLiteral("D_運転子供条件");
 
+// The staff table of a selector: 0 受付担当者マスタ, 1 作業担当者マスタ.
+QString staffTable(qint16 selector);
+
 // After leaving a dictionary box: a trimmed text that the table does not hold is offered for
 // adding (" を追加しますか？", title "追加確認"); Yes adds it, reloads the box and shows it, No empties
 // the box. An empty text or a known name does nothing.

@@ -96,7 +96,6 @@ qint32 writeContract(Database& db, qint32 vehicleId, qint32 customerId, const Co
         rs.update();
         id = db.scalar(QStringLiteral("SELECT ID FROM D_任意保険 WHERE rowid = ?"), {rs.lastRowId()}).toInt();
     });
-    announceChange({RecordKind::Contract, RecordChange::Stored, id, customerId});
     return id;
 }
 
@@ -151,9 +150,7 @@ ShownRecord shownContract(Database& db, qint32 id, qint32 customerCode, qint32 v
 }
 
 int deleteContract(Database& db, qint32 id, qint32 customerId, qint32 vehicleId) {
-    const int n = db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE ID = ? AND 顧客ID = ? AND 車両ID = ?"), {id, customerId, vehicleId});
-    if (n > 0) announceChange({RecordKind::Contract, RecordChange::Deleted, id, customerId});
-    return n;
+    return db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE ID = ? AND 顧客ID = ? AND 車両ID = ?"), {id, customerId, vehicleId});
 }
 
 qint32 periodEnd(qint32 start) {

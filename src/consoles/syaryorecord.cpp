@@ -201,7 +201,6 @@ std::optional<NamedVehicle> storedVehicleName(Database& db, qint32 vehicleId) {
 qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const VehicleWriteRules& rules) {
     qint32 stored = vehicleId;
     bool moved = false;
-    QList<qint32> contracts;  // the insurance contracts moved with the vehicle
     db.transaction([&] {
         Recordset rs = rules.row == VehicleRow::Moved
                            ? db.table(QStringLiteral("車両マスター"), QStringLiteral("ID = ?"), {vehicleId})
@@ -226,10 +225,6 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
         // reach a contract through its vehicle's owner, and one left with the customer before
         // could no longer be listed, opened or deleted.
         if (moved && db.tableExists(QStringLiteral("D_任意保険"))) {
-            for (Recordset c = db.query(QStringLiteral("SELECT ID FROM D_任意保険 WHERE 車両ID = ? AND 顧客ID <> ? ORDER BY rowid"),
-                                        {stored, customerCode});
-                 !c.eof(); c.moveNext())
-                contracts << c[QStringLiteral("ID")].toInt();
             db.execute(QStringLiteral("UPDATE D_任意保険 SET 顧客ID = ? WHERE 車両ID = ? AND 顧客ID <> ?"),
                        {customerCode, stored, customerCode});
         }
@@ -239,15 +234,11 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
                 db.execute(QStringLiteral("INSERT INTO S_車両ID (最終ID) VALUES (?)"), {stored});
         }
     });
-    announceChange({RecordKind::Vehicle, moved ? RecordChange::Moved : RecordChange::Stored, stored, customerCode});
-    for (const qint32 id : contracts) announceChange({RecordKind::Contract, RecordChange::Moved, id, customerCode});
     return stored;
 }
 
 int deleteVehicle(Database& db, qint32 vehicleId, qint32 customerCode) {
-    const int n = db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {vehicleId, customerCode});
-    if (n > 0) announceChange({RecordKind::Vehicle, RecordChange::Deleted, vehicleId, customerCode});
-    return n;
+    return db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {vehicleId, customerCode});
 }
 
 VehicleWriteRules rulesForShown(VehicleWriteRules form, VehicleRow stored) {

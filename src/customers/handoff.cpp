@@ -101,7 +101,7 @@ bool writeTempDatForPrinter(const std::vector<AddressRecord>& records) {
     return true;
 }
 
-Addressees readTempDat() {
+Addressees readTempDat(bool sayCut) {
     const QString file = path(files::TempDat);
     if (!QFileInfo(file).isFile()) return std::nullopt;
     SeqReader r;
@@ -118,7 +118,7 @@ Addressees readTempDat() {
         if (r.failed()) break;
         records.push_back(rec);
     }
-    if (cut) MsgBox(cutFileText(file, int(records.size())), vbExclamation);
+    if (cut && sayCut) MsgBox(cutFileText(file, int(records.size())), vbExclamation);
     return records;
 }
 

@@ -58,10 +58,10 @@ bool writeTempDatForPrinter(const std::vector<AddressRecord>& records);
 using Addressees = std::optional<std::vector<AddressRecord>>;
 
 // The records of TEMP.DAT in file order; nullopt when the file does not exist or cannot be read.
-// A last record cut short is said in a box and left out. A window reads the file once, when it
-// opens, and keeps what it took: another window writing the file afterwards changes nothing it
-// shows, prints or hands on.
-Addressees readTempDat();
+// A last record cut short is said in a box (unless sayCut is false) and left out. A window reads
+// the file once, when it opens, and keeps what it took: another window writing the file
+// afterwards changes nothing it shows, prints or hands on.
+Addressees readTempDat(bool sayCut = true);
 
 // TITL.DAT: written with one title (reported on failure); read back (nullopt when missing).
 bool writeTitlDat(const QString& title);

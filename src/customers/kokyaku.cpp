@@ -88,11 +88,7 @@ qint32 highestCode(Database& db) {
 }
 
 void deleteCustomer(Database& db, qint32 code) {
-    QList<qint32> vehicles;
     db.transaction([&] {
-        for (Recordset rs = db.query(QStringLiteral("SELECT ID FROM 車両マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
-             !rs.eof(); rs.moveNext())
-            vehicles << rs[QStringLiteral("ID")].toInt();
         db.execute(QStringLiteral("DELETE FROM 顧客マスター WHERE 顧客コード = ?"), {code});
         db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE 顧客コード = ?"), {code});
         if (db.tableExists(kMarkTable)) {
@@ -103,8 +99,6 @@ void deleteCustomer(Database& db, qint32 code) {
                 db.execute(QStringLiteral("UPDATE S_顧客コード SET 最終コード = ?"), {code});
         }
     });
-    announceChange({RecordKind::Customer, RecordChange::Deleted, code, code});
-    for (const qint32 id : vehicles) announceChange({RecordKind::Vehicle, RecordChange::Deleted, id, code});
 }
 
 bool isDeletedCode(Database& db, qint32 code) {
@@ -349,7 +343,6 @@ bool pf_DataAdd(qint32 code, bool birthdayEmptied, const typKokyaku* asShown) {
         tavro::MsgBox(tavro::goneText(tavro::RecordKind::Customer, code) + QStringLiteral("\r\n登録できません。"), tavro::vbExclamation);
         return false;
     }
-    tavro::announceChange({tavro::RecordKind::Customer, tavro::RecordChange::Stored, code, code});
     return true;
 }
 
@@ -367,7 +360,6 @@ bool pf_DataAddNew(qint32& code) {
             });
         });
         code = taken;
-        tavro::announceChange({tavro::RecordKind::Customer, tavro::RecordChange::Stored, taken, taken});
         return true;
     } catch (const DbError&) {
         tavro::MsgBox(QStringLiteral("pf_DataAdd_Err:データ登録ができません"));

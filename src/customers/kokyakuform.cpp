@@ -405,7 +405,6 @@ bool Kokyaku::save() {
             rs.setValue(u("請求残高"), balance);
             rs.update();
         });
-        tavro::announceChange({tavro::RecordKind::Customer, tavro::RecordChange::Stored, code, code});
         return true;
     } catch (const DbError& e) {
         tavro::MsgBox(u("顧客データ登録・修正できませんでした。\r\n") + e.description(), tavro::vbOKOnly | tavro::vbExclamation);

@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace tavro::layout {
 
 std::optional<QString>& fieldOf(Header& h, HeaderField field) {
@@ -46,6 +48,12 @@ void HeaderBoxes::followStored(LayoutStore& store, qint32 did) {
     } catch (const DbError&) {
     }
 }
+
+bool HeaderBoxes::shows(const QWidget* box) const {
+    return std::any_of(m_boxes.begin(), m_boxes.end(), [box](const auto& bound) { return bound.second == box; });
+}
+
+bool HeaderBoxes::changed() const { return m_watch->anyChanged(); }
 
 QString HeaderBoxes::textOf(const QWidget* box) const {
     if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();

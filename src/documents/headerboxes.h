@@ -47,6 +47,11 @@ public:
     // next).
     void followStored(LayoutStore& store, qint32 did);
 
+    // Whether the box shows a field of the header; whether the clerk changed any such box since the
+    // header was last shown as stored (typing "基本更新" has not written).
+    bool shows(const QWidget* box) const;
+    bool changed() const;
+
     // What "基本更新" writes under did: the boxes the clerk changed, trimmed (every box for a header
     // not shown as stored under did: a new one); the others nullopt, keeping what is stored. A box
     // changed here whose value another window stored otherwise since is named first (the stored

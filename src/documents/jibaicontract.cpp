@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "shell/recordchanges.h"
 
 #include <QDate>
 

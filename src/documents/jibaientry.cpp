@@ -4,6 +4,7 @@
 #include "common/postal.h"
 #include "common/vbvalue.h"
 #include "customers/handedcustomer.h"
+#include "customers/kokyaku.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
 #include "documents/layoutdraw.h"
@@ -24,6 +25,8 @@
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
 #include "shell/recordchanges.h"
+#include "shell/sourcedlist.h"
+#include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 
 #include <QApplication>
@@ -78,6 +81,63 @@ void clearCombo(QComboBox* box) {
 // The numeric value of a date part as the checks read it: its leading number, 0 when none.
 double partValue(const QLineEdit* box) { return tavro::valPrefix(tavro::normalizeNumberText(box->text())); }
 
+// A value the entry takes from the console's hand-off: its caption, its column of Syaken.vsg, how
+// the entry holds it, and where the customer or the vehicle stores it.
+enum class Held { Text, Choice, Own, Amount };
+struct TakenValue {
+    const char* caption;
+    int column;
+    Held held;
+    QString (*ofCustomer)(const typKokyaku&);
+    QString (*ofVehicle)(const typSyaryo&);
+};
+const TakenValue kTaken[] = {
+    {"氏名", 0, Held::Text, [](const typKokyaku& k) { return k.顧客名; }, nullptr},
+    {"電話", 4, Held::Text, [](const typKokyaku& k) { return k.電話番号; }, nullptr},
+    {"住所", 8, Held::Text, [](const typKokyaku& k) { return k.住所1; }, nullptr},
+    {"住所2", 9, Held::Text, [](const typKokyaku& k) { return k.住所2; }, nullptr},
+    {"種別", 17, Held::Choice, nullptr, [](const typSyaryo& s) { return s.種別; }},
+    {"用途", 18, Held::Choice, nullptr, [](const typSyaryo& s) { return s.用途; }},
+    {"自営区分", 19, Held::Own, nullptr, [](const typSyaryo& s) { return s.使用別; }},
+    {"車名", 21, Held::Text, nullptr, [](const typSyaryo& s) { return s.車名; }},
+    {"車体番号", 28, Held::Text, nullptr, [](const typSyaryo& s) { return s.車台番号; }},
+    {"保険料", 49, Held::Amount, nullptr, [](const typSyaryo& s) { return QString::number(s.自賠責); }},
+    {"陸運支局", 57, Held::Text, nullptr, [](const typSyaryo& s) { return s.陸運支局; }},
+    {"分類", 58, Held::Text, nullptr, [](const typSyaryo& s) { return s.数字; }},
+    {"かな", 59, Held::Text, nullptr, [](const typSyaryo& s) { return s.かな; }},
+    {"番号", 60, Held::Text, nullptr, [](const typSyaryo& s) { return QString::number(s.車両番号); }},
+};
+constexpr size_t kTakenName = 0, kTakenAddress = 2, kTakenPlate = 10;
+
+// A value of the hand-off, or of a stored record, as the entry takes it.
+QString takenValue(Held held, const QString& text) {
+    switch (held) {
+    case Held::Own: return text.contains(QStringLiteral("自家")) ? QStringLiteral("自家用") : QStringLiteral("営業用");
+    case Held::Amount: return QString::number(std::max<qint64>(0, tavro::amountFromText(text)));
+    case Held::Text:
+    case Held::Choice: break;
+    }
+    return text;
+}
+
+template <class Values>
+Values takenFrom(const Grid& handOff) {
+    Values v;
+    for (size_t i = 0; i < v.size(); ++i) v[i] = takenValue(kTaken[i].held, handOff.textMatrix(1, kTaken[i].column));
+    return v;
+}
+
+// The hand-off as a question names it (the name and the plate) with each value taken.
+template <class Values>
+tavro::Handed handedOf(const tavro::ChosenRecord& chosen, const Values& v) {
+    tavro::Handed h{chosen, {}, {}};
+    // A car without its plate yet (a new card hands the number 0) is named by its customer alone.
+    const QString plate = QStringList{v[kTakenPlate], v[kTakenPlate + 1], v[kTakenPlate + 2], v[kTakenPlate + 3]}.join(u' ').simplified();
+    h.name = tavro::recordName({v[kTakenName], plate == u"0" ? QString() : plate});
+    for (size_t i = 0; i < v.size(); ++i) h.values.push_back({QString::fromUtf8(kTaken[i].caption), v[i]});
+    return h;
+}
+
 constexpr const char* kAgentSection = "Setting";
 constexpr const char* kAgentKey = "JibaiAgent";
 
@@ -92,8 +152,23 @@ frm保険IN::frm保険IN() {
     // 印刷 logs and prints for the customer; 書式設定 hands the entries to the print window.
     m_customer = std::make_unique<tavro::customers::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3},
                                                                      QStringLiteral("この顧客の印刷はできません。"));
-    // The application's layout as the print window stores it.
+    m_takenBoxes = {Text8, Text9, Text7[0], Text7[1], Combo1[0], Combo1[1], Combo1[3], Text12, Text2, ImN[0],
+                    Text1[0], Text1[1], Text1[2], Text1[3]};
+    static_assert(std::size(kTaken) == kTakenCount);
+    // Every entry but the insurer: the clerk's typing is what they hold beyond what the window put in.
+    m_typed = new tavro::ChangeWatch(this);
+    m_typed->watchAll(this, [this](const QWidget* w) { return w == Combo2 || qobject_cast<const Grid*>(w); });
     tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
+        // The customer and the vehicle the hand-off is for, as another window stored them.
+        const auto stored = [&changes](tavro::RecordKind kind, qint64 key) {
+            const auto c = key > 0 ? changes.last(kind, key) : std::nullopt;
+            return c && c->what != tavro::RecordChange::Deleted;
+        };
+        if (stored(tavro::RecordKind::Customer, m_customer->code()) || stored(tavro::RecordKind::Vehicle, m_chosen.vehicle))
+            followStored();
+        // The chosen insurer's terms as its list stores them (the insurer list follows by itself).
+        if (changes.namesTable(QStringLiteral("M_保険会社"))) followInsurerTerms();
+        // The application's layout as the print window stores it.
         if (!changes.namesFile(QString::fromLatin1(tavro::files::LayoutJibai))) return;
         ps_GridSet();
         ps_印刷設定Get();
@@ -367,7 +442,7 @@ bool frm保険IN::Form_Load() {
     Combo2->setCurrentIndex(Combo2->count() > 0 ? 0 : -1);
     m_insurerId = Combo2->count() > 0 ? Combo2->itemData(0).toInt() : 1;
     ps_Get保険会社();
-    settle();
+    m_typed->settle();
     return true;
 }
 
@@ -376,32 +451,63 @@ bool frm保険IN::reloadHandOff() {
     Check1->setChecked(false);
     if (!ps_SyakenDataSet()) return false;
     ps_Get保険会社();
-    settle();
+    m_typed->settle();
     return true;
 }
 
-tavro::jibai::Entries frm保険IN::typedEntries() const {
-    tavro::jibai::Entries e = entries();
-    e.insurerId = 0;
-    e.insurerName.clear();
-    return e;
-}
+bool frm保険IN::holdsTyping() const { return m_typed->anyChanged(); }
 
-bool frm保険IN::holdsTyping() const { return typedEntries() != m_settled; }
+tavro::Handed frm保険IN::handed() const { return handedOf(m_chosen, m_taken); }
 
-namespace {
-// A customer and vehicle as the hand-off names them: the name and the plate.
-QString handedName(const Grid& handOff) {
-    return tavro::recordName({handOff.textMatrix(1, 0), handOff.textMatrix(1, 13).simplified()});
-}
-}  // namespace
-
-bool frm保険IN::givesUpTyping() {
+tavro::Handed frm保険IN::handedNow() {
     Grid now;
     const QString path = tavro::appFile(QString::fromLatin1(tavro::files::SyakenVsg));
-    const QString handed = !path.isEmpty() && now.loadGrid(path) ? handedName(now) : QString();
-    return tavro::giveUpTypingFor(QStringLiteral("自賠責保険申込書"), handedName(*vsFl), handed,
-                                  QStringLiteral("自賠責保険申込書"), QStringLiteral("印刷していない"), this);
+    if (path.isEmpty() || !QFileInfo(path).isFile() || !now.loadGrid(path)) return {tavro::chosenRecord(), {}, {}};
+    return handedOf(tavro::chosenRecord(), takenFrom<Taken>(now));
+}
+
+void frm保険IN::putTaken(size_t i, const QString& value) {
+    QWidget* box = m_takenBoxes[i];
+    switch (kTaken[i].held) {
+    case Held::Text: static_cast<QLineEdit*>(box)->setText(value); break;
+    case Held::Choice:
+    case Held::Own: setComboText(static_cast<QComboBox*>(box), value); break;
+    case Held::Amount: static_cast<tavro::AmountBox*>(box)->setValue(value.toLongLong()); break;
+    }
+}
+
+frm保険IN::Stored frm保険IN::storedNow() const {
+    Stored out;
+    try {
+        if (!g_DB) return out;
+        const std::optional<typKokyaku> k = m_customer->code() > 0 ? tavro::customers::storedCustomer(*g_DB, m_customer->code()) : std::nullopt;
+        const std::optional<typSyaryo> s = m_chosen.vehicle > 0 ? tavro::storedVehicle(*g_DB, m_chosen.vehicle) : std::nullopt;
+        for (size_t i = 0; i < out.size(); ++i) {
+            const TakenValue& t = kTaken[i];
+            if (t.ofCustomer && k) out[i] = takenValue(t.held, tavro::trimBlanks(t.ofCustomer(*k)));
+            if (t.ofVehicle && s) out[i] = takenValue(t.held, tavro::trimBlanks(t.ofVehicle(*s)));
+        }
+    } catch (const tavro::DbError&) {
+        // Read when it is stored next.
+    }
+    return out;
+}
+
+void frm保険IN::followStored() {
+    const Stored now = storedNow();
+    for (size_t i = 0; i < now.size(); ++i) {
+        if (!now[i] || now[i] == m_stored[i]) continue;
+        m_stored[i] = now[i];
+        m_taken[i] = *now[i];
+        QWidget* box = m_takenBoxes[i];
+        if (m_typed->changed(box)) continue;  // typed over: the clerk's value stays
+        putTaken(i, *now[i]);
+        m_typed->settle(box);
+        if (i == kTakenAddress && !now[i]->isEmpty() && !m_typed->changed(Combo1[2])) {
+            setComboText(Combo1[2], prefectureOf(*now[i], *Combo1[2]));
+            m_typed->settle(Combo1[2]);
+        }
+    }
 }
 
 void frm保険IN::ps_FieldClear() {
@@ -471,50 +577,49 @@ bool frm保険IN::ps_SyakenDataSet() {
         MsgBox(QStringLiteral("%1 を読み込めません。").arg(file) + crlf() + vsFl->errorString(), tavro::vbCritical, {}, this);
         return false;
     }
-    // The console writes its current customer into the hand-off just before it opens the window.
+    // The console writes its current customer and vehicle into the hand-off just before it opens
+    // the window.
     m_customer->take(g_KokyakuCode);
-    auto col = [this](int c) { return vsFl->textMatrix(1, c); };
-    Text8->setText(col(0));
-    Text9->setText(col(4));
-    Text7[0]->setText(col(8));
-    if (!col(8).isEmpty()) setComboText(Combo1[2], prefectureOf(col(8), *Combo1[2]));
-    Text7[1]->setText(col(9));
-    setComboText(Combo1[0], col(17));
-    setComboText(Combo1[1], col(18));
-    setComboText(Combo1[3], col(19).contains(QStringLiteral("自家")) ? QStringLiteral("自家用") : QStringLiteral("営業用"));
-    Text12->setText(col(21));
-    Text2->setText(col(28));
-    // The amount as the console shows it ("25,070").
-    const qint64 premium = tavro::amountFromText(col(49));
-    if (premium > 0) ImN[0]->setValue(premium);
-    for (int i = 0; i < 4; ++i) Text1[i]->setText(col(57 + i));
+    m_chosen = tavro::chosenRecord();
+    m_taken = takenFrom<Taken>(*vsFl);
+    for (size_t i = 0; i < m_taken.size(); ++i) putTaken(i, m_taken[i]);
+    const QString& address = m_taken[kTakenAddress];
+    if (!address.isEmpty()) setComboText(Combo1[2], prefectureOf(address, *Combo1[2]));
+    // A store of the customer or vehicle since changes what it changed.
+    m_stored = storedNow();
     return true;
 }
 
 void frm保険IN::ps_Set保険会社() {
-    try {
-        const auto list = tavro::jibai::insurers();
-        if (list.empty()) return;
-        Combo2->clear();
-        for (const auto& insurer : list) Combo2->addItem(insurer.name, insurer.id);
-    } catch (const tavro::DbError& e) {
-        MsgBox(QStringLiteral("ps_Set保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
-               this);
-    }
+    // The insurers as their list stores them now, whoever stores it.
+    tavro::SourcedList::follow(Combo2, tavro::ListSource::table(QStringLiteral("M_保険会社")), [this](QComboBox* box) {
+        try {
+            const auto list = tavro::jibai::insurers();
+            if (list.empty()) return;
+            box->clear();
+            for (const auto& insurer : list) box->addItem(insurer.name, insurer.id);
+        } catch (const tavro::DbError& e) {
+            MsgBox(QStringLiteral("ps_Set保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical,
+                   {}, this);
+        }
+    });
 }
 
-void frm保険IN::ps_Get保険会社() {
+void frm保険IN::followInsurerTerms() { ps_Get保険会社(true); }
+
+void frm保険IN::ps_Get保険会社(bool keepTyped) {
     try {
         const auto terms = tavro::jibai::insurerTerms(m_insurerId);
         if (!terms) return;
-        // What the insurer gives is no typing of the clerk's.
-        if (terms->agentNumber) {
+        // What the insurer gives is no typing of the clerk's; what the clerk typed over it stays
+        // when the insurer's list changes.
+        if (terms->agentNumber && !(keepTyped && m_typed->changed(Text11[0]))) {
             Text11[0]->setText(*terms->agentNumber);
-            m_settled.agent[0] = Text11[0]->text();
+            m_typed->settle(Text11[0]);
         }
-        if (terms->commission) {
+        if (terms->commission && !(keepTyped && m_typed->changed(ImN[1]))) {
             ImN[1]->setValue(*terms->commission);
-            m_settled.amounts[1] = ImN[1]->text();
+            m_typed->settle(ImN[1]);
         }
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("ps_Get保険会社_Err:データ読み込みができません") + crlf() + e.description(), tavro::vbCritical, {},
@@ -613,7 +718,7 @@ void frm保険IN::Command1_Click() {
     }
     // No certificate leaves without its log row.
     if (!ps_契約Add()) return;
-    settle();  // the entries are logged
+    m_typed->settle();  // the entries are logged
     printApplication();
 }
 
@@ -685,7 +790,7 @@ void frm保険IN::Command4_Click() { showTable<frmメンテ保険会社>(this); 
 void frm保険IN::Command2_Click() { close(); }
 
 void frm保険IN::reject() {
-    if (tavro::mayGiveUpTyping(holdsTyping(), QStringLiteral("自賠責保険申込書"), handedName(*vsFl),
+    if (tavro::mayGiveUpTyping(holdsTyping(), QStringLiteral("自賠責保険申込書"), handed().name,
                                QStringLiteral("印刷していない"), QStringLiteral("閉じます"), this))
         QDialog::reject();
 }
@@ -699,8 +804,13 @@ namespace tavro::jibai {
 
 void registerJibaiWindows() {
     // Asked for again while open, it reads the hand-off of the new request; typing not yet
-    // printed stays for its vehicle and is given up for another only on the clerk's Yes.
-    registerWindow(QStringLiteral("frm保険IN"), handOffEntry<frm保険IN>(layout::handOffWays<frm保険IN>()));
+    // printed stays with the hand-off it was typed for and is given up for another hand-off (or
+    // new values of the same) only on the clerk's Yes.
+    HandOffWays<frm保険IN> ways = layout::handOffWays<frm保険IN>();
+    ways.handed = &frm保険IN::handedNow;
+    ways.held = QStringLiteral("自賠責保険申込書");
+    ways.unsaved = QStringLiteral("印刷していない");
+    registerWindow(QStringLiteral("frm保険IN"), handOffEntry<frm保険IN>(std::move(ways)));
     // The print window and the two lists the entry opens, by name as the other windows.
     registerWindow(QStringLiteral("frmPrnJIBAI"), layout::loadedEntry<frmPrnJIBAI>());
     registerWindow(QStringLiteral("frm自賠責一覧"), layout::loadedEntry<frm自賠責一覧>());

@@ -10,8 +10,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "documents/jibaicontract.h"
+#include "shell/windowregistry.h"
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +26,7 @@ namespace customers {
 class HandedCustomer;
 }
 class AmountBox;
+class ChangeWatch;
 class Grid;
 class KeyChain;
 }  // namespace tavro
@@ -41,11 +44,14 @@ public:
     // the file, when it cannot be read.
     bool reloadHandOff();
     // Whether the entries hold typing not yet logged by a print: anything else than the window put
-    // in from the hand-off and the insurer chosen.
+    // in from the hand-off (or from its customer and vehicle as stored since) and the insurer
+    // chosen.
     bool holdsTyping() const;
-    // Asks, No the default, whether that typing is given up for the customer and vehicle of the
-    // Syaken.vsg just written, naming both; true on Yes.
-    bool givesUpTyping();
+    // The hand-off the entries show: the customer and vehicle chosen when the console wrote it and
+    // each value taken from it, as stored since where a store changed one.
+    tavro::Handed handed() const;
+    // The hand-off in Syaken.vsg now, as the entries would take it.
+    static tavro::Handed handedNow();
     std::function<void()> onClosed;
 
     // Fields.
@@ -86,7 +92,11 @@ public:
     void ps_Set県名();
     bool ps_SyakenDataSet();
     void ps_Set保険会社();
-    void ps_Get保険会社();
+    // The agent number and commission of the insurer chosen, as its list stores them; keepTyped:
+    // each the clerk typed over stays.
+    void ps_Get保険会社(bool keepTyped = false);
+    // The insurer chosen as its list stores it now (another window changed the list).
+    void followInsurerTerms();
     bool pf_InputCheck();
     bool ps_JibaiGridSet();
     bool ps_契約Add();
@@ -110,12 +120,23 @@ private:
     void build();
     void printApplication();
 
-    // The entries as the window put them in, without the insurer (a re-read keeps it).
-    tavro::jibai::Entries typedEntries() const;
-    void settle() { m_settled = typedEntries(); }
+    // A value taken from the hand-off put into its box.
+    void putTaken(size_t i, const QString& value);
+    // The customer's and vehicle's values as stored now, where a store changed them, put into the
+    // boxes the clerk has not typed in.
+    void followStored();
+
+    static constexpr size_t kTakenCount = 14;
+    using Taken = std::array<QString, kTakenCount>;
+    using Stored = std::array<std::optional<QString>, kTakenCount>;
+    Stored storedNow() const;
 
     qint32 m_insurerId = 1;
-    tavro::jibai::Entries m_settled;
+    tavro::ChangeWatch* m_typed = nullptr;  // the entries as the window put them in
+    std::array<QWidget*, kTakenCount> m_takenBoxes{};
+    tavro::ChosenRecord m_chosen;  // the customer and vehicle of the hand-off
+    Taken m_taken;                 // the values taken, as stored since where a store changed them
+    Stored m_stored;               // those values as the customer and vehicle were stored
     tavro::jibai::Era m_era;
     tavro::KeyChain* m_chain = nullptr;
     std::unique_ptr<tavro::customers::HandedCustomer> m_customer;

@@ -8,6 +8,7 @@
 #include "platform/inputmethod.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "shell/recordchanges.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -17,6 +18,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tavro::jibai {
@@ -33,19 +35,51 @@ void TableModel::load() {
         columns << varText(info[QStringLiteral("name")]);
         types << varText(info[QStringLiteral("type")]).toUpper();
     }
-    QList<Row> rows;
-    Recordset rs = m_db.query(QStringLiteral("SELECT rowid, * FROM ") + quoteName(m_table) + QStringLiteral(" ORDER BY rowid"));
-    for (; !rs.eof(); rs.moveNext()) {
-        Row r;
-        r.rowid = rs.value(0).toLongLong();
-        for (int c = 0; c < columns.size(); ++c) r.values << rs.value(c + 1);
-        rows << r;
-    }
+    const QList<Row> rows = readRows(static_cast<int>(columns.size()));
     beginResetModel();
     m_columns = columns;
     m_types = types;
     m_rows = rows;
     endResetModel();
+}
+
+QList<TableModel::Row> TableModel::readRows(int columns) {
+    QList<Row> rows;
+    Recordset rs = m_db.query(QStringLiteral("SELECT rowid, * FROM ") + quoteName(m_table) + QStringLiteral(" ORDER BY rowid"));
+    for (; !rs.eof(); rs.moveNext()) {
+        Row r;
+        r.rowid = rs.value(0).toLongLong();
+        for (int c = 0; c < columns; ++c) r.values << rs.value(c + 1);
+        rows << r;
+    }
+    return rows;
+}
+
+void TableModel::follow() {
+    // The rows as stored now, by rowid; the columns stay as read.
+    const QList<Row> stored = readRows(static_cast<int>(m_columns.size()));
+    // Rows gone go; rows changed show what is stored; rows stored since come in before the rows
+    // appended here and not yet stored.
+    for (int r = static_cast<int>(m_rows.size()) - 1; r >= 0; --r) {
+        if (m_rows[r].rowid == 0) continue;
+        const auto now = std::find_if(stored.cbegin(), stored.cend(), [&](const Row& s) { return s.rowid == m_rows[r].rowid; });
+        if (now == stored.cend()) {
+            beginRemoveRows({}, r, r);
+            m_rows.removeAt(r);
+            endRemoveRows();
+        } else if (now->values != m_rows[r].values) {
+            m_rows[r].values = now->values;
+            emit dataChanged(index(r, 0), index(r, static_cast<int>(m_columns.size()) - 1));
+        }
+    }
+    for (const Row& s : stored) {
+        if (std::any_of(m_rows.cbegin(), m_rows.cend(), [&](const Row& m) { return m.rowid == s.rowid; })) continue;
+        int at = 0;
+        while (at < m_rows.size() && m_rows[at].rowid != 0 && m_rows[at].rowid < s.rowid) ++at;
+        beginInsertRows({}, at, at);
+        m_rows.insert(at, s);
+        endInsertRows();
+    }
 }
 
 void TableModel::appendRow() {
@@ -220,6 +254,15 @@ bool TableWindow::Form_Load() {
     setCellImeModes(vsf, [model](const QModelIndex& i) { return model->numeric(i.column()) ? ImeMode::Off : ImeMode::On; });
     vsf->resizeColumnsToContents();
     vsf->setCurrentIndex(m_model->index(0, 0));
+    // The rows as other windows store them (the entry's 印刷 logs a certificate), the clerk's cell kept.
+    listenToChanges(this, [this](const RecordChanges& changes) {
+        if (!m_model || !changes.namesTable(m_table)) return;
+        try {
+            m_model->follow();
+        } catch (const DbError&) {
+            // read again at the next change
+        }
+    });
     return true;
 }
 

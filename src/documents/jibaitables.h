@@ -36,6 +36,9 @@ public:
 
     // Reads the table afresh. Throws DbError.
     void load();
+    // Shows the table as stored now, row by row: the rows and the cell the clerk is on stay, a
+    // row appended here and not yet stored too. Throws DbError.
+    void follow();
     // Adds an empty row at the end; it reaches the table with its first typed value.
     void appendRow();
     bool isStored(int row) const { return row >= 0 && row < m_rows.size() && m_rows[row].rowid != 0; }
@@ -57,6 +60,8 @@ private:
         qint64 rowid = 0;  // 0: appended, not stored yet
         QVariantList values;
     };
+    // The rows as stored, in stored order, each with its first `columns` values.
+    QList<Row> readRows(int columns);
     bool whole(int column) const;
     // The whole numbers a whole-number column holds, by its declared type.
     FieldRange wholeRange(int column) const;

@@ -18,6 +18,7 @@
 #include "print/textfit.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
+#include "shell/sourcedlist.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -164,6 +165,7 @@ void LayoutEditor::build() {
         ++r;
     };
     ComboNM = new QComboBox(headTab);
+    ComboNM->setObjectName(QStringLiteral("ComboNM"));
     ComboNM->setEditable(true);
     ComboNM->setInsertPolicy(QComboBox::NoInsert);
     ComboNM->installEventFilter(this);
@@ -182,6 +184,7 @@ void LayoutEditor::build() {
     row(QStringLiteral("用紙名"), TextPAPER);
     row(QStringLiteral("印刷方向"), TextHOUKOU);
     TextPRNNM = new QComboBox(headTab);
+    TextPRNNM->setObjectName(QStringLiteral("TextPRNNM"));
     TextPRNNM->setEditable(true);
     TextPRNNM->setInsertPolicy(QComboBox::NoInsert);
     row(QStringLiteral("プリンター名"), TextPRNNM);
@@ -204,6 +207,7 @@ void LayoutEditor::build() {
         ++r;
     }
     List1 = new QListWidget(headTab);
+    List1->setObjectName(QStringLiteral("List1"));
     row(QStringLiteral("書式参照"), List1);
     if (!second) {
         // The first generation works on layout 1 alone, with one item list per file.
@@ -294,6 +298,8 @@ bool LayoutEditor::Form_Load() {
     // A first-generation window that saves its header works on layout 1 even before it has one.
     mDID = second || m_doc.headerSave ? m_doc.firstLayout : 0;
     ps_書式List();
+    // The layouts offered follow the file, whichever window stores a layout.
+    followLayouts(m_doc.layoutFile, [this] { return m_store.get(); }, ComboNM, List1, listEntries());
     ps_書式Get(m_doc.firstLayout);
     // A first layout that has been deleted is not taken up again with its old items.
     if (second) fallBackFromMissing();
@@ -308,6 +314,14 @@ bool LayoutEditor::Form_Load() {
     ps_GridSet();
     ps_印刷設定Get();
     if (PrnGrid) ps_PrnGridLoad();
+    // The data items an item offers are the captions of the hand-off the window shows.
+    for (Grid* g : {vsFGrid, PrnGrid})
+        if (g) SourcedList::follow(g, 7, ListSource::handOff(m_doc.handOffFile), [this, g] {
+                // A row of the own-shop command offers the own-shop items instead (as its edit set them).
+                const bool userItems = g->colComboList(7) == userItemList();
+                ps_データ項目Set();
+                return userItems ? userItemList() : m_dataItems;
+            });
     ps_PrnPreview();
     m_settledItems = itemRows(*vsFGrid);
     return true;
@@ -347,6 +361,7 @@ void LayoutEditor::forCustomer(qint32 code) {
 
 bool LayoutEditor::reloadHandOff() {
     if (!loadHandOff()) return false;
+    SourcedList::refillAll(this, ListSource::handOff(m_doc.handOffFile));
     ps_PrnPreview();
     return true;
 }
@@ -366,25 +381,23 @@ void LayoutEditor::preparePreview() {
 
 // ---- layouts --------------------------------------------------------------------------------
 
+LayoutEntries LayoutEditor::listEntries() const {
+    // The second generation's list offers the shipped items back ("元に戻す").
+    if (m_doc.generation == Generation::Second) return {{QStringLiteral("元に戻す"), kRestoreEntry}};
+    return {};
+}
+
 void LayoutEditor::ps_書式List() {
     if (!m_store) return;
     ComboNM->clear();
     List1->clear();
     try {
-        for (const Listed& l : m_store->list()) {
-            ComboNM->addItem(l.name, l.did);
-            auto* entry = new QListWidgetItem(l.name, List1);
-            entry->setData(Qt::UserRole, l.did);
-        }
+        fillLayouts(*m_store, ComboNM, List1, listEntries());
     } catch (const DbError& e) {
         reportDb("ps_書式List", QStringLiteral("データ読み込みができません"), e);
     }
     ComboNM->setCurrentIndex(ComboNM->count() > 0 ? 0 : -1);
     if (ComboNM->count() > 0) ComboNM->setEditText(ComboNM->itemText(0));
-    if (m_doc.generation == Generation::Second) {
-        auto* restore = new QListWidgetItem(QStringLiteral("元に戻す"), List1);
-        restore->setData(Qt::UserRole, kRestoreEntry);
-    }
 }
 
 void LayoutEditor::ps_書式Get(qint32 number) {
@@ -403,6 +416,8 @@ void LayoutEditor::ps_書式Get(qint32 number) {
 
 void LayoutEditor::followStored() {
     m_header->followStored(*m_store, mDID);
+    // The fixed print layout as stored now, whatever the item grid does: 印刷実行 prints it.
+    ps_PrnGridLoad();
     if (holdsTyping()) return;
     // Items the clerk has not touched show what is stored now, the chosen cell kept.
     const int row = vsFGrid->row(), col = vsFGrid->col();
@@ -583,8 +598,9 @@ void LayoutEditor::prepareItemGrid(Grid& g) {
 }
 
 void LayoutEditor::ps_GridSet() {
+    // The print layout's grid is prepared only as it is filled again (ps_PrnGridLoad): emptied
+    // here, a command that reads no items after it would leave the window printing nothing.
     prepareItemGrid(*vsFGrid);
-    if (PrnGrid) prepareItemGrid(*PrnGrid);
 }
 
 void LayoutEditor::ps_PrnGridLoad() {

@@ -205,6 +205,8 @@ private:
     // that no layout and no item uses yet.
     void fallBackFromMissing();
     void prepareItemGrid(Grid& grid);
+    // The list's own entries after the layouts.
+    LayoutEntries listEntries() const;
     void itemsReloaded();
     QStringList userItems() const;
     bool recordTicked(int row) const;

@@ -4,6 +4,10 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "shell/recordchanges.h"
+#include "shell/sourcedlist.h"
+
+#include <QComboBox>
+#include <QListWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -140,12 +144,10 @@ void LayoutStore::saveHeader(const HeaderInput& in) {
         }
         rs.update();
     });
-    announceFileChange(m_fileName);
 }
 
 void LayoutStore::deleteHeader(qint32 did) {
     m_db->execute(QStringLiteral("DELETE FROM ") + quoteName(kHeader) + QStringLiteral(" WHERE DID = ?"), {did});
-    announceFileChange(m_fileName);
 }
 
 QList<QStringList> LayoutStore::items(qint32 did) {
@@ -207,13 +209,38 @@ void LayoutStore::saveItems(qint32 did, const QList<QStringList>& rows) {
             rs.update();
         }
     });
-    announceFileChange(m_fileName);
 }
 
 qint32 LayoutStore::nextFreeNumber() {
     const qint64 a = m_db->scalar(QStringLiteral("SELECT MAX(DID) FROM ") + quoteName(kHeader)).toLongLong();
     const qint64 b = m_db->scalar(QStringLiteral("SELECT MAX(did) FROM ") + quoteName(kItems)).toLongLong();
     return static_cast<qint32>(std::max<qint64>({a, b, 0}) + 1);
+}
+
+void fillLayouts(LayoutStore& store, QComboBox* names, QListWidget* list, const LayoutEntries& after) {
+    const std::vector<Listed> listed = store.list();
+    if (names) {
+        names->clear();
+        for (const Listed& l : listed) names->addItem(l.name, l.did);
+    }
+    if (list) {
+        list->clear();
+        for (const Listed& l : listed) (new QListWidgetItem(l.name, list))->setData(Qt::UserRole, l.did);
+        for (const auto& [text, data] : after) (new QListWidgetItem(text, list))->setData(Qt::UserRole, data);
+    }
+}
+
+void followLayouts(const QString& fileName, const std::function<LayoutStore*()>& store, QComboBox* names, QListWidget* list,
+                   const LayoutEntries& after) {
+    // A file that cannot be read leaves the lists as they are: the window's own commands say why.
+    const auto fill = [store](QComboBox* box, QListWidget* entries, const LayoutEntries& then) {
+        try {
+            if (LayoutStore* s = store()) fillLayouts(*s, box, entries, then);
+        } catch (const DbError&) {
+        }
+    };
+    if (names) SourcedList::follow(names, ListSource::file(fileName), [fill](QComboBox* b) { fill(b, nullptr, {}); });
+    if (list) SourcedList::follow(list, ListSource::file(fileName), [fill, after](QListWidget* l) { fill(nullptr, l, after); });
 }
 
 }  // namespace tavro::layout

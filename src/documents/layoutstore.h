@@ -11,9 +11,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
+
+class QComboBox;
+class QListWidget;
 
 namespace tavro {
 class Database;
@@ -104,5 +109,15 @@ private:
     Generation m_generation = Generation::Second;
     QString m_fileName;
 };
+
+// The layouts a window offers in its name box and its list: each layout by its name with its
+// number as item data, the list's own entries (after) following. fillLayouts puts them into the
+// widgets given (either may be none), in place of what they hold; throws DbError.
+// followLayouts fills them and keeps them as the file is stored now, whichever window stores a
+// layout, the clerk's place in them kept; store gives the window's open file (none: they stay).
+using LayoutEntries = QList<std::pair<QString, qint32>>;
+void fillLayouts(LayoutStore& store, QComboBox* names, QListWidget* list, const LayoutEntries& after = {});
+void followLayouts(const QString& fileName, const std::function<LayoutStore*()>& store, QComboBox* names, QListWidget* list,
+                   const LayoutEntries& after = {});
 
 }  // namespace tavro::layout

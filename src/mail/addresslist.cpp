@@ -1,10 +1,14 @@
 #include "mail/addresslist.h"
 
+#include "common/entrywidgets.h"
 #include "common/postal.h"
 #include "common/textnum.h"
 #include "customers/handoff.h"
+#include "documents/headerboxes.h"
+#include "platform/clock.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 
 
 namespace tavro::mail {
@@ -70,6 +74,57 @@ std::vector<int> checkedRows(const Grid& grid) {
     for (int r = grid.fixedRows(); r < grid.rows(); ++r)
         if (grid.cellChecked(r, kColPrint) == Grid::Checked) rows.push_back(r);
     return rows;
+}
+
+QString takenText(int addressees) {
+    return QStringLiteral("%1 に受け取った宛先 %2件").arg(now().time().toString(QStringLiteral("H:mm"))).arg(addressees);
+}
+
+Handed handedAddressees() {
+    Handed h;
+    const handoff::Addressees taken = handoff::readTempDat(false);
+    if (!taken || taken->empty()) return h;
+    for (size_t i = 0; i < taken->size(); ++i) {
+        const handoff::AddressRecord& r = (*taken)[i];
+        h.values.push_back({QStringLiteral("宛先%1").arg(i + 1), recordName({r.name, r.samakata, r.postal, r.address1, r.address2})});
+    }
+    h.name = taken->front().name.trimmed();
+    if (taken->size() > 1) h.name += QStringLiteral(" ほか%1件").arg(taken->size() - 1);
+    return h;
+}
+
+HeldTyping::HeldTyping(QWidget* window, const layout::HeaderBoxes* header, const Grid* list, std::function<QString()> rest,
+                       const std::function<bool(const QWidget*)>& leftOut)
+    : m_boxes(new ChangeWatch(window)), m_header(header), m_list(list), m_rest(std::move(rest)) {
+    m_boxes->watchAll(window, [this, leftOut](const QWidget* w) {
+        return (m_header && m_header->shows(w)) || (leftOut && leftOut(w));
+    });
+}
+
+HeldTyping::~HeldTyping() = default;
+
+QString HeldTyping::ticks() const {
+    QString out;
+    if (m_list)
+        for (int r = m_list->fixedRows(); r < m_list->rows(); ++r)
+            out += m_list->cellChecked(r, kColPrint) == Grid::Checked ? u'1' : u'0';
+    return out;
+}
+
+void HeldTyping::settle() {
+    m_boxes->settle();
+    m_settledTicks = ticks();
+    m_settledRest = m_rest ? m_rest() : QString();
+}
+
+void HeldTyping::settleStored(const QList<QWidget*>& boxes) {
+    for (const QWidget* box : boxes) m_boxes->settle(box);
+    m_settledRest = m_rest ? m_rest() : QString();
+}
+
+bool HeldTyping::held() const {
+    return m_boxes->anyChanged() || (m_header && m_header->changed()) || ticks() != m_settledTicks ||
+           (m_rest ? m_rest() : QString()) != m_settledRest;
 }
 
 }  // namespace tavro::mail

@@ -111,9 +111,26 @@ FHAGAKI::FHAGAKI(QWidget* parent) : QDialog(parent) {
         // The header of the layout shown, as another window stored it: the boxes changed here kept.
         if (m_store && changes.namesFile(m_store->fileName())) m_header->followStored(*m_store, mDID);
     });
+    // The boxes' places and typefaces are the clerk's work too; the editing mode is not.
+    m_typing = std::make_unique<mail::HeldTyping>(
+        this, m_header.get(), FGrid,
+        [this] {
+            QStringList design;
+            for (int n = 0; n < 26; ++n) {
+                const Geom& g = m_geom[static_cast<size_t>(n)];
+                const PictureBox* box = boxWidget(n);
+                design << QStringLiteral("%1,%2,%3,%4,%5,%6")
+                              .arg(g.left).arg(g.top).arg(g.width).arg(g.height).arg(box->FontName()).arg(box->FontSize());
+            }
+            return design.join(u'|');
+        },
+        [this](const QWidget* w) { return w == OptM[0] || w == OptM[1]; });
+    m_typing->settle();
 }
 
 FHAGAKI::~FHAGAKI() = default;
+
+bool FHAGAKI::holdsTyping() const { return m_typing && m_typing->held(); }
 
 // ---- building the window ----
 
@@ -284,6 +301,7 @@ void FHAGAKI::build() {
     TextPAPER = new QLineEdit(basic);
     TextHOUKOU = new QLineEdit(basic);
     List1 = new QListWidget(basic);
+    List1->setObjectName(QStringLiteral("List1"));
     List1->setEnabled(false);
     for (QWidget* w : {static_cast<QWidget*>(TextDBNM), static_cast<QWidget*>(TextDBDIR),
                        static_cast<QWidget*>(TextPAPER), static_cast<QWidget*>(TextHOUKOU),
@@ -295,6 +313,8 @@ void FHAGAKI::build() {
     SSTab1->addTab(basic, QStringLiteral("基本"));
     SSTab1->setCurrentIndex(1);
 
+    lblTaken = new QLabel(this);
+    lblTaken->setObjectName(QStringLiteral("lblTaken"));
     Command2 = new QPushButton(QStringLiteral("印刷実行"), this);
     Command3 = new QPushButton(QStringLiteral("戻る"), this);
     connect(Command2, &QPushButton::clicked, this, &FHAGAKI::Command2_Click);
@@ -308,6 +328,7 @@ void FHAGAKI::build() {
     auto* right = new QVBoxLayout;
     right->addWidget(SSTab1, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblTaken);
     buttons->addStretch();
     buttons->addWidget(Command2);
     buttons->addWidget(Command3);
@@ -352,6 +373,9 @@ void FHAGAKI::Form_Load() {
         MsgBox(QStringLiteral("ps_書式Get_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
     }
     ps_書式List();
+    // The layouts offered follow the file, which the label window stores too.
+    tavro::layout::followLayouts(QString::fromLatin1(tavro::files::LayoutAddress), [this] { return m_store.get(); }, ComboNM,
+                                 List1);
     ps_書式Get(1);
     takeOverSender();
     m_addressees = tavro::handoff::readTempDat();
@@ -360,6 +384,7 @@ void FHAGAKI::Form_Load() {
     const QString ftemp = tavro::appFile(QStringLiteral("ftemp.vsg"));
     if (QFileInfo(ftemp).isFile() && !FGrid->loadGrid(ftemp))
         MsgBox(QStringLiteral("ftemp.vsg が読めません\r\n") + FGrid->errorString(), vbExclamation, {}, this);
+    if (m_addressees) lblTaken->setText(mail::takenText(FGrid->rows() - FGrid->fixedRows()));
     mail::fillHonorifics(*cmbKei);
     ps_KomokuDispAll();
     SSTab1->setFocus();
@@ -395,11 +420,7 @@ void FHAGAKI::ps_書式List() {
     List1->clear();
     if (!m_store) return;
     try {
-        for (const auto& l : m_store->list()) {
-            ComboNM->addItem(l.name, l.did);
-            auto* entry = new QListWidgetItem(l.name, List1);
-            entry->setData(Qt::UserRole, l.did);
-        }
+        tavro::layout::fillLayouts(*m_store, ComboNM, List1);
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("ps_書式List_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
     }
@@ -550,6 +571,7 @@ void FHAGAKI::cmdSave_Click() {
     for (int k = 0; k < 14; ++k) checks[static_cast<size_t>(k)] = CHKPRN[k]->isChecked();
     try {
         mail::saveCntRows(m_store->db(), mDID, boxes(), checks);
+        m_typing->settleStored({CHKPRN.begin(), CHKPRN.end()});
     } catch (const tavro::DbError& e) {
         MsgBox(QStringLiteral("cmdSave_Click_Err:データ登録ができません\r\n") + e.description(), vbExclamation, {}, this);
     }

@@ -32,6 +32,9 @@ namespace layout {
 class HeaderBoxes;
 class LayoutStore;
 }
+namespace mail {
+class HeldTyping;
+}
 }  // namespace tavro
 
 class FHAGAKI : public QDialog {
@@ -80,6 +83,7 @@ public:
     QLineEdit* TextHOUKOU = nullptr;
     QListWidget* List1 = nullptr;
     // below the pages
+    QLabel* lblTaken = nullptr;       // the addressees taken, how many and when
     QPushButton* Command2 = nullptr;  // 印刷実行
     QPushButton* Command3 = nullptr;  // 戻る
 
@@ -92,6 +96,10 @@ public:
     // The boxes as they stand (position and size in surface twips, typeface and size).
     tavro::mail::CardBoxes boxes() const;
     QColor panelColour(int k) const;
+    // Whether the clerk has typed or chosen anything a new hand-off would take away: an item's
+    // text or check, a margin or the printer not stored, the honorific, the ticks of the list, a
+    // box moved or its typeface changed and not stored, another layout shown.
+    bool holdsTyping() const;
 
     // ---- procedures ----
     void ps_書式List();
@@ -148,6 +156,7 @@ private:
 
     std::unique_ptr<tavro::layout::LayoutStore> m_store;  // hag97.mdb
     std::unique_ptr<tavro::layout::HeaderBoxes> m_header;  // the 基本 boxes
+    std::unique_ptr<tavro::mail::HeldTyping> m_typing;
     int m_mode = 0;
     int m_selected = 0;
     bool m_dragging = false;

@@ -1,5 +1,6 @@
 #include "mail/frmprnhagaki.h"
 
+#include "mail/addresslist.h"
 #include "mail/quickcard.h"
 #include "mail/quickprint.h"
 #include "platform/formregistry.h"
@@ -44,9 +45,12 @@ frmPrnHAGAKI::frmPrnHAGAKI(QWidget* parent) : QDialog(parent) {
     m_addressees = tavro::handoff::readTempDat();
     ps_HagakiPreviewSet();
     pus_CenterForm(this);
+    m_typing = tavro::mail::settledQuickWindow(*this, c, m_addressees);
 }
 
 frmPrnHAGAKI::~frmPrnHAGAKI() = default;
+
+bool frmPrnHAGAKI::holdsTyping() const { return m_typing && m_typing->held(); }
 
 void frmPrnHAGAKI::ps_HagakiPreviewSet() {
     try {

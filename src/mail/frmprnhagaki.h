@@ -6,10 +6,15 @@
 
 #include "customers/handoff.h"
 
+#include <memory>
+
 class QComboBox;
 class QPushButton;
 
 namespace tavro {
+namespace mail {
+class HeldTyping;
+}
 class PictureBox;
 }
 
@@ -30,6 +35,9 @@ public:
     QPushButton* Command6 = nullptr;       // 印刷設定 (hidden printer dialog)
 
     QString honorific() const { return m_honorific; }
+    // Whether the clerk has chosen anything a new hand-off would take away: the honorific, the
+    // paper, the preview's typeface.
+    bool holdsTyping() const;
 
     void cmbKei_Click();
     void Command2_Click();
@@ -48,4 +56,5 @@ protected:
 private:
     QString m_honorific = QStringLiteral("様");
     tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
+    std::unique_ptr<tavro::mail::HeldTyping> m_typing;
 };

@@ -1,5 +1,6 @@
 #include "mail/frmprnset.h"
 
+#include "mail/addresslist.h"
 #include "mail/labelsheet.h"
 #include "mail/quickprint.h"
 #include "platform/formregistry.h"
@@ -51,9 +52,12 @@ frmPrnSet::frmPrnSet(QWidget* parent) : QDialog(parent) {
     m_addressees = tavro::handoff::readTempDat();
     ps_SheetPreview();
     pus_CenterForm(this);
+    m_typing = tavro::mail::settledQuickWindow(*this, c, m_addressees);
 }
 
 frmPrnSet::~frmPrnSet() = default;
+
+bool frmPrnSet::holdsTyping() const { return m_typing && m_typing->held(); }
 
 double frmPrnSet::printScale(double pageWidthTwips) { return pageWidthTwips / (pageWidthTwips - 113.4); }
 

@@ -5,10 +5,15 @@
 
 #include "customers/handoff.h"
 
+#include <memory>
+
 class QComboBox;
 class QPushButton;
 
 namespace tavro {
+namespace mail {
+class HeldTyping;
+}
 class PictureBox;
 class PrinterObject;
 }  // namespace tavro
@@ -32,6 +37,9 @@ public:
 
     int sheetKind() const { return m_kind; }
     QString honorific() const { return m_honorific; }
+    // Whether the clerk has chosen anything a new hand-off would take away: the honorific, the
+    // paper, the preview's typeface.
+    bool holdsTyping() const;
     // Positions on paper are multiplied by W / (W − 113.4), W the printer's page width in twips.
     static double printScale(double pageWidthTwips);
 
@@ -52,4 +60,5 @@ private:
     int m_kind = 0;
     QString m_honorific = QStringLiteral("様");
     tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
+    std::unique_ptr<tavro::mail::HeldTyping> m_typing;
 };

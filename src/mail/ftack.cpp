@@ -61,7 +61,10 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     FGrid = new Grid(list);
     FGrid->setObjectName(QStringLiteral("FGrid"));
     tavro::mail::setUpAddressList(*FGrid);
+    lblTaken = new QLabel(list);
+    lblTaken->setObjectName(QStringLiteral("lblTaken"));
     auto* listLayout = new QVBoxLayout(list);
+    listLayout->addWidget(lblTaken);
     listLayout->addWidget(FGrid);
 
     // Sheet kinds.
@@ -180,9 +183,13 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
         // The header of the layout shown, as another window stored it: the boxes changed here kept.
         if (m_layouts && changes.namesFile(m_layouts->fileName())) m_header->followStored(*m_layouts, mDID);
     });
+    m_typing = std::make_unique<tavro::mail::HeldTyping>(this, m_header.get(), FGrid, [this] { return QString::number(m_start); });
+    m_typing->settle();
 }
 
 FTACK::~FTACK() = default;
+
+bool FTACK::holdsTyping() const { return m_typing && m_typing->held(); }
 
 void FTACK::Form_Load() {
     TextPRNNM->addItems(tavro::PrinterObject::installedPrinters());
@@ -199,10 +206,11 @@ void FTACK::Form_Load() {
         MsgBox(QStringLiteral("ps_書式Get_Err:データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
     }
     ps_書式Get(1);
-    ps_TempDatLoad();
+    const bool taken = ps_TempDatLoad();
     const QString ftemp = tavro::appFile(QStringLiteral("ftemp.vsg"));
     if (QFileInfo(ftemp).isFile() && !FGrid->loadGrid(ftemp))
         MsgBox(QStringLiteral("ftemp.vsg が読めません\r\n") + FGrid->errorString(), vbExclamation, {}, this);
+    if (taken) lblTaken->setText(tavro::mail::takenText(FGrid->rows() - FGrid->fixedRows()));
     tavro::mail::fillHonorifics(*cmbKei);
     m_honorific = QStringLiteral("様");
     pus_CenterForm(this);
@@ -226,7 +234,7 @@ void FTACK::ps_書式Get(int did) {
     Text4->setText(QString::number(std::lround(a4.height())));
 }
 
-void FTACK::ps_TempDatLoad() { tavro::mail::loadAddressList(*FGrid, tavro::handoff::readTempDat(), true, this); }
+bool FTACK::ps_TempDatLoad() { return tavro::mail::loadAddressList(*FGrid, tavro::handoff::readTempDat(), true, this); }
 
 // ---- start cells ----
 

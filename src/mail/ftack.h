@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -20,6 +21,9 @@ namespace layout {
 class HeaderBoxes;
 class LayoutStore;
 }
+namespace mail {
+class HeldTyping;
+}
 }  // namespace tavro
 
 class FTACK : public QDialog {
@@ -31,6 +35,7 @@ public:
 
     // ---- controls ----
     tavro::Grid* FGrid = nullptr;              // 番号, 印刷, 名前, 郵便番号, 住所１, 住所２, 様方
+    QLabel* lblTaken = nullptr;                 // the addressees taken, how many and when
     std::array<QRadioButton*, 3> Op{};          // sheet kinds
     QFrame* PicSyo = nullptr;                   // the sheet in miniature
     QFrame* Shape1 = nullptr;                   // its label area
@@ -52,6 +57,9 @@ public:
     QString honorific() const { return m_honorific; }
     // The colour a start-cell button shows.
     QColor cellButtonColour(int i) const;
+    // Whether the clerk has typed or chosen anything a new hand-off would take away: the ticks of
+    // the list, the sheet, the start label, the honorific, a margin or the printer not stored.
+    bool holdsTyping() const;
 
     // ---- commands ----
     void Op_Click(int index);
@@ -63,7 +71,8 @@ public:
     void Command10_Click();
 
     void ps_CellButtonsSet();
-    void ps_TempDatLoad();
+    // The addressees of TEMP.DAT into the list; false (said) when there is no file to take.
+    bool ps_TempDatLoad();
     // Prints the checked rows on the printer, every position times scale; the job ends after the
     // last sheet.
     void ps_TackPrint(tavro::PrinterObject& target, double scale, int kind);
@@ -81,6 +90,7 @@ private:
 
     std::unique_ptr<tavro::layout::LayoutStore> m_layouts;  // hag97.mdb
     std::unique_ptr<tavro::layout::HeaderBoxes> m_header;   // printer and margins
+    std::unique_ptr<tavro::mail::HeldTyping> m_typing;
     int mDID = 1;
     int m_kind = 0;
     int m_start = 0;

@@ -1,5 +1,6 @@
 #include "mail/quickprint.h"
 
+#include "mail/addresslist.h"
 #include "platform/msgbox.h"
 #include "print/commondialog.h"
 #include "print/fontcom.h"
@@ -49,9 +50,22 @@ QuickControls makeQuickControls(QDialog& window, const QString& name, const QStr
     c.side->addLayout(kei);
     c.side->addWidget(c.Command5);
     c.side->addStretch();
+    c.lblTaken = new QLabel(&window);
+    c.lblTaken->setObjectName(QStringLiteral("lblTaken"));
+    c.side->addWidget(c.lblTaken);
     c.side->addWidget(c.Command2);
     c.side->addWidget(c.Command3);
     return c;
+}
+
+std::unique_ptr<HeldTyping> settledQuickWindow(QDialog& window, const QuickControls& c, const handoff::Addressees& taken) {
+    if (taken) c.lblTaken->setText(takenText(int(taken->size())));
+    const PictureBox* preview = c.picMain;
+    auto typing = std::make_unique<HeldTyping>(&window, nullptr, nullptr, [preview] {
+        return preview->FontName() + u'|' + QString::number(preview->FontSize());
+    });
+    typing->settle();
+    return typing;
 }
 
 void fillHonorifics(QComboBox& box) {

@@ -10,10 +10,12 @@
 #include "customers/handoff.h"
 
 #include <functional>
+#include <memory>
 
 class QBoxLayout;
 class QComboBox;
 class QDialog;
+class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -24,6 +26,8 @@ class PrinterObject;
 
 namespace tavro::mail {
 
+class HeldTyping;
+
 // The controls both windows carry: the preview, the honorific box beside "敬称" and the
 // commands "ﾌｫﾝﾄ変更", "印刷実行", "戻る" and the hidden "印刷設定" (the printer dialog).
 struct QuickControls {
@@ -33,6 +37,7 @@ struct QuickControls {
     QPushButton* Command2 = nullptr;
     QPushButton* Command3 = nullptr;
     QPushButton* Command6 = nullptr;
+    QLabel* lblTaken = nullptr;  // the addressees taken, how many and when
     QBoxLayout* side = nullptr;  // the column of controls beside the preview (honorific first)
 };
 
@@ -40,6 +45,12 @@ struct QuickControls {
 // "戻る" closes it, "印刷設定" shows the printer dialog, the honorific list is filled. None of the
 // commands is a default button: Enter presses none.
 QuickControls makeQuickControls(QDialog& window, const QString& name, const QString& caption);
+
+// What the clerk has chosen in a quick window that a new hand-off would take away (the honorific,
+// the paper, the preview's typeface), settled as it stands; the addressees it took said beside
+// its commands.
+std::unique_ptr<HeldTyping> settledQuickWindow(QDialog& window, const QuickControls& controls,
+                                               const handoff::Addressees& taken);
 
 // "様", "殿", "御中", "九拝", with "様" chosen.
 void fillHonorifics(QComboBox& box);

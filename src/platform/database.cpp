@@ -14,8 +14,13 @@
 #include <QSet>
 #include <QTimer>
 
+// The pre-update hook (Debian builds the engine with it; the header declares it only when asked).
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tavro {
@@ -30,6 +35,58 @@ quint64 g_statementsRun = 0;
 
 constexpr int kBusyTimeoutMs = 3000;  // how long a statement waits for another program's lock
 
+// The tables whose rows are told with their keys and owners, and who is told.
+struct Watch {
+    QList<Database::WatchedTable> tables;
+    std::function<void(const Database::Written&)> heard;
+    quint64 generation = 1;  // moves with every watchWrites
+};
+
+Watch& watch() {
+    static Watch w;
+    return w;
+}
+
+// What the transaction in force has written so far, as the engine's pre-update hook saw it.
+struct Journal {
+    struct Slot {
+        int watched = -1;
+        int keyColumn = -1;
+        int ownerColumn = -1;
+    };
+    struct Mark {
+        qsizetype rows = 0;
+        qsizetype tables = 0;
+    };
+    quint64 generation = 0;                      // the watch the tables were resolved for
+    std::unordered_map<std::string, Slot> byName;  // watched tables of this file, by name
+    QList<Database::WrittenRow> rows;
+    QList<QByteArray> tables;  // other tables written, each once
+    // The last table seen and what it is (a batch writes one table row after row).
+    std::string lastName;
+    const Slot* lastSlot = nullptr;
+    bool lastNoted = false;
+
+    bool empty() const { return rows.isEmpty() && tables.isEmpty(); }
+    Mark mark() const { return {rows.size(), tables.size()}; }
+    void truncate(Mark m) {
+        if (rows.size() > m.rows) rows.resize(m.rows);
+        if (tables.size() > m.tables) {
+            tables.resize(m.tables);
+            lastNoted = false;
+        }
+    }
+    void clear() { truncate({}); }
+    void note(const char* table) {
+        if (lastNoted && lastName == table) return;
+        const QByteArray name(table);
+        if (!tables.contains(name)) tables.push_back(name);
+        lastName = table;
+        lastSlot = nullptr;
+        lastNoted = true;
+    }
+};
+
 struct Connection {
     QString name;  // Qt connection name, unique per Database
     quint64 serial = 0;  // the number in the name
@@ -37,7 +94,10 @@ struct Connection {
     QString path;
     bool readOnly = false;
     QSqlDatabase db;
+    sqlite3* engine = nullptr;  // the engine's handle of db
     int depth = 0;  // transaction nesting level
+    bool writesHeard = true;
+    Journal journal;
 };
 
 int numberFor(const QSqlError& e) {
@@ -121,13 +181,130 @@ void bindAll(QSqlQuery& q, const QVariantList& binds) {
     for (const auto& v : binds) q.addBindValue(toStored(v));
 }
 
-QSqlQuery run(QSqlDatabase& db, const QString& statement, const QVariantList& binds) {
+// The watched tables' columns found in this connection's file, once for each watch (outside the
+// hook: the hook may not run statements of its own).
+void resolveWatched(Connection& c) {
+    Journal& j = c.journal;
+    const Watch& w = watch();
+    if (j.generation == w.generation) return;
+    j.generation = w.generation;
+    j.byName.clear();
+    j.lastName.clear();
+    j.lastSlot = nullptr;
+    j.lastNoted = false;
+    if (!c.engine || !w.heard) return;
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(c.engine, "SELECT cid, name FROM pragma_table_info(?)", -1, &info, nullptr) != SQLITE_OK) return;
+    for (int t = 0; t < w.tables.size(); ++t) {
+        const Database::WatchedTable& table = w.tables[t];
+        const QByteArray name = table.name.toUtf8();
+        sqlite3_bind_text(info, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        Journal::Slot slot;
+        slot.watched = t;
+        while (sqlite3_step(info) == SQLITE_ROW) {
+            const QString column = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+            if (column.compare(table.key, Qt::CaseInsensitive) == 0) slot.keyColumn = sqlite3_column_int(info, 0);
+            if (column.compare(table.owner, Qt::CaseInsensitive) == 0) slot.ownerColumn = sqlite3_column_int(info, 0);
+        }
+        sqlite3_reset(info);
+        if (slot.keyColumn >= 0) j.byName.emplace(name.toStdString(), slot);
+    }
+    sqlite3_finalize(info);
+}
+
+// A statement that changes the schema (a table made, altered or dropped): the watched tables'
+// columns are looked for again before the next statement.
+bool changesSchema(const QString& statement) {
+    const QStringView s = QStringView(statement).trimmed();
+    for (const char* word : {"CREATE", "ALTER", "DROP"})
+        if (s.startsWith(QLatin1StringView(word), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+void onPreupdate(void* connection, sqlite3* engine, int op, const char* file, const char* table, sqlite3_int64, sqlite3_int64) {
+    auto* c = static_cast<Connection*>(connection);
+    if (!c->writesHeard || !watch().heard || std::strcmp(file, "main") != 0) return;
+    Journal& j = c->journal;
+    const Journal::Slot* slot = j.lastSlot;
+    if (j.lastName != table) {
+        const auto it = j.byName.find(table);
+        slot = it == j.byName.end() ? nullptr : &it->second;
+        j.lastName = table;
+        j.lastSlot = slot;
+        j.lastNoted = false;
+    }
+    if (!slot) {
+        j.note(table);
+        return;
+    }
+    Database::WrittenRow r;
+    r.table = slot->watched;
+    r.op = op == SQLITE_INSERT ? Database::WrittenRow::Added
+         : op == SQLITE_DELETE ? Database::WrittenRow::Deleted
+                               : Database::WrittenRow::Changed;
+    auto read = [&](auto get, int column) -> qint64 {
+        sqlite3_value* v = nullptr;
+        if (column < 0 || get(engine, column, &v) != SQLITE_OK || !v) return 0;
+        return sqlite3_value_int64(v);
+    };
+    if (op != SQLITE_INSERT) {
+        r.oldKey = read(sqlite3_preupdate_old, slot->keyColumn);
+        r.oldOwner = read(sqlite3_preupdate_old, slot->ownerColumn);
+    }
+    if (op != SQLITE_DELETE) {
+        r.newKey = read(sqlite3_preupdate_new, slot->keyColumn);
+        r.newOwner = read(sqlite3_preupdate_new, slot->ownerColumn);
+    }
+    j.rows.push_back(r);
+}
+
+void onRollback(void* connection) { static_cast<Connection*>(connection)->journal.clear(); }
+
+void hookWrites(Connection& c) {
+    if (!c.engine || c.readOnly) return;
+    sqlite3_preupdate_hook(c.engine, onPreupdate, &c);
+    sqlite3_rollback_hook(c.engine, onRollback, &c);
+}
+
+// After a statement: what a failed one wrote was undone (the whole transaction, when the engine
+// rolled it back); what a statement outside a transaction, or the outermost COMMIT, wrote is
+// stored, and told.
+void afterStatement(Connection& c, bool ok, Journal::Mark before) {
+    Journal& j = c.journal;
+    if (j.empty()) return;
+    const bool outside = !c.engine || sqlite3_get_autocommit(c.engine);
+    if (!ok) {
+        if (outside)
+            j.clear();
+        else
+            j.truncate(before);
+        return;
+    }
+    if (!outside) return;
+    Database::Written w;
+    w.path = c.path;
+    w.rows = std::exchange(j.rows, {});
+    for (const QByteArray& t : std::exchange(j.tables, {})) w.tables << QString::fromUtf8(t);
+    j.lastNoted = false;
+    if (const auto& heard = watch().heard) heard(w);
+}
+
+QSqlQuery run(Connection& c, const QString& statement, const QVariantList& binds) {
     ++g_statementsRun;
+    resolveWatched(c);
+    const Journal::Mark before = c.journal.mark();
+    QSqlDatabase& db = c.db;
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(statement)) fail(q.lastError(), statement, &db);
     bindAll(q, binds);
-    if (!q.exec()) fail(q.lastError(), statement, &db);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        afterStatement(c, false, before);
+        fail(e, statement, &db);
+    }
+    afterStatement(c, true, before);
+    if (changesSchema(statement)) c.journal.generation = 0;
     return q;
 }
 
@@ -219,17 +396,19 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
         QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
         throw DbError(QStringLiteral("'%1' を開けません: %2").arg(full, text), numberFor(e));
     }
+    c->engine = engineOf(c->db);
+    hookWrites(*c);
     // SQLite reads the file only when asked: a probe makes a damaged or foreign file fail here.
     try {
-        QSqlQuery probe = run(c->db, QStringLiteral("PRAGMA schema_version"), {});
+        QSqlQuery probe = run(*c, QStringLiteral("PRAGMA schema_version"), {});
         probe.next();
         probe.finish();
-        if (!readOnly) run(c->db, QStringLiteral("PRAGMA foreign_keys = OFF"), {}).finish();
+        if (!readOnly) run(*c, QStringLiteral("PRAGMA foreign_keys = OFF"), {}).finish();
         // A page cache for a shop's database (2 MB by default): the lists walk tables of tens of
         // megabytes and look up a customer or a vehicle on every row. 8 MB hold the customer
         // table of a shop of 50,000 customers, and leave the memory of the largest list (every
         // slip) within bounds. Pages are taken only as they are read.
-        run(c->db, QStringLiteral("PRAGMA cache_size = -8192"), {}).finish();
+        run(*c, QStringLiteral("PRAGMA cache_size = -8192"), {}).finish();
     } catch (const DbError& e) {
         cleanup();
         if (e.number() == dberr::BadFormat || e.number() == dberr::Generic)
@@ -255,6 +434,8 @@ Database::~Database() {
     }
     const QString name = c.name;
     c.db.close();
+    c.engine = nullptr;
+    c.journal.clear();
     c.db = QSqlDatabase();
     QSqlDatabase::removeDatabase(name);
 }
@@ -263,6 +444,18 @@ QString Database::path() const { return d->c->path; }
 bool Database::isReadOnly() const { return d->c->readOnly; }
 QSqlDatabase& Database::sql() { return d->c->db; }
 bool Database::inTransaction() const { return d->c->depth > 0; }
+
+void Database::watchWrites(QList<WatchedTable> tables, std::function<void(const Written&)> heard) {
+    Watch& w = watch();
+    w.tables = std::move(tables);
+    w.heard = std::move(heard);
+    ++w.generation;
+}
+
+void Database::setWritesHeard(bool heard) {
+    d->c->writesHeard = heard;
+    if (!heard) d->c->journal.clear();
+}
 
 Database::ContentMark Database::contentMark() const {
     Connection& c = *d->c;
@@ -283,14 +476,14 @@ Database::ContentMark Database::contentMark() const {
 }
 
 int Database::execute(const QString& statement, const QVariantList& binds) {
-    QSqlQuery q = run(d->c->db, statement, binds);
+    QSqlQuery q = run(*d->c, statement, binds);
     const int n = q.numRowsAffected();
     q.finish();
     return n < 0 ? 0 : n;
 }
 
 QVariant Database::scalar(const QString& statement, const QVariantList& binds) {
-    QSqlQuery q = run(d->c->db, statement, binds);
+    QSqlQuery q = run(*d->c, statement, binds);
     QVariant out;
     if (q.next()) {
         out = fromStored(q, 0);
@@ -306,17 +499,20 @@ void Database::transaction(const std::function<void()>& body) {
     // Nested calls join the outer transaction; a savepoint lets a nested failure undo only its
     // own part when the caller catches it and goes on (the outer commit or rollback decides).
     const QString savepoint = QStringLiteral("tavro_sp%1").arg(c.depth);
+    const Journal::Mark before = c.journal.mark();
     if (outer)
-        run(c.db, QStringLiteral("BEGIN"), {}).finish();
+        run(c, QStringLiteral("BEGIN"), {}).finish();
     else
-        run(c.db, QStringLiteral("SAVEPOINT ") + savepoint, {}).finish();
-    auto undo = [&c, outer, &savepoint]() {
+        run(c, QStringLiteral("SAVEPOINT ") + savepoint, {}).finish();
+    auto undo = [&c, outer, &savepoint, before]() {
         QSqlQuery q(c.db);
         if (outer) {
             q.exec(QStringLiteral("ROLLBACK"));
+            c.journal.clear();
         } else {
             q.exec(QStringLiteral("ROLLBACK TO ") + savepoint);
             q.exec(QStringLiteral("RELEASE ") + savepoint);
+            c.journal.truncate(before);
         }
     };
     ++c.depth;
@@ -329,7 +525,7 @@ void Database::transaction(const std::function<void()>& body) {
     }
     --c.depth;
     try {
-        run(c.db, (outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint), {}).finish();
+        run(c, (outer ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint), {}).finish();
     } catch (...) {
         undo();
         throw;
@@ -343,7 +539,7 @@ bool Database::tableExists(const QString& table) {
 
 QStringList Database::columns(const QString& table) {
     QStringList out;
-    QSqlQuery q = run(d->c->db, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
+    QSqlQuery q = run(*d->c, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {table});
     while (q.next()) out << q.value(0).toString();
     q.finish();
     return out;
@@ -458,7 +654,7 @@ void fill(R& r, QSqlQuery& q, bool withRowId) {
 Recordset Database::query(const QString& select, const QVariantList& binds) {
     Recordset rs;
     rs.d->conn = d->c;
-    QSqlQuery q = run(d->c->db, select, binds);
+    QSqlQuery q = run(*d->c, select, binds);
     fill(*rs.d, q, false);
     return rs;
 }
@@ -471,7 +667,7 @@ Recordset Database::table(const QString& table, const QString& where, const QVar
     Recordset rs;
     rs.d->conn = d->c;
     rs.d->table = table;
-    QSqlQuery q = run(d->c->db, sql, binds);
+    QSqlQuery q = run(*d->c, sql, binds);
     fill(*rs.d, q, true);
     return rs;
 }
@@ -573,7 +769,7 @@ void Recordset::update() {
             for (qsizetype k = 0; k < names.size(); ++k) marks << QStringLiteral("?");
             sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, names.join(u", "), marks.join(u", "));
         }
-        QSqlQuery q = run(c->db, sql, binds);
+        QSqlQuery q = run(*c, sql, binds);
         rowid = q.lastInsertId().toLongLong();
         q.finish();
     } else {
@@ -583,7 +779,7 @@ void Recordset::update() {
             QStringList sets;
             for (const auto& n : names) sets << n + QStringLiteral(" = ?");
             binds << rowid;
-            QSqlQuery q = run(c->db, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(u", ")), binds);
+            QSqlQuery q = run(*c, QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(t, sets.join(u", ")), binds);
             const int n = q.numRowsAffected();
             q.finish();
             if (n == 0) throw DbError(QStringLiteral("レコードは削除されています。"), dberr::RecordDeleted);
@@ -593,7 +789,7 @@ void Recordset::update() {
     // Read the written row back (defaults and conversions included) and keep it current.
     QVariantList row;
     {
-        QSqlQuery q = run(c->db, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(t), {rowid});
+        QSqlQuery q = run(*c, QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(t), {rowid});
         if (q.next()) {
             const int n = q.record().count();
             for (int i = 0; i < n && i < d->fields.size(); ++i) row << fromStored(q, i);
@@ -634,7 +830,7 @@ void Recordset::remove() {
     d->pending.clear();
     d->pendingOrder.clear();
     const qint64 rowid = d->rowids[d->pos];
-    run(c->db, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d->table)), {rowid}).finish();
+    run(*c, QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(quoteName(d->table)), {rowid}).finish();
     d->rows.erase(d->pos);
     d->rowids.erase(d->rowids.begin() + d->pos);
     d->onDeleted = true;
@@ -666,6 +862,8 @@ struct Cursor::Impl {
     QStringList fields;
     bool running = false;  // run and not yet stepped past its last row
     bool onRow = false;
+    Journal::Mark before;  // what the transaction had written when the statement was run
+    bool changesSchema = false;
 
     ~Impl() {
         if (stmt) sqlite3_finalize(stmt);
@@ -687,6 +885,10 @@ struct Cursor::Impl {
     void bind(const QVariantList& binds) {
         if (!stmt) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
         ++g_statementsRun;
+        if (conn) {
+            resolveWatched(*conn);
+            before = conn->journal.mark();
+        }
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         running = onRow = false;
@@ -745,6 +947,7 @@ Cursor Database::prepare(const QString& statement) {
     const int rc = sqlite3_prepare_v2(c.db, sql.constData(), static_cast<int>(sql.size()), &c.stmt, nullptr);
     if (rc != SQLITE_OK) c.failHere(rc);
     if (!c.stmt) throw DbError(QStringLiteral("SQL 文がありません。"), dberr::Generic);
+    c.changesSchema = changesSchema(statement);
     const int n = sqlite3_column_count(c.stmt);
     for (int i = 0; i < n; ++i) c.fields << QString::fromUtf8(sqlite3_column_name(c.stmt, i));
     return cur;
@@ -776,10 +979,15 @@ bool Cursor::next() {
     // Done (or failed): the statement lets go of the file until it is run again.
     if (rc == SQLITE_DONE) {
         sqlite3_reset(d->stmt);
+        if (d->conn) {
+            afterStatement(*d->conn, true, d->before);
+            if (d->changesSchema) d->conn->journal.generation = 0;
+        }
         return false;
     }
     const DbError failed = d->errorHere(rc);
     sqlite3_reset(d->stmt);
+    if (d->conn) afterStatement(*d->conn, false, d->before);
     throw failed;
 }
 

@@ -90,6 +90,35 @@ public:
     };
     ContentMark contentMark() const;
 
+    // What the program's connections write, told once it is stored. For every transaction the
+    // layer keeps each row changed in a watched table (added, changed or deleted), with its key
+    // and its owner before and after the change, and the name of every other table written;
+    // when the outermost transaction commits (or a statement outside one is done) heard() is
+    // called with them, in the order written; a rollback, a savepoint's or a failed statement's
+    // included, forgets what it undid. Watching replaces the tables and the call set before.
+    struct WatchedTable {
+        QString name;   // the table as stored ("車両マスター")
+        QString key;    // the column naming the record ("ID")
+        QString owner;  // the column naming the record's owner ("顧客コード")
+    };
+    struct WrittenRow {
+        enum Op { Added, Changed, Deleted };
+        int table = 0;  // index into the watched tables
+        Op op = Changed;
+        qint64 oldKey = 0, newKey = 0;      // 0 where there is no such row (or Null)
+        qint64 oldOwner = 0, newOwner = 0;  // likewise
+    };
+    struct Written {
+        QString path;            // the database file
+        QList<WrittenRow> rows;  // rows of the watched tables
+        QStringList tables;      // the other tables written, each once
+    };
+    static void watchWrites(QList<WatchedTable> tables, std::function<void(const Written&)> heard);
+    // Whether what this connection writes is told (by default it is). A connection that stands
+    // for another program in a test is not: its writes reach the windows only as a program's
+    // outside this one do.
+    void setWritesHeard(bool heard);
+
 private:
     Database() = default;
     struct Impl;

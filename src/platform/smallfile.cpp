@@ -157,6 +157,15 @@ bool SmallFileWriter::write(const QByteArray& bytes) {
     return true;
 }
 
+namespace {
+std::function<void(const QString&)>& writtenHeard() {
+    static std::function<void(const QString&)> heard;
+    return heard;
+}
+}  // namespace
+
+void hearSmallFilesWritten(std::function<void(const QString& path)> heard) { writtenHeard() = std::move(heard); }
+
 bool SmallFileWriter::commit() {
     if (m_fd < 0) return m_error.isEmpty() ? fail(stepText(Step::Write), EBADF) : false;
     int err = injected(Step::Sync);
@@ -173,6 +182,7 @@ bool SmallFileWriter::commit() {
     if (err) return fail(stepText(Step::Rename), err);
     m_temp.clear();
     syncFolder(m_target);
+    if (const auto& heard = writtenHeard()) heard(m_path);
     return true;
 }
 

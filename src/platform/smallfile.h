@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace tavro {
 
 class SmallFileWriter {
@@ -63,6 +65,9 @@ QString smallFileFailureText(const QString& path, const QString& reason);
 // error on any failure.
 bool copyFileThroughWriter(const QString& from, const QString& to, QString* error = nullptr,
                            bool sourcePermissions = false);
+
+// Called with the target's path after each file the writer replaced (replaces the call set before).
+void hearSmallFilesWritten(std::function<void(const QString& path)> heard);
 
 // Whether a file name is that of a temporary file of the writer above.
 bool isWriterTemporary(const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/clock.h"
+#include "platform/rowcounts.h"
 #include "platform/runninglock.h"
 #include "platform/smallfile.h"
 
@@ -81,6 +82,7 @@ QString describe(const DatabaseChanges& ch) {
     if (!ch.addedTables.isEmpty()) parts << QStringLiteral("表を追加: %1").arg(ch.addedTables.join(u", "));
     if (!ch.addedColumns.isEmpty()) parts << QStringLiteral("列を追加: %1").arg(ch.addedColumns.join(u", "));
     if (!ch.addedIndexes.isEmpty()) parts << QStringLiteral("索引を追加: %1").arg(ch.addedIndexes.join(u", "));
+    if (!ch.addedCounts.isEmpty()) parts << QStringLiteral("件数の記録を追加: %1").arg(ch.addedCounts.join(u", "));
     return parts.join(QStringLiteral("; "));
 }
 
@@ -123,6 +125,10 @@ DatabaseChanges addMissing(Database& db, const std::vector<const schema::Table*>
             if (exists) continue;
             ch.addedIndexes << name;
             if (apply) db.execute(indexSql(*t, cols));
+        }
+        if (rowcounts::isCounted(t->name) && !rowcounts::installed(db, t->name)) {
+            ch.addedCounts << t->name;
+            if (apply) rowcounts::install(db, t->name);
         }
     }
     return ch;

@@ -2,7 +2,8 @@
 // Making and upgrading a program folder: the program and its libraries, the shipped files, the
 // DATA and TEMP folders, every database file of the schema with all its tables, and the shipped
 // rows. A shop's data is never dropped or overwritten: an existing database only gains missing
-// tables, columns and indexes, after a backup copy of the file.
+// tables, columns, indexes and the row counting of the large tables (platform/rowcounts.h),
+// after a backup copy of the file.
 //
 // Shipped files: every file found directly in the data folder or in one of its first-level
 // subfolders (data/help/TavroH.html) is installed into the program folder under its own name when
@@ -47,17 +48,20 @@ struct DatabaseChanges {
     QStringList addedTables;
     QStringList addedColumns;   // "table.column"
     QStringList addedIndexes;
-    bool changed() const { return created || !addedTables.isEmpty() || !addedColumns.isEmpty() || !addedIndexes.isEmpty(); }
+    QStringList addedCounts;    // tables whose rows the database counts from now on
+    bool changed() const {
+        return created || !addedTables.isEmpty() || !addedColumns.isEmpty() || !addedIndexes.isEmpty() || !addedCounts.isEmpty();
+    }
 };
 
 // Creates the file at path with the given tables when it is missing; otherwise adds the tables,
-// columns and indexes it lacks, after copying it to "<path>.bak-yyyyMMddhhmmss" (when is the
+// columns, indexes and row counting it lacks, after copying it to "<path>.bak-yyyyMMddhhmmss" (when is the
 // time in the name; a taken name gets "-2", "-3", ...). All changes of one file are made in one
 // transaction. Throws DbError (nothing changed) when the file cannot be opened or changed.
 DatabaseChanges upgradeDatabase(const QString& path, const std::vector<const schema::Table*>& tables,
                                 const QDateTime& when);
 
-// On an open database: the tables, columns and indexes of the list that it lacks; with apply,
+// On an open database: the tables, columns, indexes and row counting of the list that it lacks; with apply,
 // adds them too (the caller decides about the transaction). A column added to a table that
 // already has rows loses NOT NULL when it has no default. Throws DbError.
 DatabaseChanges addMissing(Database& db, const std::vector<const schema::Table*>& tables, bool apply = true);

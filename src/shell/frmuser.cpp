@@ -291,8 +291,6 @@ bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
         MsgBox(QStringLiteral("ps_SaveSetting_Err:データ登録ができません\r\n") + e.description(), vbCritical);
         return false;
     }
-    announceTableChange(QStringLiteral("T_基本設定"));
-    announceTableChange(QStringLiteral("自店マスター"));
     return true;
 }
 

@@ -217,7 +217,6 @@ void Jiten::cmd登録_Click() {
         MsgBox(QStringLiteral("cmd登録_Click_Err:データ登録ができません\r\n") + e.description(), vbCritical);
         return;
     }
-    announceTableChange(QStringLiteral("自店マスター"));
     accept();
 }
 

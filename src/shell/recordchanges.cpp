@@ -1,11 +1,16 @@
 #include "shell/recordchanges.h"
 
+#include "platform/appfolder.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
+#include "platform/smallfile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -30,7 +35,8 @@ std::optional<RecordChange> RecordChanges::last(RecordKind kind, qint64 key) con
 
 bool RecordChanges::touchesCustomer(RecordKind kind, qint32 customer) const {
     return std::any_of(m_all.begin(), m_all.end(), [&](const RecordChange& c) {
-        return c.kind == kind && (c.customer == 0 || c.customer == customer || (kind == RecordKind::Customer && c.key == customer));
+        return c.kind == kind && (c.customer == 0 || c.customer == customer || c.formerCustomer == customer ||
+                                  (kind == RecordKind::Customer && c.key == customer));
     });
 }
 
@@ -51,6 +57,10 @@ bool RecordChanges::namesFile(const QString& file) const {
     });
 }
 
+size_t qHash(const RecordChange& c, size_t seed = 0) {
+    return qHashMulti(seed, int(c.kind), int(c.what), c.key, c.customer, c.formerCustomer, c.name);
+}
+
 namespace {
 
 struct Listener {
@@ -67,6 +77,7 @@ struct Announced {
 struct Notices {
     QList<Listener> listeners;
     QList<Announced> pending;
+    QHash<RecordChange, qsizetype> pendingAt;  // where each pending change is, to hear it once
     quint64 serial = 0;
     bool posted = false;
 };
@@ -88,13 +99,131 @@ void post() {
     }, Qt::QueuedConnection);
 }
 
+void gather(const RecordChange& change) {
+    Notices& n = notices();
+    // The same change twice in one command is heard once, also by a listener that began
+    // listening between the two.
+    if (const auto at = n.pendingAt.constFind(change); at != n.pendingAt.constEnd()) {
+        n.pending[*at].serial = ++n.serial;
+        return;
+    }
+    n.pendingAt.insert(change, n.pending.size());
+    n.pending.push_back({++n.serial, change});
+}
+
+// The records a committed transaction wrote, each once, in the order first written: its owner
+// before the transaction and after it; deleted when its last row written was deleted.
+void gatherWritten(const Database::Written& w) {
+    struct Record {
+        RecordKind kind;
+        qint64 key;
+        bool seen = false;    // a row of it taken already
+        bool before = false;  // stored before the transaction
+        qint64 former = 0, now = 0;
+        bool deleted = false;
+        QList<qint64> owners;  // every owner a row of it had (a number two customers' slips share)
+    };
+    QList<Record> records;
+    QHash<QPair<int, qint64>, qsizetype> at;
+    const QList<RecordTable>& tables = recordTables();
+    auto record = [&](RecordKind kind, qint64 key) -> Record& {
+        const auto k = qMakePair(int(kind), key);
+        auto it = at.find(k);
+        if (it == at.end()) {
+            it = at.insert(k, records.size());
+            records.push_back({kind, key});
+        }
+        return records[*it];
+    };
+    auto owned = [](Record& r, qint64 owner) {
+        if (!r.owners.contains(owner)) r.owners << owner;
+    };
+    for (const Database::WrittenRow& row : w.rows) {
+        const RecordKind kind = tables[row.table].kind;
+        const bool hasOld = row.op != Database::WrittenRow::Added;
+        const bool hasNew = row.op != Database::WrittenRow::Deleted;
+        // A row whose key changed leaves one record and joins another.
+        if (hasOld && (!hasNew || row.oldKey != row.newKey)) {
+            Record& r = record(kind, row.oldKey);
+            if (!std::exchange(r.seen, true)) {
+                r.before = true;
+                r.former = row.oldOwner;
+            }
+            owned(r, row.oldOwner);
+            r.now = row.oldOwner;
+            r.deleted = true;
+        }
+        if (hasNew) {
+            Record& r = record(kind, row.newKey);
+            if (!std::exchange(r.seen, true)) {
+                r.before = hasOld;
+                r.former = hasOld ? row.oldOwner : row.newOwner;
+            }
+            if (hasOld) owned(r, row.oldOwner);
+            owned(r, row.newOwner);
+            r.now = row.newOwner;
+            r.deleted = false;
+        }
+    }
+    for (const Record& r : records) {
+        RecordChange c;
+        c.kind = r.kind;
+        c.key = r.key;
+        c.customer = qint32(r.now);
+        c.formerCustomer = qint32(r.former);
+        c.what = r.deleted ? RecordChange::Deleted : (r.before && r.former != r.now) ? RecordChange::Moved : RecordChange::Stored;
+        gather(c);
+        for (const qint64 other : r.owners) {
+            if (other == r.former || other == r.now) continue;
+            RecordChange o = c;
+            o.customer = o.formerCustomer = qint32(other);
+            gather(o);
+        }
+    }
+    for (const QString& table : w.tables) {
+        RecordChange c;
+        c.kind = RecordKind::Table;
+        c.name = table;
+        gather(c);
+    }
+    // A file other than the shop's database (a layout file) is named as a file too.
+    const QString file = QFileInfo(w.path).fileName();
+    if (file.compare(QString::fromLatin1(files::MainDb), Qt::CaseInsensitive) != 0) {
+        RecordChange c;
+        c.kind = RecordKind::File;
+        c.name = file;
+        gather(c);
+    }
+    post();
+}
+
 }  // namespace
 
+const QList<RecordTable>& recordTables() {
+    static const QList<RecordTable> tables{
+        {RecordKind::Customer, "顧客マスター", "顧客コード", "顧客コード"},
+        {RecordKind::Vehicle, "車両マスター", "ID", "顧客コード"},
+        {RecordKind::Contract, "D_任意保険", "ID", "顧客ID"},
+        {RecordKind::Slip, "請求合計マスター", "伝票番号", "顧客コード"},
+        {RecordKind::Slip, "請求明細マスター", "伝票番号", "顧客コード"},
+        {RecordKind::Payment, "入金マスター", "顧客コード", "顧客コード"},
+    };
+    return tables;
+}
+
+void hearStoredChanges() {
+    static bool hearing = false;
+    if (hearing) return;
+    hearing = true;
+    QList<Database::WatchedTable> watched;
+    for (const RecordTable& t : recordTables())
+        watched.push_back({QString::fromUtf8(t.table), QString::fromUtf8(t.key), QString::fromUtf8(t.owner)});
+    Database::watchWrites(std::move(watched), gatherWritten);
+    hearSmallFilesWritten([](const QString& path) { announceFileChange(QFileInfo(path).fileName()); });
+}
+
 void announceChange(const RecordChange& change) {
-    Notices& n = notices();
-    // The same change twice in one command is heard once.
-    if (std::none_of(n.pending.begin(), n.pending.end(), [&](const Announced& a) { return a.change == change; }))
-        n.pending.push_back({++n.serial, change});
+    gather(change);
     post();
 }
 
@@ -113,6 +242,7 @@ void announceFileChange(const QString& file) {
 }
 
 void listenToChanges(QObject* listener, std::function<void(const RecordChanges&)> heard) {
+    hearStoredChanges();
     Notices& n = notices();
     n.listeners.push_back({listener, std::move(heard), n.serial});
 }
@@ -126,6 +256,7 @@ void deliverAnnouncedChanges() {
     Notices& n = notices();
     if (n.pending.isEmpty()) return;
     const QList<Announced> batch = std::exchange(n.pending, {});
+    n.pendingAt.clear();
     n.listeners.removeIf([](const Listener& l) { return !l.owner; });
     // A listener may begin or end listening while it hears: the ones listening now hear it.
     const QList<Listener> now = n.listeners;

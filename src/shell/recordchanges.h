@@ -1,8 +1,10 @@
 #pragma once
 // The records the windows share: customers, vehicles, insurance contracts, slips and payments.
-// Each writer that stores, moves or deletes one announces here what it changed, once the write is
-// stored, and every open window that shows such a record hears it: it reads the record again, or
-// marks it gone so that its commands refuse it. Several windows are open at once; this is how
+// What a command stored, moved or deleted is named here by the store itself, not by the writer:
+// the database layer tells every row a transaction changed, with the record's owner before and
+// after, once the transaction is committed (nothing of one rolled back), and the small-file
+// writer tells every file it replaced. Every open window that shows such a record hears it: it
+// reads the record again, or marks it gone so that its commands refuse it. Several windows are open at once; this is how
 // each of them keeps showing the records as they are stored now, and never stores again a record
 // another window deleted, or an older copy of one another window changed.
 //
@@ -46,6 +48,9 @@ struct RecordChange {
     // The customer the record is stored under now (a move: its new customer; a delete: the one it
     // was stored under), 0 when unknown.
     qint32 customer = 0;
+    // The customer it was stored under before the command (a move: its former customer; a record
+    // added: the one it is stored under now), 0 when unknown.
+    qint32 formerCustomer = 0;
     // Table: the table's name as stored ("受付担当者マスタ"); File: the file's name in the program
     // folder as the file list names it ("JIBAI.TXT"). Empty for the five kinds of record.
     QString name;
@@ -70,7 +75,7 @@ public:
     bool names(RecordKind kind, qint64 key) const;
     // The last change of this record, if any.
     std::optional<RecordChange> last(RecordKind kind, qint64 key) const;
-    // A change of a record of this kind stored (now or before a move or delete) under this
+    // A change of a record of this kind stored (now, or before a move or delete) under this
     // customer, or one whose customer is unknown (0), which may be.
     bool touchesCustomer(RecordKind kind, qint32 customer) const;
     // The keys of the records of this kind changed, each once.
@@ -84,12 +89,26 @@ private:
 };
 
 // Gathers a change for the listeners; they hear it, with the others of the same command, once
-// the event loop runs again.
+// the event loop runs again. The store names what it writes; this is for what it cannot see.
 void announceChange(const RecordChange& change);
 
 // A table outside the five kinds of record, or a file the program keeps, stored by this command.
 void announceTableChange(const QString& table);
 void announceFileChange(const QString& file);
+
+// The tables that hold the five kinds of record, each with the column naming the record and the
+// one naming its owner (the customer): what the store names of a row written there.
+struct RecordTable {
+    RecordKind kind;
+    const char* table;
+    const char* key;
+    const char* owner;
+};
+const QList<RecordTable>& recordTables();
+
+// Whether the changes the store names are gathered for the listeners (from the first listener
+// on; nobody needs them before).
+void hearStoredChanges();
 
 // Calls heard with the changes announced from now on, gathered per command, for as long as
 // listener lives. A listener hears only what was announced after it began listening.

@@ -1,6 +1,7 @@
 #include "shell/windowregistry.h"
 
 #include "platform/grid.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 
 #include <QDialog>
@@ -51,6 +52,20 @@ QStringList registeredWindowNames() {
 
 ChosenRecord chosenRecord() { return {g_KokyakuCode, g_SyaryoID}; }
 
+bool giveUpTypingForHanded(const QString& held, const QString& unsaved, const Handed& shown, const Handed& coming,
+                           QWidget* owner) {
+    if (!(coming.chosen == shown.chosen) || coming.name != shown.name)
+        return giveUpTypingFor(held, shown.name, coming.name, held, unsaved, owner);
+    // The same record with new values: the values that changed, the first three of them.
+    QStringList changed;
+    for (qsizetype i = 0; i < coming.values.size(); ++i)
+        if (i >= shown.values.size() || shown.values[i] != coming.values[i])
+            changed << recordName({coming.values[i].first, coming.values[i].second});
+    if (changed.size() > 3) changed = changed.mid(0, 3) << QStringLiteral("ほか");
+    const QString values = changed.isEmpty() ? QString() : QStringLiteral("（%1）").arg(changed.join(QStringLiteral("、")));
+    return giveUpTypingTo(held, shown.name, unsaved, QStringLiteral("渡された新しい内容%1で開き直します").arg(values), owner);
+}
+
 void finishEditsIn(QWidget* window) {
     if (!window) return;
     for (Grid* g : window->findChildren<Grid*>()) g->finishEdit();
@@ -61,6 +76,9 @@ void showModal(QWidget* window, QWidget* owner) {
     if (owner && window->parentWidget() != owner && !window->parentWidget()) {
         window->setParent(owner, window->windowFlags() | Qt::Dialog);
     }
+    // A window left open beside another comes back modally: a window takes its modality only as
+    // it is shown.
+    if (window->isVisible() && window->windowModality() == Qt::NonModal) window->hide();
     if (auto* dlg = qobject_cast<QDialog*>(window)) {
         dlg->exec();
         return;

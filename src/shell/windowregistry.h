@@ -2,10 +2,12 @@
 // Windows of higher layers that the main window opens by name. Each layer registers its own
 // windows at start-up (registerWindow), so the frame never includes their headers.
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -48,6 +50,25 @@ ChosenRecord chosenRecord();
 // window does, so that it counts as the window's typing.
 void finishEditsIn(QWidget* window);
 
+// What a hand-off brings a window: the record chosen when its opener wrote it, the name a
+// question gives what it is for ("山田太郎　品川 500 あ 1234", "山田太郎 ほか2件"), and each value
+// the window takes from it, under its caption ({"車名", "プリウス"}). Two hand-offs are the same
+// when they were written for the same record with the same values.
+struct Handed {
+    ChosenRecord chosen;
+    QString name;
+    QList<std::pair<QString, QString>> values;
+    bool operator==(const Handed& other) const { return chosen == other.chosen && values == other.values; }
+};
+
+// Asked before a window that holds typing takes a new hand-off in place of the one it shows (held:
+// what holds the typing, as the question names it; unsaved: how the typing was not kept,
+// "印刷していない", or empty): the question names the hand-off shown and, for another record, the
+// one that would come, for new values of the same record the values that changed. No is the
+// default; true only on Yes.
+bool giveUpTypingForHanded(const QString& held, const QString& unsaved, const Handed& shown, const Handed& coming,
+                           QWidget* owner);
+
 // How a hand-off window is made and made to read its opener's hand-off again.
 template <class T>
 struct HandOffWays {
@@ -57,14 +78,22 @@ struct HandOffWays {
     // Makes the open window show the hand-off just written; nullptr when it cannot (it has said
     // why and closed). By default the window is unloaded and made afresh.
     std::function<T*(T&)> reread;
+    // The hand-off as its opener has written it now. By default the record chosen now.
+    std::function<Handed()> handed;
+    // What holds the typing and how it was not kept, as the question names them (by default the
+    // window's title, and nothing said of how).
+    QString held;
+    QString unsaved;
 };
 
 // Registers a window class T kept in the form registry that reads its opener's hand-off (a file,
 // or the record chosen now) when it loads. Asked for again while it is open, it reads the hand-off
 // again, so that it shows what the opener has just handed. A window that holds typing the clerk
-// has not stored or printed (T::holdsTyping()) keeps it: asked for the record it was handed, it
-// comes back as it stands; asked for another record, it asks first (T::givesUpTyping(), naming
-// both, No the default) and on No comes back as it stands.
+// has not stored or printed (T::holdsTyping()) keeps it: handed the same again (the same record,
+// the same values), it comes back as it stands; handed another record, or new values of the same,
+// it asks first (naming what it shows and what would come, No the default) and on No comes back
+// as it stands, the hand-off it shows whole. What the window shows is the hand-off it took, or
+// T::handed() where it follows what is stored since.
 template <class T>
 WindowEntry handOffEntry(HandOffWays<T> ways = {});
 
@@ -94,23 +123,30 @@ tavro::WindowEntry tavro::formEntry(bool mdiChild) {
 }
 
 namespace tavro::detail {
-// The record a hand-off window of class T was last handed.
+// The hand-off a window of class T took last, for a window that does not say what it shows.
 template <class T>
-ChosenRecord& handedTo() {
-    static ChosenRecord record;
-    return record;
+Handed& handedTo() {
+    static Handed handed;
+    return handed;
 }
-// Whether a hand-off window asked for again (for the record chosen now) keeps the typing it holds.
 template <class T>
-bool keepsTyping(T& w, const ChosenRecord& now) {
-    if constexpr (requires { w.holdsTyping(); w.givesUpTyping(); }) {
+Handed shownHandOff(const T& w) {
+    if constexpr (requires { w.handed(); }) return w.handed();
+    else return handedTo<T>();
+}
+// Whether a hand-off window asked for again (with the hand-off written now) keeps the typing it
+// holds.
+template <class T>
+bool keepsTyping(T& w, const Handed& coming, const HandOffWays<T>& ways) {
+    if constexpr (requires { w.holdsTyping(); }) {
         finishEditsIn(&w);
         if (!w.holdsTyping()) return false;
-        if (now == handedTo<T>()) return true;
+        const Handed shown = shownHandOff(w);
+        if (coming == shown) return true;
         // The window comes forward as it stands either way; it is seen before it is given up.
         w.show();
         w.raise();
-        return !w.givesUpTyping();
+        return !giveUpTypingForHanded(ways.held.isEmpty() ? w.windowTitle() : ways.held, ways.unsaved, shown, coming, &w);
     } else {
         return false;
     }
@@ -125,16 +161,17 @@ tavro::WindowEntry tavro::handOffEntry(HandOffWays<T> ways) {
             unload<T>();
             return make();
         };
+    if (!ways.handed) ways.handed = [] { return Handed{chosenRecord(), {}, {}}; };
     WindowEntry e = formEntry<T>();
     e.instance = [ways]() -> QWidget* {
-        const ChosenRecord now = chosenRecord();
+        const Handed coming = ways.handed();
         if (isLoaded<T>()) {
             T& w = form<T>();
-            if (detail::keepsTyping(w, now)) return &w;
-            detail::handedTo<T>() = now;
+            if (detail::keepsTyping(w, coming, ways)) return &w;
+            detail::handedTo<T>() = coming;
             return ways.reread(w);
         }
-        detail::handedTo<T>() = now;
+        detail::handedTo<T>() = coming;
         return ways.make();
     };
     return e;

@@ -313,8 +313,6 @@ void frm粗利計算::Command4_Click() {
                               {c.yen[0], c.yen[1], c.yen[2], c.slip,
                                c.customer.isEmpty() ? tavro::varNull() : QVariant(c.customer)});
         });
-        for (const Costs& c : rows)
-            tavro::announceChange({tavro::RecordKind::Slip, tavro::RecordChange::Stored, c.slip.toLongLong(), c.customer.toInt()});
     } catch (const tavro::DbError&) {
         tavro::MsgBox(QStringLiteral("データ更新ができませんでした！"), tavro::vbExclamation, {}, this);
         return;

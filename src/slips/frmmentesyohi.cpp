@@ -6,6 +6,7 @@
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/storedvalues.h"
 #include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
@@ -136,13 +137,15 @@ QList<FeeEntry> frmメンテ諸費::gridEntries(int index) const {
 void frmメンテ諸費::followList(int index) {
     tavro::finishEditsIn(this);  // a cell being typed is kept as typed
     const bool typed = holdsTyping(index);
-    const QList<FeeEntry> stored = readFeeList(m_paths[size_t(index)]);
-    showEntries(index, mergeFeeEntries(m_read[size_t(index)], gridEntries(index), stored));
-    m_read[size_t(index)] = stored;
+    // A line the clerk changed that was changed otherwise meanwhile shows the clerk's version: its
+    // 保存 names the clash.
+    const FeeMerge merged = mergeFeeEntries(m_read[size_t(index)], gridEntries(index), readFeeList(m_paths[size_t(index)]));
+    showEntries(index, merged.entries);
+    m_read[size_t(index)] = merged.read;
     if (typed) {
         // What the clerk typed stays typing not saved; the rows stored are no typing.
         QList<QStringList> storedRows;
-        for (const FeeEntry& e : stored)
+        for (const FeeEntry& e : merged.read)
             if (!e.amount.trimmed().isEmpty() || !e.description.trimmed().isEmpty()) storedRows << QStringList{e.amount, e.description};
         m_savedRows[size_t(index)] = storedRows;
     } else {
@@ -168,9 +171,13 @@ void frmメンテ諸費::Command2_Click(int index) {
             refused.notNumbers << QStringLiteral("%1行目の%2").arg(r).arg(g.textMatrix(0, 1));
     }
     if (!tavro::numbersFitOrSay(refused, this)) return;
-    // The clerk's changes over the file as it is now: a line another window stored since stays.
-    const QList<FeeEntry> entries =
-        mergeFeeEntries(m_read[size_t(index)], gridEntries(index), readFeeList(m_paths[size_t(index)]));
+    // The clerk's changes over the file as it is now: a line another window stored since stays; a
+    // line the clerk changed that another window changed otherwise is named first (No stores nothing).
+    const FeeMerge merged = mergeFeeEntries(m_read[size_t(index)], gridEntries(index), readFeeList(m_paths[size_t(index)]));
+    if (!merged.clashes.isEmpty() &&
+        !tavro::valuesToWrite(clashValues(QString::fromUtf8(kFeeLists[index].caption), merged.clashes), this).store)
+        return;
+    const QList<FeeEntry>& entries = merged.entries;
     QString why;
     if (!writeFeeList(m_paths[size_t(index)], entries, &why)) {
         tavro::MsgBox(QStringLiteral("%1 を保存できませんでした。\n%2").arg(QString::fromLatin1(kFeeLists[index].file), why),

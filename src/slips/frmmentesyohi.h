@@ -2,7 +2,8 @@
 // frmメンテ諸費: the eight statutory fee lists, one tab each, edited in place and each saved to
 // its own file by its own "保存". Opened modeless from the toolbar. A list another window writes
 // (the slip editor adds an amount) is followed while the window is open, what the clerk typed
-// kept; "保存" writes the clerk's changes over the file as it is then, so a line stored since stays.
+// kept; "保存" writes the clerk's changes over the file as it is then, so a line stored since stays,
+// and a line the clerk changed that was changed otherwise meanwhile is named first (No the default).
 #include "slips/feelists.h"
 #include "slips/rowcommands.h"
 
@@ -30,7 +31,8 @@ public:
     QString listPath(int index) const { return m_paths[size_t(index)]; }
 
     // Saves a list, each amount as typed, merged with the lines stored since the list was read; an
-    // amount that is not one number is named and nothing is saved.
+    // amount that is not one number is named and nothing is saved, and so is a line changed here
+    // and otherwise elsewhere, unless the clerk says to write over it.
     void Command2_Click(int index);
     void Command7_Click(int index);
     // 戻る: lists typed and not saved are given up only when the clerk says so.

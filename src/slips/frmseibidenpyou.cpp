@@ -18,6 +18,7 @@
 #include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
+#include "shell/sourcedlist.h"
 #include "slips/feelists.h"
 #include "slips/injiwindow.h"
 #include "slips/slipgrid.h"
@@ -164,8 +165,8 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm整備伝票"));
     setWindowTitle(QStringLiteral("請求・納品書の作成"));
     buildWindow();
-    // The slip's customer and vehicle, its costs, the staff and work-name lists and the own shop
-    // as other windows store them now. (A customer or vehicle deleted stays on the slip: storing
+    // The slip's customer and vehicle, its costs and the own shop as other windows store them now
+    // (the lists follow their tables and files by themselves). (A customer or vehicle deleted stays on the slip: storing
     // it is refused.)
     listenToChanges(this, [this](const RecordChanges& changes) {
         if (!m_loaded) return;
@@ -175,12 +176,7 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
         };
         if (stored(RecordKind::Customer, m_customerShown) || stored(RecordKind::Vehicle, wholeNumberOf(SyaryoCode->text()))) showStoredNow();
         if (stored(RecordKind::Slip, slipNumberOf(Cmb_Denban->text()).value_or(0))) showStoredCosts();
-        if (changes.namesTable(QStringLiteral("作業マスタ")))
-            fillCodeList(cmbSagyouNM, QStringLiteral("作業マスタ"), QStringLiteral("作業名"), QStringLiteral("作業CD"));
-        for (size_t i = 0; i < cmb担当.size(); ++i)
-            if (const QString table = i == 0 ? QStringLiteral("受付担当者マスタ") : QStringLiteral("作業担当者マスタ");
-                changes.namesTable(table))
-                fillCodeList(cmb担当[i], table, QStringLiteral("NM"), QStringLiteral("CD"));
+        if (changes.any(RecordKind::Slip)) followSlipCounts();
         if (changes.namesTable(QStringLiteral("自店マスター"))) showShop();
     });
 }
@@ -680,15 +676,18 @@ void frm整備伝票::Form_Load() {
 
     showShop();
 
-    fillCodeList(cmbSagyouNM, QStringLiteral("作業マスタ"), QStringLiteral("作業名"), QStringLiteral("作業CD"));
-    fillCodeList(cmb担当[0], QStringLiteral("受付担当者マスタ"), QStringLiteral("NM"), QStringLiteral("CD"));
-    fillCodeList(cmb担当[1], QStringLiteral("作業担当者マスタ"), QStringLiteral("NM"), QStringLiteral("CD"));
+    followCodeList(cmbSagyouNM, QStringLiteral("作業マスタ"), QStringLiteral("作業名"), QStringLiteral("作業CD"));
+    followCodeList(cmb担当[0], QStringLiteral("受付担当者マスタ"), QStringLiteral("NM"), QStringLiteral("CD"));
+    followCodeList(cmb担当[1], QStringLiteral("作業担当者マスタ"), QStringLiteral("NM"), QStringLiteral("CD"));
 
     vsFGrid->ps_明細GridInit();
     for (int i = 0; i < 4; ++i) Combo1[size_t(i)]->setEditText(Text1[size_t(i)]->text());
 
     for (int i = 0; i < kFeeListCount; ++i) feePaths[size_t(i)] = appFile(QString::fromUtf8(kFeeLists[i].file));
-    fillAllFeeBoxes();
+    // Each fee box offers its list as stored now.
+    for (int i = 0; i < kFeeListCount; ++i)
+        SourcedList::follow(feeBox(i), ListSource::file(QString::fromUtf8(kFeeLists[i].file)),
+                            [this, i](QComboBox* box) { fillFeeBox(box, i); });
 
     ps_伝票Clear();
 
@@ -760,30 +759,26 @@ void frm整備伝票::fillCodeList(QComboBox* box, const QString& table, const Q
     try {
         auto rs = g_DB->query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(quoteName(table)));
         if (rs.eof()) return;  // an empty table leaves the list as it is
-        const QString typed = box->currentText();
         box->clear();
         for (; !rs.eof(); rs.moveNext()) box->addItem(text(rs[textField]), rs[codeField]);
-        box->setCurrentIndex(-1);
-        box->setEditText(typed);
     } catch (const DbError&) {
         // The list stays as it was.
     }
 }
 
+void frm整備伝票::followCodeList(QComboBox* box, const QString& table, const QString& textField, const QString& codeField) {
+    SourcedList::follow(box, ListSource::table(table),
+                        [this, table, textField, codeField](QComboBox* b) { fillCodeList(b, table, textField, codeField); });
+}
+
 void frm整備伝票::fillFeeBox(QComboBox* box, int list) {
-    const QString typed = box->currentText();
+    // A list without its file offers nothing.
     box->clear();
     const QList<FeeEntry> entries = readFeeList(feePaths[size_t(list)]);
     for (int i = 0; i < entries.size(); ++i) box->addItem(entries[i].amount.trimmed(), i);
-    box->setCurrentIndex(-1);
-    box->setEditText(typed);
 }
 
-void frm整備伝票::fillAllFeeBoxes() {
-    for (int i = 0; i < 7; ++i)
-        if (QFileInfo::exists(feePaths[size_t(i)])) fillFeeBox(Combo1[size_t(i)], i);
-    if (QFileInfo::exists(feePaths[7])) fillFeeBox(Combo2, 7);
-}
+QComboBox* frm整備伝票::feeBox(int list) const { return list < 7 ? Combo1[size_t(list)] : Combo2; }
 
 // ---- the slip ----
 
@@ -830,11 +825,25 @@ void frm整備伝票::ps_伝票Clear() {
     settleSlip();
 }
 
+namespace {
+void showCounts(QLabel* slips, QLabel* lines, const SlipCounts& n) {
+    slips->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+    lines->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+}
+}  // namespace
+
 void frm整備伝票::showSlipCounts() {
     const SlipNumbering n = slipNumbering();
-    MaxSu->setText(n.slips > 0 ? formatNumber(n.slips, QStringLiteral("##,###,###")) : QStringLiteral("0"));
     nextNumber = n.next;
-    MaxGyo->setText(n.lines > 0 ? formatNumber(n.lines, QStringLiteral("##,###,###")) : QStringLiteral("0"));
+    showCounts(MaxSu, MaxGyo, {n.slips, n.lines});
+}
+
+void frm整備伝票::followSlipCounts() {
+    try {
+        if (g_DB) showCounts(MaxSu, MaxGyo, slipCounts(*g_DB));
+    } catch (const DbError&) {
+        // read again at the next change
+    }
 }
 
 void frm整備伝票::newSlip() {
@@ -1335,7 +1344,7 @@ qint32 frm整備伝票::growableCode(QComboBox* box, const QString& name, const 
         // not known to be stored: offered as before
     }
     if (stored) {
-        fillCodeList(box, table, textField, codeField);
+        SourcedList::refillOf(box);
         box->setCurrentIndex(box->findText(name));
         box->setEditText(name);
         return *stored;
@@ -1351,7 +1360,7 @@ qint32 frm整備伝票::growableCode(QComboBox* box, const QString& name, const 
     } catch (const DbError&) {
         // Not added: the list is filled again without it.
     }
-    fillCodeList(box, table, textField, codeField);
+    SourcedList::refillOf(box);
     for (int i = box->count() - 1; i >= 0; --i)
         if (box->itemText(i) == name) {
             box->setCurrentIndex(i);
@@ -1437,28 +1446,31 @@ void frm整備伝票::addFeeAmount(QComboBox* box, int list) {
     }
     // A text that is no amount a fee holds is not offered to the list: it stays as typed, for
     // the save to refuse.
-    if (const TypedNumber fee = typedGroupedNumber(typed); !fee.whole || !kFeeRange.holds(fee.value)) return;
+    const TypedNumber fee = typedGroupedNumber(typed);
+    if (!fee.whole || !kFeeRange.holds(fee.value)) return;
     // The file keeps amounts as they were typed: "17650" in the list is the amount 17,650.
     for (int i = 0; i < box->count(); ++i)
         if (AmountBox::shown(box->itemText(i)) == a) {
             box->setEditText(a);
             return;
         }
+    const QString path = feePaths[size_t(list)];
+    const auto offerStoredNow = [&] {
+        SourcedList::refillOf(box);
+        box->setEditText(a);
+    };
+    // Stored since the list was read (by the fee window, say): taken as stored, nothing asked.
+    if (fee.integer && feeAmountStored(path, *fee.integer)) return offerStoredNow();
     if (MsgBox(a + QStringLiteral(" を追加しますか？"), vbYesNo, {}, this) != vbYes) {
         box->setCurrentIndex(-1);
         box->setEditText({});
         return;
     }
-    // The file keeps every entry with its description; the new one comes last, without one.
-    const QString path = feePaths[size_t(list)];
-    QList<FeeEntry> entries = readFeeList(path);
-    entries << FeeEntry{a, QString()};
     QString error;
-    if (!writeFeeList(path, entries, &error))
+    if (appendFeeAmount(path, a, &error) == FeeAppend::Failed)
         MsgBox(QStringLiteral("%1 に書き込めませんでした。\r\n%2").arg(QFileInfo(path).fileName(), error),
                vbOKOnly | vbExclamation, {}, this);
-    fillFeeBox(box, list);
-    box->setEditText(a);
+    offerStoredNow();
 }
 
 void frm整備伝票::Combo1_LostFocus(int index) {

@@ -140,6 +140,9 @@ public:
     void newSlip();
     // 登録伝票数, 登録行数 and the next slip number, as the database holds them now.
     void showSlipCounts();
+    // 登録伝票数 and 登録行数 as the database holds them now (another window's store or delete
+    // heard); the labels stay when they cannot be read.
+    void followSlipCounts();
     // Asked for again while open (伝票作成, F5): true when the window is to be made afresh on
     // the customer and vehicle current now (g_KokyakuCode, g_SyaryoID). With none current, or
     // with the slip's own, it stays as it stands; over typing not yet stored it asks first, and
@@ -184,8 +187,11 @@ protected:
 private:
     void buildWindow();
     void fillCodeList(QComboBox* box, const QString& table, const QString& textField, const QString& codeField);
+    // A name list and a fee list, each filled into the box given and followed as stored.
+    void followCodeList(QComboBox* box, const QString& table, const QString& textField, const QString& codeField);
     void fillFeeBox(QComboBox* box, int list);
-    void fillAllFeeBoxes();
+    // The box of a fee list: Combo1(0..6), Combo2 for レバレート.
+    QComboBox* feeBox(int list) const;
     void addFeeAmount(QComboBox* box, int list);
     qint32 growableCode(QComboBox* box, const QString& name, const QString& title, const QString& table,
                         const QString& textField, const QString& codeField, bool& cleared);

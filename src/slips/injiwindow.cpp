@@ -92,16 +92,9 @@ bool printSlip(qint64 slip, int command, QWidget* parent) {
         MsgBox(QStringLiteral("店舗専用用紙の設定ファイルがありません。\r\n現在この機能は使用できません。"), vbCritical, {}, parent);
         return false;
     }
-    // The customer the slip is stored under, for the windows that show that customer's slips (0,
-    // any customer, where older data holds the number under two).
-    qint32 owner = 0;
+    // Only a stored slip is printed.
     try {
-        const QVariant owners = g_DB->scalar(
-            QStringLiteral("SELECT CASE WHEN MIN(顧客コード) = MAX(顧客コード) THEN MIN(顧客コード) ELSE 0 END FROM 請求合計マスター "
-                           "WHERE 伝票番号 = ? HAVING COUNT(*) > 0"),
-            {slip});
-        if (!owners.isValid()) return false;
-        owner = static_cast<qint32>(owners.toLongLong());
+        if (g_DB->scalar(QStringLiteral("SELECT COUNT(*) FROM 請求合計マスター WHERE 伝票番号 = ?"), {slip}).toInt() == 0) return false;
     } catch (const DbError&) {
         MsgBox(QStringLiteral("InjiWIndow_Err:データ読み込みができません"), vbOKOnly, {}, parent);
         return false;
@@ -115,7 +108,6 @@ bool printSlip(qint64 slip, int command, QWidget* parent) {
     // Printed: now the slip is what it was printed as.
     try {
         g_DB->execute(QStringLiteral("UPDATE 請求合計マスター SET 伝票区分 = ? WHERE 伝票番号 = ?"), {k.kind, slip});
-        announceChange({RecordKind::Slip, RecordChange::Stored, qint64(slip), owner});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("InjiWIndow_Err:データ登録ができません"), vbOKOnly, {}, parent);
         return false;

@@ -1,7 +1,10 @@
 #include "slips/ledger.h"
 
 #include "platform/database.h"
+#include "shell/recordchanges.h"
 #include "slips/slipstore.h"
+
+#include <algorithm>
 
 namespace tavro::slips {
 
@@ -11,19 +14,113 @@ qint64 amountOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toLon
 
 QVariant stored(const QVariant& v) { return v.isValid() && !v.isNull() ? v : QVariant(); }
 
-struct Payment {
-    qint32 date;
-    int method;
-    qint64 amount;
-};
-
-QList<Payment> payments(Database& db, qint32 customer) {
-    QList<Payment> out;
+// The customer's payments as ledger lines (their balances come with the merge), by date.
+QList<LedgerLine> payments(Database& db, qint32 customer) {
+    QList<LedgerLine> out;
     Cursor c = db.cursor(QStringLiteral("SELECT 日付, 支払方法, 入金額 FROM 入金マスター WHERE 顧客コード = ? ORDER BY 日付, rowid"),
                          {customer});
-    while (c.next())
-        out << Payment{static_cast<qint32>(amountOf(c.value(0))), static_cast<int>(amountOf(c.value(1))), amountOf(c.value(2))};
+    while (c.next()) {
+        LedgerLine l;
+        l.payment = true;
+        l.date = static_cast<qint32>(amountOf(c.value(0)));
+        l.method = static_cast<int>(amountOf(c.value(1)));
+        l.issued = 1;
+        l.amount = amountOf(c.value(2));
+        out << l;
+    }
     return out;
+}
+
+// The ledger's slips of the customer (more conditions in `where`, each with its value after the
+// customer's), in the ledger's order. The plate is the one of each slip's own vehicle: two
+// customers' slips may share a number in older data.
+QString slipSelect(LedgerKind kind, const QString& where = {}) {
+    QString select = QStringLiteral(
+        "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, %1, h.車両コード, "
+        "h.rowid FROM 請求合計マスター AS h WHERE h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h"))) + where;
+    if (kind == LedgerKind::Balance) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.rowid");
+    else if (kind == LedgerKind::BalanceBySlip) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.伝票番号, h.rowid");
+    else select += QStringLiteral(" ORDER BY h.日付, h.伝票番号, h.rowid");
+    return select;
+}
+
+LedgerLine slipLine(const Cursor& c) {
+    LedgerLine l;
+    l.storedNo = c.value(0);
+    l.slipNo = l.storedNo.toDouble();
+    l.storedDate = c.value(1);
+    l.date = static_cast<qint32>(amountOf(l.storedDate));
+    l.labour = stored(c.value(2));
+    l.parts = stored(c.value(3));
+    l.fees = stored(c.value(4));
+    l.subtotal = stored(c.value(5));
+    l.tax = stored(c.value(6));
+    l.slipTotal = stored(c.value(7));
+    l.issued = stored(c.value(8));
+    l.plate = c.text(9);
+    l.vehicle = amountOf(c.value(10));
+    l.row = c.value(11).toLongLong();
+    l.amount = amountOf(l.slipTotal);
+    return l;
+}
+
+// Two stored values in the engine's order: Null first, then numbers by value, texts by their
+// UTF-8 bytes, blobs by their bytes.
+int compareStored(const QVariant& a, const QVariant& b) {
+    auto rank = [](const QVariant& v) {
+        if (!v.isValid() || v.isNull()) return 0;
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Double: return 1;
+        case QMetaType::QString: return 2;
+        default: return 3;
+        }
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 1) {
+        if (a.typeId() != QMetaType::Double && b.typeId() != QMetaType::Double) {
+            const qint64 x = a.toLongLong(), y = b.toLongLong();
+            return x < y ? -1 : x > y ? 1 : 0;
+        }
+        const long double x = a.typeId() == QMetaType::Double ? a.toDouble() : static_cast<long double>(a.toLongLong());
+        const long double y = b.typeId() == QMetaType::Double ? b.toDouble() : static_cast<long double>(b.toLongLong());
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    if (ra == 2) return a.toString().toUtf8().compare(b.toString().toUtf8());
+    if (ra == 3) return a.toByteArray().compare(b.toByteArray());
+    return 0;
+}
+
+// Whether slip line a comes before b in the ledger's order (slipSelect's ORDER BY).
+bool comesBefore(const LedgerLine& a, const LedgerLine& b, LedgerKind kind) {
+    if (const int d = compareStored(a.storedDate, b.storedDate)) return d < 0;
+    if (kind != LedgerKind::Balance)
+        if (const int n = compareStored(a.storedNo, b.storedNo)) return n < 0;
+    return a.row < b.row;
+}
+
+// The ledger's lines from its slips and payments, each in ledger order: the payments merged in
+// by date (one on a slip's day follows the slip), with the running balance from the opening one.
+void merge(Ledger& ledger, const QList<LedgerLine>& slips, const QList<LedgerLine>& paid) {
+    ledger.lines.clear();
+    ledger.lines.reserve(slips.size() + paid.size());
+    qint64 running = ledger.opening;
+    qsizetype next = 0;
+    auto add = [&](const LedgerLine& line, qint64 change) {
+        running += change;
+        ledger.lines << line;
+        ledger.lines.last().balance = running;
+    };
+    for (const LedgerLine& slip : slips) {
+        while (next < paid.size() && paid[next].date < slip.date) {
+            add(paid[next], -paid[next].amount);
+            ++next;
+        }
+        add(slip, slip.amount);
+    }
+    for (; next < paid.size(); ++next) add(paid[next], -paid[next].amount);
 }
 
 }  // namespace
@@ -57,51 +154,66 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind) {
     ledger.customer = customer;
     const bool balance = kind != LedgerKind::AllSlips;
     if (balance) ledger.opening = openingBalance(db, customer);
-    const QList<Payment> paid = balance ? payments(db, customer) : QList<Payment>{};
-
-    // The plate of each slip's own vehicle: two customers' slips may share a number in older data.
-    QString select = QStringLiteral(
-        "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, %1, h.車両コード "
-        "FROM 請求合計マスター AS h WHERE h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h")));
-    if (kind == LedgerKind::Balance) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.rowid");
-    else if (kind == LedgerKind::BalanceBySlip) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.伝票番号");
-    else select += QStringLiteral(" ORDER BY h.日付, h.伝票番号");
-
-    qint64 running = ledger.opening;
-    qsizetype next = 0;
-    auto emitPayment = [&](const Payment& p) {
-        LedgerLine l;
-        l.payment = true;
-        l.date = p.date;
-        l.method = p.method;
-        l.issued = 1;
-        l.amount = p.amount;
-        running -= p.amount;
-        l.balance = running;
-        ledger.lines << l;
-    };
-    Cursor c = db.cursor(select, {customer});
-    while (c.next()) {
-        LedgerLine l;
-        l.slipNo = c.value(0).toDouble();
-        l.date = static_cast<qint32>(amountOf(c.value(1)));
-        while (next < paid.size() && paid[next].date < l.date) emitPayment(paid[next++]);
-        l.labour = stored(c.value(2));
-        l.parts = stored(c.value(3));
-        l.fees = stored(c.value(4));
-        l.subtotal = stored(c.value(5));
-        l.tax = stored(c.value(6));
-        l.slipTotal = stored(c.value(7));
-        l.issued = stored(c.value(8));
-        l.plate = c.text(9);
-        l.vehicle = amountOf(c.value(10));
-        l.amount = amountOf(l.slipTotal);
-        running += l.amount;
-        l.balance = running;
-        ledger.lines << l;
-    }
-    while (next < paid.size()) emitPayment(paid[next++]);
+    const QList<LedgerLine> paid = balance ? payments(db, customer) : QList<LedgerLine>{};
+    QList<LedgerLine> slips;
+    Cursor c = db.cursor(slipSelect(kind), {customer});
+    while (c.next()) slips << slipLine(c);
+    merge(ledger, slips, paid);
     return ledger;
+}
+
+std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind kind, const RecordChanges& changes) {
+    const qint32 customer = shown.customer;
+    const bool balance = kind != LedgerKind::AllSlips;
+    auto listed = [&](auto&& match) {
+        return std::any_of(shown.lines.begin(), shown.lines.end(), [&](const LedgerLine& l) { return !l.payment && match(l); });
+    };
+    // The slip numbers to read again: each one listed, or whose change touches the customer (now,
+    // before a move, or not known).
+    QList<qint64> slips;
+    for (const RecordChange& c : changes)
+        if (c.kind == RecordKind::Slip && !slips.contains(c.key) &&
+            (RecordChanges(QList<RecordChange>{c}).touchesCustomer(RecordKind::Slip, customer) ||
+             listed([&](const LedgerLine& l) { return l.slipNo == static_cast<double>(c.key); })))
+            slips << c.key;
+    QList<qint64> cars;
+    for (const qint64 car : changes.keys(RecordKind::Vehicle))
+        if (car != 0 && listed([car](const LedgerLine& l) { return l.vehicle == car; })) cars << car;
+    const bool opening = balance && changes.names(RecordKind::Customer, customer);
+    const bool paid = balance && changes.touchesCustomer(RecordKind::Payment, customer);
+    if (slips.isEmpty() && cars.isEmpty() && !opening && !paid) return std::nullopt;
+
+    Ledger next;
+    next.customer = customer;
+    next.opening = opening ? openingBalance(db, customer) : shown.opening;
+    QList<LedgerLine> slipLines, paidLines;
+    for (const LedgerLine& l : shown.lines) (l.payment ? paidLines : slipLines) << l;
+    if (paid) paidLines = payments(db, customer);
+    if (!cars.isEmpty()) {
+        // The plate as the ledger's query gives it for a slip's car.
+        Cursor plate = db.prepare(QStringLiteral("SELECT %1 FROM (SELECT ? AS 車両コード) AS h").arg(slipPlateSql(QStringLiteral("h"))));
+        for (const qint64 car : cars) {
+            plate.run({car});
+            const QString text = plate.next() ? plate.text(0) : QString();
+            for (LedgerLine& l : slipLines)
+                if (l.vehicle == car) l.plate = text;
+        }
+    }
+    if (!slips.isEmpty()) {
+        Cursor rows = db.prepare(slipSelect(kind, QStringLiteral(" AND h.伝票番号 = ?")));
+        for (const qint64 slip : slips) {
+            slipLines.removeIf([slip](const LedgerLine& l) { return l.slipNo == static_cast<double>(slip); });
+            rows.run({customer, slip});
+            while (rows.next()) {
+                const LedgerLine l = slipLine(rows);
+                const auto at = std::upper_bound(slipLines.begin(), slipLines.end(), l,
+                                                 [kind](const LedgerLine& a, const LedgerLine& b) { return comesBefore(a, b, kind); });
+                slipLines.insert(at, l);
+            }
+        }
+    }
+    merge(next, slipLines, paidLines);
+    return next;
 }
 
 void writeWorkTable(Database& db, const Ledger& ledger) {

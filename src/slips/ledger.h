@@ -9,14 +9,19 @@
 // The ledger lists the slips in date order and, for the balance windows, merges the payments
 // in by date (a payment on a slip's day follows the slip), with the running balance after each
 // line. A slip line adds the slip's 請求合計, so the closing balance is the balance above. Every
-// ledger shown is written to the work table ワーク明細マスター, the rows the ledger reports print.
+// ledger shown afresh is written to the work table ワーク明細マスター, the rows the ledger reports
+// print. A ledger shown follows what other windows store by reading again only the rows a change
+// names (followLedger).
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 namespace tavro {
 class Database;
+class RecordChanges;
 }
 
 namespace tavro::slips {
@@ -45,6 +50,9 @@ struct LedgerLine {
     qint64 balance = 0;     // running balance (or total) after the line
     QString plate;          // registration number of the slip's vehicle
     qint64 vehicle = 0;     // the slip's vehicle (車両コード), 0 for none
+    // Where a slip line stands among the slips: its 日付 and 伝票番号 as stored, and its row.
+    QVariant storedDate, storedNo;
+    qint64 row = 0;
     bool unissued() const;  // a slip whose invoice is not issued yet (shown on yellow)
 };
 
@@ -63,6 +71,14 @@ struct Ledger {
 
 // Reads the customer's ledger. Throws DbError.
 Ledger readLedger(Database& db, qint32 customer, LedgerKind kind);
+// The ledger shown (as readLedger gave it) brought up to what other windows stored, reading again
+// only what the changes name of it: the opening balance when its customer is named, the rows of
+// this customer under each slip number named that the ledger lists or whose change touches the
+// customer (a slip that left the customer, or is no longer an invoice, leaves the ledger), the
+// customer's payments when they are named, the plate of a car a listed slip names. The lines,
+// their order and the running balances are those readLedger would give now. Nothing (and no
+// statement run) when the changes name nothing of the ledger. Throws DbError.
+std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind kind, const RecordChanges& changes);
 // Replaces the whole work table with the ledger's lines, in one transaction. Throws DbError.
 void writeWorkTable(Database& db, const Ledger& ledger);
 // readLedger and writeWorkTable.

@@ -257,7 +257,12 @@ bool LedgerWindow::rebuild(Rebuild how) {
         tavro::MsgBox(QStringLiteral("請求残額を表示できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
         return false;
     }
-    m_ledger = std::move(read);
+    showLedger(std::move(read), how);
+    return true;
+}
+
+void LedgerWindow::showLedger(Ledger ledger, Rebuild how) {
+    m_ledger = std::move(ledger);
     const QString total = QStringLiteral("##,###,##0");
     Kurikosi->setText(tavro::formatNumber(m_ledger.opening, total));
     Zankin->setText(tavro::formatNumber(m_ledger.closing(), total));
@@ -266,27 +271,12 @@ bool LedgerWindow::rebuild(Rebuild how) {
         // A ledger shown afresh opens on its last lines; one followed stays where the clerk
         // scrolled it.
         const QSignalBlocker block(Vs);
-        const int at = followed ? Vs->value() : (n > Lines ? n - 10 : 0);
+        const int at = how == Rebuild::Followed ? Vs->value() : (n > Lines ? n - 10 : 0);
         Vs->setRange(0, std::max(n - 1, 0));
         Vs->setValue(std::clamp(at, 0, std::max(n - 1, 0)));
     }
     redisplay();
     setPrintable(true);
-    return true;
-}
-
-bool LedgerWindow::shows(const tavro::RecordChanges& changes, qint32 code) const {
-    if (changes.names(tavro::RecordKind::Customer, code)) return true;  // its name, its opening balance
-    if (changes.touchesCustomer(tavro::RecordKind::Slip, code)) return true;
-    if (m_kind != LedgerKind::AllSlips && changes.touchesCustomer(tavro::RecordKind::Payment, code)) return true;
-    // A slip listed that went to another customer, and the plates of the cars the slips name,
-    // wherever those cars are now.
-    const QList<qint64> slips = changes.keys(tavro::RecordKind::Slip);
-    const QList<qint64> cars = changes.keys(tavro::RecordKind::Vehicle);
-    if (slips.isEmpty() && cars.isEmpty()) return false;
-    return std::any_of(m_ledger.lines.begin(), m_ledger.lines.end(), [&](const LedgerLine& l) {
-        return !l.payment && (slips.contains(static_cast<qint64>(l.slipNo)) || (l.vehicle > 0 && cars.contains(l.vehicle)));
-    });
 }
 
 void LedgerWindow::followStored(const tavro::RecordChanges& changes) {
@@ -296,11 +286,25 @@ void LedgerWindow::followStored(const tavro::RecordChanges& changes) {
         dropDeleted(code);
         return;
     }
-    // Nothing shown (the enquiry cleared by its print), or nothing of it changed: nothing to follow.
-    if (!PrnBtn->isEnabled() || !shows(changes, code)) return;
+    // Nothing shown (the enquiry cleared by its print): nothing to follow.
+    if (!PrnBtn->isEnabled()) return;
     if (changes.names(tavro::RecordKind::Customer, code))
         if (const QString name = storedName(code); !name.isNull()) Kokyaku->setText(name);
-    rebuild(Rebuild::Followed);
+    if (m_ledger.customer != code) {
+        // The ledger of this customer could not be read when it was shown: it is read whole.
+        if (changes.touchesCustomer(tavro::RecordKind::Slip, code) || changes.touchesCustomer(tavro::RecordKind::Payment, code) ||
+            changes.names(tavro::RecordKind::Customer, code))
+            rebuild(Rebuild::Followed);
+        return;
+    }
+    std::optional<Ledger> followed;
+    try {
+        if (!g_DB) return;
+        followed = tavro::slips::followLedger(*g_DB, m_ledger, m_kind, changes);
+    } catch (const tavro::DbError&) {
+        return;  // the ledger shown stays: the clerk's own 表示 or print says what it cannot read
+    }
+    if (followed) showLedger(std::move(*followed), Rebuild::Followed);
 }
 
 void LedgerWindow::dropDeleted(qint32 code) {

@@ -46,9 +46,9 @@ public:
     void Command1_Click();
     // Shows the ledger lines from Vs.value().
     void redisplay();
-    // What other windows stored, as the change notice tells it: the customer's name and ledger read
-    // again where they touch it (the scroll kept), a customer deleted dropped and said in its
-    // place; a change of another customer costs nothing.
+    // What other windows stored, as the change notice tells it: the customer's name, and of the
+    // ledger only the rows the changes name, read again (the scroll kept); a customer deleted
+    // dropped and said in its place; a change of another customer costs nothing.
     void followStored(const tavro::RecordChanges& changes);
     // Closed by the close box or Esc the window is unloaded, as by 戻る: the next opening reads
     // the current customer afresh.
@@ -70,9 +70,8 @@ private:
     // left to the prints, the scroll kept, the lines shown kept when it cannot be read).
     enum class Rebuild { Afresh, Followed };
     bool rebuild(Rebuild how = Rebuild::Afresh);
-    // Whether the changes touch what the window shows of this customer: the customer itself, its
-    // slips and payments, a slip listed, a car a slip listed names. Costs no statement.
-    bool shows(const tavro::RecordChanges& changes, qint32 code) const;
+    // Shows a ledger read: afresh on its last lines, or followed where the clerk scrolled it.
+    void showLedger(tavro::slips::Ledger ledger, Rebuild how);
     void dropDeleted(qint32 code);
     // The customer's stored name (a null text when it cannot be read or none is stored).
     static QString storedName(qint64 code);

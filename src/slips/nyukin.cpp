@@ -499,7 +499,6 @@ void Nyukin::Command2_Click() {
         tavro::MsgBox(QStringLiteral("入金データを登録できませんでした。\r\n") + e.description(), tavro::vbExclamation, {}, this);
         return;
     }
-    tavro::announceChange({tavro::RecordKind::Payment, tavro::RecordChange::Stored, m_customer, m_customer});
     // What was stored, said: the customer's payments as they now stand.
     qint64 total = 0;
     for (const auto& e : store) total += number(e[kAmount]);

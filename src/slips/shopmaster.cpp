@@ -1,5 +1,7 @@
 #include "slips/shopmaster.h"
 
+#include "shell/recordchanges.h"
+
 #include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "platform/appfolder.h"
@@ -42,6 +44,8 @@ std::optional<int> taxKindToStore(const QString& cellText) {
     if (t == taxKindTexts()[2]) return 2;
     return std::nullopt;
 }
+
+QString classificationTable(Kind kind) { return names(kind).classTable; }
 
 QList<Classification> readClassifications(Database& db, Kind kind) {
     const Names& n = names(kind);

@@ -50,6 +50,8 @@ struct Classification {
     QString name;
 };
 
+// The table of a kind's classifications (工賃分類マスター, 部品分類マスター).
+QString classificationTable(Kind kind);
 // All classifications of a kind in code order. Throws DbError.
 QList<Classification> readClassifications(Database& db, Kind kind);
 

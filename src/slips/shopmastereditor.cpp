@@ -7,6 +7,7 @@
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/screenlook.h"
+#include "shell/sourcedlist.h"
 #include "shell/vbcommonfunctions.h"
 #include "shell/windowregistry.h"
 #include "slips/bunrui.h"
@@ -180,6 +181,14 @@ ShopMasterEditor::ShopMasterEditor(sm::Kind kind, MasterEditorInputs& inputs, co
     pus_CenterForm(this);
     ps_GridSet(0);
     ps_BunruiList();
+    // The classifications as stored now, whoever stores them, the one chosen kept.
+    SourcedList::follow(l_Bunrui, ListSource::table(sm::classificationTable(m_kind)), [this](QListWidget* l) {
+        try {
+            if (g_DB) listClassifications(l, sm::readClassifications(*g_DB, m_kind));
+        } catch (const DbError&) {
+            // the list stays as it is
+        }
+    });
 }
 
 ShopMasterEditor::~ShopMasterEditor() = default;
@@ -216,13 +225,14 @@ void ShopMasterEditor::ps_BunruiList() {
         MsgBox(QStringLiteral("データ読み込みができません\r\n") + e.description(), vbExclamation, {}, this);
     }
     m_listing = true;
-    l_Bunrui->clear();
-    for (const auto& c : list) {
-        auto* item = new QListWidgetItem(c.name, l_Bunrui);
-        item->setData(Qt::UserRole, c.code);
-        if (chosen > 0 && c.code == chosen) l_Bunrui->setCurrentItem(item);
-    }
+    listClassifications(l_Bunrui, list);
+    if (chosen > 0) chooseCode(chosen);
     m_listing = false;
+}
+
+void ShopMasterEditor::listClassifications(QListWidget* list, const QList<sm::Classification>& classifications) {
+    list->clear();
+    for (const auto& c : classifications) (new QListWidgetItem(c.name, list))->setData(Qt::UserRole, c.code);
 }
 
 void ShopMasterEditor::ps_GridSet(int dataRows) {

@@ -117,6 +117,8 @@ public:
 
     // Re-reads the classification list, keeping the chosen entry.
     void ps_BunruiList();
+    // The classifications into a list, each by its name with its code as item data.
+    static void listClassifications(QListWidget* list, const QList<tavro::shopmaster::Classification>& classifications);
     // The items of the chosen classification into the grid.
     void ps_ItemGet();
     // The clerk chose a classification in the list: its items are shown. Items typed before any

@@ -4,6 +4,7 @@
 #include "common/vbvalue.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/rowcounts.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 #include "shell/vehicle.h"
@@ -279,14 +280,11 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
                                        .arg(h.伝票番号);
             if (!mayActBeyond(prompt, vbYesNo + vbExclamation)) return SaveResult::Declined;
         }
-        std::optional<qint32> carOwner;
         db.transaction([&] {
             writeHeader(db, h, exists);
-            carOwner = updateVehicle(db, h);
+            updateVehicle(db, h);
             writeLines(db, h, grid);
         });
-        announceChange({RecordKind::Slip, RecordChange::Stored, h.伝票番号, h.顧客コード});
-        if (carOwner) announceChange({RecordKind::Vehicle, RecordChange::Stored, h.車両コード, *carOwner});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("pf_伝票Add_Err:データ登録ができません"));
         return SaveResult::Failed;
@@ -457,11 +455,18 @@ qint64 freeSlipNumber(Database& db) {
 }
 }  // namespace
 
+SlipCounts slipCounts(Database& db) {
+    // The counts the database keeps as slips and lines are written: nothing is counted here.
+    return {rowcounts::rows(db, QStringLiteral("請求合計マスター")), rowcounts::rows(db, QStringLiteral("請求明細マスター"))};
+}
+
 SlipNumbering slipNumbering() {
     SlipNumbering n;
     try {
         Database& db = *g_DB;
-        n.slips = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 請求合計マスター")).toLongLong();
+        const SlipCounts counts = slipCounts(db);
+        n.slips = counts.slips;
+        n.lines = counts.lines;
         if (n.slips > 0) {
             const money::Decimal highest = stored(db.scalar(QStringLiteral("SELECT MAX(伝票番号) FROM 請求合計マスター")));
             // The next whole number above the highest, whatever older data holds.
@@ -471,7 +476,6 @@ SlipNumbering slipNumbering() {
             n.next = std::max<qint64>(whole + 1, 1);
             if (n.next > kMaxSlipNumber) n.next = freeSlipNumber(db);
         }
-        n.lines = db.scalar(QStringLiteral("SELECT COUNT(*) FROM 請求明細マスター")).toLongLong();
     } catch (const DbError&) {
         MsgBox(QStringLiteral("ps_伝票Clear_Err:データ読み込みができません"));
     }
@@ -532,8 +536,6 @@ bool deleteSlip(const QString& typedNumber, qint32 shownCustomer) {
             db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = ?"), {n});
             db.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = ?"), {n});
         });
-        for (const QVariant& owner : owners)
-            announceChange({RecordKind::Slip, RecordChange::Deleted, n, isSet(owner) ? qint32(storedYen(owner)) : 0});
     } catch (const DbError&) {
         MsgBox(QStringLiteral("伝票削除_Err:データ削除ができません"));
         return false;

@@ -124,6 +124,14 @@ bool storesLabourTax(Database& db);
 // the parts amount as typed. field gives a stored field by name (unset: invalid or null).
 money::LineMoney storedIncludedAmounts(const std::function<QVariant(const QString&)>& field, money::Yen tax, int rate);
 
+// The number of stored slips and of stored lines (登録伝票数, 登録行数), as the database keeps
+// them counted while slips are written. Throws DbError.
+struct SlipCounts {
+    qint64 slips = 0;
+    qint64 lines = 0;
+};
+SlipCounts slipCounts(Database& db);
+
 // What a new slip starts from: the number of stored slips, the next slip number (the highest
 // + 1, 1 with none stored) and the number of stored lines. When the highest + 1 lies beyond
 // kMaxSlipNumber, the next number is a free one: the number after the highest slip whose next

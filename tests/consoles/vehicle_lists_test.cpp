@@ -5,6 +5,8 @@
 
 #include "common/vehicle_stock.h"
 #include "consoles/codelists.h"
+#include "consoles/syaryo.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 
 #include <QTest>
@@ -255,6 +257,45 @@ TEST_F(VehicleListsTest, AnOwnerCodeBringsTheOwnerOfAnotherVehicleWithIt) {
     QTest::keyClick(box("txt_所有住所(2)"), Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), box("txt_使用氏名(10)"));
     EXPECT_TRUE(folder->prompts().isEmpty());
+}
+
+// A colour added in the vehicle form (車両編集) is offered at once in the open console, whose clerk
+// has typed into that box meanwhile; typing it there asks nothing and adds no second row.
+TEST_F(VehicleListsTest, AColourAddedInTheVehicleFormIsOfferedInTheOpenConsole) {
+    QComboBox* colour = combo("Cmb(4)");
+    colour->setFocus();
+    colour->setEditText(QString());
+    tavro::test::typeText(colour, u("ガン"));
+    const int before = rows("T_カラー");
+
+    g_KokyakuCode = 1;
+    Syaryo::CarNo = 0;
+    auto form = std::make_unique<Syaryo>();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    auto* formColour = qobject_cast<QComboBox*>(form->box(u("Cmb(4)")));
+    ASSERT_TRUE(formColour);
+    folder->answer(tavro::vbYes);
+    formColour->setFocus();
+    formColour->setEditText(QString());
+    tavro::test::typeText(formColour, u("ガンメタ"));
+    form->box(u("txt走行距離"))->setFocus();
+    tavro::deliverAnnouncedChanges();
+    ASSERT_EQ(rows("T_カラー"), before + 1);
+    const int key = folder->db().scalar(u("SELECT カラーID FROM T_カラー WHERE カラー名 = 'ガンメタ'")).toInt();
+
+    EXPECT_EQ(colour->findData(key), colour->findText(u("ガンメタ")));
+    EXPECT_GE(colour->findText(u("ガンメタ")), 0) << "the console offers the colour";
+    EXPECT_EQ(colour->currentText(), u("ガン")) << "the clerk's typing stays";
+
+    folder->clearMsgBoxes();
+    folder->answer(tavro::vbYes);
+    form.reset();
+    QApplication::setActiveWindow(console.get());
+    typeAndLeave(colour, u("ガンメタ"));
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+    EXPECT_EQ(rows("T_カラー"), before + 1);
+    EXPECT_EQ(g_ZaikoSyaryo.色, key);
 }
 
 }  // namespace

@@ -669,8 +669,8 @@ TEST_F(Jibai, AskedForAgainWhileOpenItTakesTheNewHandOffAfresh) {
 }
 
 // What the clerk typed and has not printed stays in the window asked for again: for the same
-// vehicle it comes back as it stands; for another vehicle only on the clerk's Yes is it given up
-// (No is the default). What the window put in itself, the insurer's terms included, and entries
+// hand-off it comes back as it stands; for another vehicle, or the same one handed with other
+// values, only on the clerk's Yes is it given up (No is the default). What the window put in itself, the insurer's terms included, and entries
 // logged by a print are no such typing: the window reads the new hand-off without asking.
 TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
     addInsurers({{u("東京海上"), u("T-001"), 1200}, {u("損保ジャパン"), u("S-002"), 900}});
@@ -697,9 +697,9 @@ TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
     EXPECT_EQ(w->Text11[0]->text(), u("S-002"));
     EXPECT_FALSE(w->holdsTyping());
 
-    // Typed for the same vehicle, asked for again (the console's data changed meanwhile).
+    // Typed for the same vehicle, asked for again with the same hand-off.
     w->txt証明書番号->setText(u("A1234567"));
-    handFor(1, 11, "山田 太郎（修正）");
+    handFor(1, 11, "山田 太郎");
     folder->clearMsgBoxes();
     EXPECT_EQ(e->instance(), w);
     EXPECT_EQ(folder->prompts(), QStringList{});
@@ -713,6 +713,7 @@ TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
         int answer;
         bool kept;
     } asks[] = {
+        {"the same vehicle, the name changed on the console meanwhile, No", 1, 11, "山田 太郎（修正）", tavro::vbNo, true},
         {"the same customer's other vehicle, No", 1, 12, "山田 太郎", tavro::vbNo, true},
         {"another customer, No", 2, 21, "鈴木 花子", tavro::vbNo, true},
         {"another customer, Yes", 2, 21, "鈴木 花子", tavro::vbYes, false},
@@ -791,6 +792,37 @@ TEST_F(Jibai, InsurerGridAppendsRowsThatAreStoredOnceTyped) {
     ASSERT_EQ(entry.Combo2->count(), 1);
     EXPECT_EQ(entry.Combo2->itemData(0).toInt(), 1);
     EXPECT_EQ(entry.ImN[1]->value(), 1200);
+}
+
+// An insurer's 手数料 and name changed in its list while the entry is open, the agent number typed
+// over there: the entry shows the new commission and name, the typing stays, and its 印刷 logs the
+// new commission, in the certificate log open beside it too.
+TEST_F(Jibai, AnInsurerChangedInItsListReachesTheOpenEntry) {
+    addInsurers({{u("東京海上"), u("AG-1"), 800}});
+    auto& entry = open();
+    ASSERT_EQ(entry.ImN[1]->value(), 800);
+    fill(entry);
+    auto* list = tavro::layout::loadedWindow<frmメンテ保険会社>();
+    ASSERT_NE(list, nullptr);
+    auto* m = list->model();
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(u("手数料"))), u("1,000"), Qt::EditRole));
+    ASSERT_TRUE(m->setData(m->index(0, m->columnOf(u("保険会社名"))), u("東京海上日動"), Qt::EditRole));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entry.ImN[1]->value(), 1000);
+    EXPECT_EQ(entry.Combo2->currentIndex(), 0);
+    EXPECT_EQ(entry.Combo2->currentText(), u("東京海上日動"));
+    EXPECT_EQ(entry.Text11[0]->text(), u("AG-0042")) << "the agent number typed stays";
+
+    auto* log = tavro::layout::loadedWindow<frm自賠責一覧>();
+    ASSERT_NE(log, nullptr);
+    ASSERT_EQ(log->model()->rowCount(), 1);  // the empty log's row to type into
+    folder->answers({tavro::vbYes, tavro::vbOK});
+    entry.Command1->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(logRows(), 1);
+    EXPECT_EQ(jibaiDb()->scalar(u("SELECT 手数料 FROM D_契約")).toInt(), 1000);
+    ASSERT_EQ(log->model()->rowCount(), 2);
+    EXPECT_EQ(log->model()->data(log->model()->index(0, log->model()->columnOf(u("手数料"))), Qt::DisplayRole).toString(), u("1000"));
 }
 
 TEST_F(Jibai, CertificateLogShowsEveryRowWithoutItsKey) {

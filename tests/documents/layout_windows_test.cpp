@@ -223,6 +223,19 @@ TEST_F(Windows, PostcardBacksPrintTheTickedRowsInListOrder) {
     EXPECT_EQ(names(pdfWords(pdfPath()), all), (QStringList{u("Sato"), u("Kato"), u("Mori")}));
 }
 
+// The back side open on one due list takes another written with other columns (its opener asks for
+// it again): the item grid's データ項目 offers the captions of the list it took.
+TEST_F(Windows, PostcardBacksOfferTheDataItemsOfTheListTheyTake) {
+    writeHandOff({u("印刷"), u("氏名")}, {{u("True"), u("山田")}});
+    auto& w = open<frmPrnHAGAKI裏>();
+    ASSERT_EQ(w.editor->vsFGrid->colComboList(7), u("#1;氏名|"));
+    writeHandOff({u("印刷"), u("氏名"), u("保険会社")}, {{u("True"), u("山田"), u("東京海上")}});
+    ASSERT_EQ(tavro::layout::handOffWays<frmPrnHAGAKI裏>().reread(w), &w);
+    EXPECT_EQ(w.editor->FGrid->textMatrix(0, 2), u("保険会社"));
+    EXPECT_EQ(w.editor->dataItemList(), u("#1;氏名|#2;保険会社|"));
+    EXPECT_EQ(w.editor->vsFGrid->colComboList(7), u("#1;氏名|#2;保険会社|"));
+}
+
 TEST_F(Windows, PostcardBacksWithNoTickPrintNothingAndPreviewRowOne) {
     writeDueList(*folder, {{false, u("Sato")}, {false, u("Ito")}});
     auto& w = open<frmPrnHAGAKI裏>();
@@ -373,6 +386,43 @@ TEST_F(Windows, ApplicationPrintsItsPrintLayoutAndReloadsItAfterASave) {
     e.cmdSave_Click();
     EXPECT_EQ(e.PrnGrid->rows(), 3);
     EXPECT_EQ(e.store()->items(2).size(), 2);
+}
+
+// The application hears its own store of the layout file like any other: afterwards 印刷実行 still
+// prints the record it shows, on the print layout, and says nothing but its own question.
+TEST_F(Windows, ApplicationPrintsWhatItShowsAfterItsOwnStore) {
+    struct Store {
+        const char* caption;
+        QPushButton* tavro::layout::LayoutEditor::*button;
+        std::vector<int> answers;
+    };
+    const Store stores[] = {
+        {"書式保存", &tavro::layout::LayoutEditor::cmdSave, {tavro::vbOK}},
+        {"基本更新", &tavro::layout::LayoutEditor::Command10, {}},
+        {"削除", &tavro::layout::LayoutEditor::Command11, {tavro::vbYes}},
+    };
+    for (const Store& s : stores) {
+        SCOPED_TRACE(s.caption);
+        auto& w = open<frm軽車検申請管理>();
+        auto& e = *w.editor;
+        e.Command7->click();  // 書式設定
+        QPushButton* store = e.*s.button;
+        ASSERT_EQ(store->text(), u(s.caption));
+        for (const int a : s.answers) folder->answer(a);
+        store->click();
+        QCoreApplication::processEvents();  // the turn of the event loop that delivers the notice
+
+        folder->clearMsgBoxes();
+        auto& rec = tavro::printer().startRecording();
+        folder->answer(tavro::vbOK);
+        e.Command2->click();
+        QStringList printed;
+        for (const PrimRecord& r : rec.records) printed << r.text;
+        tavro::printer().stopRecording();
+        EXPECT_TRUE(printed.contains(u("佐藤 一郎"))) << printed.join(u'|').toStdString();
+        EXPECT_EQ(folder->prompts(), QStringList{u("用紙を準備して下さい。\r\nＯＫで印刷を開始します。")});
+        tavro::unloadAllForms();
+    }
 }
 
 // The first generation keeps one item list per file: rows of every did are shown, printed and

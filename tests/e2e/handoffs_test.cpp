@@ -2,30 +2,51 @@
 // and hyou.vsg): the window they are written for takes them once, when it opens, and keeps what it
 // took. Another window writing the file while it stays open changes nothing it shows or prints,
 // whatever the clerk does next: print, change a setting that draws the preview again, then print.
+// Handed to it again while it is open, the window takes the new hand-off over nothing typed, and
+// asks before the clerk's typing would go; it shows and prints one hand-off whole.
+#include "consoles/frmseibikokyaku.h"
+#include "customers/frmjin001.h"
 #include "customers/handoff.h"
 #include "documents/jibaicontract.h"
+#include "documents/jibaientry.h"
+#include "documents/jibaiprint.h"
 #include "documents/layoutwindows.h"
 #include "mail/fhagaki.h"
 #include "mail/frmprnhagaki.h"
 #include "mail/frmprnset.h"
+#include "mail/addresslist.h"
+#include "mail/frmsyakengaitou.h"
 #include "mail/ftack.h"
 #include "mail/printall.h"
+#include "platform/grid.h"
 #include "print/picturebox.h"
 #include "print/printer.h"
 #include "program_start.h"
+#include "programhooks.h"
+#include "support/gridclick.h"
+#include "support/listclick.h"
+#include "support/modals.h"
 #include "support/pdfpages.h"
 #include "support/showntext.h"
+#include "support/stubwindows.h"
+#include "support/typing.h"
 #include "../documents/syaken_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <sys/inotify.h>
 #include <unistd.h>
 
 #include <functional>
+#include <map>
 #include <set>
 
 namespace {
@@ -39,6 +60,9 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 // another window writes while it is open.
 const QString kFirst = u("鶴田鶴子");
 const QString kSecond = u("亀井亀子");
+// Where they live: a hand-off of the same record with other values names another place.
+const QString kHere = u("東京都港区芝公園四丁目");
+const QString kThere = u("神奈川県横浜市中区本町");
 
 // Every file of the program folder that one window writes for another to take.
 const QStringList kHandOffFiles = {u("TEMP.DAT"), u("Temp.vsg"), u("Syaken.vsg"), u("Jibai.vsg"), u("TITL.DAT"),
@@ -72,10 +96,13 @@ private:
     int m_fd;
 };
 
-// A hand-off file as its writer leaves it, naming this addressee.
-void writeHandOff(tavro::test::ProgramFolder& folder, const QString& file, const QString& name) {
+// A hand-off file as its writer leaves it, naming this addressee at this place (the address lists
+// name a second addressee after it).
+void writeHandOff(tavro::test::ProgramFolder& folder, const QString& file, const QString& name, const QString& place = kHere) {
     if (file == u("TEMP.DAT")) {
-        ASSERT_EQ(tavro::handoff::writeTempDat({{u("105-0011"), u("東京都港区芝公園四丁目"), u("ハイツ１０１"), {}, name}}), 1);
+        ASSERT_EQ(tavro::handoff::writeTempDat({{u("105-0011"), place, u("ハイツ１０１"), {}, name},
+                                                {u("100-0001"), u("東京都千代田区"), {}, {}, u("冬木冬子")}}),
+                  2);
     } else if (file == u("TITL.DAT") || file == u("hyou.vsg")) {
         tavro::Grid table;
         table.setRows(2);
@@ -83,28 +110,38 @@ void writeHandOff(tavro::test::ProgramFolder& folder, const QString& file, const
         table.setTextMatrix(0, 1, u("顧客名"));
         table.setTextMatrix(0, 2, u("住所"));
         table.setTextMatrix(1, 1, name);
-        table.setTextMatrix(1, 2, u("東京都港区"));
+        table.setTextMatrix(1, 2, place);
         ASSERT_TRUE(tavro::handoff::writeListForPrint(name + u("一覧"), table));
     } else if (file == u("Temp.vsg")) {
         // The due list's grid: the print mark, then the owner's name and address.
         ASSERT_TRUE(layout_test::saveHandOff(folder.file(file), {u("印刷"), u("氏名"), u("郵便番号"), u("住所")},
-                                             {{u("True"), name, u("105-0011"), u("東京都港区")}}));
+                                             {{u("True"), name, u("105-0011"), place}}));
     } else if (file == u("Jibai.vsg")) {
         tavro::jibai::Entries e;
         e.name = name;
-        e.address = {u("東京都港区"), u("芝公園四丁目")};
+        e.address = {place, u("芝公園四丁目")};
         tavro::Grid grid;
         tavro::jibai::fillJibaiGrid(grid, e);
         ASSERT_TRUE(grid.saveGrid(folder.file(file)));
     } else if (file == u("Syaken.vsg")) {
-        // The console's inspection record with the owner's name wherever it names a person.
+        // The console's inspection record with the owner's name wherever it names a person, and
+        // the place wherever it names an address.
         const QStringList captions = layout_test::syakenCaptions();
         QStringList record = layout_test::syakenRecord();
-        for (int c = 0; c < captions.size() && c < record.size(); ++c)
+        for (int c = 0; c < captions.size() && c < record.size(); ++c) {
             if (captions[c].startsWith(u("名前")) || captions[c].contains(u("氏名"))) record[c] = name;
+            if (captions[c].contains(u("住所"))) record[c] = place;
+        }
         ASSERT_TRUE(layout_test::saveHandOff(folder.file(file), captions, {record}));
     }
 }
+
+// Typing the clerk leaves in a window, and whether it is there.
+struct Typing {
+    const char* what = nullptr;
+    std::function<void(QWidget*)> type;
+    std::function<bool(QWidget*)> typed;
+};
 
 // One window that takes a hand-off file: the files it takes (written before it opens) and a
 // setting the clerk changes that draws its preview or list again (choosing it twice is choosing it
@@ -114,6 +151,13 @@ struct Reader {
     QStringList files;
     std::function<void(QWidget*)> changeSetting;
     bool prints = true;  // a print command "印刷実行" prints what it shows
+    // The clerk's typing a second hand-off meets: in a box the hand-off fills, in one it leaves
+    // (none of a kind: the window has no such box).
+    Typing filled = {}, left = {};
+    // A window that prints nothing itself: the command that hands what it shows on, and the print
+    // window that then prints it.
+    std::function<void(QWidget*)> handOn = {};
+    const char* printsIn = nullptr;
 };
 
 template <class T>
@@ -131,29 +175,78 @@ void reshowLayout(QWidget* w) {
     e.ComboNM_Click(e.ComboNM->currentIndex());
 }
 
+using tavro::test::typeAndLeave;
+
+Typing typedBox(const char* what, std::function<QLineEdit*(QWidget*)> box, const char* text) {
+    return {what, [box, text](QWidget* w) { typeAndLeave(box(w), u(text)); },
+            [box, text](QWidget* w) { return box(w)->text() == u(text); }};
+}
+Typing pickedEntry(const char* what, std::function<QComboBox*(QWidget*)> box, const char* text) {
+    return {what, [box, text](QWidget* w) { tavro::test::pickFromList(box(w), u(text)); settle(); },
+            [box, text](QWidget* w) { return box(w)->currentText() == u(text); }};
+}
+// A layout item's top typed over in its cell, as the clerk corrects a place.
+const Typing kLayoutItemTyped{
+    "a layout item's place typed",
+    [](QWidget* w) {
+        tavro::layout::LayoutEditor& e = *as<LayoutWindowBase>(w).editor;
+        tavro::Grid* g = e.vsFGrid;
+        // The settings shown (書式設定 where they wait hidden), the items' page chosen.
+        if (!e.SSTab1->isVisible()) e.Command7->click();
+        e.SSTab1->setCurrentIndex(e.SSTab1->indexOf(g->parentWidget()));
+        settle();
+        QApplication::setActiveWindow(w);
+        g->setFocus();
+        g->setCurrentIndex(g->cellIndex(1, 1));
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor)) << "no editor in the cell";
+        editor->selectAll();
+        tavro::test::typeText(editor, u("33"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+    },
+    [](QWidget* w) { return as<LayoutWindowBase>(w).editor->vsFGrid->textMatrix(1, 1) == u("33"); }};
+
 const std::vector<Reader>& readers() {
     static const std::vector<Reader> table = {
         {"frmPrnHAGAKI", {u("TEMP.DAT")},
-         [](QWidget* w) { chooseLast(as<frmPrnHAGAKI>(w).cmbKei, [w] { as<frmPrnHAGAKI>(w).cmbKei_Click(); }); }},
+         [](QWidget* w) { chooseLast(as<frmPrnHAGAKI>(w).cmbKei, [w] { as<frmPrnHAGAKI>(w).cmbKei_Click(); }); }, true,
+         // The card shows the hand-off; nothing of it is typed.
+         {}, pickedEntry("敬称 殿", [](QWidget* w) { return as<frmPrnHAGAKI>(w).cmbKei; }, "殿")},
         {"frmPrnSet", {u("TEMP.DAT")},
-         [](QWidget* w) { chooseLast(as<frmPrnSet>(w).cmbPaper, [w] { as<frmPrnSet>(w).cmbPaper_Click(); }); }},
+         [](QWidget* w) { chooseLast(as<frmPrnSet>(w).cmbPaper, [w] { as<frmPrnSet>(w).cmbPaper_Click(); }); }, true,
+         {}, pickedEntry("敬称 御中", [](QWidget* w) { return as<frmPrnSet>(w).cmbKei; }, "御中")},
         {"FHAGAKI", {u("TEMP.DAT")},
          [](QWidget* w) {
              FHAGAKI& f = as<FHAGAKI>(w);
              f.ComboNM_Click(f.ComboNM->currentIndex());
-         }},
-        {"FTACK", {u("TEMP.DAT")}, [](QWidget* w) { as<FTACK>(w).Op_Click(1); }},
+         },
+         true, typedBox("氏名 typed over", [](QWidget* w) { return as<FHAGAKI>(w).Text1[4]; }, "冬木様"),
+         typedBox("差出人社名 typed", [](QWidget* w) { return as<FHAGAKI>(w).Text1[9]; }, "ミルダ自動車")},
+        {"FTACK", {u("TEMP.DAT")}, [](QWidget* w) { as<FTACK>(w).Op_Click(1); }, true,
+         {"the second addressee unticked",
+          [](QWidget* w) {
+              tavro::test::clickCell(as<FTACK>(w).FGrid, 2, tavro::mail::kColPrint);
+              settle();
+          },
+          [](QWidget* w) { return as<FTACK>(w).FGrid->cellChecked(2, tavro::mail::kColPrint) == tavro::Grid::Unchecked; }},
+         typedBox("左マージン typed", [](QWidget* w) { return as<FTACK>(w).Text1[14]; }, "7")},
         {"PrintAll", {u("TITL.DAT"), u("hyou.vsg")}, [](QWidget* w) {
              if (as<tavro::PrintAll>(w).Chk1->isChecked()) as<tavro::PrintAll>(w).Chk1->click();
          }},
-        {"frmPrnHAGAKI裏", {u("Temp.vsg")}, reshowLayout},
-        {"frmPrnA4SET", {u("Syaken.vsg")}, reshowLayout},
+        {"frmPrnHAGAKI裏", {u("Temp.vsg")}, reshowLayout, true, {}, kLayoutItemTyped},
+        {"frmPrnA4SET", {u("Syaken.vsg")}, reshowLayout, true, {}, kLayoutItemTyped},
         {"frm軽車検", {u("Syaken.vsg")}, reshowLayout},
         {"frm軽車検申請管理", {u("Syaken.vsg")}, reshowLayout},
         {"frmPrnJIBAI", {u("Jibai.vsg")}, reshowLayout},
         // The insurance application shows the inspection record in its boxes; it prints only a
-        // whole application, which the clerk completes there.
-        {"frm保険IN", {u("Syaken.vsg")}, {}, false},
+        // whole application, which the clerk completes there, and hands what it shows to its
+        // print window by 書式設定.
+        {"frm保険IN", {u("Syaken.vsg")}, {}, false,
+         typedBox("車名 typed over", [](QWidget* w) { return as<frm保険IN>(w).Text12; }, "フィット"),
+         typedBox("証明書番号 typed", [](QWidget* w) { return as<frm保険IN>(w).txt証明書番号; }, "A1234567"),
+         [](QWidget* w) { as<frm保険IN>(w).Command3->click(); }, "frmPrnJIBAI"},
     };
     return table;
 }
@@ -200,6 +293,110 @@ protected:
         }
         return everythingShown(w) + u("|") + drawn.join(u(""));
     }
+
+    // ---- a second hand-off ----
+
+    // What a window shows (its texts and what its pictures draw) and what it prints, or hands on
+    // to its print window, which prints it.
+    struct Seen {
+        QString shown, printed;
+    };
+    Seen seen(const Reader& r, QWidget* w) {
+        Seen s;
+        QStringList pictures;
+        for (tavro::PictureBox* p : w->findChildren<tavro::PictureBox*>()) {
+            const QImage image = p->image();
+            pictures << QString::fromLatin1(QCryptographicHash::hash(QByteArrayView(image.constBits(), image.sizeInBytes()),
+                                                                     QCryptographicHash::Md5)
+                                                .toHex());
+        }
+        s.shown = everythingShown(w) + u("|") + pictures.join(u(","));
+        if (r.prints) {
+            s.printed = printed(w);
+        } else if (r.handOn) {
+            bool printedThere = false;
+            auto watch = tavro::test::whenModalNamed(u(r.printsIn), [&](QWidget* p) {
+                printedThere = true;
+                s.printed = printed(p);
+                p->close();
+            });
+            r.handOn(w);
+            settle();
+            if (watch->timer) delete watch->timer.data();
+            EXPECT_TRUE(printedThere) << "its print window did not come up";
+        }
+        return s;
+    }
+    void writeAll(const Reader& r, const QString& name, const QString& place) {
+        writeOpenersHandOffs(*folder);
+        for (const QString& f : r.files) ASSERT_NO_FATAL_FAILURE(writeHandOff(*folder, f, name, place));
+    }
+    // The window asked for again, as its opener asks for it, and shown beside the others.
+    QWidget* handAgain(const QString& name) {
+        const tavro::WindowEntry* e = tavro::findWindow(name);
+        QWidget* w = e && e->instance ? e->instance() : nullptr;
+        if (w) {
+            if (!w->parentWidget()) w->setParent(frame, w->windowFlags() | Qt::Window);
+            w->show();
+            QApplication::setActiveWindow(w);
+        }
+        settle();
+        return w;
+    }
+    // What a window opened afresh on the hand-off shows and prints, with the typing when given.
+    const Seen& fresh(const Reader& r, const QString& name, const QString& place, const Typing* t) {
+        const QString key = QStringList{u(r.window), name, place, t ? u(t->what) : QString()}.join(u'|');
+        auto it = m_fresh.find(key);
+        if (it != m_fresh.end()) return it->second;
+        Seen s;
+        writeAll(r, name, place);
+        if (QWidget* w = openRegistered(u(r.window))) {
+            if (t) t->type(w);
+            s = seen(r, w);
+        } else {
+            ADD_FAILURE() << "did not open afresh";
+        }
+        closeWindows();
+        return m_fresh[key] = s;
+    }
+    std::map<QString, Seen> m_fresh;
+
+    // The window opened on the first hand-off, the typing left in it, then handed the second
+    // while it is open, every question answered so: the questions that give typing up, whether
+    // the typing is still there, and what the window shows and prints then.
+    struct Outcome {
+        QList<tavro::MsgBoxCall> questions;
+        bool open = false, typed = false;
+        Seen seen;
+    };
+    Outcome handTwice(const Reader& r, const Typing* t, const QString& name, const QString& place, int answer) {
+        Outcome o;
+        writeAll(r, kFirst, kHere);
+        QWidget* w = openRegistered(u(r.window));
+        if (!w) {
+            ADD_FAILURE() << "did not open";
+            return o;
+        }
+        if (t) {
+            t->type(w);
+            EXPECT_TRUE(t->typed(w)) << "not typed";
+        }
+        writeAll(r, name, place);
+        folder->clearMsgBoxes();
+        folder->clearAnswers();
+        for (int i = 0; i < 10; ++i) folder->answer(answer);
+        QPointer<QWidget> now = handAgain(u(r.window));
+        folder->clearAnswers();
+        for (const tavro::MsgBoxCall& c : folder->msgBoxes())
+            if (c.prompt.contains(u("入力を破棄"))) o.questions << c;
+        o.open = now && now->isVisible();
+        if (o.open) {
+            o.typed = t && t->typed(now);
+            o.seen = seen(r, now);
+        }
+        closeWindows();
+        return o;
+    }
 };
 
 // Each reader × the clerk's ways after another window wrote its file: what it prints and shows
@@ -236,6 +433,95 @@ TEST_F(HandOffs, AnOpenWindowKeepsWhatItTook) {
     }
 }
 
+// A second hand-off to the window already open: the same again, the same record with other values
+// (another place), another record; over nothing typed, typing in a box the hand-off fills, typing
+// in a box it leaves. The window asks only when the clerk's typing would go (No the default,
+// Enter keeping the window and the typing), naming what it shows; otherwise it keeps the typing.
+// Afterwards it shows and prints (or hands on) what a window opened afresh on the one hand-off it
+// then shows, with the typing it then holds, shows and prints. The subjects are found from the
+// program: every reader that, asked for again while it is open, takes its files again into the
+// window open, or into one made afresh in its place.
+TEST_F(HandOffs, ASecondHandOffAsksOnlyWhenTheClerksTypingWouldGo) {
+    std::vector<const Reader*> subjects;
+    {
+        FileReads reads(folder->path());
+        ASSERT_TRUE(reads.watching());
+        for (const Reader& r : readers()) {
+            SCOPED_TRACE(r.window);
+            writeAll(r, kFirst, kHere);
+            QPointer<QWidget> first = openRegistered(u(r.window));
+            ASSERT_TRUE(first) << "did not open";
+            reads.take();
+            writeAll(r, kSecond, kHere);
+            QWidget* again = handAgain(u(r.window));
+            bool readAgain = false;
+            for (const QString& f : reads.take()) readAgain = readAgain || r.files.contains(f);
+            if (readAgain && again && (again == first.data() || first.isNull())) subjects.push_back(&r);
+            closeWindows();
+            reads.take();
+        }
+    }
+    QStringList found;
+    for (const Reader* r : subjects) found << u(r->window);
+    RecordProperty("subjects", found.join(u("; ")).toStdString());
+    ASSERT_FALSE(subjects.empty());
+
+    const struct {
+        const char* what;
+        QString name, place;
+        bool same;
+    } records[] = {
+        {"the same again", kFirst, kHere, true},
+        {"the same record with other values", kFirst, kThere, false},
+        {"another record", kSecond, kHere, false},
+    };
+    int cells = 0;
+    QStringList asked;
+    for (const Reader* r : subjects) {
+        SCOPED_TRACE(r->window);
+        EXPECT_TRUE(r->filled.type || r->left.type) << "a window a second hand-off reaches without the clerk's typing in its row";
+        std::vector<const Typing*> states{nullptr};
+        for (const Typing* t : {&r->filled, &r->left})
+            if (t->type) states.push_back(t);
+        const Seen& firstSeen = fresh(*r, kFirst, kHere, nullptr);
+        EXPECT_TRUE(firstSeen.printed.contains(kFirst.left(1))) << "prints nothing of its hand-off: " << firstSeen.printed.toStdString();
+        for (const Typing* t : states) {
+            SCOPED_TRACE(t ? t->what : "nothing typed");
+            for (const auto& rc : records) {
+                SCOPED_TRACE(rc.what);
+                ++cells;
+                const Outcome o = handTwice(*r, t, rc.name, rc.place, tavro::test::ProgramFolder::kEnter);
+                ASSERT_TRUE(o.open) << "not shown after the second hand-off";
+                EXPECT_LE(o.questions.size(), 1);
+                for (const tavro::MsgBoxCall& q : o.questions) {
+                    EXPECT_EQ(q.buttons & 0xF, tavro::vbYesNo) << q.prompt.toStdString();
+                    EXPECT_EQ(q.buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2) << "No is not the default";
+                    EXPECT_TRUE(q.prompt.contains(kFirst)) << "does not name what it shows: " << q.prompt.toStdString();
+                    if (rc.name != kFirst) EXPECT_TRUE(q.prompt.contains(rc.name)) << q.prompt.toStdString();
+                }
+                const bool question = !o.questions.isEmpty();
+                if (question) asked << u(r->window) + u("/") + u(t->what) + u("/") + u(rc.what);
+                if (!t || rc.same) EXPECT_FALSE(question) << "asked though no typing would go";
+                if (t) EXPECT_TRUE(o.typed) << (question ? "the typing is gone on No" : "the typing is gone, nothing asked");
+                // One hand-off shown whole: the first kept on No, else the one handed now.
+                const Seen& expected = question ? fresh(*r, kFirst, kHere, t) : fresh(*r, rc.name, rc.place, t);
+                EXPECT_EQ(o.seen.shown, expected.shown);
+                EXPECT_EQ(o.seen.printed, expected.printed);
+                if (!question) continue;
+                // Answered Yes: the hand-off of now, afresh; asked, so the typing went.
+                const Outcome yes = handTwice(*r, t, rc.name, rc.place, tavro::vbYes);
+                ASSERT_TRUE(yes.open);
+                EXPECT_FALSE(yes.typed) << "asked, and Yes keeps the typing";
+                const Seen& handed = fresh(*r, rc.name, rc.place, nullptr);
+                EXPECT_EQ(yes.seen.shown, handed.shown);
+                EXPECT_EQ(yes.seen.printed, handed.printed);
+            }
+        }
+    }
+    RecordProperty("cells", cells);
+    RecordProperty("asked", asked.join(u("; ")).toStdString());
+}
+
 // The readers are found from the program: every registered window is opened with every hand-off
 // file written, and each file it reads is a subject the table above must cover.
 TEST_F(HandOffs, EveryReaderOfAHandOffFileIsInTheTable) {
@@ -258,3 +544,295 @@ TEST_F(HandOffs, EveryReaderOfAHandOffFileIsInTheTable) {
 }
 
 }  // namespace
+
+// ---- the shop's own hand-offs, as the clerk makes them ----
+
+namespace {
+
+// Two customers with a car each: 山田太郎's プリウス due in April, 佐藤花子's フィット in May.
+class ShopHandOffs : public HandOffs {
+public:
+    void fill() override {
+        auto& db = folder->db();
+        const struct {
+            int code, car;
+            const char *name, *kana, *carName;
+            int number, due;
+        } shop[] = {{1, 11, "山田太郎", "ﾔﾏﾀﾞﾀﾛｳ", "プリウス", 1001, 20260415}, {2, 21, "佐藤花子", "ｻﾄｳﾊﾅｺ", "フィット", 1002, 20260520}};
+        for (const auto& c : shop) {
+            db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 電話番号) VALUES (?, ?, ?, "
+                         "'105-0011', ?, '03-1111-2222')"),
+                       {c.code, u(c.name), u(c.kana), u("東京都港区芝公園4-2")});
+            db.execute(u("INSERT INTO 車両マスター (顧客コード, ID, 車名, 陸運支局, 数字, かな, 車両番号, 車台番号, 種別, 用途, "
+                         "使用別, 車検満了日, 走行距離, 自賠責) VALUES (?, ?, ?, ?, '500', ?, ?, ?, ?, ?, ?, ?, 42000, 17650)"),
+                       {c.code, c.car, u(c.carName), u("品川"), u("あ"), c.number, QStringLiteral("ABC-%1").arg(c.car), u("普通"),
+                        u("乗用"), u("自家用"), c.due});
+        }
+    }
+
+    // The console, its customer (and the customer's car) picked as the clerk picks them.
+    frm整備顧客* console() { return static_cast<frm整備顧客*>(screen("frm整備顧客")); }
+    void pick(frm整備顧客* on, int customer, int car = 0) {
+        tavro::test::registerStub(u("KokyakuWindow"), [customer](QWidget*) { g_PickCode = customer; });
+        tavro::test::registerStub(u("SyaryoWindows"), [car](QWidget*) { g_PickSyaryoID = car; });
+        folder->clearAnswers();
+        on->Command2->click();  // 顧客参照
+        settle();
+        if (car) {
+            on->Command1->click();  // 登録車検索
+            settle();
+        }
+        tavro::programHooks().registerWindows();
+        ASSERT_EQ(g_KokyakuCode, customer);
+        if (car) ASSERT_EQ(g_SyaryoID, car);
+    }
+    // A key of the console pressed, every question answered so.
+    void press(frm整備顧客* on, Qt::Key key, int answer) {
+        folder->clearMsgBoxes();
+        folder->clearAnswers();
+        for (int i = 0; i < 10; ++i) folder->answer(answer);
+        QApplication::setActiveWindow(frame);
+        QTest::keyClick(on, key);
+        settle();
+        folder->clearAnswers();
+    }
+    // The window of that name the clerk sees now.
+    static QWidget* shownWindow(const QString& name) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) return w;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == name && w->isVisible() && w->isWindow()) return w;
+        return nullptr;
+    }
+    QStringList typingQuestions() const {
+        QStringList out;
+        for (const tavro::MsgBoxCall& c : folder->msgBoxes()) {
+            if (!c.prompt.contains(u("入力を破棄"))) continue;
+            EXPECT_EQ(c.buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2) << "No is not the default";
+            out << c.prompt;
+        }
+        return out;
+    }
+};
+
+}  // namespace
+
+// The console on car 11 (プリウス), F2; 証明書番号 typed in the entry; on the console the car's name
+// typed over, or stored by F1 (the car picked again), the plate typed over, or the name of a
+// customer on a new card typed over; F2 again. Where the hand-off holds new values the entry asks
+// (No the default) and on Enter shows the older hand-off whole, the typing kept; on Yes the new one.
+// The car stored is followed by the entry itself: it shows the stored name beside the typing, and
+// the hand-off then written is the one it shows.
+TEST_F(ShopHandOffs, TheInsuranceEntryAsksBeforeNewValuesOfItsCarReplaceTheTyping) {
+    const QString held = u("自賠責保険申込書（山田太郎　品川 500 あ 1001）に印刷していない入力があります。\r\n入力を破棄して、");
+    const struct {
+        const char* what;
+        bool newCard;
+        std::function<void(ShopHandOffs*, frm整備顧客*)> change;
+        QString question;        // empty: none
+        const char *name, *car;  // what the entry shows after the second F2 answered by Enter
+        const char *newName, *newCar;  // and answered Yes
+    } ways[] = {
+        {"the car's name typed over", false,
+         [](ShopHandOffs*, frm整備顧客* c) { typeAndLeave(c->line(u("txt_車名(1)")), u("カローラ")); },
+         held + u("渡された新しい内容（車名　カローラ）で開き直しますか？"), "山田太郎", "プリウス", "山田太郎", "カローラ"},
+        {"the plate typed over", false, [](ShopHandOffs*, frm整備顧客* c) { typeAndLeave(c->line(u("txt登録番号")), u("1009")); },
+         held + u("山田太郎　品川 500 あ 1009 の自賠責保険申込書を開きますか？"), "山田太郎", "プリウス", "山田太郎", "プリウス"},
+        {"the customer's name typed over on a new card", true,
+         [](ShopHandOffs*, frm整備顧客* c) { typeAndLeave(c->customer->Text1, u("新客乙")); },
+         u("自賠責保険申込書（新客甲）に印刷していない入力があります。\r\n入力を破棄して、新客乙 の自賠責保険申込書を開きますか？"), "新客甲", "",
+         "新客乙", ""},
+        // Last: the car is stored with the new name.
+        {"the car's name stored by F1, the car picked again", false,
+         [](ShopHandOffs* t, frm整備顧客* c) {
+             typeAndLeave(c->line(u("txt_車名(1)")), u("カローラ"));
+             t->press(c, Qt::Key_F1, tavro::test::ProgramFolder::kEnter);
+             t->pick(c, 1, 11);
+         },
+         {}, "山田太郎", "カローラ", nullptr, nullptr},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        frm整備顧客* on = console();
+        ASSERT_TRUE(on);
+        if (way.newCard) typeAndLeave(on->customer->Text1, u("新客甲"));
+        else ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
+        press(on, Qt::Key_F2, tavro::test::ProgramFolder::kEnter);
+        QPointer<frm保険IN> entry = dynamic_cast<frm保険IN*>(shownWindow(u("frm保険IN")));
+        ASSERT_TRUE(entry) << "F2 opened no entry";
+        EXPECT_EQ(entry->Text8->text(), u(way.newCard ? "新客甲" : "山田太郎"));
+        typeAndLeave(entry->txt証明書番号, u("A1234567"));
+
+        way.change(this, on);
+        press(on, Qt::Key_F2, tavro::test::ProgramFolder::kEnter);
+        EXPECT_EQ(typingQuestions(), way.question.isEmpty() ? QStringList{} : QStringList{way.question});
+        entry = dynamic_cast<frm保険IN*>(shownWindow(u("frm保険IN")));
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->Text8->text(), u(way.name));
+        if (*way.car) EXPECT_EQ(entry->Text12->text(), u(way.car));
+        EXPECT_EQ(entry->txt証明書番号->text(), u("A1234567")) << "the typing is gone";
+        if (way.newName) {
+            press(on, Qt::Key_F2, tavro::vbYes);
+            EXPECT_EQ(typingQuestions().size(), 1);
+            entry = dynamic_cast<frm保険IN*>(shownWindow(u("frm保険IN")));
+            ASSERT_TRUE(entry);
+            EXPECT_EQ(entry->Text8->text(), u(way.newName));
+            if (*way.newCar) EXPECT_EQ(entry->Text12->text(), u(way.newCar));
+            EXPECT_TRUE(entry->txt証明書番号->text().isEmpty());
+        }
+        folder->answers({tavro::vbYes, tavro::vbYes});
+        closeWindows();
+    }
+}
+
+// The due list's ハガキ印刷 (or ﾀｯｸｼｰﾙ印刷) opens the address window beside it, which says how many
+// addressees it took and when; the clerk types a margin or the sender's company name, or chooses
+// 御中. The same command again hands the same addressees: the window comes back as it stands,
+// nothing asked. The customer list's command hands others: asked (No the default); Enter keeps
+// the window, the typing and the addressees it took; Yes takes the others afresh.
+TEST_F(ShopHandOffs, TheAddressWindowsKeepTheClerksTypingOverASecondHandOff) {
+    using tavro::mail::DueList;
+    const struct {
+        const char* window;
+        QPushButton* DueList::*dueCommand;
+        QPushButton* frmJin001::*listCommand;
+        Typing typing;
+        std::function<int(QWidget*)> rows;
+    } ways[] = {
+        {"FHAGAKI", &DueList::Command3, &frmJin001::Command10,
+         {"上マージン typed",
+          [](QWidget* w) {
+              as<FHAGAKI>(w).SSTab1->setCurrentIndex(3);
+              typeAndLeave(as<FHAGAKI>(w).Text1[15], u("5"));
+          },
+          [](QWidget* w) { return as<FHAGAKI>(w).Text1[15]->text() == u("5"); }},
+         [](QWidget* w) { return as<FHAGAKI>(w).FGrid->rows() - 1; }},
+        {"FHAGAKI", &DueList::Command3, &frmJin001::Command10,
+         typedBox("差出人社名 typed", [](QWidget* w) { return as<FHAGAKI>(w).Text1[9]; }, "ミルダ自動車"),
+         [](QWidget* w) { return as<FHAGAKI>(w).FGrid->rows() - 1; }},
+        {"FHAGAKI", &DueList::Command3, &frmJin001::Command10,
+         {"敬称 御中",
+          [](QWidget* w) {
+              as<FHAGAKI>(w).SSTab1->setCurrentIndex(0);
+              tavro::test::pickFromList(as<FHAGAKI>(w).cmbKei, u("御中"));
+          },
+          [](QWidget* w) { return as<FHAGAKI>(w).honorific() == u("御中"); }},
+         [](QWidget* w) { return as<FHAGAKI>(w).FGrid->rows() - 1; }},
+        {"FTACK", &DueList::Command4, &frmJin001::Command11,
+         typedBox("左マージン typed", [](QWidget* w) { return as<FTACK>(w).Text1[14]; }, "7"),
+         [](QWidget* w) { return as<FTACK>(w).FGrid->rows() - 1; }},
+        {"FTACK", &DueList::Command4, &frmJin001::Command11,
+         pickedEntry("敬称 御中", [](QWidget* w) { return as<FTACK>(w).cmbKei; }, "御中"),
+         [](QWidget* w) { return as<FTACK>(w).FGrid->rows() - 1; }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(std::string(way.window) + " / " + way.typing.what);
+        for (const int answer : {int(tavro::test::ProgramFolder::kEnter), int(tavro::vbYes)}) {
+            SCOPED_TRACE(answer == tavro::vbYes ? "answered Yes" : "answered by Enter");
+            frame->TlbMain_ButtonClick(u("bSYAYOTEI"));
+            settle();
+            ASSERT_TRUE(tavro::isLoaded<frm車検該当一覧>());
+            auto& due = tavro::form<frm車検該当一覧>();
+            due.ImFDay->setValue(20260401);
+            due.ImTDay->setValue(20260430);
+            due.Command5->click();
+            settle();
+            ASSERT_EQ(due.FGrid->rows(), 2);  // 山田太郎's car
+
+            (due.*way.dueCommand)->click();
+            settle();
+            QPointer<QWidget> w = shownWindow(u(way.window));
+            ASSERT_TRUE(w) << "not shown beside the list";
+            EXPECT_EQ(way.rows(w), 1);
+            const QString took = w->findChild<QLabel*>(u("lblTaken")) ? w->findChild<QLabel*>(u("lblTaken"))->text() : QString();
+            EXPECT_TRUE(took.endsWith(u("に受け取った宛先 1件"))) << took.toStdString();
+            way.typing.type(w);
+            ASSERT_TRUE(way.typing.typed(w));
+
+            // The same addressees again: as it stands.
+            folder->clearMsgBoxes();
+            (due.*way.dueCommand)->click();
+            settle();
+            EXPECT_EQ(typingQuestions(), QStringList{});
+            w = shownWindow(u(way.window));
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(way.typing.typed(w)) << "the typing is gone";
+
+            // Other addressees from the customer list: asked, the window shown modally over it.
+            auto* list = static_cast<frmJin001*>(screen("frmJin001"));
+            ASSERT_TRUE(list);
+            ASSERT_EQ(list->FGrid->rows(), 3);
+            folder->clearMsgBoxes();
+            for (int i = 0; i < 5; ++i) folder->answer(answer);
+            bool seen = false, typed = false;
+            int rows = 0;
+            auto watch = tavro::test::whenModalNamed(u(way.window), [&](QWidget* m) {
+                seen = true;
+                typed = way.typing.typed(m);
+                rows = way.rows(m);
+                m->close();
+            });
+            (list->*way.listCommand)->click();
+            settle();
+            if (watch->timer) delete watch->timer.data();
+            folder->clearAnswers();
+            EXPECT_EQ(typingQuestions().size(), 1) << folder->prompts().join(u'|').toStdString();
+            ASSERT_TRUE(seen);
+            EXPECT_EQ(typed, answer != tavro::vbYes);
+            EXPECT_EQ(rows, answer == tavro::vbYes ? 2 : 1);
+            closeWindows();
+        }
+    }
+}
+
+// The console's 葉書印刷 opens the card window beside it; 殿 chosen. 葉書印刷 again for the same
+// customer: the card window comes back with 殿, nothing asked. For another customer: asked (No the
+// default); Enter keeps 殿 and the card of the first; Yes the card of the other with 様.
+TEST_F(ShopHandOffs, TheConsolesCardWindowKeepsItsHonorificOverASecondHandOff) {
+    frm整備顧客* on = console();
+    ASSERT_TRUE(on);
+    ASSERT_NO_FATAL_FAILURE(pick(on, 1));
+    on->CommandButton4->click();
+    settle();
+    QPointer<frmPrnHAGAKI> card = dynamic_cast<frmPrnHAGAKI*>(shownWindow(u("frmPrnHAGAKI")));
+    ASSERT_TRUE(card);
+    const QLabel* took = card->findChild<QLabel*>(u("lblTaken"));
+    EXPECT_TRUE(took && took->text().endsWith(u("に受け取った宛先 1件"))) << "it does not say what it took";
+    tavro::test::pickFromList(card->cmbKei, u("殿"));
+    settle();
+    ASSERT_EQ(card->honorific(), u("殿"));
+
+    folder->clearMsgBoxes();
+    on->CommandButton4->click();
+    settle();
+    EXPECT_EQ(typingQuestions(), QStringList{});
+    card = dynamic_cast<frmPrnHAGAKI*>(shownWindow(u("frmPrnHAGAKI")));
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->honorific(), u("殿"));
+    EXPECT_EQ(card->cmbKei->currentText(), u("殿"));
+
+    ASSERT_NO_FATAL_FAILURE(pick(on, 2));
+    for (const int answer : {int(tavro::test::ProgramFolder::kEnter), int(tavro::vbYes)}) {
+        SCOPED_TRACE(answer == tavro::vbYes ? "answered Yes" : "answered by Enter");
+        folder->clearMsgBoxes();
+        for (int i = 0; i < 5; ++i) folder->answer(answer);
+        on->CommandButton4->click();
+        settle();
+        folder->clearAnswers();
+        EXPECT_EQ(typingQuestions(),
+                  QStringList{u("葉書印刷（山田太郎）に入力があります。\r\n入力を破棄して、佐藤花子 の葉書印刷を開きますか？")});
+        card = dynamic_cast<frmPrnHAGAKI*>(shownWindow(u("frmPrnHAGAKI")));
+        ASSERT_TRUE(card);
+        // The card prints its lines downwards, a character a line.
+        const QString paper = printed(card).remove(u'\n');
+        if (answer == tavro::vbYes) {
+            EXPECT_EQ(card->honorific(), u("様"));
+            EXPECT_TRUE(paper.contains(u("佐藤"))) << paper.toStdString();
+            EXPECT_FALSE(paper.contains(u("山田"))) << paper.toStdString();
+        } else {
+            EXPECT_EQ(card->honorific(), u("殿"));
+            EXPECT_TRUE(paper.contains(u("山田")) && paper.contains(u("殿"))) << paper.toStdString();
+            EXPECT_FALSE(paper.contains(u("佐藤"))) << paper.toStdString();
+        }
+    }
+}

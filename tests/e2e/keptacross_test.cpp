@@ -364,12 +364,12 @@ protected:
     void restoreCustomerOne() { g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ? WHERE 顧客コード = 1"), {u(kOldPhone)}); }
 
     // Another window moves car 11, with its contract 5, to customer 2 (as the consoles' F1 does
-    // when the clerk answers the move Yes).
+    // when the clerk answers the move Yes); the store names both with their owners.
     void moveCarEleven() {
-        g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 2 WHERE ID = 11"));
-        g_DB->execute(u("UPDATE D_任意保険 SET 顧客ID = 2 WHERE ID = 5"));
-        tavro::announceChange({RecordKind::Vehicle, RecordChange::Moved, 11, 2});
-        tavro::announceChange({RecordKind::Contract, RecordChange::Moved, 5, 2});
+        g_DB->transaction([] {
+            g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 2 WHERE ID = 11"));
+            g_DB->execute(u("UPDATE D_任意保険 SET 顧客ID = 2 WHERE ID = 5"));
+        });
         settle();
     }
     void moveCarElevenBack() {

@@ -20,6 +20,7 @@
 #include "customers/frmkokyaku.h"
 #include "customers/kokyakuform.h"
 #include "mail/frmsyakengaitou.h"
+#include "platform/appfolder.h"
 #include "platform/components.h"
 #include "platform/formregistry.h"
 #include "platform/grid.h"
@@ -47,6 +48,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -96,11 +101,13 @@ const char* kindName(RecordKind k) {
 }
 
 // A write the database logged: the kind of record, its key, the customer (and vehicle) it is
-// stored under, and whether it was stored or deleted.
+// stored under, the customer it was stored under before (none for a row added), and whether it
+// was stored or deleted.
 struct Write {
     QString kind;
     qint64 key = 0, customer = 0, vehicle = 0;
     bool deleted = false;
+    QVariant formerCustomer;
     QString text() const {
         return QStringLiteral("%1 %2 (顧客 %3, 車両 %4) %5").arg(kind).arg(key).arg(customer).arg(vehicle).arg(deleted ? u("削除") : u("登録"));
     }
@@ -172,30 +179,39 @@ public:
         ProgramStarted::TearDown();
     }
 
+    // The shop is laid out behind the windows' backs, as before the program started: the windows
+    // open on it afterwards.
+    struct LaidOut {
+        LaidOut() { g_DB->setWritesHeard(false); }
+        ~LaidOut() { g_DB->setWritesHeard(true); }
+    };
     void seed() override {
+        const LaidOut quiet;
         tavro::Database& db = *g_DB;
-        for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険", "請求合計マスター", "請求明細マスター", "入金マスター"})
-            db.execute(u("DELETE FROM %1").arg(u(t)));
-        for (int c = 1; c <= 3; ++c)
-            db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 電話番号) VALUES (?, ?, 'ｶﾅ', "
-                         "'105-0011', '東京都港区', '03-1111-2222')"),
-                       {c, u(kPeople[c])});
-        for (const Car& c : kCars)
-            db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 車検満了日, 走行距離) "
-                         "VALUES (?, ?, '品川', '500', 'あ', ?, ?, ?, 20260410, 40000)"),
-                       {c.id, c.owner, c.id, u("品川500あ%1").arg(c.id), u(c.name)});
-        db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, 変更) "
-                     "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '20270401', 0), (6, 2, 21, 1, 1, 1, 0, 'P-6', '20270401', 0)"));
-        for (const auto& [slip, customer, car] : {std::tuple{101, 1, 11}, {102, 2, 21}}) {
-            db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 作業名, 工賃計, 請求小計, 請求消費税, 請求合計, "
-                         "伝票区分) VALUES (?, 20260320, ?, ?, '点検', 5000, 5000, 500, 5500, 2)"),
-                       {slip, customer, car});
-            db.execute(u("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, 消費税額, 合計金額) "
-                         "VALUES (?, ?, ?, 1, '点検', 1, 5000, 500, 5500)"),
-                       {slip, customer, car});
-        }
-        for (int d = 1; d <= 3; ++d)
-            db.execute(u("INSERT INTO 入金マスター (顧客コード, 日付, 支払方法, 入金額) VALUES (1, ?, 0, ?)"), {20260300 + d, 1000 + d});
+        db.transaction([&] {
+            for (const char* t : {"顧客マスター", "車両マスター", "D_任意保険", "請求合計マスター", "請求明細マスター", "入金マスター"})
+                db.execute(u("DELETE FROM %1").arg(u(t)));
+            for (int c = 1; c <= 3; ++c)
+                db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 電話番号) VALUES (?, ?, 'ｶﾅ', "
+                             "'105-0011', '東京都港区', '03-1111-2222')"),
+                           {c, u(kPeople[c])});
+            for (const Car& c : kCars)
+                db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 車検満了日, 走行距離) "
+                             "VALUES (?, ?, '品川', '500', 'あ', ?, ?, ?, 20260410, 40000)"),
+                           {c.id, c.owner, c.id, u("品川500あ%1").arg(c.id), u(c.name)});
+            db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, 変更) "
+                         "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '20270401', 0), (6, 2, 21, 1, 1, 1, 0, 'P-6', '20270401', 0)"));
+            for (const auto& [slip, customer, car] : {std::tuple{101, 1, 11}, {102, 2, 21}}) {
+                db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 作業名, 工賃計, 請求小計, 請求消費税, 請求合計, "
+                             "伝票区分) VALUES (?, 20260320, ?, ?, '点検', 5000, 5000, 500, 5500, 2)"),
+                           {slip, customer, car});
+                db.execute(u("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 車両CD, 明細行, 工賃名, 工賃課税フラグ, 工賃, 消費税額, 合計金額) "
+                             "VALUES (?, ?, ?, 1, '点検', 1, 5000, 500, 5500)"),
+                           {slip, customer, car});
+            }
+            for (int d = 1; d <= 3; ++d)
+                db.execute(u("INSERT INTO 入金マスター (顧客コード, 日付, 支払方法, 入金額) VALUES (1, ?, 0, ?)"), {20260300 + d, 1000 + d});
+        });
         g_KokyakuCode = g_SyaryoID = g_PickCode = g_PickSyaryoID = 0;
         g_KokyakuActive = 0;
         g_MaxKokyakuCode = 3;
@@ -206,7 +222,7 @@ public:
 
     void logWrites() {
         tavro::Database& db = *g_DB;
-        db.execute(u("CREATE TEMP TABLE IF NOT EXISTS 書込 (種類 TEXT, キー INTEGER, 顧客 INTEGER, 車両 INTEGER, 削除 INTEGER)"));
+        db.execute(u("CREATE TEMP TABLE IF NOT EXISTS 書込 (種類 TEXT, キー INTEGER, 顧客 INTEGER, 車両 INTEGER, 削除 INTEGER, 旧顧客 INTEGER)"));
         struct Table {
             const char *table, *kind, *key, *customer, *vehicle;
         };
@@ -214,30 +230,77 @@ public:
                                 {"車両マスター", "車両", "ID", "顧客コード", "ID"},
                                 {"D_任意保険", "契約", "ID", "顧客ID", "車両ID"},
                                 {"請求合計マスター", "伝票", "伝票番号", "顧客コード", "車両コード"},
+                                {"請求明細マスター", "伝票", "伝票番号", "顧客コード", "車両CD"},
                                 {"入金マスター", "入金", "顧客コード", "顧客コード", nullptr}};
         int n = 0;
         for (const Table& t : tables)
             for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
                 const QString row = u(op) == u("DELETE") ? u("OLD") : u("NEW");
                 auto col = [&](const char* c) { return c ? row + u'.' + tavro::quoteName(u(c)) : u("NULL"); };
-                db.execute(u("CREATE TEMP TRIGGER IF NOT EXISTS 書込%1 AFTER %2 ON %3 BEGIN INSERT INTO 書込 VALUES ('%4', %5, %6, %7, %8); END")
+                const QString former = u(op) == u("INSERT") ? u("NULL") : u("OLD.") + tavro::quoteName(u(t.customer));
+                db.execute(u("CREATE TEMP TRIGGER IF NOT EXISTS 書込%1 AFTER %2 ON %3 BEGIN INSERT INTO 書込 VALUES ('%4', %5, %6, %7, %8, %9); END")
                                .arg(++n)
                                .arg(u(op), tavro::quoteName(u(t.table)), u(t.kind), col(t.key), col(t.customer), col(t.vehicle))
-                               .arg(u(op) == u("DELETE") ? 1 : 0));
+                               .arg(u(op) == u("DELETE") ? 1 : 0)
+                               .arg(former));
             }
+        // Every other table of the file, by name.
+        db.execute(u("CREATE TEMP TABLE IF NOT EXISTS 表書込 (表 TEXT)"));
+        QStringList others;
+        for (auto rs = db.query(u("SELECT name FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")); !rs.eof(); rs.moveNext())
+            if (std::none_of(std::begin(tables), std::end(tables), [&](const Table& t) { return u(t.table) == rs.value(0).toString(); }) &&
+                rs.value(0).toString() != u("請求明細マスター"))
+                others << rs.value(0).toString();
+        for (const QString& table : others)
+            for (const char* op : {"INSERT", "UPDATE", "DELETE"}) {
+                QString literal = table;
+                literal.replace(u'\'', u("''"));
+                db.execute(u("CREATE TEMP TRIGGER IF NOT EXISTS 表書込%1 AFTER %2 ON main.%3 BEGIN INSERT INTO 表書込 VALUES ('%4'); END")
+                               .arg(++n)
+                               .arg(u(op), tavro::quoteName(table), literal));
+            }
+    }
+    std::set<QString> tablesWritten() {
+        std::set<QString> out;
+        for (auto rs = g_DB->query(u("SELECT DISTINCT 表 FROM temp.表書込")); !rs.eof(); rs.moveNext()) out.insert(rs.value(0).toString());
+        return out;
     }
     std::vector<Write> writes() {
         std::vector<Write> out;
-        for (auto rs = g_DB->query(u("SELECT 種類, キー, 顧客, 車両, 削除 FROM temp.書込 ORDER BY rowid")); !rs.eof(); rs.moveNext())
+        for (auto rs = g_DB->query(u("SELECT 種類, キー, 顧客, 車両, 削除, 旧顧客 FROM temp.書込 ORDER BY rowid")); !rs.eof(); rs.moveNext())
             out.push_back({rs.value(0).toString(), rs.value(1).toLongLong(), rs.value(2).toLongLong(), rs.value(3).toLongLong(),
-                           rs.value(4).toInt() == 1});
+                           rs.value(4).toInt() == 1, rs.value(5)});
         return out;
     }
     void clearLog() {
         g_DB->execute(u("DELETE FROM temp.書込"));
+        g_DB->execute(u("DELETE FROM temp.表書込"));
         tavro::deliverAnnouncedChanges();
         m_heard.clear();
+        m_files = programFiles();
     }
+
+    // The files of the program folder as they are now, each by its contents: the shop's database
+    // (its writes are logged above), the program's own libraries, the logs and the pages printed
+    // to a file aside.
+    static std::map<QString, QByteArray> programFiles() {
+        std::map<QString, QByteArray> out;
+        const QDir folder(tavro::appFolder());
+        for (QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories); it.hasNext();) {
+            const QFileInfo f(it.next());
+            const QString name = f.fileName();
+            if (name.startsWith(u("Tavro.mdb")) || name.contains(u(".so")) || name == u(tavro::files::ErrLog) ||
+                name == u(tavro::files::DebugLog) || name == u(tavro::files::RunningLock) || f.isExecutable() ||
+                f.suffix().compare(u("pdf"), Qt::CaseInsensitive) == 0)
+                continue;
+            QFile file(f.filePath());
+            if (!file.open(QIODevice::ReadOnly)) continue;
+            out[folder.relativeFilePath(f.filePath())] = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5);
+        }
+        return out;
+    }
+    std::map<QString, QByteArray> m_files;
+    size_t m_recordsChecked = 0, m_filesChecked = 0, m_tablesChecked = 0;  // the records and files written that were looked for in the notice
 
     Stored storedNow() {
         Stored s;
@@ -268,20 +331,59 @@ public:
         return e;
     }
 
-    // Every write logged was announced to the windows (rows deleted and stored again under one
-    // key, as payments are replaced, are that key stored).
+    // Every record the database logged a write of was announced to the windows, with the
+    // customer it is stored under now and the one it was stored under before the command (rows
+    // deleted and stored again under one key, as payments are replaced, are that key stored); and
+    // every file of the program folder the command changed, by its name.
     void expectAnnounced(const std::vector<Write>& logged, const std::string& by) {
         tavro::deliverAnnouncedChanges();
-        for (const Write& w : logged) {
-            const bool replaced = w.deleted && std::any_of(logged.begin(), logged.end(), [&](const Write& o) {
-                return !o.deleted && o.kind == w.kind && o.key == w.key;
+        const tavro::RecordChanges heard(QList<RecordChange>(m_heard.begin(), m_heard.end()));
+        std::set<std::pair<QString, qint64>> records;
+        for (const Write& w : logged) records.insert({w.kind, w.key});
+        m_recordsChecked += records.size();
+        for (const auto& [kind, key] : records) {
+            std::vector<Write> rows;
+            for (const Write& w : logged)
+                if (w.kind == kind && w.key == key) rows.push_back(w);
+            const Write& last = rows.back();
+            const bool gone = last.deleted;
+            const qint64 now = last.customer;
+            const auto first = std::find_if(rows.begin(), rows.end(), [](const Write& w) { return w.formerCustomer.isValid(); });
+            const bool storedBefore = first == rows.begin() && first != rows.end();
+            const qint64 before = storedBefore ? first->formerCustomer.toLongLong() : now;
+            const bool found = std::any_of(m_heard.begin(), m_heard.end(), [&](const RecordChange& c) {
+                return u(kindName(c.kind)) == kind && c.key == key && (c.what == RecordChange::Deleted) == gone && c.customer == now &&
+                       c.formerCustomer == before && (c.what == RecordChange::Moved) == (!gone && storedBefore && before != now);
             });
-            const bool heard = std::any_of(m_heard.begin(), m_heard.end(), [&](const RecordChange& c) {
-                return u(kindName(c.kind)) == w.kind && c.key == w.key &&
-                       (c.what == RecordChange::Deleted) == (w.deleted && !replaced);
-            });
-            EXPECT_TRUE(heard) << by << ": a write not announced: " << w.text().toStdString();
+            EXPECT_TRUE(found) << by << ": " << kind.toStdString() << " " << key << " not announced as "
+                               << (gone ? "deleted" : storedBefore && before != now ? "moved" : "stored") << " under 顧客 " << now
+                               << " (before: 顧客 " << before << "); heard: " << heardText().toStdString();
         }
+        const std::set<QString> tables = tablesWritten();
+        m_tablesChecked += tables.size();
+        for (const QString& table : tables)
+            EXPECT_TRUE(heard.namesTable(table)) << by << ": table " << table.toStdString() << " written, not announced";
+        const std::map<QString, QByteArray> files = programFiles();
+        std::set<QString> changed;
+        for (const auto& [name, sum] : files)
+            if (!m_files.count(name) || m_files.at(name) != sum) changed.insert(name);
+        for (const auto& [name, sum] : m_files)
+            if (!files.count(name)) changed.insert(name);
+        m_filesChecked += changed.size();
+        for (const QString& name : changed)
+            EXPECT_TRUE(heard.namesFile(QFileInfo(name).fileName())) << by << ": file " << name.toStdString() << " changed, not announced";
+        m_files = files;
+    }
+    QString heardText() const {
+        QStringList out;
+        for (const RecordChange& c : m_heard)
+            out << QStringLiteral("%1 %2 %3 (顧客 %4←%5)")
+                       .arg(c.kind <= RecordKind::Payment ? u(kindName(c.kind)) : c.name)
+                       .arg(c.key)
+                       .arg(c.what == RecordChange::Deleted ? u("削除") : c.what == RecordChange::Moved ? u("移動") : u("登録"))
+                       .arg(c.customer)
+                       .arg(c.formerCustomer);
+        return out.join(u", ");
     }
 
     // ---- windows ----
@@ -476,8 +578,9 @@ T* ledger(RecordsAcross& t, const char* name) {
     t.current(1, 11);
     return static_cast<T*>(t.window(name));
 }
-// A ledger: the lines shown are those of the customer's stored slips and payments, under the
-// customer's stored name.
+// A ledger: the lines shown are those of the customer's stored slips and payments, each with its
+// date, plate, amount and running balance as a full read gives them, under the customer's stored
+// name.
 QStringList ledgerUntrue(QWidget* w) {
     auto* l = static_cast<LedgerWindow*>(w);
     QStringList out;
@@ -485,11 +588,14 @@ QStringList ledgerUntrue(QWidget* w) {
     if (code <= 0) return out;
     if (customerStored(code) && l->Kokyaku->text().trimmed() != nameOf(code))
         out << QStringLiteral("顧客 %1 を「%2」と表示").arg(code).arg(l->Kokyaku->text());
+    auto line = [](const tavro::slips::LedgerLine& x) {
+        return QStringLiteral("%1:%2:%3:%4:%5").arg(x.payment ? 0 : qint64(x.slipNo)).arg(x.date).arg(x.plate).arg(x.amount).arg(x.balance);
+    };
     QStringList shown, kept;
-    for (const auto& line : l->ledger().lines) shown << QStringLiteral("%1:%2").arg(line.payment ? 0 : qint64(line.slipNo)).arg(line.amount);
+    for (const auto& x : l->ledger().lines) shown << line(x);
     const bool all = l->objectName() == u("frm一覧");
-    for (const auto& line : tavro::slips::readLedger(*g_DB, code, all ? tavro::slips::LedgerKind::AllSlips : tavro::slips::LedgerKind::Balance).lines)
-        kept << QStringLiteral("%1:%2").arg(line.payment ? 0 : qint64(line.slipNo)).arg(line.amount);
+    for (const auto& x : tavro::slips::readLedger(*g_DB, code, all ? tavro::slips::LedgerKind::AllSlips : tavro::slips::LedgerKind::Balance).lines)
+        kept << line(x);
     if (shown != kept) out << u("明細 ") + shown.join(u',') + u(" / 登録 ") + kept.join(u',');
     return out;
 }
@@ -764,6 +870,7 @@ TEST_F(RecordsAcross, EveryWindowThatShowsARecordAndEveryCommandThatWritesOneHas
         if (h.open) openers[u(h.window)] = h.open;
     for (const Change& c : table) openers.emplace(u(c.window), c.open);
     std::set<QString> writing;
+    int pressedCount = 0;
     for (const QString& name : tavro::registeredWindowNames()) {
         SCOPED_TRACE(name.toStdString());
         auto open = [&]() -> QWidget* {
@@ -793,6 +900,7 @@ TEST_F(RecordsAcross, EveryWindowThatShowsARecordAndEveryCommandThatWritesOneHas
             watch.keep(w);
             folder->clearAnswers();
             folder->clearMsgBoxes();
+            ++pressedCount;
             watch.openedBy([&] { b->click(); });
             settle();
             const std::vector<Write> logged = writes();
@@ -807,6 +915,10 @@ TEST_F(RecordsAcross, EveryWindowThatShowsARecordAndEveryCommandThatWritesOneHas
     }
     QStringList found(writing.begin(), writing.end());
     RecordProperty("changes", found.join(QStringLiteral("; ")).toStdString());
+    RecordProperty("commands pressed", pressedCount);
+    RecordProperty("records written", int(m_recordsChecked));
+    RecordProperty("files written", int(m_filesChecked));
+    RecordProperty("tables written", int(m_tablesChecked));
     std::set<QString> changeRows;
     for (const Change& c : table) changeRows.insert(u(c.window) + u'/' + u(c.command));
     for (const QString& w : writing) EXPECT_TRUE(changeRows.count(w)) << "a command that writes a record without a row: " << w.toStdString();
@@ -982,6 +1094,57 @@ TEST_P(Across, BackInTheWindowNoCommandActsOnAGoneRecordAndWhatItShowsIsStored) 
     RecordProperty("changes", used);
     RecordProperty("commands pressed", pressed);
     RecordProperty("runs", runs);
+}
+
+// ---- a move is heard under both customers ----
+
+// The home list with customer 1 chosen and its cars listed, beside it a console that moves car 11
+// to customer 2 (顧客参照 2, F1, the move answered Yes): the list follows at once, without the
+// clerk going back to it. The car leaves customer 1's cars and is no longer chosen, and the move
+// (of the car and of its contract 5) is heard under the customer it left as under the one it joined.
+TEST_F(RecordsAcross, AMoveIsHeardUnderTheCustomerItLeftAsUnderTheOneItJoined) {
+    struct Way {
+        const char* what;
+        std::function<QWidget*(RecordsAcross&)> open;
+        const char* window;
+    };
+    const Way ways[] = {
+        {"整備顧客管理", [](RecordsAcross& t) { return static_cast<QWidget*>(consoleOn(t, 11, 2)); }, "frm整備顧客"},
+        {"任意保険顧客管理", [](RecordsAcross& t) { return static_cast<QWidget*>(insurance(t, 2)); }, "frm任意保険顧客"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        closeAll();
+        seed();
+        frmJin001* list = homeList(*this);
+        ASSERT_EQ(list->selectedSyaryo(), 11);
+        QPointer<QWidget> console = way.open(*this);
+        ASSERT_TRUE(console);
+        clearLog();
+        QPointer<QAbstractButton> f1 = console->findChild<QAbstractButton*>(u("cmdFkey_0"));
+        ASSERT_TRUE(f1);
+        {
+            tavro::test::OpeningWatch watch({u(way.window)});
+            watch.keep(console);
+            folder->clearAnswers();
+            watch.openedBy([&] { f1->click(); });
+            settle();
+        }
+        ASSERT_EQ(stored(u("SELECT 顧客コード FROM 車両マスター WHERE ID = 11"), {}), u("2")) << "the car was not moved";
+        QStringList cars;
+        for (int r = 1; r < list->vsF->rows(); ++r) cars << list->vsF->textMatrix(r, 11);
+        EXPECT_FALSE(cars.contains(u("11"))) << "customer 1's cars: " << cars.join(u',').toStdString();
+        EXPECT_NE(list->selectedSyaryo(), 11) << "the car moved away is still chosen";
+        const tavro::RecordChanges heard(QList<RecordChange>(m_heard.begin(), m_heard.end()));
+        for (const auto& [kind, key] : {std::pair{RecordKind::Vehicle, 11}, {RecordKind::Contract, 5}}) {
+            const std::optional<RecordChange> c = heard.last(kind, key);
+            ASSERT_TRUE(c) << kindName(kind) << " " << key << " not heard";
+            EXPECT_EQ(c->what, RecordChange::Moved) << kindName(kind) << " " << key;
+            EXPECT_EQ(c->customer, 2) << kindName(kind) << " " << key;
+            EXPECT_EQ(c->formerCustomer, 1) << kindName(kind) << " " << key;
+            EXPECT_TRUE(heard.touchesCustomer(kind, 1)) << kindName(kind) << " " << key << " not heard under customer 1";
+        }
+    }
 }
 
 // ---- a record handed after another window deleted it ----
@@ -1204,6 +1367,7 @@ class Balances : public RecordsAcross {
 public:
     void seed() override {
         RecordsAcross::seed();
+        const LaidOut quiet;
         tavro::Database& db = *g_DB;
         db.execute(u("UPDATE 顧客マスター SET 請求残高 = 10000 WHERE 顧客コード = 1"));
         // Customer 1 has an estimate a print makes an invoice, and lines enough to scroll; customer
@@ -1285,6 +1449,21 @@ std::vector<BalanceWay> balanceWays() {
          true},
         {"伝票を請求書として印刷", 1, [](Balances& t) { printedAsInvoice(t, 103); }},
         {"顧客の登録で顧客を削除", 1, [](Balances& t) { smallForm(t, 1, nullptr, "Command2"); }},
+        // Slip 101 read, 顧客コード typed over as 2, 登録, Yes to the slip being another customer's:
+        // the slip leaves customer 1's balance.
+        {"伝票入力で伝票101を顧客2へ", 1,
+         [](Balances& t) {
+             t.current(1, 11);
+             auto* e = static_cast<frm整備伝票*>(t.window("frm整備伝票"));
+             e->Cmb_Denban->setText(u("101"));
+             e->ps_伝票Get();
+             settle();
+             typeOver(e->KokyakuCode, "2");
+             QTest::keyClick(e->KokyakuCode, Qt::Key_Tab);
+             settle();
+             t.press(e, "frm整備伝票", "Command11");
+             EXPECT_EQ(stored(u("SELECT 顧客コード FROM 請求合計マスター WHERE 伝票番号 = 101"), {}), u("2")) << "the slip was not moved";
+         }},
         {"他の顧客: コンソールF1", 2, [](Balances& t) { consoleF1(t, 21, 2, "7000", "佐藤次郎"); }},
         {"他の顧客: 伝票を請求書として印刷", 2, [](Balances& t) { printedAsInvoice(t, 104); }},
         {"他の顧客: 顧客の登録で顧客を削除", 3, [](Balances& t) { smallForm(t, 3, nullptr, "Command2"); }},

@@ -29,6 +29,7 @@
 #include "slips/nyukin.h"
 #include "slips/rowcommands.h"
 #include "slips/shopmastereditor.h"
+#include "support/gridclick.h"
 #include "support/gridcolumns.h"
 #include "support/listclick.h"
 #include "support/modals.h"
@@ -78,14 +79,7 @@ QString digitsOf(const QString& text) {
 }
 
 // Types into a box as the clerk does, and leaves it for the next.
-void typeInto(QLineEdit* box, const QString& text) {
-    QApplication::setActiveWindow(box->window());
-    box->setFocus(Qt::MouseFocusReason);
-    box->selectAll();
-    tavro::test::typeText(box, text);
-    QTest::keyClick(box, Qt::Key_Tab);
-    settle();
-}
+void typeInto(QLineEdit* box, const QString& text) { tavro::test::typeAndLeave(box, text); }
 
 // A master editor's first item, its price typed over in the grid and not stored.
 void typeMasterPrice(QWidget* w) {
@@ -104,19 +98,7 @@ void typeMasterPrice(QWidget* w) {
 }
 bool masterPriceTyped(QWidget* w) { return digitsOf(static_cast<tavro::slips::ShopMasterEditor*>(w)->vsFGrid->textMatrix(1, 3)) == u("1500"); }
 
-// Types into a grid's cell as the clerk does: the cell chosen, F2, the text over what it held, Enter.
-void typeCell(tavro::Grid* g, int r, int c, const QString& text) {
-    QApplication::setActiveWindow(g->window());
-    g->setFocus();
-    g->setCurrentIndex(g->cellIndex(r, c));
-    QTest::keyClick(g, Qt::Key_F2);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    ASSERT_TRUE(editor && g->viewport()->isAncestorOf(editor)) << "no editor in the cell";
-    editor->selectAll();
-    tavro::test::typeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    settle();
-}
+using tavro::test::typeCell;
 
 // Whether a grid shows the text in a column of one of its rows (rows may have moved).
 bool gridHolds(const tavro::Grid* g, int c, const QString& text, bool digits = false) {

@@ -82,6 +82,8 @@ TEST_F(LayoutHeader, EachWindowFollowsTheOthersStoreAndWritesOnlyWhatItsClerkCha
             {
                 auto store = tavro::layout::LayoutStore::open(QString::fromLatin1(tavro::files::LayoutAddress),
                                                               tavro::layout::Generation::Second);
+                // Set behind the windows' backs, as another program would.
+                store->db().setWritesHeard(false);
                 store->db().execute(u("UPDATE DATA基本 SET PrnNM = NULL, mUE = '0', MLeft = '0' WHERE DID = 1"));
             }
             HeaderWindow postcard = headerOf<FHAGAKI>(u("FHAGAKI"));

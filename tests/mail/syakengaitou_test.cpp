@@ -307,7 +307,9 @@ TEST_F(SyakenList, ACarAnotherProgramMovedDropsTheNameTypedForItsFormerOwnerBefo
     auto& w = open(20260401, 20260401);
     w.show();
     w.FGrid->setTextMatrix(1, Col::kName, u("中央自動車様"));  // typed over, not stored
+    g_DB->setWritesHeard(false);  // written as another program writes it
     g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 3 WHERE ID = 1"));
+    g_DB->setWritesHeard(true);
     w.Command3->click();
     const QString cards = u("\"600-0001\",\"京都市\",\"ハイツ三条\",\"\",\"山田太郎\"\r\n"
                             "\"530-0001\",\"大阪市北区\",\"\",\"\",\"中央商事㈱\"\r\n");

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using tavro::Database;
@@ -357,3 +359,147 @@ TEST(DatabaseOpen, RecordSetOutlivingItsDatabaseFailsCleanly) {
 }
 
 }  // namespace
+
+// ---- what the store tells of what it wrote ----
+
+// Rows of a watched table are told with their key and owner before and after, other tables by
+// name, once the outermost transaction commits (or a statement outside one is done); what a
+// rollback, a savepoint's rollback or a failed statement undid is never told.
+class WrittenTold : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db = Database::open(dir.filePath("w.mdb"), false, true);
+        db->execute("CREATE TABLE 車両 (ID INTEGER PRIMARY KEY, 顧客 INTEGER, 車名 TEXT)");
+        db->execute("CREATE TABLE 色 (名前 TEXT UNIQUE)");
+        db->execute("INSERT INTO 車両 VALUES (11, 1, 'プリウス'), (12, 1, 'アクア')");
+        Database::watchWrites({{"車両", "ID", "顧客"}}, [this](const Database::Written& w) { told.push_back(w); });
+    }
+    void TearDown() override { Database::watchWrites({}, {}); }
+    // What was told, a line a row or table: "11 1→2", "+13 →3", "-12 1←", "色".
+    QStringList lines() const {
+        QStringList out;
+        for (const Database::Written& w : told) {
+            for (const Database::WrittenRow& r : w.rows)
+                out << (r.op == Database::WrittenRow::Added     ? QString("+%1 →%2").arg(r.newKey).arg(r.newOwner)
+                        : r.op == Database::WrittenRow::Deleted ? QString("-%1 %2←").arg(r.oldKey).arg(r.oldOwner)
+                                                                : QString("%1 %2→%3").arg(r.newKey).arg(r.oldOwner).arg(r.newOwner));
+            out << w.tables;
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+    std::vector<Database::Written> told;
+};
+
+TEST_F(WrittenTold, EachCommittedWriteIsToldWithItsOwnerBeforeAndAfterAndNothingUndone) {
+    struct Way {
+        const char* what;
+        std::function<void(Database&)> write;
+        QStringList told;
+    };
+    const Way ways[] = {
+        {"a statement outside a transaction", [](Database& d) { d.execute("UPDATE 車両 SET 顧客 = 2 WHERE ID = 11"); }, {"11 1→2"}},
+        {"rows added, changed and deleted in one transaction",
+         [](Database& d) {
+             d.transaction([&] {
+                 d.execute("INSERT INTO 車両 VALUES (13, 3, 'ノート')");
+                 d.execute("DELETE FROM 車両 WHERE ID = 12");
+                 d.execute("INSERT INTO 色 VALUES ('赤'), ('青')");
+                 d.execute("UPDATE 車両 SET 車名 = 'カローラ' WHERE ID = 11");
+             });
+         },
+         {"+13 →3", "-12 1←", "11 1→1", "色"}},
+        {"a record set's add and edit",
+         [](Database& d) {
+             Recordset rs = d.table("車両", "ID = ?", {11});
+             rs.edit();
+             rs.setValue("顧客", 4);
+             rs.update();
+             rs.addNew();
+             rs.setValue("ID", 14);
+             rs.setValue("顧客", 4);
+             rs.update();
+         },
+         {"11 1→4", "+14 →4"}},
+        {"a prepared statement run in a transaction",
+         [](Database& d) {
+             d.transaction([&] {
+                 tavro::Cursor c = d.prepare("UPDATE 車両 SET 顧客 = ? WHERE ID = ?");
+                 c.exec({5, 11});
+                 c.exec({5, 12});
+             });
+         },
+         {"11 1→5", "12 1→5"}},
+        {"a transaction rolled back",
+         [](Database& d) {
+             try {
+                 d.transaction([&] {
+                     d.execute("UPDATE 車両 SET 顧客 = 2 WHERE ID = 11");
+                     d.execute("INSERT INTO 色 VALUES ('赤')");
+                     throw DbError("やめる");
+                 });
+             } catch (const DbError&) {
+             }
+         },
+         {}},
+        {"a nested transaction rolled back, the outer one committed",
+         [](Database& d) {
+             d.transaction([&] {
+                 d.execute("UPDATE 車両 SET 顧客 = 2 WHERE ID = 11");
+                 try {
+                     d.transaction([&] {
+                         d.execute("UPDATE 車両 SET 顧客 = 3 WHERE ID = 12");
+                         d.execute("INSERT INTO 色 VALUES ('赤')");
+                         throw DbError("やめる");
+                     });
+                 } catch (const DbError&) {
+                 }
+             });
+         },
+         {"11 1→2"}},
+        {"a statement that fails half way inside a transaction",
+         [](Database& d) {
+             d.transaction([&] {
+                 d.execute("INSERT INTO 色 VALUES ('赤')");
+                 // The second row breaks the unique name: the statement's first row is undone too.
+                 EXPECT_THROW(d.execute("INSERT INTO 車両 (ID, 顧客) VALUES (15, 6), (11, 6)"), DbError);
+             });
+         },
+         {"色"}},
+        {"a statement that fails outside a transaction", [](Database& d) {
+             EXPECT_THROW(d.execute("INSERT INTO 車両 (ID, 顧客) VALUES (16, 7), (12, 7)"), DbError);
+         },
+         {}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        db->execute("DELETE FROM 色");
+        db->execute("DELETE FROM 車両");
+        db->execute("INSERT INTO 車両 VALUES (11, 1, 'プリウス'), (12, 1, 'アクア')");
+        told.clear();
+        way.write(*db);
+        EXPECT_EQ(lines(), way.told);
+        for (const Database::Written& w : told) EXPECT_EQ(w.path, db->path());
+    }
+}
+
+// Nothing is told before the outermost commit, and a connection that stands for another program
+// tells nothing at all.
+TEST_F(WrittenTold, ToldOnceCommittedAndNeverForAnotherProgram) {
+    db->transaction([&] {
+        db->execute("UPDATE 車両 SET 顧客 = 2 WHERE ID = 11");
+        db->transaction([&] { db->execute("UPDATE 車両 SET 顧客 = 3 WHERE ID = 12"); });
+        EXPECT_TRUE(told.empty());
+    });
+    EXPECT_EQ(lines(), (QStringList{"11 1→2", "12 1→3"}));
+
+    told.clear();
+    auto other = Database::open(db->path());
+    other->setWritesHeard(false);
+    other->execute("UPDATE 車両 SET 顧客 = 9 WHERE ID = 11");
+    other->execute("INSERT INTO 色 VALUES ('緑')");
+    EXPECT_TRUE(told.empty());
+}

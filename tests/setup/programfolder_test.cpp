@@ -1,6 +1,7 @@
 #include "setup/programfolder.h"
 
 #include "platform/appfolder.h"
+#include "platform/rowcounts.h"
 #include "platform/runninglock.h"
 
 #include <QCryptographicHash>
@@ -11,6 +12,8 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace tavro;
 using namespace tavro::setup;
@@ -279,6 +282,87 @@ TEST(MakeProgramFolder, TheListIndexesComeToAnOlderFolderAfterABackup) {
     EXPECT_TRUE(plan("SELECT * FROM 車両マスター WHERE 車検満了日 >= 20270301 AND 車検満了日 <= 20270331 ORDER BY rowid")
                     .contains(indexes[0]));
     EXPECT_TRUE(plan("SELECT 伝票番号 FROM 請求合計マスター h ORDER BY 日付 DESC, h.rowid").contains(indexes[1]));
+}
+
+// A folder made before the database counted its slips and lines is counted as it was (row by
+// row) until tavro-setup brings it up to date after a backup; from then on the database keeps
+// the counts, which stay those COUNT(*) gives whatever writes the rows: a statement, a
+// transaction rolled back, a savepoint rolled back inside one that commits, another connection,
+// a delete of every row.
+TEST(MakeProgramFolder, AnOlderFolderCountsItsSlipsAndLinesAsTheyAreWrittenAfterABackup) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(make(dir.path()).ok);
+    const QString main = dir.filePath(files::MainDb);
+    const QStringList tables = rowcounts::countedTables();
+    auto agree = [&](Database& db, const char* after) {
+        for (const QString& t : tables)
+            EXPECT_EQ(rowcounts::rows(db, t), db.scalar("SELECT COUNT(*) FROM " + quoteName(t)).toLongLong())
+                << t.toStdString() << " after " << after;
+    };
+    {
+        auto db = Database::open(main);
+        for (const QString& t : tables) ASSERT_TRUE(rowcounts::installed(*db, t)) << t.toStdString();
+        // As a folder of the version before: no counting.
+        tavro::Cursor triggers = db->cursor("SELECT name FROM sqlite_master WHERE type = 'trigger'");
+        QStringList names;
+        while (triggers.next()) names << triggers.text(0);
+        for (const QString& n : names) db->execute("DROP TRIGGER " + quoteName(n));
+        db->execute(QStringLiteral("DROP TABLE ") + quoteName(rowcounts::CountTable));
+        db->execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (1, 7), (2, 7)");
+        db->execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行) VALUES (1, 7, 1), (1, 7, 2), (2, 7, 1)");
+        for (const QString& t : tables) EXPECT_FALSE(rowcounts::installed(*db, t));
+        agree(*db, "the older folder");
+    }
+    const QByteArray before = hashOf(main);
+    const auto r = make(dir.path());
+    ASSERT_TRUE(r.ok) << r.messages.join('\n').toStdString();
+    ASSERT_EQ(r.backups.size(), 1);
+    EXPECT_EQ(hashOf(r.backups.first()), before);
+    EXPECT_TRUE(make(dir.path()).backups.isEmpty()) << "counted again";
+
+    auto db = Database::open(main);
+    for (const QString& t : tables) EXPECT_TRUE(rowcounts::installed(*db, t)) << t.toStdString();
+    agree(*db, "tavro-setup");
+    auto other = Database::open(main);
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+    };
+    const Write writes[] = {
+        {"rows added", [&] { db->execute("INSERT INTO 請求明細マスター (伝票番号, 明細行) VALUES (2, 2), (2, 3)"); }},
+        {"rows deleted", [&] { db->execute("DELETE FROM 請求明細マスター WHERE 伝票番号 = 1"); }},
+        {"a transaction rolled back",
+         [&] {
+             EXPECT_THROW(db->transaction([&] {
+                 db->execute("INSERT INTO 請求合計マスター (伝票番号) VALUES (3)");
+                 db->execute("DELETE FROM 請求明細マスター");
+                 throw DbError("rolled back");
+             }),
+                          DbError);
+         }},
+        {"a savepoint rolled back in a transaction that commits",
+         [&] {
+             db->transaction([&] {
+                 db->execute("INSERT INTO 請求合計マスター (伝票番号) VALUES (4)");
+                 db->execute("SAVEPOINT inner_write");
+                 db->execute("INSERT INTO 請求明細マスター (伝票番号, 明細行) VALUES (4, 1), (4, 2)");
+                 db->execute("ROLLBACK TO inner_write");
+                 db->execute("RELEASE inner_write");
+                 db->execute("INSERT INTO 請求明細マスター (伝票番号, 明細行) VALUES (4, 1)");
+             });
+         }},
+        {"another connection", [&] { other->execute("INSERT INTO 請求合計マスター (伝票番号) VALUES (5), (6)"); }},
+        {"every row deleted",
+         [&] {
+             db->execute("DELETE FROM 請求合計マスター");
+             db->execute("DELETE FROM 請求明細マスター");
+         }},
+    };
+    for (const Write& w : writes) {
+        w.write();
+        agree(*db, w.what);
+        agree(*other, w.what);
+    }
 }
 
 TEST(MakeProgramFolder, ADamagedDatabaseIsReportedAndLeftAlone) {

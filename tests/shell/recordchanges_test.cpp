@@ -1,12 +1,18 @@
 // The changes one command announces are heard together, once, when the command has finished.
 #include "shell/recordchanges.h"
 
+#include "platform/database.h"
+#include "platform/smallfile.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QObject>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -61,6 +67,15 @@ TEST(RecordChanges, AListenerHearsOnlyWhatWasAnnouncedAfterItBeganAndNothingOnce
     EXPECT_TRUE(gone->batches.empty());
     QCoreApplication::processEvents();  // the posted delivery finds nothing left
     EXPECT_EQ(late.batches.size(), 1u);
+
+    // The same change announced again after a listener began: it hears it, once.
+    tavro::announceChange(before);
+    Heard later;
+    tavro::announceChange(before);
+    tavro::deliverAnnouncedChanges();
+    ASSERT_EQ(later.batches.size(), 1u);
+    EXPECT_EQ(later.batches[0], QList<RecordChange>{before});
+    EXPECT_EQ(late.batches.back(), QList<RecordChange>{before});
 }
 
 TEST(RecordChanges, WhatABatchNames) {
@@ -98,6 +113,98 @@ TEST(RecordChanges, ATableOrAFileStoredIsHeardByName) {
     EXPECT_TRUE(changes.namesFile(QStringLiteral("jibai.txt")));
     EXPECT_FALSE(changes.namesFile(QStringLiteral("JYURYO.TXT")));
     EXPECT_FALSE(changes.any(RecordKind::Customer));
+}
+
+// What the store names of one command: each record written once, with the customer it is stored
+// under now and the one it was stored under before; a table or file by name.
+TEST(RecordChanges, TheStoreNamesEachRecordWithItsOwnerBeforeAndAfter) {
+    QTemporaryDir dir;
+    auto db = tavro::Database::open(dir.filePath(QStringLiteral("Tavro.mdb")), false, true);
+    db->execute(QStringLiteral("CREATE TABLE 車両マスター (ID INTEGER, 顧客コード INTEGER)"));
+    db->execute(QStringLiteral("CREATE TABLE 請求合計マスター (伝票番号 INTEGER, 顧客コード INTEGER)"));
+    db->execute(QStringLiteral("CREATE TABLE 請求明細マスター (伝票番号 INTEGER, 顧客コード INTEGER, 明細行 INTEGER)"));
+    db->execute(QStringLiteral("CREATE TABLE M_色 (名前 TEXT)"));
+    auto seed = [&db] {
+        for (const char* t : {"車両マスター", "請求合計マスター", "請求明細マスター", "M_色"})
+            db->execute(QStringLiteral("DELETE FROM ") + QString::fromUtf8(t));
+        db->execute(QStringLiteral("INSERT INTO 車両マスター VALUES (11, 1), (12, 1)"));
+        db->execute(QStringLiteral("INSERT INTO 請求合計マスター VALUES (101, 1)"));
+        db->execute(QStringLiteral("INSERT INTO 請求明細マスター VALUES (101, 1, 1), (101, 1, 2)"));
+    };
+    Heard heard;  // listening starts the store's naming
+    struct Way {
+        const char* what;
+        std::function<void(tavro::Database&)> write;
+        QList<RecordChange> named;
+    };
+    auto change = [](RecordKind k, RecordChange::What w, qint64 key, qint32 now, qint32 before) {
+        RecordChange c{k, w, key, now};
+        c.formerCustomer = before;
+        return c;
+    };
+    const Way ways[] = {
+        {"a car moved", [](tavro::Database& d) { d.execute(QStringLiteral("UPDATE 車両マスター SET 顧客コード = 2 WHERE ID = 11")); },
+         {change(RecordKind::Vehicle, RecordChange::Moved, 11, 2, 1)}},
+        {"a slip stored again under another customer, its lines deleted and written anew",
+         [](tavro::Database& d) {
+             d.transaction([&] {
+                 d.execute(QStringLiteral("UPDATE 請求合計マスター SET 顧客コード = 2 WHERE 伝票番号 = 101"));
+                 d.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = 101"));
+                 d.execute(QStringLiteral("INSERT INTO 請求明細マスター VALUES (101, 2, 1)"));
+             });
+         },
+         {change(RecordKind::Slip, RecordChange::Moved, 101, 2, 1)}},
+        {"a slip deleted, a car added and a colour",
+         [](tavro::Database& d) {
+             d.transaction([&] {
+                 d.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = 101"));
+                 d.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = 101"));
+                 d.execute(QStringLiteral("INSERT INTO 車両マスター VALUES (31, 3)"));
+                 d.execute(QStringLiteral("INSERT INTO M_色 VALUES ('赤')"));
+             });
+         },
+         {change(RecordKind::Slip, RecordChange::Deleted, 101, 1, 1), change(RecordKind::Vehicle, RecordChange::Stored, 31, 3, 3),
+          RecordChange{RecordKind::Table, RecordChange::Stored, 0, 0, 0, QStringLiteral("M_色")}}},
+        {"a car given another ID", [](tavro::Database& d) { d.execute(QStringLiteral("UPDATE 車両マスター SET ID = 13 WHERE ID = 12")); },
+         {change(RecordKind::Vehicle, RecordChange::Deleted, 12, 1, 1), change(RecordKind::Vehicle, RecordChange::Stored, 13, 1, 1)}},
+        {"a transaction rolled back",
+         [](tavro::Database& d) {
+             try {
+                 d.transaction([&] {
+                     d.execute(QStringLiteral("UPDATE 車両マスター SET 顧客コード = 3"));
+                     throw tavro::DbError(QStringLiteral("やめる"));
+                 });
+             } catch (const tavro::DbError&) {
+             }
+         },
+         {}},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        seed();
+        tavro::deliverAnnouncedChanges();
+        heard.batches.clear();
+        way.write(*db);
+        tavro::deliverAnnouncedChanges();
+        if (way.named.isEmpty()) {
+            EXPECT_TRUE(heard.batches.empty());
+            continue;
+        }
+        ASSERT_EQ(heard.batches.size(), 1u);
+        EXPECT_EQ(heard.batches[0], way.named);
+    }
+    // A file the one writer replaced is named by its name; so is a database other than the shop's.
+    auto layouts = tavro::Database::open(dir.filePath(QStringLiteral("hag97.mdb")), false, true);
+    layouts->execute(QStringLiteral("CREATE TABLE DATA基本 (DID INTEGER)"));
+    heard.batches.clear();
+    ASSERT_TRUE(tavro::writeSmallFile(dir.filePath(QStringLiteral("JIBAI.TXT")), "1\r\n"));
+    layouts->execute(QStringLiteral("INSERT INTO DATA基本 VALUES (1)"));
+    tavro::deliverAnnouncedChanges();
+    ASSERT_EQ(heard.batches.size(), 1u);
+    const RecordChanges named(heard.batches[0]);
+    EXPECT_TRUE(named.namesFile(QStringLiteral("JIBAI.TXT")));
+    EXPECT_TRUE(named.namesFile(QStringLiteral("hag97.mdb")));
+    EXPECT_FALSE(named.namesFile(QStringLiteral("Tavro.mdb")));
 }
 
 }  // namespace

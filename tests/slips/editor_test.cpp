@@ -5,11 +5,13 @@
 
 #include "platform/formregistry.h"
 #include "shell/frmmdi.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 #include "slips/feelists.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/injiwindow.h"
+#include "slips/slipstore.h"
 #include "slips/nyukin.h"
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/customerpanel.h"
@@ -563,6 +565,81 @@ TEST_F(SlipEditorTest, TheCountsFollowASlipJustStored) {
         EXPECT_EQ(editor->Cmb_Denban->text(), "1");  // the slip shown keeps its number
         editor->Command17->click();                 // 新規
         EXPECT_EQ(editor->Cmb_Denban->text(), "2");
+    }
+}
+
+// 登録伝票数 and 登録行数 are the numbers of slips and lines stored, after every store and delete
+// of the editor and of others: each way follows the ones before it, and the counts shown once its
+// changes are heard are those COUNT(*) gives.
+TEST_F(SlipEditorTest, TheCountsAreThoseStoredAfterEveryStoreAndDeleteWhoeverMadeIt) {
+    auto& db = folder->db();
+    db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (90, 8), (91, 8)");
+    db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行) VALUES (90, 8, 1), (90, 8, 2), (91, 8, 1)");
+    open();
+    auto typeLines = [this](const QStringList& works) {
+        for (int r = 1; r <= works.size(); ++r) {
+            if (r >= editor->vsFGrid->rows()) editor->vsFGrid->addItem(" ");
+            typeCell(editor->vsFGrid, r, lc::WorkName, works[r - 1]);
+        }
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Way ways[] = {
+        {"登録: 新しい伝票 2 行",
+         [&] {
+             editor->Command1->click();  // customer 7
+             activate();
+             editor->vsFGrid->setFocus();
+             typeLines({u("点検"), u("洗車")});
+             folder->answers({tavro::vbYes, tavro::vbNo});
+             editor->Command11->click();
+         }},
+        {"登録: 同じ伝票を 3 行で",
+         [&] {
+             typeLines({u("点検"), u("洗車"), u("オイル交換")});
+             folder->answers({tavro::vbYes, tavro::vbNo});
+             editor->Command11->click();
+         }},
+        {"削除: 表示中の伝票",
+         [&] {
+             folder->answers({tavro::vbYes});
+             editor->Command10->click();
+         }},
+        {"他の画面の削除: 伝票 90",
+         [&] {
+             folder->answers({tavro::vbYes});
+             ASSERT_TRUE(tavro::slips::deleteSlip(u("90"), 0));
+         }},
+        {"他の画面の登録: 伝票 92 と 4 行",
+         [&] {
+             db.transaction([&] {
+                 db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (92, 8)");
+                 for (int line = 1; line <= 4; ++line)
+                     db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行) VALUES (92, 8, ?)", {line});
+             });
+             tavro::announceChange({tavro::RecordKind::Slip, tavro::RecordChange::Stored, 92, 8});
+         }},
+        {"他の画面の登録が取り消された",
+         [&] {
+             EXPECT_THROW(db.transaction([&] {
+                 db.execute("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (93, 8)");
+                 db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行) VALUES (93, 8, 1)");
+                 throw tavro::DbError(u("取り消し"));
+             }),
+                          tavro::DbError);
+             tavro::announceChange({tavro::RecordKind::Slip, tavro::RecordChange::Stored, 91, 8});
+         }},
+    };
+    auto shown = [](qint64 n) { return n > 0 ? tavro::formatNumber(n, u("##,###,###")) : u("0"); };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        way.act();
+        QCoreApplication::processEvents();
+        tavro::deliverAnnouncedChanges();
+        EXPECT_EQ(editor->MaxSu->text(), shown(db.scalar("SELECT COUNT(*) FROM 請求合計マスター").toLongLong()));
+        EXPECT_EQ(editor->MaxGyo->text(), shown(db.scalar("SELECT COUNT(*) FROM 請求明細マスター").toLongLong()));
     }
 }
 

@@ -240,12 +240,45 @@ TEST_F(FeeLists, TheWindowFollowsALineAddedElsewhereAndItsSaveKeepsIt) {
     }
 }
 
+// The clerk changes a line; another program changes the same line otherwise before 保存: 保存 names
+// it, Enter stores nothing and keeps the typing, Yes writes the clerk's line over it, once.
+TEST_F(FeeLists, SaveNamesALineChangedHereAndElsewhere) {
+    const QString path = folder->file("JIBAI.TXT");
+    ASSERT_TRUE(tavro::slips::writeFeeList(path, kTwoLines));
+    tavro::deliverAnnouncedChanges();
+    auto& w = open();
+    typeCell(w.vsFGrid[0], 1, 1, "18160");
+    const QList<FeeEntry> theirs{{"18160", "24か月 改定"}, {"12700", "12か月"}};
+    ASSERT_TRUE(tavro::slips::writeFeeList(path, theirs));
+    tavro::deliverAnnouncedChanges();
+    EXPECT_EQ(w.vsFGrid[0]->rows(), 3) << "the clerk's line shows, not both";
+
+    folder->clearMsgBoxes();
+    folder->answer(tavro::test::ProgramFolder::kEnter);
+    QTest::mouseClick(w.Command2[0], Qt::LeftButton);
+    ASSERT_EQ(folder->msgBoxes().size(), 1) << folder->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(folder->prompts()[0].startsWith("自賠責保険料 1行目は他の画面で「18160 24か月 改定」に変更されています。"))
+        << folder->prompts()[0].toStdString();
+    EXPECT_EQ(folder->msgBoxes()[0].buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+    EXPECT_EQ(tavro::slips::readFeeList(path), theirs);
+    EXPECT_EQ(w.vsFGrid[0]->textMatrix(1, 1), "18160");
+    EXPECT_EQ(w.vsFGrid[0]->textMatrix(1, 2), "24か月");
+    EXPECT_TRUE(w.holdsTyping(0));
+
+    folder->answer(tavro::vbYes);
+    QTest::mouseClick(w.Command2[0], Qt::LeftButton);
+    EXPECT_EQ(tavro::slips::readFeeList(path), (QList<FeeEntry>{{"18160", "24か月"}, {"12700", "12か月"}}));
+    EXPECT_FALSE(w.holdsTyping(0));
+}
+
 TEST(FeeListMerge, TheWindowsChangesGoOverTheFileAsStoredNow) {
     const FeeEntry a{"1", "a"}, b{"2", "b"}, c{"3", "c"}, x{"9", "x"}, b2{"2", "b2"};
     struct Case {
         const char* name;
         QList<FeeEntry> base, mine, stored, merged;
+        int clashes = 0;
     };
+    const FeeEntry b3{"2", "b3"};
     const Case cases[] = {
         {"nothing changed anywhere", {a, b}, {a, b}, {a, b}, {a, b}},
         {"added elsewhere at the end", {a, b}, {a, b}, {a, b, x}, {a, b, x}},
@@ -256,10 +289,21 @@ TEST(FeeListMerge, TheWindowsChangesGoOverTheFileAsStoredNow) {
         {"changed here, added elsewhere", {a, b}, {a, b2, c}, {a, b, x}, {a, b2, c, x}},
         {"the same line added on both sides", {a}, {a, x}, {a, x}, {a, x}},
         {"removed here, kept elsewhere", {a, b}, {a}, {a, b, x}, {a, x}},
+        {"changed alike on both sides", {a, b, c}, {a, b2, c}, {a, b2, c}, {a, b2, c}},
+        // The window's version stays, and the clash is named when it stores.
+        {"changed otherwise on both sides", {a, b, c}, {a, b2, c}, {a, b3, c}, {a, b2, c}, 1},
+        {"changed otherwise on both sides, added elsewhere", {a, b}, {a, b2}, {x, a, b3}, {x, a, b2}, 1},
+        {"changed here, removed elsewhere", {a, b, c}, {a, b2, c}, {a, c}, {a, b2, c}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        EXPECT_EQ(tavro::slips::mergeFeeEntries(k.base, k.mine, k.stored), k.merged);
+        const tavro::slips::FeeMerge m = tavro::slips::mergeFeeEntries(k.base, k.mine, k.stored);
+        EXPECT_EQ(m.entries, k.merged);
+        EXPECT_EQ(m.clashes.size(), k.clashes);
+        // Merged again over what it now counts as read, nothing more comes in, and the clash stays.
+        const tavro::slips::FeeMerge again = tavro::slips::mergeFeeEntries(m.read, m.entries, k.stored);
+        EXPECT_EQ(again.entries, k.merged);
+        EXPECT_EQ(again.clashes.size(), k.clashes);
     }
 }
 
@@ -304,3 +348,43 @@ TEST_F(FeeListBesideSlip, AnAmountTheSlipAddsStaysThroughTheFeeWindowsSave) {
     EXPECT_EQ(tavro::slips::readFeeList(path), expected);
     EXPECT_FALSE(fees.holdsTyping(0));
 }
+
+namespace {
+
+// The slip editor open, 諸費金額設定 adds 13,000 to a list and saves it: the slip's box of that list
+// offers it at once; 13000 typed there asks nothing and the file holds it once.
+TEST_F(FeeListBesideSlip, AnAmountTheFeeWindowSavesIsOfferedInTheSlipAndNeverAddedAgain) {
+    auto& slip = tavro::form<frm整備伝票>();
+    slip.show();
+    auto& fees = tavro::form<frmメンテ諸費>();
+    fees.show();
+    for (int list = 0; list < tavro::slips::kFeeListCount; ++list) {
+        SCOPED_TRACE(tavro::slips::kFeeLists[list].caption);
+        QComboBox* box = list < 7 ? slip.Combo1[size_t(list)] : slip.Combo2;
+        fees.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fees));
+        fees.SSTab1->setCurrentIndex(list);
+        fees.Command7_Click(5);  // 追加
+        tavro::Grid* grid = fees.vsFGrid[size_t(list)];
+        typeCell(grid, grid->rows() - 1, 1, "13000");
+        QTest::mouseClick(fees.Command2[size_t(list)], Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_GE(box->findText("13000"), 0) << "the box offers the amount saved";
+
+        folder->clearMsgBoxes();
+        folder->answer(tavro::vbYes);
+        box->setFocus();
+        box->setEditText({});
+        tavro::test::typeText(box->lineEdit(), "13000");
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u'|').toStdString();
+        folder->clearAnswers();
+        int held = 0;
+        for (const FeeEntry& e : tavro::slips::readFeeList(fees.listPath(list))) held += e.amount == "13000" || e.amount == "13,000";
+        EXPECT_EQ(held, 1);
+    }
+}
+
+}  // namespace

@@ -9,7 +9,16 @@
 #include "billing_fixture.h"
 #include "shell/windowregistry.h"
 
+#include "common/vbvalue.h"
+#include "platform/database.h"
+#include "shell/recordchanges.h"
+
+#include <QSqlDriver>
 #include <QTimer>
+
+#include <sqlite3.h>
+
+#include <array>
 
 using namespace slips_test;
 using tavro::slips::LedgerKind;
@@ -295,6 +304,164 @@ TEST_F(LedgerTest, CustomerListViewsShowTheCurrentCustomerOnly) {
     EXPECT_FALSE(check->PrnBtn->isHidden());
     EXPECT_TRUE(check->PrnBtn->isEnabled());
 }
+
+// What the three ledger windows read while they follow a change: every statement over the slips
+// that is the ledger's whole list (no slip number named), and every read of the payments.
+class LedgerReads {
+public:
+    LedgerReads() {
+        m_engine = *static_cast<sqlite3* const*>(g_DB->sql().driver()->handle().constData());
+        sqlite3_trace_v2(m_engine, SQLITE_TRACE_STMT, [](unsigned, void* self, void* stmt, void*) {
+            const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
+            auto* reads = static_cast<LedgerReads*>(self);
+            if (sql.contains(QStringLiteral("FROM 請求合計マスター AS h WHERE h.顧客コード = ?")) && !sql.contains(QStringLiteral("h.伝票番号 = ?")))
+                ++reads->wholeLists;
+            if (sql.contains(QStringLiteral("FROM 入金マスター"))) ++reads->payments;
+            return 0;
+        }, this);
+    }
+    ~LedgerReads() { sqlite3_trace_v2(m_engine, 0, nullptr, nullptr); }
+    LedgerReads(const LedgerReads&) = delete;
+    LedgerReads& operator=(const LedgerReads&) = delete;
+
+    int wholeLists = 0;
+    int payments = 0;
+
+private:
+    sqlite3* m_engine = nullptr;
+};
+
+// Everything a ledger line shows, and where it stands.
+QString everything(const tavro::slips::LedgerLine& l) {
+    return QStringLiteral("%1 %2 %3 %4 m%5 [%6 %7 %8 %9 %10 %11] i%12 %13→%14")
+        .arg(l.payment ? QStringLiteral("P") : QStringLiteral("S"))
+        .arg(l.date)
+        .arg(l.slipNo, 0, 'g', 17)
+        .arg(l.plate)
+        .arg(l.method)
+        .arg(l.labour.toString(), l.parts.toString(), l.fees.toString(), l.subtotal.toString(), l.tax.toString(),
+             l.slipTotal.toString(), l.issued.toString())
+        .arg(l.amount)
+        .arg(l.balance);
+}
+
+QStringList everything(const tavro::slips::Ledger& ledger) {
+    QStringList out{QStringLiteral("繰越 %1").arg(ledger.opening)};
+    for (const auto& l : ledger.lines) out << everything(l);
+    return out;
+}
+
+// The enquiry on customer 1 or on customer 2 (to whom slip 101 moves), the other two ledgers on
+// customer 1.
+class LedgerFollows : public LedgerTest, public ::testing::WithParamInterface<int> {};
+
+// The three ledger windows open while other windows store: each reads again only the slips and
+// payments named, never its whole list, and then shows exactly what a full read gives: the same
+// lines in the same order with the same running balances. The ways follow one another; the slips
+// of one day (04/10) stand by row in the enquiry and by number in the others, and customer 2
+// holds a slip numbered 101 too (older data).
+TEST_P(LedgerFollows, EachLedgerReadsOnlyWhatIsNamedAndShowsWhatAFullReadGives) {
+    tavro::Database& db = folder->db();
+    slip(100, 20260410, 1000, 0, 0, 100, 1100, 1, 2);
+    slip(101, 20260402, 2000, 0, 0, 200, 2200, 1, 2, 2);
+    slip(110, 20260301, 3000, 0, 0, 300, 3300, 1, 2, 2);
+    current(GetParam(), GetParam() == 1 ? QStringLiteral("山田太郎") : QStringLiteral("佐藤花子"));
+    Toiawase* enquiry = &tavro::form<Toiawase>();
+    current(1, QStringLiteral("山田太郎"));
+    frm一覧請求* check = &tavro::form<frm一覧請求>();
+    frm一覧* all = &tavro::form<frm一覧>();
+    const std::array<std::pair<LedgerWindow*, LedgerKind>, 3> windows{
+        {{enquiry, LedgerKind::Balance}, {check, LedgerKind::BalanceBySlip}, {all, LedgerKind::AllSlips}}};
+
+    using tavro::RecordChange;
+    using tavro::RecordKind;
+    auto named = [](RecordKind kind, RecordChange::What what, qint64 key, qint32 customer) {
+        tavro::announceChange({kind, what, key, customer});
+    };
+    struct Way {
+        const char* what;
+        std::function<void()> store;
+        bool payments = false;  // the payments are named
+    };
+    const Way ways[] = {
+        {"伝票 101 の日付と金額を変えて登録",
+         [&] {
+             db.execute(QStringLiteral("UPDATE 請求合計マスター SET 日付 = 20260410, 請求合計 = 17600 WHERE 伝票番号 = 101 AND 顧客コード = 1"));
+             named(RecordKind::Slip, RecordChange::Stored, 101, 1);
+         }},
+        {"新しい請求書 105 を同じ日に登録",
+         [&] {
+             slip(105, 20260410, 500, 0, 0, 50, 550, 0, 2);
+             named(RecordKind::Slip, RecordChange::Stored, 105, 1);
+         }},
+        {"伝票 103 を請求書として印刷",
+         [&] {
+             db.execute(QStringLiteral("UPDATE 請求合計マスター SET 伝票区分 = 2 WHERE 伝票番号 = 103"));
+             named(RecordKind::Slip, RecordChange::Stored, 103, 1);
+         }},
+        {"伝票 999995 を見積として印刷",
+         [&] {
+             db.execute(QStringLiteral("UPDATE 請求合計マスター SET 伝票区分 = 1 WHERE 伝票番号 = 999995"));
+             named(RecordKind::Slip, RecordChange::Stored, 999995, 1);
+         }},
+        {"伝票 101 を顧客 2 へ移動",
+         [&] {
+             db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = 101 AND 顧客コード = 2"));
+             db.execute(QStringLiteral("UPDATE 請求合計マスター SET 顧客コード = 2 WHERE 伝票番号 = 101"));
+             named(RecordKind::Slip, RecordChange::Moved, 101, 2);
+         }},
+        {"伝票 102 を削除",
+         [&] {
+             db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = 102"));
+             named(RecordKind::Slip, RecordChange::Deleted, 102, 1);
+         }},
+        {"入金を登録",
+         [&] {
+             payment(1, 20260410, 0, 1234);
+             payment(1, 20260101, 3, 4321);
+             named(RecordKind::Payment, RecordChange::Stored, 1, 1);
+         },
+         true},
+        {"顧客 2 の入金を登録",
+         [&] {
+             payment(2, 20260402, 0, 100);
+             named(RecordKind::Payment, RecordChange::Stored, 2, 2);
+         },
+         true},
+        {"請求残高を変更",
+         [&] {
+             db.execute(QStringLiteral("UPDATE 顧客マスター SET 請求残高 = 12000 WHERE 顧客コード = 1"));
+             named(RecordKind::Customer, RecordChange::Stored, 1, 1);
+         }},
+        {"車両 1 の登録番号を変更",
+         [&] {
+             db.execute(QStringLiteral("UPDATE 車両マスター SET 登録番号 = '品川300え9999' WHERE ID = 1"));
+             named(RecordKind::Vehicle, RecordChange::Stored, 1, 1);
+         }},
+        {"他の顧客の伝票",
+         [&] {
+             slip(300, 20260415, 100, 0, 0, 10, 110, 1, 2, 3);
+             named(RecordKind::Slip, RecordChange::Stored, 300, 3);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        LedgerReads reads;
+        way.store();
+        tavro::deliverAnnouncedChanges();
+        EXPECT_EQ(reads.wholeLists, 0) << "a ledger read its whole list again";
+        if (!way.payments) EXPECT_EQ(reads.payments, 0) << "a ledger read payments not named";
+        for (const auto& [w, kind] : windows) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            const tavro::slips::Ledger full = tavro::slips::readLedger(db, w->Code->text().toInt(), kind);
+            EXPECT_EQ(everything(w->ledger()).join(u'\n').toStdString(), everything(full).join(u'\n').toStdString());
+            EXPECT_EQ(w->Zankin->text(), tavro::formatNumber(full.closing(), QStringLiteral("##,###,##0")));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EnquiryOn, LedgerFollows, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& i) { return "Customer" + std::to_string(i.param); });
 
 }  // namespace
 

@@ -1377,7 +1377,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, TypingKeptOnEveryWay, ::testing::Range(0, kWay
 // subject reaches.
 //
 // Each way is taken over customer 1's car 11 (with its contract 5 on the insurance console), as
-// the clerk brings them up with 登録車検索: with nothing typed, with typing in a box the way shows
+// the clerk brings them up (the row says how): with nothing typed, with typing in a box the way shows
 // anew, and with typing in a box it leaves as it is; bringing the same record, the same record
 // another program stored meanwhile, another record, and another with a stored row of its own
 // (customer 2's car 21 with its contract 6), each as far as the way can bring it. A question that
@@ -1430,6 +1430,7 @@ struct ReplacingWay {
 
 struct ReplacingRow {
     const char* window;
+    const char* start;        // how the clerk brings up customer 1's car 11 (and its contract 5)
     const char* contractBox;  // the box of the contract's policy number ("": no contract shown)
     std::vector<ReplacingWay> ways;
     std::map<QString, const char*> others;  // subjects that bring no record: why
@@ -1458,6 +1459,7 @@ const std::vector<Bringing> kSoldCar = {
 
 const ReplacingRow kReplacingRows[] = {
     {"frm整備顧客",
+     "登録車検索 (Command1)",
      "",
      {
          {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
@@ -1472,6 +1474,7 @@ const ReplacingRow kReplacingRows[] = {
       {u("… (SSCommand1_1)"), "the postal lookup: fills the address the clerk looks up"},
       {u("… (SSCommand1_3)"), "the plate builder: fills the plate the clerk builds"}}},
     {"frm任意保険顧客",
+     "F4：登録参照 (cmdFkey_3), then a double click in FGrid",
      "Text10",
      {
          {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
@@ -1679,11 +1682,8 @@ protected:
     void checkCase(QWidget* w, const ReplacingRow& row, const ReplacingWay& way, TypedIn typed, const Bringing& b) {
         const bool insurance = *row.contractBox;
         // Customer 1's car 11 (and its contract 5) as the clerk brings them up.
-        m_pick = {Brought::Same, 1, 11};
-        QAbstractButton* pickCar = command(w, u("登録車検索 (Command1)"));
-        ASSERT_TRUE(pickCar);
-        pickCar->click();
-        settle();
+        m_pick = {Brought::Same, 1, 11, 5};
+        ASSERT_NO_FATAL_FAILURE(take(w, u(row.start), m_pick));
         folder->clearMsgBoxes();
         const Shown before = shownIn(w, row.contractBox);
         ASSERT_EQ(before.customer, 1);

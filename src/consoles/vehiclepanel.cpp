@@ -436,6 +436,7 @@ QString VehiclePanel::shownName() const {
     try {
         if (const std::optional<NamedVehicle> v = storedVehicleName(*g_DB, m_id)) return v->name;
     } catch (const DbError&) {
+        // named by its ID
     }
     return QStringLiteral("車両ID %1").arg(m_id);
 }

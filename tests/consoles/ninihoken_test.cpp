@@ -855,6 +855,7 @@ TEST_F(ContractOfTheCarTest, AContractTypedOnANewCardIsNotWrittenOverTheContract
     EXPECT_EQ(tavro::enterAnswer(asked.buttons), tavro::vbNo);
     EXPECT_EQ(form->Text10->text(), u("P-9"));
     EXPECT_NE(form->lblSno->text(), u("11"));
+    EXPECT_EQ(g_PickCode, 0);  // the next pick on the new card lists every customer's cars again
     storeByEnter();
     EXPECT_EQ(stored("ID = 5"), u("P-5/50,000/本人のみ/無"));
 

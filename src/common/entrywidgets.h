@@ -230,7 +230,8 @@ private:
 // rule has acted on its change. The rules that run when the user leaves a box of a loaded record
 // (re-reading related data, filling other boxes from it, laying a stored text out, offering a
 // typed name to a list) act only on a change; a text the program puts in on the user's behalf
-// (an address looked up from a postal code) is one.
+// (an address looked up from a postal code) is one. A box with a composition open in it holds a
+// change too, however it was settled.
 class ChangeWatch : public QObject {
 public:
     explicit ChangeWatch(QObject* parent);

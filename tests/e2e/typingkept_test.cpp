@@ -21,6 +21,7 @@
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
 #include "customers/frmjin001.h"
+#include "mail/duelist.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "program_start.h"
@@ -772,8 +773,19 @@ const WayRow kWayRows[] = {
     {"frmNumber", "a plate-number picker: it builds the number in its own boxes; 終了 hands it on, ｷｬﾝｾﾙ gives it up by name"},
     {"frm見積参照", "a contract picker: its boxes search"},
     {"frm顧客見積項目参照", "its lines are locked: the ticks choose what is handed on"},
-    {"frm車検該当一覧", "a due list: its boxes choose the period listed"},
-    {"frm任意保険該当一覧", "a due list: its boxes choose the period listed"},
+    // The due lists: the names typed into their rows are the clerk's (the period boxes choose
+    // what is listed); a period with car 5 due, or with a contract of it ending.
+    {"frm車検該当一覧", "", {u("ImFDay"), u("ImTDay")}, [](QWidget* w) {
+         auto* due = static_cast<tavro::mail::DueList*>(w);
+         due->ImFDay->setValue(20260401);
+         due->ImTDay->setValue(20260430);
+         due->Command5->click();
+     }},
+    {"frm任意保険該当一覧", "", {u("ImFDay"), u("ImTDay")}, [](QWidget* w) {
+         g_DB->execute(u("INSERT OR IGNORE INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, 変更) "
+                         "VALUES (9002, 1, 5, 1, 1, 1, 0, 'P-2', '20260601', 0)"));
+         static_cast<tavro::mail::DueList*>(w)->Command5->click();
+     }},
     {"SyakenItiran", "a due list: its boxes choose the period listed"},
     {"frm請求合計一覧", "a slip list: its boxes choose what is listed"},
     {"frm明細一覧", "a work history: its boxes choose what is listed"},
@@ -871,8 +883,12 @@ QList<QAbstractItemView*> listsShown(QWidget* w) {
 void doubleClickFirstRow(QAbstractItemView* v) {
     int col = 0;
     if (auto* t = qobject_cast<QTableView*>(v)) {
-        col = qobject_cast<tavro::Grid*>(v) ? static_cast<tavro::Grid*>(v)->fixedCols() : 0;
-        while (col < v->model()->columnCount() && (t->isColumnHidden(col) || t->columnWidth(col) < 4)) ++col;
+        auto* g = qobject_cast<tavro::Grid*>(v);
+        col = g ? g->fixedCols() : 0;
+        // On the row's first text: a tick box takes the clicks as ticks.
+        while (col < v->model()->columnCount() &&
+               (t->isColumnHidden(col) || t->columnWidth(col) < 4 || (g && g->colDataType(col) == tavro::Grid::Boolean)))
+            ++col;
     }
     const QModelIndex i = v->model()->index(tavro::test::firstDataRow(v), col, v->rootIndex());
     v->scrollTo(i);

@@ -948,7 +948,7 @@ QString heldBy(const QWidget* box) {
 
 }  // namespace
 
-ChangeWatch::ChangeWatch(QObject* parent) : QObject(parent) {}
+ChangeWatch::ChangeWatch(QObject* parent) : QObject(parent) { followCompositions(); }
 
 void ChangeWatch::watch(QWidget* box) {
     if (!box) return;
@@ -973,8 +973,9 @@ void ChangeWatch::settle(const QWidget* box) {
 }
 
 bool ChangeWatch::changed(const QWidget* box) const {
+    // A composition still open in the box is typing too, not yet in what the box holds.
     const auto it = m_settled.constFind(box);
-    return it == m_settled.constEnd() || it->held != heldBy(box);
+    return it == m_settled.constEnd() || it->held != heldBy(box) || compositionOpenIn(box);
 }
 
 bool ChangeWatch::typedSince(const QWidget* box) const {

@@ -231,6 +231,7 @@ private:
 // loaded record (re-reading related data, filling other boxes from it, laying a stored text out,
 // offering a typed name to a list) act only on a change; a text the program puts in on the user's
 // behalf (an address looked up from a postal code) is one.
+// A box with a composition open in it holds a change too, however it was settled.
 // Typing is narrower: only what the clerk typed counts (platform/typedboxes.h, clerkEdits). A box
 // the program filled (a copy of the name, a look-up, a default, what a picker put there) holds no
 // typing, however it differs from what it was settled with.

@@ -18,12 +18,7 @@ ListedRows::ListedRows(Grid* grid, QWidget* window, Source source)
 }
 
 void ListedRows::fill(const std::function<bool(Row& row)>& next) {
-    struct Made {
-        qint64 key;
-        QList<RecordRef> shows;
-        QStringList cells;
-    };
-    std::vector<Made> made;
+    std::vector<Row> made;
     const bool typedInto = m_grid->editable();
     const int n = m_grid->cols();
     m_grid->fillRows([&](QStringList& cells) {
@@ -31,18 +26,20 @@ void ListedRows::fill(const std::function<bool(Row& row)>& next) {
         row.cells = std::move(cells);
         row.cells.resize(n);
         if (!next(row)) return false;
-        cells = std::move(row.cells);
-        made.push_back({row.key, std::move(row.shows), typedInto ? cells : QStringList()});
+        cells = row.cells;
+        if (!typedInto) row.cells.clear();
+        made.push_back(std::move(row));
         return true;
     });
     forget();
     const int first = m_grid->fixedRows();
     const int count = std::min(static_cast<int>(made.size()), m_grid->rows() - first);
     for (int i = 0; i < count; ++i) {
-        Made& m = made[static_cast<size_t>(i)];
+        Row& m = made[static_cast<size_t>(i)];
         if (m.key == 0) continue;
         m_grid->setRowData(first + i, m.key);
-        remember(m.key, m.shows, std::move(m.cells));
+        QStringList asRead = std::move(m.cells);
+        remember(m, std::move(asRead));
     }
 }
 
@@ -50,13 +47,15 @@ void ListedRows::forget() {
     m_shownBy.clear();
     m_shows.clear();
     m_asRead.clear();
+    m_owners.clear();
     m_missed.clear();
 }
 
-void ListedRows::remember(qint64 key, const QList<RecordRef>& shows, QStringList asRead) {
-    m_shows.insert(key, shows);
-    for (const RecordRef& ref : shows) m_shownBy[ref].insert(key);
-    if (!asRead.isEmpty()) m_asRead.insert(key, std::move(asRead));
+void ListedRows::remember(const Row& row, QStringList asRead) {
+    m_shows.insert(row.key, row.shows);
+    for (const RecordRef& ref : row.shows) m_shownBy[ref].insert(row.key);
+    if (!asRead.isEmpty()) m_asRead.insert(row.key, std::move(asRead));
+    m_owners.insert(row.key, row.owner);
 }
 
 void ListedRows::unremember(qint64 key) {
@@ -67,6 +66,7 @@ void ListedRows::unremember(qint64 key) {
         if (it->isEmpty()) m_shownBy.erase(it);
     }
     m_asRead.remove(key);
+    m_owners.remove(key);
 }
 
 void ListedRows::heard(const RecordChanges& changes) {
@@ -103,6 +103,23 @@ void ListedRows::followShown() {
     if (!keys.isEmpty()) readAgain(keys);
 }
 
+bool ListedRows::typed(int row, int col) const {
+    if (!m_grid->editable() || row < m_grid->fixedRows() || m_source.ownColumns.contains(col)) return false;
+    const auto asRead = m_asRead.constFind(m_grid->rowData(row));
+    return asRead != m_asRead.constEnd() && m_grid->textMatrix(row, col) != asRead->value(col);
+}
+
+void ListedRows::followTyped() {
+    QSet<qint64> keys;
+    for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
+        for (int c = 0; c < m_grid->cols(); ++c)
+            if (typed(r, c)) {
+                keys.insert(m_grid->rowData(r));
+                break;
+            }
+    if (!keys.isEmpty()) readAgain(keys);
+}
+
 int ListedRows::rowOf(qint64 key) const {
     if (key == 0 || !m_shows.contains(key)) return -1;
     for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
@@ -129,6 +146,7 @@ void ListedRows::readAgain(const QSet<qint64>& named) {
     std::vector<int> at;
     for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
         if (keys.contains(m_grid->rowData(r))) at.push_back(r);
+    QList<std::pair<qint64, QStringList>> dropped;
     for (auto it = at.rbegin(); it != at.rend(); ++it) {
         const int r = *it;
         const qint64 key = m_grid->rowData(r);
@@ -138,15 +156,28 @@ void ListedRows::readAgain(const QSet<qint64>& named) {
             m_grid->removeItem(r);
             continue;
         }
-        put(r, *row);
+        if (QStringList typed = put(r, *row); !typed.isEmpty()) dropped.prepend({key, std::move(typed)});
+    }
+    if (!dropped.isEmpty() && m_source.dropped) {
+        QList<Dropped> said;
+        for (auto& [key, typed] : dropped) said.push_back({rowOf(key), std::move(typed)});
+        m_source.dropped(said);
     }
     if (m_source.followed) m_source.followed();
 }
 
-void ListedRows::put(int r, const Row& row) {
-    const QModelIndex editing = m_grid->editingCell();
-    QStringList asRead = m_asRead.value(row.key);
+QStringList ListedRows::put(int r, const Row& row) {
     const bool typedInto = m_grid->editable();
+    // The record went to another owner: what the clerk typed for the former one goes.
+    const bool moved = row.owner != m_owners.value(row.key);
+    auto owners = [&](int c) { return moved && (m_source.ownerColumns.isEmpty() || m_source.ownerColumns.contains(c)); };
+    QModelIndex editing = m_grid->editingCell();
+    if (editing.isValid() && editing.row() == r && owners(editing.column())) {
+        m_grid->finishEdit();  // what its editor holds becomes the cell's typing, dropped below
+        editing = {};
+    }
+    QStringList asRead = m_asRead.value(row.key);
+    QStringList dropped;
     for (int c = 0; c < m_grid->cols(); ++c) {
         if (m_source.ownColumns.contains(c)) continue;
         const QString stored = row.cells.value(c);
@@ -154,10 +185,16 @@ void ListedRows::put(int r, const Row& row) {
         // The cell being typed, and a cell the clerk typed over and did not store, keep the typing.
         const bool beingTyped = editing.isValid() && editing.row() == r && editing.column() == c;
         const bool typed = typedInto && shown != asRead.value(c);
+        if (typed && owners(c)) {
+            dropped << shown;
+            m_grid->setTextMatrix(r, c, stored);
+            continue;
+        }
         if (!beingTyped && !typed && shown != stored) m_grid->setTextMatrix(r, c, stored);
     }
     unremember(row.key);
-    remember(row.key, row.shows, typedInto ? row.cells : QStringList());
+    remember(row, typedInto ? row.cells : QStringList());
+    return dropped;
 }
 
 bool ListedRows::eventFilter(QObject* watched, QEvent* event) {

@@ -9,7 +9,11 @@
 // - a row whose record changed shows it as stored now, in its place;
 // - everything the clerk made in the list stays: the tick and the marks, a cell the clerk typed
 //   and did not store (the typing wins over the stored value), the cell being typed, the sort, the
-//   chosen row and the scroll.
+//   chosen row and the scroll;
+// - but typing belongs to the owner it was typed for: a row whose record went to another owner
+//   (a car moved to another customer) drops what the clerk typed into the columns that show the
+//   owner, the cell being typed there included, shows the new owner as stored, and the window
+//   says so (dropped). A name typed for one customer never stands beside another's address.
 // A record that newly answers the search does not join: the list is the result of the search the
 // clerk ran, until the clerk runs one again. A change that names nothing the list shows costs it
 // nothing: no statement is run. While the window is not shown the changes it hears are gathered,
@@ -45,6 +49,12 @@ public:
         qint64 key = 0;          // the record the row is (0: a row that follows nothing)
         QStringList cells;       // the grid's columns
         QList<RecordRef> shows;  // other records the row shows beside its own
+        qint64 owner = 0;        // the customer the row's record belongs to (0: none)
+    };
+    // A row whose record went to another owner, and what the clerk had typed there for the former.
+    struct Dropped {
+        int row = 0;          // the grid row, as the list stands after the reading
+        QStringList typed;    // the texts dropped, in column order
     };
     struct Source {
         // The kind of record a row is.
@@ -55,6 +65,11 @@ public:
         std::function<QList<Row>(const QList<qint64>& keys)> read;
         // Columns the window numbers itself (a running number): a reading leaves them as shown.
         QList<int> ownColumns;
+        // Columns that show the row's owner (its name, address, ...): what the clerk types there
+        // is typed for that owner. Empty: every column of the row.
+        QList<int> ownerColumns;
+        // Said after a reading that dropped typing from rows whose record changed owner.
+        std::function<void(const QList<Dropped>& dropped)> dropped;
         // Said when a reading fails (the rows stay as they were shown).
         std::function<void(const QString& description)> failed;
         // After rows were read again or left (the window brings its choice up to date).
@@ -76,9 +91,15 @@ public:
     // Reads again the rows the clerk can see now and the chosen row (the window is shown again
     // after another program may have stored them).
     void followShown();
+    // Reads again the rows the clerk typed into, before what the list shows is handed on: a record
+    // another program moved to another owner meanwhile drops the typing for the former one.
+    void followTyped();
 
     // The grid row of a record (-1 when the list does not show it).
     int rowOf(qint64 key) const;
+    // Whether the clerk typed over this cell and has not stored it (in a list the clerk types
+    // into; a cell whose editor is open counts once the edit is finished).
+    bool typed(int row, int col) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -86,9 +107,11 @@ protected:
 private:
     void heard(const RecordChanges& changes);
     void readAgain(const QSet<qint64>& keys);
-    void remember(qint64 key, const QList<RecordRef>& shows, QStringList asRead);
+    void remember(const Row& row, QStringList asRead);
     void unremember(qint64 key);
-    void put(int r, const Row& row);
+    // Shows the row as read in grid row r; the texts of the clerk's typing it dropped (its record
+    // went to another owner).
+    QStringList put(int r, const Row& row);
 
     Grid* m_grid;
     QWidget* m_window;
@@ -98,6 +121,7 @@ private:
     // Each row's key → the records it shows, and (in a list the clerk types into) its cells as read.
     QHash<qint64, QList<RecordRef>> m_shows;
     QHash<qint64, QStringList> m_asRead;
+    QHash<qint64, qint64> m_owners;  // each row's key → the owner it was read with
     // Rows to read when the window is shown again (or after a failed reading).
     QSet<qint64> m_missed;
 };

@@ -8,6 +8,7 @@
 #include "customers/kokyaku.h"
 #include "platform/clock.h"
 #include "platform/database.h"
+#include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 
@@ -135,8 +136,10 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     for (QWidget* w : std::initializer_list<QWidget*>{Text1, txt氏名2, Text2, SEX, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3,
                                                       txt_SEIREKI, cbo_NENGO, txt_NEN, txt_TUKI, txt_HI, txt_KINMU_MEI, txtKIN_TEL,
                                                       txtKIN_JYU, txt_MEMO, txt請求残高, Im請求開始日, txt締日, txt請求先[0],
-                                                      txt請求先[1], txt請求先[2], txt請求先[3], txtKouTin, txt割引率})
+                                                      txt請求先[1], txt請求先[2], txt請求先[3], txtKouTin, txt割引率}) {
         m_typed->watch(w);
+        m_typedBoxes << w;
+    }
     listenToChanges(this, [this](const RecordChanges& changes) {
         const auto c = changes.last(RecordKind::Customer, m_code);
         if (c && c->what == RecordChange::Stored && m_stored) showStoredNow();
@@ -146,6 +149,43 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
 
 bool CustomerPanel::holdsTyping() const { return m_typed->anyTyped(); }
+
+bool CustomerPanel::holdsTypingIn(const QList<const QWidget*>& boxes) const {
+    return std::any_of(boxes.begin(), boxes.end(), [this](const QWidget* b) { return m_typedBoxes.contains(b) && m_typed->typed(b); });
+}
+
+bool CustomerPanel::holdsTypingBesides(const QList<const QWidget*>& boxes) const {
+    return std::any_of(m_typedBoxes.begin(), m_typedBoxes.end(), [&](const QWidget* b) { return !boxes.contains(b) && m_typed->typed(b); });
+}
+
+QString CustomerPanel::shownName() const {
+    if (!m_stored || !g_DB) return {};
+    try {
+        return customers::storedCustomerName(*g_DB, m_code).value_or(QString());
+    } catch (const DbError&) {
+        return QStringLiteral("顧客コード %1").arg(m_code);
+    }
+}
+
+bool CustomerPanel::bringInNamed(const QString& name, QWidget* form) {
+    // pf_CheckData makes the customer found current (g_KokyakuCode, g_Kokyaku).
+    if (!pf_CheckData(name, 0)) return false;
+    const qint32 found = g_KokyakuCode;
+    QString named = QStringLiteral("顧客コード %1").arg(found);
+    try {
+        if (g_DB) named = customers::storedCustomerName(*g_DB, found).value_or(named);
+    } catch (const DbError&) {
+        // named by its code
+    }
+    if (!mayReplaceShown({{QStringLiteral("顧客"), shownName(), holdsTypingBesides({Text1, Text2})}},
+                         QStringLiteral("%1 の顧客を表示します").arg(named), form)) {
+        makeCurrent();  // the card as typed, and its customer current again
+        return false;
+    }
+    showCode();
+    ps_DataShow();
+    return true;
+}
 
 void CustomerPanel::clear() {
     for (QLineEdit* e : {Text1, txt氏名2, Text2, TEL1, FAX, KEITAI, YUBIN1, YUBIN2, Text4, Text3, txt_SEIREKI, txt_NEN,

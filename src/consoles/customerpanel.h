@@ -86,6 +86,21 @@ public:
     // Whether a box of the panel holds something the clerk typed since the panel last showed a
     // customer or an empty card (whatever way the box was left).
     bool holdsTyping() const;
+    // The same, in the boxes given only, or in every box but those.
+    bool holdsTypingIn(const QList<const QWidget*>& boxes) const;
+    bool holdsTypingBesides(const QList<const QWidget*>& boxes) const;
+    // The boxes a purchaser of a sold car fills: the name, its reading, the postal code, the address.
+    QList<const QWidget*> purchaserBoxes() const { return {Text1, Text2, YUBIN1, YUBIN2, Text4}; }
+    // The code of the customer the panel shows (as it last showed, cleared or collected it).
+    qint32 code() const { return m_code; }
+    // The customer shown as a question names it ("顧客コード 1　山田太郎"); empty for one not stored.
+    QString shownName() const;
+    // The look-up by name when a name is typed for a customer not stored yet: a stored customer
+    // of that name is brought in as the customer picker brings one. What the clerk typed into the
+    // card's other boxes (beyond the name and its reading) would go: it is given up only on Yes,
+    // No the default, and the card then stays as typed. True when a customer was brought in
+    // (g_KokyakuCode and the boxes are that customer's).
+    bool bringInNamed(const QString& name, QWidget* form);
 
     // Empties the boxes (SEX included) and g_Kokyaku; 請求開始日 becomes today's date of KYOU.
     void clear();
@@ -145,6 +160,7 @@ private:
     typKokyaku m_shown;      // the customer as the boxes showed it
     QSet<const QWidget*> m_keep;  // while following a stored change: the boxes left as the clerk has them
     ChangeWatch* m_typed = nullptr;  // every box, settled when the panel shows a customer or an empty card
+    QList<const QWidget*> m_typedBoxes;  // the boxes m_typed watches
     RefusedNumbers m_refused;
     postal::ShownCode m_billingCode;  // the billing party's postal code as shown
     // Keeps the current customer as this panel set it (see makeCurrent).

@@ -25,6 +25,7 @@
 #include "platform/msgbox.h"
 #include "platform/storedvalues.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/screenlook.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
@@ -712,7 +713,8 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
         if (!watch->changed(static_cast<QWidget*>(watched))) return QWidget::eventFilter(watched, event);
         const auto settled = qScopeGuard([watch, watched] { watch->settle(static_cast<QWidget*>(watched)); });
         if (watched == customer->Text1) {
-            // The name is also the vehicle user's and the billing party's (no look-up here).
+            nameTypedLeft();
+            // The name is also the vehicle user's and the billing party's.
             if (const QString name = trimBlanks(customer->Text1->text()); !name.isEmpty()) {
                 line(QStringLiteral("txt_使用氏名(10)"))->setText(name);
                 customer->txt請求先[0]->setText(name);
@@ -971,12 +973,15 @@ QList<tavro::StoredValue> frm任意保険顧客::contractToWeigh() const {
     return consoles::contractValues(m_contractAsShown, collectContract(), now.values);
 }
 
-bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId) {
+bool frm任意保険顧客::pf_任意保険Add(qint32 vehicleId, qint32 customerId, qint32 row) {
     BusyCursor wait;
     try {
         if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        // The contract written is the one decided before anything was stored, and no other.
+        if (consoles::contractIdOf(*g_DB, customerId, vehicleId) != row)
+            throw DbError(QStringLiteral("契約の登録先が変わりました"));
         // The row the fields show is edited with only what the clerk changed in it.
-        const bool shownRow = m_shownContract != 0 && consoles::contractIdOf(*g_DB, customerId, vehicleId) == m_shownContract;
+        const bool shownRow = m_shownContract != 0 && row == m_shownContract;
         consoles::writeContract(*g_DB, vehicleId, customerId, collectContract(), shownRow ? &m_contractAsShown : nullptr);
         return true;
     } catch (const DbError&) {
@@ -1007,22 +1012,74 @@ bool frm任意保険顧客::pf_任意保険Get(qint32 id) {
     customer->showCode();
     if (puf_整備車両Get(g_SyaryoID, g_KokyakuCode)) showVehicle();
     showVehicleId();
+    showStoredContract(id, stored.values);
+    clearingFlag = 0;
+    return true;
+}
+
+void frm任意保険顧客::showStoredContract(qint32 id, const Contract& values) {
     // The contract fields show this contract only: a column it has no value for shows empty.
-    showContract(stored.values);
+    showContract(values);
     m_shownContract = id;
     // As stored: a box showing what the contract lacks (the vehicle's owner as covered owner) is
     // the clerk's to store.
-    m_contractAsShown = stored.values;
-    clearingFlag = 0;
-    return true;
+    m_contractAsShown = values;
+}
+
+bool frm任意保険顧客::contractRefusesGone() {
+    if (m_shownContract == 0 || !g_DB) return false;
+    const qint32 id = m_shownContract;
+    return saysGone(
+        RecordKind::Contract, id,
+        [id] {
+            consoles::StoredContract c;
+            return consoles::readContract(*g_DB, id, c);
+        },
+        QStringLiteral("表示中の契約は登録できません。\r\n新しい契約として登録するときは「新入力」から入力して下さい。"), this);
+}
+
+std::optional<qint32> frm任意保険顧客::contractToWrite() {
+    qint32 row = 0;
+    try {
+        if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
+        // A vehicle not stored yet has no contract (whatever row took the ID shown meanwhile).
+        if (g_SyaryoID <= g_MaxSyaryoID) row = consoles::contractOfVehicleFor(*g_DB, g_SyaryoID, g_KokyakuCode);
+        if (row == m_shownContract) return row;
+        QString prompt;
+        QStringList names;
+        if (row == 0) {
+            // The contract shown is another vehicle's: its values would go into a new contract.
+            prompt = QStringLiteral("表示中の契約は表示中の車両の契約ではありません。\r\n"
+                                    "この契約の内容で、表示中の車両の契約を新しく登録しますか？");
+            names << consoles::storedContractName(*g_DB, m_shownContract).value_or(QStringLiteral("契約ID %1").arg(m_shownContract));
+        } else {
+            // The vehicle has a stored contract the fields do not show: it would be written over.
+            prompt = QStringLiteral("表示中の車両には、画面に表示していない契約が登録されています。\r\n"
+                                    "その契約を、画面の契約の内容に書き換えますか？");
+            names << consoles::storedContractName(*g_DB, row).value_or(QStringLiteral("契約ID %1").arg(row));
+        }
+        if (mayActBeyond(questionNaming(prompt, names.join(QStringLiteral("\r\n"))), vbYesNo | vbQuestion, this)) return row;
+        return std::nullopt;
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pf_任意保険Add_Err:データ登録ができません"), vbOKOnly, {}, this);
+        return std::nullopt;
+    }
+}
+
+bool frm任意保険顧客::vehicleWanted() {
+    // A vehicle without a plate is stored, with its contract, only when the clerk says so; Enter
+    // stores nothing.
+    return !trimBlanks(line(QStringLiteral("txt登録番号"))->text()).isEmpty() ||
+           MsgBox(QStringLiteral("車輌番号が無いですが、データとして登録しますか？"), vbQuestion | vbYesNo | vbDefaultButton2, {}, this) ==
+               vbYes;
 }
 
 // ---- commands ----
 
 void frm任意保険顧客::ps_FuncKey(int index) {
     takeBackCurrent();
-    // A customer or vehicle another window deleted is not stored again.
-    if (index == 0 && (customer->refusesGone(this) || vehicle->refusesGone(this))) return;
+    // A customer, vehicle or contract another window deleted is not stored again.
+    if (index == 0 && (customer->refusesGone(this) || vehicle->refusesGone(this) || contractRefusesGone())) return;
     switch (index) {
     case 0: {  // F1: customer, vehicle and contract
         collectScreen();
@@ -1039,8 +1096,11 @@ void frm任意保険顧客::ps_FuncKey(int index) {
                  .store)
             break;
         consoles::learnModelOnScreen(*vehicle);
+        std::optional<qint32> contractRow;
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
+        } else if (!(contractRow = contractToWrite()) || !vehicleWanted()) {
+            // Nothing stored: the screen stays as it is.
         } else if (!customer->store()) {
             MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
         } else {
@@ -1056,7 +1116,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
                 // The vehicle is stored under its real ID: a retry updates that row.
                 g_SyaryoID = storedId;
                 showVehicleId();
-                if (pf_任意保険Add(g_SyaryoID, g_KokyakuCode)) {
+                if (pf_任意保険Add(g_SyaryoID, g_KokyakuCode, *contractRow)) {
                     emptyForm();
                     MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
                 }
@@ -1087,18 +1147,55 @@ void frm任意保険顧客::ps_FuncKey(int index) {
 
 void frm任意保険顧客::cmdNew_Click() {
     takeBackCurrent();
-    if (!mayGiveUpTyping(holdsTyping(), QStringLiteral("画面"), {}, QStringLiteral("登録していない"),
-                         QStringLiteral("新しく入力します"), this))
-        return;
+    if (!mayReplaceShown(partsShown(), QStringLiteral("新しく入力します"), this)) return;
     emptyForm();
+}
+
+QList<ShownPart> frm任意保険顧客::partsShown() const {
+    return {consoles::customerPart(*customer, customer->holdsTyping()), consoles::vehiclePart(*vehicle, vehicle->holdsTyping()),
+            contractPart()};
+}
+
+ShownPart frm任意保険顧客::contractPart() const {
+    QString name;
+    try {
+        if (m_shownContract != 0 && g_DB) name = consoles::storedContractName(*g_DB, m_shownContract).value_or(QString());
+    } catch (const DbError&) {
+        name = QStringLiteral("契約ID %1").arg(m_shownContract);
+    }
+    return {QStringLiteral("契約"), name, m_contractTyped->anyTyped()};
 }
 
 void frm任意保険顧客::Command1_Click() {
     takeBackCurrent();
-    // The vehicle picked is shown with its customer: typing in either is given up only on Yes.
-    // The contract fields stay as they are.
-    const std::optional<qint32> owner =
-        consoles::pickRegisteredVehicle(this, consoles::mayShowPickedVehicle(*vehicle, customer, this));
+    // The vehicle picked is shown with its customer and its contract: the contract fields show the
+    // contract of that vehicle, or, for a vehicle without one, a new contract (a contract typed
+    // on a new card stays for it; a stored one shown for another vehicle does not). Typing in
+    // whatever the pick shows anew is given up only on Yes.
+    qint32 contractOfPick = 0;
+    bool contractReplaced = false;
+    const auto mayShow = [&](qint32 vehicleId, qint32 owner) {
+        try {
+            contractOfPick = g_DB ? consoles::contractOfVehicleFor(*g_DB, vehicleId, owner) : 0;
+        } catch (const DbError&) {
+            contractOfPick = 0;
+        }
+        contractReplaced = contractOfPick != 0 || m_shownContract != 0;
+        QList<ShownPart> parts = consoles::partsAVehiclePickReplaces(*vehicle, customer, owner);
+        QString doing = consoles::pickedVehicleName(vehicleId);
+        if (contractReplaced) {
+            parts << contractPart();
+            QString contract;
+            try {
+                if (contractOfPick != 0 && g_DB) contract = consoles::storedContractName(*g_DB, contractOfPick).value_or(QString());
+            } catch (const DbError&) {
+                contract = QStringLiteral("契約ID %1").arg(contractOfPick);
+            }
+            if (!contract.isEmpty()) doing = QStringLiteral("%1 の車両と、その契約（%2）").arg(doing, contract);
+        }
+        return mayReplaceShown(parts, QStringLiteral("%1 を表示します").arg(doing), this);
+    };
+    const std::optional<qint32> owner = consoles::pickRegisteredVehicle(this, mayShow);
     if (!owner) return;
     g_PickCode = *owner;
     showVehicle();
@@ -1107,12 +1204,22 @@ void frm任意保険顧客::Command1_Click() {
         customer->showCode();
         customer->ps_DataShow();
     }
+    if (!contractReplaced) return;
+    consoles::StoredContract stored;
+    bool read = false;
+    try {
+        read = contractOfPick != 0 && g_DB && consoles::readContract(*g_DB, contractOfPick, stored);
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
+    }
+    if (read) showStoredContract(contractOfPick, stored.values);
+    else clearContract();
 }
 
 void frm任意保険顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"));
     if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
-    if (!mayGiveUpTyping(customer->holdsTyping(), QStringLiteral("顧客"), {}, QStringLiteral("登録していない"),
+    if (!mayReplaceShown({consoles::customerPart(*customer, customer->holdsTyping())},
                          QStringLiteral("顧客コード %1 の顧客を表示します").arg(g_PickCode), this))
         return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
@@ -1125,6 +1232,17 @@ void frm任意保険顧客::Command2_Click() {
     customer->ps_DataShow();
     consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), nameBefore,
                              addressBefore, customer->Text1->text(), customer->Text4->text());
+}
+
+void frm任意保険顧客::nameTypedLeft() {
+    // Only on a new card: the name of a stored customer shown is that customer's to change.
+    const QString name = trimBlanks(customer->Text1->text());
+    if (name.isEmpty() || customer->showsStored()) return;
+    customer->makeCurrent();
+    const QString addressBefore = customer->Text4->text();
+    if (customer->bringInNamed(name, this))
+        consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), {}, addressBefore,
+                                 {}, customer->Text4->text());
 }
 
 void frm任意保険顧客::Command3_Click() {
@@ -1177,6 +1295,7 @@ void frm任意保険顧客::Command4_Click() {
     takeBackCurrent();
     consoles::SoldCarTarget target{consoles::VehicleFormKind::Insurance, vehicle, customer, &clearingFlag, {}, this};
     target.newCard = [this] { emptyForm(); };
+    target.moreParts = [this] { return QList<ShownPart>{contractPart()}; };
     consoles::Command4_Click(target);
 }
 
@@ -1318,8 +1437,7 @@ void frm任意保険顧客::FGrid_DblClick() {
     const int row = FGrid->row();
     const qint32 id = row >= FGrid->fixedRows() ? FGrid->textMatrix(row, 21).toInt() : 0;
     // The contract replaces the customer, the vehicle and the contract shown.
-    if (id > 0 && !mayGiveUpTyping(holdsTyping(), QStringLiteral("画面"), {}, QStringLiteral("登録していない"),
-                                   QStringLiteral("契約ID %1 の契約を表示します").arg(id), this))
+    if (id > 0 && !mayReplaceShown(partsShown(), QStringLiteral("契約ID %1 の契約を表示します").arg(id), this))
         return;  // the list stays for another choice
     if (id > 0) pf_任意保険Get(id);
     SSPanel9->hide();

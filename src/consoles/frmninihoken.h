@@ -7,8 +7,10 @@
 //
 // A contract on screen always belongs to the vehicle on screen: a contract read shows its own
 // values only (every field it has no value for empty, the age marks included), and picking a
-// vehicle shows that vehicle's contract or empties the fields, so F1 never writes one contract's
-// values into another vehicle's contract.
+// vehicle shows that vehicle's contract, or for a vehicle without one a new contract (the one
+// typed on a new card stays for it). F1 writes the contract shown and no other: a stored contract
+// the fields do not show, or the values of another vehicle's contract, only once the clerk says
+// so, each named.
 #include "common/listedrows.h"
 #include "consoles/codelists.h"
 #include "consoles/customerpanel.h"
@@ -17,11 +19,13 @@
 #include "consoles/ninihokenrecord.h"
 #include "consoles/statutoryamounts.h"
 #include "consoles/vehiclepanel.h"
+#include "platform/recordcommand.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -113,6 +117,11 @@ public:
     QSqlTableModel* Data1 = nullptr;
     std::array<QPushButton*, 2> Command7{};  // 転記, キャンセル
 
+    // What the console shows, as a way that shows it anew names it: the customer, the vehicle and
+    // the contract, each with whether the clerk's typing is in it.
+    QList<tavro::ShownPart> partsShown() const;
+    tavro::ShownPart contractPart() const;
+
     // Steps.
     void ps_任意保険Clear();
     void clearContract();  // the contract fields of the clearing step
@@ -129,8 +138,10 @@ public:
     void SSCommand1_Click();
     void Command4_Click();  // 販売車検索: a sold car with its purchaser
     void Command5_Click(int index);
-    // Writes the contract of the pair from the controls. False after its error box.
-    bool pf_任意保険Add(qint32 vehicleId, qint32 customerId);
+    // Writes the contract of the pair from the controls into the pair's stored contract `row` (0:
+    // a new one), as F1 decided before anything was stored (contractToWrite). False after its
+    // error box (also when the pair's contract is another row by now).
+    bool pf_任意保険Add(qint32 vehicleId, qint32 customerId, qint32 row);
     // Shows the contract with that ID with its customer and vehicle. False when there is none
     // (no message) or after its error box.
     bool pf_任意保険Get(qint32 id);
@@ -151,6 +162,8 @@ public:
     // The contract's values the clerk may have changed over a store made elsewhere meanwhile.
     QList<tavro::StoredValue> contractToWeigh() const;
     void showContract(const tavro::consoles::Contract& c);
+    // A stored contract (its ID and values as read) on the contract fields, the one F1 then edits.
+    void showStoredContract(qint32 id, const tavro::consoles::Contract& values);
     // The caption of the accident counts when one is not a number or lies beyond its field (a
     // double).
     tavro::RefusedNumbers refusedCounts() const;
@@ -179,6 +192,17 @@ private:
     void collectScreen();
     void openWindow(const QString& name);
     void openPlateBuilder();
+    // F1's checks before it stores anything. The contract shown, when another program deleted it:
+    // said, and true. The stored contract F1 writes the contract fields into (0: a new one): the
+    // one shown, or, asked first and named, the vehicle's own that is not shown, or a new one for
+    // the vehicle with the values of another vehicle's contract shown; nothing on No (Enter) or a
+    // failure (said). Whether a vehicle without a plate is wanted ("車輌番号が無いですが…", No the
+    // default).
+    bool contractRefusesGone();
+    std::optional<qint32> contractToWrite();
+    bool vehicleWanted();
+    // A name typed for a new customer that a stored customer has brings that customer in.
+    void nameTypedLeft();
 
     std::vector<Binding> m_bindings;
     tavro::EnterValues m_enterValues;

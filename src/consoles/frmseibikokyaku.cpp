@@ -127,7 +127,7 @@ void frm整備顧客::buildUi() {
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(cmdNew, &QPushButton::clicked, this, [this] {
         takeBackCurrent();
-        consoles::newVehicleCommand(this, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
+        consoles::newVehicleCommand(this, *vehicle, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
     });
     connect(Command3, &QPushButton::clicked, this, [this] {
         takeBackCurrent();
@@ -343,10 +343,10 @@ void frm整備顧客::nameLeft() {
     if (m_nameWasEmpty) {
         m_nameWasEmpty = false;
         // The name goes to the database as a bound value. A customer found is brought in as the
-        // customer picker brings one: its address becomes the vehicle user's too, never left the
-        // address of the customer shown before.
-        if (const QString addressBefore = customer->Text4->text(); pf_CheckData(name, 0)) {
-            showCustomer();
+        // customer picker brings one (over other typing on the card only when the clerk gives it
+        // up): its address becomes the vehicle user's too, never left the address of the customer
+        // shown before.
+        if (const QString addressBefore = customer->Text4->text(); customer->bringInNamed(name, this)) {
             consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), {},
                                      addressBefore, {}, customer->Text4->text());
         }
@@ -697,7 +697,10 @@ void frm整備顧客::CommandButton6_Click() {
         return;
     }
     const QString prompt = QStringLiteral("新規登録に変更します。\r\n登録していない場合、現在内容が失われますが、\r\n変更してもよろしいですか？");
-    if (!mayActBeyond(prompt, vbInformation | vbYesNo, this)) return;
+    if (!consoles::mayStartNewCard({consoles::customerPart(*customer, customer->holdsTyping()),
+                                    consoles::vehiclePart(*vehicle, vehicle->holdsTyping())},
+                                   prompt, this))
+        return;
     emptyForm();
     g_PickCode = 0;
     clearingFlag = 0;
@@ -706,7 +709,7 @@ void frm整備顧客::CommandButton6_Click() {
 void frm整備顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"), true);
     if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
-    if (!mayGiveUpTyping(customer->holdsTyping(), QStringLiteral("顧客"), {}, QStringLiteral("登録していない"),
+    if (!mayReplaceShown({consoles::customerPart(*customer, customer->holdsTyping())},
                          QStringLiteral("顧客コード %1 の顧客を表示します").arg(g_PickCode), this))
         return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();

@@ -129,20 +129,64 @@ qint32 contractIdOf(Database& db, qint32 customerId, qint32 vehicleId) {
         .toInt();
 }
 
+qint32 contractOfVehicleFor(Database& db, qint32 vehicleId, qint32 customerCode) {
+    const QVariant owner = db.scalar(QStringLiteral("SELECT 顧客コード FROM 車両マスター WHERE ID = ?"), {vehicleId});
+    if (!owner.isValid() || owner.isNull()) return 0;
+    if (owner.toInt() == customerCode) return contractIdOf(db, customerCode, vehicleId);
+    return db.scalar(QStringLiteral("SELECT ID FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {vehicleId}).toInt();
+}
+
+namespace {
+
+QString policyOrId(const QString& policy, qint64 id) {
+    const QString p = trimBlanks(policy);
+    return p.isEmpty() ? QStringLiteral("契約ID %1").arg(id) : QStringLiteral("証券番号 %1").arg(p);
+}
+
+// A stored contract's owner, vehicle and name.
+struct NamedContract {
+    qint32 customer = 0, vehicle = 0;
+    QString customerName, vehicleName, name;
+};
+std::optional<NamedContract> namedContract(Database& db, qint32 id) {
+    Recordset rs = db.query(QStringLiteral("SELECT 顧客ID, 車両ID, 証券番号 FROM D_任意保険 WHERE ID = ?"), {id});
+    if (rs.eof()) return std::nullopt;
+    NamedContract c;
+    c.customer = rs[QStringLiteral("顧客ID")].toInt();
+    c.vehicle = rs[QStringLiteral("車両ID")].toInt();
+    const QString policy = rs[QStringLiteral("証券番号")].toString();
+    rs.close();
+    c.customerName = customers::storedCustomerName(db, c.customer).value_or(QStringLiteral("顧客コード %1").arg(c.customer));
+    const std::optional<NamedVehicle> car = storedVehicleName(db, c.vehicle);
+    c.vehicleName = car ? car->name : QStringLiteral("車両ID %1").arg(c.vehicle);
+    c.name = recordName({policyOrId(policy, id), c.customerName, c.vehicleName});
+    return c;
+}
+
+}  // namespace
+
+std::optional<QString> storedContractName(Database& db, qint32 id) {
+    const std::optional<NamedContract> c = namedContract(db, id);
+    return c ? std::optional<QString>(c->name) : std::nullopt;
+}
+
+QStringList vehicleContracts(Database& db, qint32 vehicleId) {
+    QStringList out;
+    if (!db.tableExists(QStringLiteral("D_任意保険"))) return out;
+    for (Recordset c = db.query(QStringLiteral("SELECT ID, 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {vehicleId});
+         !c.eof(); c.moveNext())
+        out << policyOrId(c[QStringLiteral("証券番号")].toString(), c[QStringLiteral("ID")].toInt());
+    return out;
+}
+
 ShownRecord shownContract(Database& db, qint32 id, qint32 customerCode, qint32 vehicleId) {
     if (id <= 0) return {};
-    Recordset rs = db.query(QStringLiteral("SELECT 顧客ID, 車両ID, 証券番号 FROM D_任意保険 WHERE ID = ?"), {id});
-    if (rs.eof()) return ShownRecord::refused(QStringLiteral("表示中の契約（契約ID %1）は登録されていません。").arg(id));
-    const qint32 customer = rs[QStringLiteral("顧客ID")].toInt();
-    const qint32 vehicle = rs[QStringLiteral("車両ID")].toInt();
-    const QString policy = rs[QStringLiteral("証券番号")].toString().trimmed();
-    rs.close();
-    const QString customerName = customers::storedCustomerName(db, customer).value_or(QStringLiteral("顧客コード %1").arg(customer));
-    const std::optional<NamedVehicle> car = storedVehicleName(db, vehicle);
-    const QString vehicleName = car ? car->name : QStringLiteral("車両ID %1").arg(vehicle);
-    const QString name = recordName({policy.isEmpty() ? QStringLiteral("契約ID %1").arg(id) : QStringLiteral("証券番号 %1").arg(policy),
-                                     customerName, vehicleName});
-    if (customer != customerCode) return ShownRecord::ofAnotherCustomer(QStringLiteral("契約"), customerName, name);
+    const std::optional<NamedContract> c = namedContract(db, id);
+    if (!c) return ShownRecord::refused(QStringLiteral("表示中の契約（契約ID %1）は登録されていません。").arg(id));
+    const qint32 customer = c->customer, vehicle = c->vehicle;
+    const QString& name = c->name;
+    const QString& vehicleName = c->vehicleName;
+    if (customer != customerCode) return ShownRecord::ofAnotherCustomer(QStringLiteral("契約"), c->customerName, name);
     if (vehicle != vehicleId)
         return ShownRecord::refused(questionNaming(
             QStringLiteral("この契約は %1 の契約です。\r\n表示中の車両の契約ではないので、削除できません。").arg(vehicleName), name));

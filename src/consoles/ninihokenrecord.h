@@ -12,9 +12,11 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtGlobal>
 
+#include <optional>
 #include <span>
 
 namespace tavro {
@@ -70,6 +72,20 @@ bool readContract(Database& db, qint32 id, StoredContract& out);
 
 // The ID of the contract of (customerId, vehicleId), 0 when there is none. Throws DbError.
 qint32 contractIdOf(Database& db, qint32 customerId, qint32 vehicleId);
+
+// The contract of the vehicle a store under the customer writes into: the vehicle's first
+// contract under that customer, or, for a vehicle stored under another customer (a store moves it
+// to this one with its contracts), its first contract; 0 for none. Throws DbError.
+qint32 contractOfVehicleFor(Database& db, qint32 vehicleId, qint32 customerCode);
+
+// A stored contract as a question names it: its policy number (its ID where it has none), its
+// customer and its vehicle ("証券番号 P-5　顧客コード 1　山田太郎　車両ID 11　…"); nothing when no
+// contract has the ID. Throws DbError.
+std::optional<QString> storedContractName(Database& db, qint32 id);
+
+// The vehicle's contracts as a question lists them, in stored order: "証券番号 P-5", or "契約ID 7"
+// for one without a policy number. Throws DbError.
+QStringList vehicleContracts(Database& db, qint32 vehicleId);
 
 // The contract a console shows (its ID, 0 for none) as the console's delete sees it with the
 // customer and vehicle shown: named by its policy number (its ID where it has none), its

@@ -7,6 +7,8 @@
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
 #include "consoles/customerpanel.h"
+#include "consoles/ninihokenrecord.h"
+#include "consoles/vehiclecommands.h"
 #include "consoles/vehiclepanel.h"
 #include "customers/contractpicker.h"
 #include "customers/kokyaku.h"
@@ -237,6 +239,57 @@ void ps_Zai_車両DataSet(const SoldCarTarget& t) {
     text("txt登録番号", serial > 0 ? QString::number(serial) : QString());
 }
 
+namespace {
+
+// Before the sold car and its purchaser take their boxes on a console: the clerk's typing they
+// would replace is given up first (No keeps the screen as it was). Over a stored customer or a
+// stored vehicle shown, whatever the next answer, what the screen shows is replaced, so any typing
+// counts; then the clerk says whether those records become the purchaser and the sold car (Yes,
+// each named, the vehicle's contracts too: *inPlaceOfShown then tells that the stored vehicle is
+// rewritten as the sold car) or the two go onto a new card (No, the default). Over a new card
+// only the purchaser's boxes and the vehicle half are replaced. False when the import stops.
+bool mayImportOver(const SoldCarTarget& t, bool& inPlaceOfShown) {
+    CustomerPanel& c = *t.customer;
+    VehiclePanel& v = *t.vehicle;
+    const QString doing = QStringLiteral("販売車を取り込みます");
+    const bool customerStored = c.showsStored() && !CustomerPanel::isNew();
+    const bool vehicleStored = v.showsStored();
+    if (!customerStored && !vehicleStored)
+        return mayReplaceShown({customerPart(c, c.holdsTypingIn(c.purchaserBoxes())), vehiclePart(v, v.holdsTyping())}, doing, t.owner);
+    QList<ShownPart> parts{customerPart(c, c.holdsTyping()), vehiclePart(v, v.holdsTyping())};
+    if (t.moreParts) parts += t.moreParts();
+    if (!mayReplaceShown(parts, doing, t.owner)) return false;
+
+    QString prompt;
+    if (customerStored && vehicleStored)
+        prompt = QStringLiteral("表示中の顧客を販売車の購入者に、表示中の車両を販売車に書き換えますか？\r\n"
+                                "「いいえ」のときは購入者と販売車を新しい顧客・車両として入力します。");
+    else if (customerStored)
+        prompt = QStringLiteral("表示中の顧客を販売車の購入者に書き換えますか？\r\n「いいえ」のときは購入者を新しい顧客として入力します。");
+    else
+        prompt = QStringLiteral("表示中の車両を販売車に書き換えますか？\r\n「いいえ」のときは販売車を新しい車両として入力します。");
+    QStringList names;
+    if (customerStored) names << c.shownName();
+    if (vehicleStored) {
+        names << v.shownName();
+        QStringList contracts;
+        try {
+            if (g_DB) contracts = vehicleContracts(*g_DB, v.id());
+        } catch (const DbError&) {
+            // the question names the vehicle
+        }
+        if (!contracts.isEmpty())
+            names << QStringLiteral("この車両の任意保険の契約（%1）は販売車の契約になります。").arg(contracts.join(QStringLiteral("、")));
+    }
+    if (mayActBeyond(questionNaming(prompt, names.join(QStringLiteral("\r\n"))), vbYesNo | vbQuestion, t.owner))
+        inPlaceOfShown = vehicleStored;
+    else if (t.newCard)
+        t.newCard();
+    return true;
+}
+
+}  // namespace
+
 bool importSoldCar(const SoldCarTarget& t, qint32 denId) {
     if (denId <= 0) return false;
     QString error;
@@ -256,23 +309,17 @@ bool importSoldCar(const SoldCarTarget& t, qint32 denId) {
         MsgBox(QStringLiteral("Zai_車両DataGet_err\r\n") + error, vbCritical, {}, t.owner);
         return false;
     }
-    // A stored customer shown becomes the purchaser only when the clerk says so; No (the default)
-    // takes the purchaser onto a new card, and the stored customer stays as it is.
-    if (CustomerPanel* c = t.customer; c && c->showsStored() && !CustomerPanel::isNew()) {
-        QString shown = c->Text1->text().trimmed();
-        try {
-            if (g_DB)
-                if (const auto named = customers::storedCustomerName(*g_DB, g_KokyakuCode)) shown = *named;
-        } catch (const DbError&) {
-            // The name as the card shows it.
-        }
-        const QString prompt = QStringLiteral("表示中の顧客を販売車の購入者に書き換えますか？\r\n"
-                                              "「いいえ」のときは購入者を新しい顧客として入力します。");
-        if (!mayActBeyond(questionNaming(prompt, shown), vbYesNo | vbQuestion, t.owner) && t.newCard) t.newCard();
-    }
-    if (t.stockInfo) t.stockInfo(vehicleId);
+    // The sold car as read: a new card emptied below empties the model record too.
+    const typZaikoSyaryo stock = g_ZaikoSyaryo;
+    bool inPlaceOfShown = false;  // the stored vehicle shown takes the sold car's place
+    if (t.customer && !mayImportOver(t, inPlaceOfShown)) return false;
     const int flagBefore = t.clearingFlag ? *t.clearingFlag : 0;
     if (t.clearingFlag) *t.clearingFlag = 1;
+    // On the consoles the vehicle half shows the sold car whole: nothing of a car shown before
+    // stays with it.
+    if (t.customer) t.vehicle->clear(defaultOffice(), inPlaceOfShown);
+    g_ZaikoSyaryo = stock;
+    if (t.stockInfo) t.stockInfo(vehicleId);
     ps_Zai_車両DataSet(t);
     if (CustomerPanel* c = t.customer) {
         auto taken = [&](const char* column) {

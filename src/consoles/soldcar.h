@@ -7,6 +7,7 @@
 // Contracts and stock vehicles are read from Zaiko.mdb in the program folder, the file the picker
 // lists (read only, one snapshot per import).
 #include "consoles/codelists.h"
+#include "platform/recordcommand.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -44,6 +45,8 @@ struct SoldCarTarget {
     // On the consoles: empties the card as 新ｶｰﾄﾞ does, for a purchaser that is not the stored
     // customer shown.
     std::function<void()> newCard;
+    // What else the form shows that a new card replaces (the insurance console's contract).
+    std::function<QList<ShownPart>()> moreParts;
 };
 
 // g_ZaikoSyaryo on the form's vehicle boxes: texts trimmed, numbers above 0 (else empty), code
@@ -56,11 +59,13 @@ void ps_Zai_車両DataSet(const SoldCarTarget& target);
 
 // The import of one contract (DenID from the picker; 0 or less: nothing happens). A contract not
 // in the file does nothing; Zaiko.mdb that cannot be read, and a stock vehicle that is missing or
-// cannot be read, stop the import with a message, the screen as it was. Over a stored customer
-// shown on a console it asks first whether that customer becomes the purchaser: No (the default)
-// takes the purchaser onto a new card (newCard). The purchaser's name, reading, postal code and
-// address fill their boxes, each empty when the contract has none. True when the screen was
-// filled.
+// cannot be read, stop the import with a message, the screen as it was. On a console, the clerk's
+// typing the import would replace is given up only on Yes (No, the default, keeps the screen as
+// it was); over a stored customer or vehicle shown it then asks whether those become the
+// purchaser and the sold car, naming each (and the vehicle's contracts): No (the default) takes
+// the two onto a new card (newCard). The vehicle half shows the sold car whole; the purchaser's
+// name, reading, postal code and address fill their boxes, each empty when the contract has none.
+// True when the screen was filled.
 bool importSoldCar(const SoldCarTarget& target, qint32 denId);
 
 // The button: the picker, then the import of the contract picked.

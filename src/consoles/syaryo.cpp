@@ -359,7 +359,7 @@ void Syaryo::save() {
 }
 
 void Syaryo::cmdNew_Click() {
-    consoles::newVehicleCommand(this, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
+    consoles::newVehicleCommand(this, *vehicle, clearingFlag, [this] { ps_VehicleClear(); }, [this] { ps_GetNewSyaryoID(); });
 }
 
 void Syaryo::Command3_Click() {

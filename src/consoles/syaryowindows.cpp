@@ -258,12 +258,16 @@ namespace tavro::consoles {
 std::optional<qint32> pickRegisteredVehicle(QWidget* owner, const std::function<bool(qint32, qint32)>& mayShow) {
     // A stored customer, the one with the highest code included, filters the list.
     if (g_KokyakuCode <= g_MaxKokyakuCode) g_PickCode = g_KokyakuCode;
+    const qint32 filter = g_PickCode;
     g_PickSyaryoID = 0;
     const WindowEntry* e = findWindow(QStringLiteral("SyaryoWindows"));
     if (!e || !e->instance) return std::nullopt;
     if (QWidget* w = e->instance()) showModal(w, owner);
     if (g_PickSyaryoID <= 0) return std::nullopt;
-    if (mayShow && !mayShow(g_PickSyaryoID, g_PickCode)) return std::nullopt;
+    if (mayShow && !mayShow(g_PickSyaryoID, g_PickCode)) {
+        g_PickCode = filter;  // the car declined: the next pick lists what this one listed
+        return std::nullopt;
+    }
     const qint32 pickedCustomer = g_PickCode;
     g_SyaryoID = g_PickSyaryoID;
     if (!puf_整備車両Get(g_PickSyaryoID, g_PickCode)) return std::nullopt;

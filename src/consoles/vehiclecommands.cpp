@@ -6,6 +6,7 @@
 #include "consoles/fieldentry.h"
 #include "consoles/frmnumber.h"
 #include "consoles/modellookup.h"
+#include "consoles/ninihokenrecord.h"
 #include "consoles/vehiclepanel.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -67,13 +68,7 @@ bool vehicleMayMoveTo(qint32 vehicleId, qint32 customerCode, const QString& cust
         owner = rs[QStringLiteral("顧客コード")].toInt();
         if (owner == customerCode) return true;
         ownerName = trimBlanks(g_DB->scalar(QStringLiteral("SELECT 顧客名 FROM 顧客マスター WHERE 顧客コード = ?"), {owner}).toString());
-        if (g_DB->tableExists(QStringLiteral("D_任意保険")))
-            for (Recordset c = g_DB->query(QStringLiteral("SELECT ID, 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {vehicleId});
-                 !c.eof(); c.moveNext()) {
-                const QString policy = trimBlanks(c[QStringLiteral("証券番号")].toString());
-                contracts << (policy.isEmpty() ? QStringLiteral("契約ID %1").arg(c[QStringLiteral("ID")].toInt())
-                                               : QStringLiteral("証券番号 %1").arg(policy));
-            }
+        contracts = vehicleContracts(*g_DB, vehicleId);
     } catch (const DbError& e) {
         MsgBox(QStringLiteral("車両の登録先を確認できません。\r\n") + e.description(), vbExclamation, {}, form);
         return false;
@@ -160,14 +155,21 @@ void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool ins
         openNamedWindow(QStringLiteral("frmPrnA4SET"), modal, owner);
 }
 
-void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId) {
+bool mayStartNewCard(const QList<ShownPart>& replaced, const QString& prompt, QWidget* form) {
+    if (std::any_of(replaced.begin(), replaced.end(), [](const ShownPart& p) { return p.typed; }))
+        return mayReplaceShown(replaced, QStringLiteral("新しく入力します"), form);
+    return mayActBeyond(prompt, vbInformation | vbYesNo, form);
+}
+
+void newVehicleCommand(QWidget* form, const VehiclePanel& vehicle, int& clearingFlag, const std::function<void()>& clear,
+                       const std::function<void()>& nextId) {
     if (g_MaxSyaryoID < g_SyaryoID) {
         MsgBox(QStringLiteral("現在は車両の新規登録状態です！"), vbInformation, {}, form);
         return;
     }
     const QString prompt =
         QStringLiteral("新規登録に変更します。\r\n登録していない場合、表示内容が失われますが、\r\n変更してもよろしいですか？");
-    if (mayActBeyond(prompt, vbInformation | vbYesNo, form)) {
+    if (mayStartNewCard({vehiclePart(vehicle, vehicle.holdsTyping())}, prompt, form)) {
         clear();
         nextId();
     }
@@ -179,14 +181,36 @@ bool mayCloseForm(bool changed, QWidget* form) {
     return MsgBox(QStringLiteral("終了しますか？"), vbExclamation | vbYesNo, {}, form) == vbYes;
 }
 
+ShownPart customerPart(const CustomerPanel& customer, bool typed) {
+    return {QStringLiteral("顧客"), customer.shownName(), typed};
+}
+
+ShownPart vehiclePart(const VehiclePanel& vehicle, bool typed) {
+    return {QStringLiteral("車両"), vehicle.shownName(), typed};
+}
+
+QList<ShownPart> partsAVehiclePickReplaces(const VehiclePanel& vehicle, const CustomerPanel* customer, qint32 owner) {
+    QList<ShownPart> parts{vehiclePart(vehicle, vehicle.holdsTyping())};
+    // The owner is read again and shown, the customer shown included.
+    if (customer && owner != 0) parts.prepend(customerPart(*customer, customer->holdsTyping()));
+    return parts;
+}
+
+QString pickedVehicleName(qint32 vehicleId) {
+    try {
+        if (g_DB)
+            if (const std::optional<NamedVehicle> v = storedVehicleName(*g_DB, vehicleId)) return v->name;
+    } catch (const DbError&) {
+        // named by its ID
+    }
+    return QStringLiteral("車両ID %1").arg(vehicleId);
+}
+
 std::function<bool(qint32, qint32)> mayShowPickedVehicle(const VehiclePanel& vehicle, const CustomerPanel* customer,
                                                         QWidget* form) {
     return [&vehicle, customer, form](qint32 vehicleId, qint32 owner) {
-        const bool customerTyped = customer && owner != 0 && owner != g_KokyakuCode && customer->holdsTyping();
-        return mayGiveUpTyping(vehicle.holdsTyping() || customerTyped,
-                               vehicle.holdsTyping() ? QStringLiteral("車両") : QStringLiteral("顧客"), {},
-                               QStringLiteral("登録していない"), QStringLiteral("車両ID %1 の車両を表示します").arg(vehicleId),
-                               form);
+        return mayReplaceShown(partsAVehiclePickReplaces(vehicle, customer, owner),
+                               QStringLiteral("%1 の車両を表示します").arg(pickedVehicleName(vehicleId)), form);
     };
 }
 

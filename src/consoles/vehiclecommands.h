@@ -85,10 +85,16 @@ bool takePlateFromBuilder(VehiclePanel& panel, QWidget* owner);
 // console). Nothing opens when the file could not be written (reported).
 void printFromHandOff(Grid& grid, VehiclePanel& panel, SyakenForm form, bool insurance, bool modal, QWidget* owner);
 
+// Asked before a new card replaces what the form shows: over the clerk's typing in the parts it
+// empties, whether that typing is given up (No the default); over none, the form's own question
+// (prompt: Yes and No, No the default). True on Yes.
+bool mayStartNewCard(const QList<ShownPart>& replaced, const QString& prompt, QWidget* form);
+
 // "新入力" of the console and the vehicle form: on a vehicle not stored yet it only says so;
-// otherwise, once the user agrees, the form's clearing step and next-vehicle-ID step run. The
-// clearing flag is 0 at the end either way.
-void newVehicleCommand(QWidget* form, int& clearingFlag, const std::function<void()>& clear, const std::function<void()>& nextId);
+// otherwise, once the user agrees (asked as mayStartNewCard asks, over the vehicle's typing), the
+// form's clearing step and next-vehicle-ID step run. The clearing flag is 0 at the end either way.
+void newVehicleCommand(QWidget* form, const VehiclePanel& vehicle, int& clearingFlag, const std::function<void()>& clear,
+                       const std::function<void()>& nextId);
 
 // F10 of the consoles and the vehicle form: asks whether to close, "データが変更されていますが、
 // 終了しますか？" when the form holds changes (Yes gives them up: No is the default), else
@@ -98,9 +104,19 @@ bool mayCloseForm(bool changed, QWidget* form);
 // nothing typed, else "データが変更されていますが、終了しますか？" (No the default). True when the
 // form may close.
 bool mayCloseOverTyping(bool typed, QWidget* form);
+// The customer and the vehicle a form shows, as parts a way would show anew (see ShownPart),
+// typed or not as the caller says.
+ShownPart customerPart(const CustomerPanel& customer, bool typed);
+ShownPart vehiclePart(const VehiclePanel& vehicle, bool typed);
+// What a vehicle picked by 登録車検索 shows anew: the vehicle, and the customer (when the form shows
+// one) whenever the picked vehicle has an owner: the owner is read and shown again, also when it
+// is the customer shown.
+QList<ShownPart> partsAVehiclePickReplaces(const VehiclePanel& vehicle, const CustomerPanel* customer, qint32 owner);
+// A vehicle picked, as a question names it ("車両ID 21　品川500あ21　プリウス").
+QString pickedVehicleName(qint32 vehicleId);
 // What a form asks before the vehicle picked by 登録車検索 is shown (pickRegisteredVehicle's
-// mayShow): over typing not stored in the vehicle, or in the customer (when the form shows one)
-// that the vehicle's owner replaces; No the default.
+// mayShow): over typing not stored in what the pick shows anew (partsAVehiclePickReplaces); No the
+// default.
 std::function<bool(qint32 vehicle, qint32 owner)> mayShowPickedVehicle(const VehiclePanel& vehicle,
                                                                        const CustomerPanel* customer, QWidget* form);
 // The stored vehicle a vehicle form shows (vehicleId, stored when it is not above

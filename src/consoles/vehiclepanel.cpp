@@ -407,7 +407,7 @@ std::vector<QWidget*> VehiclePanel::order() const {
     return out;
 }
 
-void VehiclePanel::clear(const QString& office) {
+void VehiclePanel::clear(const QString& office, bool keepShownRecord) {
     // Every box, the sale date included: nothing of the vehicle shown before stays for the next.
     for (const VehicleBox& v : m_table) {
         QWidget* w = box(QString::fromUtf8(v.name));
@@ -427,8 +427,18 @@ void VehiclePanel::clear(const QString& office) {
     g_Syaryo.ID = id;
     remember();
     m_shownWatch->settle();
-    m_shownRecord = g_Syaryo;
+    if (!keepShownRecord) m_shownRecord = g_Syaryo;
     m_typed->settle();
+}
+
+QString VehiclePanel::shownName() const {
+    if (!m_idStored || m_id <= 0 || !g_DB) return {};
+    try {
+        if (const std::optional<NamedVehicle> v = storedVehicleName(*g_DB, m_id)) return v->name;
+    } catch (const DbError&) {
+        // named by its ID
+    }
+    return QStringLiteral("車両ID %1").arg(m_id);
 }
 
 void VehiclePanel::remember() { m_record = g_Syaryo; }

@@ -88,8 +88,10 @@ public:
                       const std::array<QPushButton*, 4>& same, bool wholeRows = false);
 
     // Empties every box and shows the default office; empties
-    // g_Syaryo except its ID.
-    void clear(const QString& defaultOffice);
+    // g_Syaryo except its ID. With keepShownRecord the vehicle as the boxes showed it stays the
+    // one a store weighs against: the stored vehicle is then written whole with what the boxes
+    // hold next (another car in its place), an emptied box stored empty.
+    void clear(const QString& defaultOffice, bool keepShownRecord = false);
     // The box takes two places of its row when it is arranged (a long code beside narrow boxes,
     // rather than one column as wide as it).
     void takeTwoPlaces(const QString& name) {
@@ -139,6 +141,11 @@ public:
     bool makeCurrent();
     // Whether the vehicle shown is a stored one (as the form last showed its ID).
     bool showsStored() const { return m_idStored; }
+    // The ID of the vehicle shown (as the form last showed it).
+    qint32 id() const { return m_id; }
+    // The stored vehicle shown as a question names it ("車両ID 11　品川500あ11　プリウス"); empty
+    // for one not stored.
+    QString shownName() const;
     // Whether a box of the panel holds something the clerk typed since the panel last showed a
     // vehicle or an empty card (whatever way the box was left).
     bool holdsTyping() const;

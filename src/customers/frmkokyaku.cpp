@@ -6,6 +6,7 @@
 #include "common/postal.h"
 #include "common/textnum.h"
 #include "common/vbvalue.h"
+#include "customers/handedcustomer.h"
 #include "customers/handoff.h"
 #include "customers/kokyaku.h"
 #include "customers/kokyakuwindow.h"
@@ -342,6 +343,10 @@ void frm顧客のみ::buildUi() {
     rl->addWidget(label(QStringLiteral("％引き")));
     outer->addWidget(rate);
 
+    lblGone = new QLabel(this);
+    outer->addWidget(lblGone);
+    m_customer = std::make_unique<tavro::customers::HandedCustomer>(this, lblGone, QList<QWidget*>{Command1},
+                                                                     QStringLiteral("この顧客は登録できません。"));
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Command1, Command2, CommandButton6, Command6, Command3}) buttons->addWidget(b);
     outer->addLayout(buttons);
@@ -679,6 +684,7 @@ void frm顧客のみ::Form_Load() {
     m_showsStored = pf_DataGet(g_KokyakuCode);
     if (m_showsStored) g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);
     ps_ScreenSet();
+    m_customer->take(m_showsStored ? g_KokyakuCode : 0);
 }
 
 void frm顧客のみ::Form_Unload() {
@@ -724,6 +730,7 @@ void frm顧客のみ::ps_ScreenClear() {
     if (m_addressByCode) m_addressByCode->settle();
     if (m_typed) m_typed->settle();
     m_changed = 0;  // what was changed on the card shown before went with it
+    m_customer->take(0);
     m_loading = false;
 }
 
@@ -921,6 +928,7 @@ bool frm顧客のみ::writeRecord() {
         if (!pf_DataAdd(code, m_birthdayCleared, &m_shown)) return false;  // reported by the writer
     }
     m_showsStored = true;
+    m_customer->take(g_KokyakuCode);
     m_shown = g_Kokyaku;
     // What the row holds now, for the next save.
     if (!g_Kokyaku.誕生日.isEmpty()) m_loadedBirthday = g_Kokyaku.誕生日;
@@ -935,6 +943,8 @@ bool frm顧客のみ::writeRecord() {
 }
 
 bool frm顧客のみ::save() {
+    // A customer another window deleted is not stored again.
+    if (m_customer->refuses(QStringLiteral("登録できません。"))) return false;
     if (!ps_ScreenGet()) return false;
     if (g_Kokyaku.顧客名.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
@@ -1035,6 +1045,7 @@ void frm顧客のみ::Command2_Click() {
         g_KokyakuCode = g_PickCode;
         g_MaxKokyakuCode = std::max(g_MaxKokyakuCode, g_KokyakuCode);  // picked: a stored customer
         ps_ScreenSet();
+        m_customer->take(g_KokyakuCode);
     }
 }
 

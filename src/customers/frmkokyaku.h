@@ -20,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QComboBox;
@@ -29,6 +30,9 @@ class QPushButton;
 
 namespace tavro::postal {
 class AddressByCode;
+}
+namespace tavro::customers {
+class HandedCustomer;
 }
 
 namespace tavro {
@@ -98,6 +102,7 @@ public:
     QPushButton* Command6 = nullptr;        // 削除
     QPushButton* Command7 = nullptr;        // Map
     QPushButton* SSCommand1 = nullptr;      // 住所入力支援表示
+    QLabel* lblGone = nullptr;              // says the customer shown was deleted by another window
 
     // The name and its reading, whichever name box the window has.
     QString nameText() const;
@@ -188,4 +193,7 @@ private:
     bool m_showsStored = false;  // the card shows a stored customer (else a new card)
     bool m_keptOthers = false;   // the last store was given up for what another window stored
     QSet<const QWidget*> m_keep;  // while following a stored change: the boxes left as the clerk has them
+    // The stored customer the card shows (none for a new card): deleted by another window, it is
+    // said on the card and 登録更新 stores nothing for it.
+    std::unique_ptr<tavro::customers::HandedCustomer> m_customer;
 };

@@ -3,8 +3,8 @@
 #include "common/entrywidgets.h"
 #include "common/postal.h"
 #include "common/vbvalue.h"
+#include "customers/handedcustomer.h"
 #include "customers/kokyaku.h"
-#include "documents/handedcustomer.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
 #include "documents/layoutdraw.h"
@@ -150,7 +150,8 @@ frm保険IN::frm保険IN() {
     auto* notice = new QLabel(this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, notice);
     // 印刷 logs and prints for the customer; 書式設定 hands the entries to the print window.
-    m_customer = std::make_unique<tavro::documents::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3});
+    m_customer = std::make_unique<tavro::customers::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3},
+                                                                     QStringLiteral("この顧客の印刷はできません。"));
     m_takenBoxes = {Text8, Text9, Text7[0], Text7[1], Combo1[0], Combo1[1], Combo1[3], Text12, Text2, ImN[0],
                     Text1[0], Text1[1], Text1[2], Text1[3]};
     static_assert(std::size(kTaken) == kTakenCount);

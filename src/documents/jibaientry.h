@@ -22,7 +22,7 @@ class QLineEdit;
 class QPushButton;
 
 namespace tavro {
-namespace documents {
+namespace customers {
 class HandedCustomer;
 }
 class AmountBox;
@@ -139,7 +139,7 @@ private:
     Stored m_stored;               // those values as the customer and vehicle were stored
     tavro::jibai::Era m_era;
     tavro::KeyChain* m_chain = nullptr;
-    std::unique_ptr<tavro::documents::HandedCustomer> m_customer;
+    std::unique_ptr<tavro::customers::HandedCustomer> m_customer;
 };
 
 namespace tavro::jibai {

@@ -2,7 +2,7 @@
 
 #include "common/entrywidgets.h"
 #include "common/numberedit.h"
-#include "documents/handedcustomer.h"
+#include "customers/handedcustomer.h"
 #include "documents/layoutdraw.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -244,7 +244,8 @@ void LayoutEditor::build() {
     if (m_doc.customer != LayoutDocument::Customer::None) {
         auto* notice = new QLabel(this);
         right->addWidget(notice);
-        m_customer = std::make_unique<documents::HandedCustomer>(this, notice, QList<QWidget*>{Command2});
+        m_customer = std::make_unique<customers::HandedCustomer>(this, notice, QList<QWidget*>{Command2},
+                                                               QStringLiteral("この顧客の印刷はできません。"));
     }
     Picture1 = new QScrollArea(this);
     picMain = new PictureBox;

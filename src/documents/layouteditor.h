@@ -29,7 +29,7 @@ namespace tavro {
 class Grid;
 class PictureBox;
 class PrintTarget;
-namespace documents {
+namespace customers {
 class HandedCustomer;
 }
 }  // namespace tavro
@@ -220,7 +220,7 @@ private:
     // Header texts of the current layout.
     QString m_nm, m_dbnm, m_dbdir, m_paper, m_orientation, m_printer;
     std::unique_ptr<HeaderBoxes> m_header;
-    std::unique_ptr<documents::HandedCustomer> m_customer;  // none when it prints for no one customer
+    std::unique_ptr<customers::HandedCustomer> m_customer;  // none when it prints for no one customer
 };
 
 // Makes the printer's paper what a document asks for.

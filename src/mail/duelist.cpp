@@ -4,6 +4,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
+#include "platform/recordcommand.h"
 #include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 
@@ -94,7 +95,8 @@ void DueDateBox::focusInEvent(QFocusEvent* e) {
 
 // ---- window ----
 
-DueList::DueList(QWidget* parent, const QString& objectName, const QString& caption, RecordKind rowKind)
+DueList::DueList(QWidget* parent, const QString& objectName, const QString& caption, RecordKind rowKind,
+                 QList<int> ownerColumns)
     : QDialog(parent) {
     setObjectName(objectName);
     setWindowTitle(caption);
@@ -142,11 +144,19 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
         MsgBox(QStringLiteral("一覧の行を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, vbExclamation, {},
                this);
     };
+    source.ownerColumns = std::move(ownerColumns);
+    source.dropped = [this](const QList<ListedRows::Dropped>& dropped) { sayDropped(dropped); };
     m_listed = new ListedRows(FGrid, this, std::move(source));
+    lblNotice = new QLabel(this);
+    lblNotice->setObjectName(QStringLiteral("lblNotice"));
+    lblNotice->setStyleSheet(QStringLiteral("color: red;"));
+    lblNotice->setWordWrap(true);
+    lblNotice->hide();
 
     auto* top = new QVBoxLayout(this);
     top->addWidget(SSPanel1);
     top->addWidget(FGrid, 1);
+    top->addWidget(lblNotice);
     m_buttons = new QHBoxLayout;
     top->addLayout(m_buttons);
 
@@ -202,6 +212,8 @@ void DueList::initGrid(const QStringList& captions, const std::vector<int>& widt
                        const std::vector<int>& offColumns) {
     const int n = static_cast<int>(captions.size());
     m_listed->forget();
+    lblNotice->clear();
+    lblNotice->hide();
     FGrid->clear();
     FGrid->setRows(1);
     FGrid->setCols(n);
@@ -229,6 +241,7 @@ int DueList::fillGrid(const QList<ListedRows::Row>& rows) {
         if (it == rows.end()) return false;
         row.key = it->key;
         row.shows = it->shows;
+        row.owner = it->owner;
         for (qsizetype c = 0; c < row.cells.size() && c < it->cells.size(); ++c) row.cells[c] = it->cells[c];
         ++it;
         return true;
@@ -236,6 +249,40 @@ int DueList::fillGrid(const QList<ListedRows::Row>& rows) {
     for (int r = 1; r < FGrid->rows(); ++r) FGrid->setCellChecked(r, 0, Grid::Checked);
     FGrid->setRedraw(true);
     return FGrid->rows() - 1;
+}
+
+bool DueList::holdsWork() const {
+    for (int r = 1; r < FGrid->rows(); ++r) {
+        if (!rowChecked(r)) return true;
+        for (int c = 1; c < FGrid->cols(); ++c)
+            if (m_listed->typed(r, c)) return true;
+    }
+    return false;
+}
+
+void DueList::followTypedRows() {
+    FGrid->finishEdit();
+    m_listed->followTyped();
+}
+
+bool DueList::mayGiveUpWork(const QString& doing) {
+    FGrid->finishEdit();
+    return mayGiveUpTyping(holdsWork(), windowTitle(), {}, {}, doing, this);
+}
+
+void DueList::sayDropped(const QList<ListedRows::Dropped>& dropped) {
+    QStringList lines;
+    if (!lblNotice->text().isEmpty()) lines << lblNotice->text();
+    for (const ListedRows::Dropped& d : dropped) {
+        QStringList typed;
+        for (const QString& t : d.typed) typed << QStringLiteral("「%1」").arg(t);
+        const QString plate = d.row > 0 ? FGrid->textMatrix(d.row, m_plateColumn).trimmed() : QString();
+        const QString owner = d.row > 0 ? FGrid->textMatrix(d.row, m_addressColumns.name).trimmed() : QString();
+        lines << QStringLiteral("%1 の持ち主が %2 に変わりました。入力した%3は取り消しました。")
+                     .arg(plate.isEmpty() ? QStringLiteral("%1行目").arg(d.row) : plate, owner, typed.join(QString()));
+    }
+    lblNotice->setText(lines.join(u'\n'));
+    lblNotice->show();
 }
 
 int DueList::runSearch(const QString& failure, const std::function<int()>& search) {
@@ -279,6 +326,7 @@ std::vector<handoff::AddressRecord> DueList::checkedAddresses(bool postcard, con
 }
 
 void DueList::handAddressesTo(const QString& window, bool postcard, const AddressColumns& cols) {
+    followTypedRows();
     bool ok = false;
     {
         BusyCursor wait;
@@ -289,6 +337,7 @@ void DueList::handAddressesTo(const QString& window, bool postcard, const Addres
 
 void DueList::handGridToBackSide() {
     if (FGrid->rows() < 2) return;
+    followTypedRows();
     if (!FGrid->saveGrid(appFile(QString::fromLatin1(files::TempVsg)))) {
         MsgBox(QString::fromLatin1(files::TempVsg) + QStringLiteral(" を書き込めませんでした。\r\n") + FGrid->errorString(),
                vbCritical, {}, this);

@@ -67,11 +67,17 @@ struct AddressColumns {
 //
 // The rows follow the records they show as other windows store them (ListedRows): a row whose
 // record is gone or no longer due leaves, a row whose record changed shows it as stored now, and
-// the clerk's ticks, typing, sort and chosen row stay. A record newly due waits for 検索実行.
+// the clerk's ticks, typing, sort and chosen row stay. A record newly due waits for 検索実行. A row
+// whose car went to another customer drops what the clerk typed into its owner's columns, and the
+// line under the list says so.
+//
+// The ticks taken out and the names typed are the clerk's work, kept by the list alone (what is
+// handed on takes a copy): closing the list, by any way, or searching again over such work asks
+// first, No the default.
 class DueList : public QDialog {
 public:
-    // rowKind: the kind of record each row is.
-    DueList(QWidget* parent, const QString& objectName, const QString& caption, RecordKind rowKind);
+    // rowKind: the kind of record each row is; ownerColumns: the columns that show its owner.
+    DueList(QWidget* parent, const QString& objectName, const QString& caption, RecordKind rowKind, QList<int> ownerColumns);
 
     QFrame* SSPanel1 = nullptr;
     QLabel* Label1[2] = {};
@@ -79,6 +85,7 @@ public:
     DueDateBox* ImTDay = nullptr;
     QPushButton* Command5 = nullptr;  // 検索実行
     tavro::Grid* FGrid = nullptr;
+    QLabel* lblNotice = nullptr;  // what became of the clerk's typing in rows another window changed
     QPushButton* cmdSort2 = nullptr;  // 降順ｿｰﾄ
     QPushButton* cmdSort1 = nullptr;  // 昇順ｿｰﾄ
     QPushButton* Command3 = nullptr;  // ハガキ印刷
@@ -120,6 +127,12 @@ protected:
     // " AND column IN (?, ...)" for the keys, with their values added to binds.
     static QString keyCondition(const QString& column, const QList<qint64>& keys, QVariantList& binds);
     bool rowChecked(int r) const;
+    // Whether the clerk lets the ticks taken out and the names typed go to do this ("閉じます");
+    // true without such work. An edit still open in a cell is finished first.
+    bool mayGiveUpWork(const QString& doing);
+    // Before the list is handed on: an edit still open finished, and the rows typed into read
+    // again (a car another program moved drops the name typed for its former owner).
+    void followTypedRows();
     // The address records of the checked rows, for postcards or labels.
     std::vector<handoff::AddressRecord> checkedAddresses(bool postcard, const AddressColumns& cols) const;
     // Writes TEMP.DAT from the checked rows and opens the printer window named.
@@ -134,13 +147,18 @@ protected:
 
     // How windows opened from this list are shown.
     bool m_modalChildren = false;
-    // Where the address of a row stands.
+    // Where the address of a row stands, and its plate (how the line under the list names a row).
     AddressColumns m_addressColumns{};
+    int m_plateColumn = 0;
     QHBoxLayout* m_buttons = nullptr;
     ListedRows* m_listed = nullptr;
 
 private:
     void setUpGridLook();
+    // Whether a row holds the clerk's work: a tick taken out or a cell typed over.
+    bool holdsWork() const;
+    // Says under the list what was dropped from rows whose record changed owner.
+    void sayDropped(const QList<ListedRows::Dropped>& dropped);
 };
 
 // The window closes (unloads) through its own form slot.

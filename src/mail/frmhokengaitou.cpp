@@ -45,7 +45,8 @@ qint64 longOf(const QVariant& v) { return v.isNull() ? 0 : v.toLongLong(); }
 }  // namespace
 
 frm任意保険該当一覧::frm任意保険該当一覧(QWidget* parent)
-    : DueList(parent, QStringLiteral("frm任意保険該当一覧"), QStringLiteral("任意保険該当者一覧"), tavro::RecordKind::Contract) {
+    : DueList(parent, QStringLiteral("frm任意保険該当一覧"), QStringLiteral("任意保険該当者一覧"), tavro::RecordKind::Contract,
+              {kName, kPostal, kAddress, kAddress2, kPhone, kKana, kName2}) {
     m_modalChildren = true;
     Label1[0]->setText(QStringLiteral("抽出期間開始日"));
     Label1[1]->setText(QStringLiteral("抽出期間終了日"));
@@ -59,6 +60,7 @@ frm任意保険該当一覧::frm任意保険該当一覧(QWidget* parent)
     Command2 = addButton(QStringLiteral("終了"), true);
     connectButtons();
     m_addressColumns = {kPostal, kAddress, kAddress2, kName2, kName};
+    m_plateColumn = kPlate;
     for (QPushButton* b : {cmdSort2, cmdSort1, Command3, Command6, Command4, Command8}) {
         QFont f = b->font();
         f.setBold(true);
@@ -81,11 +83,16 @@ frm任意保険該当一覧::frm任意保険該当一覧(QWidget* parent)
 }
 
 void frm任意保険該当一覧::closeEvent(QCloseEvent* event) {
+    if (!mayGiveUpWork(QStringLiteral("閉じます"))) {
+        event->ignore();
+        return;
+    }
     event->accept();
     tavro::unload<frm任意保険該当一覧>();
 }
 
 void frm任意保険該当一覧::Command5_Click() {
+    if (!mayGiveUpWork(QStringLiteral("検索します"))) return;
     ps_保険GridInit();
     pf_保険Search();
 }
@@ -130,6 +137,7 @@ QList<tavro::ListedRows::Row> frm任意保険該当一覧::readDue(const QString
         tavro::ListedRows::Row& row = rows.emplace_back();
         row.key = longOf(f("ID"));
         row.shows = {{tavro::RecordKind::Vehicle, longOf(f("車両ID"))}, {tavro::RecordKind::Customer, longOf(f("顧客ID"))}};
+        row.owner = longOf(f("顧客ID"));
         QStringList& cell = row.cells;
         cell.resize(kCols);
         const QString end = f("保険期間T").toString();
@@ -165,6 +173,7 @@ QList<tavro::ListedRows::Row> frm任意保険該当一覧::readDue(const QString
 
 void frm任意保険該当一覧::Command8_Click() {
     if (FGrid->rows() < 2) return;
+    followTypedRows();
     if (!tavro::handoff::writeListForPrint(QStringLiteral("任意保険該当者一覧表"), *FGrid)) return;
     openWindow(QStringLiteral("PrintAll"));
 }

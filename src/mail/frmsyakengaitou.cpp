@@ -66,11 +66,13 @@ QString amountText(qint64 v) { return tavro::formatNumber(v, QStringLiteral("##,
 }  // namespace
 
 frm車検該当一覧::frm車検該当一覧(QWidget* parent)
-    : DueList(parent, QStringLiteral("frm車検該当一覧"), QStringLiteral("車検該当者ﾃﾞｰﾀ一覧"), tavro::RecordKind::Vehicle) {
+    : DueList(parent, QStringLiteral("frm車検該当一覧"), QStringLiteral("車検該当者ﾃﾞｰﾀ一覧"), tavro::RecordKind::Vehicle,
+              {kName, kPostal, kAddress, kPhone, kName2, kAddress2}) {
     Command8->setText(QStringLiteral("台帳印刷"));
     Command2 = addButton(QStringLiteral("終了"), true);
     connectButtons();
     m_addressColumns = {kPostal, kAddress, kAddress2, kName2, kName};
+    m_plateColumn = kPlate;
 
     pus_SetToday();
     const qint32 today = puf_DayToYMD(g_Today).toInt();
@@ -82,11 +84,16 @@ frm車検該当一覧::frm車検該当一覧(QWidget* parent)
 }
 
 void frm車検該当一覧::closeEvent(QCloseEvent* event) {
+    if (!mayGiveUpWork(QStringLiteral("閉じます"))) {
+        event->ignore();
+        return;
+    }
     event->accept();
     tavro::unload<frm車検該当一覧>();
 }
 
 void frm車検該当一覧::Command5_Click() {
+    if (!mayGiveUpWork(QStringLiteral("検索します"))) return;
     ps_車検GridInit();
     pf_車検Search();
 }
@@ -148,6 +155,7 @@ QList<tavro::ListedRows::Row> frm車検該当一覧::readDue(const QString& only
         const QVariant code = cars.value(carCustomer);
         if (!code.isNull()) {
             row.shows << tavro::RecordRef{tavro::RecordKind::Customer, code.toLongLong()};
+            row.owner = code.toLongLong();
             owner.run({code});
             if (owner.next()) {
                 cell[kName] = fieldText(owner, name, {});
@@ -189,6 +197,7 @@ void frm車検該当一覧::ps_LedgerPrint() {
     if (MsgBox(QStringLiteral("Ａ４用紙を準備して下さい。\r\nＯＫで印刷を開始します。"),
                tavro::vbOKCancel | tavro::vbInformation, {}, this) != tavro::vbOK)
         return;
+    followTypedRows();
     const QString from = ImFDay->text();
     const QString to = ImTDay->text();
     tavro::PrinterObject& prn = tavro::printer();

@@ -83,6 +83,8 @@ public:
         if (box && shownWithin(box)) commitOpen();
     }
 
+    bool openIn(const QWidget* box) const { return box && shownWithin(box); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         switch (event->type()) {
@@ -385,6 +387,13 @@ void setBoxKind(QWidget* box, BoxKind kind) {
 BoxKind boxKind(const QWidget* box) { return box ? BoxKind(box->property(kKindProperty).toInt()) : BoxKind::Text; }
 
 ImeMode imeMode(const QWidget* box) { return box ? ImeMode(box->property(kModeProperty).toInt()) : ImeMode::None; }
+
+bool compositionOpenIn(const QWidget* box) {
+    const CompositionGuard* guard = CompositionGuard::instance();
+    return guard && guard->openIn(box);
+}
+
+void followCompositions() { CompositionGuard::instance(); }
 
 bool takesInputMethod(const QWidget* box) {
     if (!box) return false;

@@ -59,6 +59,13 @@ enum class BoxKind { Text, Number, Amount, Date, Code, PostalCode, Telephone };
 void setBoxKind(QWidget* box, BoxKind kind);
 BoxKind boxKind(const QWidget* box);
 
+// Whether a composition is open in box (or in a line, list box or cell editor inside it): text
+// typed through the input method, shown in its pre-edit and not yet committed. It is the clerk's
+// typing as much as what the box holds. Compositions are followed once followCompositions ran
+// (as it does for every box given a mode).
+bool compositionOpenIn(const QWidget* box);
+void followCompositions();
+
 // A text as a closed input method gives it: full-width ASCII, the ideographic space and the
 // kana input method's dashes (ー − ‐ ― ｰ), 、 。 and ・ as their half-width keys.
 QString asTypedWithoutInputMethod(const QString& text);

@@ -55,6 +55,13 @@ bool mayGiveUpTyping(bool typed, const QString& held, const QString& heldRecord,
     return !typed || giveUpTypingTo(held, heldRecord, unsaved, doing, owner);
 }
 
+bool mayReplaceShown(const QList<ShownPart>& parts, const QString& doing, QWidget* owner) {
+    QStringList holders;
+    for (const ShownPart& p : parts)
+        if (p.typed) holders << (p.record.isEmpty() ? p.held : QStringLiteral("%1（%2）").arg(p.held, p.record));
+    return holders.isEmpty() || giveUpTypingTo(holders.join(u'・'), {}, QStringLiteral("登録していない"), doing, owner);
+}
+
 QString recordName(std::initializer_list<QString> parts) {
     QStringList kept;
     for (const QString& p : parts)

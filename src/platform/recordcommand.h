@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <QList>
+
 #include <initializer_list>
 
 class QWidget;
@@ -75,6 +77,22 @@ bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QStrin
 // closes what it shows asks through here, and goes on at once over nothing typed.
 bool mayGiveUpTyping(bool typed, const QString& held, const QString& heldRecord, const QString& unsaved,
                      const QString& doing, QWidget* owner);
+
+// A part of what a window shows that a pick, an import, a list's double click or a new card
+// would show anew: what it is ("顧客", "車両", "契約"), the stored record it shows as a question
+// names it (empty for one not stored yet), and whether the clerk's typing not stored is in the
+// boxes the way replaces.
+struct ShownPart {
+    QString held;
+    QString record;
+    bool typed = false;
+};
+// Asked before such a way shows anew what the parts show: over the clerk's typing in any of them,
+// whether that typing is given up to do what the way does (doing: "車両ID 21 の車両を表示します"),
+// naming each part that holds it ("顧客（顧客コード 1　山田太郎）・契約（証券番号 P-5）に登録していない
+// 入力があります。"); No the default, and on No the window stays as it is. True at once when none
+// of them holds typing: a way asks only when the clerk's typing would go.
+bool mayReplaceShown(const QList<ShownPart>& parts, const QString& doing, QWidget* owner);
 
 // A record's name from its parts, blank ones left out, joined by a full-width space:
 // recordName({"顧客コード 12", "山田太郎"}) = "顧客コード 12　山田太郎".

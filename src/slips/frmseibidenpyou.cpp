@@ -1207,11 +1207,12 @@ frm整備伝票::VehicleShown frm整備伝票::shownVehicle(qint32 id) const {
                         Soukou->value(),
                         NDate->value(),
                         {Combo1[0]->currentText(), Combo1[1]->currentText()},
-                        {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])}};
+                        {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])},
+                        m_valuesFromCar,
+                        m_shownVehicle};
 }
 
 void frm整備伝票::putVehicleValues(const VehicleShown& v) {
-    m_valuesFromCar = false;
     Soukou->setValue(v.mileage);
     NDate->setValue(v.entry);
     for (size_t i = 0; i < v.fees.size(); ++i) {
@@ -1220,6 +1221,18 @@ void frm整備伝票::putVehicleValues(const VehicleShown& v) {
         if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
     }
     showFeesHeld();
+    // While the car waited another window may have stored it: what it gave and the clerk left
+    // shows it as stored now.
+    m_valuesFromCar = v.fromCar;
+    if (!v.fromCar) return;
+    m_shownVehicle = v.given;
+    std::optional<typSyaryo> car;
+    try {
+        if (g_DB) car = storedVehicle(*g_DB, v.id);
+    } catch (const DbError&) {
+        return;  // followed at the car's next change
+    }
+    if (car) followCar(*car);
 }
 
 void frm整備伝票::settleSlip() {

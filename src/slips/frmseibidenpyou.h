@@ -263,12 +263,17 @@ private:
         qint32 entry = 0;
         std::array<QString, 2> fees;        // 自賠責, 重量税 as shown
         std::array<bool, 2> feesSettled{};  // the fee held what the window put in it
+        // The mileage and last entry came from the car (m_valuesFromCar), as the car gave them
+        // (m_shownVehicle): those the clerk left so follow the car again when it comes back.
+        bool fromCar = false;
+        QStringList given;
     };
     std::optional<VehicleShown> m_slipVehicle;
     // The vehicles the slip held with a customer before a vehicle was picked for another one, by
     // that customer (0: a slip stored without one); emptied when the slip is settled.
     std::map<qint32, VehicleShown> m_carsLeft;
-    // The vehicle's values as the screen shows them, and put back on the screen.
+    // The vehicle's values as the screen shows them, and put back on the screen (the mileage and
+    // last entry the car gave and the clerk left as they were showing the car as stored now).
     VehicleShown shownVehicle(qint32 id) const;
     void putVehicleValues(const VehicleShown& v);
     QStringList m_settledPicture;  // slipPicture() when the slip was last settled

@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/fieldrange.h"
 #include "common/vbvalue.h"
+#include "customers/handedcustomer.h"
 #include "customers/kokyaku.h"
 #include "platform/clock.h"
 #include "platform/database.h"
@@ -133,6 +134,8 @@ Nyukin::Nyukin() {
     lblMess->setSizePolicy(kept);
     lblMess->hide();
     outer->addWidget(lblMess);
+    lblGone = new QLabel(this);
+    outer->addWidget(lblGone);
 
     auto* foot = new QHBoxLayout;
     foot->addStretch();
@@ -147,6 +150,9 @@ Nyukin::Nyukin() {
         foot->addWidget(b);
     }
     outer->addLayout(foot);
+    m_chosen = std::make_unique<tavro::customers::HandedCustomer>(this, lblGone, QList<QWidget*>{Command2},
+                                                                  QStringLiteral("この顧客の入金は登録できません。"));
+    m_chosen->markedGone = [this] { showBalance(); };
 
     using Entry = ScrollEntryList::Entry;
     m_list = new ScrollEntryList(Rows, Entry{0, -1, 0}, Vs, this);
@@ -215,6 +221,8 @@ Nyukin::Nyukin() {
         clearAll();
     }
 }
+
+Nyukin::~Nyukin() = default;
 
 bool Nyukin::eventFilter(QObject* watched, QEvent* event) {
     if (watched == kokyaku && event->type() == QEvent::KeyPress) {
@@ -309,6 +317,7 @@ void Nyukin::followCustomers(const QList<qint64>& codes) {
 }
 
 void Nyukin::rereadBilled() {
+    if (m_chosen->gone()) return;
     try {
         if (g_DB) m_billed = tavro::slips::billedTotal(*g_DB, m_customer);
     } catch (const tavro::DbError&) {
@@ -388,6 +397,7 @@ void Nyukin::load(const QList<ScrollEntryList::Entry>& kept) {
         }
     }
     m_lastRow = -1;
+    m_chosen->take(m_customer);
     m_list->load(entries);
     m_loadedEntries = m_list->entries();
     if (!kept.isEmpty()) m_list->load(m_loadedEntries + kept);
@@ -397,6 +407,7 @@ void Nyukin::load(const QList<ScrollEntryList::Entry>& kept) {
 
 void Nyukin::clearAll() {
     m_customer = 0;
+    m_chosen->take(0);
     m_billed = 0;
     m_lastRow = -1;
     m_list->load({});
@@ -406,7 +417,8 @@ void Nyukin::clearAll() {
 }
 
 void Nyukin::showBalance() {
-    if (m_customer <= 0) {
+    // A customer deleted has no balance: the notice says why.
+    if (m_customer <= 0 || m_chosen->gone()) {
         Zankin->clear();
         return;
     }
@@ -511,7 +523,7 @@ void Nyukin::Command2_Click() {
 
 void Nyukin::Command1_Click() {
     if (!mayGiveUpTypingTo(QStringLiteral("閉じます"))) return;
-    if (m_customer > 0) g_PickCode = m_customer;
+    if (m_customer > 0 && !m_chosen->gone()) g_PickCode = m_customer;
     hide();
     tavro::unload<Nyukin>();
 }

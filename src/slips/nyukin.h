@@ -13,6 +13,7 @@
 #include <QScrollBar>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 #include "common/entrywidgets.h"
@@ -21,12 +22,16 @@
 namespace tavro {
 class RecordChanges;
 }
+namespace tavro::customers {
+class HandedCustomer;
+}
 
 class Nyukin : public QDialog {
 public:
     static constexpr int Rows = 9;
 
     Nyukin();
+    ~Nyukin() override;
 
     QComboBox* kokyaku = nullptr;
     QLabel* Zankin = nullptr;
@@ -36,6 +41,7 @@ public:
     QScrollBar* Vs = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* lblMess = nullptr;
+    QLabel* lblGone = nullptr;  // says the customer chosen was deleted by another window
     QPushButton* Command3 = nullptr;  // 削除
     QPushButton* Command2 = nullptr;  // 登録
     QPushButton* Command1 = nullptr;  // 戻る
@@ -71,7 +77,8 @@ public:
     // the clerk typed: the customers named offered as stored now (the box following a rename of
     // the chosen one while it shows its name), the chosen customer's balance as stored now.
     // Each customer named is read once, no other; another customer's slips and payments cost
-    // nothing.
+    // nothing. The chosen customer deleted is said in place: no balance is shown for it, and the
+    // payments typed for it stay on screen but are stored for no one.
     void followStored(const tavro::RecordChanges& changes);
 
 protected:
@@ -103,4 +110,5 @@ private:
     qint64 m_billed = 0;
     int m_lastRow = -1;
     QList<tavro::ScrollEntryList::Entry> m_loadedEntries;  // the payments as read, before any typing
+    std::unique_ptr<tavro::customers::HandedCustomer> m_chosen;  // the customer chosen, said when deleted
 };

@@ -382,4 +382,33 @@ TEST(EntryChain, EnterDownAndUpFollowTheTable) {
     EXPECT_EQ(entered, (QStringList{q("a"), q("a"), q("c")}));
 }
 
+// A name still in its conversion is the clerk's typing though the box's text is unchanged: the
+// box is changed, and typed, while the input method shows its pre-edit, and again as it holds
+// what was committed; a composition given up leaves it as it was.
+TEST(ChangeWatch, ACompositionOpenInABoxIsAChange) {
+    QWidget form;
+    auto* name = new QLineEdit(q("佐藤"), &form);
+    tavro::ChangeWatch watch(&form);
+    watch.watch(name);
+    watch.settle();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_End);
+    // yamada Space: the converted pre-edit 山田 shown, nothing committed yet.
+    for (const QJsonObject& o : tavro::test::recordedLines(q("yamada-tarou.jsonl"))) {
+        if (!o["commit"].toString().isEmpty()) break;
+        tavro::test::sendRecordedIm(name, o);
+    }
+    EXPECT_EQ(name->text(), q("佐藤"));
+    EXPECT_TRUE(watch.changed(name));
+    EXPECT_TRUE(watch.anyTyped());
+    tavro::test::sendIm(name, {});  // given up
+    EXPECT_FALSE(watch.changed(name));
+    tavro::test::sendIm(name, q("山田"));
+    tavro::test::sendIm(name, {}, q("山田"));  // committed
+    EXPECT_EQ(name->text(), q("佐藤山田"));
+    EXPECT_TRUE(watch.changed(name));
+}
+
 }  // namespace

@@ -41,9 +41,11 @@ struct CarList {
     QList<QList<qint64>> reads;  // the keys of each reading
     bool failing = false;
     QStringList said;
+    QList<ListedRows::Dropped> dropped;  // as the list said it dropped typing
     ListedRows* listed = nullptr;
 
-    CarList() {
+    // ownerColumns: the columns that show a car's owner (empty: every column).
+    explicit CarList(QList<int> ownerColumns = {2}) {
         (new QVBoxLayout(window))->addWidget(grid);
         grid->setEditable(true);
         grid->setFixedRows(1);
@@ -62,6 +64,8 @@ struct CarList {
             return rows;
         };
         source.failed = [this](const QString& d) { said << d; };
+        source.ownerColumns = std::move(ownerColumns);
+        source.dropped = [this](const QList<ListedRows::Dropped>& d) { dropped << d; };
         listed = new ListedRows(grid, window, source);
         auto it = cars.begin();
         listed->fill([&](ListedRows::Row& r) {
@@ -79,7 +83,7 @@ struct CarList {
 
     ListedRows::Row row(qint64 key) const {
         const Car& car = cars.at(key);
-        return {key, {QString(), car.name, owners.at(car.owner).name}, {RecordRef{RecordKind::Customer, car.owner}}};
+        return {key, {QString(), car.name, owners.at(car.owner).name}, {RecordRef{RecordKind::Customer, car.owner}}, car.owner};
     }
     int rowOf(const QString& car) const {
         for (int r = 1; r < grid->rows(); ++r)
@@ -90,6 +94,18 @@ struct CarList {
         QStringList out;
         for (int r = 1; r < grid->rows(); ++r) out << grid->textMatrix(r, c);
         return out;
+    }
+    // The cell's editor opened as the clerk opens it, the text typed over what it held.
+    QLineEdit* typeInto(int r, int c, const QString& text) {
+        grid->setRow(r);
+        grid->setCol(c);
+        grid->setFocus();
+        grid->edit(grid->cellIndex(r, c));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!editor) return nullptr;
+        editor->selectAll();
+        tavro::test::typeText(editor, text);
+        return editor;
     }
     void announce(RecordKind kind, qint64 key, RecordChange::What what = RecordChange::Stored) {
         tavro::announceChange({kind, what, key, 0, {}});
@@ -142,17 +158,60 @@ TEST(ListedRows, AChangeShowsTheRecordsAsStoredNowAndKeepsWhatTheClerkMade) {
     }
 }
 
+// Typing belongs to the owner it was typed for: a car that went to another owner drops the name
+// typed for the former one (also one still being typed) and shows the new owner's, and the list
+// says which row and what; what was typed elsewhere in the row, or in rows whose owner stayed, stays.
+TEST(ListedRows, ACarMovedToAnotherOwnerDropsTheNameTypedForTheFormerOne) {
+    struct Case {
+        const char* what;
+        QList<int> ownerColumns;
+        bool beingTyped;  // the name's editor still open when the change comes
+        std::function<void(CarList&)> store;
+        QStringList akua;     // the row of アクア (car 2, 山田's) afterwards: car name, owner's name
+        QStringList dropped;  // what the list says it dropped from that row
+    };
+    const Case cases[] = {
+        {"アクア moved to 鈴木", {2}, false, [](CarList& l) { l.cars[2].owner = 30; }, {"アクア改", "鈴木"}, {"山田様"}},
+        {"アクア moved to 鈴木, the name being typed", {2}, true, [](CarList& l) { l.cars[2].owner = 30; }, {"アクア改", "鈴木"},
+         {"山田様"}},
+        {"アクア moved, every column the owner's", {}, false, [](CarList& l) { l.cars[2].owner = 30; }, {"アクア", "鈴木"},
+         {"アクア改", "山田様"}},
+        {"山田 renamed", {2}, false, [](CarList& l) { l.owners[10].name = "山田太郎"; }, {"アクア改", "山田様"}, {}},
+        {"プリウス moved to 鈴木", {2}, false, [](CarList& l) { l.cars[1].owner = 30; }, {"アクア改", "山田様"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CarList l(c.ownerColumns);
+        const int r = l.rowOf("アクア");
+        l.grid->setTextMatrix(r, 1, QStringLiteral("アクア改"));  // typed over, not stored
+        ASSERT_NE(l.typeInto(r, 2, QStringLiteral("山田様")), nullptr);
+        if (!c.beingTyped) l.grid->finishEdit();
+        c.store(l);
+        l.announce(RecordKind::Vehicle, 2);
+        l.announce(RecordKind::Vehicle, 1);
+        l.announce(RecordKind::Customer, 10);
+        const int now = l.rowOf("アクア") >= 0 ? l.rowOf("アクア") : l.rowOf("アクア改");
+        l.grid->finishEdit();
+        EXPECT_EQ((QStringList{l.grid->textMatrix(now, 1), l.grid->textMatrix(now, 2)}), c.akua);
+        QStringList said;
+        for (const ListedRows::Dropped& d : l.dropped) {
+            EXPECT_EQ(d.row, now);
+            said << d.typed;
+        }
+        EXPECT_EQ(said, c.dropped);
+        // Another change of the row keeps what it shows now: nothing is dropped twice.
+        l.dropped.clear();
+        l.announce(RecordKind::Vehicle, 2);
+        EXPECT_TRUE(l.dropped.isEmpty());
+        EXPECT_EQ(l.grid->textMatrix(now, 2), c.akua.value(1));
+    }
+}
+
 TEST(ListedRows, ACellBeingTypedKeepsItsTyping) {
     CarList l;
     const int r = l.rowOf("プリウス");
-    l.grid->setRow(r);
-    l.grid->setCol(2);
-    l.grid->setFocus();
-    l.grid->edit(l.grid->cellIndex(r, 2));
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QLineEdit* editor = l.typeInto(r, 2, QStringLiteral("山田様方"));
     ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    tavro::test::typeText(editor, QStringLiteral("山田様方"));
     l.owners[10].name = QStringLiteral("山田太郎");
     l.announce(RecordKind::Customer, 10);
     EXPECT_EQ(editor->text(), QStringLiteral("山田様方"));

@@ -2,6 +2,7 @@
 // customer and a vehicle are typed and stored, found again through the pickers, cleared,
 // deleted; the postal help, the web map and the postcard hand-off.
 #include "consoles/console_fixture.h"
+#include "consoles/frmninihoken.h"
 
 #include "common/frmyubin.h"
 #include "customers/customer_fixture.h"
@@ -562,6 +563,96 @@ TEST_F(ConsoleTest, TheNameBoxesFollowARenameWhileTheFocusSitsInThemUntyped) {
     tavro::test::renameCustomerElsewhere(folder->db(), 1, u("山田次郎"), u("ﾔﾏﾀﾞｼﾞﾛｳ"));
     EXPECT_EQ(c->Text1->text(), u("山田一郎様"));
     EXPECT_EQ(QApplication::focusWidget(), c->Text1);
+}
+
+}  // namespace
+
+namespace {
+
+QString digitsOnly(const QString& text) {
+    QString out;
+    for (const QChar ch : text)
+        if (ch.isDigit()) out += ch;
+    return out;
+}
+
+// The console and the insurance console on customer 1's car 11, its FAX typed over and left:
+// another car of the same customer picked, or car 11 itself, reads the customer again, so the
+// typing would go. The question names the customer, No is the default, and Enter keeps the
+// typing and the car shown; Yes shows the car picked with the customer as stored.
+template <class Console>
+void sameCustomersCarAsks(tavro::test::ProgramFolder& folder, Console& form) {
+    folder.db().execute(u("UPDATE 顧客マスター SET FAX番号 = '03-1111-3333' WHERE 顧客コード = 1"));
+    for (const int picked : {12, 11}) {
+        SCOPED_TRACE(picked);
+        registerPicker(u("SyaryoWindows"), [] {
+            g_PickSyaryoID = 11;
+            g_PickCode = 1;
+        });
+        folder.answers({tavro::vbYes});  // over anything typed before
+        form.Command1->click();
+        folder.clearAnswers();
+        ASSERT_EQ(form.lblSno->text(), u("11"));
+        ASSERT_EQ(form.customer->FAX->text(), u("03-1111-3333"));
+        QLineEdit* fax = form.customer->FAX;
+        fax->setFocus(Qt::MouseFocusReason);
+        fax->selectAll();
+        tavro::test::typeText(fax, u("0399990000"));
+        QTest::keyClick(fax, Qt::Key_Tab);
+        ASSERT_EQ(digitsOnly(fax->text()), u("0399990000"));
+        registerPicker(u("SyaryoWindows"), [picked] {
+            g_PickSyaryoID = picked;
+            g_PickCode = 1;
+        });
+        for (const int answer : {tavro::test::ProgramFolder::kEnter, int(tavro::vbYes)}) {
+            folder.clearMsgBoxes();
+            folder.answer(answer);
+            form.Command1->click();
+            ASSERT_EQ(folder.msgBoxes().size(), 1) << folder.prompts().join(u'|').toStdString();
+            const tavro::MsgBoxCall asked = folder.msgBoxes().first();
+            EXPECT_TRUE(asked.prompt.startsWith(u("顧客（顧客コード 1　山田太郎")) && asked.prompt.contains(u("入力を破棄")))
+                << asked.prompt.toStdString();
+            EXPECT_EQ(tavro::enterAnswer(asked.buttons), tavro::vbNo);
+            if (answer == tavro::vbYes) break;
+            EXPECT_EQ(digitsOnly(fax->text()), u("0399990000"));
+            EXPECT_EQ(form.lblSno->text(), u("11"));
+        }
+        EXPECT_EQ(form.customer->FAX->text(), u("03-1111-3333"));
+        EXPECT_EQ(form.lblSno->text(), QString::number(picked));
+        folder.clearMsgBoxes();
+    }
+}
+
+TEST_F(ConsoleTest, ACarOfTheSameCustomerPickedOverTypingAsksFirst) {
+    ASSERT_NO_FATAL_FAILURE(sameCustomersCarAsks(*folder, *console));
+    console.reset();
+    frm任意保険顧客 insurance;
+    insurance.show();
+    QApplication::setActiveWindow(&insurance);
+    ASSERT_NO_FATAL_FAILURE(sameCustomersCarAsks(*folder, insurance));
+}
+
+// The name look-up on leaving the name box: a customer found replaces what the clerk typed into
+// the card's other boxes only once the clerk gives it up (No the default: the card stays new, as
+// typed); with nothing else typed it comes in without a question.
+TEST_F(ConsoleTest, TheNameLookUpOverATypedTelephoneAsksFirst) {
+    auto* c = console->customer;
+    for (const int answer : {tavro::test::ProgramFolder::kEnter, int(tavro::vbYes)}) {
+        SCOPED_TRACE(answer == tavro::vbYes ? "Yes" : "Enter");
+        console->emptyForm();
+        folder->clearMsgBoxes();
+        type(c->TEL1, u("0399990000"));
+        QTest::keyClick(c->TEL1, Qt::Key_Tab);
+        c->Text1->setFocus(Qt::MouseFocusReason);
+        tavro::test::typeText(c->Text1, u("山田太郎"));
+        folder->answer(answer);
+        QTest::keyClick(c->Text1, Qt::Key_Return);
+        ASSERT_EQ(folder->msgBoxes().size(), 1) << folder->prompts().join(u'|').toStdString();
+        EXPECT_TRUE(folder->prompts()[0].contains(u("顧客コード 1　山田太郎 の顧客を表示します"))) << folder->prompts()[0].toStdString();
+        EXPECT_EQ(tavro::enterAnswer(folder->msgBoxes()[0].buttons), tavro::vbNo);
+        EXPECT_EQ(c->im_NO->text(), answer == tavro::vbYes ? u("1") : u("11"));
+        EXPECT_EQ(digitsOnly(c->TEL1->text()), answer == tavro::vbYes ? u("0311112222") : u("0399990000"));
+    }
 }
 
 }  // namespace

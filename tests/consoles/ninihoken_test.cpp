@@ -209,23 +209,25 @@ TEST_F(InsuranceConsoleTest, SwitchingBetweenTwoContractsKeepsEachRowItsOwn) {
     EXPECT_TRUE(contractColumn("補償対象氏名", "ID = ?", {idA}).isNull());
     EXPECT_EQ(contractColumn("補償対象氏名", "ID = ?", {idB}).toString(), u("山田花子"));
 
-    // The vehicle picker leaves the contract fields as they are: vehicle 11 does not bring
-    // contract A, vehicle 21 without a contract empties nothing; F1 stores what is shown into the
-    // contract of the vehicle shown, which makes vehicle 21 a contract of its own.
+    // The vehicle picker brings the contract of the vehicle picked: vehicle 11 brings contract A
+    // (the P-9 typed over B given up on Yes), vehicle 21 without a contract a new one; F1 stores
+    // what is shown into the contract of the vehicle shown, which makes vehicle 21 a contract of
+    // its own.
     type(form->Text10, u("P-9"));
     registerPicker(u("SyaryoWindows"), [] {
         g_PickSyaryoID = 11;
         g_PickCode = 1;
     });
+    folder->answers({tavro::vbYes});
     form->Command1->click();
-    EXPECT_EQ(form->Text10->text(), u("P-9"));
+    EXPECT_EQ(form->Text10->text(), u("A-111"));
     registerPicker(u("SyaryoWindows"), [] {
         g_PickSyaryoID = 21;
         g_PickCode = 2;
     });
     form->Command1->click();
     EXPECT_EQ(form->customer->Text1->text(), u("（株）山本商会"));
-    EXPECT_EQ(form->Text10->text(), u("P-9"));
+    EXPECT_EQ(form->Text10->text(), QString());
     type(form->Text10, u("C-333"));
     form->cmdFkey[0]->click();
     EXPECT_EQ(contractColumn("証券番号", "ID = ?", {idA}).toString(), u("A-111"));
@@ -280,45 +282,14 @@ TEST_F(InsuranceConsoleTest, ContractBAfterContractAShowsNoneOfAsAgeMarks) {
         EXPECT_TRUE(contractColumn(column, "ID = ?", {idB}).isNull()) << column;
     EXPECT_EQ(contractColumn("運転年齢配偶者30", "ID = ?", {idA}).toString(), u("○"));
 
-    // The vehicle picker brings no contract: the marks stay as the emptied form shows them.
+    // The vehicle picker brings the vehicle's own contract, its marks with it.
     registerPicker(u("SyaryoWindows"), [] {
         g_PickSyaryoID = 11;
         g_PickCode = 1;
     });
     form->Command1->click();
-    EXPECT_EQ(form->Cmb4[3]->currentText(), u("×"));
-}
-
-// A contract typed on a new card stays whatever vehicle is picked: one without a contract and
-// one with its own; F1 stores it into the contract of the vehicle picked.
-TEST_F(InsuranceConsoleTest, AVehiclePickedLeavesTheContractTyped) {
-    insertContract(1, 11, "A-111");
-    const struct {
-        int vehicle;
-        const char* stored;  // the contract of the pair afterwards
-    } picks[] = {{12, "P-9"}, {11, "P-9"}};
-    for (const auto& p : picks) {
-        SCOPED_TRACE(p.vehicle);
-        form->cmdNew->click();
-        type(form->Text10, u("P-9"));
-        type(form->text14(3), u("77777"));
-        type(form->Text13[0], u("家族"));
-        const int vehicle = p.vehicle;
-        registerPicker(u("SyaryoWindows"), [vehicle] {
-            g_PickSyaryoID = vehicle;
-            g_PickCode = 1;
-        });
-        folder->clearMsgBoxes();
-        form->Command1->click();
-        EXPECT_EQ(folder->prompts(), QStringList{});  // the contract is not replaced: nothing to ask
-        EXPECT_EQ(form->lblSno->text(), QString::number(p.vehicle));
-        EXPECT_EQ(form->Text10->text(), u("P-9"));
-        EXPECT_EQ(form->text14(3)->text().remove(u','), u("77777"));
-        EXPECT_EQ(form->Text13[0]->text(), u("家族"));
-        form->cmdFkey[0]->click();
-        EXPECT_EQ(contractColumn("証券番号", "顧客ID = 1 AND 車両ID = ?", {p.vehicle}).toString(), u(p.stored));
-        EXPECT_EQ(contractColumn("限定運転者", "顧客ID = 1 AND 車両ID = ?", {p.vehicle}).toString(), u("家族"));
-    }
+    EXPECT_EQ(form->Text10->text(), u("A-111"));
+    EXPECT_EQ(form->Cmb4[3]->currentText(), u("○"));
 }
 
 // The whole plate box: its serial number has four digits at most, refused beyond them as the
@@ -796,6 +767,151 @@ TEST_F(InsuranceConsoleTest, AContractStoredElsewhereMeanwhileKeepsWhatTheClerkD
         form->cmdNew->click();
         folder->clearMsgBoxes();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Contract 5 of customer 1's car 11 and contract 6 of customer 2's car 21, as another counter
+// stored them.
+class ContractOfTheCarTest : public InsuranceConsoleTest {
+protected:
+    void SetUp() override {
+        InsuranceConsoleTest::SetUp();
+        folder->db().execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険料, "
+                               "限定運転者, 前契約, 変更) VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '50,000', '本人のみ', '無', 0), "
+                               "(6, 2, 21, 1, 1, 1, 0, 'P-6', '60,000', NULL, '有', 0)"));
+    }
+    void pickVehicle(int vehicle, int owner) {
+        registerPicker(u("SyaryoWindows"), [vehicle, owner] {
+            g_PickSyaryoID = vehicle;
+            g_PickCode = owner;
+        });
+        form->Command1->click();
+    }
+    // F1, and every question it asks answered by Enter.
+    void storeByEnter() {
+        folder->clearMsgBoxes();
+        for (int i = 0; i < 5; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
+        form->cmdFkey[0]->click();
+        folder->clearAnswers();
+    }
+    // A contract's policy number, premium, named driver and previous contract, as stored.
+    QString stored(const char* where, const QVariantList& binds = {}) {
+        return contractColumn("COALESCE(証券番号, '-') || '/' || COALESCE(保険料, '-') || '/' || COALESCE(限定運転者, '-') || '/' || "
+                              "COALESCE(前契約, '-')",
+                              where, binds)
+            .toString();
+    }
+};
+
+// Contract 5 opened from the list, then another car picked: the fields show that car's own
+// contract (contract 6 of car 21), or a new one for a car without any (car 12); nothing is
+// asked over nothing typed, and F1 writes into the car's own contract only.
+TEST_F(ContractOfTheCarTest, ACarPickedAfterAContractShowsItsOwnContract) {
+    const struct {
+        int vehicle, owner;
+        const char* shownPolicy;
+        const char* carsContract;  // the picked car's contract after F1
+    } cases[] = {
+        {21, 2, "P-6", "P-6/60,000/-/有"},
+        {12, 1, "", "-/-/-/有"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.vehicle);
+        ASSERT_NO_FATAL_FAILURE(openFromList(5));
+        ASSERT_EQ(form->Text10->text(), u("P-5"));
+        folder->clearMsgBoxes();
+        pickVehicle(k.vehicle, k.owner);
+        EXPECT_EQ(folder->prompts(), QStringList{});
+        EXPECT_EQ(form->customer->im_NO->text(), QString::number(k.owner));
+        EXPECT_EQ(form->lblSno->text(), QString::number(k.vehicle));
+        EXPECT_EQ(form->Text10->text(), u(k.shownPolicy));
+        storeByEnter();
+        EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+        EXPECT_EQ(stored("顧客ID = ? AND 車両ID = ?", {k.owner, k.vehicle}), u(k.carsContract));
+        EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 車両ID = ?", {k.vehicle}), 1);
+        EXPECT_EQ(stored("ID = 5"), u("P-5/50,000/本人のみ/無"));
+    }
+    EXPECT_EQ(stored("ID = 6"), u("P-6/60,000/-/有"));
+}
+
+// A contract typed on a new card, then a car with a contract of its own picked: that contract
+// would replace the typing, so the clerk is asked, the typing and the car's contract named; Enter
+// keeps the card as typed and F1 writes over no contract. Yes shows contract 5 as stored, and F1
+// leaves it as it is. A car without a contract takes the typing without a question.
+TEST_F(ContractOfTheCarTest, AContractTypedOnANewCardIsNotWrittenOverTheContractOfTheCarPicked) {
+    type(form->Text10, u("P-9"));
+    type(form->text14(3), u("77777"));
+    form->Text10->setFocus(Qt::MouseFocusReason);
+    folder->clearMsgBoxes();
+    folder->answer(tavro::test::ProgramFolder::kEnter);
+    pickVehicle(11, 1);
+    ASSERT_EQ(folder->msgBoxes().size(), 1);
+    const tavro::MsgBoxCall asked = folder->msgBoxes().first();
+    EXPECT_TRUE(asked.prompt.startsWith(u("契約に登録していない入力があります。")) && asked.prompt.contains(u("証券番号 P-5")))
+        << asked.prompt.toStdString();
+    EXPECT_EQ(tavro::enterAnswer(asked.buttons), tavro::vbNo);
+    EXPECT_EQ(form->Text10->text(), u("P-9"));
+    EXPECT_NE(form->lblSno->text(), u("11"));
+    EXPECT_EQ(g_PickCode, 0);  // the next pick on the new card lists every customer's cars again
+    storeByEnter();
+    EXPECT_EQ(stored("ID = 5"), u("P-5/50,000/本人のみ/無"));
+
+    folder->clearMsgBoxes();
+    folder->answer(tavro::vbYes);
+    pickVehicle(11, 1);
+    EXPECT_EQ(form->lblSno->text(), u("11"));
+    EXPECT_EQ(form->Text10->text(), u("P-5"));
+    EXPECT_EQ(form->Text13[0]->text(), u("本人のみ"));
+    storeByEnter();
+    EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+    EXPECT_EQ(stored("ID = 5"), u("P-5/50,000/本人のみ/無"));
+
+    // Car 12 has no contract: the contract typed stays for it, and F1 makes it its contract.
+    type(form->Text10, u("P-9"));
+    folder->clearMsgBoxes();
+    pickVehicle(12, 1);
+    EXPECT_EQ(folder->prompts(), QStringList{});
+    EXPECT_EQ(form->Text10->text(), u("P-9"));
+    storeByEnter();
+    EXPECT_EQ(stored("車両ID = 12"), u("P-9/-/-/有"));
+    EXPECT_EQ(stored("ID = 5"), u("P-5/50,000/本人のみ/無"));
+}
+
+// Another program deletes the contract shown: F1 says so and stores nothing, never the contract
+// again under a new ID.
+TEST_F(ContractOfTheCarTest, AContractDeletedElsewhereIsNotMadeAgainByF1) {
+    ASSERT_NO_FATAL_FAILURE(openFromList(5));
+    type(form->Text10, u("P-55"));
+    folder->db().execute(u("DELETE FROM D_任意保険 WHERE ID = 5"));
+    storeByEnter();
+    ASSERT_FALSE(folder->prompts().isEmpty());
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("契約ID 5 は削除されています。"))) << folder->prompts()[0].toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 車両ID = 11"), 0);
+    EXPECT_EQ(form->Text10->text(), u("P-55"));
+}
+
+// A stored customer's name typed on a new card brings that customer in as the console's name
+// look-up does; F1 with no plate asks "車輌番号が無いですが…" (No the default) and, answered by
+// Enter, stores neither a second customer, a car nor a contract.
+TEST_F(ContractOfTheCarTest, AStoredNameOnANewCardIsLookedUpAndNoPlateIsAskedFor) {
+    auto* c = form->customer;
+    c->Text1->setFocus(Qt::MouseFocusReason);
+    tavro::test::typeText(c->Text1, u("山田太郎"));
+    QTest::keyClick(c->Text1, Qt::Key_Tab);
+    EXPECT_EQ(c->im_NO->text(), u("1"));
+    EXPECT_EQ(c->TEL1->text(), u("03-1111-2222"));
+    const int vehicles = count("SELECT COUNT(*) FROM 車両マスター");
+    storeByEnter();
+    ASSERT_FALSE(folder->msgBoxes().isEmpty());
+    EXPECT_EQ(folder->prompts()[0], u("車輌番号が無いですが、データとして登録しますか？"));
+    EXPECT_EQ(tavro::enterAnswer(folder->msgBoxes()[0].buttons), tavro::vbNo);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("山田太郎")}), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 2);
+    EXPECT_EQ(c->Text1->text(), u("山田太郎"));  // the screen stays
 }
 
 }  // namespace

@@ -15,17 +15,10 @@
 #include <QTest>
 
 using console_test::ConsoleTest;
+using console_test::registerPicker;
 using customers_test::u;
 
 namespace {
-
-const char* const kStockColumns =
-    "車両ID INTEGER, 登録番号 TEXT, 登録番号上桁 TEXT, 登録番号下桁 INTEGER, 登録年月日 TEXT, 初年度 TEXT, 種別 INTEGER, "
-    "用途 INTEGER, 自事 INTEGER, 車体の形状 INTEGER, 車名 TEXT, 車名CD INTEGER, 愛称 TEXT, 管理番号 TEXT, 型式1 TEXT, "
-    "型式2 TEXT, 定員1 INTEGER, 最大積載量1 INTEGER, 車両重量 INTEGER, 車両総重量1 INTEGER, 車台番号 TEXT, 原動機 TEXT, "
-    "長さ INTEGER, 幅 INTEGER, 高さ INTEGER, 排気量 INTEGER, 燃料 INTEGER, 型式番号 TEXT, 類別番号 TEXT, 所有者名1 TEXT, "
-    "所有者住所1 TEXT, 使用者名1 TEXT, 使用者住所1 TEXT, 前々軸重 INTEGER, 前後軸重 INTEGER, 後前軸重 INTEGER, "
-    "後々軸重 INTEGER, 車検満了 TEXT";
 
 class SoldCarTest : public ConsoleTest {
 protected:
@@ -33,7 +26,7 @@ protected:
         ConsoleTest::SetUp();
         zaiko = tavro::Database::open(folder->file("Zaiko.mdb"), false, true);
         tavro::test::createContractTable(*zaiko);
-        zaiko->execute(u("CREATE TABLE T_在庫車両 (%1)").arg(u(kStockColumns)));
+        tavro::test::createStockTable(*zaiko);
         contract(1, 501, "123-4567");
         // A sold Prius: class 小型 (2), use code 9 beyond the list, private (1), wagon (2), petrol (1).
         zaiko->execute(u("INSERT INTO T_在庫車両 (車両ID, 登録番号, 登録年月日, 初年度, 種別, 用途, 自事, 車体の形状, 車名, 車名CD, "
@@ -197,23 +190,29 @@ TEST_F(SoldCarTest, ASecondImportShowsNothingOfTheFirst) {
 TEST_F(SoldCarTest, AnImportOverAStoredCustomerAsksFirst) {
     for (const int answer : {tavro::vbNo, tavro::vbYes}) {
         SCOPED_TRACE(answer == tavro::vbYes ? "Yes" : "No");
+        console->emptyForm();  // no car of the import before on the card
         pickCustomer(1);
         ASSERT_EQ(console->customer->Text1->text(), u("山田太郎"));
-        folder->clearMsgBoxes();
-        folder->answers({answer});
+        // The user's boxes the customer's pick filled may count as the car's typing: that question,
+        // when it comes, is answered Yes; the purchaser's question is the one answered here.
+        QList<tavro::MsgBoxCall> questions;
+        tavro::setMsgBoxHandler([&questions, answer](const tavro::MsgBoxCall& c) {
+            if (c.prompt.contains(u("入力を破棄"))) return int(tavro::vbYes);
+            questions << c;
+            return answer;
+        });
         tavro::test::whenModal<frm見積参照>([](frm見積参照* w) {
             w->DenID = 1;
             w->reject();
         });
         console->Command4->click();
-        ASSERT_EQ(folder->msgBoxes().size(), 1);
-        const tavro::MsgBoxCall& asked = folder->msgBoxes()[0];
+        tavro::setMsgBoxHandler([](const tavro::MsgBoxCall& c) { return tavro::test::ProgramFolder::firstButton(c.buttons); });
+        ASSERT_EQ(questions.size(), 1);
+        const tavro::MsgBoxCall& asked = questions[0];
         EXPECT_TRUE(asked.prompt.contains(u("山田太郎"))) << asked.prompt.toStdString();
         EXPECT_EQ(tavro::enterAnswer(asked.buttons), tavro::vbNo) << "Enter would write over the customer";
         EXPECT_EQ(console->customer->Text1->text(), u("鈴木花子"));
         EXPECT_EQ(tavro::consoles::CustomerPanel::isNew(), answer == tavro::vbNo);
-        folder->clearMsgBoxes();
-        folder->answers({tavro::vbNo});  // no vehicle question matters here
         console->ps_FuncKey(0);
         EXPECT_EQ(customerColumn(1, "顧客名").toString(), answer == tavro::vbNo ? u("山田太郎") : u("鈴木花子"));
         if (answer == tavro::vbNo) {
@@ -264,6 +263,110 @@ TEST_F(SoldCarTest, VehicleFormTakesTheVehicleAndStoresThePlate) {
     EXPECT_EQ(vehicleColumn(id, "陸運支局").toString().trimmed(), u("品川"));
     EXPECT_EQ(vehicleColumn(id, "かな").toString().trimmed(), u("あ"));
     EXPECT_EQ(vehicleColumn(id, "車両番号").toInt(), 1234);
+}
+
+}  // namespace
+
+namespace {
+
+// Customer 1's car 11 on a console, its mileage typed over: the sold car of contract 1 imported.
+// Answered by Enter, the clerk's typing stays with car 11 and F1 stores it there; given up, and
+// the purchaser taken onto a new card, the sold car shows whole and F1 stores a new customer and
+// car beside customer 1 and car 11; given up and customer 1 and car 11 rewritten, the question
+// names the car (and its contract) as well as the customer, and car 11's row becomes the sold car
+// whole, none of the old car's typing kept.
+class SoldCarOverAStoredCar : public SoldCarTest {
+protected:
+    template <class Console>
+    void importOverCar11(Console& form, bool insurance) {
+        auto& db = folder->db();
+        if (insurance)
+            db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 変更) "
+                         "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', 0)"));
+        const struct {
+            const char* way;
+            QList<int> answers;
+        } ways[] = {
+            {"Enter", {tavro::test::ProgramFolder::kEnter}},
+            {"Yes, then Enter", {tavro::vbYes, tavro::test::ProgramFolder::kEnter}},
+            {"Yes, then Yes", {tavro::vbYes, tavro::vbYes}},
+        };
+        for (const auto& w : ways) {
+            SCOPED_TRACE(w.way);
+            db.execute(u("UPDATE 車両マスター SET 走行距離 = 40000 WHERE ID = 11"));
+            registerPicker(u("SyaryoWindows"), [] {
+                g_PickSyaryoID = 11;
+                g_PickCode = 1;
+            });
+            folder->answers({tavro::vbYes});
+            form.Command1->click();
+            folder->clearAnswers();
+            ASSERT_EQ(form.lblSno->text(), u("11"));
+            QLineEdit* mileage = form.line(u("txt走行距離"));
+            mileage->setFocus(Qt::MouseFocusReason);
+            mileage->selectAll();
+            tavro::test::typeText(mileage, u("45000"));
+            QTest::keyClick(mileage, Qt::Key_Tab);
+            const int vehicles = count("SELECT COUNT(*) FROM 車両マスター");
+            const int contracts = count("SELECT COUNT(*) FROM D_任意保険");
+
+            tavro::test::whenModal<frm見積参照>([](frm見積参照* p) {
+                p->DenID = 1;
+                p->reject();
+            });
+            folder->clearMsgBoxes();
+            for (int a : w.answers) folder->answer(a);
+            form.Command4->click();
+            folder->clearAnswers();
+            const QStringList asked = folder->prompts();
+            ASSERT_EQ(asked.size(), w.answers.size()) << asked.join(u'|').toStdString();
+            EXPECT_TRUE(asked[0].contains(u("入力を破棄して、販売車を取り込みます"))) << asked[0].toStdString();
+            for (const tavro::MsgBoxCall& c : folder->msgBoxes()) EXPECT_EQ(tavro::enterAnswer(c.buttons), tavro::vbNo);
+            const bool kept = w.answers.size() == 1, rewritten = w.answers.value(1) == tavro::vbYes;
+            if (kept) {
+                EXPECT_EQ(form.lblSno->text(), u("11"));
+                EXPECT_EQ(mileage->text().remove(u','), u("45000"));
+                EXPECT_EQ(form.customer->Text1->text(), u("山田太郎"));
+            } else {
+                // The sold car whole, with its purchaser.
+                EXPECT_EQ(form.line(u("txt_車体番号(5)"))->text(), u("ZVW30-1234567"));
+                EXPECT_EQ(mileage->text(), QString());
+                EXPECT_EQ(form.customer->Text1->text(), u("鈴木花子"));
+                EXPECT_EQ(form.lblSno->text() == u("11"), rewritten);
+            }
+            if (rewritten) {
+                EXPECT_TRUE(asked[1].contains(u("顧客コード 1　山田太郎")) && asked[1].contains(u("車両ID 11　")))
+                    << asked[1].toStdString();
+                EXPECT_EQ(asked[1].contains(u("証券番号 P-5")), insurance) << asked[1].toStdString();
+            }
+
+            folder->clearMsgBoxes();
+            for (int i = 0; i < 5; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
+            form.cmdFkey[0]->click();
+            folder->clearAnswers();
+            EXPECT_TRUE(folder->prompts().contains(u("データ登録・修正を完了しました。"))) << folder->prompts().join(u'|').toStdString();
+            EXPECT_EQ(vehicleColumn(11, "走行距離").toInt(), kept ? 45000 : rewritten ? 0 : 40000);
+            EXPECT_EQ(vehicleColumn(11, "車台番号").toString() == u("ZVW30-1234567"), rewritten);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles + (kept || rewritten ? 0 : 1));
+            EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 車台番号 = 'ZVW30-1234567'"), kept ? 0 : 1);
+            EXPECT_EQ(customerColumn(1, "顧客名").toString(), rewritten ? u("鈴木花子") : u("山田太郎"));
+            if (insurance) {
+                EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), contracts + (kept || rewritten ? 0 : 1));
+                EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE ID = 5 AND 車両ID = 11 AND 証券番号 = 'P-5'"), 1);
+            }
+            db.execute(u("DELETE FROM 車両マスター WHERE 車台番号 = 'ZVW30-1234567' AND ID <> 11"));
+        }
+    }
+};
+
+TEST_F(SoldCarOverAStoredCar, TheConsoleKeepsTheTypingOrShowsTheSoldCarWhole) { importOverCar11(*console, false); }
+
+TEST_F(SoldCarOverAStoredCar, TheInsuranceConsoleKeepsTheTypingOrShowsTheSoldCarWhole) {
+    console.reset();
+    frm任意保険顧客 f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    importOverCar11(f, true);
 }
 
 }  // namespace

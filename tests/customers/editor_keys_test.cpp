@@ -121,6 +121,34 @@ TEST_F(EditorTest, ChangesAreTrackedAsTypedAndAskedAboutOnClose) {
     EXPECT_EQ(g_KokyakuActive, 0);
 }
 
+// A name still in its conversion (the input method's pre-edit, nothing committed yet) is a change:
+// the close box asks over it, No (the default) keeping the window and the conversion.
+TEST_F(EditorTest, TheCloseBoxAsksOverANameStillInItsConversion) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    openStored(1);
+    QLineEdit* name = nameBox();
+    name->setFocus(Qt::MouseFocusReason);
+    name->end(false);
+    // yamada Space after the name: 山田 shown in the pre-edit, the name's text as it was.
+    for (const QJsonObject& o : tavro::test::recordedLines(QStringLiteral("yamada-tarou.jsonl"))) {
+        if (!o["commit"].toString().isEmpty()) break;
+        tavro::test::sendRecordedIm(name, o);
+    }
+    ASSERT_EQ(name->text(), QStringLiteral("佐藤一郎"));
+    folder->clearMsgBoxes();
+    folder->answers({tavro::test::ProgramFolder::kEnter});
+    editor->close();
+    EXPECT_TRUE(editor->isVisible());
+    ASSERT_EQ(folder->prompts(), QStringList{QStringLiteral("データが変更されていますが、終了しますか？")});
+    EXPECT_EQ(folder->msgBoxes().first().buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2);
+    // The conversion confirmed, it lands in the name.
+    tavro::test::sendIm(name, {}, QStringLiteral("山田"));
+    EXPECT_EQ(editor->nameText(), QStringLiteral("佐藤一郎山田"));
+    folder->answers({tavro::vbYes});
+    editor->close();
+    EXPECT_FALSE(editor->isVisible());
+}
+
 // Windows of other parts of the system, registered under their names by the test.
 TEST_F(EditorTest, FunctionKeys) {
     openNew();

@@ -8,6 +8,7 @@
 #include "customers/kokyakuwindow.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
+#include "support/showntext.h"
 #include "support/storedelsewhere.h"
 
 #include <QClipboard>
@@ -374,6 +375,25 @@ TEST_F(EditorTest, DeleteRemovesTheCustomerAndItsVehiclesAndStartsANewOne) {
     EXPECT_TRUE(editor->isNewCustomer());
     EXPECT_GE(g_KokyakuCode, 3);
     EXPECT_EQ(editor->nameText(), QString());
+}
+
+// The customer shown deleted by another window (its delete writes and announces as every delete
+// does): the card says so in place and keeps what the clerk typed; neither 登録更新 nor F1 stores
+// the customer again.
+TEST_F(EditorTest, ACustomerDeletedElsewhereIsSaidOnTheCardAndNotStoredAgain) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    openStored(1);
+    type(editor->TEL1, QStringLiteral("0611112222"));
+    tavro::customers::deleteCustomer(*g_DB, 1);
+    QCoreApplication::processEvents();  // heard once the other window's command has finished
+    EXPECT_TRUE(tavro::test::everythingShown(editor).contains(QStringLiteral("顧客コード 1 は削除されています。")));
+    EXPECT_TRUE(editor->isChanged());
+    folder->clearMsgBoxes();
+    QTest::mouseClick(editor->Command1, Qt::LeftButton);
+    QTest::keyClick(editor, Qt::Key_F1);
+    EXPECT_FALSE(column(1, "顧客名").isValid());
+    EXPECT_EQ(folder->prompts(), QStringList{QStringLiteral("顧客コード 1 は削除されています。\r\n登録できません。")});
+    EXPECT_TRUE(editor->isVisible());
 }
 
 TEST_F(EditorTest, PickAnotherCustomerAndStartANewCard) {

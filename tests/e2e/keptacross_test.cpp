@@ -6,20 +6,27 @@
 // (itself or a part of it), opened with customer 1 and its car 11 current. The states a clerk makes
 // are found in each window's widgets: a box typed and left, a box being typed, an open composition,
 // a tick, a list's choice, a tab, a scroll, a grid's chosen row, a mark, a typed cell, a cell being
-// typed, a sort. Each state is made, then another window's store of customer 1's records is heard:
-// the state must be as the clerk left it. With no state made, a window that showed customer 1's
-// telephone number shows the new one. A change naming only records the window does not show runs
-// no statement.
+// typed, a sort, and a name typed over the owner's in the row of car 11. Each state is made, then
+// another window's store is heard, each in turn: customer 1's records stored, or car 11 (with its
+// contract) moved to customer 2. The state must be as the clerk left it; only a name typed for
+// customer 1 in car 11's row goes with the move, the row showing customer 2 and the window saying
+// what it dropped. With no state made, a window that showed customer 1's telephone number shows the
+// new one. A change naming only records the window does not show runs no statement.
 #include "consoles/frmninihoken.h"
+#include "consoles/frmseibikokyaku.h"
 #include "mail/frmsyakengaitou.h"
 #include "platform/database.h"
 #include "platform/grid.h"
+#include "platform/sjis.h"
+#include "print/printer.h"
 #include "program_start.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 #include "support/gridclick.h"
 #include "support/modals.h"
+#include "support/pdfpages.h"
+#include "support/stubwindows.h"
 #include "support/showntext.h"
 #include "support/windowboxes.h"
 
@@ -28,8 +35,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -107,6 +116,7 @@ QString column(const Grid* g, int c) {
 struct Made {
     QString now;
     std::function<QString()> read;
+    std::optional<QString> moved = std::nullopt;  // what it reads after car 11 moved, when not now
 };
 struct State {
     const char* name;
@@ -126,17 +136,24 @@ std::optional<Made> typeIntoBox(QWidget* w, bool leave) {
     return Made{read(), read};
 }
 
+// A cell clicked, its editor opened and the text typed over what it held (none: it took no edit).
+QPointer<QLineEdit> typeOverCell(Grid* g, int r, int c, const QString& text) {
+    tavro::test::clickCell(g, r, c);
+    g->edit(g->cellIndex(r, c));
+    QPointer<QLineEdit> editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    if (!editor) return nullptr;
+    editor->selectAll();
+    tavro::test::typeText(editor, text);
+    return editor;
+}
+
 std::optional<Made> typeIntoCell(QWidget* w, bool leave) {
     Grid* g = firstShown<Grid>(w, [](Grid* g) { return g->editable() && g->rows() > g->fixedRows(); });
     if (!g) return std::nullopt;
     const int r = g->rows() - 1, c = firstDataCol(g, true);
     if (c < 0) return std::nullopt;
-    tavro::test::clickCell(g, r, c);
-    g->edit(g->cellIndex(r, c));
-    QPointer<QLineEdit> pe = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QPointer<QLineEdit> pe = typeOverCell(g, r, c, QStringLiteral("様方"));
     if (!pe) return std::nullopt;
-    pe->selectAll();
-    tavro::test::typeText(pe, QStringLiteral("様方"));
     QPointer<Grid> pg = g;
     if (leave) g->finishEdit();
     settle();
@@ -251,6 +268,36 @@ const State kStates[] = {
      }},
     {"typed cell", [](QWidget* w) { return typeIntoCell(w, true); }},
     {"cell being typed", [](QWidget* w) { return typeIntoCell(w, false); }},
+    {"name typed in car 11's row",
+     [](QWidget* w) -> std::optional<Made> {
+         // A list the clerk types into that shows car 11 with its owner's name in a cell of its own.
+         const QString plate = u("品川500あ11"), owner = u("山田太郎");
+         Grid* g = firstShown<Grid>(w, [](Grid* g) { return g->editable() && g->rows() > g->fixedRows(); });
+         if (!g) return std::nullopt;
+         auto rowOfCar = [plate](const Grid* g) {
+             for (int r = g->fixedRows(); r < g->rows(); ++r)
+                 for (int c = 0; c < g->cols(); ++c)
+                     if (g->textMatrix(r, c).trimmed() == plate) return r;
+             return -1;
+         };
+         const int r = rowOfCar(g);
+         int col = -1;
+         for (int c = g->fixedCols(); r >= 0 && c < g->cols() && col < 0; ++c)
+             if (g->textMatrix(r, c).trimmed() == owner && !g->colHidden(c) && !g->colLocked(c)) col = c;
+         if (col < 0 || !typeOverCell(g, r, col, QStringLiteral("山田様"))) return std::nullopt;
+         g->finishEdit();
+         settle();
+         QPointer<Grid> pg = g;
+         QPointer<QWidget> pw = w;
+         // The cell, and whether the window says it dropped the name.
+         auto read = [pg, pw, col, rowOfCar] {
+             if (!pg || !pw) return QStringLiteral("(gone)");
+             const int r = rowOfCar(pg);
+             const bool said = tavro::test::everythingShown(pw).contains(u("「山田様」"));
+             return (r < 0 ? QStringLiteral("(no row)") : pg->textMatrix(r, col)) + (said ? QStringLiteral(" / said") : QString());
+         };
+         return Made{u("山田様"), read, u("佐藤花子 / said")};
+     }},
     {"sort",
      [](QWidget* w) -> std::optional<Made> {
          Grid* g = listedGrid(w);
@@ -322,6 +369,20 @@ protected:
     void restoreCustomerOne() {
         g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ?, 顧客名 = ? WHERE 顧客コード = 1"), {u(kOldPhone), u(kOldName)});
     }
+
+    // Another window moves car 11, with its contract 5, to customer 2 (as the consoles' F1 does
+    // when the clerk answers the move Yes); the store names both with their owners.
+    void moveCarEleven() {
+        g_DB->transaction([] {
+            g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 2 WHERE ID = 11"));
+            g_DB->execute(u("UPDATE D_任意保険 SET 顧客ID = 2 WHERE ID = 5"));
+        });
+        settle();
+    }
+    void moveCarElevenBack() {
+        g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 1 WHERE ID = 11"));
+        g_DB->execute(u("UPDATE D_任意保険 SET 顧客ID = 1 WHERE ID = 5"));
+    }
 };
 
 TEST_F(KeptAcross, AChangeHeardKeepsWhatTheClerkMadeAndAChangeOfNothingShownCostsNothing) {
@@ -387,29 +448,108 @@ TEST_F(KeptAcross, AChangeHeardKeepsWhatTheClerkMadeAndAChangeOfNothingShownCost
             if (ran != allowed) failed << name + QStringLiteral(": ran %1 statements for records it does not show").arg(ran);
             closeWindows();
         }
-        for (const State& state : kStates) {
-            QWidget* w = open(name);
-            ASSERT_TRUE(w);
-            const std::optional<Made> made = state.make(w);
-            if (made) {
-                ++presses;
-                storeCustomerOne();
-                const QString now = made->read();
-                if (now != made->now) {
-                    if (kLeftToItsOwner.count({name, u(state.name)})) exemptionsUsed.insert({name, u(state.name)});
-                    else failed << name + u(": ") + u(state.name) + u(": ") + made->now + u(" → ") + now;
+        struct Store {
+            const char* name;
+            bool moves;
+            std::function<void()> store, restore;
+        };
+        const Store stores[] = {{"customer 1 stored", false, [this] { storeCustomerOne(); }, [this] { restoreCustomerOne(); }},
+                                {"car 11 moved to customer 2", true, [this] { moveCarEleven(); }, [this] { moveCarElevenBack(); }}};
+        for (const State& state : kStates)
+            for (const Store& store : stores) {
+                QWidget* w = open(name);
+                ASSERT_TRUE(w);
+                const std::optional<Made> made = state.make(w);
+                if (made) {
+                    ++presses;
+                    store.store();
+                    const QString now = made->read();
+                    const QString want = store.moves && made->moved ? *made->moved : made->now;
+                    if (now != want) {
+                        if (kLeftToItsOwner.count({name, u(state.name)})) exemptionsUsed.insert({name, u(state.name)});
+                        else failed << name + u(": ") + u(state.name) + u(", ") + u(store.name) + u(": ") + want + u(" → ") + now;
+                    }
+                    store.restore();
                 }
-                restoreCustomerOne();
+                folder->clearAnswers();
+                closeWindows();
             }
-            folder->clearAnswers();
-            closeWindows();
-        }
     }
     std::cout << subjects.size() << " windows, " << presses << " states made\n";
     EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
     for (const auto& e : kLeftToItsOwner)
         EXPECT_TRUE(exemptionsUsed.count(e)) << "no longer fails, take it out of the list: " << e.first.toStdString() << " / "
                                              << e.second.toStdString();
+}
+
+// The due list for April, 山田様 typed over 山田太郎's name in car 11's row; the console moves car
+// 11 to 佐藤花子 (F1, the move answered Yes). Back in the list the row shows 佐藤花子 with her own
+// address and says what it dropped, and the postcards, the labels and the ledger never send the
+// name typed for 山田太郎 to 佐藤花子's address.
+TEST_F(KeptAcross, ANameTypedForACarsOwnerDoesNotGoWithTheCarToAnotherOwner) {
+    g_DB->execute(u("UPDATE 顧客マスター SET 郵便番号 = '530-0001', 住所1 = '大阪市北区梅田' WHERE 顧客コード = 2"));
+    tavro::printer().usePdf(folder->file(u("ledger.pdf")));
+    auto* due = static_cast<frm車検該当一覧*>(open(u("frm車検該当一覧")));
+    ASSERT_TRUE(due);
+    Grid* g = due->FGrid;
+    auto carRow = [g] { return tavro::test::rowWith(*g, frm車検該当一覧::kPlate, u("品川500あ11")); };
+    ASSERT_GT(carRow(), 0);
+    const QPointer<QLineEdit> editor = typeOverCell(g, carRow(), frm車検該当一覧::kName, u("山田様"));
+    ASSERT_TRUE(editor);
+    QTest::keyClick(editor, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(g->textMatrix(carRow(), frm車検該当一覧::kName), u("山田様"));
+
+    // The console on car 11, customer 2 looked up, F1: the move answered Yes.
+    auto* console = static_cast<frm整備顧客*>(screen("frm整備顧客"));
+    ASSERT_TRUE(console);
+    tavro::test::registerStub(u("SyaryoWindows"), [](QWidget*) {
+        g_PickSyaryoID = 11;
+        g_PickCode = 1;
+    });
+    console->Command1->click();
+    settle();
+    tavro::test::registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 2; });
+    console->Command2->click();
+    settle();
+    tavro::programHooks().registerWindows();
+    folder->clearAnswers();
+    console->cmdFkey[0]->click();
+    settle();
+    ASSERT_EQ(g_DB->scalar(u("SELECT 顧客コード FROM 車両マスター WHERE ID = 11")).toInt(), 2) << folder->prompts().join(u'|').toStdString();
+
+    due->raise();
+    QApplication::setActiveWindow(due);
+    settle();
+    const int r = carRow();
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(g->textMatrix(r, frm車検該当一覧::kName), u("佐藤花子"));
+    EXPECT_EQ(g->textMatrix(r, frm車検該当一覧::kPostal), u("530-0001"));
+    EXPECT_TRUE(tavro::test::everythingShown(due).contains(u("「山田様」"))) << "the list does not say what it dropped";
+
+    // What is handed on: no card or label for 山田様, and 佐藤花子 at her own address.
+    for (QPushButton* command : {due->Command3, due->Command4}) {
+        SCOPED_TRACE(command->text().toStdString());
+        QFile::remove(folder->file(u("TEMP.DAT")));
+        command->click();
+        settle();
+        QFile f(folder->file(u("TEMP.DAT")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString handed = tavro::sjis::decode(f.readAll());
+        EXPECT_FALSE(handed.contains(u("山田様"))) << handed.toStdString();
+        EXPECT_TRUE(handed.contains(u("佐藤花子"))) << handed.toStdString();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != due && w != frame && w->isVisible() && (w->objectName() == u("FHAGAKI") || w->objectName() == u("FTACK"))) w->close();
+        settle();
+    }
+    if (tavro::test::havePoppler()) {
+        folder->clearAnswers();  // the paper question answered OK
+        due->Command8->click();
+        settle();
+        const QString printed = tavro::test::runTool(u("pdftotext"), {folder->file(u("ledger.pdf")), u("-")});
+        EXPECT_TRUE(printed.contains(u("佐藤花子"))) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(u("山田様"))) << printed.toStdString();
+    }
 }
 
 }  // namespace

@@ -634,14 +634,14 @@ Window consoleCase(const char* name, const char* what, std::function<void(PassTh
             .clickOpens = {kWorkAddressHelp}};
 }
 Window insuranceCase(const char* name, const char* what, std::function<void(PassThrough&)> tweak,
-                     QStringList clickOpens = {kWorkAddressHelp}) {
+                     QStringList clickOpens = {kWorkAddressHelp}, QStringList said = {kStored}) {
     return {.name = name,
             .what = what,
             .tweak = std::move(tweak),
             .open = openInsuranceConsole,
             .view = insuranceCertificate,
             .store = insuranceF1,
-            .said = {kStored},
+            .said = std::move(said),
             .compared = withContract,
             .written = kCoveredOwner,
             .clickOpens = std::move(clickOpens)};
@@ -661,12 +661,13 @@ const Window kWindows[] = {
     insuranceCase("InsuranceConsolePlateWithoutOfficeAndKana", "insurance console, a plate without its office and kana",
                   [](PassThrough& t) { addContract(t.folder->db()); }),
     // Passing through the empty plate of a stored vehicle opens no plate builder; a click does.
+    // F1 stores a vehicle without a plate once the clerk says so.
     insuranceCase("InsuranceConsoleEmptyPlate", "insurance console, a stored vehicle without a plate",
                   [](PassThrough& t) {
                       addContract(t.folder->db());
                       t.folder->db().execute(u("UPDATE 車両マスター SET 数字 = NULL, 車両番号 = NULL, 登録番号 = NULL WHERE ID = 5"));
                   },
-                  {kWorkAddressHelp, u("frmNumber")}),
+                  {kWorkAddressHelp, u("frmNumber")}, {u("車輌番号が無いですが、データとして登録しますか？"), kStored}),
     {.name = "VehicleForm",
      .what = "vehicle form",
      .open = [](PassThrough& t) -> QWidget* {

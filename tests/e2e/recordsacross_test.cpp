@@ -1556,12 +1556,23 @@ TEST_F(Balances, EachBalanceWindowShowsTheStoredBalanceKeepsTheClerksWorkAndIgno
         if (!paying) continue;
         backTo(paying);
         EXPECT_EQ(paying->list().entries(), typed) << "入金処理: the payments typed were not kept";
+        EXPECT_EQ(paying->kokyaku->findData(1) >= 0, customerStored(1)) << "入金処理: the customers offered";
+        if (!customerStored(1)) {
+            // Deleted: said in place as the ledgers say it, no balance shown, and 登録 stores nothing.
+            EXPECT_TRUE(tavro::test::everythingShown(paying).contains(tavro::goneText(RecordKind::Customer, 1)))
+                << "入金処理 does not say the customer was deleted";
+            EXPECT_EQ(paying->Zankin->text().toStdString(), "") << "入金処理: a balance for a customer deleted";
+            clearLog();
+            folder->clearMsgBoxes();
+            QTest::mouseClick(paying->Command2, Qt::LeftButton);
+            settle();
+            EXPECT_TRUE(writes().empty()) << "入金処理: 登録 stored for a customer deleted: " << writes().front().text().toStdString();
+            continue;
+        }
         qint64 balance = tavro::slips::billedTotal(*g_DB, 1);
         for (const Entry& e : paying->list().entries()) balance -= e[2].toLongLong();
         EXPECT_EQ(paying->Zankin->text().toStdString(), tavro::formatNumber(balance, u("##,###,###")).toStdString()) << "入金処理: the balance";
-        if (customerStored(1))
-            EXPECT_EQ(paying->kokyaku->currentText().toStdString(), nameOf(1).toStdString()) << "入金処理: the customer's name";
-        EXPECT_EQ(paying->kokyaku->findData(1) >= 0, customerStored(1)) << "入金処理: the customers offered";
+        EXPECT_EQ(paying->kokyaku->currentText().toStdString(), nameOf(1).toStdString()) << "入金処理: the customer's name";
     }
 }
 

@@ -192,6 +192,17 @@ void mileageCorrected(StoredAcrossSlip& t) {
     settle();
 }
 
+// In the slip: customer 2's code typed and left (the slip's car waits for its customer), and
+// customer 1's typed back.
+void otherCustomerTyped(frm整備伝票* e) {
+    typeOver(e->KokyakuCode, "2");
+    leave(e->KokyakuCode, e->Soukou);
+}
+void customerOneTypedBack(frm整備伝票* e) {
+    typeOver(e->KokyakuCode, "1");
+    leave(e->KokyakuCode, e->Soukou);
+}
+
 // The gross-profit window: slip 101's cost in that column corrected and stored (登録).
 void grossProfitStores(StoredAcrossSlip& s, int column, const char* cost) {
     auto* a = static_cast<frm粗利計算*>(s.window("frm粗利計算"));
@@ -207,6 +218,13 @@ void grossProfitStores(StoredAcrossSlip& s, int column, const char* cost) {
 
 QStringList expect(const QString& what, const QString& is, const QString& want) {
     return is == want ? QStringList{} : QStringList{QStringLiteral("%1: 「%2」（期待「%3」）").arg(what, is, want)};
+}
+// The new slip's mileage as shown, and as the slip and the car store it.
+QStringList mileages(frm整備伝票* e, const char* shown, const char* kept) {
+    QStringList f = expect(u("表示の走行距離"), e->Soukou->text(), u(shown));
+    f << expect(u("伝票の走行距離"), stored("SELECT 走行距離 FROM 請求合計マスター WHERE 伝票番号 <> 101"), u(kept));
+    f << expect(u("車両の走行距離"), stored("SELECT 走行距離 FROM 車両マスター WHERE ID = 11"), u(kept));
+    return f;
 }
 
 std::vector<Way> ways(StoredAcrossSlip& t) {
@@ -256,6 +274,26 @@ std::vector<Way> ways(StoredAcrossSlip& t) {
              f << expect(u("車両の走行距離"), stored("SELECT 走行距離 FROM 車両マスター WHERE ID = 11"), u("61000"));
              return f;
          }},
+        // The car leaves the slip while another customer is typed, and comes back with that
+        // customer's code typed over again.
+        {"新しい伝票・顧客2を入力（車両は待つ）・車両の走行距離を訂正・顧客1に戻して登録", false,
+         [](StoredAcrossSlip&, frm整備伝票* e) { otherCustomerTyped(e); }, mileageCorrected,
+         [folder](StoredAcrossSlip&, frm整備伝票* e) {
+             customerOneTypedBack(e);
+             store(*folder, e);
+         },
+         [](StoredAcrossSlip&, frm整備伝票* e) { return mileages(e, "41,500", "41500"); }},
+        {"新しい伝票・走行距離入力・顧客2を入力（車両は待つ）・車両の走行距離を訂正・顧客1に戻して登録", false,
+         [](StoredAcrossSlip&, frm整備伝票* e) {
+             typeOver(e->Soukou, "61000");
+             otherCustomerTyped(e);
+         },
+         mileageCorrected,
+         [folder](StoredAcrossSlip&, frm整備伝票* e) {
+             customerOneTypedBack(e);
+             store(*folder, e);
+         },
+         [](StoredAcrossSlip&, frm整備伝票* e) { return mileages(e, "61,000", "61000"); }},
         {"伝票101を再表示・車両の走行距離を訂正・登録", true, nullptr, mileageCorrected,
          [folder, said](StoredAcrossSlip&, frm整備伝票* e) { store(*folder, e); },
          [folder, said](StoredAcrossSlip&, frm整備伝票* e) {

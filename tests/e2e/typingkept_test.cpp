@@ -7,6 +7,12 @@
 // and the typing must still be in the window of that name. A window with a subject and no row
 // fails the test, and so does a row no subject reaches.
 #include "consoles/frmninihoken.h"
+#include "consoles/customerpanel.h"
+#include "customers/contractpicker.h"
+#include "shell/recordchanges.h"
+#include "support/gridclick.h"
+#include "support/stubwindows.h"
+#include "support/zaikotables.h"
 #include "common/entrywidgets.h"
 #include "customers/webmap.h"
 #include "print/commondialog.h"
@@ -15,6 +21,7 @@
 #include "consoles/frmseibikokyaku.h"
 #include "consoles/syaryo.h"
 #include "customers/frmjin001.h"
+#include "mail/duelist.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "program_start.h"
@@ -57,10 +64,13 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QLabel>
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <set>
 #include <vector>
@@ -763,8 +773,19 @@ const WayRow kWayRows[] = {
     {"frmNumber", "a plate-number picker: it builds the number in its own boxes; 終了 hands it on, ｷｬﾝｾﾙ gives it up by name"},
     {"frm見積参照", "a contract picker: its boxes search"},
     {"frm顧客見積項目参照", "its lines are locked: the ticks choose what is handed on"},
-    {"frm車検該当一覧", "a due list: its boxes choose the period listed"},
-    {"frm任意保険該当一覧", "a due list: its boxes choose the period listed"},
+    // The due lists: the names typed into their rows are the clerk's (the period boxes choose
+    // what is listed); a period with car 5 due, or with a contract of it ending.
+    {"frm車検該当一覧", "", {u("ImFDay"), u("ImTDay")}, [](QWidget* w) {
+         auto* due = static_cast<tavro::mail::DueList*>(w);
+         due->ImFDay->setValue(20260401);
+         due->ImTDay->setValue(20260430);
+         due->Command5->click();
+     }},
+    {"frm任意保険該当一覧", "", {u("ImFDay"), u("ImTDay")}, [](QWidget* w) {
+         g_DB->execute(u("INSERT OR IGNORE INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険期間T, 変更) "
+                         "VALUES (9002, 1, 5, 1, 1, 1, 0, 'P-2', '20260601', 0)"));
+         static_cast<tavro::mail::DueList*>(w)->Command5->click();
+     }},
     {"SyakenItiran", "a due list: its boxes choose the period listed"},
     {"frm請求合計一覧", "a slip list: its boxes choose what is listed"},
     {"frm明細一覧", "a work history: its boxes choose what is listed"},
@@ -862,8 +883,12 @@ QList<QAbstractItemView*> listsShown(QWidget* w) {
 void doubleClickFirstRow(QAbstractItemView* v) {
     int col = 0;
     if (auto* t = qobject_cast<QTableView*>(v)) {
-        col = qobject_cast<tavro::Grid*>(v) ? static_cast<tavro::Grid*>(v)->fixedCols() : 0;
-        while (col < v->model()->columnCount() && (t->isColumnHidden(col) || t->columnWidth(col) < 4)) ++col;
+        auto* g = qobject_cast<tavro::Grid*>(v);
+        col = g ? g->fixedCols() : 0;
+        // On the row's first text: a tick box takes the clicks as ticks.
+        while (col < v->model()->columnCount() &&
+               (t->isColumnHidden(col) || t->columnWidth(col) < 4 || (g && g->colDataType(col) == tavro::Grid::Boolean)))
+            ++col;
     }
     const QModelIndex i = v->model()->index(tavro::test::firstDataRow(v), col, v->rootIndex());
     v->scrollTo(i);
@@ -1401,3 +1426,474 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TypingKeptOnEveryWay, ::testing::Range(0, kWayParts));
+
+// ---- A way that shows another record, or the same anew ----
+//
+// What a window shows belongs to one record at a time, and a store writes to that record only.
+// The subjects come from the program: every registered window that shows a customer in the
+// shared customer panel is opened and each of its commands pressed (every other registered window
+// standing in, every question answered No); a command that opens another window, a command that
+// starts a new card (its caption begins with 新) and a double click in a list a command brings up
+// are its subjects. The window's row names each subject that shows another record or the same
+// anew, or says why it does not: a subject the row does not name fails, and so does a name no
+// subject reaches.
+//
+// Each way is taken over customer 1's car 11 (with its contract 5 on the insurance console), as
+// the clerk brings them up (the row says how): with nothing typed, with typing in a box the way shows
+// anew, and with typing in a box it leaves as it is; bringing the same record, the same record
+// another program stored meanwhile, another record, and another with a stored row of its own
+// (customer 2's car 21 with its contract 6), each as far as the way can bring it. A question that
+// gives typing up comes only over typing in a box the way shows anew, No its default, and Enter
+// keeps the window as it was; otherwise the window shows the record brought, the contract shown
+// is that car's own, and typing in a box the way leaves stays. F1 then, every question answered
+// Yes, writes the records shown and no other row, the typing kept into the record it was typed for.
+
+namespace {
+
+const char* const kThen = ", then a double click in ";
+
+enum class Brought { Same, SameStoredElsewhere, Another, AnotherWithItsOwnRow };
+enum class TypedIn { Nothing, ABoxItReplaces, ABoxItLeaves };
+
+const char* nameOf(Brought b) {
+    switch (b) {
+    case Brought::Same: return "the same record";
+    case Brought::SameStoredElsewhere: return "the same record, stored elsewhere meanwhile";
+    case Brought::Another: return "another record";
+    case Brought::AnotherWithItsOwnRow: return "another record with a stored row of its own";
+    }
+    return "";
+}
+const char* nameOf(TypedIn t) {
+    switch (t) {
+    case TypedIn::Nothing: return "nothing typed";
+    case TypedIn::ABoxItReplaces: return "typing in a box it replaces";
+    case TypedIn::ABoxItLeaves: return "typing in a box it leaves";
+    }
+    return "";
+}
+
+// One record a way brings, and what the window shows afterwards.
+struct Bringing {
+    Brought record;
+    qint32 customer = 0, vehicle = 0;  // what the customer or vehicle picker hands back
+    qint32 contract = 0;               // the contract double-clicked in the list
+    qint32 sold = 0;                   // the sales contract picked for the sold-car import
+    std::vector<int> answers;          // the way's own questions, when no typing goes
+    qint32 shownCustomer = 0, shownVehicle = 0;  // afterwards; 0: a new one
+};
+
+struct ReplacingWay {
+    const char* way;
+    const char* replaces;  // a box the way shows anew
+    const char* leaves;    // a box it leaves as it is ("": none)
+    std::vector<Bringing> brings;
+};
+
+struct ReplacingRow {
+    const char* window;
+    const char* start;        // how the clerk brings up customer 1's car 11 (and its contract 5)
+    const char* contractBox;  // the box of the contract's policy number ("": no contract shown)
+    std::vector<ReplacingWay> ways;
+    std::map<QString, const char*> others;  // subjects that bring no record: why
+};
+
+const int kNo = tavro::vbNo, kYes = tavro::vbYes;
+
+// The record cases of the pickers, the same on both consoles.
+const std::vector<Bringing> kCustomerPicks = {
+    {Brought::Same, 1, 0, 0, 0, {}, 1, 11},
+    {Brought::SameStoredElsewhere, 1, 0, 0, 0, {}, 1, 11},
+    {Brought::Another, 3, 0, 0, 0, {}, 3, 11},
+    {Brought::AnotherWithItsOwnRow, 2, 0, 0, 0, {}, 2, 11},
+};
+const std::vector<Bringing> kVehiclePicks = {
+    {Brought::Same, 1, 11, 0, 0, {}, 1, 11},
+    {Brought::SameStoredElsewhere, 1, 11, 0, 0, {}, 1, 11},
+    {Brought::Another, 1, 12, 0, 0, {}, 1, 12},
+    {Brought::AnotherWithItsOwnRow, 2, 21, 0, 0, {}, 2, 21},
+};
+// The sold car rewrites the customer and car shown (Yes), or comes onto a new card (No).
+const std::vector<Bringing> kSoldCar = {
+    {Brought::SameStoredElsewhere, 0, 0, 0, 1, {kYes}, 1, 11},
+    {Brought::Another, 0, 0, 0, 1, {kNo}, 0, 0},
+};
+
+const ReplacingRow kReplacingRows[] = {
+    {"frm整備顧客",
+     "登録車検索 (Command1)",
+     "",
+     {
+         {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
+         {"登録車検索 (Command1)", "FAX", "", kVehiclePicks},
+         {"販売車検索 (Command4)", "txt走行距離", "", kSoldCar},
+         {"新ｶｰﾄﾞ (CommandButton6)", "FAX", "", {{Brought::Another, 0, 0, 0, 0, {kYes}, 0, 0}}},
+         {"新入力 (cmdNew)", "txt走行距離", "FAX", {{Brought::Another, 0, 0, 0, 0, {kYes}, 1, 0}}},
+     },
+     {{u("F2：自倍印刷 (cmdFkey_1)"), "hands the car shown to the compulsory-insurance entry"},
+      {u("F3：車検印刷 (cmdFkey_2)"), "hands the car shown to the certificate printers"},
+      {u("F8：車歴 (cmdFkey_7)"), "lists the work history of the car shown"},
+      {u("… (SSCommand1_1)"), "the postal lookup: fills the address the clerk looks up"},
+      {u("… (SSCommand1_3)"), "the plate builder: fills the plate the clerk builds"}}},
+    {"frm任意保険顧客",
+     "F4：登録参照 (cmdFkey_3), then a double click in FGrid",
+     "Text10",
+     {
+         {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
+         {"登録車検索 (Command1)", "Text10", "", kVehiclePicks},
+         {"販売車検索 (Command4)", "txt走行距離", "", kSoldCar},
+         {"新入力 (cmdNew)", "Text10", "", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}},
+         {"F4：登録参照 (cmdFkey_3), then a double click in FGrid",
+          "Text10",
+          "",
+          {{Brought::Same, 0, 0, 5, 0, {}, 1, 11},
+           {Brought::SameStoredElsewhere, 0, 0, 5, 0, {}, 1, 11},
+           {Brought::Another, 0, 0, 6, 0, {}, 2, 21}}},
+     },
+     {{u("… (SSCommand1_1)"), "the postal lookup: fills the address the clerk looks up"}}},
+};
+
+const ReplacingRow* replacingRowFor(const QString& window) {
+    for (const ReplacingRow& r : kReplacingRows)
+        if (u(r.window) == window) return &r;
+    return nullptr;
+}
+
+// What is typed into a box, and where F1 stores it: the table, the column, and which record.
+struct TypedBox {
+    const char* box;
+    const char* text;
+    const char* table;
+    const char* column;
+};
+const TypedBox kTypedBoxes[] = {
+    {"FAX", "0399990000", "顧客マスター", "FAX番号"},
+    {"txt走行距離", "45678", "車両マスター", "走行距離"},
+    {"Text10", "P-77", "D_任意保険", "証券番号"},
+};
+const TypedBox& typedBox(const char* box) {
+    for (const TypedBox& t : kTypedBoxes)
+        if (std::strcmp(t.box, box) == 0) return t;
+    ADD_FAILURE() << "no text for the box " << box;
+    return kTypedBoxes[0];
+}
+
+// The customer panel of a window, when it shows one.
+tavro::consoles::CustomerPanel* customerPanelOf(QWidget* w) {
+    for (QObject* o : w->findChildren<QObject*>())
+        if (auto* p = dynamic_cast<tavro::consoles::CustomerPanel*>(o)) return p;
+    return nullptr;
+}
+
+QLineEdit* lineNamed(QWidget* w, const char* name) {
+    for (QLineEdit* e : w->findChildren<QLineEdit*>(u(name)))
+        if (e->window() == w->window()) return e;
+    return nullptr;
+}
+
+class TypingKeptOverAnotherRecord : public TypingKept {
+protected:
+    void fill() override {
+        TypingKept::fill();
+        tavro::Database& db = folder->db();
+        db.execute(u("UPDATE 顧客マスター SET FAX番号 = '03-1111-3333', 電話番号 = '03-1111-2222' WHERE 顧客コード = 1"));
+        db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 電話番号, FAX番号) VALUES "
+                     "(2, '（株）山本商会', 'ﾔﾏﾓﾄｼｮｳｶｲ', '06-2222-3333', '06-2222-4444'), (3, '加藤一郎', 'ｶﾄｳｲﾁﾛｳ', '03-3333-4444', NULL)"));
+        for (const auto& [id, owner] : {std::pair{11, 1}, {12, 1}, {21, 2}})
+            db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 走行距離) "
+                         "VALUES (?, ?, '品川', '500', 'あ', ?, ?, 'プリウス', 40000)"),
+                       {id, owner, id, u("品川500あ%1").arg(id)});
+        db.execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険料, 変更) "
+                     "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '50,000', 0), (6, 2, 21, 1, 1, 1, 0, 'P-6', '60,000', 0)"));
+        for (const char* t : kTables) db.execute(u("CREATE TABLE 保存_%1 AS SELECT * FROM %1").arg(u(t)));
+        auto zaiko = tavro::Database::open(folder->file(u("Zaiko.mdb")), false, true);
+        tavro::test::createContractTable(*zaiko);
+        tavro::test::createStockTable(*zaiko);
+        zaiko->execute(u("INSERT INTO T_見積契約伝票 (伝票ID, 伝票種類, 車両ID, 購入者ふりがな, 購入者氏名, 購入者〒, 購入者住所) "
+                         "VALUES (1, 2, 501, 'ｽｽﾞｷﾊﾅｺ', '鈴木花子', '140-0011', '東京都品川区大井1-2')"));
+        zaiko->execute(u("INSERT INTO T_在庫車両 (車両ID, 登録番号, 車台番号, 型式1) VALUES (501, '足立 330 さ 1234', 'ZVW30-1234567', 'ZVW30')"));
+    }
+    static constexpr const char* kTables[] = {"顧客マスター", "車両マスター", "D_任意保険"};
+
+    // The shop as filled, for the next case.
+    void restore() {
+        for (const char* t : kTables) {
+            g_DB->execute(u("DELETE FROM %1").arg(u(t)));
+            g_DB->execute(u("INSERT INTO %1 SELECT * FROM 保存_%1").arg(u(t)));
+        }
+    }
+    // Every row of the three tables, by table and key.
+    std::map<std::pair<QString, qint64>, QString> rows() {
+        std::map<std::pair<QString, qint64>, QString> out;
+        for (const char* t : kTables) {
+            tavro::Recordset rs = g_DB->query(u("SELECT * FROM %1 ORDER BY rowid").arg(u(t)));
+            const int fields = int(rs.fieldNames().size());
+            const int key = rs.fieldIndex(std::strcmp(t, "顧客マスター") == 0 ? u("顧客コード") : u("ID"));
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList values;
+                for (int i = 0; i < fields; ++i) values << rs.value(i).toString();
+                out[{u(t), values.value(key).toLongLong()}] = values.join(u'|');
+            }
+        }
+        return out;
+    }
+
+    // The pickers hand back what the case brings.
+    void standInForPickers() {
+        tavro::test::registerStub(u("KokyakuWindow"), [this](QWidget*) { g_PickCode = m_pick.customer; });
+        tavro::test::registerStub(u("SyaryoWindows"), [this](QWidget*) {
+            g_PickCode = m_pick.customer;
+            g_PickSyaryoID = m_pick.vehicle;
+        });
+    }
+    Bringing m_pick;
+
+    // The subjects of a window: its commands that open another window or start a new card, and
+    // a double click in each list a command brings up.
+    QStringList subjectsOf(const QString& name) {
+        QStringList commands, out;
+        inWindow(name, [&](QWidget* w) {
+            for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(w)) commands << tavro::test::commandName(b);
+        });
+        for (const QString& named : commands) {
+            tavro::test::OpeningWatch watch({name}, picks());
+            QStringList before, after;
+            const QList<tavro::test::Opened> opened = watch.openedBy([&] {
+                inWindow(name, [&](QWidget* w) {
+                    watch.keep(w);
+                    QAbstractButton* b = command(w, named);
+                    if (!b) return;
+                    for (QAbstractItemView* v : listsShown(w)) before << v->objectName();
+                    for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
+                    b->click();
+                    settle();
+                    folder->clearAnswers();
+                    if (w->isVisible())
+                        for (QAbstractItemView* v : listsShown(w)) after << v->objectName();
+                }, &watch);
+            });
+            const bool opens = std::any_of(opened.begin(), opened.end(), [&](const tavro::test::Opened& o) { return o.window != name; });
+            if (opens || named.startsWith(u("新"))) out << named;
+            for (const QString& list : after)
+                if (!before.contains(list)) out << named + u(kThen) + list;
+        }
+        return out;
+    }
+
+    // Takes the way: its command, and the double click on the contract's row of the list it
+    // brings up.
+    void take(QWidget* w, const QString& way, const Bringing& b) {
+        const QString named = way.section(u(kThen), 0, 0), list = way.section(u(kThen), 1);
+        QAbstractButton* button = command(w, named);
+        ASSERT_TRUE(button) << "no command " << named.toStdString();
+        std::shared_ptr<tavro::test::ModalWatchState> picker;
+        if (b.sold)
+            picker = tavro::test::whenModal<frm見積参照>([sold = b.sold](frm見積参照* p) {
+                p->DenID = sold;
+                p->reject();
+            });
+        QApplication::setActiveWindow(w->window());
+        QTest::mouseClick(button, Qt::LeftButton);
+        settle();
+        if (picker && picker->timer) delete picker->timer.data();
+        if (list.isEmpty()) return;
+        tavro::Grid* g = nullptr;
+        for (tavro::Grid* each : w->findChildren<tavro::Grid*>(list))
+            if (each->isVisible()) g = each;
+        ASSERT_TRUE(g) << "the list is not shown";
+        const int r = tavro::test::rowWith(*g, 0, QString::number(b.contract));
+        ASSERT_GE(r, g->fixedRows()) << "no row of contract " << b.contract;
+        tavro::test::clickCell(g, r, 1);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->cellIndex(r, 1)).center());
+        settle();
+    }
+
+    // Another program stores customer 1, its car 11 and contract 5.
+    void storeElsewhere() {
+        g_DB->execute(u("UPDATE 顧客マスター SET 携帯番号 = '090-5555-6666' WHERE 顧客コード = 1"));
+        g_DB->execute(u("UPDATE 車両マスター SET 車名 = 'アクア' WHERE ID = 11"));
+        g_DB->execute(u("UPDATE D_任意保険 SET 保険料 = '55,000' WHERE ID = 5"));
+        for (const tavro::RecordChange& c : {tavro::RecordChange{tavro::RecordKind::Customer, tavro::RecordChange::Stored, 1, 1},
+                                             tavro::RecordChange{tavro::RecordKind::Vehicle, tavro::RecordChange::Stored, 11, 1},
+                                             tavro::RecordChange{tavro::RecordKind::Contract, tavro::RecordChange::Stored, 5, 1}})
+            tavro::announceChange(c);
+        settle();
+    }
+
+    // The customer code and car ID a console shows, and its contract's policy number (empty on a
+    // console without one).
+    struct Shown {
+        qint32 customer = 0, vehicle = 0;
+        bool customerStored = false, vehicleStored = false;
+        QString policy;
+    };
+    static Shown shownIn(QWidget* w, const char* contractBox) {
+        Shown s;
+        if (QLineEdit* code = lineNamed(w, "im_NO")) s.customer = code->text().toInt();
+        s.customerStored = g_DB->scalar(u("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {s.customer}).toInt() > 0;
+        if (auto* label = w->findChild<QLabel*>(u("lblSno"))) s.vehicle = label->text().toInt();
+        s.vehicleStored = s.vehicle <= g_DB->scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
+        if (*contractBox) s.policy = lineNamed(w, contractBox)->text();
+        return s;
+    }
+    // The policy number of the car's contract (empty: none).
+    static QString policyOf(qint32 vehicle) {
+        return g_DB->scalar(u("SELECT 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {vehicle}).toString();
+    }
+
+    void checkCase(QWidget* w, const ReplacingRow& row, const ReplacingWay& way, TypedIn typed, const Bringing& b) {
+        const bool insurance = *row.contractBox;
+        // Customer 1's car 11 (and its contract 5) as the clerk brings them up.
+        m_pick = {Brought::Same, 1, 11, 5};
+        ASSERT_NO_FATAL_FAILURE(take(w, u(row.start), m_pick));
+        folder->clearMsgBoxes();
+        const Shown before = shownIn(w, row.contractBox);
+        ASSERT_EQ(before.customer, 1);
+        ASSERT_EQ(before.vehicle, 11);
+        if (insurance) ASSERT_EQ(before.policy, u("P-5"));
+
+        const char* typedInto = typed == TypedIn::ABoxItReplaces ? way.replaces : typed == TypedIn::ABoxItLeaves ? way.leaves : "";
+        QPointer<QLineEdit> box = *typedInto ? lineNamed(w, typedInto) : nullptr;
+        QString typedText;
+        if (*typedInto) {
+            ASSERT_TRUE(box) << "no box " << typedInto;
+            typeInto(box, u(typedBox(typedInto).text));
+            typedText = box->text();
+        }
+        if (b.record == Brought::SameStoredElsewhere) storeElsewhere();
+
+        // Typing in a box the way shows anew is asked for, and Enter keeps it; otherwise the way's
+        // own questions get the clerk's answers.
+        const bool asks = typed == TypedIn::ABoxItReplaces;
+        m_pick = b;
+        folder->clearMsgBoxes();
+        folder->clearAnswers();
+        if (asks) folder->answer(tavro::test::ProgramFolder::kEnter);
+        else
+            for (int a : b.answers) folder->answer(a);
+        ASSERT_NO_FATAL_FAILURE(take(w, u(way.way), b));
+        const bool pending = folder->pendingAnswers() > 0;
+        folder->clearAnswers();
+        QList<tavro::MsgBoxCall> givingUp;
+        for (const tavro::MsgBoxCall& c : folder->msgBoxes())
+            if (c.prompt.contains(u("入力を破棄"))) givingUp << c;
+        EXPECT_EQ(!givingUp.isEmpty(), asks) << "said: " << folder->prompts().join(u'|').toStdString();
+        for (const tavro::MsgBoxCall& c : givingUp) EXPECT_EQ(tavro::enterAnswer(c.buttons), tavro::vbNo) << c.prompt.toStdString();
+        EXPECT_FALSE(pending) << "a question the way should ask was not asked; said: " << folder->prompts().join(u'|').toStdString();
+
+        // One record shown: the one brought, or, asked and answered by Enter, the one before.
+        const Shown after = shownIn(w, row.contractBox);
+        const bool kept = asks || typed == TypedIn::ABoxItLeaves;
+        if (asks) {
+            EXPECT_EQ(after.customer, before.customer);
+            EXPECT_EQ(after.vehicle, before.vehicle);
+        } else {
+            if (b.shownCustomer) EXPECT_EQ(after.customer, b.shownCustomer);
+            else EXPECT_FALSE(after.customerStored) << "customer " << after.customer;
+            if (b.shownVehicle) EXPECT_EQ(after.vehicle, b.shownVehicle);
+            else EXPECT_FALSE(after.vehicleStored) << "vehicle " << after.vehicle;
+        }
+        if (kept) EXPECT_TRUE(box && box->text() == typedText) << "the typing is gone: " << (box ? box->text().toStdString() : "");
+        // The contract shown is the car's own (or a new one), unless the clerk's typing stays in it.
+        if (insurance && !(kept && std::strcmp(typedInto, row.contractBox) == 0)) {
+            const QString own = after.vehicleStored ? policyOf(after.vehicle) : QString();
+            EXPECT_EQ(after.policy, own) << "the contract shown is not the car's";
+        }
+
+        // F1, every question answered Yes: the records shown are written, no other row.
+        const auto rowsBefore = rows();
+        folder->clearMsgBoxes();
+        for (int i = 0; i < 10; ++i) folder->answer(tavro::vbYes);
+        QAbstractButton* f1 = command(w, u("F1：登録 (cmdFkey_0)"));
+        ASSERT_TRUE(f1);
+        f1->click();
+        settle();
+        folder->clearAnswers();
+        const auto rowsAfter = rows();
+        const qint32 newVehicle = after.vehicleStored ? 0 : g_DB->scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
+        const qint32 carWritten = after.vehicleStored ? after.vehicle : newVehicle;
+        for (const auto& [key, values] : rowsAfter) {
+            const auto was = rowsBefore.find(key);
+            if (was != rowsBefore.end() && was->second == values) continue;
+            const bool isNew = was == rowsBefore.end();
+            const QString& table = key.first;
+            bool allowed = false;
+            if (table == u("顧客マスター")) allowed = after.customerStored ? key.second == after.customer : isNew;
+            else if (table == u("車両マスター")) allowed = after.vehicleStored ? key.second == after.vehicle : isNew;
+            else allowed = g_DB->scalar(u("SELECT 車両ID FROM D_任意保険 WHERE ID = ?"), {key.second}).toInt() == carWritten;
+            EXPECT_TRUE(allowed) << "F1 wrote a row the window does not show: " << table.toStdString() << " " << key.second
+                                 << "; said: " << folder->prompts().join(u'|').toStdString();
+        }
+        for (const auto& [key, values] : rowsBefore)
+            EXPECT_TRUE(rowsAfter.count(key)) << "F1 deleted " << key.first.toStdString() << " " << key.second;
+        // The typing kept is stored into the record it was typed for.
+        if (kept && after.customerStored) {
+            const TypedBox& t = typedBox(typedInto);
+            QVariant stored;
+            if (u(t.table) == u("顧客マスター"))
+                stored = g_DB->scalar(u("SELECT FAX番号 FROM 顧客マスター WHERE 顧客コード = ?"), {after.customer});
+            else if (u(t.table) == u("車両マスター"))
+                stored = g_DB->scalar(u("SELECT 走行距離 FROM 車両マスター WHERE ID = ?"), {carWritten});
+            else
+                stored = g_DB->scalar(u("SELECT 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {carWritten});
+            EXPECT_EQ(digitsOf(stored.toString()), digitsOf(u(t.text))) << "not stored where it was typed: " << t.column;
+        }
+    }
+};
+
+TEST_F(TypingKeptOverAnotherRecord, AWayThatShowsAnotherRecordAsksOnlyOverTypingItWouldReplaceAndTheStoreWritesWhatItShows) {
+    // The windows that show a customer, from the program.
+    QStringList windows;
+    tavro::test::forEachRegisteredWindow(*folder, frame, [&](const QString& name, QWidget* w) {
+        if (customerPanelOf(w)) windows << name;
+    });
+    closeAll();
+    ASSERT_FALSE(windows.isEmpty());
+    for (const ReplacingRow& r : kReplacingRows)
+        EXPECT_TRUE(windows.contains(u(r.window))) << "a row for a window that shows no customer: " << r.window;
+
+    int ways = 0, cases = 0;
+    QStringList failedCases;
+    for (const QString& name : windows) {
+        SCOPED_TRACE(name.toStdString());
+        const ReplacingRow* row = replacingRowFor(name);
+        const QStringList subjects = subjectsOf(name);
+        RecordProperty(("subjects of " + name).toStdString(), subjects.join(u("; ")).toStdString());
+        if (!row) {
+            ADD_FAILURE() << "a window that shows a customer and no row; its subjects: " << subjects.join(u("; ")).toStdString();
+            continue;
+        }
+        for (const QString& s : subjects)
+            if (!row->others.count(s) &&
+                std::none_of(row->ways.begin(), row->ways.end(), [&](const ReplacingWay& w) { return u(w.way) == s; }))
+                ADD_FAILURE() << "a subject the row does not name: " << s.toStdString();
+        for (const ReplacingWay& w : row->ways)
+            EXPECT_TRUE(subjects.contains(u(w.way))) << "a way no subject reaches: " << w.way;
+        for (const auto& [other, why] : row->others) EXPECT_TRUE(subjects.contains(other)) << "no such subject: " << other.toStdString();
+
+        standInForPickers();
+        for (const ReplacingWay& way : row->ways) {
+            if (!subjects.contains(u(way.way))) continue;
+            SCOPED_TRACE(way.way);
+            ++ways;
+            for (const TypedIn typed : {TypedIn::Nothing, TypedIn::ABoxItReplaces, TypedIn::ABoxItLeaves}) {
+                if (typed == TypedIn::ABoxItLeaves && !*way.leaves) continue;  // it leaves no box
+                for (const Bringing& b : way.brings) {
+                    SCOPED_TRACE(std::string(nameOf(typed)) + ", " + nameOf(b.record));
+                    ++cases;
+                    restore();
+                    const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                    ASSERT_TRUE(inWindow(name, [&](QWidget* w) { checkCase(w, *row, way, typed, b); }));
+                    if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore)
+                        failedCases << QStringLiteral("%1 / %2 / %3 / %4").arg(name, u(way.way), u(nameOf(typed)), u(nameOf(b.record)));
+                }
+            }
+        }
+    }
+    RecordProperty("ways", ways);
+    RecordProperty("cases", cases);
+    RecordProperty("failed", failedCases.join(u("; ")).toStdString());
+    std::cout << ways << " ways, " << cases << " cases; failed: " << failedCases.join(u("; ")).toStdString() << "\n";
+}
+
+}  // namespace

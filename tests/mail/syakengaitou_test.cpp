@@ -8,9 +8,12 @@
 
 #include <QDir>
 #include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "support/gridclick.h"
 #include "support/typing.h"
 
 using namespace mail_test;
@@ -292,6 +295,107 @@ TEST_F(SyakenList, AStoreElsewhereKeepsTheTicksAndTheTypingAndTheCardsGoToTheTic
     EXPECT_EQ(plates(w), (QStringList{u("C"), u("A")}));
     w.Command5->click();
     EXPECT_EQ(plates(w), (QStringList{u("A"), u("C"), u("E")}));
+}
+
+// A car another program moved to another customer (no notice reaches the list): before the cards
+// are handed on the rows typed into are read again, and the name typed for the former owner goes,
+// said under the list; the card goes to the new owner under the new owner's name.
+TEST_F(SyakenList, ACarAnotherProgramMovedDropsTheNameTypedForItsFormerOwnerBeforeTheCards) {
+    owners();
+    addCar({1, 1, u("A"), 20260401});
+    addCar({2, 2, u("B"), 20260401});
+    auto& w = open(20260401, 20260401);
+    w.show();
+    w.FGrid->setTextMatrix(1, Col::kName, u("中央自動車様"));  // typed over, not stored
+    g_DB->setWritesHeard(false);  // written as another program writes it
+    g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 3 WHERE ID = 1"));
+    g_DB->setWritesHeard(true);
+    w.Command3->click();
+    const QString cards = u("\"600-0001\",\"京都市\",\"ハイツ三条\",\"\",\"山田太郎\"\r\n"
+                            "\"530-0001\",\"大阪市北区\",\"\",\"\",\"中央商事㈱\"\r\n");
+    EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), cards);
+    EXPECT_TRUE(w.lblNotice->isVisible());
+    EXPECT_EQ(w.lblNotice->text(), u("A の持ち主が 山田太郎 に変わりました。入力した「中央自動車様」は取り消しました。"));
+}
+
+// The names typed and the ticks taken out are the clerk's, kept by the list alone: every way out
+// of the list (Esc twice: the cell's edit given up, then the window; 終了; the close box) and
+// 検索実行 ask first, Enter (No) keeping the list as it is, Yes giving it up; also once the cards
+// were handed to the postcard printer, which took a copy.
+TEST_F(SyakenList, EveryWayOutOverTypedNamesAndTicksTakenOutAsksFirst) {
+    owners();
+    addCar({1, 1, u("A"), 20260401});
+    addCar({2, 2, u("B"), 20260401});
+    auto typeInto = [](tavro::Grid* g, int r, int c, const QString& text) {
+        // A click on the current cell would open its editor only after the double-click time.
+        if (g->row() != r || g->col() != c) tavro::test::clickCell(g, r, c);
+        if (g->editingCell() != g->cellIndex(r, c)) g->edit(g->cellIndex(r, c));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        tavro::test::typeText(editor, text);
+    };
+    // The list shown, 中央自動車様 typed over the first row's name (Enter), the second row's tick
+    // taken out.
+    auto worked = [&]() -> frm車検該当一覧& {
+        auto& w = open(20260401, 20260401);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        typeInto(w.FGrid, 1, Col::kName, u("中央自動車様"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        w.FGrid->setCellChecked(2, 0, tavro::Grid::Unchecked);
+        folder->clearMsgBoxes();
+        return w;
+    };
+    struct Way {
+        const char* name;
+        const char* doing;
+        std::function<void(frm車検該当一覧&)> take;
+    };
+    const Way ways[] = {
+        {"Esc twice", "閉じます",
+         [&](frm車検該当一覧& w) {
+             typeInto(w.FGrid, 2, Col::kAddress, u("梅田"));
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+         }},
+        {"終了", "閉じます", [](frm車検該当一覧& w) { QTest::mouseClick(w.Command2, Qt::LeftButton); }},
+        {"the close box", "閉じます", [](frm車検該当一覧& w) { w.close(); }},
+        {"検索実行", "検索します", [](frm車検該当一覧& w) { QTest::mouseClick(w.Command5, Qt::LeftButton); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        frm車検該当一覧& w = worked();
+        folder->answers({tavro::test::ProgramFolder::kEnter});
+        way.take(w);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(tavro::isLoaded<frm車検該当一覧>());
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(folder->prompts(),
+                  QStringList{u("車検該当者ﾃﾞｰﾀ一覧に入力があります。\r\n入力を破棄して、%1か？").arg(u(way.doing))});
+        EXPECT_EQ(w.FGrid->textMatrix(1, Col::kName), u("中央自動車様"));
+        EXPECT_EQ(w.FGrid->cellChecked(2, 0), tavro::Grid::Unchecked);
+        folder->answers({tavro::vbYes});
+        way.take(w);
+        QCoreApplication::processEvents();
+        if (u(way.doing) == u("検索します")) {
+            EXPECT_EQ(w.FGrid->textMatrix(1, Col::kName), u("（有）中央自動車"));
+            EXPECT_EQ(w.FGrid->cellChecked(2, 0), tavro::Grid::Checked);
+            tavro::unloadAllForms();
+        } else {
+            EXPECT_FALSE(tavro::isLoaded<frm車検該当一覧>());
+        }
+        folder->clearAnswers();
+    }
+    frm車検該当一覧& w = worked();
+    w.Command3->click();
+    ASSERT_EQ(opened, QStringList{u("FHAGAKI")});
+    folder->clearMsgBoxes();
+    folder->answers({tavro::test::ProgramFolder::kEnter});
+    w.close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(folder->prompts().size(), 1);
+    EXPECT_TRUE(w.isVisible());
 }
 
 // Temp.vsg: the whole grid with its unchecked row, edits, hidden columns and order; a grid

@@ -1,14 +1,14 @@
-#include "documents/handedcustomer.h"
+#include "customers/handedcustomer.h"
 
 #include "customers/kokyaku.h"
 #include "shell/recordchanges.h"
 
 #include <QLabel>
 
-namespace tavro::documents {
+namespace tavro::customers {
 
-HandedCustomer::HandedCustomer(QWidget* window, QLabel* notice, QList<QWidget*> commands)
-    : m_window(window), m_notice(notice), m_commands(std::move(commands)) {
+HandedCustomer::HandedCustomer(QWidget* window, QLabel* notice, QList<QWidget*> commands, QString notDone)
+    : m_window(window), m_notice(notice), m_commands(std::move(commands)), m_notDone(std::move(notDone)) {
     m_notice->setObjectName(QStringLiteral("lblGone"));
     m_notice->setStyleSheet(QStringLiteral("color: red;"));
     // Its line is kept for it from the start: the notice shown later moves no command.
@@ -32,14 +32,15 @@ void HandedCustomer::take(qint32 code) {
 
 void HandedCustomer::markGone() {
     m_gone = true;
-    m_notice->setText(goneText(RecordKind::Customer, m_code) + QStringLiteral("この顧客の印刷はできません。"));
+    m_notice->setText(goneText(RecordKind::Customer, m_code) + m_notDone);
     m_notice->show();
     for (QWidget* w : m_commands) w->setEnabled(false);
+    if (markedGone) markedGone();
 }
 
 bool HandedCustomer::refuses(const QString& notDone) const {
     if (m_code <= 0) return false;
-    return customers::saysDeleted(m_code, m_window, notDone);
+    return saysDeleted(m_code, m_window, notDone);
 }
 
-}  // namespace tavro::documents
+}  // namespace tavro::customers

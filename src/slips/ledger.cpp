@@ -33,11 +33,12 @@ QList<LedgerLine> payments(Database& db, qint32 customer) {
 
 // The ledger's slips of the customer (more conditions in `where`, each with its value after the
 // customer's), in the ledger's order. The plate is the one of each slip's own vehicle: two
-// customers' slips may share a number in older data.
-QString slipSelect(LedgerKind kind, const QString& where = {}) {
+// customers' slips may share a number in older data. One slip read by its number (bySlip) is
+// found through the number's index, not among every slip of a customer with hundreds.
+QString slipSelect(LedgerKind kind, const QString& where = {}, bool bySlip = false) {
     QString select = QStringLiteral(
         "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, %1, h.車両コード, "
-        "h.rowid FROM 請求合計マスター AS h WHERE h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h"))) + where;
+        "h.rowid FROM 請求合計マスター AS h WHERE %2h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h")), bySlip ? QStringLiteral("+") : QString()) + where;
     if (kind == LedgerKind::Balance) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.rowid");
     else if (kind == LedgerKind::BalanceBySlip) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.伝票番号, h.rowid");
     else select += QStringLiteral(" ORDER BY h.日付, h.伝票番号, h.rowid");
@@ -200,7 +201,7 @@ std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind
         }
     }
     if (!slips.isEmpty()) {
-        Cursor rows = db.prepare(slipSelect(kind, QStringLiteral(" AND h.伝票番号 = ?")));
+        Cursor rows = db.prepare(slipSelect(kind, QStringLiteral(" AND h.伝票番号 = ?"), true));
         for (const qint64 slip : slips) {
             slipLines.removeIf([slip](const LedgerLine& l) { return l.slipNo == static_cast<double>(slip); });
             rows.run({customer, slip});

@@ -969,24 +969,30 @@ void ChangeWatch::settle() {
 }
 
 void ChangeWatch::settle(const QWidget* box) {
-    if (m_boxes.contains(box)) m_settled.insert(box, heldBy(box));
+    if (m_boxes.contains(box)) m_settled.insert(box, {heldBy(box), clerkEdits(box)});
 }
 
 bool ChangeWatch::changed(const QWidget* box) const {
     // A composition still open in the box is typing too, not yet in what the box holds.
     const auto it = m_settled.constFind(box);
-    return it == m_settled.constEnd() || *it != heldBy(box) || compositionOpenIn(box);
+    return it == m_settled.constEnd() || it->held != heldBy(box) || compositionOpenIn(box);
 }
 
-bool ChangeWatch::anyChanged() const {
-    return std::any_of(m_boxes.begin(), m_boxes.end(), [this](const QWidget* box) { return changed(box); });
+bool ChangeWatch::typedSince(const QWidget* box) const {
+    const auto it = m_settled.constFind(box);
+    return clerkEdits(box) != (it == m_settled.constEnd() ? 0 : it->edits);
+}
+
+bool ChangeWatch::typed(const QWidget* box) const { return typedSince(box) && changed(box); }
+
+bool ChangeWatch::anyTyped() const {
+    return std::any_of(m_boxes.begin(), m_boxes.end(), [this](const QWidget* box) { return typed(box); });
 }
 
 QSet<const QWidget*> ChangeWatch::inUse() const {
     QSet<const QWidget*> out;
-    const QWidget* focus = QApplication::focusWidget();
     for (const QWidget* box : m_boxes)
-        if (changed(box) || (focus && (focus == box || box->isAncestorOf(focus)))) out.insert(box);
+        if (typedSince(box)) out.insert(box);
     return out;
 }
 
@@ -1067,9 +1073,10 @@ bool EnterValues::entered(QWidget* w) {
     else if (auto* c = qobject_cast<QComboBox*>(w)) value = c->currentText();
     else if (auto* p = qobject_cast<QPlainTextEdit*>(w)) value = p->toPlainText();
     else return false;
-    if (m_values.value(w) == value) return false;
-    m_values[w] = value;
-    return true;
+    const Entered now{value, clerkEdits(w)};
+    const Entered before = m_values.value(w);
+    m_values[w] = now;
+    return now.edits != before.edits && now.value != before.value;
 }
 
 bool EntryChain::press(QWidget* from, int key) {

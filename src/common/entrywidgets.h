@@ -226,12 +226,15 @@ private:
 // Passing through a box is not a change. A ChangeWatch keeps what each of its boxes showed when
 // the window last settled it, and tells whether a box now holds something else (another text,
 // another date of a date box, another amount of an amount box). A window settles its boxes when
-// it brings a record into them (also while one of them has the focus), and settles a box once a
-// rule has acted on its change. The rules that run when the user leaves a box of a loaded record
-// (re-reading related data, filling other boxes from it, laying a stored text out, offering a
-// typed name to a list) act only on a change; a text the program puts in on the user's behalf
-// (an address looked up from a postal code) is one. A box with a composition open in it holds a
-// change too, however it was settled.
+// it brings a record into them or stores them (also while one of them has the focus), and settles
+// a box once a rule has acted on its change. The rules that run when the user leaves a box of a
+// loaded record (re-reading related data, filling other boxes from it, laying a stored text out,
+// offering a typed name to a list) act only on a change; a text the program puts in on the user's
+// behalf (an address looked up from a postal code) is one.
+// A box with a composition open in it holds a change too, however it was settled.
+// Typing is narrower: only what the clerk typed counts (platform/typedboxes.h, clerkEdits). A box
+// the program filled (a copy of the name, a look-up, a default, what a picker put there) holds no
+// typing, however it differs from what it was settled with.
 class ChangeWatch : public QObject {
 public:
     explicit ChangeWatch(QObject* parent);
@@ -247,18 +250,25 @@ public:
     void settle(const QWidget* box);
     // True also for a box not settled since it was watched, and for one not watched.
     bool changed(const QWidget* box) const;
-    // Whether any of its boxes holds something else than when it was settled.
-    bool anyChanged() const;
-    // The boxes the clerk is working in: those changed, and the one holding the focus (being
-    // typed into, a composition perhaps open in it). A window following what another window
-    // stored leaves them as they are.
+    // Whether the clerk typed into the box since it was settled and it holds something else now:
+    // the window's typing not stored.
+    bool typed(const QWidget* box) const;
+    bool anyTyped() const;
+    // The boxes the clerk is working in: those the clerk typed into since they were settled (a
+    // composition perhaps open in one), whatever they hold now. A window following what another
+    // window stored leaves them as they are; a box with the focus and nothing typed follows.
     QSet<const QWidget*> inUse() const;
     // Every box but those kept is no change as it stands; the kept ones keep what they were
     // settled with (typing in them stays typing).
     void settleAllBut(const QSet<const QWidget*>& kept);
 
 private:
-    QHash<const QWidget*, QString> m_settled;
+    bool typedSince(const QWidget* box) const;
+    struct Settled {
+        QString held;
+        quint64 edits = 0;  // the clerk's edits of the box by then
+    };
+    QHash<const QWidget*, Settled> m_settled;
     QList<QWidget*> m_boxes;
 };
 
@@ -323,14 +333,19 @@ private:
     KeyChain* m_enterOnly = nullptr;
 };
 
-// The value of each field at its last Enter, for a form's changed flag: true when the field's
-// text differs from the one it had at its previous Enter (or from empty, at its first).
+// The value of each field at its last Enter, for a form's changed flag: true when the clerk
+// typed into the field since its previous Enter (or ever, at its first) and its text differs from
+// the one it had then (or from empty). A text the program put in is no change.
 class EnterValues {
 public:
     bool entered(QWidget* field);
 
 private:
-    QHash<QWidget*, QString> m_values;
+    struct Entered {
+        QString value;
+        quint64 edits = 0;
+    };
+    QHash<QWidget*, Entered> m_values;
 };
 
 }  // namespace tavro

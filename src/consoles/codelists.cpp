@@ -335,15 +335,17 @@ void VehicleLists::makerLeft() {
     const QString t = trimBlanks(untrimmed);
     // Passing through is no change: the maker as the panel showed it (or as a change left it
     // once acted on) marks nothing, and in the console and the insurance form does nothing.
+    // Only a maker the clerk typed marks the form changed, not one the program put there.
     ChangeWatch* shown = m_panel->shownWatch();
     const bool changed = shown->changed(maker);
+    const bool typed = shown->typed(maker);
     if (!changed && m_form != VehicleFormKind::VehicleForm) return;
     if (m_form == VehicleFormKind::Insurance) {
         shown->settle(maker);
         if (certificateName) certificateName->setText(untrimmed);
         if (untrimmed.isEmpty() && nickname) nickname->clear();
         g_ZaikoSyaryo.車名 = t;
-        if (m_markChanged) m_markChanged();
+        if (typed && m_markChanged) m_markChanged();
         return;
     }
     if (!t.isEmpty()) {
@@ -365,7 +367,7 @@ void VehicleLists::makerLeft() {
         nickname->clear();
     }
     shown->settle(maker);  // (a car name added to the list is shown as its entry)
-    if (changed && m_markChanged) m_markChanged();
+    if (typed && m_markChanged) m_markChanged();
 }
 
 void VehicleLists::nicknameLeft() {

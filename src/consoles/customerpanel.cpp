@@ -148,14 +148,14 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
 
 bool CustomerPanel::isNew() { return g_KokyakuCode > g_MaxKokyakuCode; }
 
-bool CustomerPanel::holdsTyping() const { return m_typed->anyChanged(); }
+bool CustomerPanel::holdsTyping() const { return m_typed->anyTyped(); }
 
 bool CustomerPanel::holdsTypingIn(const QList<const QWidget*>& boxes) const {
-    return std::any_of(boxes.begin(), boxes.end(), [this](const QWidget* b) { return m_typedBoxes.contains(b) && m_typed->changed(b); });
+    return std::any_of(boxes.begin(), boxes.end(), [this](const QWidget* b) { return m_typedBoxes.contains(b) && m_typed->typed(b); });
 }
 
 bool CustomerPanel::holdsTypingBesides(const QList<const QWidget*>& boxes) const {
-    return std::any_of(m_typedBoxes.begin(), m_typedBoxes.end(), [&](const QWidget* b) { return !boxes.contains(b) && m_typed->changed(b); });
+    return std::any_of(m_typedBoxes.begin(), m_typedBoxes.end(), [&](const QWidget* b) { return !boxes.contains(b) && m_typed->typed(b); });
 }
 
 QString CustomerPanel::shownName() const {

@@ -831,7 +831,7 @@ void frm任意保険顧客::clearContract() {
 }
 
 bool frm任意保険顧客::holdsTyping() const {
-    return customer->holdsTyping() || vehicle->holdsTyping() || m_contractTyped->anyChanged();
+    return customer->holdsTyping() || vehicle->holdsTyping() || m_contractTyped->anyTyped();
 }
 
 void frm任意保険顧客::ps_任意保険Clear() {
@@ -1163,7 +1163,7 @@ ShownPart frm任意保険顧客::contractPart() const {
     } catch (const DbError&) {
         name = QStringLiteral("契約ID %1").arg(m_shownContract);
     }
-    return {QStringLiteral("契約"), name, m_contractTyped->anyChanged()};
+    return {QStringLiteral("契約"), name, m_contractTyped->anyTyped()};
 }
 
 void frm任意保険顧客::Command1_Click() {

@@ -443,7 +443,7 @@ QString VehiclePanel::shownName() const {
 
 void VehiclePanel::remember() { m_record = g_Syaryo; }
 
-bool VehiclePanel::holdsTyping() const { return m_typed->anyChanged(); }
+bool VehiclePanel::holdsTyping() const { return m_typed->anyTyped(); }
 
 void VehiclePanel::showStoredNow() {
     std::optional<typSyaryo> now;

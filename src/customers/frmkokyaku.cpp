@@ -109,7 +109,7 @@ void frm顧客のみ::showStoredNow() {
     g_Kokyaku = current;
 }
 
-bool frm顧客のみ::isChanged() const { return m_changed != 0 || (m_typed && m_typed->anyChanged()); }
+bool frm顧客のみ::isChanged() const { return m_changed != 0 || (m_typed && m_typed->anyTyped()); }
 
 frm顧客のみ::~frm顧客のみ() { Form_Unload(); }
 

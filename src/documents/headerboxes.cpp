@@ -53,7 +53,7 @@ bool HeaderBoxes::shows(const QWidget* box) const {
     return std::any_of(m_boxes.begin(), m_boxes.end(), [box](const auto& bound) { return bound.second == box; });
 }
 
-bool HeaderBoxes::changed() const { return m_watch->anyChanged(); }
+bool HeaderBoxes::changed() const { return m_watch->anyTyped(); }
 
 QString HeaderBoxes::textOf(const QWidget* box) const {
     if (const auto* combo = qobject_cast<const QComboBox*>(box)) return combo->currentText();

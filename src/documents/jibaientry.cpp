@@ -455,7 +455,7 @@ bool frm保険IN::reloadHandOff() {
     return true;
 }
 
-bool frm保険IN::holdsTyping() const { return m_typed->anyChanged(); }
+bool frm保険IN::holdsTyping() const { return m_typed->anyTyped(); }
 
 tavro::Handed frm保険IN::handed() const { return handedOf(m_chosen, m_taken); }
 

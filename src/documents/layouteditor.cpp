@@ -10,6 +10,7 @@
 #include "platform/inputmethod.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 #include "print/commondialog.h"
 #include "print/drawmm.h"
 #include "print/moduleprnter.h"
@@ -743,6 +744,7 @@ void LayoutEditor::cmdSave_Click() {
 void LayoutEditor::Command1_Click() {
     const int at = std::max(vsFGrid->row(), 1);
     vsFGrid->addItem(QString(), std::min(at, vsFGrid->rows()));
+    markTypedByClerk(vsFGrid);  // the clerk's own edit of the items
 }
 
 void LayoutEditor::Command4_Click() {
@@ -753,6 +755,7 @@ void LayoutEditor::Command4_Click() {
         return;
     }
     vsFGrid->removeItem(r);
+    markTypedByClerk(vsFGrid);
     ps_PrnPreview();
 }
 
@@ -761,6 +764,7 @@ void LayoutEditor::Command9_Click(int index) {
     if (c < 0 || vsFGrid->rows() < 3) return;
     vsFGrid->setVisible(false);
     vsFGrid->sortRows(1, vsFGrid->rows() - 1, c, c, index == 1);
+    markTypedByClerk(vsFGrid);
     vsFGrid->setVisible(true);
     vsFGrid->setFocus();
 }
@@ -791,6 +795,7 @@ bool LayoutEditor::eventFilter(QObject* watched, QEvent* event) {
         if (key->key() == Qt::Key_Down && vsFGrid->row() == vsFGrid->rows() - 1) {
             // A new item is printed unless the user says otherwise.
             vsFGrid->addItem(QStringLiteral("True"));
+            markTypedByClerk(vsFGrid);
         }
     } else if ((watched == ComboNM || watched == ComboNM->lineEdit()) && event->type() == QEvent::FocusOut) {
         auto* fe = static_cast<QFocusEvent*>(event);

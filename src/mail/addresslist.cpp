@@ -9,6 +9,7 @@
 #include "platform/grid.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 
 
 namespace tavro::mail {
@@ -28,6 +29,7 @@ void setUpAddressList(Grid& grid) {
     QObject::connect(&grid, &Grid::cellClicked, &grid, [&grid](int r, int c) {
         if (c != kColPrint || r < grid.fixedRows()) return;
         grid.setCellChecked(r, c, grid.cellChecked(r, c) == Grid::Checked ? Grid::Unchecked : Grid::Checked);
+        markTypedByClerk(&grid);  // the clerk's own tick
     });
 }
 
@@ -123,7 +125,7 @@ void HeldTyping::settleStored(const QList<QWidget*>& boxes) {
 }
 
 bool HeldTyping::held() const {
-    return m_boxes->anyChanged() || (m_header && m_header->changed()) || ticks() != m_settledTicks ||
+    return m_boxes->anyTyped() || (m_header && m_header->changed()) || ticks() != m_settledTicks ||
            (m_rest ? m_rest() : QString()) != m_settledRest;
 }
 

@@ -369,6 +369,7 @@ void PrintAll::Command3_Click() {
     }
     if (!confirmDeletion(this, m_selRow, SS->rows(), QStringLiteral("行"), name)) return;
     SS->removeItem(m_selRow);
+    markTypedByClerk(SS);  // the clerk's own edit of the sheet
     clearSelection();
 }
 
@@ -379,6 +380,7 @@ void PrintAll::Command4_Click() {
         return;
     SS->setRedraw(false);
     removeColumn(*SS, m_selCol);
+    markTypedByClerk(SS);
     SS->setRedraw(true);
     clearSelection();
 }

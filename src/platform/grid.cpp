@@ -288,15 +288,22 @@ public:
         }
     }
 
+    // Only the view comes here (a cell's editor, a click on a check box): the program sets cells
+    // through the grid's own calls.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (!index.isValid()) return false;
         const int r = index.row(), c = index.column();
         if (role == Qt::EditRole || role == Qt::DisplayRole) {
+            const bool other = text(r, c) != value.toString();
             setText(r, c, value.toString());
+            if (other) emit m_grid->clerkChanged(r, c);
             return true;
         }
         if (role == Qt::CheckStateRole) {
-            setCheck(r, c, value.toInt() == Qt::Checked ? Grid::Checked : Grid::Unchecked);
+            const Grid::CheckState s = value.toInt() == Qt::Checked ? Grid::Checked : Grid::Unchecked;
+            const bool other = checkState(r, c) != s;
+            setCheck(r, c, s);
+            if (other) emit m_grid->clerkChanged(r, c);
             return true;
         }
         return false;

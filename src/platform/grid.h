@@ -215,6 +215,9 @@ signals:
     void selChanged();
     // The user finished editing a cell.
     void afterEdit(int row, int col);
+    // The clerk changed a cell: typed another text into it, or set or cleared its check mark.
+    // What the program puts in a cell never comes here.
+    void clerkChanged(int row, int col);
     // The user clicked or double-clicked a cell.
     void cellClicked(int row, int col);
     void cellDoubleClicked(int row, int col);

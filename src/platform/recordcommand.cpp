@@ -1,5 +1,7 @@
 #include "platform/recordcommand.h"
 
+#include "platform/typedboxes.h"
+
 #include <QStringList>
 
 namespace tavro {
@@ -40,6 +42,9 @@ bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QStri
 
 bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QString& unsaved, const QString& doing,
                     QWidget* owner) {
+    // Only what the clerk typed is typing: a window whose boxes hold only what the program put
+    // there (a record read, a look-up, a default, what a picker filled) gives it up unasked.
+    if (owner && !clerkTypedIn(owner)) return true;
     const QString holder = heldRecord.isEmpty() ? held : QStringLiteral("%1（%2）").arg(held, heldRecord);
     const QString prompt = QStringLiteral("%1に%2入力があります。\r\n入力を破棄して、%3か？").arg(holder, unsaved, doing);
     return mayActBeyond(prompt, vbYesNo | vbQuestion, owner);

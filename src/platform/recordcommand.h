@@ -69,7 +69,8 @@ bool giveUpTypingFor(const QString& held, const QString& heldRecord, const QStri
 // show another record of its own list, or close. "入金（顧客コード 1　山田太郎）に登録していない
 // 入力があります。\r\n入力を破棄して、閉じますか？" (held and heldRecord: what holds the typing,
 // heldRecord empty when it names no record; unsaved as above; doing: what the window would do,
-// "閉じます", "「点検」を表示します"). No is the default; true only on Yes.
+// "閉じます", "「点検」を表示します"). No is the default; true only on Yes. A window in which the
+// clerk typed nothing by hand (typedboxes.h) holds no typing: true, nothing asked.
 bool giveUpTypingTo(const QString& held, const QString& heldRecord, const QString& unsaved, const QString& doing,
                     QWidget* owner);
 // The same, asked only when the window holds such typing (typed): every way a window replaces or

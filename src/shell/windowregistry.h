@@ -89,11 +89,12 @@ struct HandOffWays {
 // Registers a window class T kept in the form registry that reads its opener's hand-off (a file,
 // or the record chosen now) when it loads. Asked for again while it is open, it reads the hand-off
 // again, so that it shows what the opener has just handed. A window that holds typing the clerk
-// has not stored or printed (T::holdsTyping()) keeps it: handed the same again (the same record,
-// the same values), it comes back as it stands; handed another record, or new values of the same,
-// it asks first (naming what it shows and what would come, No the default) and on No comes back
-// as it stands, the hand-off it shows whole. What the window shows is the hand-off it took, or
-// T::handed() where it follows what is stored since.
+// has not stored or printed (T::holdsTyping(), and typed by the clerk: a box the program filled
+// holds none) keeps it: handed the same again (the same record, the same values), it comes back
+// as it stands; handed another record, or new values of the same, it asks first (naming what it
+// shows and what would come, No the default) and on No comes back as it stands, the hand-off it
+// shows whole. What the window shows is the hand-off it took, or T::handed() where it follows
+// what is stored since.
 template <class T>
 WindowEntry handOffEntry(HandOffWays<T> ways = {});
 
@@ -111,6 +112,7 @@ void showModal(QWidget* window, QWidget* owner);
 }  // namespace tavro
 
 #include "platform/formregistry.h"
+#include "platform/typedboxes.h"
 
 template <class T>
 tavro::WindowEntry tavro::formEntry(bool mdiChild) {
@@ -140,7 +142,7 @@ template <class T>
 bool keepsTyping(T& w, const Handed& coming, const HandOffWays<T>& ways) {
     if constexpr (requires { w.holdsTyping(); }) {
         finishEditsIn(&w);
-        if (!w.holdsTyping()) return false;
+        if (!w.holdsTyping() || !clerkTypedIn(&w)) return false;
         const Handed shown = shownHandOff(w);
         if (coming == shown) return true;
         // The window comes forward as it stands either way; it is seen before it is given up.

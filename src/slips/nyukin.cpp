@@ -9,6 +9,7 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/typedboxes.h"
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
@@ -400,6 +401,7 @@ void Nyukin::load(const QList<ScrollEntryList::Entry>& kept) {
     m_list->load(entries);
     m_loadedEntries = m_list->entries();
     if (!kept.isEmpty()) m_list->load(m_loadedEntries + kept);
+    else tavro::settleTypingIn(this);  // the customer's payments as stored: nothing typed
     if (m_customer <= 0) Zankin->clear();
 }
 
@@ -411,6 +413,7 @@ void Nyukin::clearAll() {
     m_list->load({});
     m_loadedEntries.clear();
     Zankin->clear();
+    tavro::settleTypingIn(this);
 }
 
 void Nyukin::showBalance() {

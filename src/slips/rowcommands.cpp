@@ -1,5 +1,7 @@
 #include "slips/rowcommands.h"
 
+#include "platform/typedboxes.h"
+
 #include "platform/msgbox.h"
 
 #include "slips/money.h"
@@ -98,6 +100,7 @@ void ps_RowAdd(Grid& grid, const Renumber& renumber) {
 }
 
 void runRowCommand(Grid& grid, int index, const Renumber& renumber) {
+    if (index != 3) markTypedByClerk(&grid);  // the clerk's own edit of the rows (a copy changes nothing)
     switch (index) {
         case 0: ps_RowInsert(grid, renumber); break;
         case 1: ps_RowDelete(grid, renumber); break;
@@ -197,6 +200,7 @@ void RowCommandPanel::showAt(const QPoint& viewportPos) {
 }
 
 void RowCommandPanel::run(int index) {
+    if (index != 3 && index != 5) markTypedByClerk(m_grid);  // the clerk's own edit of the rows
     switch (index) {
         case 0: ps_RowInsert(*m_grid, m_renumber); break;
         case 1: ps_RowDelete(*m_grid, m_renumber); break;

@@ -5,6 +5,7 @@
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 #include "shell/globals.h"
 #include "shell/screenlook.h"
 #include "shell/sourcedlist.h"
@@ -55,6 +56,7 @@ void adopt(QWidget* w, QWidget* owner) {
 }
 
 int rowToFill(Grid& grid, int mRow, bool insert) {
+    markTypedByClerk(&grid);  // a transfer the clerk asked for writes the row
     const int first = grid.fixedRows();
     if (insert) {
         const int r = std::clamp(mRow, first, grid.rows());

@@ -59,7 +59,8 @@ int transferToSlip(SlipLineGrid& slip, shopmaster::Kind kind, const QList<Transf
 // The row of grid that an item handed over at mRow goes into: insert puts a blank row in at
 // mRow (at the first data row or the end when mRow lies outside); otherwise row mRow itself,
 // or a blank row appended when the grid has no such row (mRow above the first data row, as
-// with no row chosen, names none: no row is written over that the clerk did not choose).
+// with no row chosen, names none: no row is written over that the clerk did not choose). The
+// grid holds the clerk's typing from then on (a transfer is the clerk's edit).
 int rowToFill(Grid& grid, int mRow, bool insert);
 
 // The frame "挿入転記の方法" with the options "カレント行" (offset 0, chosen) and "カレント行次" (1).

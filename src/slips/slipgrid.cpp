@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/vbvalue.h"
 #include "platform/msgbox.h"
+#include "platform/typedboxes.h"
 #include "shell/globals.h"
 
 #include <QKeyEvent>
@@ -393,6 +394,9 @@ void SlipLineGrid::cellsWritten(int row, std::initializer_list<int> columns, Wri
 }
 
 void SlipLineGrid::cellsWritten(int top, int bottom, const Columns& written, Written how) {
+    // Lines the clerk wrote by a command (a cut, a paste, a master's transfer, an earlier slip's
+    // lines) are the clerk's typing.
+    markTypedByClerk(this);
     top = std::max(top, fixedRows());
     bottom = std::min(bottom, rows() - 1);
     for (int r = top; r <= bottom; ++r) {

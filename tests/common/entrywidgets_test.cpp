@@ -383,8 +383,8 @@ TEST(EntryChain, EnterDownAndUpFollowTheTable) {
 }
 
 // A name still in its conversion is the clerk's typing though the box's text is unchanged: the
-// box is changed while the input method shows its pre-edit, and again as it holds what was
-// committed; a composition given up leaves it as it was.
+// box is changed, and typed, while the input method shows its pre-edit, and again as it holds
+// what was committed; a composition given up leaves it as it was.
 TEST(ChangeWatch, ACompositionOpenInABoxIsAChange) {
     QWidget form;
     auto* name = new QLineEdit(q("佐藤"), &form);
@@ -402,7 +402,7 @@ TEST(ChangeWatch, ACompositionOpenInABoxIsAChange) {
     }
     EXPECT_EQ(name->text(), q("佐藤"));
     EXPECT_TRUE(watch.changed(name));
-    EXPECT_TRUE(watch.anyChanged());
+    EXPECT_TRUE(watch.anyTyped());
     tavro::test::sendIm(name, {});  // given up
     EXPECT_FALSE(watch.changed(name));
     tavro::test::sendIm(name, q("山田"));

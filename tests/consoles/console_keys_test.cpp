@@ -73,7 +73,7 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         if (c.pick) pickCustomer(c.pick);
         if (c.name) console->customer->Text1->setText(u(c.name));
         box("txt登録番号")->setText(u(c.plate));
-        box("txt_車名(1)")->setText(u("トヨタ"));
+        type(box("txt_車名(1)"), u("トヨタ"));  // the vehicle the clerk typed
         if (c.customerFails) {
             folder->db().execute(u("CREATE TRIGGER refuse_add BEFORE INSERT ON 顧客マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
             folder->db().execute(u("CREATE TRIGGER refuse_edit BEFORE UPDATE ON 顧客マスター BEGIN SELECT RAISE(ABORT, 'full'); END"));
@@ -442,8 +442,10 @@ TEST_F(ConsoleKeysTest, FunctionKeysWorkWhereverTheFocusIsListBoxesIncluded) {
     for (Qt::Key k : {Qt::Key_F4, Qt::Key_F11, Qt::Key_F12}) QTest::keyClick(cls, k);
     EXPECT_TRUE(folder->prompts().isEmpty());
 
-    // Enter in a list whose text changed marks the screen changed; F10 from the open list asks.
-    cls->setEditText(u("普通"));
+    // Enter in a list whose text the clerk changed marks the screen changed; F10 from the open
+    // list asks.
+    cls->lineEdit()->selectAll();
+    tavro::test::typeText(cls->lineEdit(), u("普通"));
     QTest::keyClick(cls, Qt::Key_Return);
     EXPECT_EQ(console->changedFlag, 1);
     QComboBox* fuel = combo("Cmb燃料(3)");
@@ -452,6 +454,64 @@ TEST_F(ConsoleKeysTest, FunctionKeysWorkWhereverTheFocusIsListBoxesIncluded) {
     QTest::keyClick(fuel->view(), Qt::Key_F10);
     EXPECT_EQ(folder->prompts(), QStringList{u("データが変更されていますが、終了しますか？")});
     fuel->hidePopup();
+}
+
+// What the pickers put in the boxes is not the clerk's typing. 顧客参照 山田, then 登録車検索 and a
+// car of his picked: the car shows at once (the user's name and address the customer filled ask
+// nothing); F1 stores, and F10 right after it asks only whether to close.
+TEST_F(ConsoleKeysTest, WhatThePickersFilledIsNoTyping) {
+    pickCustomer(1);
+    ASSERT_EQ(console->customer->Text1->text(), u("山田太郎"));
+    ASSERT_EQ(box("txt_使用住所(11)")->text(), u("東京都港区1-2-3"));
+    registerPicker(u("SyaryoWindows"), [] {
+        g_PickSyaryoID = 11;
+        g_PickCode = 1;
+    });
+    folder->clearMsgBoxes();
+    for (int i = 0; i < 3; ++i) folder->answer(kEnter);
+    console->Command1->click();
+    EXPECT_TRUE(folder->prompts().isEmpty()) << folder->prompts().join(u" | ").toStdString();
+    EXPECT_EQ(console->lblSno->text(), u("11"));
+    EXPECT_EQ(box("txt登録番号")->text(), u("5678"));
+
+    folder->clearAnswers();
+    folder->clearMsgBoxes();
+    for (int i = 0; i < 3; ++i) folder->answer(kEnter);
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    expectPrompts({kDone});
+    folder->clearAnswers();
+    folder->clearMsgBoxes();
+    folder->answer(kEnter);
+    QTest::keyClick(console.get(), Qt::Key_F10);
+    EXPECT_EQ(folder->prompts(), QStringList{u("終了しますか？")});
+}
+
+// F1 on a stored customer brought in, with no plate and nothing typed for a car: answered No
+// (Enter) to the vehicle without a plate, the form still empties whole, so that the next customer
+// typed over it is a new one, never customer 1 renamed, and its car takes no user address of
+// customer 1's.
+TEST_F(ConsoleKeysTest, AStoredCustomerWithNoCarTypedEmptiesTheFormForTheNext) {
+    pickCustomer(1);
+    folder->clearMsgBoxes();
+    folder->answer(kEnter);
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    expectPrompts({kNoNumber});
+    EXPECT_TRUE(console->customer->Text1->text().isEmpty());
+    EXPECT_TRUE(tavro::consoles::CustomerPanel::isNew());
+    EXPECT_TRUE(box("txt_使用氏名(10)")->text().isEmpty());
+    EXPECT_TRUE(box("txt_使用住所(11)")->text().isEmpty());
+
+    type(console->customer->Text1, u("新客甲"));
+    QTest::keyClick(console->customer->Text1, Qt::Key_Tab);
+    type(box("txt登録番号"), u("4321"));
+    folder->clearMsgBoxes();
+    QTest::keyClick(console.get(), Qt::Key_F1);
+    expectPrompts({kDone});
+    EXPECT_EQ(customerColumn(1, "顧客名").toString(), u("山田太郎"));
+    const qint32 added = count("SELECT 顧客コード FROM 顧客マスター WHERE 顧客名 = '新客甲'");
+    EXPECT_GT(added, 10);
+    EXPECT_EQ(count("SELECT 顧客コード FROM 車両マスター WHERE 車両番号 = 4321"), added);
+    EXPECT_NE(folder->db().scalar(u("SELECT 使用者住所 FROM 車両マスター WHERE 車両番号 = 4321")).toString(), u("東京都港区1-2-3"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/appfolder.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
+#include "support/storedelsewhere.h"
 #include "support/typing.h"
 
 #include <QApplication>
@@ -543,6 +544,25 @@ TEST_F(ConsoleTest, ThePickedCustomerLeavesNoAddressOfTheCustomerBeforeOnTheCar)
     box("txt_使用住所(11)")->setText(u("大阪市北区梅田1-1"));  // the car's own user
     pickCustomer(20);
     EXPECT_EQ(box("txt_使用住所(11)")->text(), u("大阪市北区梅田1-1"));
+}
+
+// The name and reading boxes follow a rename another window stored while the focus sits in the
+// name box untyped (where the console puts it as it opens); once typed into, they keep the typing.
+TEST_F(ConsoleTest, TheNameBoxesFollowARenameWhileTheFocusSitsInThemUntyped) {
+    auto* c = console->customer;
+    pickCustomer(1);
+    QApplication::setActiveWindow(console.get());
+    c->Text1->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), c->Text1);
+    tavro::test::renameCustomerElsewhere(folder->db(), 1, u("山田一郎"), u("ﾔﾏﾀﾞｲﾁﾛｳ"));
+    EXPECT_EQ(c->Text1->text(), u("山田一郎"));
+    EXPECT_EQ(c->Text2->text(), u("ﾔﾏﾀﾞｲﾁﾛｳ"));
+
+    QTest::keyClick(c->Text1, Qt::Key_End);
+    tavro::test::typeText(c->Text1, u("様"));
+    tavro::test::renameCustomerElsewhere(folder->db(), 1, u("山田次郎"), u("ﾔﾏﾀﾞｼﾞﾛｳ"));
+    EXPECT_EQ(c->Text1->text(), u("山田一郎様"));
+    EXPECT_EQ(QApplication::focusWidget(), c->Text1);
 }
 
 }  // namespace

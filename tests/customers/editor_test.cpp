@@ -9,6 +9,7 @@
 #include "platform/appfolder.h"
 #include "platform/database.h"
 #include "support/showntext.h"
+#include "support/storedelsewhere.h"
 
 #include <QClipboard>
 
@@ -719,6 +720,23 @@ TEST_F(EditorTest, LongStoredAndLookedUpAddressesAreKeptWhole) {
     EXPECT_EQ(editor->Text4->text(), kyoto);
     editor->Command1->click();
     EXPECT_EQ(column(1, "住所1").toString(), kyoto);
+}
+
+// The name and reading boxes follow a rename another window stored while the focus sits in the
+// name box untyped (where the editor puts it as it opens); once typed into, they keep the typing.
+TEST_F(EditorTest, TheNameBoxesFollowARenameWhileTheFocusSitsInThemUntyped) {
+    storeCustomer(1, QStringLiteral("佐藤一郎"), QStringLiteral("ｻﾄｳｲﾁﾛｳ"));
+    openStored(1);
+    ASSERT_EQ(QApplication::focusWidget(), nameBox());
+    tavro::test::renameCustomerElsewhere(folder->db(), 1, QStringLiteral("佐藤次郎"), QStringLiteral("ｻﾄｳｼﾞﾛｳ"));
+    EXPECT_EQ(nameBox()->text(), QStringLiteral("佐藤次郎"));
+    EXPECT_EQ(readingBox()->text(), QStringLiteral("ｻﾄｳｼﾞﾛｳ"));
+
+    QTest::keyClick(nameBox(), Qt::Key_End);
+    keys(nameBox(), QStringLiteral("様"));
+    tavro::test::renameCustomerElsewhere(folder->db(), 1, QStringLiteral("佐藤三郎"), QStringLiteral("ｻﾄｳｻﾌﾞﾛｳ"));
+    EXPECT_EQ(nameBox()->text(), QStringLiteral("佐藤次郎様"));
+    EXPECT_EQ(QApplication::focusWidget(), nameBox());
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(PartnerEditor, CardIsLoadedStoredPerCustomerAndReopened) {
     frm顧客編集* w = open();
 
     // Nothing clicked yet: nothing stored.
-    w->setCompany(u("先走り"), QString());
+    tavro::test::typeText(w->FuriGana1->findChild<QLineEdit*>(u("Text1")), u("先走り"));
     QTest::mouseClick(w->Command2, Qt::LeftButton);
     EXPECT_EQ(folder->prompts(), QStringList{u("顧客が選択されていません！")});
     EXPECT_EQ(count("SELECT COUNT(*) FROM D_取引先"), 1);

@@ -7,6 +7,7 @@
 #include "documents/jibaicontract.h"
 #include "documents/jibaientry.h"
 #include "support/screenchecks.h"
+#include "support/typing.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
 #include "documents/layoutwindows.h"
@@ -146,25 +147,29 @@ protected:
         for (const auto& [name, agent, fee] : rows)
             db->execute(u("INSERT INTO M_保険会社 (保険会社名, 代理店番号, 手数料) VALUES (?, ?, ?)"), {name, agent, fee});
     }
-    // Every entry the checks ask for, and the rest too.
+    // Every entry the checks ask for, and the rest too, typed as the clerk types them.
     static void fill(frm保険IN& w) {
+        auto type = [](QLineEdit* box, const QString& text) {
+            box->clear();
+            tavro::test::typeText(box, text);
+        };
         const char* date[3] = {"8", "4", "1"};
         for (int i = 0; i < 3; ++i) {
-            w.Text10[i]->setText(u(date[i]));
-            w.Text3[i]->setText(u(date[i]));
+            type(w.Text10[i], u(date[i]));
+            type(w.Text3[i], u(date[i]));
         }
-        w.Text3[1]->setText(u("5"));
-        w.txt証明書番号->setText(u("A1234567"));
-        w.Text5->setText(u("25"));
+        type(w.Text3[1], u("5"));
+        type(w.txt証明書番号, u("A1234567"));
+        type(w.Text5, u("25"));
         const char* to[3] = {"10", "6", "1"};
-        for (int i = 0; i < 3; ++i) w.Text4[i]->setText(u(to[i]));
+        for (int i = 0; i < 3; ++i) type(w.Text4[i], u(to[i]));
         const char* next[3] = {"10", "5", "20"};
-        for (int i = 0; i < 3; ++i) w.Text6[i]->setText(u(next[i]));
-        w.Text7[1]->setText(u("芝パークビル 301"));
-        w.ImN[2]->setText(u("25070"));
-        w.Text11[0]->setText(u("AG-0042"));
-        w.Text11[2]->setText(u("ミルダ自動車"));
-        w.Text11[3]->setText(u("03-3333-4444"));
+        for (int i = 0; i < 3; ++i) type(w.Text6[i], u(next[i]));
+        type(w.Text7[1], u("芝パークビル 301"));
+        type(w.ImN[2], u("25070"));
+        type(w.Text11[0], u("AG-0042"));
+        type(w.Text11[2], u("ミルダ自動車"));
+        type(w.Text11[3], u("03-3333-4444"));
     }
 };
 
@@ -698,7 +703,7 @@ TEST_F(Jibai, AskedForAgainItKeepsTypingNotPrintedUnlessTheClerkGivesItUp) {
     EXPECT_FALSE(w->holdsTyping());
 
     // Typed for the same vehicle, asked for again with the same hand-off.
-    w->txt証明書番号->setText(u("A1234567"));
+    tavro::test::typeText(w->txt証明書番号, u("A1234567"));  // typed by the clerk
     handFor(1, 11, "山田 太郎");
     folder->clearMsgBoxes();
     EXPECT_EQ(e->instance(), w);

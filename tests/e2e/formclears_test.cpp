@@ -66,8 +66,12 @@ struct Way {
 
 const Way kWays[] = {
     // F1 stores the customer and, asked about its empty plate, the vehicle: Yes empties the form
-    // whole; No (and Enter) keeps the vehicle typed, with its customer now stored, for the plate.
+    // whole; No (and Enter) keeps a vehicle the clerk typed, with its customer now stored, for the
+    // plate, and with nothing typed for a vehicle (what the customer picked put in its user boxes
+    // is none) empties the form whole as well.
     {"frm整備顧客", "cmdFkey_0", tavro::vbYes, Emptied::All},
+    {"frm整備顧客", "cmdFkey_0", tavro::vbNo, Emptied::All},
+    {"frm整備顧客", "cmdFkey_0", kEnter, Emptied::All},
     {"frm整備顧客", "cmdFkey_9", tavro::vbYes, Emptied::Closed},  // F10 over changes
     {"frm整備顧客", "CommandButton6", tavro::vbYes, Emptied::All},  // 新ｶｰﾄﾞ
     {"frm整備顧客", "Command6", tavro::vbYes, Emptied::All},        // the customer's 削除

@@ -62,6 +62,8 @@ QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* const kOldPhone = "03-1111-0001";
 const char* const kNewPhone = "03-9999-0001";
+const char* const kOldName = "山田太郎";
+const char* const kNewName = "山田一郎";
 
 // Windows whose list holds every customer: a customer stored anywhere, shown or not, is read to
 // join it (one statement for each customer named).
@@ -209,7 +211,10 @@ const State kStates[] = {
      [](QWidget* w) -> std::optional<Made> {
          QComboBox* box = firstShown<QComboBox>(w, [](QComboBox* b) { return b->count() > 1; });
          if (!box) return std::nullopt;
-         box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+         // Another entry, chosen by the arrow keys as the clerk chooses it.
+         QApplication::setActiveWindow(box->window());
+         box->setFocus();
+         QTest::keyClick(box, box->currentIndex() + 1 < box->count() ? Qt::Key_Down : Qt::Key_Up);
          settle();
          QPointer<QComboBox> p = box;
          auto read = [p] { return p ? p->currentText() : QStringLiteral("(gone)"); };
@@ -349,10 +354,10 @@ protected:
         return w;
     }
 
-    // Another window stores customer 1 (a new telephone number) and its car, contract, slip and
-    // payments.
+    // Another window stores customer 1 (a new telephone number, a new name) and its car,
+    // contract, slip and payments.
     void storeCustomerOne() {
-        g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ? WHERE 顧客コード = 1"), {u(kNewPhone)});
+        g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ?, 顧客名 = ? WHERE 顧客コード = 1"), {u(kNewPhone), u(kNewName)});
         for (const RecordChange& c : {RecordChange{RecordKind::Customer, RecordChange::Stored, 1, 1},
                                       RecordChange{RecordKind::Vehicle, RecordChange::Stored, 11, 1},
                                       RecordChange{RecordKind::Contract, RecordChange::Stored, 5, 1},
@@ -361,7 +366,9 @@ protected:
             tavro::announceChange(c);
         settle();
     }
-    void restoreCustomerOne() { g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ? WHERE 顧客コード = 1"), {u(kOldPhone)}); }
+    void restoreCustomerOne() {
+        g_DB->execute(u("UPDATE 顧客マスター SET 電話番号 = ?, 顧客名 = ? WHERE 顧客コード = 1"), {u(kOldPhone), u(kOldName)});
+    }
 
     // Another window moves car 11, with its contract 5, to customer 2 (as the consoles' F1 does
     // when the clerk answers the move Yes); the store names both with their owners.
@@ -397,15 +404,30 @@ TEST_F(KeptAcross, AChangeHeardKeepsWhatTheClerkMadeAndAChangeOfNothingShownCost
     std::set<std::pair<QString, QString>> exemptionsUsed;
     for (const QString& name : subjects) {
         SCOPED_TRACE(name.toStdString());
-        // Nothing made: the records shown are as stored now.
+        // Nothing made: the records shown are as stored now; a box that shows customer 1's name
+        // follows also while the focus sits in it, nothing typed (as a window opening on the
+        // customer leaves it).
         {
             QWidget* w = open(name);
             ASSERT_TRUE(w);
+            QPointer<QLineEdit> nameBox;
+            for (QWidget* b : tavro::test::typedBoxes(w))
+                if (auto* e = qobject_cast<QLineEdit*>(b); e && e->isVisible() && e->isEnabled() && e->text() == u(kOldName)) {
+                    nameBox = e;
+                    break;
+                }
+            if (nameBox) {
+                QApplication::setActiveWindow(nameBox->window());
+                nameBox->setFocus();
+                settle();
+            }
             const QString before = tavro::test::everythingShown(w);
             storeCustomerOne();
             const QString after = tavro::test::everythingShown(w);
             if (before.contains(u(kOldPhone)) && (after.contains(u(kOldPhone)) || !after.contains(u(kNewPhone))))
                 failed << name + u(": shows the telephone number it showed, not the one stored");
+            if (nameBox && nameBox->text() != u(kNewName))
+                failed << name + u(": the name box with the focus, nothing typed, shows ") + nameBox->text() + u(", not the name stored");
             restoreCustomerOne();
             closeWindows();
         }

@@ -22,6 +22,7 @@
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 #include "support/stubwindows.h"
+#include "support/typing.h"
 #include "support/windowboxes.h"
 
 #include <QAbstractButton>
@@ -146,7 +147,7 @@ QString shown(QLineEdit* e) { return e->text().remove(u',').trimmed(); }
 void typeOver(QLineEdit* box, const QString& text) {
     box->setFocus(Qt::MouseFocusReason);
     box->selectAll();
-    box->insert(text);
+    tavro::test::typeText(box, text);  // as the clerk types it
     settle();
 }
 

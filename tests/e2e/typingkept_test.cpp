@@ -1034,6 +1034,45 @@ protected:
         }
         return box && shownIn(box, t) != before ? heldIn(box, t) : QString();
     }
+    // Puts a value in the box (or the cell) as the program does: no key, no click, the box not
+    // entered nor left.
+    static void fillAsTheProgramDoes(QWidget* box, const Typing& t) {
+        QString text = t.texts.first();
+        if (shownIn(box, t) == text || digitsOf(shownIn(box, t)) == digitsOf(text)) text = t.texts.last();
+        if (auto* g = qobject_cast<tavro::Grid*>(box)) {
+            QString cell = text;
+            // A cell of a list: another of its entries ("#key;name" keeps the key).
+            for (const QString& entry : g->colComboList(t.col).split(u'|')) {
+                const qsizetype semi = entry.indexOf(u';');
+                const QString e = entry.startsWith(u'#') && semi > 0 ? entry.mid(1, semi - 1) : entry;
+                if (!e.isEmpty() && e != g->textMatrix(t.row, t.col)) {
+                    cell = e;
+                    break;
+                }
+            }
+            g->setTextMatrix(t.row, t.col, cell);
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
+            v->model()->setData(v->model()->index(t.row, t.col), text);
+        } else if (auto* c = qobject_cast<QComboBox*>(box)) {
+            int other = -1;
+            for (int i = c->count() - 1; i >= 0 && other < 0; --i)
+                if (!c->itemText(i).isEmpty() && c->itemText(i) != c->currentText()) other = i;
+            if (other >= 0) c->setCurrentIndex(other);
+            else c->setEditText(text);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
+            p->setPlainText(text);
+        } else if (auto* s = qobject_cast<QAbstractSpinBox*>(box)) {
+            s->stepBy(1);
+        } else if (auto* d = dynamic_cast<tavro::EraDateBox*>(box)) {
+            d->setValue(tavro::EraDateBox::parse(text));
+        } else if (auto* a = dynamic_cast<tavro::AmountBox*>(box)) {
+            a->setValue(text.toLongLong());
+        } else if (auto* e = qobject_cast<QLineEdit*>(box)) {
+            e->setText(text);
+        }
+        settle();
+    }
+
     void typeOnce(QWidget* w, QWidget* box, const Typing& t, QString text) {
         QApplication::setActiveWindow(w->window());
         if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
@@ -1237,8 +1276,8 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
         for (const WayRow& r : kWayRows) EXPECT_TRUE(all.contains(u(r.window))) << "a row for no registered window: " << r.window;
     ASSERT_NO_FATAL_FAILURE(learnToolbar());
 
-    int windows = 0, ways = 0, subjects = 0;
-    QStringList found;
+    int windows = 0, ways = 0, subjects = 0, programFills = 0;
+    QStringList found, askedOverFills;
     for (int i = GetParam(); i < all.size(); i += kWayParts) {
         const QString name = all[i];
         SCOPED_TRACE(name.toStdString());
@@ -1352,11 +1391,36 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
             folder->clearAnswers();
             EXPECT_TRUE(typingQuestions().isEmpty()) << "asked over nothing typed: " << folder->prompts().join(u'|').toStdString();
             hide(in);
+
+            // A value the program put in a box of each kind (a record read, a look-up, a default,
+            // what a picker fills) is no typing: the way asks nothing over it.
+            for (const Typing& t : typings) {
+                SCOPED_TRACE(("the program filled the " + t.kind + u(" (") + t.boxName + u(")")).toStdString());
+                ASSERT_TRUE(show(in, name, row));
+                QWidget* box = boxIn(in.window, t);
+                ASSERT_TRUE(box);
+                const QString before = shownIn(box, t);
+                fillAsTheProgramDoes(box, t);
+                ASSERT_NE(shownIn(box, t), before) << "the box took nothing";
+                ++programFills;
+                folder->clearMsgBoxes();
+                for (int n = 0; n < 20; ++n) folder->answer(tavro::test::ProgramFolder::kEnter);
+                way.take(in.window);
+                settle();
+                folder->clearAnswers();
+                if (!typingQuestions().isEmpty()) {
+                    ADD_FAILURE() << "asked over what the program filled: " << folder->prompts().join(u'|').toStdString();
+                    askedOverFills << name + u'/' + way.name + u'/' + t.kind;
+                }
+                hide(in);
+            }
         }
     }
     RecordProperty("windows", windows);
     RecordProperty("ways", ways);
     RecordProperty("subjects", subjects);
+    RecordProperty("program fills", programFills);
+    RecordProperty("asked over program fills", askedOverFills.join(u("; ")).toStdString());
     RecordProperty("lost", found.join(u("; ")).toStdString());
     RecordProperty("lists brought up", m_broughtUp.join(u("; ")).toStdString());
 }

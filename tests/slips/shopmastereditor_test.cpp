@@ -80,7 +80,7 @@ protected:
             auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
             ASSERT_TRUE(editor->chooseCode(1));
             editor->vsFGrid->setCellChecked(2, 1, tavro::Grid::Checked);
-            editor->vsFGrid->setTextMatrix(2, 3, price);
+            typeCell(editor->vsFGrid, 2, 3, price);
             folder->clearMsgBoxes();
             work(editor);
         });
@@ -196,8 +196,8 @@ TEST_F(MasterEditorTest, TheClassificationEditorAsksBeforeItemsTypedAreGivenUp) 
         auto* editor = static_cast<tavro::slips::ShopMasterEditor*>(w);
         ASSERT_TRUE(editor->chooseCode(1));
         editor->vsFGrid->addItem(QString());
-        editor->vsFGrid->setTextMatrix(4, 2, QStringLiteral("オイル交換"));
-        editor->vsFGrid->setTextMatrix(4, 3, QStringLiteral("1500"));
+        typeCell(editor->vsFGrid, 4, 2, QStringLiteral("オイル交換"));
+        typeCell(editor->vsFGrid, 4, 3, QStringLiteral("1500"));
         folder->clearMsgBoxes();
         folder->answer(tavro::vbNo);
         QTest::mouseClick(editor->Command5, Qt::LeftButton);

@@ -1708,15 +1708,11 @@ protected:
         settle();
     }
 
-    // Another program stores customer 1, its car 11 and contract 5.
+    // Another window stores customer 1, its car 11 and contract 5 (the store names them).
     void storeElsewhere() {
         g_DB->execute(u("UPDATE 顧客マスター SET 携帯番号 = '090-5555-6666' WHERE 顧客コード = 1"));
         g_DB->execute(u("UPDATE 車両マスター SET 車名 = 'アクア' WHERE ID = 11"));
         g_DB->execute(u("UPDATE D_任意保険 SET 保険料 = '55,000' WHERE ID = 5"));
-        for (const tavro::RecordChange& c : {tavro::RecordChange{tavro::RecordKind::Customer, tavro::RecordChange::Stored, 1, 1},
-                                             tavro::RecordChange{tavro::RecordKind::Vehicle, tavro::RecordChange::Stored, 11, 1},
-                                             tavro::RecordChange{tavro::RecordKind::Contract, tavro::RecordChange::Stored, 5, 1}})
-            tavro::announceChange(c);
         settle();
     }
 

@@ -271,10 +271,6 @@ TEST_F(SyakenList, AStoreElsewhereKeepsTheTicksAndTheTypingAndTheCardsGoToTheTic
 
     g_DB->execute(u("UPDATE 顧客マスター SET 住所1 = '東京都千代田区丸の内', 顧客名 = '山田次郎' WHERE 顧客コード IN (1, 3)"));
     addCar({2, 5, u("E"), 20260401});
-    for (const tavro::RecordChange& c : {tavro::RecordChange{tavro::RecordKind::Customer, tavro::RecordChange::Stored, 1, 1},
-                                         tavro::RecordChange{tavro::RecordKind::Customer, tavro::RecordChange::Stored, 3, 3},
-                                         tavro::RecordChange{tavro::RecordKind::Vehicle, tavro::RecordChange::Stored, 5, 2}})
-        tavro::announceChange(c);
     tavro::deliverAnnouncedChanges();
 
     EXPECT_EQ(plates(w), (QStringList{u("C"), u("B"), u("A")}));
@@ -290,7 +286,6 @@ TEST_F(SyakenList, AStoreElsewhereKeepsTheTicksAndTheTypingAndTheCardsGoToTheTic
 
     // A car that left the period leaves the list; the search brings in the car newly due.
     g_DB->execute(u("UPDATE 車両マスター SET 車検満了日 = 20280401 WHERE ID = 2"));
-    tavro::announceChange({tavro::RecordKind::Vehicle, tavro::RecordChange::Stored, 2, 2});
     tavro::deliverAnnouncedChanges();
     EXPECT_EQ(plates(w), (QStringList{u("C"), u("A")}));
     w.Command5->click();

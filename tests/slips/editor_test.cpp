@@ -619,7 +619,6 @@ TEST_F(SlipEditorTest, TheCountsAreThoseStoredAfterEveryStoreAndDeleteWhoeverMad
                  for (int line = 1; line <= 4; ++line)
                      db.execute("INSERT INTO 請求明細マスター (伝票番号, 顧客コード, 明細行) VALUES (92, 8, ?)", {line});
              });
-             tavro::announceChange({tavro::RecordKind::Slip, tavro::RecordChange::Stored, 92, 8});
          }},
         {"他の画面の登録が取り消された",
          [&] {

@@ -356,8 +356,8 @@ QStringList everything(const tavro::slips::Ledger& ledger) {
 class LedgerFollows : public LedgerTest, public ::testing::WithParamInterface<int> {};
 
 // The three ledger windows open while other windows store: each reads again only the slips and
-// payments named, never its whole list, and then shows exactly what a full read gives: the same
-// lines in the same order with the same running balances. The ways follow one another; the slips
+// payments the store names, never its whole list, and then shows exactly what a full read gives:
+// the same lines in the same order with the same running balances. The ways follow one another; the slips
 // of one day (04/10) stand by row in the enquiry and by number in the others, and customer 2
 // holds a slip numbered 101 too (older data).
 TEST_P(LedgerFollows, EachLedgerReadsOnlyWhatIsNamedAndShowsWhatAFullReadGives) {
@@ -373,11 +373,6 @@ TEST_P(LedgerFollows, EachLedgerReadsOnlyWhatIsNamedAndShowsWhatAFullReadGives) 
     const std::array<std::pair<LedgerWindow*, LedgerKind>, 3> windows{
         {{enquiry, LedgerKind::Balance}, {check, LedgerKind::BalanceBySlip}, {all, LedgerKind::AllSlips}}};
 
-    using tavro::RecordChange;
-    using tavro::RecordKind;
-    auto named = [](RecordKind kind, RecordChange::What what, qint64 key, qint32 customer) {
-        tavro::announceChange({kind, what, key, customer});
-    };
     struct Way {
         const char* what;
         std::function<void()> store;
@@ -387,61 +382,50 @@ TEST_P(LedgerFollows, EachLedgerReadsOnlyWhatIsNamedAndShowsWhatAFullReadGives) 
         {"伝票 101 の日付と金額を変えて登録",
          [&] {
              db.execute(QStringLiteral("UPDATE 請求合計マスター SET 日付 = 20260410, 請求合計 = 17600 WHERE 伝票番号 = 101 AND 顧客コード = 1"));
-             named(RecordKind::Slip, RecordChange::Stored, 101, 1);
          }},
         {"新しい請求書 105 を同じ日に登録",
          [&] {
              slip(105, 20260410, 500, 0, 0, 50, 550, 0, 2);
-             named(RecordKind::Slip, RecordChange::Stored, 105, 1);
          }},
         {"伝票 103 を請求書として印刷",
          [&] {
              db.execute(QStringLiteral("UPDATE 請求合計マスター SET 伝票区分 = 2 WHERE 伝票番号 = 103"));
-             named(RecordKind::Slip, RecordChange::Stored, 103, 1);
          }},
         {"伝票 999995 を見積として印刷",
          [&] {
              db.execute(QStringLiteral("UPDATE 請求合計マスター SET 伝票区分 = 1 WHERE 伝票番号 = 999995"));
-             named(RecordKind::Slip, RecordChange::Stored, 999995, 1);
          }},
         {"伝票 101 を顧客 2 へ移動",
          [&] {
              db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = 101 AND 顧客コード = 2"));
              db.execute(QStringLiteral("UPDATE 請求合計マスター SET 顧客コード = 2 WHERE 伝票番号 = 101"));
-             named(RecordKind::Slip, RecordChange::Moved, 101, 2);
          }},
         {"伝票 102 を削除",
          [&] {
              db.execute(QStringLiteral("DELETE FROM 請求合計マスター WHERE 伝票番号 = 102"));
-             named(RecordKind::Slip, RecordChange::Deleted, 102, 1);
          }},
         {"入金を登録",
          [&] {
              payment(1, 20260410, 0, 1234);
              payment(1, 20260101, 3, 4321);
-             named(RecordKind::Payment, RecordChange::Stored, 1, 1);
          },
          true},
         {"顧客 2 の入金を登録",
          [&] {
              payment(2, 20260402, 0, 100);
-             named(RecordKind::Payment, RecordChange::Stored, 2, 2);
          },
          true},
         {"請求残高を変更",
          [&] {
              db.execute(QStringLiteral("UPDATE 顧客マスター SET 請求残高 = 12000 WHERE 顧客コード = 1"));
-             named(RecordKind::Customer, RecordChange::Stored, 1, 1);
          }},
         {"車両 1 の登録番号を変更",
          [&] {
              db.execute(QStringLiteral("UPDATE 車両マスター SET 登録番号 = '品川300え9999' WHERE ID = 1"));
-             named(RecordKind::Vehicle, RecordChange::Stored, 1, 1);
          }},
         {"他の顧客の伝票",
          [&] {
              slip(300, 20260415, 100, 0, 0, 10, 110, 1, 2, 3);
-             named(RecordKind::Slip, RecordChange::Stored, 300, 3);
          }},
     };
     for (const Way& way : ways) {

@@ -718,8 +718,10 @@ void LayoutEditor::pf_書式NoGet(QComboBox* combo, const QString& name) {
 
 void LayoutEditor::ComboNM_Click(int index) {
     if (index < 0 || index >= ComboNM->count()) return;
-    if (ComboNM->itemData(index).toInt() != mDID &&
-        !mayGiveUpTypingTo(QStringLiteral("書式「%1」を表示します").arg(ComboNM->itemText(index)))) {
+    // The layout shown, chosen again (or its name passed through, as the box takes it on leaving),
+    // is no change: the items stay as the clerk has them.
+    if (ComboNM->itemData(index).toInt() == mDID) return;
+    if (!mayGiveUpTypingTo(QStringLiteral("書式「%1」を表示します").arg(ComboNM->itemText(index)))) {
         // The layout shown stays, named as it was.
         ComboNM->setCurrentIndex(ComboNM->findData(mDID));
         ComboNM->setEditText(m_nm);

@@ -426,7 +426,8 @@ TEST_F(Windows, ApplicationPrintsWhatItShowsAfterItsOwnStore) {
     }
 }
 
-// The application's print layout corrected by hand in its grid (a place typed over): 基本更新, or
+// The application's print layout corrected by hand in its grid (a place typed over): 基本更新 (a
+// printer named), or
 // the layout file stored by another window, keeps the correction, while the print layout's other
 // items follow what was stored.
 TEST_F(Windows, ApplicationKeepsAHandEditOfItsPrintLayoutWhileFollowingItsFile) {
@@ -439,8 +440,14 @@ TEST_F(Windows, ApplicationKeepsAHandEditOfItsPrintLayoutWhileFollowingItsFile) 
     ASSERT_EQ(e.PrnGrid->textMatrix(1, 1), u("99"));
     const QString other = e.PrnGrid->textMatrix(2, 2);
 
+    // The printer named in the header and stored by 基本更新.
+    e.SSTab1->setCurrentIndex(2);
+    e.TextPRNNM->setFocus();
+    e.TextPRNNM->lineEdit()->selectAll();
+    tavro::test::typeText(e.TextPRNNM->lineEdit(), u("PDF"));
     e.Command10->click();  // 基本更新
     QCoreApplication::processEvents();
+    ASSERT_EQ(e.store()->header(e.mDID)->printer.value_or(QString()), u("PDF"));
     EXPECT_EQ(e.PrnGrid->textMatrix(1, 1), u("99")) << "基本更新";
 
     // Another window stores the print layout with its second item moved.

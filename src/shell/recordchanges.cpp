@@ -35,16 +35,39 @@ std::optional<RecordChange> RecordChanges::last(RecordKind kind, qint64 key) con
 
 bool RecordChanges::touchesCustomer(RecordKind kind, qint32 customer) const {
     return std::any_of(m_all.begin(), m_all.end(), [&](const RecordChange& c) {
-        return c.kind == kind && (c.customer == 0 || c.customer == customer || c.formerCustomer == customer ||
-                                  (kind == RecordKind::Customer && c.key == customer));
+        return c.kind == kind && (c.touches(customer) || (kind == RecordKind::Customer && c.key == customer));
     });
 }
 
 QList<qint64> RecordChanges::keys(RecordKind kind) const {
     QList<qint64> out;
+    QSet<qint64> seen;
     for (const RecordChange& c : m_all)
-        if (c.kind == kind && !out.contains(c.key)) out.push_back(c.key);
+        if (c.kind == kind && !seen.contains(c.key)) {
+            seen.insert(c.key);
+            out.push_back(c.key);
+        }
     return out;
+}
+
+NamedKeys::NamedKeys(QList<qint64> keys, qsizetype shown) : m_keys(std::move(keys)) {
+    // Read by their keys, each is found through its index; read whole, each row shown is walked
+    // once: past a handful, a quarter of what is shown costs about what the whole does. So many
+    // keys that one statement could not hold them are read whole too.
+    constexpr qsizetype kMostByKey = 10000;
+    const qsizetype n = m_keys.size();
+    m_whole = n > kHandful && (n * 4 >= shown || n > kMostByKey);
+}
+
+QString NamedKeys::condition(const QString& column, QVariantList& binds) const {
+    if (m_whole) return {};
+    QString marks;
+    marks.reserve(m_keys.size() * 3);
+    for (const qint64 key : m_keys) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        binds << key;
+    }
+    return QStringLiteral(" AND ") + column + QStringLiteral(" IN (") + marks + u')';
 }
 
 bool RecordChanges::namesTable(const QString& table) const {

@@ -355,7 +355,9 @@ void frm整備顧客::nameLeft() {
         if (const QString addressBefore = customer->Text4->text(); customer->bringInNamed(name, this)) {
             consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), {},
                                      addressBefore, customer->Text1->text(), customer->Text4->text(), customer->recordName());
-            return;  // the customer found shows as stored, his name his user's
+            // The customer found is shown as stored, his name his user's and billing party's.
+            customer->txt請求先[0]->setText(name);
+            return;
         }
     }
     // The name typed is also the vehicle user's and the billing party's.

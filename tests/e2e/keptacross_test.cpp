@@ -648,6 +648,9 @@ QList<QPointer<QWidget>> typeAsTheClerk(QWidget* w, QWidget* box) {
         c->setFocus(Qt::MouseFocusReason);
         QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
         settle();
+    } else if (box->objectName().contains(u("型式指定"))) {
+        typeInto(box, u("15039"));  // a model code the catalogue knows
+        enter(box);
     } else {
         switch (tavro::boxKind(box)) {
         case tavro::BoxKind::PostalCode: {
@@ -668,7 +671,7 @@ QList<QPointer<QWidget>> typeAsTheClerk(QWidget* w, QWidget* box) {
         case tavro::BoxKind::Number: typeInto(box, u("7")); break;
         case tavro::BoxKind::Amount: typeInto(box, u("1234")); break;
         case tavro::BoxKind::Date: typeInto(box, u("R8/5/1")); break;
-        case tavro::BoxKind::Code: typeInto(box, box->objectName().contains(u("型式指定")) ? u("15039") : u("1")); break;
+        case tavro::BoxKind::Code: typeInto(box, u("1")); break;
         case tavro::BoxKind::Text: typeInto(box, u("試し")); break;
         }
         if (box) enter(box);
@@ -788,8 +791,8 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
 // store elsewhere of the window's own records leaves it as taken, and a store of the record it
 // came from is what it shows. The subjects come from the program: every registered window that
 // listens to the change notice, opened on customer 1 and car 11, and each of its commands that
-// brings up the customer picker (handing back customer 2) or the postal list; the boxes the pick
-// changed are its fills.
+// brings up the customer picker (handing back customer 2) or the vehicle picker (her car 21),
+// every other window standing in; the boxes the pick changed are its fills.
 TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneShownBesideIt) {
     const char* const herAddress = "東京都渋谷区道玄坂1-1";
     const char* const herNewAddress = "東京都渋谷区道玄坂2-2";
@@ -802,21 +805,31 @@ TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneS
         if (w && listens(w)) windows << name;
         closeWindows();
     }
-    const auto others = tavro::test::watchModals(
-        [](QWidget* m) { return qobject_cast<QDialog*>(m) != nullptr && !dynamic_cast<frmYUBIN*>(m); },
-        [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
-    const auto postal = tavro::test::whenModal<frmYUBIN>(
-        [](frmYUBIN* d) {
-            d->Text2->setText(u("5300001"));
-            d->Text5->setText(u("大阪府大阪市北区梅田"));
-            d->Command2->click();
-        },
-        0);
-    int picks = 0, runs = 0;
-    QStringList failed, subjects;
+    const std::map<QString, std::function<void(QWidget*)>> picks = {
+        {u("KokyakuWindow"), [](QWidget*) { g_PickCode = 2; }},
+        {u("SyaryoWindows"),
+         [](QWidget*) {
+             g_PickSyaryoID = 21;
+             g_PickCode = 2;
+         }},
+    };
+    auto pickedBy = [&picks](const QList<tavro::test::Opened>& opened) {
+        return std::any_of(opened.begin(), opened.end(), [&picks](const tavro::test::Opened& o) { return picks.count(o.window) > 0; });
+    };
+    auto press = [](QWidget* w, const QString& command) {
+        for (const auto& c : tavro::test::commandsOf(w))
+            if (c->objectName() == command) {
+                QApplication::setActiveWindow(w->window());
+                c->click();
+                settle();
+                return true;
+            }
+        return false;
+    };
+    int subjects = 0, runs = 0;
+    QStringList failed, named;
     for (const QString& name : windows) {
         SCOPED_TRACE(name.toStdString());
-        std::cout << "window " << name.toStdString() << std::endl;
         QStringList commands, pickers;
         if (QWidget* w = openOnCarEleven(name))
             for (const auto& b : tavro::test::commandsOf(w)) commands << b->objectName();
@@ -826,23 +839,10 @@ TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneS
         for (qsizetype i = 0; i < commands.size();) {
             QWidget* w = openOnCarEleven(name);
             ASSERT_TRUE(w);
-            for (; i < commands.size() && w->isVisible(); ++i) {
-                bool picked = false;
-                tavro::test::registerStub(u("KokyakuWindow"), [&picked](QWidget*) {
-                    g_PickCode = 2;
-                    picked = true;
-                });
-                const int postalBefore = postal->handled;
-                for (const auto& c : tavro::test::commandsOf(w))
-                    if (c->objectName() == commands[i]) {
-                        QApplication::setActiveWindow(w->window());
-                        c->click();
-                        settle();
-                        break;
-                    }
-                tavro::programHooks().registerWindows();
-                if (picked || postal->handled != postalBefore) pickers << commands[i];
-            }
+            tavro::test::OpeningWatch watch({name}, picks);
+            watch.keep(w);
+            for (; i < commands.size() && w->isVisible(); ++i)
+                if (pickedBy(watch.openedBy([&] { press(w, commands[i]); }))) pickers << commands[i];
             folder->clearAnswers();
             closeWindows();
             seed();
@@ -852,43 +852,27 @@ TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneS
                 seedHer();
                 QWidget* w = openOnCarEleven(name);
                 ASSERT_TRUE(w);
-                bool picked = false;
-                tavro::test::registerStub(u("KokyakuWindow"), [&picked](QWidget*) {
-                    g_PickCode = 2;
-                    picked = true;
-                });
-                const int postalBefore = postal->handled;
-                QAbstractButton* b = nullptr;
-                for (const auto& c : tavro::test::commandsOf(w))
-                    if (c->objectName() == command) b = c;
-                const auto before = b ? boxesHeld(w) : std::map<QString, QString>{};
-                if (b) {
-                    QApplication::setActiveWindow(w->window());
-                    b->click();
-                    settle();
-                }
-                picked = picked || postal->handled != postalBefore;
-                tavro::programHooks().registerWindows();
-                if (!b || !picked || !w->isVisible()) {
-                    folder->clearAnswers();
-                    closeWindows();
-                    seed();
-                    break;
+                const auto before = boxesHeld(w);
+                {
+                    tavro::test::OpeningWatch watch({name}, picks);
+                    watch.keep(w);
+                    watch.openedBy([&] { press(w, command); });
                 }
                 const auto after = boxesHeld(w);
                 std::map<QString, QString> taken;
                 for (const auto& [p, held] : after)
                     if (const auto was = before.find(p); was != before.end() && was->second != held) taken[p] = held;
-                if (taken.empty()) {
+                if (taken.empty() || !w->isVisible()) {
+                    folder->clearAnswers();
                     closeWindows();
                     seed();
                     break;
                 }
                 if (s == 0) {
-                    ++picks;
+                    ++subjects;
                     QStringList places;
                     for (const auto& [p, held] : taken) places << p;
-                    subjects << name + u("/") + command + u(" → ") + places.join(u(", "));
+                    named << name + u("/") + command + u(" → ") + places.join(u(", "));
                 }
                 ++runs;
                 if (s == 0) {
@@ -901,7 +885,7 @@ TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneS
                             failed << name + u("/") + command + u(": ") + p + u(" picked ") + held + u(", now ") +
                                           (it == now.end() ? u("(gone)") : it->second);
                 } else {
-                    // The picked customer stored elsewhere: nothing shows her old address any more.
+                    // The picked customer stored elsewhere: nothing taken from her shows her old address.
                     g_DB->execute(u("UPDATE 顧客マスター SET 住所1 = ? WHERE 顧客コード = 2"), {u(herNewAddress)});
                     settle();
                     for (const auto& [p, held] : boxesHeld(w))
@@ -914,8 +898,8 @@ TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneS
             }
         }
     }
-    std::cout << windows.size() << " windows, " << picks << " picks, " << runs << " runs\n" << subjects.join(u'\n').toStdString() << "\n";
-    EXPECT_GT(picks, 0);
+    std::cout << windows.size() << " windows, " << subjects << " picks, " << runs << " runs\n" << named.join(u'\n').toStdString() << "\n";
+    EXPECT_GT(subjects, 0);
     EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
 }
 

@@ -568,7 +568,7 @@ void frm任意保険顧客::buildUi() {
     // when it is shown again).
     ListedRows::Source listed;
     listed.kind = RecordKind::Contract;
-    listed.read = [this](const QList<qint64>& keys) { return contractRows(keys); };
+    listed.read = [this](const NamedKeys& named) { return contractRows(named); };
     listed.failed = [this](const QString& description) {
         MsgBox(QStringLiteral("契約の一覧を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, vbExclamation, {}, this);
     };
@@ -1355,7 +1355,7 @@ qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
     if (grid == FGrid) m_listed->forget();
     int count = 0;
     try {
-        const QList<ListedRows::Row> rows = contractRows({});
+        const QList<ListedRows::Row> rows = contractRows(std::nullopt);
         grid->setRedraw(false);
         auto it = rows.begin();
         auto next = [&](ListedRows::Row& row) {
@@ -1381,18 +1381,10 @@ qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
     return qint16(std::min(count, 32767));
 }
 
-QList<ListedRows::Row> frm任意保険顧客::contractRows(const QList<qint64>& keys) {
+QList<ListedRows::Row> frm任意保険顧客::contractRows(const std::optional<NamedKeys>& named) {
     if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-    QString only;
     QVariantList binds;
-    if (!keys.isEmpty()) {
-        QStringList marks;
-        for (const qint64 key : keys) {
-            marks << QStringLiteral("?");
-            binds << key;
-        }
-        only = QStringLiteral(" AND D_任意保険.ID IN (") + marks.join(QStringLiteral(", ")) + u')';
-    }
+    const QString only = named ? named->condition(QStringLiteral("D_任意保険.ID"), binds) : QString();
     Cursor rs = g_DB->cursor(QStringLiteral(
         "SELECT D_任意保険.保険期間T, 顧客マスター.顧客名, 顧客マスター.郵便番号, 顧客マスター.住所1, 顧客マスター.住所2, "
         "顧客マスター.電話番号, 顧客マスター.カナ呼び名, 顧客マスター.氏名, 車両マスター.登録番号, 車両マスター.初年度登録日, "

@@ -156,7 +156,8 @@ void gather(const RecordChange& change) {
 }
 
 // The records a committed transaction wrote, each once, in the order first written: its owner
-// before the transaction and after it; deleted when its last row written was deleted.
+// before the transaction and after it; deleted when its last row written in the kind's first
+// table (a slip's header: its lines come and go while the slip stays) was deleted.
 void gatherWritten(const Database::Written& w) {
     struct Record {
         RecordKind kind;
@@ -170,6 +171,12 @@ void gatherWritten(const Database::Written& w) {
     QList<Record> records;
     QHash<QPair<int, qint64>, qsizetype> at;
     const QList<RecordTable>& tables = recordTables();
+    // Whether a table is the first of its kind: the one whose row is the record itself.
+    auto isFirstOfKind = [&tables](int table) {
+        for (int i = 0; i < table; ++i)
+            if (tables[i].kind == tables[table].kind) return false;
+        return true;
+    };
     auto record = [&](RecordKind kind, qint64 key) -> Record& {
         const auto k = qMakePair(int(kind), key);
         auto it = at.find(k);
@@ -195,7 +202,7 @@ void gatherWritten(const Database::Written& w) {
             }
             owned(r, row.oldOwner);
             r.now = row.oldOwner;
-            r.deleted = true;
+            if (isFirstOfKind(row.table)) r.deleted = true;
         }
         if (hasNew) {
             Record& r = record(kind, row.newKey);
@@ -206,7 +213,7 @@ void gatherWritten(const Database::Written& w) {
             if (hasOld) owned(r, row.oldOwner);
             owned(r, row.newOwner);
             r.now = row.newOwner;
-            r.deleted = false;
+            if (isFirstOfKind(row.table)) r.deleted = false;
         }
     }
     for (const Record& r : records) {

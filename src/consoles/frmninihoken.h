@@ -216,6 +216,12 @@ private:
     qint32 m_shownContract = 0;
     // Its values as read for the contract fields: a store writes only what the clerk changed.
     tavro::consoles::Contract m_contractAsShown;
+    // What the contract fields hold as a new contract shows them (the vehicle's owner aside).
+    tavro::consoles::Contract m_emptyContract;
+    // Whether the contract fields hold a contract to store: a stored one shown, or anything a new
+    // contract does not show (typed, or picked from the rates). The vehicle's owner, which the
+    // contract shows as its covered owner, fills in no contract.
+    bool contractFilledIn() const;
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

@@ -1037,6 +1037,18 @@ void frm任意保険顧客::showStoredContract(qint32 id, const Contract& values
     m_contractAsShown = values;
 }
 
+void frm任意保険顧客::showContractOf(qint32 id) {
+    consoles::StoredContract stored;
+    bool read = false;
+    try {
+        read = id != 0 && g_DB && consoles::readContract(*g_DB, id, stored);
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
+    }
+    if (read) showStoredContract(id, stored.values);
+    else clearContract();
+}
+
 bool frm任意保険顧客::contractRefusesGone() {
     if (m_shownContract == 0 || !g_DB) return false;
     const qint32 id = m_shownContract;
@@ -1233,16 +1245,7 @@ void frm任意保険顧客::Command1_Click() {
         customer->showCode();
         customer->ps_DataShow();
     }
-    if (!contractReplaced) return;
-    consoles::StoredContract stored;
-    bool read = false;
-    try {
-        read = contractOfPick != 0 && g_DB && consoles::readContract(*g_DB, contractOfPick, stored);
-    } catch (const DbError&) {
-        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
-    }
-    if (read) showStoredContract(contractOfPick, stored.values);
-    else clearContract();
+    if (contractReplaced) showContractOf(contractOfPick);
 }
 
 void frm任意保険顧客::Command2_Click() {
@@ -1325,6 +1328,7 @@ void frm任意保険顧客::Command4_Click() {
     consoles::SoldCarTarget target{consoles::VehicleFormKind::Insurance, vehicle, customer, &clearingFlag, {}, this};
     target.newCard = [this] { emptyForm(); };
     target.moreParts = [this] { return QList<ShownPart>{contractPart()}; };
+    target.showMoreAgain = [this] { showContractOf(m_shownContract); };
     consoles::Command4_Click(target);
 }
 

@@ -164,6 +164,9 @@ public:
     void showContract(const tavro::consoles::Contract& c);
     // A stored contract (its ID and values as read) on the contract fields, the one F1 then edits.
     void showStoredContract(qint32 id, const tavro::consoles::Contract& values);
+    // The stored contract of the ID on the contract fields as stored now, or none (0, or one that
+    // cannot be read: a read failure is said) as a new contract.
+    void showContractOf(qint32 id);
     // The caption of the accident counts when one is not a number or lies beyond its field (a
     // double).
     tavro::RefusedNumbers refusedCounts() const;

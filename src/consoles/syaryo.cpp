@@ -177,6 +177,10 @@ QWidget* Syaryo::field(const QString& name) const {
 
 void Syaryo::Command4_Click() {
     consoles::SoldCarTarget target{consoles::VehicleFormKind::VehicleForm, vehicle, nullptr, &clearingFlag, {}, this};
+    target.newCard = [this] {  // as 新入力 starts a new vehicle
+        ps_VehicleClear();
+        ps_GetNewSyaryoID();
+    };
     consoles::Command4_Click(target);
 }
 

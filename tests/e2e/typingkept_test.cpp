@@ -1430,30 +1430,35 @@ INSTANTIATE_TEST_SUITE_P(Windows, TypingKeptOnEveryWay, ::testing::Range(0, kWay
 // ---- A way that shows another record, or the same anew ----
 //
 // What a window shows belongs to one record at a time, and a store writes to that record only.
-// The subjects come from the program: every registered window that shows a customer in the
-// shared customer panel is opened and each of its commands pressed (every other registered window
-// standing in, every question answered No); a command that opens another window, a command that
-// starts a new card (its caption begins with 新) and a double click in a list a command brings up
-// are its subjects. The window's row names each subject that shows another record or the same
-// anew, or says why it does not: a subject the row does not name fails, and so does a name no
-// subject reaches.
+// The subjects come from the program: every registered window that shows a customer or a vehicle
+// in the shared record panels (the boxes every pick and import fills) is opened and each of its
+// commands pressed (every other registered window standing in, every question answered No); a
+// command that opens another window, a command that starts a new card (its caption begins with
+// 新) and a double click in a list a command brings up are its subjects. The window's row names
+// each subject that shows another record or the same anew, or says why it does not: a subject the
+// row does not name fails, and so does a name no subject reaches.
 //
-// Each way is taken over customer 1's car 11 (with its contract 5 on the insurance console), as
-// the clerk brings them up (the row says how): with nothing typed, with typing in a box the way shows
-// anew, and with typing in a box it leaves as it is; bringing the same record, the same record
-// another program stored meanwhile, another record, and another with a stored row of its own
-// (customer 2's car 21 with its contract 6), each as far as the way can bring it. A question that
-// gives typing up comes only over typing in a box the way shows anew, No its default, and Enter
-// keeps the window as it was; otherwise the window shows the record brought, the contract shown
-// is that car's own, and typing in a box the way leaves stays. F1 then, every question answered
-// Yes, writes the records shown and no other row, the typing kept into the record it was typed for.
+// Each way is taken over a stored record shown (customer 1's car 11, with its contract 5 on the
+// insurance console, as the clerk brings them up: the row says how) and over a new card, with
+// nothing typed, with typing in a box the way shows anew (kept by Enter, or given up by Yes), and
+// with typing in a box it leaves as it is; bringing the same record, the same record another
+// program stored meanwhile, another record, and another with a stored row of its own (customer
+// 2's car 21 with its contract 6), each as far as the way can bring it. A question that gives
+// typing up comes only over typing in a box the way shows anew, No its default, and Enter keeps
+// the window as it was; Yes gives the typing up from the box. With nothing typed the way asks only
+// its own questions (over a stored record whose content it would replace, naming that record),
+// each with No its default. Otherwise the window shows the record brought, the contract shown is
+// that car's own, and typing in a box the way leaves stays. F1 then, every question answered Yes,
+// writes the records shown and no other row, adds no car or contract the clerk filled nothing
+// in, stores the typing kept into the record it was typed for and the typing given up nowhere.
 
 namespace {
 
 const char* const kThen = ", then a double click in ";
 
 enum class Brought { Same, SameStoredElsewhere, Another, AnotherWithItsOwnRow };
-enum class TypedIn { Nothing, ABoxItReplaces, ABoxItLeaves };
+enum class TypedIn { Nothing, ABoxItReplaces, ABoxItReplacesGivenUp, ABoxItLeaves };
+enum class Start { AStoredRecord, ANewCard };
 
 const char* nameOf(Brought b) {
     switch (b) {
@@ -1468,10 +1473,12 @@ const char* nameOf(TypedIn t) {
     switch (t) {
     case TypedIn::Nothing: return "nothing typed";
     case TypedIn::ABoxItReplaces: return "typing in a box it replaces";
+    case TypedIn::ABoxItReplacesGivenUp: return "typing in a box it replaces, given up";
     case TypedIn::ABoxItLeaves: return "typing in a box it leaves";
     }
     return "";
 }
+const char* nameOf(Start s) { return s == Start::AStoredRecord ? "over a stored record" : "over a new card"; }
 
 // One record a way brings, and what the window shows afterwards.
 struct Bringing {
@@ -1481,13 +1488,20 @@ struct Bringing {
     qint32 sold = 0;                   // the sales contract picked for the sold-car import
     std::vector<int> answers;          // the way's own questions, when no typing goes
     qint32 shownCustomer = 0, shownVehicle = 0;  // afterwards; 0: a new one
+    const char* named = "";            // what the way's first own question names
+};
+
+// What a way replaces and leaves, and the records it brings, from one start.
+struct Over {
+    const char* replaces;  // a box the way shows anew ("": none)
+    const char* leaves;    // a box it leaves as it is ("": none)
+    std::vector<Bringing> brings;
 };
 
 struct ReplacingWay {
     const char* way;
-    const char* replaces;  // a box the way shows anew
-    const char* leaves;    // a box it leaves as it is ("": none)
-    std::vector<Bringing> brings;
+    Over stored;  // over customer 1's car 11 (and its contract 5), as the row's start brings them up
+    Over fresh;   // over a new card
 };
 
 struct ReplacingRow {
@@ -1496,6 +1510,7 @@ struct ReplacingRow {
     const char* contractBox;  // the box of the contract's policy number ("": no contract shown)
     std::vector<ReplacingWay> ways;
     std::map<QString, const char*> others;  // subjects that bring no record: why
+    qint32 freshCustomer = 0;  // the customer a new card shows (0: a new one)
 };
 
 const int kNo = tavro::vbNo, kYes = tavro::vbYes;
@@ -1507,16 +1522,38 @@ const std::vector<Bringing> kCustomerPicks = {
     {Brought::Another, 3, 0, 0, 0, {}, 3, 11},
     {Brought::AnotherWithItsOwnRow, 2, 0, 0, 0, {}, 2, 11},
 };
+const std::vector<Bringing> kCustomerPicksOnANewCard = {
+    {Brought::Another, 3, 0, 0, 0, {}, 3, 0},
+    {Brought::AnotherWithItsOwnRow, 2, 0, 0, 0, {}, 2, 0},
+};
 const std::vector<Bringing> kVehiclePicks = {
     {Brought::Same, 1, 11, 0, 0, {}, 1, 11},
     {Brought::SameStoredElsewhere, 1, 11, 0, 0, {}, 1, 11},
     {Brought::Another, 1, 12, 0, 0, {}, 1, 12},
     {Brought::AnotherWithItsOwnRow, 2, 21, 0, 0, {}, 2, 21},
 };
-// The sold car rewrites the customer and car shown (Yes), or comes onto a new card (No).
+const std::vector<Bringing> kVehiclePicksOnANewCard = {
+    {Brought::Another, 1, 12, 0, 0, {}, 1, 12},
+    {Brought::AnotherWithItsOwnRow, 2, 21, 0, 0, {}, 2, 21},
+};
+// The sold car rewrites the customer and car shown (Yes), or comes onto a new card (No); the
+// question names the car.
 const std::vector<Bringing> kSoldCar = {
-    {Brought::SameStoredElsewhere, 0, 0, 0, 1, {kYes}, 1, 11},
-    {Brought::Another, 0, 0, 0, 1, {kNo}, 0, 0},
+    {Brought::SameStoredElsewhere, 0, 0, 0, 1, {kYes}, 1, 11, "車両ID 11　"},
+    {Brought::Another, 0, 0, 0, 1, {kNo}, 0, 0, "車両ID 11　"},
+};
+// On the vehicle form the customer stays; No brings the sold car in as a new car of its own.
+const std::vector<Bringing> kSoldCarOnTheVehicleForm = {
+    {Brought::SameStoredElsewhere, 0, 0, 0, 1, {kYes}, 1, 11, "車両ID 11　"},
+    {Brought::Another, 0, 0, 0, 1, {kNo}, 1, 0, "車両ID 11　"},
+};
+// Over a new card the sold car replaces nothing stored: nothing is asked.
+const std::vector<Bringing> kSoldCarOnANewCard = {{Brought::Another, 0, 0, 0, 1, {}, 0, 0}};
+
+const std::map<QString, const char*> kVehicleHelpers = {
+    {u("F2：自倍印刷 (cmdFkey_1)"), "hands the car shown to the compulsory-insurance entry"},
+    {u("F3：車検印刷 (cmdFkey_2)"), "hands the car shown to the certificate printers"},
+    {u("F8：車歴 (cmdFkey_7)"), "lists the work history of the car shown"},
 };
 
 const ReplacingRow kReplacingRows[] = {
@@ -1524,11 +1561,16 @@ const ReplacingRow kReplacingRows[] = {
      "登録車検索 (Command1)",
      "",
      {
-         {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
-         {"登録車検索 (Command1)", "FAX", "", kVehiclePicks},
-         {"販売車検索 (Command4)", "txt走行距離", "", kSoldCar},
-         {"新ｶｰﾄﾞ (CommandButton6)", "FAX", "", {{Brought::Another, 0, 0, 0, 0, {kYes}, 0, 0}}},
-         {"新入力 (cmdNew)", "txt走行距離", "FAX", {{Brought::Another, 0, 0, 0, 0, {kYes}, 1, 0}}},
+         {"顧客参照 (Command2)", {"FAX", "txt走行距離", kCustomerPicks}, {"FAX", "txt走行距離", kCustomerPicksOnANewCard}},
+         {"登録車検索 (Command1)", {"FAX", "", kVehiclePicks}, {"txt走行距離", "", kVehiclePicksOnANewCard}},
+         {"販売車検索 (Command4)", {"FAX", "", kSoldCar}, {"txt_車体番号_5", "txt走行距離", kSoldCarOnANewCard}},
+         // On a new card 新ｶｰﾄﾞ only says that it is one.
+         {"新ｶｰﾄﾞ (CommandButton6)",
+          {"FAX", "", {{Brought::Another, 0, 0, 0, 0, {kYes}, 0, 0}}},
+          {"", "FAX", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}}},
+         {"新入力 (cmdNew)",
+          {"txt走行距離", "FAX", {{Brought::Another, 0, 0, 0, 0, {kYes}, 1, 0}}},
+          {"", "txt走行距離", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}}},
      },
      {{u("F2：自倍印刷 (cmdFkey_1)"), "hands the car shown to the compulsory-insurance entry"},
       {u("F3：車検印刷 (cmdFkey_2)"), "hands the car shown to the certificate printers"},
@@ -1539,18 +1581,40 @@ const ReplacingRow kReplacingRows[] = {
      "F4：登録参照 (cmdFkey_3), then a double click in FGrid",
      "Text10",
      {
-         {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
-         {"登録車検索 (Command1)", "Text10", "", kVehiclePicks},
-         {"販売車検索 (Command4)", "txt走行距離", "", kSoldCar},
-         {"新入力 (cmdNew)", "Text10", "", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}},
+         {"顧客参照 (Command2)", {"FAX", "txt走行距離", kCustomerPicks}, {"FAX", "txt走行距離", kCustomerPicksOnANewCard}},
+         {"登録車検索 (Command1)", {"Text10", "", kVehiclePicks}, {"txt走行距離", "", kVehiclePicksOnANewCard}},
+         {"販売車検索 (Command4)", {"Text10", "", kSoldCar}, {"txt_車体番号_5", "txt走行距離", kSoldCarOnANewCard}},
+         {"新入力 (cmdNew)",
+          {"Text10", "", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}},
+          {"Text10", "", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}}},
          {"F4：登録参照 (cmdFkey_3), then a double click in FGrid",
-          "Text10",
-          "",
-          {{Brought::Same, 0, 0, 5, 0, {}, 1, 11},
-           {Brought::SameStoredElsewhere, 0, 0, 5, 0, {}, 1, 11},
-           {Brought::Another, 0, 0, 6, 0, {}, 2, 21}}},
+          {"Text10",
+           "",
+           {{Brought::Same, 0, 0, 5, 0, {}, 1, 11},
+            {Brought::SameStoredElsewhere, 0, 0, 5, 0, {}, 1, 11},
+            {Brought::Another, 0, 0, 6, 0, {}, 2, 21}}},
+          {"Text10", "", {{Brought::Another, 0, 0, 5, 0, {}, 1, 11}, {Brought::AnotherWithItsOwnRow, 0, 0, 6, 0, {}, 2, 21}}}},
      },
      {{u("… (SSCommand1_1)"), "the postal lookup: fills the address the clerk looks up"}}},
+    // The vehicle form, opened for customer 1 as the customer list opens it.
+    {"Syaryo",
+     "登録車検索 (Command1)",
+     "",
+     {
+         {"登録車検索 (Command1)", {"txt走行距離", "", kVehiclePicks}, {"txt走行距離", "", kVehiclePicksOnANewCard}},
+         {"販売車検索 (Command4)", {"txt走行距離", "", kSoldCarOnTheVehicleForm},
+          {"txt_車体番号_5", "txt走行距離", {{Brought::Another, 0, 0, 0, 1, {}, 1, 0}}}},
+         {"新入力 (cmdNew)",
+          {"txt走行距離", "", {{Brought::Another, 0, 0, 0, 0, {kYes}, 1, 0}}},
+          {"", "txt走行距離", {{Brought::Another, 0, 0, 0, 0, {}, 1, 0}}}},
+     },
+     {{u("F2：自倍印刷 (cmdFkey_1)"), "hands the car shown to the compulsory-insurance entry"},
+      {u("F3：車検印刷 (cmdFkey_2)"), "hands the car shown to the certificate printers"},
+      {u("F8：車歴 (cmdFkey_7)"), "lists the work history of the car shown"},
+      {u("… (SSCommand1_0)"), "the postal lookup: fills the owner's address the clerk looks up"},
+      {u("… (SSCommand1_1)"), "the postal lookup: fills the user's address the clerk looks up"},
+      {u("… (SSCommand1_2)"), "the plate builder: fills the plate the clerk builds"}},
+     1},
 };
 
 const ReplacingRow* replacingRowFor(const QString& window) {
@@ -1559,7 +1623,7 @@ const ReplacingRow* replacingRowFor(const QString& window) {
     return nullptr;
 }
 
-// What is typed into a box, and where F1 stores it: the table, the column, and which record.
+// What is typed into a box, and where F1 stores it: the table, the column, and its key.
 struct TypedBox {
     const char* box;
     const char* text;
@@ -1569,6 +1633,7 @@ struct TypedBox {
 const TypedBox kTypedBoxes[] = {
     {"FAX", "0399990000", "顧客マスター", "FAX番号"},
     {"txt走行距離", "45678", "車両マスター", "走行距離"},
+    {"txt_車体番号_5", "TYPED0CHASSIS", "車両マスター", "車台番号"},
     {"Text10", "P-77", "D_任意保険", "証券番号"},
 };
 const TypedBox& typedBox(const char* box) {
@@ -1578,17 +1643,26 @@ const TypedBox& typedBox(const char* box) {
     return kTypedBoxes[0];
 }
 
-// The customer panel of a window, when it shows one.
-tavro::consoles::CustomerPanel* customerPanelOf(QWidget* w) {
+// Whether a window shows a customer or a vehicle in the shared record panels.
+bool showsARecordPanel(QWidget* w) {
     for (QObject* o : w->findChildren<QObject*>())
-        if (auto* p = dynamic_cast<tavro::consoles::CustomerPanel*>(o)) return p;
-    return nullptr;
+        if (dynamic_cast<tavro::consoles::CustomerPanel*>(o) || dynamic_cast<tavro::consoles::VehiclePanel*>(o)) return true;
+    return false;
 }
 
 QLineEdit* lineNamed(QWidget* w, const char* name) {
     for (QLineEdit* e : w->findChildren<QLineEdit*>(u(name)))
         if (e->window() == w->window()) return e;
     return nullptr;
+}
+
+// A value as typed or stored, its separators and formatting left out: "P-77" and "P77", "45,678"
+// and "45678" are the same.
+QString significant(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (c.isDigit() || (c >= u'A' && c <= u'Z')) out += c;
+    return out;
 }
 
 class TypingKeptOverAnotherRecord : public TypingKept {
@@ -1615,12 +1689,16 @@ protected:
     }
     static constexpr const char* kTables[] = {"顧客マスター", "車両マスター", "D_任意保険"};
 
-    // The shop as filled, for the next case.
+    // The shop as filled, for the next case; the customer list's choice (customer 1) current, as
+    // the vehicle form is opened for it.
     void restore() {
         for (const char* t : kTables) {
             g_DB->execute(u("DELETE FROM %1").arg(u(t)));
             g_DB->execute(u("INSERT INTO %1 SELECT * FROM 保存_%1").arg(u(t)));
         }
+        g_KokyakuCode = 1;
+        pus_ClearKokyaku();
+        pf_DataGet(1);
     }
     // Every row of the three tables, by table and key.
     std::map<std::pair<QString, qint64>, QString> rows() {
@@ -1637,6 +1715,7 @@ protected:
         }
         return out;
     }
+    static QString keyOf(const QString& table) { return table == u("顧客マスター") ? u("顧客コード") : u("ID"); }
 
     // The pickers hand back what the case brings.
     void standInForPickers() {
@@ -1716,8 +1795,8 @@ protected:
         settle();
     }
 
-    // The customer code and car ID a console shows, and its contract's policy number (empty on a
-    // console without one).
+    // The customer code and car ID a window shows, and its contract's policy number (empty on a
+    // window without one).
     struct Shown {
         qint32 customer = 0, vehicle = 0;
         bool customerStored = false, vehicleStored = false;
@@ -1726,6 +1805,7 @@ protected:
     static Shown shownIn(QWidget* w, const char* contractBox) {
         Shown s;
         if (QLineEdit* code = lineNamed(w, "im_NO")) s.customer = code->text().toInt();
+        else if (auto* label = w->findChild<QLabel*>(u("lbl_KID"))) s.customer = label->text().toInt();
         s.customerStored = g_DB->scalar(u("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {s.customer}).toInt() > 0;
         if (auto* label = w->findChild<QLabel*>(u("lblSno"))) s.vehicle = label->text().toInt();
         s.vehicleStored = s.vehicle <= g_DB->scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
@@ -1736,19 +1816,40 @@ protected:
     static QString policyOf(qint32 vehicle) {
         return g_DB->scalar(u("SELECT 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {vehicle}).toString();
     }
+    // A car row that holds nothing the clerk could have filled in: no plate, name, chassis number
+    // or mileage.
+    static bool emptyCar(qint64 id) {
+        return g_DB->scalar(u("SELECT COUNT(*) FROM 車両マスター WHERE ID = ? AND COALESCE(TRIM(車名), '') = '' AND "
+                              "COALESCE(TRIM(車台番号), '') = '' AND COALESCE(走行距離, 0) = 0 AND COALESCE(車両番号, 0) = 0 AND "
+                              "COALESCE(TRIM(かな), '') = ''"),
+                            {id})
+                   .toInt() > 0;
+    }
 
-    void checkCase(QWidget* w, const ReplacingRow& row, const ReplacingWay& way, TypedIn typed, const Bringing& b) {
+    void checkCase(QWidget* w, const ReplacingRow& row, const ReplacingWay& way, Start start, TypedIn typed, const Bringing& b) {
         const bool insurance = *row.contractBox;
-        // Customer 1's car 11 (and its contract 5) as the clerk brings them up.
-        m_pick = {Brought::Same, 1, 11, 5};
-        ASSERT_NO_FATAL_FAILURE(take(w, u(row.start), m_pick));
+        const Over& over = start == Start::AStoredRecord ? way.stored : way.fresh;
+        if (start == Start::AStoredRecord) {
+            // Customer 1's car 11 (and its contract 5) as the clerk brings them up.
+            m_pick = {Brought::Same, 1, 11, 5};
+            ASSERT_NO_FATAL_FAILURE(take(w, u(row.start), m_pick));
+        }
         folder->clearMsgBoxes();
         const Shown before = shownIn(w, row.contractBox);
-        ASSERT_EQ(before.customer, 1);
-        ASSERT_EQ(before.vehicle, 11);
-        if (insurance) ASSERT_EQ(before.policy, u("P-5"));
+        if (start == Start::AStoredRecord) {
+            ASSERT_EQ(before.customer, 1);
+            ASSERT_EQ(before.vehicle, 11);
+            if (insurance) ASSERT_EQ(before.policy, u("P-5"));
+        } else {
+            if (row.freshCustomer) ASSERT_EQ(before.customer, row.freshCustomer);
+            else ASSERT_FALSE(before.customerStored);
+            ASSERT_FALSE(before.vehicleStored);
+        }
 
-        const char* typedInto = typed == TypedIn::ABoxItReplaces ? way.replaces : typed == TypedIn::ABoxItLeaves ? way.leaves : "";
+        const bool givenUp = typed == TypedIn::ABoxItReplacesGivenUp;
+        const char* typedInto = typed == TypedIn::ABoxItReplaces || givenUp ? over.replaces
+                                : typed == TypedIn::ABoxItLeaves         ? over.leaves
+                                                                         : "";
         QPointer<QLineEdit> box = *typedInto ? lineNamed(w, typedInto) : nullptr;
         QString typedText;
         if (*typedInto) {
@@ -1758,29 +1859,43 @@ protected:
         }
         if (b.record == Brought::SameStoredElsewhere) storeElsewhere();
 
-        // Typing in a box the way shows anew is asked for, and Enter keeps it; otherwise the way's
-        // own questions get the clerk's answers.
-        const bool asks = typed == TypedIn::ABoxItReplaces;
+        // Typing in a box the way shows anew is asked for: Enter keeps it, Yes gives it up and the
+        // way's own questions follow. Otherwise the way's own questions get the clerk's answers.
+        const bool asks = typed == TypedIn::ABoxItReplaces || givenUp;
         m_pick = b;
         folder->clearMsgBoxes();
         folder->clearAnswers();
-        if (asks) folder->answer(tavro::test::ProgramFolder::kEnter);
-        else
+        if (typed == TypedIn::ABoxItReplaces) folder->answer(tavro::test::ProgramFolder::kEnter);
+        if (givenUp) folder->answer(kYes);
+        if (typed != TypedIn::ABoxItReplaces)
             for (int a : b.answers) folder->answer(a);
         ASSERT_NO_FATAL_FAILURE(take(w, u(way.way), b));
         const bool pending = folder->pendingAnswers() > 0;
         folder->clearAnswers();
-        QList<tavro::MsgBoxCall> givingUp;
-        for (const tavro::MsgBoxCall& c : folder->msgBoxes())
+        QList<tavro::MsgBoxCall> givingUp, ownQuestions;
+        for (const tavro::MsgBoxCall& c : folder->msgBoxes()) {
             if (c.prompt.contains(u("入力を破棄"))) givingUp << c;
-        EXPECT_EQ(!givingUp.isEmpty(), asks) << "said: " << folder->prompts().join(u'|').toStdString();
+            else if ((c.buttons & 0xF) != tavro::vbOKOnly) ownQuestions << c;  // a box with a choice: a question
+        }
+        const QString said = folder->prompts().join(u'|');
+        EXPECT_EQ(!givingUp.isEmpty(), asks) << "said: " << said.toStdString();
         for (const tavro::MsgBoxCall& c : givingUp) EXPECT_EQ(tavro::enterAnswer(c.buttons), tavro::vbNo) << c.prompt.toStdString();
-        EXPECT_FALSE(pending) << "a question the way should ask was not asked; said: " << folder->prompts().join(u'|').toStdString();
+        // (Over typing given up, a way's own question may be the one that gave it up.)
+        if (!givenUp) EXPECT_FALSE(pending) << "a question the way should ask was not asked; said: " << said.toStdString();
+        if (typed == TypedIn::Nothing || typed == TypedIn::ABoxItLeaves) {
+            // The way asks its own questions only: over a stored record whose content it would
+            // replace, naming that record, with No (and Enter) replacing nothing.
+            EXPECT_EQ(ownQuestions.size(), qsizetype(b.answers.size())) << "said: " << said.toStdString();
+            for (const tavro::MsgBoxCall& c : ownQuestions) EXPECT_EQ(tavro::enterAnswer(c.buttons), tavro::vbNo) << c.prompt.toStdString();
+            if (*b.named && !ownQuestions.isEmpty())
+                EXPECT_TRUE(ownQuestions.first().prompt.contains(u(b.named))) << ownQuestions.first().prompt.toStdString();
+        }
 
         // One record shown: the one brought, or, asked and answered by Enter, the one before.
         const Shown after = shownIn(w, row.contractBox);
-        const bool kept = asks || typed == TypedIn::ABoxItLeaves;
-        if (asks) {
+        const bool keptByEnter = typed == TypedIn::ABoxItReplaces;
+        const bool kept = keptByEnter || typed == TypedIn::ABoxItLeaves;
+        if (keptByEnter) {
             EXPECT_EQ(after.customer, before.customer);
             EXPECT_EQ(after.vehicle, before.vehicle);
         } else {
@@ -1790,6 +1905,7 @@ protected:
             else EXPECT_FALSE(after.vehicleStored) << "vehicle " << after.vehicle;
         }
         if (kept) EXPECT_TRUE(box && box->text() == typedText) << "the typing is gone: " << (box ? box->text().toStdString() : "");
+        if (givenUp) EXPECT_TRUE(box && box->text() != typedText) << "the typing given up is still there";
         // The contract shown is the car's own (or a new one), unless the clerk's typing stays in it.
         if (insurance && !(kept && std::strcmp(typedInto, row.contractBox) == 0)) {
             const QString own = after.vehicleStored ? policyOf(after.vehicle) : QString();
@@ -1799,15 +1915,17 @@ protected:
         // F1, every question answered Yes: the records shown are written, no other row.
         const auto rowsBefore = rows();
         folder->clearMsgBoxes();
-        for (int i = 0; i < 10; ++i) folder->answer(tavro::vbYes);
+        for (int i = 0; i < 10; ++i) folder->answer(kYes);
         QAbstractButton* f1 = command(w, u("F1：登録 (cmdFkey_0)"));
         ASSERT_TRUE(f1);
         f1->click();
         settle();
         folder->clearAnswers();
         const auto rowsAfter = rows();
+        const QString stored = folder->prompts().join(u'|');
         const qint32 newVehicle = after.vehicleStored ? 0 : g_DB->scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
         const qint32 carWritten = after.vehicleStored ? after.vehicle : newVehicle;
+        const bool contractTyped = kept && insurance && std::strcmp(typedInto, row.contractBox) == 0;
         for (const auto& [key, values] : rowsAfter) {
             const auto was = rowsBefore.find(key);
             if (was != rowsBefore.end() && was->second == values) continue;
@@ -1818,45 +1936,57 @@ protected:
             else if (table == u("車両マスター")) allowed = after.vehicleStored ? key.second == after.vehicle : isNew;
             else allowed = g_DB->scalar(u("SELECT 車両ID FROM D_任意保険 WHERE ID = ?"), {key.second}).toInt() == carWritten;
             EXPECT_TRUE(allowed) << "F1 wrote a row the window does not show: " << table.toStdString() << " " << key.second
-                                 << "; said: " << folder->prompts().join(u'|').toStdString();
+                                 << "; said: " << stored.toStdString();
+            // A store adds no record the clerk filled nothing in.
+            if (isNew && table == u("車両マスター")) EXPECT_FALSE(emptyCar(key.second)) << "F1 added an empty car; said: " << stored.toStdString();
+            if (isNew && table == u("D_任意保険"))
+                EXPECT_TRUE(contractTyped) << "F1 added a contract nobody typed; said: " << stored.toStdString();
         }
         for (const auto& [key, values] : rowsBefore)
             EXPECT_TRUE(rowsAfter.count(key)) << "F1 deleted " << key.first.toStdString() << " " << key.second;
-        // The typing kept is stored into the record it was typed for.
+        if (!*typedInto) return;
+        const TypedBox& t = typedBox(typedInto);
+        const QString table = u(t.table);
         if (kept && after.customerStored) {
-            const TypedBox& t = typedBox(typedInto);
-            QVariant stored;
-            if (u(t.table) == u("顧客マスター"))
-                stored = g_DB->scalar(u("SELECT FAX番号 FROM 顧客マスター WHERE 顧客コード = ?"), {after.customer});
-            else if (u(t.table) == u("車両マスター"))
-                stored = g_DB->scalar(u("SELECT 走行距離 FROM 車両マスター WHERE ID = ?"), {carWritten});
-            else
-                stored = g_DB->scalar(u("SELECT 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {carWritten});
-            EXPECT_EQ(digitsOf(stored.toString()), digitsOf(u(t.text))) << "not stored where it was typed: " << t.column;
+            // The typing kept is stored into the record it was typed for.
+            const qint64 record = table == u("顧客マスター") ? after.customer : carWritten;
+            const QString column = table == u("D_任意保険") ? u("車両ID") : keyOf(table);
+            const QVariant value =
+                g_DB->scalar(u("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid").arg(u(t.column), table, column), {record});
+            EXPECT_EQ(significant(value.toString()), significant(u(t.text))) << "not stored where it was typed: " << t.column;
+        }
+        if (givenUp) {
+            // The typing given up is stored nowhere.
+            int found = 0;
+            tavro::Recordset rs = g_DB->query(u("SELECT %1 FROM %2").arg(u(t.column), table));
+            for (; !rs.eof(); rs.moveNext())
+                if (significant(rs.value(0).toString()) == significant(u(t.text))) ++found;
+            EXPECT_EQ(found, 0) << "the typing given up was stored: " << t.column << "; said: " << stored.toStdString();
         }
     }
 };
 
 TEST_F(TypingKeptOverAnotherRecord, AWayThatShowsAnotherRecordAsksOnlyOverTypingItWouldReplaceAndTheStoreWritesWhatItShows) {
-    // The windows that show a customer, from the program.
+    // The windows that show a customer or a vehicle, from the program.
     QStringList windows;
     tavro::test::forEachRegisteredWindow(*folder, frame, [&](const QString& name, QWidget* w) {
-        if (customerPanelOf(w)) windows << name;
+        if (showsARecordPanel(w)) windows << name;
     });
     closeAll();
     ASSERT_FALSE(windows.isEmpty());
     for (const ReplacingRow& r : kReplacingRows)
-        EXPECT_TRUE(windows.contains(u(r.window))) << "a row for a window that shows no customer: " << r.window;
+        EXPECT_TRUE(windows.contains(u(r.window))) << "a row for a window that shows no record panel: " << r.window;
 
     int ways = 0, cases = 0;
     QStringList failedCases;
     for (const QString& name : windows) {
         SCOPED_TRACE(name.toStdString());
         const ReplacingRow* row = replacingRowFor(name);
+        restore();
         const QStringList subjects = subjectsOf(name);
         RecordProperty(("subjects of " + name).toStdString(), subjects.join(u("; ")).toStdString());
         if (!row) {
-            ADD_FAILURE() << "a window that shows a customer and no row; its subjects: " << subjects.join(u("; ")).toStdString();
+            ADD_FAILURE() << "a window that shows a record panel and no row; its subjects: " << subjects.join(u("; ")).toStdString();
             continue;
         }
         for (const QString& s : subjects)
@@ -1872,16 +2002,21 @@ TEST_F(TypingKeptOverAnotherRecord, AWayThatShowsAnotherRecordAsksOnlyOverTyping
             if (!subjects.contains(u(way.way))) continue;
             SCOPED_TRACE(way.way);
             ++ways;
-            for (const TypedIn typed : {TypedIn::Nothing, TypedIn::ABoxItReplaces, TypedIn::ABoxItLeaves}) {
-                if (typed == TypedIn::ABoxItLeaves && !*way.leaves) continue;  // it leaves no box
-                for (const Bringing& b : way.brings) {
-                    SCOPED_TRACE(std::string(nameOf(typed)) + ", " + nameOf(b.record));
-                    ++cases;
-                    restore();
-                    const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-                    ASSERT_TRUE(inWindow(name, [&](QWidget* w) { checkCase(w, *row, way, typed, b); }));
-                    if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore)
-                        failedCases << QStringLiteral("%1 / %2 / %3 / %4").arg(name, u(way.way), u(nameOf(typed)), u(nameOf(b.record)));
+            for (const Start start : {Start::AStoredRecord, Start::ANewCard}) {
+                const Over& over = start == Start::AStoredRecord ? way.stored : way.fresh;
+                for (const TypedIn typed : {TypedIn::Nothing, TypedIn::ABoxItReplaces, TypedIn::ABoxItReplacesGivenUp, TypedIn::ABoxItLeaves}) {
+                    if (typed == TypedIn::ABoxItLeaves && !*over.leaves) continue;  // it leaves no box
+                    if (typed != TypedIn::Nothing && typed != TypedIn::ABoxItLeaves && !*over.replaces) continue;
+                    for (const Bringing& b : over.brings) {
+                        SCOPED_TRACE(std::string(nameOf(start)) + ", " + nameOf(typed) + ", " + nameOf(b.record));
+                        ++cases;
+                        restore();
+                        const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                        ASSERT_TRUE(inWindow(name, [&](QWidget* w) { checkCase(w, *row, way, start, typed, b); }));
+                        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore)
+                            failedCases << QStringLiteral("%1 / %2 / %3 / %4 / %5")
+                                               .arg(name, u(way.way), u(nameOf(start)), u(nameOf(typed)), u(nameOf(b.record)));
+                    }
                 }
             }
         }

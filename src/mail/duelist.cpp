@@ -145,6 +145,7 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
                this);
     };
     source.ownerColumns = std::move(ownerColumns);
+    source.tickColumns = {0};
     source.dropped = [this](const QList<ListedRows::Dropped>& dropped) { sayDropped(dropped); };
     m_listed = new ListedRows(FGrid, this, std::move(source));
     lblNotice = new QLabel(this);
@@ -246,7 +247,6 @@ int DueList::fillGrid(const QList<ListedRows::Row>& rows) {
         ++it;
         return true;
     });
-    for (int r = 1; r < FGrid->rows(); ++r) FGrid->setCellChecked(r, 0, Grid::Checked);
     FGrid->setRedraw(true);
     return FGrid->rows() - 1;
 }
@@ -278,8 +278,11 @@ void DueList::sayDropped(const QList<ListedRows::Dropped>& dropped) {
         for (const QString& t : d.typed) typed << QStringLiteral("「%1」").arg(t);
         const QString plate = d.row > 0 ? FGrid->textMatrix(d.row, m_plateColumn).trimmed() : QString();
         const QString owner = d.row > 0 ? FGrid->textMatrix(d.row, m_addressColumns.name).trimmed() : QString();
-        lines << QStringLiteral("%1 の持ち主が %2 に変わりました。入力した%3は取り消しました。")
-                     .arg(plate.isEmpty() ? QStringLiteral("%1行目").arg(d.row) : plate, owner, typed.join(QString()));
+        QString line = QStringLiteral("%1 の持ち主が %2 に変わりました。")
+                           .arg(plate.isEmpty() ? QStringLiteral("%1行目").arg(d.row) : plate, owner);
+        if (!typed.isEmpty()) line += QStringLiteral("入力した%1は取り消しました。").arg(typed.join(QString()));
+        if (d.ticks) line += QStringLiteral("外した印刷の印は元に戻しました。");
+        lines << line;
     }
     lblNotice->setText(lines.join(u'\n'));
     lblNotice->show();

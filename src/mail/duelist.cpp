@@ -321,9 +321,12 @@ std::vector<handoff::AddressRecord> DueList::checkedAddresses(bool postcard, con
         // A postcard's 様方 place stays empty: the customer's second name line is no household
         // to address the card through. Address line 2 goes on it: without it a card may not
         // reach its addressee.
-        out.push_back(make(FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
-                           FGrid->textMatrix(r, c.address2), postcard ? QString() : FGrid->textMatrix(r, c.samakata),
-                           FGrid->textMatrix(r, c.name)));
+        handoff::AddressRecord rec = make(FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
+                                          FGrid->textMatrix(r, c.address2),
+                                          postcard ? QString() : FGrid->textMatrix(r, c.samakata), FGrid->textMatrix(r, c.name));
+        // The customer the card is for: the window it goes to leaves it out once deleted.
+        rec.customer = qint32(m_listed->ownerOf(r));
+        out.push_back(std::move(rec));
     }
     return out;
 }

@@ -28,7 +28,8 @@
 // TAVRO_BENCH_ONLY=list,due_list,... runs only the operations whose names begin so;
 // TAVRO_BENCH_KEEP=1 keeps each shop's program folder (its path is printed);
 // TAVRO_BENCH_PERF_CTL=fifo has "perf record -D -1 --control fifo:fifo" record only the program's
-// own runs.
+// own runs; so does "valgrind --tool=callgrind --instr-atstart=no" (an instruction count that other
+// work on the machine does not disturb), where the valgrind headers were there to build with.
 #include "bench/paint.h"
 #include "bench/shop.h"
 #include "common/postal.h"
@@ -54,8 +55,10 @@
 #include "setup/postal_import.h"
 #include "setup/programfolder.h"
 #include "shell/globals.h"
+#include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
+#include "slips/arari.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/ledgerwindows.h"
 #include "slips/nyukin.h"
@@ -73,6 +76,9 @@
 #include <sqlite3.h>
 
 #include <malloc.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -197,8 +203,13 @@ sqlite3* handleOf(tavro::Database& db) {
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
-// Tells a waiting perf to record (or to stop) when the bench was asked to.
+// Tells a waiting perf to record (or to stop) when the bench was asked to, and callgrind to count
+// (or to stop) when the bench runs under it.
 void perfControl(const char* command) {
+#ifdef CALLGRIND_START_INSTRUMENTATION
+    if (qstrcmp(command, "enable") == 0) CALLGRIND_START_INSTRUMENTATION;
+    else CALLGRIND_STOP_INSTRUMENTATION;
+#endif
     static const QString path = qEnvironmentVariable("TAVRO_BENCH_PERF_CTL");
     if (path.isEmpty()) return;
     QFile f(path);
@@ -318,6 +329,9 @@ void measure(const char* name, int n, const Connections& c, const std::function<
             g_captured = nullptr;
         }
     }
+#ifdef CALLGRIND_DUMP_STATS_AT
+    CALLGRIND_DUMP_STATS_AT(name);  // under callgrind, one count for each measurement
+#endif
     for (int run = 0; run < kRuns; ++run) yardstick.push_back(bare ? bare() : rawRun(c.raw, statements));
     const double m = median(ours), r = median(yardstick);
     std::printf("%s %d %.2f %.2f %.2f\n", name, n, m, r, r > 0 ? m / r : 0.0);
@@ -653,6 +667,103 @@ void benchStores(int n, const Connections& c, const bench::Shop& shop) {
     g_rawRollsBack = false;
 }
 
+// Stores that name many records at once: 粗利計算's データ更新 of 1,000 invoiced slips of one
+// customer (a customer added for it, its slips in a month no other slip has), first with no other
+// window open, then with the three ledgers of that customer open (請求残額の問合せ, 見積作成一覧参照
+// and 請求残額確認); and 1,000 customers added in one transaction, with no window open, then
+// with 入金処理 open. Each store is timed with the events it posts run.
+void benchManyNamed(int n, const Connections& c) {
+    constexpr int kMany = 1000;
+    // The program gathers what a store names from its first listening window on; so here, from
+    // the first store timed, with none open or with some.
+    tavro::hearStoredChanges();
+    const qint32 customer = g_DB->scalar(QStringLiteral("SELECT MAX(顧客コード) FROM 顧客マスター")).toInt() + 1;
+    const qint64 firstSlip = g_DB->scalar(QStringLiteral("SELECT MAX(伝票番号) FROM 請求合計マスター")).toLongLong() + 1;
+    const qint64 car = g_DB->scalar(QStringLiteral("SELECT MAX(ID) FROM 車両マスター")).toLongLong() + 1;
+    g_DB->transaction([&] {
+        g_DB->execute(QStringLiteral("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名) VALUES (?, ?, ?)"),
+                      {customer, u("（株）計測運輸"), u("ｹｲｿｸｳﾝﾕ")});
+        g_DB->execute(QStringLiteral("INSERT INTO 車両マスター (ID, 顧客コード, 車両番号, 登録番号) VALUES (?, ?, 1, ?)"),
+                      {car, customer, u("品川100あ1000")});
+        tavro::Cursor slip = g_DB->prepare(QStringLiteral(
+            "INSERT INTO 請求合計マスター (伝票番号, 車両コード, 日付, 顧客コード, 工賃計, 部品計, 諸費用計, 請求小計, 請求消費税, "
+            "請求合計, 請求発行済フラグ, 伝票区分) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, 1, 2)"));
+        for (int k = 0; k < kMany; ++k) {
+            const qint64 labour = 10000 + 100 * (k % 50), parts = 5000 + 10 * (k % 70);
+            slip.exec({firstSlip + k, car, 20300101 + k % 28, customer, labour, parts, labour + parts, (labour + parts) / 10,
+                       (labour + parts) * 11 / 10});
+        }
+    });
+    QCoreApplication::processEvents();
+
+    auto arari = std::make_unique<frm粗利計算>();
+    arari->show();
+    arari->SDate->setValue(20300101);
+    arari->EDate->setValue(20300131);
+    arari->Command1_Click();
+    QCoreApplication::processEvents();
+    std::printf("# store_costs: %d slips of one customer\n", arari->vsFGrid->rows() - 1);
+    int run = 0;
+    auto costs = [&](const char* name) {
+        measure(name, n, c, [&] {
+            // Each run stores other costs than the one before.
+            ++run;
+            for (int r = 1; r < arari->vsFGrid->rows(); ++r)
+                arari->vsFGrid->setTextMatrix(r, frm粗利計算::colLabourCost, QString::number(1000 * run + r % 100));
+        }, [&] {
+            arari->Command4_Click();
+            QCoreApplication::processEvents();
+        });
+    };
+    int added = 0;
+    auto customers = [&](const char* name) {
+        measure(name, n, c, {}, [&] {
+            g_DB->transaction([&] {
+                tavro::Cursor insert = g_DB->prepare(QStringLiteral("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名) VALUES (?, ?, ?)"));
+                for (int k = 0; k < kMany; ++k) {
+                    ++added;
+                    insert.exec({customer + added, u("追加顧客%1").arg(added), u("ﾂｲｶ")});
+                }
+            });
+            QCoreApplication::processEvents();
+        });
+    };
+    g_rawRollsBack = true;
+    if (wanted("store_costs")) {
+        resetPeak();
+        costs("store_costs");
+        printPeak("store_costs", n);
+        g_KokyakuCode = customer;
+        g_Kokyaku = typKokyaku{};
+        g_Kokyaku.顧客名 = u("（株）計測運輸");
+        const qint16 active = g_KokyakuActive;
+        g_KokyakuActive = 1;
+        auto enquiry = std::make_unique<Toiawase>();
+        g_KokyakuActive = active;
+        auto slips = std::make_unique<frm一覧>();
+        auto check = std::make_unique<frm一覧請求>();
+        for (QWidget* w : {static_cast<QWidget*>(enquiry.get()), static_cast<QWidget*>(slips.get()), static_cast<QWidget*>(check.get())})
+            w->show();
+        QCoreApplication::processEvents();
+        resetPeak();
+        costs("store_costs_listening");
+        printPeak("store_costs_listening", n);
+    }
+    arari.reset();
+    if (wanted("store_customers")) {
+        resetPeak();
+        customers("store_customers");
+        printPeak("store_customers", n);
+        auto payments = std::make_unique<Nyukin>();
+        payments->show();
+        QCoreApplication::processEvents();
+        resetPeak();
+        customers("store_customers_listening");
+        printPeak("store_customers_listening", n);
+    }
+    g_rawRollsBack = false;
+}
+
 bool benchShop(int n) {
     QTemporaryDir dir;
     if (!dir.isValid()) return false;
@@ -699,6 +810,7 @@ bool benchShop(int n) {
     if (wanted("invoices")) benchInvoices(n, c, shop, dir.path());
     if (wanted("labels")) benchLabels(n, c, dir.path());
     if (wanted("store")) benchStores(n, c, shop);
+    if (wanted("store_costs") || wanted("store_customers")) benchManyNamed(n, c);
 
     sqlite3_close(c.raw);
     g_DB.reset();

@@ -969,7 +969,10 @@ void ChangeWatch::settle() {
 }
 
 void ChangeWatch::settle(const QWidget* box) {
-    if (m_boxes.contains(box)) m_settled.insert(box, {heldBy(box), clerkEdits(box)});
+    if (!m_boxes.contains(box)) return;
+    m_settled.insert(box, {heldBy(box), clerkEdits(box)});
+    markSettled(box);
+    forgetRecordOf(box);  // it shows the window's own record now
 }
 
 bool ChangeWatch::changed(const QWidget* box) const {
@@ -992,7 +995,7 @@ bool ChangeWatch::anyTyped() const {
 QSet<const QWidget*> ChangeWatch::inUse() const {
     QSet<const QWidget*> out;
     for (const QWidget* box : m_boxes)
-        if (typedSince(box)) out.insert(box);
+        if (typedSince(box) || !recordOf(box).isEmpty()) out.insert(box);
     return out;
 }
 
@@ -1083,6 +1086,8 @@ bool EntryChain::press(QWidget* from, int key) {
     auto step = std::find_if(m_steps.begin(), m_steps.end(), [from](const ChainStep& s) { return s.field == from; });
     if (step == m_steps.end()) return false;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    // What the field's step and the leaving of it fill is the clerk's typing where the field holds some.
+    const FillFromTyping fill(from->window(), {from});
     if (enter && entered) entered(from);
     QWidget* target = nullptr;
     if (key == Qt::Key_Up) target = step->up;

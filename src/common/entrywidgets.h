@@ -245,7 +245,8 @@ public:
     // the record): a window's typing not stored is what any of them holds beyond what it was
     // settled with, whatever way the clerk left the box.
     void watchAll(QWidget* root, const std::function<bool(const QWidget*)>& leftOut = {});
-    // Every box as it stands is no change; settle(box) the one box.
+    // Every box as it stands is no change; settle(box) the one box. A box settled shows the
+    // window's own record: a value it took from another record no longer follows that record.
     void settle();
     void settle(const QWidget* box);
     // True also for a box not settled since it was watched, and for one not watched.
@@ -255,8 +256,10 @@ public:
     bool typed(const QWidget* box) const;
     bool anyTyped() const;
     // The boxes the clerk is working in: those the clerk typed into since they were settled (a
-    // composition perhaps open in one), whatever they hold now. A window following what another
-    // window stored leaves them as they are; a box with the focus and nothing typed follows.
+    // composition perhaps open in one), or that the program filled from the clerk's typing,
+    // whatever they hold now; and those holding a value taken from another record than the
+    // window's own (platform/typedboxes.h). A window following what another window stored of its
+    // own record leaves them as they are; a box with the focus and nothing typed follows.
     QSet<const QWidget*> inUse() const;
     // Every box but those kept is no change as it stands; the kept ones keep what they were
     // settled with (typing in them stays typing).

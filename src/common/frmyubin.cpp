@@ -6,6 +6,7 @@
 #include "platform/appfolder.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/typedboxes.h"
 #include "shell/globals.h"
 #include "shell/vehicle.h"
 
@@ -449,6 +450,12 @@ std::optional<Picked> pickFromButton(QWidget* owner) {
     return Picked{dlg.yYuBin.left(3), dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString(), dlg.yJyu};
 }
 
+void putPicked(const Picked& picked, QLineEdit* code3, QLineEdit* code4, QLineEdit* address) {
+    fillByClerk(code3, picked.code3);
+    fillByClerk(code4, picked.code4);
+    fillByClerk(address, picked.address);
+}
+
 std::optional<QString> pickOnEmptyFocus(QWidget* owner) {
     frmYUBIN& dlg = form<frmYUBIN>();
     if (dlg.yCansel) return std::nullopt;
@@ -498,7 +505,8 @@ bool AddressByCode::entered() {
     if (town.isEmpty()) return false;
     const QString townText = trimBlanks(town);
     if (!townText.isEmpty() && address.startsWith(townText)) return false;
-    m_address->setText(town);
+    // Looked up from the code the clerk typed: the clerk's typing as much as the code.
+    fillFromTyping(m_address, town, {m_code3, m_code4});
     return true;
 }
 

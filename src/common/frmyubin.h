@@ -112,6 +112,9 @@ struct Picked {
     QString address;
 };
 std::optional<Picked> pickFromButton(QWidget* owner = nullptr);
+// What the clerk picked put into the boxes given (a box may be left out): the clerk's typing, as
+// a code and address typed would be.
+void putPicked(const Picked& picked, QLineEdit* code3, QLineEdit* code4, QLineEdit* address);
 
 // Registers the one shared dialog by name, as every window is.
 void registerPostalPicker();

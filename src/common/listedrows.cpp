@@ -140,7 +140,7 @@ void ListedRows::readAgain(const QSet<qint64>& named) {
     keys.unite(m_missed);
     QList<Row> read;
     try {
-        read = m_source.read(QList<qint64>(keys.begin(), keys.end()));
+        read = m_source.read(NamedKeys(QList<qint64>(keys.begin(), keys.end()), m_grid->rows() - m_grid->fixedRows()));
     } catch (const DbError& e) {
         m_missed = keys;
         if (m_source.failed) m_source.failed(e.description());

@@ -4,7 +4,8 @@
 // The window fills its grid through fill(), giving for each row the key of the record it is and
 // the other records it shows beside it (a car's row shows its owner). When a change names one of
 // those records, only the rows that show it are read again, through the window's own reading of
-// rows by key:
+// rows by key, in one read however many are named (the list read whole when they are most of it,
+// NamedKeys):
 // - a row whose record is gone (or no longer answers the search the window ran) leaves;
 // - a row whose record changed shows it as stored now, in its place;
 // - everything the clerk made in the list stays: the tick and the marks, a cell the clerk typed
@@ -62,10 +63,12 @@ public:
     struct Source {
         // The kind of record a row is.
         RecordKind kind = RecordKind::Customer;
-        // The rows of these keys as stored now, under the search the list shows (a key whose
-        // record is gone or no longer answers it is left out). Each row's cells are the grid's
-        // columns. Throws DbError.
-        std::function<QList<Row>(const QList<qint64>& keys)> read;
+        // The rows of the keys named as stored now, under the search the list shows (a key whose
+        // record is gone or no longer answers it is left out), in one read: selected by
+        // named.condition(), which selects every row of the search when the list reads whole
+        // (then every row it answers is given). Each row's cells are the grid's columns. Throws
+        // DbError.
+        std::function<QList<Row>(const NamedKeys& named)> read;
         // Columns the window numbers itself (a running number): a reading leaves them as shown.
         QList<int> ownColumns;
         // Columns that show the row's owner (its name, address, ...): what the clerk types there

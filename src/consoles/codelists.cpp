@@ -1,5 +1,6 @@
 #include "consoles/codelists.h"
 
+#include "platform/typedboxes.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
 #include "consoles/vehiclepanel.h"
@@ -248,6 +249,7 @@ bool VehicleLists::eventFilter(QObject* watched, QEvent* event) {
     auto* box = qobject_cast<QComboBox*>(watched);
     if (!box) return QObject::eventFilter(watched, event);
     const bool in = event->type() == QEvent::FocusIn;
+    const FillFromTyping fill(box->window(), {box});
     if (box == combo("cmbメーカー名")) {
         if (in) makerEntered();
         else makerLeft();

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/database.h"
 #include "platform/recordcommand.h"
+#include "platform/typedboxes.h"
 #include "shell/globals.h"
 #include "shell/recordchanges.h"
 
@@ -312,7 +313,10 @@ void CustomerPanel::showStoredNow() {
     m_refused = refused;
     g_Kokyaku = current;
     g_KokyakuCode = currentCode;
+    if (followed) followed(*now);
 }
+
+QString CustomerPanel::recordName() const { return recordSource(QStringLiteral("顧客"), m_code); }
 
 bool CustomerPanel::refusesGone(QWidget* form) const {
     if (!m_stored || m_code <= 0 || !g_DB) return false;

@@ -77,6 +77,11 @@ public:
     // Enter through the postal boxes brings the code's town into the address (settled whenever the
     // panel shows a customer or an empty card).
     postal::AddressByCode* addressByCode = nullptr;
+    // Called once the panel followed what another window stored of its customer, with the
+    // customer as stored now: the form's boxes that took values from that customer follow too.
+    std::function<void(const typKokyaku& now)> followed;
+    // The customer shown as the source of values other boxes take from it (recordSource).
+    QString recordName() const;
 
     // A customer not stored yet: g_KokyakuCode above g_MaxKokyakuCode.
     static bool isNew();

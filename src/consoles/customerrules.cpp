@@ -1,6 +1,7 @@
 #include "consoles/customerrules.h"
 
 #include "common/entrywidgets.h"
+#include "platform/typedboxes.h"
 #include "common/eradate.h"
 #include "common/frmyubin.h"
 #include "common/vbvalue.h"
@@ -43,7 +44,10 @@ bool CustomerFieldRules::eventFilter(QObject* watched, QEvent* event) {
     ChangeWatch* watch = m_panel->changeWatch;
     const bool postal = box == m_panel->YUBIN2;
     if (!watch->changed(box) && !(postal && watch->changed(m_panel->YUBIN1))) return false;
-    left(box);
+    {
+        const FillFromTyping fill(m_owner, {box, postal ? m_panel->YUBIN1 : box});
+        left(box);
+    }
     watch->settle(box);
     if (postal) watch->settle(m_panel->YUBIN1);
     return false;
@@ -57,7 +61,7 @@ void CustomerFieldRules::left(QWidget* box) {
     auto phone = [](PhoneKind kind) { return [kind](const QString& t) { return formatPhone(t, kind); }; };
     if (box == c->TEL1) {
         layout(c->TEL1, phone(PhoneKind::Home));
-        if (!c->TEL1->text().isEmpty()) c->txt請求先[2]->setText(c->TEL1->text());
+        if (!c->TEL1->text().isEmpty()) fillFromTyping(c->txt請求先[2], c->TEL1->text(), {c->TEL1});
     } else if (box == c->FAX || box == c->txtKIN_TEL || box == c->txt請求先[2]) {
         layout(static_cast<QLineEdit*>(box), phone(PhoneKind::Home));
     } else if (box == c->KEITAI) {
@@ -69,8 +73,8 @@ void CustomerFieldRules::left(QWidget* box) {
     } else if (box == c->Text4) {
         const QString address = trimBlanks(c->Text4->text());
         if (address.isEmpty()) return;
-        if (m_userAddress) m_userAddress->setText(address);
-        c->txt請求先[3]->setText(address);
+        if (m_userAddress) fillFromTyping(m_userAddress, address, {c->Text4});
+        fillFromTyping(c->txt請求先[3], address, {c->Text4});
         fillBillingPostal();
     } else if (box == c->txt_NEN) {
         eraYearLeft();
@@ -86,7 +90,7 @@ void CustomerFieldRules::left(QWidget* box) {
 void CustomerFieldRules::fillBillingPostal() {
     const QString y1 = trimBlanks(m_panel->YUBIN1->text()), y2 = trimBlanks(m_panel->YUBIN2->text());
     if (y1.isEmpty() && y2.isEmpty()) return;
-    m_panel->txt請求先[1]->setText(y2.isEmpty() ? y1 : y1 + u'-' + y2);
+    fillFromTyping(m_panel->txt請求先[1], y2.isEmpty() ? y1 : y1 + u'-' + y2, {m_panel->YUBIN1, m_panel->YUBIN2});
 }
 
 // ---- birthday ----
@@ -111,7 +115,7 @@ void CustomerFieldRules::eraYearLeft() {
         nen->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_panel->txt_SEIREKI->setText(QString::number(wholeNumberOf(nen->text()) + era->currentData().toInt()));
+    fillFromTyping(m_panel->txt_SEIREKI, QString::number(wholeNumberOf(nen->text()) + era->currentData().toInt()), {nen, era});
 }
 
 void CustomerFieldRules::yearLeft() {
@@ -127,8 +131,8 @@ void CustomerFieldRules::yearLeft() {
     }
     // An era the list does not hold (one before its first year) selects nothing.
     m_panel->cbo_NENGO->setCurrentIndex(names.size() >= 2 ? m_panel->cbo_NENGO->findText(names[0]) : -1);
-    if (names.size() >= 2) m_panel->txt_NEN->setText(names[1]);
-    else m_panel->txt_NEN->clear();
+    carryTyping(m_panel->cbo_NENGO, {year});
+    fillFromTyping(m_panel->txt_NEN, names.size() >= 2 ? names[1] : QString(), {year});
 }
 
 void CustomerFieldRules::monthLeft() {
@@ -164,13 +168,19 @@ void CustomerFieldRules::dayLeft() {
 }
 
 void followCustomer(QLineEdit* userName, QLineEdit* userAddress, const QString& nameBefore, const QString& addressBefore,
-                    const QString& name, const QString& address) {
-    const auto follow = [](QLineEdit* box, const QString& before, const QString& now) {
-        if (!now.isEmpty()) box->setText(now);
+                    const QString& name, const QString& address, const QString& record) {
+    const auto follow = [&record](QLineEdit* box, const QString& before, const QString& now) {
+        if (!now.isEmpty()) fillFromRecord(box, now, record);
         else if (!before.isEmpty() && box->text() == before) box->clear();
     };
     follow(userName, nameBefore, name);
     follow(userAddress, addressBefore, address);
+}
+
+void followStoredCustomer(QLineEdit* userName, QLineEdit* userAddress, const QString& record, const QString& name,
+                          const QString& address) {
+    for (const auto& [box, now] : {std::pair{userName, name}, {userAddress, address}})
+        if (box && recordOf(box) == record && box->text() != now) fillFromRecord(box, now, record);
 }
 
 }  // namespace tavro::consoles

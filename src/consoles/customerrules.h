@@ -45,11 +45,16 @@ private:
     QWidget* m_owner;
 };
 
-// The vehicle's user as the console's customer changes to another: the user's name and address
-// take the new customer's; where the new customer has none, a box that still holds what it took
-// from the customer before is emptied, never left as another customer's; a user typed for the car
-// stays.
+// The vehicle's user as the console's customer changes to another, stored as `record`
+// (recordSource("顧客", code)): the user's name and address take the new customer's, as values
+// taken from that customer's record; where the new customer has none, a box that still holds what
+// it took from the customer before is emptied, never left as another customer's. (A user the
+// clerk typed is asked about before the customer is changed.)
 void followCustomer(QLineEdit* userName, QLineEdit* userAddress, const QString& nameBefore, const QString& addressBefore,
-                    const QString& name, const QString& address);
+                    const QString& name, const QString& address, const QString& record);
+// The customer the user's boxes were taken from was stored anew: the boxes that still hold what
+// they took from it show its name and address as stored now.
+void followStoredCustomer(QLineEdit* userName, QLineEdit* userAddress, const QString& record, const QString& name,
+                          const QString& address);
 
 }  // namespace tavro::consoles

@@ -1,6 +1,7 @@
 #include "consoles/fieldentry.h"
 
 #include "common/frmyubin.h"
+#include "platform/typedboxes.h"
 #include "consoles/customerpanel.h"
 #include "consoles/vehiclepanel.h"
 #include "platform/formregistry.h"
@@ -317,17 +318,17 @@ void AddressLookups::entered(const Entry& e) {
         m_clearingFlag = 1;
         frmYUBIN dlg(m_form->window());
         dlg.exec();
-        if (!dlg.yCansel) e.target->setText(dlg.yJyu);
+        if (!dlg.yCansel) fillByClerk(e.target, dlg.yJyu);
         return;
     }
     frmYUBIN& dlg = form<frmYUBIN>();
     if (dlg.yCansel) return;
     showModal(&dlg, m_form->window());
     if (dlg.yCansel) return;
-    e.target->setText(dlg.yJyu);
+    fillByClerk(e.target, dlg.yJyu);
     if (e.code3 && e.code4) {
-        e.code3->setText(dlg.yYuBin.left(3));
-        e.code4->setText(dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString());
+        fillByClerk(e.code3, dlg.yYuBin.left(3));
+        fillByClerk(e.code4, dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString());
         e.target->setCursorPosition(int(e.target->text().size()));
     }
 }

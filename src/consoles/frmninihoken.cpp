@@ -5,6 +5,7 @@
 #include "consoles/vehiclecommands.h"
 
 #include "common/entrywidgets.h"
+#include "platform/typedboxes.h"
 #include "common/fieldrange.h"
 #include "common/frmyubin.h"
 #include "common/vbvalue.h"
@@ -212,6 +213,10 @@ void frm任意保険顧客::buildUi() {
     model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Insurance, this);
     amounts = new consoles::AmountBoxes(vehicle, [this] { collectScreen(); });
     customer->rules = new consoles::CustomerFieldRules(customer, line(QStringLiteral("txt_使用住所(11)")), this);
+    customer->followed = [this](const typKokyaku& now) {
+        consoles::followStoredCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")),
+                                       customer->recordName(), now.顧客名, now.住所1);
+    };
     vehicle->reshow = [this] { showVehicle(); };
     txt_所有氏名 = line(QStringLiteral("txt_所有氏名(9)"));
     const auto& frames = vehicle->frames;
@@ -563,7 +568,7 @@ void frm任意保険顧客::buildUi() {
     // when it is shown again).
     ListedRows::Source listed;
     listed.kind = RecordKind::Contract;
-    listed.read = [this](const QList<qint64>& keys) { return contractRows(keys); };
+    listed.read = [this](const NamedKeys& named) { return contractRows(named); };
     listed.failed = [this](const QString& description) {
         MsgBox(QStringLiteral("契約の一覧を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, vbExclamation, {}, this);
     };
@@ -712,12 +717,13 @@ bool frm任意保険顧客::eventFilter(QObject* watched, QEvent* event) {
         ChangeWatch* watch = watched == customer->Text1 ? customer->changeWatch : m_changeWatch;
         if (!watch->changed(static_cast<QWidget*>(watched))) return QWidget::eventFilter(watched, event);
         const auto settled = qScopeGuard([watch, watched] { watch->settle(static_cast<QWidget*>(watched)); });
+        const FillFromTyping fill(this, {static_cast<QWidget*>(watched)});
         if (watched == customer->Text1) {
             nameTypedLeft();
             // The name is also the vehicle user's and the billing party's.
             if (const QString name = trimBlanks(customer->Text1->text()); !name.isEmpty()) {
-                line(QStringLiteral("txt_使用氏名(10)"))->setText(name);
-                customer->txt請求先[0]->setText(name);
+                fillFromTyping(line(QStringLiteral("txt_使用氏名(10)")), name, {customer->Text1});
+                fillFromTyping(customer->txt請求先[0], name, {customer->Text1});
             }
         } else if (watched == Combo1) consoles::offerDictionaryName(Combo1, consoles::kDict保険種類, this);
         else if (watched == Combo3[0]) consoles::offerDictionaryName(Combo3[0], consoles::kDict運転条件, this);
@@ -1219,7 +1225,11 @@ void frm任意保険顧客::Command1_Click() {
 void frm任意保険顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"));
     if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
-    if (!mayReplaceShown({consoles::customerPart(*customer, customer->holdsTyping())},
+    // The car's user the clerk typed goes with the customer shown: asked about as the customer is.
+    QLineEdit* userName = line(QStringLiteral("txt_使用氏名(10)"));
+    QLineEdit* userAddress = line(QStringLiteral("txt_使用住所(11)"));
+    if (!mayReplaceShown({consoles::customerPart(*customer, customer->holdsTyping()),
+                          consoles::vehiclePart(*vehicle, vehicle->holdsTypingIn({userName, userAddress}))},
                          QStringLiteral("顧客コード %1 の顧客を表示します").arg(g_PickCode), this))
         return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
@@ -1230,8 +1240,8 @@ void frm任意保険顧客::Command2_Click() {
     g_KokyakuCode = g_PickCode;
     customer->showCode();
     customer->ps_DataShow();
-    consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), nameBefore,
-                             addressBefore, customer->Text1->text(), customer->Text4->text());
+    consoles::followCustomer(userName, userAddress, nameBefore, addressBefore, customer->Text1->text(), customer->Text4->text(),
+                             customer->recordName());
 }
 
 void frm任意保険顧客::nameTypedLeft() {
@@ -1242,7 +1252,7 @@ void frm任意保険顧客::nameTypedLeft() {
     const QString addressBefore = customer->Text4->text();
     if (customer->bringInNamed(name, this))
         consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), {}, addressBefore,
-                                 {}, customer->Text4->text());
+                                 {}, customer->Text4->text(), customer->recordName());
 }
 
 void frm任意保険顧客::Command3_Click() {
@@ -1285,9 +1295,8 @@ void frm任意保険顧客::SSCommand1_Click() {
     frmYUBIN& dlg = form<frmYUBIN>();
     showModal(&dlg, this);
     if (dlg.yCansel) return;  // cancelled: the boxes stay as they were
-    customer->YUBIN1->setText(dlg.yYuBin.left(3));
-    customer->YUBIN2->setText(dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString());
-    customer->Text4->setText(dlg.yJyu);
+    postal::putPicked({dlg.yYuBin.left(3), dlg.yYuBin.size() > 3 ? dlg.yYuBin.right(4) : QString(), dlg.yJyu}, customer->YUBIN1,
+                      customer->YUBIN2, customer->Text4);
     customer->Text4->setFocus();
 }
 
@@ -1300,8 +1309,9 @@ void frm任意保険顧客::Command4_Click() {
 }
 
 void frm任意保険顧客::Command5_Click(int index) {
-    if (index == 0) txt_所有氏名->setText(line(QStringLiteral("txt_使用氏名(10)"))->text());
-    else line(QStringLiteral("txt_所有住所(2)"))->setText(line(QStringLiteral("txt_使用住所(11)"))->text());
+    // The clerk's own choice, as if typed.
+    if (index == 0) fillByClerk(txt_所有氏名, line(QStringLiteral("txt_使用氏名(10)"))->text());
+    else fillByClerk(line(QStringLiteral("txt_所有住所(2)")), line(QStringLiteral("txt_使用住所(11)"))->text());
 }
 
 void frm任意保険顧客::openWindow(const QString& name) {
@@ -1345,7 +1355,7 @@ qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
     if (grid == FGrid) m_listed->forget();
     int count = 0;
     try {
-        const QList<ListedRows::Row> rows = contractRows({});
+        const QList<ListedRows::Row> rows = contractRows(std::nullopt);
         grid->setRedraw(false);
         auto it = rows.begin();
         auto next = [&](ListedRows::Row& row) {
@@ -1371,18 +1381,10 @@ qint16 frm任意保険顧客::pf_任意保険ListSet(Grid* grid) {
     return qint16(std::min(count, 32767));
 }
 
-QList<ListedRows::Row> frm任意保険顧客::contractRows(const QList<qint64>& keys) {
+QList<ListedRows::Row> frm任意保険顧客::contractRows(const std::optional<NamedKeys>& named) {
     if (!g_DB) throw DbError(QStringLiteral("データベースが開かれていません"));
-    QString only;
     QVariantList binds;
-    if (!keys.isEmpty()) {
-        QStringList marks;
-        for (const qint64 key : keys) {
-            marks << QStringLiteral("?");
-            binds << key;
-        }
-        only = QStringLiteral(" AND D_任意保険.ID IN (") + marks.join(QStringLiteral(", ")) + u')';
-    }
+    const QString only = named ? named->condition(QStringLiteral("D_任意保険.ID"), binds) : QString();
     Cursor rs = g_DB->cursor(QStringLiteral(
         "SELECT D_任意保険.保険期間T, 顧客マスター.顧客名, 顧客マスター.郵便番号, 顧客マスター.住所1, 顧客マスター.住所2, "
         "顧客マスター.電話番号, 顧客マスター.カナ呼び名, 顧客マスター.氏名, 車両マスター.登録番号, 車両マスター.初年度登録日, "

@@ -148,8 +148,8 @@ public:
     // The contract list.
     void ps_任意保険ListInit(tavro::Grid* grid);
     qint16 pf_任意保険ListSet(tavro::Grid* grid);
-    // The current contracts (only those of these IDs, when given) as rows of the contract list.
-    QList<tavro::ListedRows::Row> contractRows(const QList<qint64>& keys);
+    // The current contracts (only those named, when given) as rows of the contract list.
+    QList<tavro::ListedRows::Row> contractRows(const std::optional<tavro::NamedKeys>& named);
     void FGrid_DblClick();
     // The rate picker.
     void showRatePicker();

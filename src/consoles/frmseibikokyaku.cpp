@@ -1,6 +1,7 @@
 #include "consoles/frmseibikokyaku.h"
 
 #include "common/entrywidgets.h"
+#include "platform/typedboxes.h"
 #include "common/frmyubin.h"
 #include "common/textnum.h"
 #include "common/vbvalue.h"
@@ -255,6 +256,10 @@ void frm整備顧客::buildUi() {
     model = new consoles::ModelBoxes(vehicle, consoles::VehicleFormKind::Console, this);
     amounts = new consoles::AmountBoxes(vehicle, [this] { ps_GetScreenData(); });
     customer->rules = new consoles::CustomerFieldRules(customer, line(QStringLiteral("txt_使用住所(11)")), this);
+    customer->followed = [this](const typKokyaku& now) {
+        consoles::followStoredCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")),
+                                       customer->recordName(), now.顧客名, now.住所1);
+    };
     vehicle->reshow = [this] { ps_整備車両Show(); };
     outer->addLayout(body, 1);
 
@@ -329,6 +334,7 @@ bool frm整備顧客::eventFilter(QObject* watched, QEvent* event) {
             // theirs. A name typed into a box emptied (by a clearing, also while it kept the focus)
             // is one.
             else if (m_nameWasEmpty || customer->changeWatch->changed(customer->Text1)) {
+                const FillFromTyping fill(this, {customer->Text1});
                 nameLeft();
                 customer->changeWatch->settle(customer->Text1);
             }
@@ -348,12 +354,15 @@ void frm整備顧客::nameLeft() {
         // shown before.
         if (const QString addressBefore = customer->Text4->text(); customer->bringInNamed(name, this)) {
             consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), {},
-                                     addressBefore, {}, customer->Text4->text());
+                                     addressBefore, customer->Text1->text(), customer->Text4->text(), customer->recordName());
+            // The customer found is shown as stored, his name his user's and billing party's.
+            customer->txt請求先[0]->setText(name);
+            return;
         }
     }
-    // The name is also the vehicle user's and the billing party's.
-    line(QStringLiteral("txt_使用氏名(10)"))->setText(name);
-    customer->txt請求先[0]->setText(name);
+    // The name typed is also the vehicle user's and the billing party's.
+    fillFromTyping(line(QStringLiteral("txt_使用氏名(10)")), name, {customer->Text1});
+    fillFromTyping(customer->txt請求先[0], name, {customer->Text1});
 }
 
 void frm整備顧客::showCustomer() {
@@ -709,7 +718,11 @@ void frm整備顧客::CommandButton6_Click() {
 void frm整備顧客::Command2_Click() {
     openWindow(QStringLiteral("KokyakuWindow"), true);
     if (g_PickCode <= 0 || !consoles::pickedCustomerStored(g_PickCode, this)) return;
-    if (!mayReplaceShown({consoles::customerPart(*customer, customer->holdsTyping())},
+    // The car's user the clerk typed goes with the customer shown: asked about as the customer is.
+    QLineEdit* userName = line(QStringLiteral("txt_使用氏名(10)"));
+    QLineEdit* userAddress = line(QStringLiteral("txt_使用住所(11)"));
+    if (!mayReplaceShown({consoles::customerPart(*customer, customer->holdsTyping()),
+                          consoles::vehiclePart(*vehicle, vehicle->holdsTypingIn({userName, userAddress}))},
                          QStringLiteral("顧客コード %1 の顧客を表示します").arg(g_PickCode), this))
         return;
     const QString nameBefore = customer->Text1->text(), addressBefore = customer->Text4->text();
@@ -717,8 +730,8 @@ void frm整備顧客::Command2_Click() {
     if (!readCustomer(g_PickCode)) return;
     g_KokyakuCode = g_PickCode;
     showCustomer();
-    consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), nameBefore,
-                             addressBefore, customer->Text1->text(), customer->Text4->text());
+    consoles::followCustomer(userName, userAddress, nameBefore, addressBefore, customer->Text1->text(), customer->Text4->text(),
+                             customer->recordName());
 }
 
 void frm整備顧客::Command1_Click() {
@@ -753,14 +766,13 @@ void frm整備顧客::SSCommand1_Click(int index) {
     if (index != 1) return;
     const std::optional<postal::Picked> p = postal::pickFromButton(this);
     if (!p) return;  // cancelled: the boxes stay as they were
-    customer->YUBIN1->setText(p->code3);
-    customer->YUBIN2->setText(p->code4);
-    customer->Text4->setText(p->address);
+    postal::putPicked(*p, customer->YUBIN1, customer->YUBIN2, customer->Text4);
 }
 
 void frm整備顧客::Command5_Click(int index) {
-    if (index == 0) line(QStringLiteral("txt_所有氏名(9)"))->setText(QStringLiteral("使用者の氏名に同じ"));
-    else if (index == 1) line(QStringLiteral("txt_所有住所(2)"))->setText(QStringLiteral("使用者の住所地に同じ"));
+    // The clerk's own choice, as if typed.
+    if (index == 0) fillByClerk(line(QStringLiteral("txt_所有氏名(9)")), QStringLiteral("使用者の氏名に同じ"));
+    else if (index == 1) fillByClerk(line(QStringLiteral("txt_所有住所(2)")), QStringLiteral("使用者の住所地に同じ"));
 }
 
 void frm整備顧客::Command7_Click() {

@@ -1,5 +1,6 @@
 #include "consoles/modellookup.h"
 
+#include "platform/typedboxes.h"
 #include "shell/vehicle.h"
 #include "common/vehicle_stock.h"
 #include "consoles/vehiclepanel.h"
@@ -240,6 +241,7 @@ bool ModelBoxes::eventFilter(QObject* watched, QEvent* event) {
     // Focus going to a message or a dialog is not leaving the box.
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    const FillFromTyping fill(m_owner, {static_cast<QWidget*>(watched)});
     if (watched == w("txt_型式指定")) padNumber(static_cast<QLineEdit*>(watched), 5);
     else if (watched == w("txt_種別区分")) padNumber(static_cast<QLineEdit*>(watched), 3);
     else if (watched == w("txt_型式")) modelLeft();

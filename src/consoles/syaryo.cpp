@@ -1,6 +1,7 @@
 #include "consoles/syaryo.h"
 
 #include "common/frmyubin.h"
+#include "platform/typedboxes.h"
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
 #include "consoles/fieldentry.h"
@@ -390,7 +391,8 @@ void Syaryo::Command1_Click() {
 void Syaryo::Command5_Click(int index) {
     const char* targets[] = {"txt_所有氏名(9)", "txt_所有住所(2)", "txt_使用氏名(10)", "txt_使用住所(11)"};
     if (index < 0 || index > 3) return;
-    line(QString::fromUtf8(targets[index]))->setText(index % 2 == 0 ? lbl_Kokyaku->text() : lbl_Jyu->text());
+    // The clerk's own choice, as if typed.
+    fillByClerk(line(QString::fromUtf8(targets[index])), index % 2 == 0 ? lbl_Kokyaku->text() : lbl_Jyu->text());
 }
 
 void Syaryo::SSCommand1_Click(int index) {
@@ -400,7 +402,8 @@ void Syaryo::SSCommand1_Click(int index) {
     }
     const std::optional<postal::Picked> p = postal::pickFromButton(this);
     if (!p || p->address.isEmpty()) return;
-    line(index == 0 ? QStringLiteral("txt_所有住所(2)") : QStringLiteral("txt_使用住所(11)"))->setText(p->address);
+    postal::putPicked({{}, {}, p->address}, nullptr, nullptr,
+                      line(index == 0 ? QStringLiteral("txt_所有住所(2)") : QStringLiteral("txt_使用住所(11)")));
 }
 
 namespace tavro {

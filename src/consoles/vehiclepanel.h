@@ -149,6 +149,8 @@ public:
     // Whether a box of the panel holds something the clerk typed since the panel last showed a
     // vehicle or an empty card (whatever way the box was left).
     bool holdsTyping() const;
+    // The same, in the boxes given only.
+    bool holdsTypingIn(const QList<const QWidget*>& boxes) const;
     // The boxes whose leaving acts only on a change (the owner code, the maker), as the panel last
     // showed or cleared them; a rule that acted on a change settles its box.
     ChangeWatch* shownWatch() const { return m_shownWatch; }

@@ -240,7 +240,7 @@ frmJin001::frmJin001(QWidget* parent) : QWidget(parent) {
     // result of the search the clerk ran.
     tavro::ListedRows::Source source;
     source.kind = tavro::RecordKind::Customer;
-    source.read = [this](const QList<qint64>& keys) { return storedNow(keys); };
+    source.read = [this](const tavro::NamedKeys& named) { return storedNow(named); };
     source.ownColumns = {0};
     source.failed = [this](const QString& description) {
         tavro::MsgBox(QStringLiteral("顧客を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, tavro::vbExclamation,
@@ -590,16 +590,12 @@ void frmJin001::fillList(const QString& where, const QVariantList& binds, const 
     if (found == 0 && sayWhenEmpty) tavro::MsgBox(QStringLiteral("該当者はありません！！"), tavro::vbOKOnly, {}, this);
 }
 
-QList<tavro::ListedRows::Row> frmJin001::storedNow(const QList<qint64>& keys) {
+QList<tavro::ListedRows::Row> frmJin001::storedNow(const tavro::NamedKeys& named) {
     if (!g_DB) throw tavro::DbError(QStringLiteral("データベースが開かれていません"));
     QVariantList binds = m_lastBinds;
-    QStringList marks;
-    for (const qint64 key : keys) {
-        marks << QStringLiteral("?");
-        binds << key;
-    }
+    const QString only = named.condition(QStringLiteral("顧客コード"), binds);
     tavro::Cursor rs = g_DB->cursor(QStringLiteral("SELECT ") + listColumns() + QStringLiteral(" FROM 顧客マスター WHERE 顧客名 <> ''") +
-                                        m_lastWhere + QStringLiteral(" AND 顧客コード IN (") + marks.join(QStringLiteral(", ")) + u')',
+                                        m_lastWhere + only,
                                     binds);
     QList<tavro::ListedRows::Row> rows;
     while (rs.next()) {

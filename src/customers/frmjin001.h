@@ -126,8 +126,8 @@ protected:
 private:
     void buildUi();
     void fillList(const QString& where, const QVariantList& binds, const QString& errorText, bool sayWhenEmpty);
-    // The customers of these codes as stored now, under the last search, each as its list row.
-    QList<tavro::ListedRows::Row> storedNow(const QList<qint64>& keys);
+    // The customers named as stored now, under the last search, each as its list row.
+    QList<tavro::ListedRows::Row> storedNow(const tavro::NamedKeys& named);
     void followChoice();
     // A step that changes the choice here while another window may be in its command: the current
     // customer and vehicle stay as that window left them.

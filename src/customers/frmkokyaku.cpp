@@ -1,6 +1,7 @@
 #include "customers/frmkokyaku.h"
 
 #include "common/entrywidgets.h"
+#include "platform/typedboxes.h"
 #include "common/eradate.h"
 #include "common/frmyubin.h"
 #include "common/postal.h"
@@ -120,6 +121,13 @@ void frm顧客のみ::setCyancel(bool value) {
 
 QString frm顧客のみ::nameText() const {
     return FuriGana1 ? FuriGana1->mText().toString() : txtNamePlain->text();
+}
+
+QList<const QWidget*> frm顧客のみ::nameBoxes() const {
+    QList<const QWidget*> out;
+    if (!FuriGana1) return {txtNamePlain};
+    for (const QLineEdit* e : FuriGana1->findChildren<QLineEdit*>()) out << e;
+    return out;
 }
 
 QString frm顧客のみ::readingText() const {
@@ -495,7 +503,10 @@ void frm顧客のみ::keyPressEvent(QKeyEvent* e) {
 void frm顧客のみ::onFocusOut(QWidget* w) {
     if (w == txtNamePlain || (FuriGana1 && FuriGana1->isAncestorOf(w))) {
         QWidget* next = QApplication::focusWidget();
-        if (!FuriGana1 || !next || !FuriGana1->isAncestorOf(next)) nameLeft();
+        if (!FuriGana1 || !next || !FuriGana1->isAncestorOf(next)) {
+            const tavro::FillFromTyping fill(this, nameBoxes());
+            nameLeft();
+        }
         return;
     }
     // Passing through a box is no change: the billing party of a customer shown keeps what it
@@ -509,9 +520,11 @@ void frm顧客のみ::onFocusOut(QWidget* w) {
         m_changeWatch->settle(w);
         if (postal) m_changeWatch->settle(YUBIN1);
     });
+    // What the rules fill from the box left is the clerk's typing where the box holds some.
+    const tavro::FillFromTyping fill(this, {w, postal ? YUBIN1 : w});
     if (w == TEL1) {
         TEL1->setText(tavro::customers::formatPhone(TEL1->text(), PhoneKind::Home));
-        if (!TEL1->text().isEmpty()) txt請求先[2]->setText(TEL1->text());
+        if (!TEL1->text().isEmpty()) tavro::fillFromTyping(txt請求先[2], TEL1->text(), {TEL1});
     } else if (w == FAX || w == txtKIN_TEL || w == txt請求先[2]) {
         auto* e = static_cast<QLineEdit*>(w);
         if (!e->text().trimmed().isEmpty()) e->setText(tavro::customers::formatPhone(e->text(), PhoneKind::Home));
@@ -525,7 +538,7 @@ void frm顧客のみ::onFocusOut(QWidget* w) {
         fillBillingPostal();
     } else if (w == Text4) {
         if (!Text4->text().trimmed().isEmpty()) {
-            txt請求先[3]->setText(trimmedText(Text4));
+            tavro::fillFromTyping(txt請求先[3], trimmedText(Text4), {Text4});
             fillBillingPostal();
         }
     } else if (w == txt_SEIREKI) {
@@ -551,7 +564,7 @@ void frm顧客のみ::onFocusIn(QWidget* w, bool clicked) {
     m_postalOpen = true;
     const std::optional<QString> picked = tavro::postal::pickOnEmptyFocus(this);
     if (picked) {
-        address->setText(*picked);
+        tavro::fillByClerk(address, *picked);
         w->setFocus(Qt::ActiveWindowFocusReason);
     }
     m_postalOpen = false;
@@ -562,14 +575,14 @@ void frm顧客のみ::nameLeft() {
     // The name the customer was shown with (or last left with) is no change.
     if (name.isEmpty() || name == m_nameTaken) return;
     m_nameTaken = name;
-    txt請求先[0]->setText(name);
+    tavro::fillFromTyping(txt請求先[0], name, nameBoxes());
 }
 
 void frm顧客のみ::fillBillingPostal() {
     const QString y1 = trimmedText(YUBIN1), y2 = trimmedText(YUBIN2);
     if (y1.isEmpty() && y2.isEmpty()) return;
-    if (y2.isEmpty()) txt請求先[1]->setText(y1);
-    else txt請求先[1]->setText(y1 + u'-' + y2);  // "-" & YUBIN2 when only YUBIN1 is empty
+    // "-" & YUBIN2 when only YUBIN1 is empty
+    tavro::fillFromTyping(txt請求先[1], y2.isEmpty() ? y1 : y1 + u'-' + y2, {YUBIN1, YUBIN2});
 }
 
 // ---- birthday ----
@@ -582,13 +595,9 @@ void frm顧客のみ::seirekiLeft() {
     } catch (const DbError&) {
         names.clear();
     }
-    if (names.size() >= 2) {
-        setComboText(cbo_NENGO, names[0]);
-        txt_NEN->setText(names[1]);
-    } else {
-        setComboText(cbo_NENGO, {});
-        txt_NEN->clear();
-    }
+    setComboText(cbo_NENGO, names.size() >= 2 ? names[0] : QString());
+    tavro::carryTyping(cbo_NENGO, {txt_SEIREKI});
+    tavro::fillFromTyping(txt_NEN, names.size() >= 2 ? names[1] : QString(), {txt_SEIREKI});
 }
 
 void frm顧客のみ::nenLeft() {
@@ -607,7 +616,7 @@ void frm顧客のみ::nenLeft() {
             return;
         }
         const int year = toInt32(typedNumber(txt_NEN->text()).value) + cbo_NENGO->itemData(i).toInt();
-        txt_SEIREKI->setText(QString::number(year));
+        tavro::fillFromTyping(txt_SEIREKI, QString::number(year), {txt_NEN, cbo_NENGO});
     } else {
         MsgBox(QStringLiteral("年号を選択してください！"), vbExclamation, QStringLiteral("年号未入力ERR"), this);
         cbo_NENGO->setFocus(Qt::OtherFocusReason);
@@ -639,7 +648,8 @@ void frm顧客のみ::hiLeft() {
     }
     if (names.size() >= 2) {
         setComboText(cbo_NENGO, names[0]);
-        txt_NEN->setText(names[1]);
+        tavro::carryTyping(cbo_NENGO, {txt_SEIREKI, txt_TUKI, txt_HI});
+        tavro::fillFromTyping(txt_NEN, names[1], {txt_SEIREKI, txt_TUKI, txt_HI});
     }
     showAges(g_BirthYear, g_BirthMonth, g_BirthDay);
 }
@@ -1093,9 +1103,7 @@ void frm顧客のみ::SSCommand1_Click() {
     const std::optional<tavro::postal::Picked> p = tavro::postal::pickFromButton(this);
     m_postalOpen = false;
     if (!p) return;  // cancelled: the boxes stay as they were
-    YUBIN1->setText(p->code3);
-    YUBIN2->setText(p->code4);
-    Text4->setText(p->address);
+    tavro::postal::putPicked(*p, YUBIN1, YUBIN2, Text4);
 }
 
 void frm顧客のみ::ps_HagakiOut() {

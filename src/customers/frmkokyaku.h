@@ -106,6 +106,8 @@ public:
 
     // The name and its reading, whichever name box the window has.
     QString nameText() const;
+    // The boxes the name is typed in: the reading control's, or the plain name box without it.
+    QList<const QWidget*> nameBoxes() const;
     QString readingText() const;
     // The widget that stands for the name in the Enter chain (the reading box of the control).
     QWidget* nameChainField() const;

@@ -1,6 +1,7 @@
 #include "customers/frmkokyakuedit.h"
 
 #include "common/entrywidgets.h"
+#include "platform/typedboxes.h"
 #include "common/frmyubin.h"
 #include "common/textnum.h"
 #include "platform/appfolder.h"
@@ -343,8 +344,8 @@ void frm顧客編集::tvTreeView_NodeClick(QTreeWidgetItem* node) {
 void frm顧客編集::SSCommand1_Click() {
     const std::optional<tavro::postal::Picked> p = tavro::postal::pickFromButton(this);
     const QString code = p ? p->code3 + p->code4 : QString();
-    if (!code.isEmpty()) Text2[3]->setText(puf_StrInsert(code, 4, QStringLiteral("-")));
-    if (p && !p->address.isEmpty()) Text2[4]->setText(p->address);
+    if (!code.isEmpty()) tavro::fillByClerk(Text2[3], puf_StrInsert(code, 4, QStringLiteral("-")));
+    if (p && !p->address.isEmpty()) tavro::fillByClerk(Text2[4], p->address);
     Text2[3]->setFocus();
 }
 

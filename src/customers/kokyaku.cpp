@@ -89,6 +89,13 @@ qint32 highestCode(Database& db) {
 
 void deleteCustomer(Database& db, qint32 code) {
     db.transaction([&] {
+        // The insurance contracts of the customer and of its vehicles go with them: no list shows
+        // a contract without its customer and car. Slips, payments and kept oil stay under the
+        // code (which is never given again), as the shop's history.
+        if (db.tableExists(QStringLiteral("D_任意保険")))
+            db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE 顧客ID = ? OR 車両ID IN "
+                                      "(SELECT ID FROM 車両マスター WHERE 顧客コード = ?)"),
+                       {code, code});
         db.execute(QStringLiteral("DELETE FROM 顧客マスター WHERE 顧客コード = ?"), {code});
         db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE 顧客コード = ?"), {code});
         if (db.tableExists(kMarkTable)) {

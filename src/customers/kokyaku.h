@@ -84,8 +84,8 @@ bool pf_CheckData(const QString& name, qint16 mode);
 // On a failure it reports and returns false, leaving both values as they were.
 bool ps_NewKokyakuCode();
 
-// Asks the user (naming the customer: its code and stored names), then deletes the customer and
-// all its vehicles in one transaction. True when deleted; false when no customer is stored under
+// Asks the user (naming the customer: its code and stored names), then deletes the customer,
+// all its vehicles and their insurance contracts in one transaction. True when deleted; false when no customer is stored under
 // the code (said so, nothing asked), the user declined, or the delete failed (reported, nothing
 // changed). A window showing a customer not stored yet asks nothing here: it says so itself
 // (customers::sayNoCustomerToDelete).
@@ -97,8 +97,8 @@ namespace tavro::customers {
 // tables still refer to, and the mark of deleted codes. Throws DbError.
 qint32 highestCode(Database& db);
 
-// Deletes the customer row and its vehicles in one transaction and records the code as used;
-// announces the customer and its vehicles deleted. Throws DbError (nothing is changed then).
+// Deletes the customer row, its vehicles and the insurance contracts of either in one
+// transaction and records the code as used; announces them deleted. Throws DbError (nothing is changed then).
 void deleteCustomer(Database& db, qint32 code);
 
 // The customer stored under the code, read as pf_DataGet reads it (g_Kokyaku untouched); nothing

@@ -5,6 +5,8 @@
 #include "common/vbvalue.h"
 #include "customers/handedcustomer.h"
 #include "customers/kokyaku.h"
+#include "customers/shownpair.h"
+#include "documents/handedrecords.h"
 #include "documents/jibaiprint.h"
 #include "documents/jibaitables.h"
 #include "documents/layoutdraw.h"
@@ -81,31 +83,19 @@ void clearCombo(QComboBox* box) {
 // The numeric value of a date part as the checks read it: its leading number, 0 when none.
 double partValue(const QLineEdit* box) { return tavro::valPrefix(tavro::normalizeNumberText(box->text())); }
 
-// A value the entry takes from the console's hand-off: its caption, its column of Syaken.vsg, how
-// the entry holds it, and where the customer or the vehicle stores it.
+// A value the entry takes from the console's hand-off: its caption, its column of Syaken.vsg and
+// how the entry holds it. Each follows the customer or the car that stores it (HandedRecords).
 enum class Held { Text, Choice, Own, Amount };
 struct TakenValue {
     const char* caption;
     int column;
     Held held;
-    QString (*ofCustomer)(const typKokyaku&);
-    QString (*ofVehicle)(const typSyaryo&);
 };
 const TakenValue kTaken[] = {
-    {"氏名", 0, Held::Text, [](const typKokyaku& k) { return k.顧客名; }, nullptr},
-    {"電話", 4, Held::Text, [](const typKokyaku& k) { return k.電話番号; }, nullptr},
-    {"住所", 8, Held::Text, [](const typKokyaku& k) { return k.住所1; }, nullptr},
-    {"住所2", 9, Held::Text, [](const typKokyaku& k) { return k.住所2; }, nullptr},
-    {"種別", 17, Held::Choice, nullptr, [](const typSyaryo& s) { return s.種別; }},
-    {"用途", 18, Held::Choice, nullptr, [](const typSyaryo& s) { return s.用途; }},
-    {"自営区分", 19, Held::Own, nullptr, [](const typSyaryo& s) { return s.使用別; }},
-    {"車名", 21, Held::Text, nullptr, [](const typSyaryo& s) { return s.車名; }},
-    {"車体番号", 28, Held::Text, nullptr, [](const typSyaryo& s) { return s.車台番号; }},
-    {"保険料", 49, Held::Amount, nullptr, [](const typSyaryo& s) { return QString::number(s.自賠責); }},
-    {"陸運支局", 57, Held::Text, nullptr, [](const typSyaryo& s) { return s.陸運支局; }},
-    {"分類", 58, Held::Text, nullptr, [](const typSyaryo& s) { return s.数字; }},
-    {"かな", 59, Held::Text, nullptr, [](const typSyaryo& s) { return s.かな; }},
-    {"番号", 60, Held::Text, nullptr, [](const typSyaryo& s) { return QString::number(s.車両番号); }},
+    {"氏名", 0, Held::Text},       {"電話", 4, Held::Text},       {"住所", 8, Held::Text},     {"住所2", 9, Held::Text},
+    {"種別", 17, Held::Choice},    {"用途", 18, Held::Choice},    {"自営区分", 19, Held::Own}, {"車名", 21, Held::Text},
+    {"車体番号", 28, Held::Text},  {"保険料", 49, Held::Amount},  {"陸運支局", 57, Held::Text}, {"分類", 58, Held::Text},
+    {"かな", 59, Held::Text},      {"番号", 60, Held::Text},
 };
 constexpr size_t kTakenName = 0, kTakenAddress = 2, kTakenPlate = 10;
 
@@ -148,10 +138,15 @@ frm保険IN::frm保険IN() {
     setWindowTitle(QStringLiteral("自動車損害賠償責任保険申込書・入金通知書(甲)"));
     build();
     auto* notice = new QLabel(this);
+    auto* pairNotice = new QLabel(this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, notice);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(1, pairNotice);
     // 印刷 logs and prints for the customer; 書式設定 hands the entries to the print window.
     m_customer = std::make_unique<tavro::customers::HandedCustomer>(this, notice, QList<QWidget*>{Command1, Command3},
                                                                      QStringLiteral("この顧客の印刷はできません。"));
+    // The customer and the car of the hand-off: a car gone to another customer is said, and asked
+    // about before the entries are printed or handed on.
+    m_pair = std::make_unique<tavro::customers::ShownPair>(this, pairNotice);
     m_takenBoxes = {Text8, Text9, Text7[0], Text7[1], Combo1[0], Combo1[1], Combo1[3], Text12, Text2, ImN[0],
                     Text1[0], Text1[1], Text1[2], Text1[3]};
     static_assert(std::size(kTaken) == kTakenCount);
@@ -160,12 +155,7 @@ frm保険IN::frm保険IN() {
     m_typed->watchAll(this, [this](const QWidget* w) { return w == Combo2 || qobject_cast<const Grid*>(w); });
     tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
         // The customer and the vehicle the hand-off is for, as another window stored them.
-        const auto stored = [&changes](tavro::RecordKind kind, qint64 key) {
-            const auto c = key > 0 ? changes.last(kind, key) : std::nullopt;
-            return c && c->what != tavro::RecordChange::Deleted;
-        };
-        if (stored(tavro::RecordKind::Customer, m_customer->code()) || stored(tavro::RecordKind::Vehicle, m_chosen.vehicle))
-            followStored();
+        if (m_records.storedIn(changes)) followStored();
         // The chosen insurer's terms as its list stores them (the insurer list follows by itself).
         if (changes.namesTable(QStringLiteral("M_保険会社"))) followInsurerTerms();
         // The application's layout as the print window stores it.
@@ -476,35 +466,20 @@ void frm保険IN::putTaken(size_t i, const QString& value) {
     }
 }
 
-frm保険IN::Stored frm保険IN::storedNow() const {
-    Stored out;
-    try {
-        if (!g_DB) return out;
-        const std::optional<typKokyaku> k = m_customer->code() > 0 ? tavro::customers::storedCustomer(*g_DB, m_customer->code()) : std::nullopt;
-        const std::optional<typSyaryo> s = m_chosen.vehicle > 0 ? tavro::storedVehicle(*g_DB, m_chosen.vehicle) : std::nullopt;
-        for (size_t i = 0; i < out.size(); ++i) {
-            const TakenValue& t = kTaken[i];
-            if (t.ofCustomer && k) out[i] = takenValue(t.held, tavro::trimBlanks(t.ofCustomer(*k)));
-            if (t.ofVehicle && s) out[i] = takenValue(t.held, tavro::trimBlanks(t.ofVehicle(*s)));
-        }
-    } catch (const tavro::DbError&) {
-        // Read when it is stored next.
-    }
-    return out;
-}
-
 void frm保険IN::followStored() {
-    const Stored now = storedNow();
-    for (size_t i = 0; i < now.size(); ++i) {
-        if (!now[i] || now[i] == m_stored[i]) continue;
-        m_stored[i] = now[i];
-        m_taken[i] = *now[i];
+    const QMap<int, QString> now = m_records.followed();
+    for (size_t i = 0; i < kTakenCount; ++i) {
+        const auto stored = now.constFind(kTaken[i].column);
+        if (stored == now.cend()) continue;
+        const QString value = takenValue(kTaken[i].held, *stored);
+        if (value == m_taken[i]) continue;
+        m_taken[i] = value;
         QWidget* box = m_takenBoxes[i];
         if (m_typed->changed(box)) continue;  // typed over: the clerk's value stays
-        putTaken(i, *now[i]);
+        putTaken(i, value);
         m_typed->settle(box);
-        if (i == kTakenAddress && !now[i]->isEmpty() && !m_typed->changed(Combo1[2])) {
-            setComboText(Combo1[2], prefectureOf(*now[i], *Combo1[2]));
+        if (i == kTakenAddress && !value.isEmpty() && !m_typed->changed(Combo1[2])) {
+            setComboText(Combo1[2], prefectureOf(value, *Combo1[2]));
             m_typed->settle(Combo1[2]);
         }
     }
@@ -586,7 +561,8 @@ bool frm保険IN::ps_SyakenDataSet() {
     const QString& address = m_taken[kTakenAddress];
     if (!address.isEmpty()) setComboText(Combo1[2], prefectureOf(address, *Combo1[2]));
     // A store of the customer or vehicle since changes what it changed.
-    m_stored = storedNow();
+    m_records.take(m_customer->code(), m_chosen.vehicle);
+    m_pair->show(m_customer->code(), m_chosen.vehicle);
     return true;
 }
 
@@ -704,8 +680,10 @@ bool frm保険IN::ps_契約Add() {
 // ---- commands -------------------------------------------------------------------------------
 
 void frm保険IN::Command1_Click() {
-    // Nothing is logged or printed for a customer deleted in another window.
+    // Nothing is logged or printed for a customer deleted in another window, nor for a car gone
+    // to another customer unless the clerk says so.
     if (m_customer->refuses(QStringLiteral("自賠責保険申込書は印刷できません。"))) return;
+    if (!m_pair->mayActOn(QStringLiteral("印刷します"))) return;
     if (MsgBox(QStringLiteral("印刷しますか？"), tavro::vbYesNo + tavro::vbQuestion, QStringLiteral("自倍保険申し込み書の印刷"),
                this) != tavro::vbYes)
         return;
@@ -764,6 +742,7 @@ void frm保険IN::printApplication() {
 
 void frm保険IN::Command3_Click() {
     if (m_customer->refuses(QStringLiteral("自賠責保険申込書は印刷できません。"))) return;
+    if (!m_pair->mayActOn(QStringLiteral("書式設定に渡します"))) return;
     // The layout window reads Jibai.vsg: an older file is never shown in place of these entries.
     if (!ps_JibaiGridSet()) return;
     // It prints for this entry's customer.

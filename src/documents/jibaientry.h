@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "documents/handedrecords.h"
 #include "documents/jibaicontract.h"
 #include "shell/windowregistry.h"
 
@@ -24,7 +25,8 @@ class QPushButton;
 namespace tavro {
 namespace customers {
 class HandedCustomer;
-}
+class ShownPair;
+}  // namespace customers
 class AmountBox;
 class ChangeWatch;
 class Grid;
@@ -128,18 +130,17 @@ private:
 
     static constexpr size_t kTakenCount = 14;
     using Taken = std::array<QString, kTakenCount>;
-    using Stored = std::array<std::optional<QString>, kTakenCount>;
-    Stored storedNow() const;
 
     qint32 m_insurerId = 1;
     tavro::ChangeWatch* m_typed = nullptr;  // the entries as the window put them in
     std::array<QWidget*, kTakenCount> m_takenBoxes{};
     tavro::ChosenRecord m_chosen;  // the customer and vehicle of the hand-off
     Taken m_taken;                 // the values taken, as stored since where a store changed them
-    Stored m_stored;               // those values as the customer and vehicle were stored
+    tavro::documents::HandedRecords m_records;  // those values as the customer and vehicle store them
     tavro::jibai::Era m_era;
     tavro::KeyChain* m_chain = nullptr;
     std::unique_ptr<tavro::customers::HandedCustomer> m_customer;
+    std::unique_ptr<tavro::customers::ShownPair> m_pair;
 };
 
 namespace tavro::jibai {

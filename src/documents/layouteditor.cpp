@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/numberedit.h"
 #include "customers/handedcustomer.h"
+#include "customers/shownpair.h"
 #include "documents/layoutdraw.h"
 #include "platform/appfolder.h"
 #include "platform/database.h"
@@ -33,6 +34,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -101,6 +103,7 @@ LayoutEditor::LayoutEditor(const LayoutDocument& document, QWidget* parent)
     m_header->bindEvery({ComboNM, TextDBNM, TextDBDIR, TextPAPER, TextHOUKOU, TextPRNNM, Text1[0], Text1[1]});
     listenToChanges(this, [this](const RecordChanges& changes) {
         if (m_store && changes.namesFile(m_store->fileName())) followStored();
+        if (m_pair && m_records.storedIn(changes)) followHandedRecords();
         // The shop's own details as ﾕｰｻﾞｰ登録 stored them, on the row the clerk is on.
         if (changes.namesTable(QStringLiteral("自店マスター"))) {
             const int row = FGridKO->row(), col = FGridKO->col();
@@ -247,6 +250,11 @@ void LayoutEditor::build() {
         m_customer = std::make_unique<customers::HandedCustomer>(this, notice, QList<QWidget*>{Command2},
                                                                QStringLiteral("この顧客の印刷はできません。"));
     }
+    if (m_doc.customer == LayoutDocument::Customer::Console) {
+        auto* notice = new QLabel(this);
+        right->addWidget(notice);
+        m_pair = std::make_unique<customers::ShownPair>(this, notice);
+    }
     Picture1 = new QScrollArea(this);
     picMain = new PictureBox;
     picMain->setObjectName(QStringLiteral("picMain"));
@@ -347,8 +355,13 @@ bool LayoutEditor::loadHandOff() {
                vbCritical);
         return false;
     }
-    // The console writes its current customer into the hand-off just before it opens the window.
-    if (m_doc.customer == LayoutDocument::Customer::Console) forCustomer(g_KokyakuCode);
+    // The console writes its current customer and car into the hand-off just before it opens the
+    // window: what the hand-off took from them follows what they store.
+    if (m_doc.customer == LayoutDocument::Customer::Console) {
+        forCustomer(g_KokyakuCode);
+        m_records.take(g_KokyakuCode, g_SyaryoID);
+        m_pair->show(g_KokyakuCode, g_SyaryoID);
+    }
     for (const QString& caption : m_doc.extraHandOffColumns) {
         FGrid->setCols(FGrid->cols() + 1);
         FGrid->setTextMatrix(0, FGrid->cols() - 1, caption);
@@ -417,7 +430,19 @@ void LayoutEditor::ps_書式Get(qint32 number) {
 
 void LayoutEditor::followStored() {
     m_header->followStored(*m_store, mDID);
-    // The fixed print layout as stored now, whatever the item grid does: 印刷実行 prints it.
+    // The fixed print layout as stored now, whatever the item grid does (印刷実行 prints it), but
+    // for each cell the clerk changed by hand since it was read: put back once the items are read.
+    const QList<QStringList> handPrint = PrnGrid ? itemRows(*PrnGrid) : QList<QStringList>{};
+    const QList<QStringList> readPrint = m_settledPrint;
+    const auto keepHandEdits = qScopeGuard([&] {
+        if (!PrnGrid) return;
+        for (int r = 0; r < handPrint.size(); ++r)
+            for (int c = 0; c < handPrint[r].size(); ++c) {
+                if (r < readPrint.size() && c < readPrint[r].size() && readPrint[r][c] == handPrint[r][c]) continue;
+                if (PrnGrid->rows() <= r + 1) PrnGrid->setRows(r + 2);
+                PrnGrid->setTextMatrix(r + 1, c, handPrint[r][c]);
+            }
+    });
     ps_PrnGridLoad();
     if (holdsTyping()) return;
     // Items the clerk has not touched show what is stored now, the chosen cell kept.
@@ -612,6 +637,15 @@ void LayoutEditor::ps_PrnGridLoad() {
     } catch (const DbError& e) {
         reportDb("ps_PrnGridLoad", QStringLiteral("データ読み込みができません"), e);
     }
+    m_settledPrint = itemRows(*PrnGrid);
+}
+
+void LayoutEditor::followHandedRecords() {
+    const QMap<int, QString> now = m_records.followed();
+    if (now.isEmpty()) return;
+    for (auto it = now.cbegin(); it != now.cend(); ++it)
+        if (it.key() < FGrid->cols() && FGrid->rows() > 1) FGrid->setTextMatrix(1, it.key(), *it);
+    ps_PrnPreview();
 }
 
 void LayoutEditor::itemsReloaded() {
@@ -684,8 +718,10 @@ void LayoutEditor::pf_書式NoGet(QComboBox* combo, const QString& name) {
 
 void LayoutEditor::ComboNM_Click(int index) {
     if (index < 0 || index >= ComboNM->count()) return;
-    if (ComboNM->itemData(index).toInt() != mDID &&
-        !mayGiveUpTypingTo(QStringLiteral("書式「%1」を表示します").arg(ComboNM->itemText(index)))) {
+    // The layout shown, chosen again (or its name passed through, as the box takes it on leaving),
+    // is no change: the items stay as the clerk has them.
+    if (ComboNM->itemData(index).toInt() == mDID) return;
+    if (!mayGiveUpTypingTo(QStringLiteral("書式「%1」を表示します").arg(ComboNM->itemText(index)))) {
         // The layout shown stays, named as it was.
         ComboNM->setCurrentIndex(ComboNM->findData(mDID));
         ComboNM->setEditText(m_nm);
@@ -876,8 +912,10 @@ void LayoutEditor::ps_PrnPreview() {
 }
 
 void LayoutEditor::Command2_Click() {
-    // Nothing is printed for a customer deleted in another window.
+    // Nothing is printed for a customer deleted in another window, nor for a car gone to another
+    // customer unless the clerk says so.
     if (m_customer && m_customer->refuses(QStringLiteral("印刷できません。"))) return;
+    if (m_pair && !m_pair->mayActOn(QStringLiteral("印刷します"))) return;
     // The items printed: a place or size that is no number is refused by name before anything
     // is printed, as a save refuses it; never printed without the item.
     if (!itemNumbersFitOrSay(PrnGrid ? *PrnGrid : *vsFGrid)) return;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "common/numberedit.h"
+#include "documents/handedrecords.h"
 #include "documents/headerboxes.h"
 #include "documents/layoutstore.h"
 
@@ -31,7 +32,8 @@ class PictureBox;
 class PrintTarget;
 namespace customers {
 class HandedCustomer;
-}
+class ShownPair;
+}  // namespace customers
 }  // namespace tavro
 
 namespace tavro::layout {
@@ -74,7 +76,8 @@ struct LayoutDocument {
     bool sortButtons = true;
     // Whose customer the document prints for: none (a list of many), the console's current one
     // when the window reads Syaken.vsg (opening, or asked for again), or the one its opener names
-    // (forCustomer).
+    // (forCustomer). The console's customer and car are checked as a pair, and the values the
+    // hand-off took from them follow what they store since.
     enum class Customer { None, Console, Opener };
     Customer customer = Customer::None;
 };
@@ -199,8 +202,11 @@ private:
     void preparePreview();
     void showHeader();
     // The layout shown, as another window stored it: the header boxes changed here kept, the items
-    // read again unless the grid holds typing.
+    // read again unless the grid holds typing, the print layout read again with the cells the
+    // clerk changed by hand kept.
     void followStored();
+    // The hand-off's values of the console's customer and car as they store them now.
+    void followHandedRecords();
     // The current layout after its header was not found: the first listed one, or a number
     // that no layout and no item uses yet.
     void fallBackFromMissing();
@@ -216,11 +222,15 @@ private:
     LayoutDocument m_doc;
     std::unique_ptr<LayoutStore> m_store;
     QList<QStringList> m_settledItems;  // the item grid as last read or saved
+    QList<QStringList> m_settledPrint;  // the print layout's grid as last read
     QString m_dataItems;
     // Header texts of the current layout.
     QString m_nm, m_dbnm, m_dbdir, m_paper, m_orientation, m_printer;
     std::unique_ptr<HeaderBoxes> m_header;
     std::unique_ptr<customers::HandedCustomer> m_customer;  // none when it prints for no one customer
+    // The console's customer and car, for a document of the console's hand-off (else none).
+    std::unique_ptr<customers::ShownPair> m_pair;
+    documents::HandedRecords m_records;
 };
 
 // Makes the printer's paper what a document asks for.

@@ -139,7 +139,7 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
     // The rows listed as other windows store their records now, in place.
     ListedRows::Source source;
     source.kind = rowKind;
-    source.read = [this](const QList<qint64>& keys) { return rowsStoredNow(keys); };
+    source.read = [this](const NamedKeys& named) { return rowsStoredNow(named); };
     source.failed = [this](const QString& description) {
         MsgBox(QStringLiteral("一覧の行を読み直せませんでした。一覧は前の表示のままです。\r\n") + description, vbExclamation, {},
                this);
@@ -300,15 +300,6 @@ int DueList::runSearch(const QString& failure, const std::function<int()>& searc
         }
     }
     return std::max(added, 0);
-}
-
-QString DueList::keyCondition(const QString& column, const QList<qint64>& keys, QVariantList& binds) {
-    QStringList marks;
-    for (const qint64 key : keys) {
-        marks << QStringLiteral("?");
-        binds << key;
-    }
-    return QStringLiteral(" AND ") + column + QStringLiteral(" IN (") + marks.join(QStringLiteral(", ")) + u')';
 }
 
 bool DueList::rowChecked(int r) const { return FGrid->cellChecked(r, 0) == Grid::Checked; }

@@ -121,11 +121,9 @@ protected:
     int runSearch(const QString& failure, const std::function<int()>& search);
     // Fills the grid with these rows (each checked); returns how many were added.
     int fillGrid(const QList<ListedRows::Row>& rows);
-    // The rows of these keys as stored now, under the search that filled the list (a key no
+    // The rows of the keys named as stored now, under the search that filled the list (a key no
     // longer due is left out). Throws DbError.
-    virtual QList<ListedRows::Row> rowsStoredNow(const QList<qint64>& keys) = 0;
-    // " AND column IN (?, ...)" for the keys, with their values added to binds.
-    static QString keyCondition(const QString& column, const QList<qint64>& keys, QVariantList& binds);
+    virtual QList<ListedRows::Row> rowsStoredNow(const NamedKeys& named) = 0;
     bool rowChecked(int r) const;
     // Whether the clerk lets the ticks taken out and the names typed go to do this ("閉じます");
     // true without such work. An edit still open in a cell is finished first.

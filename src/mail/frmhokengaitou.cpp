@@ -121,9 +121,9 @@ int frm任意保険該当一覧::pf_保険Search() {
     });
 }
 
-QList<tavro::ListedRows::Row> frm任意保険該当一覧::rowsStoredNow(const QList<qint64>& keys) {
+QList<tavro::ListedRows::Row> frm任意保険該当一覧::rowsStoredNow(const tavro::NamedKeys& named) {
     QVariantList binds;
-    const QString only = keyCondition(QStringLiteral("D_任意保険.ID"), keys, binds);
+    const QString only = named.condition(QStringLiteral("D_任意保険.ID"), binds);
     return readDue(only, binds);
 }
 

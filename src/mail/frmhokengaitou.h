@@ -22,7 +22,7 @@ public:
 
     void ps_保険GridInit();
     int pf_保険Search();
-    QList<tavro::ListedRows::Row> rowsStoredNow(const QList<qint64>& keys) override;
+    QList<tavro::ListedRows::Row> rowsStoredNow(const tavro::NamedKeys& named) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -122,9 +122,9 @@ int frm車検該当一覧::pf_車検Search() {
     });
 }
 
-QList<tavro::ListedRows::Row> frm車検該当一覧::rowsStoredNow(const QList<qint64>& keys) {
+QList<tavro::ListedRows::Row> frm車検該当一覧::rowsStoredNow(const tavro::NamedKeys& named) {
     QVariantList binds;
-    const QString only = keyCondition(QStringLiteral("ID"), keys, binds);
+    const QString only = named.condition(QStringLiteral("ID"), binds);
     return readDue(only, binds);
 }
 

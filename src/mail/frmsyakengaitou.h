@@ -30,7 +30,7 @@ public:
     int pf_車検Search();
     void ps_LedgerPrint();
 
-    QList<tavro::ListedRows::Row> rowsStoredNow(const QList<qint64>& keys) override;
+    QList<tavro::ListedRows::Row> rowsStoredNow(const tavro::NamedKeys& named) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -255,6 +255,98 @@ quint64 clerkEdits(const QWidget* box) {
 
 void markTypedByClerk(QWidget* box) { markTyped(box); }
 
+void fillByClerk(QLineEdit* box, const QString& text) {
+    if (!box) return;
+    box->setText(text);
+    markTyped(box);
+}
+
+// ---- where a box's value came from ----
+
+namespace {
+const char* const kRecord = "tavroTakenFrom";       // on a box: the record its value was taken from
+const char* const kRecordText = "tavroTakenText";   // ... the value it was given
+const char* const kRecordEdits = "tavroTakenEdits"; // ... the clerk's last change of any box by then
+
+QString heldText(const QWidget* box) { return shownIn({const_cast<QWidget*>(box)}).value(0); }
+}  // namespace
+
+void carryTyping(QWidget* box, const QList<const QWidget*>& from) {
+    if (!box) return;
+    quint64 mark = clerkEdits(box);
+    for (const QWidget* f : from) mark = std::max(mark, clerkEdits(f));
+    // The fill is the clerk's typing only where a box it came from holds some; a fill from what
+    // the program put in stays the program's.
+    if (mark != clerkEdits(box)) box->setProperty(kEdits, mark);
+    forgetRecordOf(box);
+}
+
+void fillFromTyping(QLineEdit* box, const QString& text, const QList<const QWidget*>& from) {
+    if (!box) return;
+    box->setText(text);
+    carryTyping(box, from);
+}
+
+namespace {
+const char* const kSettledStamp = "tavroSettledStamp";  // on a box: bumped each time a window settles it
+quint64 g_settles = 0;
+}  // namespace
+
+void markSettled(const QWidget* box) {
+    if (box) const_cast<QWidget*>(box)->setProperty(kSettledStamp, ++g_settles);
+}
+
+FillFromTyping::FillFromTyping(const QWidget* root, const QList<const QWidget*>& from) {
+    for (const QWidget* f : from) m_from << QPointer<const QWidget>(f);
+    if (!root) return;
+    for (QWidget* w : typedBoxesIn(root)) {
+        if (qobject_cast<Grid*>(w) || from.contains(w)) continue;
+        m_before.append({w, heldText(w), w->property(kSettledStamp).toULongLong()});
+    }
+}
+
+FillFromTyping::~FillFromTyping() {
+    QList<const QWidget*> from;
+    for (const auto& f : m_from)
+        if (f) from << f.data();
+    for (const Before& b : m_before)
+        // A box now holding a value taken from a record (a customer found by the name typed) is that record's.
+        if (b.box && b.box->property(kSettledStamp).toULongLong() == b.settled && heldText(b.box) != b.shown &&
+            recordOf(b.box).isEmpty())
+            carryTyping(b.box, from);
+}
+
+QString recordSource(const QString& kind, qint64 key) { return kind + u' ' + QString::number(key); }
+
+void fillFromRecord(QLineEdit* box, const QString& text, const QString& record) {
+    if (!box) return;
+    box->setText(text);
+    box->setProperty(kRecord, record);
+    box->setProperty(kRecordText, heldText(box));
+    box->setProperty(kRecordEdits, clerkEdits(box));
+}
+
+QString recordOf(const QWidget* box) {
+    if (!box) return {};
+    const QString record = box->property(kRecord).toString();
+    if (record.isEmpty()) return {};
+    if (clerkEdits(box) != box->property(kRecordEdits).toULongLong() || heldText(box) != box->property(kRecordText).toString())
+        return {};
+    return record;
+}
+
+QList<QWidget*> boxesTakenFrom(const QWidget* root, const QString& record) {
+    QList<QWidget*> out;
+    if (!root || record.isEmpty()) return out;
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (recordOf(w) == record) out << w;
+    return out;
+}
+
+void forgetRecordOf(const QWidget* box) {
+    if (box && box->property(kRecord).isValid()) const_cast<QWidget*>(box)->setProperty(kRecord, QVariant());
+}
+
 bool clerkTypedIn(const QWidget* root) {
     if (!root) return false;
     // A change counts unless the box, or a widget around it up to root, was settled after it.

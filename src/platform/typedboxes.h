@@ -4,9 +4,13 @@
 // (loaded, emptied for a new one, stored): anything else is typing not stored, whatever way the
 // clerk left the box (Enter, Tab, a click elsewhere).
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <initializer_list>
+
+class QLineEdit;
 class QWidget;
 
 namespace tavro {
@@ -42,5 +46,60 @@ void settleTypingIn(QWidget* root);
 // A command of a window that carries out the clerk's own edit of a box (a row command on a grid,
 // lines the clerk transferred into it) marks the box as changed by hand.
 void markTypedByClerk(QWidget* box);
+// A box the clerk filled through a picker or a list of the program (a postal code and its
+// address chosen in the postal list): the text is put in and is the clerk's typing.
+void fillByClerk(QLineEdit* box, const QString& text);
+
+// ---- where a box's value came from ----
+// Every value a box holds has a source, and the box follows it:
+//   - the clerk's own typing (above): kept until the clerk gives it up;
+//   - the clerk's typing in other boxes, which the program filled the box from (an address looked
+//     up from a typed postal code, a typed name copied to the billing party): that is the clerk's
+//     typing too. The fill carries the marks of the boxes it came from, so the box is kept, asked
+//     about, stored and given up with them;
+//   - a stored record other than the one the window holds (the name of a customer picked, copied
+//     to the car's user): the box follows that record until the clerk types over it or the window
+//     shows its own record in the box again (ChangeWatch::settle forgets the source);
+//   - anything else the program put in: the window's own record, which the window follows.
+
+// Puts the text into the box as a fill from the clerk's typing in `from`.
+void fillFromTyping(QLineEdit* box, const QString& text, const QList<const QWidget*>& from);
+// The box was changed by the program from the clerk's typing in `from` (some other way than a
+// text put in: a list's choice, several boxes filled by one look-up): it carries their marks.
+void carryTyping(QWidget* box, const QList<const QWidget*>& from);
+// A rule of a window acting on the clerk's change of boxes (Enter in a postal code, leaving a typed
+// name or model code): every box under root (grids aside) whose value the rule changed carries
+// the marks of `from` once the rule is done, unless the window settled the box meanwhile (the rule
+// brought in a record of the window's own: that shows as stored).
+class FillFromTyping {
+public:
+    FillFromTyping(const QWidget* root, const QList<const QWidget*>& from);
+    ~FillFromTyping();
+    FillFromTyping(const FillFromTyping&) = delete;
+    FillFromTyping& operator=(const FillFromTyping&) = delete;
+
+private:
+    struct Before {
+        QPointer<QWidget> box;
+        QString shown;
+        quint64 settled = 0;
+    };
+    QList<Before> m_before;
+    QList<QPointer<const QWidget>> m_from;
+};
+// A window settled the box: it shows the window's record as it brought it in or stored it.
+void markSettled(const QWidget* box);
+
+// Puts the text into the box as taken from a stored record ("顧客 2"; recordSource names one).
+void fillFromRecord(QLineEdit* box, const QString& text, const QString& record);
+// The name of a stored record a box can be filled from: recordSource("顧客", 2) = "顧客 2".
+QString recordSource(const QString& kind, qint64 key);
+// The record the box's value was taken from, while the box still holds that value and the clerk
+// has not typed into it since; empty when its value has no such source.
+QString recordOf(const QWidget* box);
+// The boxes under root whose values were taken from the record.
+QList<QWidget*> boxesTakenFrom(const QWidget* root, const QString& record);
+// The window shows its own record in the box: what it took from another record is over.
+void forgetRecordOf(const QWidget* box);
 
 }  // namespace tavro

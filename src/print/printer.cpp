@@ -98,6 +98,7 @@ PrinterObject::PrinterObject() {
     }
     makePrinter(name);
     m_noPrinter = name.isEmpty();
+    m_sayOwnFile = m_noPrinter;
     setBackend(std::make_unique<PainterBackend>([this] { return painter(); },
                                                 [this] { return toDevice(); }));
 }
@@ -134,7 +135,9 @@ bool PrinterObject::selectPrinter(const QString& deviceName) {
         return false;
     makePrinter(deviceName);
     m_pdfFile.clear();
+    m_chosenFile.clear();
     m_noPrinter = false;
+    m_sayOwnFile = false;
     return true;
 }
 
@@ -142,12 +145,15 @@ void PrinterObject::usePdf(const QString& fileName) {
     if (!isPdf()) makePrinter({});
     if (m_painter.isActive()) m_painter.end();
     m_pdfFile = fileName;
+    m_chosenFile.clear();
     m_noPrinter = false;
+    m_sayOwnFile = false;
 }
 
 void PrinterObject::useNoPrinterPdf() {
     usePdf();
     m_noPrinter = true;
+    m_sayOwnFile = true;
 }
 
 bool PrinterObject::isPdf() const { return m_printer->outputFormat() == QPrinter::PdfFormat; }
@@ -235,14 +241,15 @@ double PrinterObject::ScaleHeight() const {
 
 QPainter* PrinterObject::painter() {
     if (m_painter.isActive()) return &m_painter;
+    m_lastOwnFile = false;
     if (isPdf()) {
-        QString file = m_pdfFile;
+        // A file the clerk named in the printer dialog takes the next document; then the file the
+        // caller set; otherwise the document gets a file of its own.
+        QString file = std::exchange(m_chosenFile, QString());
+        if (file.isEmpty()) file = m_pdfFile;
         if (file.isEmpty()) {
-            const QString dir = appFile(QString::fromLatin1(files::TempDir));
-            QDir().mkpath(dir);
-            file = QDir(dir).filePath(QStringLiteral("print_%1.pdf")
-                                          .arg(QDateTime::currentDateTime().toString(
-                                              QStringLiteral("yyyyMMdd_HHmmss_zzz"))));
+            file = ownPdfFile();
+            m_lastOwnFile = true;
         }
         m_printer->setOutputFileName(file);
         m_lastFile = file;
@@ -263,7 +270,28 @@ QTransform PrinterObject::toDevice() const {
 
 void PrinterObject::takeDialogChoice() {
     m_printer->setFullPage(true);
-    if (isPdf()) m_pdfFile = m_printer->outputFileName();
+    if (!isPdf()) {
+        m_chosenFile.clear();
+        return;
+    }
+    // The dialog shows the file of the last document as it stands: answered so, nothing was
+    // chosen. A file the clerk named there takes the next document only, so that no later one
+    // replaces it; the documents after it get files of their own, and the clerk is told each.
+    const QString named = m_printer->outputFileName();
+    m_chosenFile = named.isEmpty() || named == m_lastFile || named == m_pdfFile ? QString() : named;
+    m_sayOwnFile = true;
+}
+
+QString PrinterObject::ownPdfFile() const {
+    const QString dir = appFile(QString::fromLatin1(files::TempDir));
+    QDir().mkpath(dir);
+    const QString stem =
+        QStringLiteral("print_%1").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss_zzz")));
+    // Never the file of an earlier document, however quickly the next one follows.
+    QString file = QDir(dir).filePath(stem + QStringLiteral(".pdf"));
+    for (int n = 2; QFileInfo::exists(file) || file == m_lastFile; ++n)
+        file = QDir(dir).filePath(QStringLiteral("%1_%2.pdf").arg(stem).arg(n));
+    return file;
 }
 
 void PrinterObject::NewPage() {
@@ -295,8 +323,9 @@ bool PrinterObject::EndDoc() {
         }
     }
     // Nobody chose this file: say where the document went, once per document.
-    if (finished && m_noPrinter && m_pdfFile.isEmpty() && !m_lastFile.isEmpty()) {
-        const QString prompt = QStringLiteral("プリンターが設定されていないため、PDFファイルに出力しました。\r\n") +
+    if (finished && m_sayOwnFile && m_lastOwnFile && !m_lastFile.isEmpty()) {
+        const QString prompt = (m_noPrinter ? QStringLiteral("プリンターが設定されていないため、PDFファイルに出力しました。\r\n")
+                                            : QStringLiteral("PDFファイルに出力しました。\r\n")) +
                                QDir::toNativeSeparators(m_lastFile) + QStringLiteral("\r\n\r\nファイルを開きますか？");
         if (MsgBox(prompt, vbYesNo | vbInformation) == vbYes) {
             const bool opened = pdfViewer() ? pdfViewer()(m_lastFile)

@@ -68,19 +68,26 @@ public:
     bool hasDocument() const { return m_painter.isActive(); }
 
     QPrinter& qprinter() { return *m_printer; }
-    // Takes over what a printer dialog chose on qprinter() (a PDF file named there included).
+    // Takes over what a printer dialog chose on qprinter(): a PDF file named there takes the next
+    // document (the file the dialog showed as it stands is no choice); the documents after it
+    // get files of their own in TEMP, each said when it ends.
     void takeDialogChoice();
 
 private:
     void makePrinter(const QString& deviceName);
     QPainter* painter();
     QTransform toDevice() const;
+    // A new file in the program folder's TEMP folder, never one an earlier document has.
+    QString ownPdfFile() const;
 
     std::unique_ptr<QPrinter> m_printer;
     QPainter m_painter;
-    QString m_pdfFile;   // chosen PDF file (empty: a new file per document)
-    QString m_lastFile;  // PDF file of the current or last document
-    bool m_noPrinter = false;  // PDF output because no printer is installed
+    QString m_pdfFile;     // the PDF file the caller set (empty: a new file per document)
+    QString m_chosenFile;  // the PDF file named in the printer dialog, for the next document
+    QString m_lastFile;    // PDF file of the current or last document
+    bool m_lastOwnFile = false;  // that file was named here, not chosen
+    bool m_noPrinter = false;    // PDF output because no printer is installed
+    bool m_sayOwnFile = false;   // a document ending in a file of its own says where it is
     int m_zoom = 100;
 };
 

@@ -7,7 +7,9 @@
 #include "platform/keychain.h"
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
+#include "platform/rowsandfile.h"
 #include "platform/seqfile.h"
+#include "platform/smallfile.h"
 #include "platform/typedboxes.h"
 #include "shell/globals.h"
 #include "shell/inicontrol.h"
@@ -252,56 +254,61 @@ void frmUser::ps_FormToSetting(double rate, bool rateTyped) {
 }
 
 bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
-    try {
-        g_DB->transaction([&] {
-            struct Field { const char* column; QString text; };
-            // The first row of a table: added when there is none; empty boxes keep what is stored.
-            auto storeRow = [](const char* table, std::initializer_list<Field> fields,
-                               const std::function<void(Recordset&)>& more) {
-                Recordset rs = g_DB->table(QString::fromUtf8(table));
-                if (rs.eof()) rs.addNew(); else rs.edit();
-                for (const Field& f : fields)
-                    if (!f.text.isEmpty()) rs.setValue(QString::fromUtf8(f.column), f.text);
-                more(rs);
-                rs.update();
-                rs.close();
-            };
-            const QString kouza = Kouza->currentText();
-            const QString mail = mailToStore();
-            storeRow("T_基本設定",
-                     {{"会社名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", mail},
-                      {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話", Tel->text()}, {"FAX", Fax->text()},
-                      {"銀行名", Bank->text()}, {"支店名", SitenMei->text()}, {"当座普通", kouza},
-                      {"名義人", KouzaMei->text()}, {"口座番号", Num->text()}},
-                     [rate, rateTyped](Recordset& rs) {
-                         // A rate passed through keeps each stored rate; none is left Null.
-                         for (const char* c : {"中古車消費税", "新車消費税", "付属品税率", "特別仕様税率"})
-                             if (rateTyped || rs.isNull(QString::fromUtf8(c))) rs.setValue(QString::fromUtf8(c), rate);
-                     });
-            storeRow("自店マスター",
-                     {{"自店名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", mail},
-                      {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話番号", Tel->text()},
-                      {"FAX番号", Fax->text()}, {"取引銀行", Bank->text()}, {"口座種類", kouza},
-                      {"口座番号", Num->text()}, {"口座名義", KouzaMei->text()}, {"銀行支店名", SitenMei->text()}},
-                     [this](Recordset& rs) {
-                         if (Rikuun->currentIndex() >= 0) rs.setValue(QStringLiteral("陸運支局"), Rikuun->currentIndex());
-                     });
-        });
-    } catch (const DbError& e) {
-        MsgBox(QStringLiteral("ps_SaveSetting_Err:データ登録ができません\r\n") + e.description(), vbCritical);
-        return false;
-    }
-    return true;
-}
-
-bool frmUser::writeUserDat() {
-    SeqWriter w(appFile(QString::fromUtf8(files::UserDat)), SeqWriter::Mode::Replace,
-                SeqWriter::Unencodable::Replace);
+    // The shop's details are stored in the two tables and in USER.DAT as one: a part that cannot
+    // be stored keeps the other from being stored, and the clerk is told once.
+    const QString userDat = appFile(QString::fromUtf8(files::UserDat));
+    SeqWriter w(userDat, SeqWriter::Mode::Replace, SeqWriter::Unencodable::Replace);
     for (QLineEdit* box : {JitenMei, Daihyo, Mail, Add1, Add2, Tel})
         w.text(box == Mail ? mailToStore() : box->text().trimmed());
     w.endRecord();
-    if (!w.commit()) {
-        MsgBox(QStringLiteral("USER.DAT に書き込めません\r\n") + w.errorString(), vbExclamation);
+    const auto writeRows = [&] {
+        struct Field { const char* column; QString text; };
+        // The first row of a table: added when there is none; empty boxes keep what is stored.
+        auto storeRow = [](const char* table, std::initializer_list<Field> fields,
+                           const std::function<void(Recordset&)>& more) {
+            Recordset rs = g_DB->table(QString::fromUtf8(table));
+            if (rs.eof()) rs.addNew(); else rs.edit();
+            for (const Field& f : fields)
+                if (!f.text.isEmpty()) rs.setValue(QString::fromUtf8(f.column), f.text);
+            more(rs);
+            rs.update();
+            rs.close();
+        };
+        const QString kouza = Kouza->currentText();
+        const QString mail = mailToStore();
+        storeRow("T_基本設定",
+                 {{"会社名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", mail},
+                  {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話", Tel->text()}, {"FAX", Fax->text()},
+                  {"銀行名", Bank->text()}, {"支店名", SitenMei->text()}, {"当座普通", kouza},
+                  {"名義人", KouzaMei->text()}, {"口座番号", Num->text()}},
+                 [rate, rateTyped](Recordset& rs) {
+                     // A rate passed through keeps each stored rate; none is left Null.
+                     for (const char* c : {"中古車消費税", "新車消費税", "付属品税率", "特別仕様税率"})
+                         if (rateTyped || rs.isNull(QString::fromUtf8(c))) rs.setValue(QString::fromUtf8(c), rate);
+                 });
+        storeRow("自店マスター",
+                 {{"自店名", JitenMei->text()}, {"代表者名", Daihyo->text()}, {"郵便番号", mail},
+                  {"住所1", Add1->text()}, {"住所2", Add2->text()}, {"電話番号", Tel->text()},
+                  {"FAX番号", Fax->text()}, {"取引銀行", Bank->text()}, {"口座種類", kouza},
+                  {"口座番号", Num->text()}, {"口座名義", KouzaMei->text()}, {"銀行支店名", SitenMei->text()}},
+                 [this](Recordset& rs) {
+                     if (Rikuun->currentIndex() >= 0) rs.setValue(QStringLiteral("陸運支局"), Rikuun->currentIndex());
+                 });
+    };
+    const RowsAndFileStore stored = g_DB ? storeRowsAndFile(*g_DB, writeRows, userDat, [&w](QString* reason) {
+        if (w.commit()) return true;
+        *reason = w.errorString();
+        return false;
+    }) : RowsAndFileStore{RowsAndFileStore::RowsFailed, QStringLiteral("データベースが開かれていません")};
+    switch (stored.outcome) {
+    case RowsAndFileStore::Stored: break;
+    case RowsAndFileStore::FileFailed:
+        MsgBox(smallFileFailureText(userDat, stored.reason) +
+                   QStringLiteral("\r\n自社情報は登録していません。"),
+               vbExclamation);
+        return false;
+    case RowsAndFileStore::RowsFailed:
+        MsgBox(QStringLiteral("ps_SaveSetting_Err:データ登録ができません\r\n") + stored.reason, vbCritical);
         return false;
     }
     if (!w.unencodable().isEmpty())
@@ -334,6 +341,5 @@ void frmUser::cmdOK_Click() {
     } catch (const DbError&) {
     }
     ps_FormToSetting(rate, rateTyped);
-    writeUserDat();
     accept();
 }

@@ -54,8 +54,9 @@ private:
     // rateTyped: the tax box no longer shows the rate it was loaded with; only then does its
     // rate replace the four stored rates (each of which may differ).
     void ps_FormToSetting(double rate, bool rateTyped);
+    // Stores the two tables and USER.DAT as one; false (the clerk told what was not stored) when
+    // any part could not be.
     bool ps_SaveSetting(double rate, bool rateTyped);
-    bool writeUserDat();
     bool m_loaded = false;
     QStringList m_shown;  // what the boxes showed as loaded
     QString m_shownRate;  // the tax box as loaded

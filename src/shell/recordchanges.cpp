@@ -35,16 +35,39 @@ std::optional<RecordChange> RecordChanges::last(RecordKind kind, qint64 key) con
 
 bool RecordChanges::touchesCustomer(RecordKind kind, qint32 customer) const {
     return std::any_of(m_all.begin(), m_all.end(), [&](const RecordChange& c) {
-        return c.kind == kind && (c.customer == 0 || c.customer == customer || c.formerCustomer == customer ||
-                                  (kind == RecordKind::Customer && c.key == customer));
+        return c.kind == kind && (c.touches(customer) || (kind == RecordKind::Customer && c.key == customer));
     });
 }
 
 QList<qint64> RecordChanges::keys(RecordKind kind) const {
     QList<qint64> out;
+    QSet<qint64> seen;
     for (const RecordChange& c : m_all)
-        if (c.kind == kind && !out.contains(c.key)) out.push_back(c.key);
+        if (c.kind == kind && !seen.contains(c.key)) {
+            seen.insert(c.key);
+            out.push_back(c.key);
+        }
     return out;
+}
+
+NamedKeys::NamedKeys(QList<qint64> keys, qsizetype shown) : m_keys(std::move(keys)) {
+    // Read by their keys, each is found through its index; read whole, each row shown is walked
+    // once: past a handful, a quarter of what is shown costs about what the whole does. So many
+    // keys that one statement could not hold them are read whole too.
+    constexpr qsizetype kMostByKey = 10000;
+    const qsizetype n = m_keys.size();
+    m_whole = n > kHandful && (n * 4 >= shown || n > kMostByKey);
+}
+
+QString NamedKeys::condition(const QString& column, QVariantList& binds) const {
+    if (m_whole) return {};
+    QString marks;
+    marks.reserve(m_keys.size() * 3);
+    for (const qint64 key : m_keys) {
+        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        binds << key;
+    }
+    return QStringLiteral(" AND ") + column + QStringLiteral(" IN (") + marks + u')';
 }
 
 bool RecordChanges::namesTable(const QString& table) const {
@@ -112,7 +135,8 @@ void gather(const RecordChange& change) {
 }
 
 // The records a committed transaction wrote, each once, in the order first written: its owner
-// before the transaction and after it; deleted when its last row written was deleted.
+// before the transaction and after it; deleted when its last row written in the kind's first
+// table (a slip's header: its lines come and go while the slip stays) was deleted.
 void gatherWritten(const Database::Written& w) {
     struct Record {
         RecordKind kind;
@@ -126,6 +150,12 @@ void gatherWritten(const Database::Written& w) {
     QList<Record> records;
     QHash<QPair<int, qint64>, qsizetype> at;
     const QList<RecordTable>& tables = recordTables();
+    // Whether a table is the first of its kind: the one whose row is the record itself.
+    auto isFirstOfKind = [&tables](int table) {
+        for (int i = 0; i < table; ++i)
+            if (tables[i].kind == tables[table].kind) return false;
+        return true;
+    };
     auto record = [&](RecordKind kind, qint64 key) -> Record& {
         const auto k = qMakePair(int(kind), key);
         auto it = at.find(k);
@@ -151,7 +181,7 @@ void gatherWritten(const Database::Written& w) {
             }
             owned(r, row.oldOwner);
             r.now = row.oldOwner;
-            r.deleted = true;
+            if (isFirstOfKind(row.table)) r.deleted = true;
         }
         if (hasNew) {
             Record& r = record(kind, row.newKey);
@@ -162,7 +192,7 @@ void gatherWritten(const Database::Written& w) {
             if (hasOld) owned(r, row.oldOwner);
             owned(r, row.newOwner);
             r.now = row.newOwner;
-            r.deleted = false;
+            if (isFirstOfKind(row.table)) r.deleted = false;
         }
     }
     for (const Record& r : records) {

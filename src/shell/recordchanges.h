@@ -22,6 +22,7 @@
 // current customer and vehicle (g_KokyakuCode, g_SyaryoID, ...) as they are.
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 #include <functional>
@@ -55,6 +56,9 @@ struct RecordChange {
     // folder as the file list names it ("JIBAI.TXT"). Empty for the five kinds of record.
     QString name;
     bool operator==(const RecordChange&) const = default;
+    // Whether the record is stored (now, or before a move or delete) under this customer, or
+    // under one unknown (0), which may be.
+    bool touches(qint32 owner) const { return customer == 0 || customer == owner || formerCustomer == owner; }
 };
 
 // The changes one command announced, in the order announced (each once).
@@ -86,6 +90,32 @@ public:
 
 private:
     QList<RecordChange> m_all;
+};
+
+// How a window that follows many records (a list, a ledger, a choice of customers) reads again
+// the ones a change names: in one read whatever their number, never one read for each. A handful
+// of them, or a small part of what the window shows, are read by their keys; past that the window
+// reads what it shows whole, once, which then costs less than finding each key (and holds any
+// number named). The one rule every following window takes its reading from.
+class NamedKeys {
+public:
+    // At most this many records named are always read by their keys.
+    static constexpr qsizetype kHandful = 8;
+
+    // keys: the records named that the window reads again; shown: how many records it shows.
+    NamedKeys(QList<qint64> keys, qsizetype shown);
+
+    const QList<qint64>& keys() const { return m_keys; }
+    bool isEmpty() const { return m_keys.isEmpty(); }
+    // Whether the window reads what it shows whole rather than the records named by their keys.
+    bool whole() const { return m_whole; }
+    // What selects the records named in a read by their keys (" AND column IN (?, ...)", their
+    // keys added to binds); nothing for a whole read.
+    QString condition(const QString& column, QVariantList& binds) const;
+
+private:
+    QList<qint64> m_keys;
+    bool m_whole = false;
 };
 
 // Gathers a change for the listeners; they hear it, with the others of the same command, once

@@ -10,6 +10,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace tavro::slips {
@@ -47,8 +48,20 @@ bool writeFeeList(const QString& path, const QList<FeeEntry>& entries, QString* 
 
 namespace {
 
+// The amount a line's text holds, when it is a whole amount ("17650" and "17,650" alike): the file
+// keeps amounts as they were typed.
+std::optional<qint64> amountOf(const QString& text) {
+    const TypedNumber n = typedGroupedNumber(text);
+    if (n.whole && !n.blank && n.integer) return n.integer;
+    return std::nullopt;
+}
+
+// A line as the merge compares it: its amount by its value, its description as typed.
 using Key = std::pair<QString, QString>;
-Key keyOf(const FeeEntry& e) { return {e.amount.trimmed(), e.description.trimmed()}; }
+Key keyOf(const FeeEntry& e) {
+    const std::optional<qint64> amount = amountOf(e.amount);
+    return {amount ? QString::number(*amount) : e.amount.trimmed(), e.description.trimmed()};
+}
 
 QHash<Key, int> countsOf(const QList<FeeEntry>& list) {
     QHash<Key, int> n;
@@ -191,16 +204,13 @@ QList<StoredValue> clashValues(const QString& caption, const QList<FeeClash>& cl
 }
 
 bool feeAmountStored(const QString& path, qint64 amount) {
-    for (const FeeEntry& e : readFeeList(path)) {
-        const TypedNumber n = typedGroupedNumber(e.amount);
-        if (n.whole && !n.blank && n.integer && *n.integer == amount) return true;
-    }
+    for (const FeeEntry& e : readFeeList(path))
+        if (amountOf(e.amount) == amount) return true;
     return false;
 }
 
 FeeAppend appendFeeAmount(const QString& path, const QString& amount, QString* error) {
-    const TypedNumber n = typedGroupedNumber(amount);
-    if (n.whole && !n.blank && n.integer && feeAmountStored(path, *n.integer)) return FeeAppend::AlreadyStored;
+    if (const std::optional<qint64> n = amountOf(amount); n && feeAmountStored(path, *n)) return FeeAppend::AlreadyStored;
     // The file keeps every entry with its description; the new one comes last, without one.
     QList<FeeEntry> entries = readFeeList(path);
     entries << FeeEntry{amount, QString()};

@@ -4,7 +4,9 @@
 #include "common/fieldrange.h"
 #include "common/vbvalue.h"
 #include "consoles/hokendict.h"
+#include "customers/handedcustomer.h"
 #include "customers/kokyaku.h"
+#include "customers/shownpair.h"
 #include "platform/appfolder.h"
 #include "platform/clock.h"
 #include "platform/formregistry.h"
@@ -166,8 +168,8 @@ frm整備伝票::frm整備伝票(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("請求・納品書の作成"));
     buildWindow();
     // The slip's customer and vehicle, its costs and the own shop as other windows store them now
-    // (the lists follow their tables and files by themselves). (A customer or vehicle deleted stays on the slip: storing
-    // it is refused.)
+    // (the lists follow their tables and files by themselves). A customer or vehicle deleted stays
+    // on the slip, said in its notice (KokyakuNote, SyaryoNote): storing it is refused.
     listenToChanges(this, [this](const RecordChanges& changes) {
         if (!m_loaded) return;
         const auto stored = [&](RecordKind kind, qint64 key) {
@@ -230,8 +232,30 @@ void frm整備伝票::showStoredNow() {
 
 void frm整備伝票::followCar(const typSyaryo& car) {
     if (!m_valuesFromCar) return;
-    // Each of the two the clerk left as the vehicle gave it takes the vehicle's value now; the
-    // slip counts it as given, not typed.
+    // Each fee the clerk left as the vehicle gave it takes the vehicle's amount now, counted as
+    // given, not typed; the totals with it.
+    const std::array<qint64, 2> fees{qint64(car.自賠責), qint64(car.重量税)};
+    bool feesFollowed = false;
+    for (size_t i = 0; i < fees.size(); ++i) {
+        if (!feeFollowsCar(i)) continue;
+        const QString now = formatNumber(fees[i], QStringLiteral("###,###"));
+        if (Combo1[i]->currentText() == now) continue;
+        const qsizetype settledAt = 15 + qsizetype(i);  // Combo1 in slipPicture()
+        const bool settled = m_settledPicture.value(settledAt) == Combo1[i]->currentText();
+        const bool unchanged = !m_changeWatch->changed(Combo1[i]);
+        Combo1[i]->setCurrentIndex(-1);
+        Combo1[i]->setEditText(now);
+        takeFeeFromCar(i);
+        if (unchanged) m_changeWatch->settle(Combo1[i]);
+        if (settled && settledAt < m_settledPicture.size()) m_settledPicture[settledAt] = now;
+        feesFollowed = true;
+    }
+    if (feesFollowed) {
+        showFeesHeld();
+        ps_合計Calc();
+    }
+    // Each of the mileage and last entry the clerk left as the vehicle gave it takes the vehicle's
+    // value now; the slip counts it as given, not typed.
     for (int i = 0; i < 2; ++i) {
         const QString before = vehiclePicture().value(i);
         if (before != m_shownVehicle.value(i)) continue;
@@ -244,22 +268,14 @@ void frm整備伝票::followCar(const typSyaryo& car) {
     }
 }
 
-void frm整備伝票::showVehicleNote() {
-    const qint32 id = wholeNumberOf(SyaryoCode->text()), customer = m_customerShown;
-    QString note;
-    try {
-        if (id > 0 && customer > 0 && g_DB) {
-            const std::optional<typSyaryo> car = storedVehicle(*g_DB, id);
-            if (car && car->顧客コード > 0 && car->顧客コード != customer &&
-                !slipStoredWith(*g_DB, slipNumberOf(Cmb_Denban->text()).value_or(0), customer, id))
-                note = vehicleMovedText(id, car->顧客コード);
-        }
-    } catch (const DbError&) {
-        // read again at the next change
-    }
-    SyaryoNote->setText(note);
-    SyaryoNote->setVisible(!note.isEmpty());
+void frm整備伝票::showVehicleNote() { m_pair->show(m_customerShown, wholeNumberOf(SyaryoCode->text())); }
+
+bool frm整備伝票::feeFollowsCar(size_t i) const {
+    const std::optional<FeeFromCar>& f = m_feesFromCar[i];
+    return m_valuesFromCar && f && Combo1[i]->currentText() == f->given && clerkEdits(Combo1[i]) == f->edits;
 }
+
+void frm整備伝票::takeFeeFromCar(size_t i) { m_feesFromCar[i] = FeeFromCar{Combo1[i]->currentText(), clerkEdits(Combo1[i])}; }
 
 void frm整備伝票::sayIfGone(qint32 customer, qint32 vehicle) {
     if (customers::saysDeleted(customer, this)) return;
@@ -309,6 +325,10 @@ void frm整備伝票::buildWindow() {
     Denwa = valueLabel(QStringLiteral("Denwa"), customer);
     FAX = valueLabel(QStringLiteral("FAX"), customer);
     for (QLabel* l : {Denwa, FAX}) tavro::widenToText(l, QStringLiteral("0000-00-0000"));
+    KokyakuNote = new QLabel(customer);
+    // Only said: 登録 and 印刷 refuse the customer by name.
+    m_customerGone = std::make_unique<customers::HandedCustomer>(this, KokyakuNote, QList<QWidget*>{},
+                                                                 QStringLiteral("この顧客の伝票は登録できません。"));
     {
         // The name and the address lines across the frame, taller as the frame has room: a long
         // name or address goes on to a second line in a type that can be read.
@@ -327,6 +347,7 @@ void frm整備伝票::buildWindow() {
         g->addWidget(Denwa, 5, 1);
         g->addWidget(new QLabel(QStringLiteral("Fax"), customer), 5, 2);
         g->addWidget(FAX, 5, 3);
+        g->addWidget(KokyakuNote, 6, 0, 1, 4);
         for (int row : {1, 3, 4}) g->setRowStretch(row, 1);
     }
 
@@ -352,6 +373,11 @@ void frm整備伝票::buildWindow() {
         SyaryoNote->setSizePolicy(keep);
     }
     SyaryoNote->hide();
+    m_pair = std::make_unique<customers::ShownPair>(this, SyaryoNote);
+    // A slip stored with its car before the car went to another customer keeps it.
+    m_pair->keptTogether = [this](qint32 customer, qint32 vehicle) {
+        return g_DB && slipStoredWith(*g_DB, slipNumberOf(Cmb_Denban->text()).value_or(0), customer, vehicle);
+    };
     Soukou = new AmountBox(vehicle);
     Soukou->setObjectName(QStringLiteral("Soukou"));
     tavro::widenToText(Soukou, QStringLiteral("9,999,999"));
@@ -1024,6 +1050,7 @@ void frm整備伝票::ps_伝票Get() {
 void frm整備伝票::clearCustomerLabels() {
     for (QLabel* l : {Mail, Add1, Add2, KokyakuName, Denwa, FAX}) l->clear();
     m_customerShown = 0;
+    m_customerGone->take(0);
 }
 
 bool frm整備伝票::showCustomer(qint32 code, bool clearUnset) {
@@ -1032,6 +1059,7 @@ bool frm整備伝票::showCustomer(qint32 code, bool clearUnset) {
         if (rs.eof()) return false;
         KokyakuCode->setText(QString::number(code));
         m_customerShown = code;
+        m_customerGone->take(code);
         const bool current = code == g_KokyakuCode;
         if (current) pus_ClearKokyaku();
         const std::tuple<QLabel*, const char*, QString typKokyaku::*> items[] = {
@@ -1094,6 +1122,7 @@ bool frm整備伝票::showVehicle(qint32 customer, qint32 id) {
     NDate->setValue(s.前回入庫日);
     Combo1[0]->setEditText(formatNumber(qint64(s.自賠責), QStringLiteral("###,###")));
     Combo1[1]->setEditText(formatNumber(qint64(s.重量税), QStringLiteral("###,###")));
+    for (size_t i = 0; i < 2; ++i) takeFeeFromCar(i);
     showFeesHeld();
     m_changeWatch->settle();  // the vehicle's costs are not amounts the clerk typed
     m_shownVehicle = vehiclePicture();
@@ -1208,6 +1237,7 @@ frm整備伝票::VehicleShown frm整備伝票::shownVehicle(qint32 id) const {
                         NDate->value(),
                         {Combo1[0]->currentText(), Combo1[1]->currentText()},
                         {!m_changeWatch->changed(Combo1[0]), !m_changeWatch->changed(Combo1[1])},
+                        {feeFollowsCar(0), feeFollowsCar(1)},
                         m_valuesFromCar,
                         m_shownVehicle};
 }
@@ -1219,6 +1249,8 @@ void frm整備伝票::putVehicleValues(const VehicleShown& v) {
         Combo1[i]->setCurrentIndex(-1);
         Combo1[i]->setEditText(v.fees[i]);
         if (v.feesSettled[i]) m_changeWatch->settle(Combo1[i]);
+        if (v.feesFromCar[i]) takeFeeFromCar(i);
+        else m_feesFromCar[i].reset();
     }
     showFeesHeld();
     // While the car waited another window may have stored it: what it gave and the clerk left

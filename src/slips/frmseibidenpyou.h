@@ -14,6 +14,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 class QCheckBox;
@@ -24,6 +25,10 @@ class QLineEdit;
 class QPushButton;
 
 namespace tavro {
+namespace customers {
+class HandedCustomer;
+class ShownPair;
+}  // namespace customers
 class AmountBox;
 class EraDateBox;
 class EntryChain;
@@ -67,6 +72,8 @@ public:
     QPushButton* Command1 = nullptr;  // 検索
     QPushButton* Command2 = nullptr;  // 追加
     QLabel *KokyakuName = nullptr, *Mail = nullptr, *Add1 = nullptr, *Add2 = nullptr, *Denwa = nullptr, *FAX = nullptr;
+    // Says that the slip's customer was deleted by another window; hidden otherwise.
+    QLabel* KokyakuNote = nullptr;
 
     // ---- vehicle ----
     QPushButton* Command16 = nullptr;  // 検索
@@ -74,7 +81,7 @@ public:
     QLabel *Syamei = nullptr, *Touroku = nullptr, *Syadai = nullptr, *SDate = nullptr, *KDate = nullptr;
     QLabel* SyaryoCode = nullptr;  // the vehicle ID, "0" for none
     // Says that the slip's vehicle is another customer's now (a new slip cannot be stored with it
-    // under the customer shown); hidden otherwise.
+    // under the customer shown), or was deleted; hidden otherwise.
     QLabel* SyaryoNote = nullptr;
     tavro::AmountBox* Soukou = nullptr;    // 走行距離
     tavro::EraDateBox* NDate = nullptr;    // 入庫日
@@ -214,11 +221,11 @@ private:
     // was written for); the vehicle read, none when no vehicle has the ID or it cannot be read.
     std::optional<typSyaryo> showCarById(qint32 id);
     void putVehicleLabels(qint32 id, const typSyaryo& s);
-    // The mileage and last entry the vehicle gave the slip follow the vehicle as stored, while the
-    // clerk has typed neither.
+    // The mileage, last entry, 自賠責 and 重量税 the vehicle gave the slip follow the vehicle as
+    // stored, each while the clerk has not typed over it; the totals with them.
     void followCar(const typSyaryo& car);
-    // SyaryoNote as the slip stands: the vehicle shown held by another customer than the slip's,
-    // and the slip not stored with it.
+    // The slip's customer and vehicle checked as a pair (SyaryoNote): the vehicle shown held by
+    // another customer than the slip's, and the slip not stored with it, or deleted.
     void showVehicleNote();
     // The own shop's labels from the first row of 自店マスター as stored now.
     void showShop();
@@ -263,6 +270,7 @@ private:
         qint32 entry = 0;
         std::array<QString, 2> fees;        // 自賠責, 重量税 as shown
         std::array<bool, 2> feesSettled{};  // the fee held what the window put in it
+        std::array<bool, 2> feesFromCar{};  // the fee held what the car gave, the clerk not having typed over it
         // The mileage and last entry came from the car (m_valuesFromCar), as the car gave them
         // (m_shownVehicle): those the clerk left so follow the car again when it comes back.
         bool fromCar = false;
@@ -284,6 +292,18 @@ private:
     QStringList m_shownVehicle;
     // The mileage and last entry shown came from the vehicle (picked or handed), not from a slip.
     bool m_valuesFromCar = false;
+    // 自賠責 and 重量税 as the vehicle gave them, with the clerk's edits of each box then (none:
+    // the box holds no fee of the vehicle's); a fee follows the vehicle while its box still holds
+    // that text and the clerk has not typed in it since.
+    struct FeeFromCar {
+        QString given;
+        quint64 edits = 0;
+    };
+    std::array<std::optional<FeeFromCar>, 2> m_feesFromCar;
+    bool feeFollowsCar(size_t i) const;
+    void takeFeeFromCar(size_t i);
+    std::unique_ptr<tavro::customers::HandedCustomer> m_customerGone;  // KokyakuNote
+    std::unique_ptr<tavro::customers::ShownPair> m_pair;                // SyaryoNote
     // 原価工賃, 原価部品, 原価消費税 as the slip read them (loaded, stored, or followed from another
     // window's store): a cost the clerk typed that is stored otherwise now was changed meanwhile.
     std::array<qint64, 3> m_costsRead{};

@@ -4,6 +4,9 @@
 #include "shell/recordchanges.h"
 #include "slips/slipstore.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 
 namespace tavro::slips {
@@ -33,7 +36,7 @@ QList<LedgerLine> payments(Database& db, qint32 customer) {
 
 // The ledger's slips of the customer (more conditions in `where`, each with its value after the
 // customer's), in the ledger's order. The plate is the one of each slip's own vehicle: two
-// customers' slips may share a number in older data. One slip read by its number (bySlip) is
+// customers' slips may share a number in older data. Slips read by their numbers (bySlip) are
 // found through the number's index, not among every slip of a customer with hundreds.
 QString slipSelect(LedgerKind kind, const QString& where = {}, bool bySlip = false) {
     QString select = QStringLiteral(
@@ -63,6 +66,14 @@ LedgerLine slipLine(const Cursor& c) {
     l.row = c.value(11).toLongLong();
     l.amount = amountOf(l.slipTotal);
     return l;
+}
+
+// Every slip of the customer's ledger, in its order.
+QList<LedgerLine> allSlips(Database& db, qint32 customer, LedgerKind kind) {
+    QList<LedgerLine> out;
+    Cursor c = db.cursor(slipSelect(kind), {customer});
+    while (c.next()) out << slipLine(c);
+    return out;
 }
 
 // Two stored values in the engine's order: Null first, then numbers by value, texts by their
@@ -156,33 +167,42 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind) {
     const bool balance = kind != LedgerKind::AllSlips;
     if (balance) ledger.opening = openingBalance(db, customer);
     const QList<LedgerLine> paid = balance ? payments(db, customer) : QList<LedgerLine>{};
-    QList<LedgerLine> slips;
-    Cursor c = db.cursor(slipSelect(kind), {customer});
-    while (c.next()) slips << slipLine(c);
-    merge(ledger, slips, paid);
+    merge(ledger, allSlips(db, customer, kind), paid);
     return ledger;
 }
 
 std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind kind, const RecordChanges& changes) {
     const qint32 customer = shown.customer;
     const bool balance = kind != LedgerKind::AllSlips;
-    auto listed = [&](auto&& match) {
-        return std::any_of(shown.lines.begin(), shown.lines.end(), [&](const LedgerLine& l) { return !l.payment && match(l); });
-    };
+    QSet<qint64> listed;  // the slips the ledger lists
+    QHash<qint64, QList<qint64>> onCar;  // each car a listed slip names → those slips
+    qsizetype slipCount = 0;
+    for (const LedgerLine& l : shown.lines) {
+        if (l.payment) continue;
+        ++slipCount;
+        const auto number = static_cast<qint64>(l.slipNo);
+        listed.insert(number);
+        if (l.vehicle != 0) onCar[l.vehicle] << number;
+    }
     // The slip numbers to read again: each one listed, or whose change touches the customer (now,
-    // before a move, or not known).
+    // before a move, or not known); and the listed slips of a car named, whose plate they show.
     QList<qint64> slips;
-    for (const RecordChange& c : changes)
-        if (c.kind == RecordKind::Slip && !slips.contains(c.key) &&
-            (RecordChanges(QList<RecordChange>{c}).touchesCustomer(RecordKind::Slip, customer) ||
-             listed([&](const LedgerLine& l) { return l.slipNo == static_cast<double>(c.key); })))
-            slips << c.key;
-    QList<qint64> cars;
-    for (const qint64 car : changes.keys(RecordKind::Vehicle))
-        if (car != 0 && listed([car](const LedgerLine& l) { return l.vehicle == car; })) cars << car;
+    QSet<qint64> named;
+    auto add = [&](qint64 slip) {
+        if (!named.contains(slip)) {
+            named.insert(slip);
+            slips << slip;
+        }
+    };
+    for (const RecordChange& c : changes) {
+        if (c.kind == RecordKind::Slip && (c.touches(customer) || listed.contains(c.key))) add(c.key);
+        if (c.kind == RecordKind::Vehicle && c.key != 0)
+            if (const auto it = onCar.constFind(c.key); it != onCar.constEnd())
+                for (const qint64 slip : *it) add(slip);
+    }
     const bool opening = balance && changes.names(RecordKind::Customer, customer);
     const bool paid = balance && changes.touchesCustomer(RecordKind::Payment, customer);
-    if (slips.isEmpty() && cars.isEmpty() && !opening && !paid) return std::nullopt;
+    if (slips.isEmpty() && !opening && !paid) return std::nullopt;
 
     Ledger next;
     next.customer = customer;
@@ -190,27 +210,21 @@ std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind
     QList<LedgerLine> slipLines, paidLines;
     for (const LedgerLine& l : shown.lines) (l.payment ? paidLines : slipLines) << l;
     if (paid) paidLines = payments(db, customer);
-    if (!cars.isEmpty()) {
-        // The plate as the ledger's query gives it for a slip's car.
-        Cursor plate = db.prepare(QStringLiteral("SELECT %1 FROM (SELECT ? AS 車両コード) AS h").arg(slipPlateSql(QStringLiteral("h"))));
-        for (const qint64 car : cars) {
-            plate.run({car});
-            const QString text = plate.next() ? plate.text(0) : QString();
-            for (LedgerLine& l : slipLines)
-                if (l.vehicle == car) l.plate = text;
-        }
-    }
-    if (!slips.isEmpty()) {
-        Cursor rows = db.prepare(slipSelect(kind, QStringLiteral(" AND h.伝票番号 = ?"), true));
-        for (const qint64 slip : slips) {
-            slipLines.removeIf([slip](const LedgerLine& l) { return l.slipNo == static_cast<double>(slip); });
-            rows.run({customer, slip});
-            while (rows.next()) {
-                const LedgerLine l = slipLine(rows);
-                const auto at = std::upper_bound(slipLines.begin(), slipLines.end(), l,
-                                                 [kind](const LedgerLine& a, const LedgerLine& b) { return comesBefore(a, b, kind); });
-                slipLines.insert(at, l);
-            }
+    const NamedKeys reading(slips, slipCount);
+    if (reading.whole()) {
+        // Most of the ledger named: its slips read again in one whole read.
+        slipLines = allSlips(db, customer, kind);
+    } else if (!reading.isEmpty()) {
+        // The slips named, read in one statement through the slip number's index, each put where
+        // the ledger's order has it.
+        QVariantList binds{customer};
+        Cursor rows = db.cursor(slipSelect(kind, reading.condition(QStringLiteral("h.伝票番号"), binds), true), binds);
+        slipLines.removeIf([&named](const LedgerLine& l) { return named.contains(static_cast<qint64>(l.slipNo)); });
+        while (rows.next()) {
+            const LedgerLine l = slipLine(rows);
+            const auto at = std::upper_bound(slipLines.begin(), slipLines.end(), l,
+                                             [kind](const LedgerLine& a, const LedgerLine& b) { return comesBefore(a, b, kind); });
+            slipLines.insert(at, l);
         }
     }
     merge(next, slipLines, paidLines);

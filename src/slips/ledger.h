@@ -75,9 +75,11 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind);
 // only what the changes name of it: the opening balance when its customer is named, the rows of
 // this customer under each slip number named that the ledger lists or whose change touches the
 // customer (a slip that left the customer, or is no longer an invoice, leaves the ledger), the
-// customer's payments when they are named, the plate of a car a listed slip names. The lines,
-// their order and the running balances are those readLedger would give now. Nothing (and no
-// statement run) when the changes name nothing of the ledger. Throws DbError.
+// customer's payments when they are named, the listed slips of a car named (their plate). The
+// slips are read in one statement whatever their number (NamedKeys): those named by their numbers,
+// or, once they are most of the ledger, the ledger's slips whole. The lines, their order and the
+// running balances are those readLedger would give now. Nothing (and no statement run) when the
+// changes name nothing of the ledger. Throws DbError.
 std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind kind, const RecordChanges& changes);
 // Replaces the whole work table with the ledger's lines, in one transaction. Throws DbError.
 void writeWorkTable(Database& db, const Ledger& ledger);

@@ -25,6 +25,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 using tavro::ScrollEntryList;
@@ -275,32 +276,53 @@ void Nyukin::followStored(const tavro::RecordChanges& changes) {
 }
 
 void Nyukin::followCustomers(const QList<qint64>& codes) {
-    // Only the customers named are read: each offered under its stored name, in code order, or
-    // no longer offered once deleted. The box keeps what it shows, unless it shows the chosen
-    // customer's name as it was: that follows a rename.
+    // Only the customers named are read, in one statement (or, when they are most of the list,
+    // the list whole): each offered under its stored name, in code order, or no longer offered
+    // once deleted. The box keeps what it shows, unless it shows the chosen customer's name as it
+    // was: that follows a rename.
+    const tavro::NamedKeys reading(codes, kokyaku->count());
+    QList<std::pair<qint64, QString>> stored;  // code → name, in code order
+    try {
+        if (!g_DB) return;
+        QVariantList binds;
+        tavro::Cursor c = g_DB->cursor(QStringLiteral("SELECT 顧客コード, COALESCE(顧客名, '') FROM 顧客マスター WHERE TRUE") +
+                                           reading.condition(QStringLiteral("顧客コード"), binds) + QStringLiteral(" ORDER BY 顧客コード"),
+                                       binds);
+        while (c.next()) stored.push_back({c.value(0).toLongLong(), c.text(1)});
+    } catch (const tavro::DbError&) {
+        return;  // read again at their next change
+    }
     const QString shown = kokyaku->currentText();
     const bool followsName = m_customer > 0 && shown == m_shownName;
     QString renamed;
     {
         const QSignalBlocker quiet(kokyaku);
-        for (const qint64 code : codes) {
-            QVariant name;
-            try {
-                if (!g_DB) return;
-                name = g_DB->scalar(QStringLiteral("SELECT COALESCE(顧客名, '') FROM 顧客マスター WHERE 顧客コード = ?"), {code});
-            } catch (const tavro::DbError&) {
-                continue;  // read again at its next change
+        auto put = [&](int row, qint64 code, const QString& name) {
+            if (row < kokyaku->count() && kokyaku->itemData(row).toLongLong() == code) {
+                if (kokyaku->itemText(row) != name) kokyaku->setItemText(row, name);
+            } else {
+                kokyaku->insertItem(row, name, code);
             }
-            const int row = customerRow(code);
-            const bool listed = row < kokyaku->count() && kokyaku->itemData(row).toLongLong() == code;
-            if (!name.isValid()) {
-                if (listed) kokyaku->removeItem(row);
-                continue;
+            if (code == m_customer) renamed = name;
+        };
+        if (reading.whole()) {
+            // The list and the customers stored walked together, both in code order.
+            int row = 0;
+            for (const auto& [code, name] : stored) {
+                while (row < kokyaku->count() && kokyaku->itemData(row).toLongLong() < code) kokyaku->removeItem(row);
+                put(row++, code, name);
             }
-            const QString text = name.toString();
-            if (listed) kokyaku->setItemText(row, text);
-            else kokyaku->insertItem(row, text, code);
-            if (code == m_customer) renamed = text;
+            while (row < kokyaku->count()) kokyaku->removeItem(row);
+        } else {
+            qsizetype next = 0;
+            QList<qint64> sorted = codes;
+            std::sort(sorted.begin(), sorted.end());
+            for (const qint64 code : sorted) {
+                while (next < stored.size() && stored[next].first < code) ++next;
+                const int row = customerRow(code);
+                if (next < stored.size() && stored[next].first == code) put(row, code, stored[next].second);
+                else if (row < kokyaku->count() && kokyaku->itemData(row).toLongLong() == code) kokyaku->removeItem(row);
+            }
         }
         // The entry chosen stays chosen (none once deleted), and the box shows what it showed.
         int chosen = m_customer > 0 ? customerRow(m_customer) : -1;

@@ -76,8 +76,8 @@ public:
     // What other windows stored, as the change notice tells it, followed without giving up what
     // the clerk typed: the customers named offered as stored now (the box following a rename of
     // the chosen one while it shows its name), the chosen customer's balance as stored now.
-    // Each customer named is read once, no other; another customer's slips and payments cost
-    // nothing. The chosen customer deleted is said in place: no balance is shown for it, and the
+    // The customers named are read in one statement, however many (NamedKeys), no other;
+    // another customer's slips and payments cost nothing. The chosen customer deleted is said in place: no balance is shown for it, and the
     // payments typed for it stay on screen but are stored for no one.
     void followStored(const tavro::RecordChanges& changes);
 

@@ -9,6 +9,7 @@
 #include "shell/recordchanges.h"
 #include "shell/vehicle.h"
 #include "customers/kokyaku.h"
+#include "customers/shownpair.h"
 
 #include <algorithm>
 #include <cmath>
@@ -203,10 +204,6 @@ bool slipStoredWith(Database& db, qint64 number, qint32 customer, qint32 vehicle
         .isValid();
 }
 
-QString vehicleMovedText(qint32 vehicle, qint32 owner) {
-    return QStringLiteral("車両ID %1 は%2 の車両になっています。").arg(vehicle).arg(slipOwnerText(owner));
-}
-
 QString slipPlateSql(const QString& header) {
     return QStringLiteral("(SELECT v.登録番号 FROM 車両マスター AS v WHERE v.ID = %1.車両コード LIMIT 1)").arg(header);
 }
@@ -270,7 +267,7 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader h, const SlipLine
             if (car && car->顧客コード > 0 && car->顧客コード != h.顧客コード &&
                 !slipStoredWith(db, h.伝票番号, h.顧客コード, h.車両コード)) {
                 Beep();
-                MsgBox(vehicleMovedText(h.車両コード, car->顧客コード) + QStringLiteral("\r\n伝票は登録できません。"),
+                MsgBox(customers::carMovedText(h.車両コード, car->顧客コード) + QStringLiteral("\r\n伝票は登録できません。"),
                        vbOKOnly | vbExclamation);
                 return SaveResult::Moved;
             }

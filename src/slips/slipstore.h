@@ -75,7 +75,7 @@ enum class SaveResult {
     NoDate,      // "伝票日付を入力して下さい"
     NoCustomer,  // "顧客名を入力して下さい" (a customer deleted: that it is gone): focus the customer search
     Gone,        // the slip's vehicle was deleted (said) and the slip is not stored with it
-    Moved,       // the slip's vehicle is another customer's now (said: vehicleMovedText) and this
+    Moved,       // the slip's vehicle is another customer's now (said: customers::carMovedText) and this
                  // slip was not stored with it before: nothing is stored
     Declined,    // the number is another customer's slip and the user kept it (a slip stored
                  // without a customer, older data, is no other customer's: it is saved over)
@@ -92,10 +92,6 @@ SaveResult pf_伝票Add(const QString& typedNumber, SlipHeader header, const Sli
 
 // Whether slip `number` is stored for `customer` with vehicle `vehicle`. Throws DbError.
 bool slipStoredWith(Database& db, qint64 number, qint32 customer, qint32 vehicle);
-
-// What the slip editor says of a vehicle another customer holds now: "車両ID 11 は顧客コード 2　佐藤花子
-// の車両になっています。"
-QString vehicleMovedText(qint32 vehicle, qint32 owner);
 
 // Brings slip `number` back: its header (nothing when there is none) and its lines of the
 // header's customer (of `customerCode` when no header is stored; a header stored without a

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTest>
 
 #include "support/typing.h"
@@ -39,13 +40,16 @@ struct CarList {
     std::map<qint64, Car> cars{{1, {"プリウス", 10}}, {2, {"アクア", 10}}, {3, {"フィット", 20}}, {4, {"ノート", 30}}};
     std::map<qint64, Owner> owners{{10, {"山田"}}, {20, {"佐藤"}}, {30, {"鈴木"}}};
     QList<QList<qint64>> reads;  // the keys of each reading
+    int wholeReads = 0;          // readings of the whole list
     bool failing = false;
     QStringList said;
     QList<ListedRows::Dropped> dropped;  // as the list said it dropped typing
     ListedRows* listed = nullptr;
 
-    // ownerColumns: the columns that show a car's owner (empty: every column).
-    explicit CarList(QList<int> ownerColumns = {2}) {
+    // ownerColumns: the columns that show a car's owner (empty: every column); moreCars: cars
+    // 5, 6, ... of 鈴木 (30) listed after the four.
+    explicit CarList(QList<int> ownerColumns = {2}, int moreCars = 0) {
+        for (int k = 0; k < moreCars; ++k) cars[5 + k] = {QStringLiteral("車%1").arg(5 + k), 30};
         (new QVBoxLayout(window))->addWidget(grid);
         grid->setEditable(true);
         grid->setFixedRows(1);
@@ -55,12 +59,17 @@ struct CarList {
         grid->setColDataType(0, Grid::Boolean);
         ListedRows::Source source;
         source.kind = RecordKind::Vehicle;
-        source.read = [this](const QList<qint64>& keys) {
-            reads << keys;
+        source.read = [this](const tavro::NamedKeys& named) {
+            reads << named.keys();
             if (failing) throw tavro::DbError(QStringLiteral("database is locked"));
             QList<ListedRows::Row> rows;
-            for (qint64 key : keys)
-                if (cars.count(key)) rows << row(key);
+            if (named.whole()) {
+                ++wholeReads;
+                for (const auto& [key, car] : cars) rows << row(key);
+            } else {
+                for (qint64 key : named.keys())
+                    if (cars.count(key)) rows << row(key);
+            }
             return rows;
         };
         source.failed = [this](const QString& d) { said << d; };
@@ -156,6 +165,32 @@ TEST(ListedRows, AChangeShowsTheRecordsAsStoredNowAndKeepsWhatTheClerkMade) {
             EXPECT_EQ(l.grid->cellChecked(r, 0), r == l.rowOf("アクア") ? Grid::Unchecked : Grid::Checked) << r;
         EXPECT_TRUE(l.said.isEmpty());
     }
+}
+
+// The owner of most of the rows renamed: the list is read once, whole, not by the keys of the
+// rows; the rows show the new name, and the clerk's tick, typing, chosen row and scroll stay.
+TEST(ListedRows, AChangeNamingMostRowsReadsTheListOnceWholeAndKeepsWhatTheClerkMade) {
+    CarList l({2}, 36);
+    const int typed = l.rowOf("車20"), unticked = l.rowOf("車21"), chosen = l.rowOf("車30");
+    l.grid->setTextMatrix(typed, 2, QStringLiteral("鈴木様"));  // typed over, not stored
+    l.grid->setCellChecked(unticked, 0, Grid::Unchecked);
+    l.grid->setRow(chosen);
+    l.grid->setCol(1);
+    l.grid->verticalScrollBar()->setValue(l.grid->verticalScrollBar()->maximum() / 2);
+    const int scrolled = l.grid->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+    l.owners[30].name = QStringLiteral("鈴木一郎");
+    l.announce(RecordKind::Customer, 30);
+    EXPECT_EQ(l.reads.size(), 1);
+    EXPECT_EQ(l.wholeReads, 1);
+    for (int r = 1; r < l.grid->rows(); ++r) {
+        const QString owner = r == typed ? QStringLiteral("鈴木様") : l.owners.at(l.cars.at(l.grid->rowData(r)).owner).name;
+        EXPECT_EQ(l.grid->textMatrix(r, 2), owner) << r;
+        EXPECT_EQ(l.grid->cellChecked(r, 0), r == unticked ? Grid::Unchecked : Grid::Checked) << r;
+    }
+    EXPECT_EQ(l.grid->row(), chosen);
+    EXPECT_EQ(l.grid->verticalScrollBar()->value(), scrolled);
+    EXPECT_TRUE(l.said.isEmpty());
 }
 
 // Typing belongs to the owner it was typed for: a car that went to another owner drops the name

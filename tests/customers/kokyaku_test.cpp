@@ -166,9 +166,12 @@ TEST_F(KokyakuRecord, NextCodeFailureIsReportedAndChangesNothing) {
     EXPECT_TRUE(folder->msgBoxes()[0].prompt.startsWith(u("ps_NewKokyakuCode_Err")));
 }
 
-TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
+// Yes deletes the customer, its cars and their insurance contracts (no list shows a contract
+// without its customer); its slips stay.
+TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesAndTheirContracts) {
     folder->db().execute(u("CREATE TABLE IF NOT EXISTS 請求合計マスター (伝票番号 INTEGER, 顧客コード INTEGER)"));
     folder->db().execute(u("INSERT INTO 請求合計マスター (伝票番号, 顧客コード) VALUES (1, 1)"));
+    folder->db().execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 証券番号) VALUES (5, 1, 11, 'A5'), (6, 1, 12, 'A6'), (7, 2, 21, 'B7')"));
 
     folder->answer(vbNo);
     EXPECT_FALSE(pf_KokyakuDelete(1));
@@ -178,6 +181,7 @@ TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
     EXPECT_EQ(folder->msgBoxes()[0].title, u("削除確認"));
     EXPECT_EQ(folder->msgBoxes()[0].buttons, tavro::vbYesNo | tavro::vbDefaultButton2);  // Enter keeps the customer
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 3);
 
     folder->answer(vbYes);
     EXPECT_TRUE(pf_KokyakuDelete(1));
@@ -185,6 +189,8 @@ TEST_F(KokyakuRecord, DeleteAskedNoChangesNothingYesTakesTheVehiclesOnly) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 1"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 2"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 請求合計マスター WHERE 顧客コード = 1"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 1 OR 車両ID IN (11, 12)"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE ID = 7"), 1);
 
     // A customer with both names is named by both.
     folder->answer(vbNo);

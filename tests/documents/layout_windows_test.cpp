@@ -7,6 +7,7 @@
 #include "platform/formregistry.h"
 #include "print/drawmm.h"
 #include "print/picturebox.h"
+#include "support/gridclick.h"
 #include "support/screenchecks.h"
 
 #include <QComboBox>
@@ -423,6 +424,42 @@ TEST_F(Windows, ApplicationPrintsWhatItShowsAfterItsOwnStore) {
         EXPECT_EQ(folder->prompts(), QStringList{u("用紙を準備して下さい。\r\nＯＫで印刷を開始します。")});
         tavro::unloadAllForms();
     }
+}
+
+// The application's print layout corrected by hand in its grid (a place typed over): 基本更新 (a
+// printer named), or
+// the layout file stored by another window, keeps the correction, while the print layout's other
+// items follow what was stored.
+TEST_F(Windows, ApplicationKeepsAHandEditOfItsPrintLayoutWhileFollowingItsFile) {
+    auto& w = open<frm軽車検申請管理>();
+    auto& e = *w.editor;
+    e.Command7->click();  // 書式設定
+    e.SSTab1->setCurrentIndex(1);
+    ASSERT_GE(e.PrnGrid->rows(), 3);
+    tavro::test::typeCell(e.PrnGrid, 1, 1, u("99"));
+    ASSERT_EQ(e.PrnGrid->textMatrix(1, 1), u("99"));
+    const QString other = e.PrnGrid->textMatrix(2, 2);
+
+    // The printer named in the header and stored by 基本更新.
+    e.SSTab1->setCurrentIndex(2);
+    e.TextPRNNM->setFocus();
+    e.TextPRNNM->lineEdit()->selectAll();
+    tavro::test::typeText(e.TextPRNNM->lineEdit(), u("PDF"));
+    e.Command10->click();  // 基本更新
+    QCoreApplication::processEvents();
+    ASSERT_EQ(e.store()->header(e.mDID)->printer.value_or(QString()), u("PDF"));
+    EXPECT_EQ(e.PrnGrid->textMatrix(1, 1), u("99")) << "基本更新";
+
+    // Another window stores the print layout with its second item moved.
+    auto elsewhere = tavro::layout::LayoutStore::open(QString::fromLatin1(tavro::files::LayoutKeiApplication),
+                                                      tavro::layout::Generation::Second);
+    QList<QStringList> rows = elsewhere->items(2);
+    ASSERT_GE(rows.size(), 2);
+    rows[1][2] = u("77");
+    elsewhere->saveItems(2, rows);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(e.PrnGrid->textMatrix(1, 1), u("99")) << "stored elsewhere";
+    EXPECT_EQ(e.PrnGrid->textMatrix(2, 2), u("77")) << "the stored item is not followed (was " << other.toStdString() << ")";
 }
 
 // The first generation keeps one item list per file: rows of every did are shown, printed and

@@ -432,7 +432,7 @@ std::vector<Delete> deletes() {
          {{"no customer chosen", nullptr, u("下の一覧表から顧客を選択（マウスクリック）して、再度実行して下さい")}}},
 
         {"frm顧客のみ", "Command6", "削除", [](Deletes& t) { return static_cast<QWidget*>(customerEditor(t, true)); }, [](Deletes&, QWidget*) {},
-         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21")}, storedRecords,
+         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21"), u("契約 6")}, storedRecords,
          {{"a new card typed, not stored", [](Deletes&, QWidget* w) { static_cast<frm顧客のみ*>(w)->TEL1->setText(u("0312345678")); },
            kNoCustomerStored, [](Deletes& t) { return static_cast<QWidget*>(customerEditor(t, false)); }}}},
 
@@ -442,12 +442,12 @@ std::vector<Delete> deletes() {
              k->KokyakuCode->setText(u("2"));
              k->ps_KokyakuGet();
          },
-         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21")}, storedRecords,
+         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21"), u("契約 6")}, storedRecords,
          {{"the next code, not stored", nullptr, u("顧客コード 4 の顧客は登録されていません。")}}},
 
         {"frm整備顧客", "Command6", "削除", [](Deletes& t) { return static_cast<QWidget*>(console(t)); },
          [](Deletes& t, QWidget* w) { t.pickCustomer(static_cast<frm整備顧客*>(w)->Command2, 2); },
-         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21")}, storedRecords,
+         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21"), u("契約 6")}, storedRecords,
          {{"a new customer", [](Deletes&, QWidget* w) { static_cast<frm整備顧客*>(w)->customer->Text1->setText(u("新規太郎")); },
            kNoCustomerStored}}},
 
@@ -486,7 +486,7 @@ std::vector<Delete> deletes() {
 
         {"frm任意保険顧客", "Command6", "削除", [](Deletes& t) { return static_cast<QWidget*>(insurance(t)); },
          [](Deletes& t, QWidget* w) { t.pickCustomer(static_cast<frm任意保険顧客*>(w)->Command2, 2); },
-         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21")}, storedRecords,
+         u("顧客コード 2　佐藤花子"), {u("顧客 2"), u("車両 21"), u("契約 6")}, storedRecords,
          {{"a new customer", nullptr, kNoCustomerStored}}},
 
         {"Syaryo", "Command3", "削除", [](Deletes& t) { return static_cast<QWidget*>(vehicleForm(t, 12)); }, [](Deletes&, QWidget*) {},

@@ -685,6 +685,108 @@ TEST_F(ShopHandOffs, TheInsuranceEntryAsksBeforeNewValuesOfItsCarReplaceTheTypin
     }
 }
 
+// The console on customer 1's car 11 (プリウス, 42,000 km), F2 (the 自賠責 entry, 証明書番号 typed)
+// or F3 (the A4 certificate copy), the window left open beside the console. The console stores car
+// 11 as フィット改 with 50,000 km (F1): the window shows and prints the car as stored. The console
+// then moves car 11 to customer 2 (顧客参照 2, F1, Yes): the window says so in place, and its print
+// asks first, naming the move, No the default: on Enter nothing is printed or logged; on Yes it
+// prints (and the entry logs the certificate).
+TEST_F(ShopHandOffs, AWindowOfTheConsolesCarFollowsTheCarAsStoredAndSaysWhenItGoesToAnotherCustomer) {
+    const struct {
+        const char* window;
+        Qt::Key key;
+        std::function<void(QWidget*)> typed;                  // what the clerk types in the window
+        std::function<QString(QWidget*)> car;                 // the car's name, mileage as the window holds them
+        std::function<QPushButton*(QWidget*)> print;          // its print command
+        std::initializer_list<int> printing;                  // the answers that print, after the pair's question
+    } windows[] = {
+        {"frm保険IN", Qt::Key_F2,
+         [](QWidget* w) {
+             auto& e = as<frm保険IN>(w);
+             const char* date[3] = {"8", "4", "1"};
+             for (int i = 0; i < 3; ++i) {
+                 typeAndLeave(e.Text10[i], u(date[i]));
+                 typeAndLeave(e.Text3[i], u(date[i]));
+             }
+             typeAndLeave(e.txt証明書番号, u("A1234567"));
+         },
+         [](QWidget* w) { return as<frm保険IN>(w).Text12->text(); }, [](QWidget* w) { return as<frm保険IN>(w).Command1; },
+         {tavro::vbYes, tavro::vbOK}},
+        {"frmPrnA4SET", Qt::Key_F3, nullptr,
+         [](QWidget* w) {
+             const tavro::Grid& g = *as<LayoutWindowBase>(w).editor->FGrid;
+             return g.textMatrix(1, 21) + QLatin1Char('/') + g.textMatrix(1, 45);
+         },
+         [](QWidget* w) { return as<LayoutWindowBase>(w).editor->Command2; }, {tavro::vbOK}},
+    };
+    auto logged = [this] { return folder->openDatabase(u("JIBAIPRN97.mdb"))->scalar(u("SELECT COUNT(*) FROM D_契約")).toInt(); };
+    for (const auto& way : windows) {
+        SCOPED_TRACE(way.window);
+        frm整備顧客* on = console();
+        ASSERT_TRUE(on);
+        ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
+        press(on, way.key, tavro::test::ProgramFolder::kEnter);
+        QPointer<QWidget> w = shownWindow(u(way.window));
+        ASSERT_TRUE(w) << "no window opened";
+        if (way.typed) way.typed(w);
+        // What the window says of its customer and car, in place.
+        auto said = [&w] {
+            const auto* notice = w->findChild<QLabel*>(u("lblPair"));
+            return notice && notice->isVisible() ? notice->text() : QString();
+        };
+        EXPECT_EQ(said(), QString());
+
+        // The car stored elsewhere with a new name and mileage.
+        typeAndLeave(on->line(u("txt_車名(1)")), u("フィット改"));
+        typeAndLeave(on->line(u("txt走行距離")), u("50000"));
+        press(on, Qt::Key_F1, tavro::test::ProgramFolder::kEnter);
+        ASSERT_EQ(g_DB->scalar(u("SELECT 車名 FROM 車両マスター WHERE ID = 11")).toString(), u("フィット改"));
+        EXPECT_TRUE(way.car(w).startsWith(u("フィット改"))) << way.car(w).toStdString();
+        if (u(way.window) == u("frmPrnA4SET")) {
+            EXPECT_EQ(way.car(w), u("フィット改/50000"));
+            const QString paper = printed(w);
+            EXPECT_TRUE(paper.contains(u("フィット改")) && paper.contains(u("50000"))) << paper.toStdString();
+            EXPECT_FALSE(paper.contains(u("プリウス")) || paper.contains(u("42000"))) << paper.toStdString();
+        }
+
+        // The car, picked again on the console, moved to customer 2.
+        ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
+        ASSERT_NO_FATAL_FAILURE(pick(on, 2));
+        press(on, Qt::Key_F1, tavro::vbYes);
+        ASSERT_EQ(g_DB->scalar(u("SELECT 顧客コード FROM 車両マスター WHERE ID = 11")).toInt(), 2) << folder->prompts().join(u'|').toStdString();
+        const QString moved = u("車両ID 11 は顧客コード 2　佐藤花子 の車両になっています。");
+        EXPECT_EQ(said(), moved);
+
+        const int logs = logged();
+        QFile::remove(pdf());
+        folder->clearMsgBoxes();
+        folder->answers({tavro::test::ProgramFolder::kEnter});
+        way.print(w)->click();
+        settle();
+        ASSERT_FALSE(folder->msgBoxes().isEmpty());
+        const tavro::MsgBoxCall asked = folder->msgBoxes().first();
+        EXPECT_TRUE(asked.prompt.startsWith(moved)) << asked.prompt.toStdString();
+        EXPECT_EQ(asked.buttons & tavro::vbDefaultButton2, tavro::vbDefaultButton2) << "No is not the default";
+        EXPECT_EQ(folder->msgBoxes().size(), 1);
+        EXPECT_FALSE(QFile::exists(pdf())) << "printed on Enter";
+        EXPECT_EQ(logged(), logs) << "logged on Enter";
+
+        // Yes prints all the same.
+        folder->clearMsgBoxes();
+        folder->answers({tavro::vbYes});
+        for (const int a : way.printing) folder->answer(a);
+        way.print(w)->click();
+        settle();
+        EXPECT_TRUE(QFile::exists(pdf())) << folder->prompts().join(u'|').toStdString();
+        if (u(way.window) == u("frm保険IN")) EXPECT_EQ(logged(), logs + 1);
+        folder->answers({tavro::vbYes, tavro::vbYes});
+        closeWindows();
+        // The shop as it was: car 11 customer 1's プリウス again.
+        g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 1, 車名 = ?, 走行距離 = 42000 WHERE ID = 11"), {u("プリウス")});
+        settle();
+    }
+}
+
 // The due list's ハガキ印刷 (or ﾀｯｸｼｰﾙ印刷) opens the address window beside it, which says how many
 // addressees it took and when; the clerk types a margin or the sender's company name, or chooses
 // 御中. The same command again hands the same addressees: the window comes back as it stands,

@@ -12,12 +12,16 @@
 // customer 1 in car 11's row goes with the move, the row showing customer 2 and the window saying
 // what it dropped. With no state made, a window that showed customer 1's telephone number shows the
 // new one. A change naming only records the window does not show runs no statement.
+#include "common/entrywidgets.h"
+#include "common/frmyubin.h"
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "mail/frmsyakengaitou.h"
 #include "platform/database.h"
 #include "platform/grid.h"
 #include "platform/sjis.h"
+#include "platform/inputmethod.h"
+#include "platform/typedboxes.h"
 #include "print/printer.h"
 #include "program_start.h"
 #include "shell/globals.h"
@@ -25,6 +29,8 @@
 #include "shell/windowregistry.h"
 #include "support/gridclick.h"
 #include "support/modals.h"
+#include "support/openings.h"
+#include "programhooks.h"
 #include "support/pdfpages.h"
 #include "support/stubwindows.h"
 #include "support/showntext.h"
@@ -49,6 +55,7 @@
 #include <functional>
 #include <iostream>
 #include <optional>
+#include <map>
 #include <set>
 
 namespace {
@@ -550,6 +557,350 @@ TEST_F(KeptAcross, ANameTypedForACarsOwnerDoesNotGoWithTheCarToAnotherOwner) {
         EXPECT_TRUE(printed.contains(u("佐藤花子"))) << printed.toStdString();
         EXPECT_FALSE(printed.contains(u("山田様"))) << printed.toStdString();
     }
+}
+
+
+// ---- Values filled from their source ----
+//
+// A value the program fills into a box from the clerk's typing (an address looked up from a typed
+// postal code, a copy of a typed name, telephone or address, a model looked up from a typed code,
+// an era year from a typed year) is the clerk's typing too: another window storing the window's
+// records leaves it beside what it came from. The subjects come from the program: every
+// registered window that listens to the change notice is opened on customer 1 and car 11, and
+// each box a clerk types into is typed as the clerk types its kind (a postal code in its two
+// boxes), confirmed by Enter and left; every other box that changed is a fill of that box. Each
+// window × typed box × filled box is then heard through a store elsewhere of customer 1 (every
+// field, the source's included), of car 11 (every field) and a move of car 11 to customer 2: the
+// typed box and every box filled from it must hold what they held.
+class FilledFromTyping : public KeptAcross {
+protected:
+    void seed() override {
+        KeptAcross::seed();
+        tavro::Database& db = *g_DB;
+        db.execute(u("DELETE FROM D_YUBIN WHERE 新郵便 = '5300001'"));
+        db.execute(u("INSERT INTO D_YUBIN (県, 市, 町村, 新郵便) VALUES ('大阪府', '大阪市北区', '梅田', '5300001')"));
+        db.execute(u("DELETE FROM T_型式通称グレード WHERE 型式番号 = '15039'"));
+        db.execute(u("INSERT INTO T_型式通称グレード (型式番号, 類別番号, 型式, 通称名, 車両重量, 排気量) VALUES ('15039', '0001', "
+                     "'DAA-ZVW30', 'プリウス', 1350, 1797)"));
+    }
+
+    // Every field of customer 1, then of car 11, stored anew by another window.
+    void storeAllOfCustomerOne() {
+        g_DB->execute(u("UPDATE 顧客マスター SET 顧客名 = '山田一郎', 郵便番号 = '100-0001', 住所1 = '東京都千代田区千代田', 住所2 = '二号', "
+                        "電話番号 = '03-9999-0001', FAX番号 = '03-9999-0002', 携帯番号 = '090-9999-0003', 請求先氏名 = '山田商店', "
+                        "請求先郵便番号 = '100-0001', 請求先住所 = '東京都千代田区千代田', 請求先電話 = '03-9999-0004', 勤務先名 = '山田商事' "
+                        "WHERE 顧客コード = 1"));
+        settle();
+    }
+    // The window opened on customer 1 and car 11; a console brings them up by its pickers, as the
+    // clerk brings them up.
+    QWidget* openOnCarEleven(const QString& name) {
+        QWidget* w = open(name);
+        if (!w || (name != u("frm整備顧客") && name != u("frm任意保険顧客"))) return w;
+        tavro::test::registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 1; });
+        tavro::test::registerStub(u("SyaryoWindows"), [](QWidget*) {
+            g_PickSyaryoID = 11;
+            g_PickCode = 1;
+        });
+        for (const char* picker : {"Command2", "Command1"})
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>(u(picker))) {
+                b->click();
+                settle();
+            }
+        tavro::programHooks().registerWindows();
+        folder->clearAnswers();
+        return w;
+    }
+    void storeAllOfCarEleven() {
+        g_DB->execute(u("UPDATE 車両マスター SET 走行距離 = 51000, 車名 = 'フィット', 型式 = 'DBA-GK3', 使用者 = '山田次郎', "
+                        "使用者住所 = '東京都千代田区千代田', 所有者 = '山田次郎', 所有者住所 = '東京都千代田区千代田', 型式指定 = '99999' "
+                        "WHERE ID = 11"));
+        settle();
+    }
+};
+
+// What a clerk types into a box of its kind: a postal code split over two boxes goes in part by
+// part, each confirmed by Enter; anything else is typed, confirmed by Enter and left by Tab.
+QList<QPointer<QWidget>> typeAsTheClerk(QWidget* w, QWidget* box) {
+    QList<QPointer<QWidget>> typed{box};
+    QApplication::setActiveWindow(w->window());
+    auto enter = [](QWidget* b) {
+        QTest::keyClick(b, Qt::Key_Return);
+        settle();
+    };
+    // Over what the box held: emptied by the clerk's keys (to its start, then Delete), then typed.
+    auto typeInto = [](QWidget* b, const QString& text) {
+        b->setFocus(Qt::MouseFocusReason);
+        QLineEdit* e = qobject_cast<QLineEdit*>(b);
+        if (auto* c = qobject_cast<QComboBox*>(b)) e = c->lineEdit();
+        if (e) {
+            e->setCursorPosition(0);
+            while (!e->text().isEmpty() && e->isEnabled()) {
+                const QString was = e->text();
+                QTest::keyClick(e, Qt::Key_Delete);
+                if (e->text() == was) break;  // a mask's separators stay
+            }
+        }
+        tavro::test::typeText(b, text);
+    };
+    if (auto* c = qobject_cast<QComboBox*>(box); c && !c->isEditable()) {
+        if (c->count() < 2) return {};
+        c->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(c, c->currentIndex() + 1 < c->count() ? Qt::Key_Down : Qt::Key_Up);
+        settle();
+    } else if (box->objectName().contains(u("型式指定"))) {
+        typeInto(box, u("15039"));  // a model code the catalogue knows
+        enter(box);
+    } else {
+        switch (tavro::boxKind(box)) {
+        case tavro::BoxKind::PostalCode: {
+            auto* e = qobject_cast<QLineEdit*>(box);
+            const bool split = e && e->maxLength() < 7;
+            typeInto(box, split ? u("530") : u("5300001"));
+            // A box that holds its part whole moves on by itself; else Enter moves on.
+            if (QApplication::focusWidget() == box) enter(box);
+            QWidget* next = QApplication::focusWidget();
+            if (split && next && next != box && next->window() == box->window() && tavro::boxKind(next) == tavro::BoxKind::PostalCode) {
+                typeInto(next, u("0001"));
+                typed << next;
+                box = next;
+            }
+            break;
+        }
+        case tavro::BoxKind::Telephone: typeInto(box, u("0377778888")); break;
+        case tavro::BoxKind::Number: typeInto(box, u("7")); break;
+        case tavro::BoxKind::Amount: typeInto(box, u("1234")); break;
+        case tavro::BoxKind::Date: typeInto(box, u("R8/5/1")); break;
+        case tavro::BoxKind::Code: typeInto(box, u("1")); break;
+        case tavro::BoxKind::Text: typeInto(box, u("試し")); break;
+        }
+        if (box) enter(box);
+    }
+    // Left for the next box, wherever Enter took the focus.
+    if (QWidget* f = QApplication::focusWidget(); f && f->window() == w->window()) QTest::keyClick(f, Qt::Key_Tab);
+    settle();
+    return typed;
+}
+
+// The boxes of a window by their place, and what each holds.
+std::map<QString, QString> boxesHeld(QWidget* w) {
+    std::map<QString, QString> out;
+    for (QWidget* b : tavro::typedBoxesIn(w)) {
+        if (qobject_cast<Grid*>(b) || b->window() != w->window()) continue;
+        QString place;
+        for (const QWidget* p = b; p && p != w; p = p->parentWidget()) place.prepend(p->objectName() + u'/');
+        // A date or an amount as it holds it, whatever form it shows it in while it has the focus.
+        if (const auto* d = dynamic_cast<const tavro::EraDateBox*>(b)) out[place] = QString::number(d->value());
+        else if (const auto* a = dynamic_cast<const tavro::AmountBox*>(b)) out[place] = QString::number(a->value());
+        else out[place] = tavro::shownIn({b}).value(0);
+    }
+    return out;
+}
+
+TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnotherWindowStores) {
+    const auto pickers = tavro::test::watchModals([](QWidget* m) { return qobject_cast<QDialog*>(m) != nullptr; },
+                                                  [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
+    QStringList windows;
+    for (const QString& name : tavro::registeredWindowNames()) {
+        QWidget* w = open(name);
+        if (w && listens(w)) windows << name;
+        closeWindows();
+    }
+    ASSERT_FALSE(windows.isEmpty());
+    struct Store {
+        const char* name;
+        std::function<void()> store;
+    };
+    const Store stores[] = {{"customer 1 stored", [this] { storeAllOfCustomerOne(); }},
+                            {"car 11 stored", [this] { storeAllOfCarEleven(); }},
+                            {"car 11 moved to customer 2", [this] { moveCarEleven(); }}};
+    int typedBoxes = 0, fills = 0, runs = 0;
+    QStringList failed, subjects;
+    for (const QString& name : windows) {
+        SCOPED_TRACE(name.toStdString());
+        QStringList places;
+        if (QWidget* w = openOnCarEleven(name)) {
+            for (const auto& [place, held] : boxesHeld(w)) places << place;
+        }
+        closeWindows();
+        for (const QString& place : places) {
+            for (int s = 0; s < int(std::size(stores)); ++s) {
+                QWidget* w = openOnCarEleven(name);
+                ASSERT_TRUE(w);
+                QWidget* box = nullptr;
+                for (QWidget* b : tavro::typedBoxesIn(w)) {
+                    QString p;
+                    for (const QWidget* q = b; q && q != w; q = q->parentWidget()) p.prepend(q->objectName() + u'/');
+                    if (p == place) box = b;
+                }
+                if (!box || !box->isVisible() || !box->isEnabled() || box->focusPolicy() == Qt::NoFocus) {
+                    closeWindows();
+                    break;
+                }
+                const auto before = boxesHeld(w);
+                const QList<QPointer<QWidget>> typed = typeAsTheClerk(w, box);
+                if (typed.isEmpty() || !w->isVisible()) {
+                    closeWindows();
+                    break;
+                }
+                QStringList typedPlaces;
+                for (const auto& [p, held] : boxesHeld(w))
+                    for (const QPointer<QWidget>& t : typed)
+                        if (t && p.endsWith(t->objectName() + u'/') && !t->objectName().isEmpty()) typedPlaces << p;
+                const auto after = boxesHeld(w);
+                std::map<QString, QString> kept;  // the typed box and the boxes filled from it
+                QStringList filled;
+                for (const auto& [p, held] : after) {
+                    const auto was = before.find(p);
+                    if (was == before.end() || was->second == held) continue;
+                    kept[p] = held;
+                    if (!typedPlaces.contains(p)) filled << p;
+                }
+                if (filled.isEmpty()) {
+                    closeWindows();
+                    break;
+                }
+                if (s == 0) {
+                    ++typedBoxes;
+                    fills += int(filled.size());
+                    subjects << name + u(": ") + place + u(" → ") + filled.join(u(", "));
+                }
+                ++runs;
+                stores[s].store();
+                const auto now = boxesHeld(w);
+                for (const auto& [p, held] : kept) {
+                    const auto it = now.find(p);
+                    const QString shown = it == now.end() ? u("(gone)") : it->second;
+                    if (shown != held)
+                        failed << name + u(": ") + place + u(" typed, ") + p + u(" ") + u(stores[s].name) + u(": ") + held + u(" → ") + shown;
+                }
+                folder->clearAnswers();
+                closeWindows();
+                seed();
+            }
+        }
+    }
+    std::cout << windows.size() << " windows, " << typedBoxes << " typed boxes filling " << fills << " boxes, " << runs << " runs\n"
+              << subjects.join(u'\n').toStdString() << "\n";
+    EXPECT_GT(fills, 0);
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
+}
+
+// A value a window takes from a record the clerk picked (the name and address of a customer picked,
+// copied to the car's user) belongs to that record, not to the one the window shows beside it: a
+// store elsewhere of the window's own records leaves it as taken, and a store of the record it
+// came from is what it shows. The subjects come from the program: every registered window that
+// listens to the change notice, opened on customer 1 and car 11, and each of its commands that
+// brings up the customer picker (handing back customer 2) or the vehicle picker (her car 21),
+// every other window standing in; the boxes the pick changed are its fills.
+TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneShownBesideIt) {
+    const char* const herAddress = "東京都渋谷区道玄坂1-1";
+    const char* const herNewAddress = "東京都渋谷区道玄坂2-2";
+    auto seedHer = [herAddress] {
+        g_DB->execute(u("UPDATE 顧客マスター SET 郵便番号 = '150-0043', 住所1 = ? WHERE 顧客コード = 2"), {u(herAddress)});
+    };
+    QStringList windows;
+    for (const QString& name : tavro::registeredWindowNames()) {
+        QWidget* w = open(name);
+        if (w && listens(w)) windows << name;
+        closeWindows();
+    }
+    const std::map<QString, std::function<void(QWidget*)>> picks = {
+        {u("KokyakuWindow"), [](QWidget*) { g_PickCode = 2; }},
+        {u("SyaryoWindows"),
+         [](QWidget*) {
+             g_PickSyaryoID = 21;
+             g_PickCode = 2;
+         }},
+    };
+    auto pickedBy = [&picks](const QList<tavro::test::Opened>& opened) {
+        return std::any_of(opened.begin(), opened.end(), [&picks](const tavro::test::Opened& o) { return picks.count(o.window) > 0; });
+    };
+    auto press = [](QWidget* w, const QString& command) {
+        for (const auto& c : tavro::test::commandsOf(w))
+            if (c->objectName() == command) {
+                QApplication::setActiveWindow(w->window());
+                c->click();
+                settle();
+                return true;
+            }
+        return false;
+    };
+    int subjects = 0, runs = 0;
+    QStringList failed, named;
+    for (const QString& name : windows) {
+        SCOPED_TRACE(name.toStdString());
+        QStringList commands, pickers;
+        if (QWidget* w = openOnCarEleven(name))
+            for (const auto& b : tavro::test::commandsOf(w)) commands << b->objectName();
+        closeWindows();
+        // The commands that bring up a picker: pressed in turn (a window closed by one is opened
+        // again for the next).
+        for (qsizetype i = 0; i < commands.size();) {
+            QWidget* w = openOnCarEleven(name);
+            ASSERT_TRUE(w);
+            tavro::test::OpeningWatch watch({name}, picks);
+            watch.keep(w);
+            for (; i < commands.size() && w->isVisible(); ++i)
+                if (pickedBy(watch.openedBy([&] { press(w, commands[i]); }))) pickers << commands[i];
+            folder->clearAnswers();
+            closeWindows();
+            seed();
+        }
+        for (const QString& command : pickers) {
+            for (int s = 0; s < 2; ++s) {
+                seedHer();
+                QWidget* w = openOnCarEleven(name);
+                ASSERT_TRUE(w);
+                const auto before = boxesHeld(w);
+                {
+                    tavro::test::OpeningWatch watch({name}, picks);
+                    watch.keep(w);
+                    watch.openedBy([&] { press(w, command); });
+                }
+                const auto after = boxesHeld(w);
+                std::map<QString, QString> taken;
+                for (const auto& [p, held] : after)
+                    if (const auto was = before.find(p); was != before.end() && was->second != held) taken[p] = held;
+                if (taken.empty() || !w->isVisible()) {
+                    folder->clearAnswers();
+                    closeWindows();
+                    seed();
+                    break;
+                }
+                if (s == 0) {
+                    ++subjects;
+                    QStringList places;
+                    for (const auto& [p, held] : taken) places << p;
+                    named << name + u("/") + command + u(" → ") + places.join(u(", "));
+                }
+                ++runs;
+                if (s == 0) {
+                    // The window's own records stored elsewhere: what the pick brought stays.
+                    storeAllOfCarEleven();
+                    storeAllOfCustomerOne();
+                    const auto now = boxesHeld(w);
+                    for (const auto& [p, held] : taken)
+                        if (const auto it = now.find(p); it == now.end() || it->second != held)
+                            failed << name + u("/") + command + u(": ") + p + u(" picked ") + held + u(", now ") +
+                                          (it == now.end() ? u("(gone)") : it->second);
+                } else {
+                    // The picked customer stored elsewhere: nothing taken from her shows her old address.
+                    g_DB->execute(u("UPDATE 顧客マスター SET 住所1 = ? WHERE 顧客コード = 2"), {u(herNewAddress)});
+                    settle();
+                    for (const auto& [p, held] : boxesHeld(w))
+                        if (held == u(herAddress) && taken.count(p))
+                            failed << name + u("/") + command + u(": ") + p + u(" still shows the picked customer's address as it was");
+                }
+                folder->clearAnswers();
+                closeWindows();
+                seed();
+            }
+        }
+    }
+    std::cout << windows.size() << " windows, " << subjects << " picks, " << runs << " runs\n" << named.join(u'\n').toStdString() << "\n";
+    EXPECT_GT(subjects, 0);
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The slip editor open beside the other windows: what they store for its car, its costs, the
-// staff and work-name lists and the shop's own details shows in the slip while the clerk has not
-// typed it, what the clerk typed stays, and a store writes only what the clerk typed. A car moved
-// to another customer is said on a new slip and never stored under a customer that does not hold
-// it; a slip stored with the car before the move keeps showing, storing and printing that car.
+// The slip editor open beside the other windows: what they store for its car (its mileage, entry
+// and fees), its costs, the staff and work-name lists and the shop's own details shows in the slip
+// while the clerk has not typed it, what the clerk typed stays, and a store writes only what the
+// clerk typed. A car moved to another customer is said on a new slip and never stored under a
+// customer that does not hold it; a slip stored with the car before the move keeps showing,
+// storing and printing that car. A customer or car deleted is said in the slip.
 //
 // Each row is one way a clerk comes to it: the slip as it is opened, a command of another window
 // (driven as the clerk drives it), what the clerk does back in the slip, and what must hold then.
@@ -16,6 +17,7 @@
 #include "shell/recordchanges.h"
 #include "customers/kokyaku.h"
 #include "slips/arari.h"
+#include "slips/editor_support.h"
 #include "slips/frmseibidenpyou.h"
 #include "slips/injiwindow.h"
 #include "support/stubwindows.h"
@@ -27,6 +29,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 
 #include <functional>
@@ -76,9 +79,10 @@ public:
         for (const auto& [code, name] : {std::pair{1, "山田太郎"}, {2, "佐藤花子"}, {3, "鈴木一郎"}})
             db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1) VALUES (?, ?, 'ｶﾅ', '105-0011', '東京都港区')"),
                        {code, u(name)});
-        db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 車検満了日, 走行距離, 前回入庫日) "
-                     "VALUES (11, 1, '品川', '500', 'あ', 11, '品川500あ11', 'ムーヴ', 20260410, 42000, 20260301), "
-                     "(21, 2, '品川', '500', 'あ', 21, '品川500あ21', 'フィット', 20260510, 30000, 20260201)"));
+        db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 車検満了日, 走行距離, 前回入庫日, "
+                     "自賠責, 重量税) "
+                     "VALUES (11, 1, '品川', '500', 'あ', 11, '品川500あ11', 'ムーヴ', 20260410, 42000, 20260301, 17650, 16400), "
+                     "(21, 2, '品川', '500', 'あ', 21, '品川500あ21', 'フィット', 20260510, 30000, 20260201, 0, 0)"));
         db.execute(u("INSERT INTO 請求合計マスター (伝票番号, 日付, 顧客コード, 車両コード, 作業名, 工賃計, 請求小計, 請求消費税, 請求合計, "
                      "原価工賃, 原価部品, 原価消費税, 走行距離, 入庫日, 伝票区分) "
                      "VALUES (101, 20260320, 1, 11, '点検', 5000, 5000, 500, 5500, 1000, 2000, 300, 42000, 20260320, 2)"));
@@ -191,6 +195,29 @@ void mileageCorrected(StoredAcrossSlip& t) {
     c->cmdFkey[0]->click();
     settle();
 }
+// The console: the car stored with 自賠責 18,160 and 重量税 8,200 (F1).
+void feesStored(StoredAcrossSlip& t) {
+    frm整備顧客* c = t.consoleOn(1);
+    typeOver(c->line(u("Text6(1)")), "18160");
+    typeOver(c->line(u("Text6(2)")), "8200");
+    c->cmdFkey[0]->click();
+    settle();
+}
+// The console: the car (its 削除) or customer 1 with its cars (the customer's 削除) deleted, Yes.
+void deletedOnConsole(StoredAcrossSlip& t, QPushButton* frm整備顧客::*command) {
+    frm整備顧客* c = t.consoleOn(1);
+    t.pf().answers({tavro::vbYes, tavro::vbYes});
+    (c->*command)->click();
+    settle();
+    t.pf().clearAnswers();
+}
+// A line of 点検 for 3,000 and its tax typed on the slip.
+void lineTyped(frm整備伝票* e) {
+    slips_test::typeCell(e->vsFGrid, 1, slips_test::lc::WorkName, u("点検"));
+    slips_test::chooseTaxKind(e->vsFGrid, 1, u("外税"));
+    slips_test::typeCell(e->vsFGrid, 1, slips_test::lc::Labour, u("3000"));
+    settle();
+}
 
 // In the slip: customer 2's code typed and left (the slip's car waits for its customer), and
 // customer 1's typed back.
@@ -224,6 +251,26 @@ QStringList mileages(frm整備伝票* e, const char* shown, const char* kept) {
     QStringList f = expect(u("表示の走行距離"), e->Soukou->text(), u(shown));
     f << expect(u("伝票の走行距離"), stored("SELECT 走行距離 FROM 請求合計マスター WHERE 伝票番号 <> 101"), u(kept));
     f << expect(u("車両の走行距離"), stored("SELECT 走行距離 FROM 車両マスター WHERE ID = 11"), u(kept));
+    return f;
+}
+
+// The new slip's fees and totals as shown, stored and printed.
+QStringList fees(frm整備伝票* e, const char* jibai, const char* tonnage, const char* feeSum, const char* total) {
+    QStringList f = expect(u("表示の自賠責"), e->Combo1[0]->currentText(), u(jibai));
+    f << expect(u("表示の重量税"), e->Combo1[1]->currentText(), u(tonnage));
+    f << expect(u("表示の諸費用計"), e->SyohiKei->text(), u(feeSum));
+    f << expect(u("表示の合計"), e->Gokei->text(), u(total));
+    const QString number = stored("SELECT 伝票番号 FROM 請求合計マスター WHERE 伝票番号 <> 101");
+    tavro::reports::SqlDataProvider sql(*g_DB);
+    tavro::slips::SlipPaperData paper(sql);
+    const auto printed = paper.rows(u("請求合計マスター"), {{u("請求合計マスター.伝票番号"), u("="), {number.toLongLong()}}}, {});
+    const auto amount = [](const char* text) { return QString(u(text)).remove(u','); };
+    if (printed.size() != 1) return f << u("伝票が登録されない");
+    f << expect(u("印刷の自賠責・重量税"), printed.first().value(u("自賠責")).toString() + QLatin1Char('/') + printed.first().value(u("重量税")).toString(),
+                amount(jibai) + QLatin1Char('/') + amount(tonnage));
+    f << expect(u("印刷の諸費用計・請求合計"),
+                printed.first().value(u("諸費用計")).toString() + QLatin1Char('/') + printed.first().value(u("請求合計")).toString(),
+                amount(feeSum) + QLatin1Char('/') + amount(total));
     return f;
 }
 
@@ -357,6 +404,35 @@ std::vector<Way> ways(StoredAcrossSlip& t) {
              const auto cars = paper.rows(u("車両マスター"),
                                           {{u("車両マスター.ID"), u("="), {11}}, {u("車両マスター.顧客コード"), u("="), {1}}}, {});
              if (cars.size() != 1 || cars.first().value(u("車名")).toString() != u("ムーヴ")) f << u("印刷に車両が出ない");
+             return f;
+         }},
+        {"新しい伝票・行を入力・車両の自賠責と重量税を変更・登録", false, [](StoredAcrossSlip&, frm整備伝票* e) { lineTyped(e); },
+         feesStored, [folder](StoredAcrossSlip&, frm整備伝票* e) { store(*folder, e); },
+         [](StoredAcrossSlip&, frm整備伝票* e) { return fees(e, "18,160", "8,200", "26,360", "29,660"); }},
+        {"新しい伝票・行と自賠責を入力・車両の自賠責と重量税を変更・登録", false,
+         [](StoredAcrossSlip&, frm整備伝票* e) {
+             lineTyped(e);
+             typeOver(e->Combo1[0]->lineEdit(), "20000");
+             leave(e->Combo1[0], e->Combo1[1]);
+         },
+         feesStored, [folder](StoredAcrossSlip&, frm整備伝票* e) { store(*folder, e); },
+         [](StoredAcrossSlip&, frm整備伝票* e) { return fees(e, "20,000", "8,200", "28,200", "31,500"); }},
+        {"新しい伝票・コンソールで車両を削除", false, nullptr,
+         [](StoredAcrossSlip& t) { deletedOnConsole(t, &frm整備顧客::Command3); }, nullptr,
+         [](StoredAcrossSlip&, frm整備伝票* e) {
+             QStringList f;
+             if (!e->SyaryoNote->isVisible() || !e->SyaryoNote->text().contains(u("車両ID 11 は削除されています"))) f << u("車両の削除が表示されない");
+             if (const auto* gone = e->findChild<QLabel*>(u("lblGone")); gone && gone->isVisible()) f << u("顧客の削除が表示される");
+             return f;
+         }},
+        {"伝票101を再表示・コンソールで顧客1を削除", true, nullptr,
+         [](StoredAcrossSlip& t) { deletedOnConsole(t, &frm整備顧客::Command6); }, nullptr,
+         [](StoredAcrossSlip&, frm整備伝票* e) {
+             QStringList f;
+             const auto* gone = e->findChild<QLabel*>(u("lblGone"));
+             if (!gone || !gone->isVisible() || !gone->text().contains(u("顧客コード 1 は削除されています"))) f << u("顧客の削除が表示されない");
+             if (!e->SyaryoNote->isVisible() || !e->SyaryoNote->text().contains(u("車両ID 11 は削除されています"))) f << u("車両の削除が表示されない");
+             f << expect(u("顧客名"), e->KokyakuName->text().trimmed(), u("山田太郎"));
              return f;
          }},
         {"保険コンソールの担当者に高橋を追加・受付担当に高橋", false, nullptr,

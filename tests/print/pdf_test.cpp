@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QSet>
 
 #include "print/drawmm.h"
 #include "printfixture.h"
@@ -231,6 +232,53 @@ TEST_F(Pdf, WithoutAPrinterTheDocumentsEndSaysWhereItsPdfIs) {
     p.EndDoc();
     EXPECT_EQ(prompts.size(), 2);
     tavro::setPdfViewer({});
+}
+
+// A print to a file never replaces an earlier one. The printer dialog answered OK as it stands
+// (showing the last document's file) chooses nothing: the next document still gets a file of its
+// own, said. A file the clerk names there takes the next document, said by nobody; the one after
+// it gets a file of its own again, said, and the named file keeps its document.
+TEST_F(Pdf, APrintToAFileNeverReplacesAnEarlierOne) {
+    struct Dialog : tavro::PrintDialogs {
+        QString name;  // empty: OK as it stands
+        bool printerSetup(QPrinter& p, int, QWidget*) override {
+            if (!name.isEmpty()) p.setOutputFileName(name);
+            return true;
+        }
+    };
+    auto owned = std::make_unique<Dialog>();
+    Dialog* dialog = owned.get();
+    tavro::setPrintDialogs(std::move(owned));
+    tavro::PrinterObject& p = printer();
+    p.useNoPrinterPdf();
+    QStringList files;
+    auto print = [&](const char* text) {
+        pus_PrnText(p, {20, 30, 60, 5}, QString::fromUtf8(text), 1);
+        p.EndDoc();
+        files << p.outputFile();
+    };
+    auto setUp = [&](const QString& name) {
+        dialog->name = name;
+        tavro::CommonDialog d;
+        ASSERT_TRUE(d.ShowPrinter());
+    };
+    print("一通目");
+    setUp({});
+    print("二通目");
+    ASSERT_EQ(prompts.size(), 2);
+    EXPECT_NE(files[1], files[0]);
+    EXPECT_TRUE(prompts[1].contains(QDir::toNativeSeparators(files[1]))) << prompts[1].toStdString();
+
+    setUp(pdfPath(QStringLiteral("named.pdf")));
+    print("三通目");
+    EXPECT_EQ(files[2], pdfPath(QStringLiteral("named.pdf")));
+    EXPECT_EQ(prompts.size(), 2) << "the clerk named it";
+    print("四通目");
+    ASSERT_EQ(prompts.size(), 3);
+    EXPECT_TRUE(prompts[2].contains(QDir::toNativeSeparators(files[3]))) << prompts[2].toStdString();
+    EXPECT_EQ(QSet<QString>(files.begin(), files.end()).size(), 4) << files.join(u'|').toStdString();
+    const char* texts[] = {"一通目", "二通目", "三通目", "四通目"};
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(findWord(pdfWords(files[i]), QString::fromUtf8(texts[i]))) << texts[i];
 }
 
 // A disk that takes no more than the first few kilobytes (a file-size limit makes the system

@@ -1,6 +1,7 @@
 // The own-shop dialog: what OK stores, and the tax box.
 #include "platform/formregistry.h"
 #include "platform/sjis.h"
+#include "platform/smallfile.h"
 #include "shell/frmuser.h"
 #include "shell/globals.h"
 #include "shell/moduleuser.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <cerrno>
 
 using namespace tavro;
 
@@ -80,6 +83,41 @@ TEST_F(FrmUserTest, OkStoresBothTablesOnceAndTheRateAppliesAtOnce) {
     EXPECT_EQ(rows("自店マスター"), 1);
     EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 陸運支局 FROM 自店マスター")).toInt(), 27);
     EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 代表者名 FROM 自店マスター")).toString(), QStringLiteral("山田太郎"));
+}
+
+// USER.DAT cannot be written: OK keeps neither table either, says once what was not stored, and
+// the dialog stays open with what was typed; the next OK stores all three.
+TEST_F(FrmUserTest, AUserDatThatCannotBeWrittenStoresNoTableEither) {
+    {
+        QFile f(folder->file("USER.DAT"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("earlier");
+    }
+    auto stored = [this] {
+        return QStringList{folder->db().scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).toString(),
+                           folder->db().scalar(QStringLiteral("SELECT 会社名 FROM T_基本設定")).toString(),
+                           QString::number(rows("自店マスター")), QString::number(rows("T_基本設定"))};
+    };
+    const QStringList before = stored();
+    frmUser& f = open();
+    type(f.JitenMei, QStringLiteral("山田モータース"));
+    smallfile_test::failAt(smallfile_test::Step::Create, EACCES);
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    smallfile_test::failAt(smallfile_test::Step::None, 0);
+    ASSERT_EQ(folder->msgBoxes().size(), 1) << folder->prompts().join(u'|').toStdString();
+    const QString said = folder->prompts()[0];
+    EXPECT_TRUE(said.startsWith(QStringLiteral("USER.DAT を書き込めませんでした。"))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("自社情報は登録していません。"))) << said.toStdString();
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(userDat(), QByteArray("earlier"));
+    EXPECT_TRUE(f.isVisible());
+    EXPECT_EQ(f.JitenMei->text(), QStringLiteral("山田モータース"));
+
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(folder->msgBoxes().size(), 1);
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).toString(), QStringLiteral("山田モータース"));
+    EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 会社名 FROM T_基本設定")).toString(), QStringLiteral("山田モータース"));
+    EXPECT_TRUE(userDat().startsWith(sjis::encode(QStringLiteral("\"山田モータース\""))));
 }
 
 TEST_F(FrmUserTest, BadTaxBoxKeepsTheDialogOpenAndStoresNothing) {

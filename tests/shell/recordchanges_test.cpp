@@ -154,6 +154,17 @@ TEST(RecordChanges, TheStoreNamesEachRecordWithItsOwnerBeforeAndAfter) {
              });
          },
          {change(RecordKind::Slip, RecordChange::Moved, 101, 2, 1)}},
+        {"a slip's header stored and its last line rows removed: the slip stays",
+         [](tavro::Database& d) {
+             d.transaction([&] {
+                 d.execute(QStringLiteral("UPDATE 請求合計マスター SET 顧客コード = 1 WHERE 伝票番号 = 101"));
+                 d.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = 101"));
+             });
+         },
+         {change(RecordKind::Slip, RecordChange::Stored, 101, 1, 1)}},
+        {"a slip's line rows removed, its header untouched",
+         [](tavro::Database& d) { d.execute(QStringLiteral("DELETE FROM 請求明細マスター WHERE 伝票番号 = 101")); },
+         {change(RecordKind::Slip, RecordChange::Stored, 101, 1, 1)}},
         {"a slip deleted, a car added and a colour",
          [](tavro::Database& d) {
              d.transaction([&] {

@@ -23,19 +23,22 @@ QByteArray bytesOf(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
+// The fee window, shown and active.
+frmメンテ諸費& openFeeWindow() {
+    auto& w = tavro::form<frmメンテ諸費>();
+    w.show();
+    w.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    return w;
+}
+
 class FeeLists : public tavro::test::ProgramFolderTest {
 protected:
     void TearDown() override {
         if (tavro::isLoaded<frmメンテ諸費>()) delete &tavro::form<frmメンテ諸費>();
         ProgramFolderTest::TearDown();
     }
-    frmメンテ諸費& open() {
-        auto& w = tavro::form<frmメンテ諸費>();
-        w.show();
-        w.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        return w;
-    }
+    frmメンテ諸費& open() { return openFeeWindow(); }
 };
 
 TEST_F(FeeLists, ShippedListsAreInstalledInShiftJisAndNeverReplaced) {
@@ -294,6 +297,9 @@ TEST(FeeListMerge, TheWindowsChangesGoOverTheFileAsStoredNow) {
         {"changed otherwise on both sides", {a, b, c}, {a, b2, c}, {a, b3, c}, {a, b2, c}, 1},
         {"changed otherwise on both sides, added elsewhere", {a, b}, {a, b2}, {x, a, b3}, {x, a, b2}, 1},
         {"changed here, removed elsewhere", {a, b, c}, {a, b2, c}, {a, c}, {a, b2, c}},
+        // An amount is compared by its value, as the file keeps amounts as typed.
+        {"one amount added on both sides, with and without separators", {a}, {a, {"13200", ""}}, {a, {"13,200", ""}},
+         {a, {"13200", ""}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -310,31 +316,33 @@ TEST(FeeListMerge, TheWindowsChangesGoOverTheFileAsStoredNow) {
 // The clerk's way through both windows: the fee window open with a description corrected and not
 // saved, the slip editor adds an amount to 自賠責 (Yes to 「… を追加しますか？」): the fee window shows
 // it beside the correction, and its 保存 keeps both.
-class FeeListBesideSlip : public slips_test::SlipWindowsTest {};
+class FeeListBesideSlip : public slips_test::SlipWindowsTest {
+protected:
+    // The slip editor's 自賠責 box: the amount typed and left, Yes to adding it to the list.
+    void addInSlip(const char* amount) {
+        auto& slip = tavro::form<frm整備伝票>();
+        slip.show();
+        slip.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&slip));
+        folder->answer(tavro::vbYes);
+        QComboBox* jibai = slip.Combo1[0];
+        jibai->setFocus();
+        jibai->setEditText({});
+        tavro::test::typeText(jibai->lineEdit(), amount);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(jibai, &out);
+        tavro::deliverAnnouncedChanges();
+    }
+};
 
 TEST_F(FeeListBesideSlip, AnAmountTheSlipAddsStaysThroughTheFeeWindowsSave) {
     const QString path = folder->file("JIBAI.TXT");
     const QList<FeeEntry> before = tavro::slips::readFeeList(path);
     ASSERT_GE(before.size(), 2);
-    auto& fees = tavro::form<frmメンテ諸費>();
-    fees.show();
-    fees.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&fees));
+    auto& fees = openFeeWindow();
     typeCell(fees.vsFGrid[0], 2, 2, "改定後の額");
-
-    auto& slip = tavro::form<frm整備伝票>();
-    slip.show();
-    slip.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&slip));
-    folder->answer(tavro::vbYes);
-    QComboBox* jibai = slip.Combo1[0];
-    jibai->setFocus();
-    jibai->setEditText({});
-    tavro::test::typeText(jibai->lineEdit(), "12345");
-    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(jibai, &out);
+    addInSlip("12345");
     EXPECT_EQ(folder->prompts().back(), QString::fromUtf8("12,345 を追加しますか？"));
-    tavro::deliverAnnouncedChanges();
 
     QList<FeeEntry> expected = before;
     expected[1].description = QString::fromUtf8("改定後の額");
@@ -347,6 +355,26 @@ TEST_F(FeeListBesideSlip, AnAmountTheSlipAddsStaysThroughTheFeeWindowsSave) {
     QTest::mouseClick(fees.Command2[0], Qt::LeftButton);
     EXPECT_EQ(tavro::slips::readFeeList(path), expected);
     EXPECT_FALSE(fees.holdsTyping(0));
+}
+
+// The fee window holds 13200 typed on a new line, not saved; the slip editor adds the same amount
+// to 自賠責 (Yes to 「13,200 を追加しますか？」): the fee window shows it once, and its 保存 keeps it once.
+TEST_F(FeeListBesideSlip, AnAmountTheSlipAddsWhileTheFeeWindowHoldsItTypedIsKeptOnce) {
+    const QString path = folder->file("JIBAI.TXT");
+    const QList<FeeEntry> before = tavro::slips::readFeeList(path);
+    auto& fees = openFeeWindow();
+    fees.Command7_Click(5);  // 追加
+    typeCell(fees.vsFGrid[0], fees.vsFGrid[0]->rows() - 1, 1, "13200");
+    addInSlip("13200");
+    EXPECT_EQ(folder->prompts().back(), QString::fromUtf8("13,200 を追加しますか？"));
+
+    EXPECT_EQ(fees.vsFGrid[0]->rows() - 1, before.size() + 1);
+    QTest::mouseClick(fees.Command2[0], Qt::LeftButton);
+    const QList<FeeEntry> saved = tavro::slips::readFeeList(path);
+    int held = 0;
+    for (const FeeEntry& e : saved) held += e.amount == "13200" || e.amount == "13,200";
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(saved.size(), before.size() + 1);
 }
 
 namespace {

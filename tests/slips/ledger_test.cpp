@@ -305,8 +305,8 @@ TEST_F(LedgerTest, CustomerListViewsShowTheCurrentCustomerOnly) {
     EXPECT_TRUE(check->PrnBtn->isEnabled());
 }
 
-// What the three ledger windows read while they follow a change: every statement over the slips
-// that is the ledger's whole list (no slip number named), and every read of the payments.
+// What the three ledger windows read while they follow a change: every read of the ledger's slips,
+// those that are its whole list (no slip number named), and every read of the payments.
 class LedgerReads {
 public:
     LedgerReads() {
@@ -314,8 +314,10 @@ public:
         sqlite3_trace_v2(m_engine, SQLITE_TRACE_STMT, [](unsigned, void* self, void* stmt, void*) {
             const QString sql = QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)));
             auto* reads = static_cast<LedgerReads*>(self);
-            if (sql.contains(QStringLiteral("FROM 請求合計マスター AS h WHERE h.顧客コード = ?")) && !sql.contains(QStringLiteral("h.伝票番号 = ?")))
-                ++reads->wholeLists;
+            if (sql.contains(QStringLiteral("FROM 請求合計マスター AS h WHERE"))) {
+                ++reads->slips;
+                if (!sql.contains(QStringLiteral("AND h.伝票番号"))) ++reads->wholeLists;
+            }
             if (sql.contains(QStringLiteral("FROM 入金マスター"))) ++reads->payments;
             return 0;
         }, this);
@@ -324,6 +326,7 @@ public:
     LedgerReads(const LedgerReads&) = delete;
     LedgerReads& operator=(const LedgerReads&) = delete;
 
+    int slips = 0;
     int wholeLists = 0;
     int payments = 0;
 
@@ -446,6 +449,61 @@ TEST_P(LedgerFollows, EachLedgerReadsOnlyWhatIsNamedAndShowsWhatAFullReadGives) 
 
 INSTANTIATE_TEST_SUITE_P(EnquiryOn, LedgerFollows, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& i) { return "Customer" + std::to_string(i.param); });
+
+// 請求残額の問合せ, 請求残額確認 and 見積作成一覧参照 open on customer 1, who has a thousand more
+// invoiced slips, each ledger scrolled by the clerk; 粗利計算's データ更新 stores the costs of those
+// slips in one transaction, then a store changes the totals of fifty of them, then of all. Each
+// ledger reads the slips once for each store (the fifty by their numbers, the thousand whole),
+// never once for each slip, shows what a full read gives, and stays where the clerk scrolled it.
+TEST_F(LedgerTest, AStoreNamingManySlipsCostsEachLedgerOneReadAndKeepsItsScroll) {
+    tavro::Database& db = folder->db();
+    constexpr int kMany = 1000;
+    db.transaction([&] {
+        for (int k = 0; k < kMany; ++k) slip(1000 + k, 20260501 + k % 28, 1000 + k, 0, 0, 100, 1100 + k, k % 7 ? 1 : 0, 2);
+    });
+    current(1, QStringLiteral("山田太郎"));
+    const std::array<std::pair<LedgerWindow*, LedgerKind>, 3> windows{{{&tavro::form<Toiawase>(), LedgerKind::Balance},
+                                                                       {&tavro::form<frm一覧請求>(), LedgerKind::BalanceBySlip},
+                                                                       {&tavro::form<frm一覧>(), LedgerKind::AllSlips}}};
+    constexpr int kScrolled = 400;
+    for (const auto& [w, kind] : windows) w->Vs->setValue(kScrolled);
+    frm粗利計算* arari = &tavro::form<frm粗利計算>();
+    activate(arari);
+    arari->SDate->setValue(20260501);
+    arari->EDate->setValue(20260531);
+    arari->Command1_Click();
+    ASSERT_EQ(arari->vsFGrid->rows() - 1, kMany);
+    for (int r = 1; r < arari->vsFGrid->rows(); ++r) arari->vsFGrid->setTextMatrix(r, frm粗利計算::colLabourCost, QString::number(r));
+
+    const struct {
+        const char* what;
+        std::function<void()> store;
+        int wholeLists;  // how many ledgers read their whole list
+    } stores[] = {
+        {"粗利計算のデータ更新", [&] { arari->Command4_Click(); }, 3},
+        {"伝票 50 枚の請求合計を変更",
+         [&] { db.execute(QStringLiteral("UPDATE 請求合計マスター SET 請求合計 = 請求合計 + 10 WHERE 伝票番号 BETWEEN 1100 AND 1149")); }, 0},
+        {"伝票 1,000 枚の請求合計を変更",
+         [&] { db.execute(QStringLiteral("UPDATE 請求合計マスター SET 請求合計 = 請求合計 + 10 WHERE 伝票番号 >= 1000")); }, 3},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.what);
+        LedgerReads reads;
+        store.store();
+        tavro::deliverAnnouncedChanges();
+        EXPECT_EQ(reads.slips, 3) << "not one read of the slips for each ledger";
+        EXPECT_EQ(reads.wholeLists, store.wholeLists);
+        EXPECT_EQ(reads.payments, 0);
+        for (const auto& [w, kind] : windows) {
+            SCOPED_TRACE(w->objectName().toStdString());
+            const tavro::slips::Ledger full = tavro::slips::readLedger(db, 1, kind);
+            EXPECT_EQ(everything(w->ledger()).join(u'\n').toStdString(), everything(full).join(u'\n').toStdString());
+            EXPECT_EQ(w->Zankin->text(), tavro::formatNumber(full.closing(), QStringLiteral("##,###,##0")));
+            EXPECT_EQ(w->Vs->value(), kScrolled);
+            EXPECT_EQ(w->Zan[0]->text(), tavro::formatNumber(full.lines[kScrolled].balance, QStringLiteral("#,###,##0")));
+        }
+    }
+}
 
 }  // namespace
 

@@ -4,6 +4,8 @@
 #include "slips/nyukin.h"
 
 #include "billing_fixture.h"
+#include "platform/database.h"
+#include "shell/recordchanges.h"
 #include "shell/windowregistry.h"
 #include "support/heldbyanother.h"
 #include "support/listclick.h"
@@ -242,6 +244,49 @@ TEST_F(NyukinTest, SavedThenBackFromADialogGoesCleanly) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(tavro::isLoaded<Nyukin>());
     EXPECT_EQ(stored(1).size(), 5);
+}
+
+// 入金処理 open on 山田太郎 with a payment typed and not stored; another window adds 1,000
+// customers in one transaction, renames twenty of them, then renames them all and deletes 鈴木一郎.
+// The window reads the customers once for each store (never one name for each customer named),
+// offers every customer stored, by code, under its stored name, and keeps what the clerk made: the
+// customer chosen and its name in the box, the payment typed, the balance.
+TEST_F(NyukinTest, CustomersStoredByTheThousandAreReadOnceAndTheClerksWorkStays) {
+    current(1, QStringLiteral("山田太郎"));
+    Nyukin* w = open();
+    entry(w, 4, QStringLiteral("20260501"), 0, QStringLiteral("700"));
+    const QString balance = w->Zankin->text();
+    tavro::Database& db = folder->db();
+    const struct {
+        const char* what;
+        QString sql;
+    } stores[] = {
+        {"顧客 1,000 件を追加", QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 0 UNION ALL SELECT k + 1 FROM n WHERE k < 999) "
+                                          "INSERT INTO 顧客マスター (顧客コード, 顧客名) SELECT 100 + k, '追加顧客' || k FROM n")},
+        {"追加した 20 件の名前を変更", QStringLiteral("UPDATE 顧客マスター SET 顧客名 = 顧客名 || '様' WHERE 顧客コード BETWEEN 500 AND 519")},
+        {"追加した 1,000 件の名前を変更し、鈴木一郎を削除",
+         QStringLiteral("UPDATE 顧客マスター SET 顧客名 = '（株）' || 顧客名 WHERE 顧客コード >= 100; DELETE FROM 顧客マスター WHERE 顧客コード = 3")},
+    };
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.what);
+        db.transaction([&] {
+            for (const QString& sql : store.sql.split(QStringLiteral("; "))) db.execute(sql);
+        });
+        const quint64 before = tavro::Database::statementsRun();
+        tavro::deliverAnnouncedChanges();
+        EXPECT_EQ(tavro::Database::statementsRun() - before, 1u) << "not one read of the customers named";
+        QStringList offered, storedNow;
+        for (int i = 0; i < w->kokyaku->count(); ++i) offered << w->kokyaku->itemData(i).toString() + u' ' + w->kokyaku->itemText(i);
+        tavro::Cursor c = db.cursor(QStringLiteral("SELECT 顧客コード, 顧客名 FROM 顧客マスター ORDER BY 顧客コード"));
+        while (c.next()) storedNow << c.text(0) + u' ' + c.text(1);
+        EXPECT_EQ(offered, storedNow);
+        EXPECT_EQ(w->customer(), 1);
+        EXPECT_EQ(w->kokyaku->itemData(w->kokyaku->currentIndex()).toInt(), 1);
+        EXPECT_EQ(w->kokyaku->currentText(), QStringLiteral("山田太郎"));
+        EXPECT_EQ(w->list().count(), 5);
+        EXPECT_EQ(w->Kin[4]->value(), 700);
+        EXPECT_EQ(w->Zankin->text(), balance);
+    }
 }
 
 TEST_F(NyukinTest, DeleteRemovesTheEntryOfTheLastRowLeftAndRowsScrollOnTheNinth) {

@@ -62,6 +62,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QPointer>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QLabel>
@@ -678,19 +681,25 @@ TEST_F(TypingKeptInTheWindow, AWindowThatReloadsItsOwnRecordKeepsTheTypingOrAsks
 // Typing not stored is given up only after a question whose default keeps it, by every way a
 // window can replace or close what it shows. The subjects come from the program: every
 // registered window is opened as the program opens it (a working screen in the frame, any other
-// over it), and from it are collected the boxes and grids a clerk types into, one of each kind (a
-// text, number, amount, date, code, postal-code and telephone box, a list box, a text area, a cell
-// of each grid), and its ways out: each command, the function keys, Esc, its close box, a double
-// click in each list it shows (also in one a command brings up), and, where the clerk can reach
-// the toolbar (a working screen, a window shown beside one), every key of the toolbar that does
-// not bring this very window forward. The pickers hand back customer 1 and its car 5.
+// over it, on the hand-off files its opener writes: a window that says something as it opens
+// fails), and from it are collected the boxes the
+// program follows as the clerk's (platform/typedboxes), one of each kind (a text, number, amount,
+// date, code, postal-code and telephone box, a list box, a choice in a fixed list, a check box, an
+// option, a text area), a cell of each grid and a tick in each list of ticks, and its ways out:
+// each command, the function keys, Esc, its close box, a double click in each list it shows (also
+// in one a command brings up), and, where the clerk can reach the toolbar (a working screen, a
+// window shown beside one), every key of the toolbar that does not bring this very window
+// forward. The pickers hand back customer 1 and its car 5.
 //
 // Each kind is typed and left by Tab (a grid's cell by Enter), then each way is taken with every
 // question answered by Enter: a question that gives the typing up has No as its default, and the
 // typing is still in the window, or stored (a file of the program folder written). A way that
 // asked is taken again over the same typing answered Yes (the typing is gone), and over nothing
 // typed (no such question). A window with boxes and no row fails, and so does a row for a window
-// without boxes.
+// without boxes. A row may excuse a window whose boxes hold nothing a way out could lose, but not
+// one whose typing the program itself keeps as the clerk's work: asked for again as its opener
+// asks for it, such a window comes back as it stands over the typing, where over nothing typed it
+// is made afresh; an excuse for it fails.
 
 constexpr int kWayParts = 10;  // the table runs in parts, each over every tenth window
 
@@ -704,7 +713,9 @@ public:
 struct WayRow {
     const char* window;
     const char* why = "";       // a window whose boxes hold nothing a way out could lose: why
-    QStringList leftOut = {};   // boxes that choose what is listed or searched, by name
+    // Boxes that choose what is listed, searched or handed on, or that follow another box, by name
+    // ("name*": every name so begun; a tick column: "list/caption").
+    QStringList leftOut = {};
     std::function<void(QWidget*)> prepare = nullptr;  // what the clerk does before typing
 };
 
@@ -739,10 +750,14 @@ const WayRow kWayRows[] = {
          clickNode(static_cast<frm顧客編集*>(w)->tvTreeView, keyed(frm顧客編集::KeyRole, u("M1_"), true));
      }},
     {"Nyukin", "", {u("kokyaku")}, [](QWidget* w) { tavro::test::pickFromList(nyukin(w)->kokyaku, u("山田太郎")); }},
-    {"frm工賃参照", "", {}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("車検")); }},
-    {"frm部品参照", "", {}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("油脂")); }},
-    {"frm工賃項目編集", "", {}, [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
-    {"frm部品項目編集", "", {}, [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
+    // The 転記 ticks choose the items a transfer hands on, and the insert options where it puts
+    // them: no command stores them.
+    {"frm工賃参照", "", {u("vsFGrid/転記")}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("車検")); }},
+    {"frm部品参照", "", {u("vsFGrid/転記")}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("油脂")); }},
+    {"frm工賃項目編集", "", {u("vsF/転記"), u("Option1_0"), u("Option1_1")},
+     [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
+    {"frm部品項目編集", "", {u("vsFGrid/転記"), u("Option1_0"), u("Option1_1")},
+     [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
     {"frmBunrui"},
     {"KotinBunrui"},
     {"BuhinBunrui"},
@@ -792,10 +807,14 @@ const WayRow kWayRows[] = {
     {"Toiawase", "a balance: its boxes choose the period shown"},
     {"frm一覧請求", "a ledger: its boxes choose the period shown"},
     {"frm一覧", "a ledger: its boxes choose the period shown"},
-    {"FHAGAKI", "postcard printing of the addresses handed to it: its boxes set the print"},
-    {"FTACK", "label printing of the addresses handed to it: its boxes set the print"},
-    {"frmPrnHAGAKI", "postcard printing: its boxes set the print"},
-    {"frmPrnSet", "print settings: its boxes set the print"},
+    // The printers of the addressees handed to them: the honorific, the paper, the margins, the
+    // sender, the ticks of the list are the clerk's until printed.
+    // An item's check follows its text box: entering the box clears it, leaving it with a text
+    // sets it again.
+    {"FHAGAKI", "", {u("CHKPRN*")}},
+    {"FTACK"},
+    {"frmPrnHAGAKI"},
+    {"frmPrnSet"},
     {"InjiWIndow", "a slip's print choice: its boxes set the print"},
     {"frm軽印刷選択", "a print choice: its boxes set the print"},
     {"frmサポート", "the support information: nothing typed there is stored"},
@@ -807,10 +826,23 @@ const WayRow* wayRowFor(const QString& window) {
     return nullptr;
 }
 
-// A box's place in its window: the names of it and its parents up to the window.
+// A box's place in its window: the names of it and its parents up to the window; one without a
+// name by its class and its place among its parent's children of that class ("QComboBox#1").
 QString pathOf(const QWidget* box) {
     QStringList names;
-    for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) names.prepend(w->objectName());
+    for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) {
+        QString name = w->objectName();
+        if (name.isEmpty() && w->parentWidget()) {
+            const QString cls = QString::fromLatin1(w->metaObject()->className());
+            int place = 0;
+            for (const QObject* sibling : w->parentWidget()->children()) {
+                if (sibling == w) break;
+                if (sibling->isWidgetType() && QString::fromLatin1(sibling->metaObject()->className()) == cls) ++place;
+            }
+            name = cls + u'#' + QString::number(place);
+        }
+        names.prepend(name);
+    }
     return names.join(u'/');
 }
 
@@ -820,12 +852,25 @@ struct Typing {
     QString boxName;  // the box or the grid, by its place, found again in a window opened afresh
     int row = -1, col = -1;
     QStringList texts;
+    bool tick = false;  // the tick of a row in a list of ticks
 };
 
+// The ticks of a list's column, in row order.
+QString ticksIn(QAbstractItemView* v, int col) {
+    QString out;
+    auto* g = qobject_cast<tavro::Grid*>(v);
+    for (int r = tavro::test::firstDataRow(v); r < v->model()->rowCount(); ++r)
+        out += g ? (g->cellChecked(r, col) == tavro::Grid::Checked ? u'1' : u'0')
+                 : (v->model()->data(v->model()->index(r, col), Qt::CheckStateRole).toInt() == Qt::Checked ? u'1' : u'0');
+    return out;
+}
+
 // What a box holds, whatever form it shows it in (a date box while it has the focus), or the
-// texts of a grid's column (a row may have moved).
+// texts (the ticks) of a grid's column (a row may have moved).
 QString heldIn(QWidget* box, const Typing& t) {
     if (auto* d = dynamic_cast<tavro::EraDateBox*>(box)) return QString::number(d->value());
+    if (auto* v = qobject_cast<QAbstractItemView*>(box); v && t.tick) return ticksIn(v, t.col);
+    if (auto* b = qobject_cast<QAbstractButton*>(box)) return b->isChecked() ? u("1") : u("0");
     if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
         if (auto* g = qobject_cast<tavro::Grid*>(v)) g->finishEdit();
         QStringList column;
@@ -858,6 +903,30 @@ QStringList typedTexts(const QString& kind) {
 }
 
 bool inThisWindow(QWidget* box, QWidget* w) { return box->window() == w->window() && box->isVisible() && box->isEnabled(); }
+
+// The kind of a box the program follows as the clerk's.
+QString kindOf(QWidget* box) {
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->isEditable() ? u("list box") : u("choice list");
+    if (qobject_cast<QRadioButton*>(box)) return u("option");
+    if (qobject_cast<QAbstractButton*>(box)) return u("check box");
+    if (qobject_cast<QPlainTextEdit*>(box)) return u("text area");
+    return u(tavro::test::kindName(tavro::boxKind(box))) + u(" box");
+}
+
+// The columns of ticks a clerk clicks in the lists of a window: a tick column shown in a grid with
+// a row.
+std::vector<std::pair<tavro::Grid*, int>> tickColumns(QWidget* w) {
+    std::vector<std::pair<tavro::Grid*, int>> out;
+    for (tavro::Grid* g : w->findChildren<tavro::Grid*>()) {
+        if (!inThisWindow(g, w) || g->rows() <= g->fixedRows()) continue;
+        for (int c = g->fixedCols(); c < g->cols(); ++c)
+            if (g->colDataType(c) == tavro::Grid::Boolean && !g->isColumnHidden(c) && g->columnWidth(c) >= 4 && !g->colLocked(c)) {
+                out.push_back({g, c});
+                break;
+            }
+    }
+    return out;
+}
 
 QList<QPlainTextEdit*> textAreas(QWidget* w) {
     QList<QPlainTextEdit*> out;
@@ -900,6 +969,13 @@ void doubleClickFirstRow(QAbstractItemView* v) {
 
 class TypingKeptOnEveryWay : public TypingKept, public ::testing::WithParamInterface<int> {
 protected:
+    void fill() override {
+        TypingKept::fill();
+        // The stock database the contract picker reads, as a shop has it.
+        auto zaiko = tavro::Database::open(folder->file(u("Zaiko.mdb")), false, true);
+        tavro::test::createContractTable(*zaiko);
+        tavro::test::createStockTable(*zaiko);
+    }
     void seed() override {
         TypingKept::seed();
         tavro::printer().usePdf(folder->file(u("out.pdf")));
@@ -943,6 +1019,9 @@ protected:
         s.opened.reset();
         s.watch.reset();  // the registry as it was, before another watch takes it
         s.watch = std::make_unique<tavro::test::OpeningWatch>(QStringList{name}, picking());
+        // The hand-offs as the openers write them, whatever a way taken before wrote over them.
+        tavro::test::writeOpenersHandOffs(*folder);
+        folder->clearMsgBoxes();
         const tavro::WindowEntry* e = tavro::findWindow(name);
         if (!e || !e->instance) return false;
         if (e->mdiChild) {
@@ -959,6 +1038,8 @@ protected:
         }
         if (!s.window) return false;
         s.watch->keep(s.window);
+        // What it says the first time it opens, before any way of it stored what was typed there.
+        if (m_shownOnce.insert(name).second && !folder->prompts().isEmpty()) m_saidOpening[name] = folder->prompts();
         if (row && row->prepare) row->prepare(s.window);
         settle();
         folder->clearMsgBoxes();
@@ -976,14 +1057,22 @@ protected:
     static std::vector<Typing> typingsOf(QWidget* w, const WayRow* row) {
         std::vector<Typing> out;
         std::set<QString> kinds;
-        auto add = [&](const QString& kind, QWidget* box, int r = -1, int c = -1) {
-            if (box->objectName().isEmpty() || (row && row->leftOut.contains(box->objectName()))) return;
+        auto add = [&](const QString& kind, QWidget* box, int r = -1, int c = -1, const QString& named = {}) {
+            const QString key = named.isEmpty() ? box->objectName() : named;
+            if (row && std::any_of(row->leftOut.begin(), row->leftOut.end(), [&](const QString& l) {
+                    return l.endsWith(u'*') ? key.startsWith(l.chopped(1)) : key == l;
+                }))
+                return;
             if (!kinds.insert(kind).second) return;
             out.push_back({kind, pathOf(box), r, c, typedTexts(kind)});
         };
-        for (QWidget* b : tavro::test::typedBoxes(w)) {
-            if (!inThisWindow(b, w)) continue;
-            add(qobject_cast<QComboBox*>(b) ? u("list box") : u(tavro::test::kindName(tavro::boxKind(b))) + u(" box"), b);
+        // The boxes the program follows as the clerk's; an option the clerk can choose (one not
+        // chosen already), a fixed list with another entry to choose.
+        for (QWidget* b : tavro::typedBoxesIn(w)) {
+            if (qobject_cast<tavro::Grid*>(b) || !inThisWindow(b, w) || b->focusPolicy() == Qt::NoFocus) continue;
+            if (auto* o = qobject_cast<QRadioButton*>(b); o && o->isChecked()) continue;
+            if (auto* c = qobject_cast<QComboBox*>(b); c && !c->isEditable() && c->count() < 2) continue;
+            add(kindOf(b), b);
         }
         for (QPlainTextEdit* t : textAreas(w)) add(u("text area"), t);
         std::set<const QAbstractItemView*> grids;
@@ -993,15 +1082,22 @@ protected:
             if (c.view->model()->rowCount() <= r) continue;
             add(u("a cell of ") + c.view->objectName(), c.view, r, c.col);
         }
+        for (const auto& [g, c] : tickColumns(w)) {
+            const std::size_t before = out.size();
+            add(u("a tick in ") + g->objectName(), g, g->fixedRows(), c, g->objectName() + u'/' + tavro::test::captionOf(g, c));
+            if (out.size() > before) out.back().tick = true;
+        }
         return out;
     }
     static QWidget* boxIn(QWidget* w, const Typing& t) {
-        for (QWidget* b : w->findChildren<QWidget*>(t.boxName.section(u'/', -1)))
+        for (QWidget* b : w->findChildren<QWidget*>())
             if (b->window() == w->window() && pathOf(b) == t.boxName) return b;
         return nullptr;
     }
     // What the box or cell shows.
     static QString shownIn(QWidget* box, const Typing& t) {
+        if (auto* v = qobject_cast<QAbstractItemView*>(box); v && t.tick) return ticksIn(v, t.col);
+        if (auto* b = qobject_cast<QAbstractButton*>(box)) return b->isChecked() ? u("1") : u("0");
         if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
             if (auto* g = qobject_cast<tavro::Grid*>(v)) g->finishEdit();
             return v->model()->rowCount() > t.row ? tavro::test::cellText(v, t.row, t.col) : QString();
@@ -1021,7 +1117,7 @@ protected:
         // A text never typed before: one stored by a way taken before is not found again by it.
         QString text = t.texts.first();
         if (t.kind == u("text box") || t.kind == u("text area")) text += QString::number(++m_typedTexts);
-        else if (before == text || digitsOf(before) == digitsOf(text)) text = t.texts.last();
+        else if (before == text || (!digitsOf(text).isEmpty() && digitsOf(before) == digitsOf(text))) text = t.texts.last();
         typeOnce(w, box, t, text);
         box = boxIn(w, t);
         // A part of a date (its era year, month or day, each a box of its own) refuses a whole
@@ -1038,8 +1134,14 @@ protected:
     // entered nor left.
     static void fillAsTheProgramDoes(QWidget* box, const Typing& t) {
         QString text = t.texts.first();
-        if (shownIn(box, t) == text || digitsOf(shownIn(box, t)) == digitsOf(text)) text = t.texts.last();
-        if (auto* g = qobject_cast<tavro::Grid*>(box)) {
+        if (shownIn(box, t) == text || (!digitsOf(text).isEmpty() && digitsOf(shownIn(box, t)) == digitsOf(text)))
+            text = t.texts.last();
+        if (auto* g = qobject_cast<tavro::Grid*>(box); g && t.tick) {
+            g->setCellChecked(t.row, t.col, g->cellChecked(t.row, t.col) == tavro::Grid::Checked ? tavro::Grid::Unchecked
+                                                                                                 : tavro::Grid::Checked);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(box)) {
+            b->setChecked(!b->isChecked());
+        } else if (auto* g = qobject_cast<tavro::Grid*>(box)) {
             QString cell = text;
             // A cell of a list: another of its entries ("#key;name" keeps the key).
             for (const QString& entry : g->colComboList(t.col).split(u'|')) {
@@ -1075,7 +1177,30 @@ protected:
 
     void typeOnce(QWidget* w, QWidget* box, const Typing& t, QString text) {
         QApplication::setActiveWindow(w->window());
-        if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
+        if (auto* v = qobject_cast<QAbstractItemView*>(box); v && t.tick) {
+            // The row's tick clicked, as the clerk takes a row out of the list or puts it in.
+            tavro::test::clickTick(v, t.row, t.col);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(box)) {
+            // A check box or an option clicked on its mark, and left by Tab.
+            QStyleOptionButton option;
+            option.initFrom(b);
+            const bool mark = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+            const QRect at = mark ? b->style()->subElementRect(qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator
+                                                                                             : QStyle::SE_CheckBoxIndicator,
+                                                               &option, b)
+                                  : b->rect();
+            QTest::mouseClick(b, Qt::LeftButton, {}, at.center());
+            if (QWidget* at = QApplication::focusWidget(); at && at->window() == w->window()) QTest::keyClick(at, Qt::Key_Tab);
+        } else if (auto* c = qobject_cast<QComboBox*>(box); c && !c->isEditable()) {
+            // A choice in a fixed list: another entry than it shows, picked in its list with the
+            // mouse (the arrow keys walk between the boxes of many windows), and left by Tab.
+            for (int i = c->count() - 1; i >= 0; --i)
+                if (!c->itemText(i).isEmpty() && c->itemText(i) != c->currentText()) {
+                    tavro::test::pickFromList(c, c->itemText(i));
+                    break;
+                }
+            if (QWidget* at = QApplication::focusWidget(); at && at->window() == w->window()) QTest::keyClick(at, Qt::Key_Tab);
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
             // The cell chosen, F2, the text over what its editor holds (a list cell's typed text), Enter.
             tavro::test::clickCell(v, t.row, t.col);
             QTest::keyClick(v, Qt::Key_F2);
@@ -1239,6 +1364,35 @@ protected:
             hide(s);
         }
     }
+    // The first kind of typing the program keeps in the window as the clerk's work, if any: asked
+    // for again as its opener asks for it (handed the same), the window comes back as it stands
+    // over that typing, where over nothing typed it is made afresh. A window the program keeps
+    // whatever it holds tells nothing: null.
+    const Typing* typingTheProgramKeeps(const QString& name, const WayRow* row, const std::vector<Typing>& typings) {
+        const tavro::WindowEntry* e = tavro::findWindow(name);
+        auto askedAgainKeeps = [&](const Typing* t) {
+            Shown in;
+            if (!show(in, name, row)) return false;
+            if (t && type(in.window, *t).isEmpty()) {
+                hide(in);
+                return false;
+            }
+            const QPointer<QWidget> shown = in.window;
+            for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
+            const QPointer<QWidget> again = e->instance();
+            folder->clearAnswers();
+            const bool kept = shown && again == shown;
+            hide(in);
+            return kept;
+        };
+        if (askedAgainKeeps(nullptr)) return nullptr;
+        for (const Typing& t : typings)
+            if (askedAgainKeeps(&t)) return &t;
+        return nullptr;
+    }
+
+    std::set<QString> m_shownOnce;
+    std::map<QString, QStringList> m_saidOpening;
     int m_typedTexts = 0;
     std::map<QString, QStringList> m_toolbarOpens;
     std::set<QString> m_besideFrame;
@@ -1276,7 +1430,7 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
         for (const WayRow& r : kWayRows) EXPECT_TRUE(all.contains(u(r.window))) << "a row for no registered window: " << r.window;
     ASSERT_NO_FATAL_FAILURE(learnToolbar());
 
-    int windows = 0, ways = 0, subjects = 0, programFills = 0;
+    int windows = 0, ways = 0, subjects = 0, programFills = 0, kinds = 0;
     QStringList found, askedOverFills;
     for (int i = GetParam(); i < all.size(); i += kWayParts) {
         const QString name = all[i];
@@ -1300,8 +1454,15 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
             ADD_FAILURE() << "a window with boxes and no row";
             continue;
         }
-        if (*row->why) continue;
+        if (*row->why) {
+            // The excuse holds only for a window whose typing the program does not keep.
+            if (const Typing* kept = typingTheProgramKeeps(name, row, typings))
+                ADD_FAILURE() << "excused (" << row->why << "), yet the program keeps the clerk's " << kept->kind.toStdString()
+                              << " in it as the clerk's work: its ways out are subjects";
+            continue;
+        }
         ++windows;
+        kinds += int(typings.size());
         ways += int(wayList.size());
 
         // Each kind × each way, answered by Enter.
@@ -1417,12 +1578,17 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
         }
     }
     RecordProperty("windows", windows);
+    RecordProperty("kinds of typing", kinds);
     RecordProperty("ways", ways);
     RecordProperty("subjects", subjects);
     RecordProperty("program fills", programFills);
     RecordProperty("asked over program fills", askedOverFills.join(u("; ")).toStdString());
     RecordProperty("lost", found.join(u("; ")).toStdString());
     RecordProperty("lists brought up", m_broughtUp.join(u("; ")).toStdString());
+    // A window opens as its opener opens it, on what the opener hands it: one that says something
+    // as it opens (a hand-off or a file missing) is not the window the clerk works in.
+    for (const auto& [w, p] : m_saidOpening)
+        ADD_FAILURE() << w.toStdString() << " said as it opened: " << p.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TypingKeptOnEveryWay, ::testing::Range(0, kWayParts));

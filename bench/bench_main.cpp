@@ -29,7 +29,8 @@
 // TAVRO_BENCH_KEEP=1 keeps each shop's program folder (its path is printed);
 // TAVRO_BENCH_PERF_CTL=fifo has "perf record -D -1 --control fifo:fifo" record only the program's
 // own runs; so does "valgrind --tool=callgrind --instr-atstart=no" (an instruction count that other
-// work on the machine does not disturb), where the valgrind headers were there to build with.
+// work on the machine does not disturb), where the valgrind headers were there to build with;
+// TAVRO_BENCH_RECORD=list_name_search,... records only the measurements named.
 #include "bench/paint.h"
 #include "bench/shop.h"
 #include "common/postal.h"
@@ -310,6 +311,9 @@ double ownWritesRun(sqlite3* raw, std::vector<Statement> statements, const OwnWr
 void measure(const char* name, int n, const Connections& c, const std::function<void()>& prepare,
              const std::function<void()>& op, const std::function<double()>& bare = {}, const char* writesName = nullptr,
              const std::function<OwnWrites()>& own = {}) {
+    // Recorded by perf or callgrind: every measurement, or those TAVRO_BENCH_RECORD names.
+    const QString only = qEnvironmentVariable("TAVRO_BENCH_RECORD");
+    const bool recorded = only.isEmpty() || only.split(u',').contains(QString::fromLatin1(name));
     std::vector<double> ours, yardstick;
     std::vector<Statement> statements;
     for (int run = 0; run < kRuns; ++run) {
@@ -318,19 +322,19 @@ void measure(const char* name, int n, const Connections& c, const std::function<
             g_captured = &statements;
             sqlite3_trace_v2(c.traced, SQLITE_TRACE_STMT, traceStatement, nullptr);
         }
-        perfControl("enable");
+        if (recorded) perfControl("enable");
         QElapsedTimer t;
         t.start();
         op();
         ours.push_back(t.nsecsElapsed() / 1e6);
-        perfControl("disable");
+        if (recorded) perfControl("disable");
         if (run == 0 && !bare) {
             sqlite3_trace_v2(c.traced, 0, nullptr, nullptr);
             g_captured = nullptr;
         }
     }
 #ifdef CALLGRIND_DUMP_STATS_AT
-    CALLGRIND_DUMP_STATS_AT(name);  // under callgrind, one count for each measurement
+    if (recorded) CALLGRIND_DUMP_STATS_AT(name);  // under callgrind, one count for each measurement
 #endif
     for (int run = 0; run < kRuns; ++run) yardstick.push_back(bare ? bare() : rawRun(c.raw, statements));
     const double m = median(ours), r = median(yardstick);

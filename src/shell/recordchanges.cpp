@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -61,13 +62,33 @@ NamedKeys::NamedKeys(QList<qint64> keys, qsizetype shown) : m_keys(std::move(key
 
 QString NamedKeys::condition(const QString& column, QVariantList& binds) const {
     if (m_whole) return {};
+    // Keys that follow one another (the customers or slips one store added) are taken as a range:
+    // one term found through the index, not a term for each.
+    QList<qint64> keys = m_keys;
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    QStringList terms;
     QString marks;
-    marks.reserve(m_keys.size() * 3);
-    for (const qint64 key : m_keys) {
-        marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
-        binds << key;
+    QVariantList single;
+    for (qsizetype i = 0; i < keys.size();) {
+        qsizetype j = i + 1;
+        while (j < keys.size() && keys[j] == keys[j - 1] + 1) ++j;
+        if (j - i >= 3) {
+            terms << column + QStringLiteral(" BETWEEN ? AND ?");
+            binds << keys[i] << keys[j - 1];
+        } else {
+            for (qsizetype k = i; k < j; ++k) {
+                marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+                single << keys[k];
+            }
+        }
+        i = j;
     }
-    return QStringLiteral(" AND ") + column + QStringLiteral(" IN (") + marks + u')';
+    if (!single.isEmpty() || terms.isEmpty()) {
+        terms << column + QStringLiteral(" IN (") + marks + u')';
+        binds << single;
+    }
+    return QStringLiteral(" AND (") + terms.join(QStringLiteral(" OR ")) + u')';
 }
 
 bool RecordChanges::namesTable(const QString& table) const {

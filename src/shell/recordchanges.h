@@ -109,8 +109,9 @@ public:
     bool isEmpty() const { return m_keys.isEmpty(); }
     // Whether the window reads what it shows whole rather than the records named by their keys.
     bool whole() const { return m_whole; }
-    // What selects the records named in a read by their keys (" AND column IN (?, ...)", their
-    // keys added to binds); nothing for a whole read.
+    // What selects the records named in a read by their keys (" AND (column IN (?, ...))", keys
+    // that follow one another as " column BETWEEN ? AND ?"; their values added to binds): the
+    // column holds whole numbers. Nothing for a whole read.
     QString condition(const QString& column, QVariantList& binds) const;
 
 private:

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace tavro::slips {
 
@@ -37,11 +38,12 @@ QList<LedgerLine> payments(Database& db, qint32 customer) {
 // The ledger's slips of the customer (more conditions in `where`, each with its value after the
 // customer's), in the ledger's order. The plate is the one of each slip's own vehicle: two
 // customers' slips may share a number in older data. Slips read by their numbers (bySlip) are
-// found through the number's index, not among every slip of a customer with hundreds.
+// found through the number's index, not among every slip of a customer with hundreds. The last
+// column says whether the slip is an invoice (the slips the balance ledgers list).
 QString slipSelect(LedgerKind kind, const QString& where = {}, bool bySlip = false) {
     QString select = QStringLiteral(
         "SELECT h.伝票番号, h.日付, h.工賃計, h.部品計, h.諸費用計, h.請求小計, h.請求消費税, h.請求合計, h.請求発行済フラグ, %1, h.車両コード, "
-        "h.rowid FROM 請求合計マスター AS h WHERE %2h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h")), bySlip ? QStringLiteral("+") : QString()) + where;
+        "h.rowid, h.伝票区分 = 2 FROM 請求合計マスター AS h WHERE %2h.顧客コード = ?").arg(slipPlateSql(QStringLiteral("h")), bySlip ? QStringLiteral("+") : QString()) + where;
     if (kind == LedgerKind::Balance) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.rowid");
     else if (kind == LedgerKind::BalanceBySlip) select += QStringLiteral(" AND h.伝票区分 = 2 ORDER BY h.日付, h.伝票番号, h.rowid");
     else select += QStringLiteral(" ORDER BY h.日付, h.伝票番号, h.rowid");
@@ -66,14 +68,6 @@ LedgerLine slipLine(const Cursor& c) {
     l.row = c.value(11).toLongLong();
     l.amount = amountOf(l.slipTotal);
     return l;
-}
-
-// Every slip of the customer's ledger, in its order.
-QList<LedgerLine> allSlips(Database& db, qint32 customer, LedgerKind kind) {
-    QList<LedgerLine> out;
-    Cursor c = db.cursor(slipSelect(kind), {customer});
-    while (c.next()) out << slipLine(c);
-    return out;
 }
 
 // Two stored values in the engine's order: Null first, then numbers by value, texts by their
@@ -111,6 +105,52 @@ bool comesBefore(const LedgerLine& a, const LedgerLine& b, LedgerKind kind) {
     if (kind != LedgerKind::Balance)
         if (const int n = compareStored(a.storedNo, b.storedNo)) return n < 0;
     return a.row < b.row;
+}
+
+// Every slip of the customer's ledger, in its order.
+QList<LedgerLine> allSlips(Database& db, qint32 customer, LedgerKind kind) {
+    QList<LedgerLine> out;
+    Cursor c = db.cursor(slipSelect(kind), {customer});
+    while (c.next()) out << slipLine(c);
+    return out;
+}
+
+// The customer's slips read whole again for a ledger that follows a store, in its order. The
+// ledgers open on one customer follow a store together: what is read for the first of them (every
+// slip of the customer, and whether it is an invoice) serves the others, while nothing has been
+// written since.
+QList<LedgerLine> followedSlips(Database& db, qint32 customer, LedgerKind kind) {
+    struct Read {
+        Database::ContentMark mark;
+        qint32 customer = 0;
+        QList<LedgerLine> slips;  // in the order of every slip's ledger
+        QList<bool> invoices;
+    };
+    static Read last;
+    const Database::ContentMark mark = db.contentMark();
+    if (!(last.mark == mark) || last.customer != customer) {
+        last = Read{};
+        Cursor c = db.cursor(slipSelect(LedgerKind::AllSlips), {customer});
+        while (c.next()) {
+            last.slips << slipLine(c);
+            last.invoices << (c.value(12).toInt() != 0);
+        }
+        last.mark = mark;
+        last.customer = customer;
+    }
+    if (kind == LedgerKind::AllSlips) return last.slips;
+    QList<LedgerLine> out;
+    for (qsizetype i = 0; i < last.slips.size(); ++i)
+        if (last.invoices[i]) out << last.slips[i];
+    // The balance by slip keeps the order of every slip's ledger (by day, then number); the
+    // balance orders a day's slips as they were stored.
+    if (kind == LedgerKind::Balance)
+        for (auto day = out.begin(); day != out.end();) {
+            auto end = std::find_if(day, out.end(), [&](const LedgerLine& l) { return compareStored(l.storedDate, day->storedDate) != 0; });
+            std::sort(day, end, [](const LedgerLine& a, const LedgerLine& b) { return a.row < b.row; });
+            day = end;
+        }
+    return out;
 }
 
 // The ledger's lines from its slips and payments, each in ledger order: the payments merged in
@@ -174,16 +214,20 @@ Ledger readLedger(Database& db, qint32 customer, LedgerKind kind) {
 std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind kind, const RecordChanges& changes) {
     const qint32 customer = shown.customer;
     const bool balance = kind != LedgerKind::AllSlips;
-    QSet<qint64> listed;  // the slips the ledger lists
-    QHash<qint64, QList<qint64>> onCar;  // each car a listed slip names → those slips
     qsizetype slipCount = 0;
-    for (const LedgerLine& l : shown.lines) {
-        if (l.payment) continue;
-        ++slipCount;
-        const auto number = static_cast<qint64>(l.slipNo);
-        listed.insert(number);
-        if (l.vehicle != 0) onCar[l.vehicle] << number;
-    }
+    for (const LedgerLine& l : shown.lines) slipCount += l.payment ? 0 : 1;
+    // The slips the ledger lists, and those of each car, looked up only when a change asks.
+    QSet<qint64> listed;
+    QHash<qint64, QList<qint64>> onCar;
+    auto lookUp = [&, made = false]() mutable {
+        if (std::exchange(made, true)) return;
+        for (const LedgerLine& l : shown.lines) {
+            if (l.payment) continue;
+            const auto number = static_cast<qint64>(l.slipNo);
+            listed.insert(number);
+            if (l.vehicle != 0) onCar[l.vehicle] << number;
+        }
+    };
     // The slip numbers to read again: each one listed, or whose change touches the customer (now,
     // before a move, or not known); and the listed slips of a car named, whose plate they show.
     QList<qint64> slips;
@@ -195,10 +239,18 @@ std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind
         }
     };
     for (const RecordChange& c : changes) {
-        if (c.kind == RecordKind::Slip && (c.touches(customer) || listed.contains(c.key))) add(c.key);
-        if (c.kind == RecordKind::Vehicle && c.key != 0)
+        if (c.kind == RecordKind::Slip) {
+            if (c.touches(customer)) {
+                add(c.key);
+            } else {
+                lookUp();
+                if (listed.contains(c.key)) add(c.key);
+            }
+        } else if (c.kind == RecordKind::Vehicle && c.key != 0) {
+            lookUp();
             if (const auto it = onCar.constFind(c.key); it != onCar.constEnd())
                 for (const qint64 slip : *it) add(slip);
+        }
     }
     const bool opening = balance && changes.names(RecordKind::Customer, customer);
     const bool paid = balance && changes.touchesCustomer(RecordKind::Payment, customer);
@@ -207,21 +259,28 @@ std::optional<Ledger> followLedger(Database& db, const Ledger& shown, LedgerKind
     Ledger next;
     next.customer = customer;
     next.opening = opening ? openingBalance(db, customer) : shown.opening;
-    QList<LedgerLine> slipLines, paidLines;
-    for (const LedgerLine& l : shown.lines) (l.payment ? paidLines : slipLines) << l;
-    if (paid) paidLines = payments(db, customer);
     const NamedKeys reading(slips, slipCount);
+    QList<LedgerLine> slipLines, paidLines;
+    for (const LedgerLine& l : shown.lines)
+        if (l.payment) paidLines << l;
+        else if (!reading.whole()) slipLines << l;
+    if (paid) paidLines = payments(db, customer);
     if (reading.whole()) {
         // Most of the ledger named: its slips read again in one whole read.
-        slipLines = allSlips(db, customer, kind);
+        slipLines = followedSlips(db, customer, kind);
     } else if (!reading.isEmpty()) {
         // The slips named, read in one statement through the slip number's index, each put where
         // the ledger's order has it.
         QVariantList binds{customer};
         Cursor rows = db.cursor(slipSelect(kind, reading.condition(QStringLiteral("h.伝票番号"), binds), true), binds);
-        slipLines.removeIf([&named](const LedgerLine& l) { return named.contains(static_cast<qint64>(l.slipNo)); });
+        auto isNamed = [&named](const LedgerLine& l) {
+            const auto number = static_cast<qint64>(l.slipNo);
+            return static_cast<double>(number) == l.slipNo && named.contains(number);
+        };
+        slipLines.removeIf(isNamed);
         while (rows.next()) {
             const LedgerLine l = slipLine(rows);
+            if (!isNamed(l)) continue;  // a number between two named, which the range found
             const auto at = std::upper_bound(slipLines.begin(), slipLines.end(), l,
                                              [kind](const LedgerLine& a, const LedgerLine& b) { return comesBefore(a, b, kind); });
             slipLines.insert(at, l);

@@ -23,10 +23,12 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using tavro::ScrollEntryList;
 
@@ -255,9 +257,16 @@ void Nyukin::readCustomers() {
     kokyaku->setEditText({});
 }
 
-int Nyukin::customerRow(qint64 code) const {
-    // The list is in code order: the first entry whose code is not below this one.
-    int lo = 0, hi = kokyaku->count();
+int Nyukin::customerRow(qint64 code, int from) const {
+    // The list is in code order: the first entry whose code is not below this one, looked for
+    // by steps that double from `from` (codes taken in order stand near one another), then by
+    // halving what is left.
+    const int n = kokyaku->count();
+    int lo = from, hi = from;
+    for (int step = 1; hi < n && kokyaku->itemData(hi).toLongLong() < code; step *= 2) {
+        lo = hi + 1;
+        hi = std::min(n, from + step);
+    }
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         if (kokyaku->itemData(mid).toLongLong() < code) lo = mid + 1;
@@ -297,33 +306,54 @@ void Nyukin::followCustomers(const QList<qint64>& codes) {
     QString renamed;
     {
         const QSignalBlocker quiet(kokyaku);
-        auto put = [&](int row, qint64 code, const QString& name) {
-            if (row < kokyaku->count() && kokyaku->itemData(row).toLongLong() == code) {
-                if (kokyaku->itemText(row) != name) kokyaku->setItemText(row, name);
-            } else {
-                kokyaku->insertItem(row, name, code);
+        // The customers to offer anew wait to go in together where they stand in the list: a
+        // thousand customers added go in as one step, not one by one.
+        auto* items = qobject_cast<QStandardItemModel*>(kokyaku->model());
+        QList<QStandardItem*> waiting;
+        int waitingAt = 0;
+        auto insertWaiting = [&] {
+            const int count = static_cast<int>(waiting.size());
+            if (count > 0) items->invisibleRootItem()->insertRows(waitingAt, std::exchange(waiting, {}));
+            return count;
+        };
+        int row = 0;  // the list walked once, in code order
+        auto take = [&](qint64 code, const QString* name) {  // name: none when not stored
+            row = customerRow(code, row);
+            const bool listed = row < kokyaku->count() && kokyaku->itemData(row).toLongLong() == code;
+            if (!name || listed || row != waitingAt) row += insertWaiting();
+            if (!name) {
+                if (listed) kokyaku->removeItem(row);
+                return;
             }
-            if (code == m_customer) renamed = name;
+            if (code == m_customer) renamed = *name;
+            if (listed) {
+                if (kokyaku->itemText(row) != *name) kokyaku->setItemText(row, *name);
+                ++row;
+                return;
+            }
+            if (waiting.isEmpty()) waitingAt = row;
+            auto* item = new QStandardItem(*name);
+            item->setData(code, Qt::UserRole);
+            waiting << item;
         };
         if (reading.whole()) {
             // The list and the customers stored walked together, both in code order.
-            int row = 0;
+            auto codeAt = [this](int r) { return kokyaku->itemData(r).toLongLong(); };
             for (const auto& [code, name] : stored) {
-                while (row < kokyaku->count() && kokyaku->itemData(row).toLongLong() < code) kokyaku->removeItem(row);
-                put(row++, code, name);
+                while (row < kokyaku->count() && codeAt(row) < code) take(codeAt(row), nullptr);
+                take(code, &name);
             }
-            while (row < kokyaku->count()) kokyaku->removeItem(row);
+            while (row < kokyaku->count()) take(codeAt(row), nullptr);
         } else {
-            qsizetype next = 0;
             QList<qint64> sorted = codes;
             std::sort(sorted.begin(), sorted.end());
+            qsizetype next = 0;
             for (const qint64 code : sorted) {
                 while (next < stored.size() && stored[next].first < code) ++next;
-                const int row = customerRow(code);
-                if (next < stored.size() && stored[next].first == code) put(row, code, stored[next].second);
-                else if (row < kokyaku->count() && kokyaku->itemData(row).toLongLong() == code) kokyaku->removeItem(row);
+                take(code, next < stored.size() && stored[next].first == code ? &stored[next].second : nullptr);
             }
         }
+        insertWaiting();
         // The entry chosen stays chosen (none once deleted), and the box shows what it showed.
         int chosen = m_customer > 0 ? customerRow(m_customer) : -1;
         if (chosen >= kokyaku->count() || (chosen >= 0 && kokyaku->itemData(chosen).toLongLong() != m_customer)) chosen = -1;

@@ -94,8 +94,9 @@ private:
     // Whether the clerk lets the typing go to do this ("閉じます"); true without typing.
     bool mayGiveUpTypingTo(const QString& doing);
     void followCustomers(const QList<qint64>& codes);
-    // The row of the customer list at or after this code (the list is in code order).
-    int customerRow(qint64 code) const;
+    // The row of the customer list at or after this code (the list is in code order), from the
+    // row `from` on (every row before it holds a lower code).
+    int customerRow(qint64 code, int from = 0) const;
     // The chosen customer's billed total read again, and the balance shown.
     void rereadBilled();
     void load(const QList<tavro::ScrollEntryList::Entry>& kept = {});

@@ -316,7 +316,7 @@ public:
             auto* reads = static_cast<LedgerReads*>(self);
             if (sql.contains(QStringLiteral("FROM 請求合計マスター AS h WHERE"))) {
                 ++reads->slips;
-                if (!sql.contains(QStringLiteral("AND h.伝票番号"))) ++reads->wholeLists;
+                if (!sql.contains(QStringLiteral("h.伝票番号 IN")) && !sql.contains(QStringLiteral("h.伝票番号 BETWEEN"))) ++reads->wholeLists;
             }
             if (sql.contains(QStringLiteral("FROM 入金マスター"))) ++reads->payments;
             return 0;
@@ -453,13 +453,16 @@ INSTANTIATE_TEST_SUITE_P(EnquiryOn, LedgerFollows, ::testing::Values(1, 2),
 // 請求残額の問合せ, 請求残額確認 and 見積作成一覧参照 open on customer 1, who has a thousand more
 // invoiced slips, each ledger scrolled by the clerk; 粗利計算's データ更新 stores the costs of those
 // slips in one transaction, then a store changes the totals of fifty of them, then of all. Each
-// ledger reads the slips once for each store (the fifty by their numbers, the thousand whole),
-// never once for each slip, shows what a full read gives, and stays where the clerk scrolled it.
+// ledger reads the fifty by their numbers in one statement; the thousand are read whole once for
+// the three ledgers; never once for each slip. Each shows what a full read gives, and stays where
+// the clerk scrolled it.
 TEST_F(LedgerTest, AStoreNamingManySlipsCostsEachLedgerOneReadAndKeepsItsScroll) {
     tavro::Database& db = folder->db();
     constexpr int kMany = 1000;
     db.transaction([&] {
-        for (int k = 0; k < kMany; ++k) slip(1000 + k, 20260501 + k % 28, 1000 + k, 0, 0, 100, 1100 + k, k % 7 ? 1 : 0, 2);
+        // Stored in the reverse of their numbers: a day's slips stand by row in the enquiry and by
+        // number in the others.
+        for (int k = 0; k < kMany; ++k) slip(1999 - k, 20260501 + k % 28, 1000 + k, 0, 0, 100, 1100 + k, k % 7 ? 1 : 0, 2);
     });
     current(1, QStringLiteral("山田太郎"));
     const std::array<std::pair<LedgerWindow*, LedgerKind>, 3> windows{{{&tavro::form<Toiawase>(), LedgerKind::Balance},
@@ -478,20 +481,20 @@ TEST_F(LedgerTest, AStoreNamingManySlipsCostsEachLedgerOneReadAndKeepsItsScroll)
     const struct {
         const char* what;
         std::function<void()> store;
-        int wholeLists;  // how many ledgers read their whole list
+        int slipReads, wholeLists;  // the reads of the slips for the three ledgers, and of those whole
     } stores[] = {
-        {"粗利計算のデータ更新", [&] { arari->Command4_Click(); }, 3},
+        {"粗利計算のデータ更新", [&] { arari->Command4_Click(); }, 1, 1},
         {"伝票 50 枚の請求合計を変更",
-         [&] { db.execute(QStringLiteral("UPDATE 請求合計マスター SET 請求合計 = 請求合計 + 10 WHERE 伝票番号 BETWEEN 1100 AND 1149")); }, 0},
+         [&] { db.execute(QStringLiteral("UPDATE 請求合計マスター SET 請求合計 = 請求合計 + 10 WHERE 伝票番号 BETWEEN 1100 AND 1149")); }, 3, 0},
         {"伝票 1,000 枚の請求合計を変更",
-         [&] { db.execute(QStringLiteral("UPDATE 請求合計マスター SET 請求合計 = 請求合計 + 10 WHERE 伝票番号 >= 1000")); }, 3},
+         [&] { db.execute(QStringLiteral("UPDATE 請求合計マスター SET 請求合計 = 請求合計 + 10 WHERE 伝票番号 >= 1000")); }, 1, 1},
     };
     for (const auto& store : stores) {
         SCOPED_TRACE(store.what);
         LedgerReads reads;
         store.store();
         tavro::deliverAnnouncedChanges();
-        EXPECT_EQ(reads.slips, 3) << "not one read of the slips for each ledger";
+        EXPECT_EQ(reads.slips, store.slipReads) << "not one read of the slips for a store";
         EXPECT_EQ(reads.wholeLists, store.wholeLists);
         EXPECT_EQ(reads.payments, 0);
         for (const auto& [w, kind] : windows) {

@@ -206,7 +206,9 @@ bool showsNoVehicle(const VehiclePanel& vehicle) {
 }
 
 bool holdsUnstoredVehicle(const VehiclePanel& vehicle) {
-    return vehicle.holdsTyping() || (!vehicle.showsStored() && !showsNoVehicle(vehicle));
+    // A new card's user boxes hold the customer's copies, the clerk's typing when copied from a
+    // typed name or address: they are the customer's, not a vehicle of its own.
+    return vehicle.showsStored() ? vehicle.holdsTyping() : !showsNoVehicle(vehicle);
 }
 
 ShownPart customerPart(const CustomerPanel& customer, bool typed) {

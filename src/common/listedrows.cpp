@@ -49,6 +49,7 @@ void ListedRows::fill(const std::function<bool(Row& row)>& next) {
     const int first = m_grid->fixedRows();
     const int count = std::min(static_cast<int>(made.size()), m_grid->rows() - first);
     for (int i = 0; i < count; ++i) {
+        for (const int c : m_source.tickColumns) m_grid->setCellChecked(first + i, c, Grid::Checked);
         Row& m = made[static_cast<size_t>(i)];
         if (m.key == 0) continue;
         m_grid->setRowData(first + i, m.key);
@@ -127,14 +128,21 @@ bool ListedRows::typed(int row, int col) const {
     return asRead != m_asRead.constEnd() && m_grid->textMatrix(row, col) != asRead->value(col);
 }
 
+bool ListedRows::tickChanged(int row) const {
+    if (row < m_grid->fixedRows() || !m_owners.contains(m_grid->rowData(row))) return false;
+    return std::any_of(m_source.tickColumns.begin(), m_source.tickColumns.end(),
+                       [&](int c) { return m_grid->cellChecked(row, c) != Grid::Checked; });
+}
+
+qint64 ListedRows::ownerOf(int row) const { return row < m_grid->fixedRows() ? 0 : m_owners.value(m_grid->rowData(row)); }
+
 void ListedRows::followTyped() {
     QSet<qint64> keys;
-    for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
-        for (int c = 0; c < m_grid->cols(); ++c)
-            if (typed(r, c)) {
-                keys.insert(m_grid->rowData(r));
-                break;
-            }
+    for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r) {
+        bool work = tickChanged(r);
+        for (int c = 0; c < m_grid->cols() && !work; ++c) work = typed(r, c);
+        if (work) keys.insert(m_grid->rowData(r));
+    }
     if (!keys.isEmpty()) readAgain(keys);
 }
 
@@ -164,7 +172,7 @@ void ListedRows::readAgain(const QSet<qint64>& named) {
     std::vector<int> at;
     for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
         if (keys.contains(m_grid->rowData(r))) at.push_back(r);
-    QList<std::pair<qint64, QStringList>> dropped;
+    QList<std::pair<qint64, Dropped>> dropped;
     for (auto it = at.rbegin(); it != at.rend(); ++it) {
         const int r = *it;
         const qint64 key = m_grid->rowData(r);
@@ -174,20 +182,29 @@ void ListedRows::readAgain(const QSet<qint64>& named) {
             m_grid->removeItem(r);
             continue;
         }
-        if (QStringList typed = put(r, *row); !typed.isEmpty()) dropped.prepend({key, std::move(typed)});
+        if (Dropped d = put(r, *row); !d.typed.isEmpty() || d.ticks) dropped.prepend({key, std::move(d)});
     }
     if (!dropped.isEmpty() && m_source.dropped) {
         QList<Dropped> said;
-        for (auto& [key, typed] : dropped) said.push_back({rowOf(key), std::move(typed)});
+        for (auto& [key, d] : dropped) {
+            d.row = rowOf(key);
+            said.push_back(std::move(d));
+        }
         m_source.dropped(said);
     }
     if (m_source.followed) m_source.followed();
 }
 
-QStringList ListedRows::put(int r, const Row& row) {
+ListedRows::Dropped ListedRows::put(int r, const Row& row) {
     const bool typedInto = m_grid->editable();
-    // The record went to another owner: what the clerk typed for the former one goes.
+    // The record went to another owner: what the clerk typed for the former one goes, and so does
+    // a tick the clerk changed for it.
     const bool moved = row.owner != m_owners.value(row.key);
+    Dropped dropped;
+    if (moved && tickChanged(r)) {
+        for (const int c : m_source.tickColumns) m_grid->setCellChecked(r, c, Grid::Checked);
+        dropped.ticks = true;
+    }
     auto owners = [&](int c) { return moved && (m_source.ownerColumns.isEmpty() || m_source.ownerColumns.contains(c)); };
     QModelIndex editing = m_grid->editingCell();
     if (editing.isValid() && editing.row() == r && owners(editing.column())) {
@@ -195,7 +212,6 @@ QStringList ListedRows::put(int r, const Row& row) {
         editing = {};
     }
     QStringList asRead = m_asRead.value(row.key);
-    QStringList dropped;
     for (int c = 0; c < m_grid->cols(); ++c) {
         if (m_source.ownColumns.contains(c)) continue;
         const QString stored = row.cells.value(c);
@@ -204,7 +220,7 @@ QStringList ListedRows::put(int r, const Row& row) {
         const bool beingTyped = editing.isValid() && editing.row() == r && editing.column() == c;
         const bool typed = typedInto && shown != asRead.value(c);
         if (typed && owners(c)) {
-            dropped << shown;
+            dropped.typed << shown;
             m_grid->setTextMatrix(r, c, stored);
             continue;
         }

@@ -14,7 +14,9 @@
 // - but typing belongs to the owner it was typed for: a row whose record went to another owner
 //   (a car moved to another customer) drops what the clerk typed into the columns that show the
 //   owner, the cell being typed there included, shows the new owner as stored, and the window
-//   says so (dropped). A name typed for one customer never stands beside another's address.
+//   says so (dropped). A name typed for one customer never stands beside another's address. So
+//   does a tick the clerk changed: the row's tick boxes go back to how the row was listed, so a
+//   row taken out for the former owner is not left out for the new one without a word.
 // A record that newly answers the search does not join: the list is the result of the search the
 // clerk ran, until the clerk runs one again. A change that names nothing the list shows costs it
 // nothing: no statement is run. While the window is not shown the changes it hears are gathered,
@@ -56,6 +58,7 @@ public:
     struct Dropped {
         int row = 0;          // the grid row, as the list stands after the reading
         QStringList typed;    // the texts dropped, in column order
+        bool ticks = false;   // a tick the clerk changed went back to how the row was listed
     };
     struct Source {
         // The kind of record a row is.
@@ -71,6 +74,9 @@ public:
         // Columns that show the row's owner (its name, address, ...): what the clerk types there
         // is typed for that owner. Empty: every column of the row.
         QList<int> ownerColumns;
+        // Tick columns: fill() lists every row ticked there; the clerk's tick (taken out or set
+        // again) is the clerk's work for the row's owner.
+        QList<int> tickColumns;
         // Said after a reading that dropped typing from rows whose record changed owner.
         std::function<void(const QList<Dropped>& dropped)> dropped;
         // Said when a reading fails (the rows stay as they were shown).
@@ -83,8 +89,8 @@ public:
     ListedRows(Grid* grid, QWidget* window, Source source);
 
     // Replaces every data row of the grid with the rows next gives (it fills the row given, cells
-    // sized to the grid's columns, and returns true; false when there are no more). What next
-    // throws leaves the grid and the rows followed as they were.
+    // sized to the grid's columns, and returns true; false when there are no more), each ticked in
+    // the tick columns. What next throws leaves the grid and the rows followed as they were.
     void fill(const std::function<bool(Row& row)>& next);
     // The grid was emptied by the window: nothing is followed until the next fill.
     void forget();
@@ -103,6 +109,10 @@ public:
     // Whether the clerk typed over this cell and has not stored it (in a list the clerk types
     // into; a cell whose editor is open counts once the edit is finished).
     bool typed(int row, int col) const;
+    // Whether the clerk changed a tick of the row from how it was listed.
+    bool tickChanged(int row) const;
+    // The owner the row's record was last read with (0: none).
+    qint64 ownerOf(int row) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -112,9 +122,9 @@ private:
     void readAgain(const QSet<qint64>& keys);
     void remember(const Row& row, QStringList asRead);
     void unremember(qint64 key);
-    // Shows the row as read in grid row r; the texts of the clerk's typing it dropped (its record
-    // went to another owner).
-    QStringList put(int r, const Row& row);
+    // Shows the row as read in grid row r; the clerk's typing and ticks it dropped (its record went
+    // to another owner).
+    Dropped put(int r, const Row& row);
 
     Grid* m_grid;
     QWidget* m_window;

@@ -114,6 +114,8 @@ const char* const kAgeColumns[12] = {
     "運転年齢子供20",   "運転年齢子供2125",   "運転年齢子供2629",   "運転年齢子供30",
     "運転年齢以外20",   "運転年齢以外2125",   "運転年齢以外2629",   "運転年齢以外30",
 };
+// The contract's covered owner: the vehicle's owner-name box.
+const QString kCoveredOwner = QStringLiteral("補償対象車両所有");
 const char* const kText14Columns[12] = {"保険金額", "料率車両", "料率賠償", "保険料", "初回払込", "2回目以降",
                                         "払込方法", "特約",     "フリート", "割引等級", "割引率",  "適用料率"};
 
@@ -832,8 +834,17 @@ void frm任意保険顧客::clearContract() {
     m_shownFlags.clear();
     m_shownContract = 0;
     m_contractAsShown.clear();
+    m_emptyContract = collectContract();
+    m_emptyContract.remove(kCoveredOwner);
     if (m_changeWatch) m_changeWatch->settle();
     if (m_contractTyped) m_contractTyped->settle();
+}
+
+bool frm任意保険顧客::contractFilledIn() const {
+    if (m_shownContract != 0) return true;
+    consoles::Contract shown = collectContract();
+    shown.remove(kCoveredOwner);
+    return shown != m_emptyContract;
 }
 
 bool frm任意保険顧客::holdsTyping() const {
@@ -1032,6 +1043,18 @@ void frm任意保険顧客::showStoredContract(qint32 id, const Contract& values
     m_contractAsShown = values;
 }
 
+void frm任意保険顧客::showContractOf(qint32 id) {
+    consoles::StoredContract stored;
+    bool read = false;
+    try {
+        read = id != 0 && g_DB && consoles::readContract(*g_DB, id, stored);
+    } catch (const DbError&) {
+        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
+    }
+    if (read) showStoredContract(id, stored.values);
+    else clearContract();
+}
+
 bool frm任意保険顧客::contractRefusesGone() {
     if (m_shownContract == 0 || !g_DB) return false;
     const qint32 id = m_shownContract;
@@ -1102,13 +1125,30 @@ void frm任意保険顧客::ps_FuncKey(int index) {
                  .store)
             break;
         consoles::learnModelOnScreen(*vehicle);
-        std::optional<qint32> contractRow;
+        // A store adds only what the clerk filled in: a contract when the contract fields show a
+        // stored contract or anything a new one does not (never an empty one for a car only looked
+        // at); a vehicle when the vehicle half shows one, or a contract filled in needs one.
+        const bool contractFilled = contractFilledIn();
+        const bool vehicleFilled = contractFilled || !consoles::showsNoVehicle(*vehicle);
+        // The customer is stored and the rest is not: the customer half takes the next code, so
+        // the next customer typed is a new one; the vehicle and contract stay as the clerk left them.
+        const auto customerStoredAlone = [this](const QString& said) {
+            clearingFlag = 1;
+            customer->clear();
+            clearingFlag = 0;
+            customer->ps_GetNewCode();
+            MsgBox(said, vbInformation, {}, this);
+        };
+        std::optional<qint32> contractRow = 0;
         if (trimBlanks(g_Kokyaku.顧客名).isEmpty()) {
             MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
-        } else if (!(contractRow = contractToWrite()) || !vehicleWanted()) {
+        } else if ((contractFilled && !(contractRow = contractToWrite())) || (vehicleFilled && !vehicleWanted())) {
             // Nothing stored: the screen stays as it is.
         } else if (!customer->store()) {
             MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);
+        } else if (!vehicleFilled) {
+            emptyForm();
+            MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
         } else {
             qint32 storedId = 0;
             // A stored vehicle shown with another customer is that vehicle, moved to this customer;
@@ -1116,15 +1156,16 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kInsuranceVehicle, consoles::VehicleRow::Moved);
             rules.asShown = &vehicle->shownRecord();
             if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
-                // The customer is stored: a retry updates it rather than adding it again.
-                MsgBox(QStringLiteral("車両データ登録・修正できませんでした。"), vbInformation, {}, this);
+                customerStoredAlone(QStringLiteral("顧客データは登録しました。\r\n車両データ登録・修正できませんでした。"));
             } else {
                 // The vehicle is stored under its real ID: a retry updates that row.
                 g_SyaryoID = storedId;
                 showVehicleId();
-                if (pf_任意保険Add(g_SyaryoID, g_KokyakuCode, *contractRow)) {
+                if (!contractFilled || pf_任意保険Add(g_SyaryoID, g_KokyakuCode, *contractRow)) {
                     emptyForm();
                     MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
+                } else {
+                    customerStoredAlone(QStringLiteral("顧客・車両データは登録しました。\r\n契約データは登録できませんでした。"));
                 }
             }
         }
@@ -1210,16 +1251,7 @@ void frm任意保険顧客::Command1_Click() {
         customer->showCode();
         customer->ps_DataShow();
     }
-    if (!contractReplaced) return;
-    consoles::StoredContract stored;
-    bool read = false;
-    try {
-        read = contractOfPick != 0 && g_DB && consoles::readContract(*g_DB, contractOfPick, stored);
-    } catch (const DbError&) {
-        MsgBox(QStringLiteral("pf_任意保険Get_Err:データ登録ができません"), vbOKOnly, {}, this);
-    }
-    if (read) showStoredContract(contractOfPick, stored.values);
-    else clearContract();
+    if (contractReplaced) showContractOf(contractOfPick);
 }
 
 void frm任意保険顧客::Command2_Click() {
@@ -1305,6 +1337,7 @@ void frm任意保険顧客::Command4_Click() {
     consoles::SoldCarTarget target{consoles::VehicleFormKind::Insurance, vehicle, customer, &clearingFlag, {}, this};
     target.newCard = [this] { emptyForm(); };
     target.moreParts = [this] { return QList<ShownPart>{contractPart()}; };
+    target.showMoreAgain = [this] { showContractOf(m_shownContract); };
     consoles::Command4_Click(target);
 }
 

@@ -164,6 +164,9 @@ public:
     void showContract(const tavro::consoles::Contract& c);
     // A stored contract (its ID and values as read) on the contract fields, the one F1 then edits.
     void showStoredContract(qint32 id, const tavro::consoles::Contract& values);
+    // The stored contract of the ID on the contract fields as stored now, or none (0, or one that
+    // cannot be read: a read failure is said) as a new contract.
+    void showContractOf(qint32 id);
     // The caption of the accident counts when one is not a number or lies beyond its field (a
     // double).
     tavro::RefusedNumbers refusedCounts() const;
@@ -216,6 +219,12 @@ private:
     qint32 m_shownContract = 0;
     // Its values as read for the contract fields: a store writes only what the clerk changed.
     tavro::consoles::Contract m_contractAsShown;
+    // What the contract fields hold as a new contract shows them (the vehicle's owner aside).
+    tavro::consoles::Contract m_emptyContract;
+    // Whether the contract fields hold a contract to store: a stored one shown, or anything a new
+    // contract does not show (typed, or picked from the rates). The vehicle's owner, which the
+    // contract shows as its covered owner, fills in no contract.
+    bool contractFilledIn() const;
     tavro::FunctionKeyBar* m_fkeys = nullptr;
     bool m_unloaded = false;
 };

@@ -57,6 +57,8 @@ namespace {
 const QString kNoVehicleNumber = QStringLiteral("車輌番号が無いですが、データとして登録しますか？");
 const QString kVehicleNotStored = QStringLiteral("車両データ登録・修正できませんでした。");
 const QString kStored = QStringLiteral("データ登録・修正を完了しました。");
+// The customer is stored and the vehicle on screen is not.
+const QString kVehicleLeft = QStringLiteral("顧客データは登録しました。車両データは登録していません。");
 const QString kNoCustomer = QStringLiteral("顧客が選択されていません！");
 // A vehicle belongs to a stored customer: without one it is not stored.
 const QString kNoOwner = QStringLiteral("顧客が登録されていないので車両データは登録できません。");
@@ -550,8 +552,10 @@ void frm整備顧客::store() {
     consoles::learnModelOnScreen(*vehicle);
     const bool hasNumber = !line(QStringLiteral("txt登録番号"))->text().isEmpty();
     // Yes stores a vehicle without a plate: Enter, pressed as after every other question, says No.
+    // A vehicle half the clerk filled nothing in is no vehicle: nothing is asked or stored of it.
     auto wanted = [&] {
-        return hasNumber || MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo | vbDefaultButton2, {}, this) == vbYes;
+        return hasNumber || (!consoles::showsNoVehicle(*vehicle) &&
+                             MsgBox(kNoVehicleNumber, vbQuestion | vbYesNo | vbDefaultButton2, {}, this) == vbYes);
     };
     // A vehicle is stored only under a stored customer, never under code 0; a vehicle with a
     // plate number that cannot be stored so is reported.
@@ -566,15 +570,20 @@ void frm整備顧客::store() {
         MsgBox(QStringLiteral("顧客名が入力されていないので顧客登録・修正できません。"), vbInformation, {}, this);
         storeUnderStoredCustomer(hasNumber);
     } else if (customer->store()) {
-        // The customer is stored: the form empties whole once its vehicle is stored, so that
-        // nothing of this customer (the user's name and address the picker put there) is left for
-        // the next one. A vehicle that could not be stored, or one typed and not stored without
-        // its plate, stays on screen with its customer, now a stored one: F1 again stores it
-        // under it. An empty vehicle half not stored empties with the form.
+        // The customer is stored: the customer half empties and takes the next code whatever
+        // happened to the vehicle, so the next customer typed is a new one, never this one renamed.
+        // A vehicle stored empties with it, and so does a vehicle half that holds nothing unstored.
+        // A vehicle the clerk filled in and that was not stored (declined without its plate, or
+        // failed, which its own message says) stays as the clerk left it, and that is said.
         const bool vehicleWanted = wanted();
-        const bool vehicleFailed = vehicleWanted && !storeVehicle(g_KokyakuCode, hasNumber, true);
-        const bool vehicleKept = !vehicleWanted && vehicle->holdsTyping();
-        if (!vehicleFailed && !vehicleKept) emptyForm();
+        const bool vehicleStoredNow = vehicleWanted && storeVehicle(g_KokyakuCode, hasNumber, true);
+        if (vehicleStoredNow || !consoles::holdsUnstoredVehicle(*vehicle)) {
+            emptyForm();
+        } else {
+            ps_CustomerClear();
+            customer->ps_GetNewCode();
+            if (!vehicleWanted) MsgBox(kVehicleLeft, vbInformation, {}, this);
+        }
     } else {
         // The customer stays on screen to be stored again.
         MsgBox(QStringLiteral("顧客データ登録・修正できませんでした。"), vbInformation, {}, this);

@@ -241,24 +241,87 @@ void ps_Zai_車両DataSet(const SoldCarTarget& t) {
 
 namespace {
 
-// Before the sold car and its purchaser take their boxes on a console: the clerk's typing they
-// would replace is given up first (No keeps the screen as it was). Over a stored customer or a
-// stored vehicle shown, whatever the next answer, what the screen shows is replaced, so any typing
-// counts; then the clerk says whether those records become the purchaser and the sold car (Yes,
-// each named, the vehicle's contracts too: *inPlaceOfShown then tells that the stored vehicle is
-// rewritten as the sold car) or the two go onto a new card (No, the default). Over a new card
-// only the purchaser's boxes and the vehicle half are replaced. False when the import stops.
-bool mayImportOver(const SoldCarTarget& t, bool& inPlaceOfShown) {
-    CustomerPanel& c = *t.customer;
+// The vehicle boxes ps_Zai_車両DataSet fills (by the names the three forms share), the plate's
+// four boxes on the forms that have them, and on the console the part-number boxes the stock
+// information fills. Every other box keeps what the screen showed.
+QList<const QWidget*> boxesTheImportFills(const SoldCarTarget& t) {
+    static const char* const kFilled[] = {
+        "txt登録番号", "Im登録日", "Im初年度", "Cmb(0)", "Cmb(1)", "Cmb(2)", "cmb_車体形状", "cmb愛称", "cmbメーカー名",
+        "txt_車名", "txt_型式", "txt_定員", "txt_積載", "txt_重量", "txt_総重量", "txt_車体番号", "txt_原動機", "txt_長さ",
+        "txt_幅", "txt_高さ", "txt_排気量", "Cmb燃料(3)", "txt_型式指定", "txt_種別区分", "txt_所有氏名", "txt_所有住所",
+        "txt_使用氏名", "txt_使用住所", "txt_前前軸重", "txt_前後軸重", "txt_後前軸重", "txt_後後軸重"};
+    QList<const QWidget*> out;
+    for (const char* name : kFilled) out << t.vehicle->boxOf(u8(name));
+    if (t.form != VehicleFormKind::Insurance)
+        for (const char* name : {"Cmb_Rikuji", "txtSuu", "txtMoji"}) out << t.vehicle->boxOf(u8(name));
+    if (t.stockInfo)
+        for (const char* name : {"Text5(0)", "Text5(1)", "Text5(2)", "Text5(3)"}) out << t.vehicle->boxOf(u8(name));
+    out.removeAll(nullptr);
+    return out;
+}
+
+// The clerk gave the typing in the customer half up: it shows the stored customer again, or the
+// empty card of a new one.
+void showCustomerAgain(CustomerPanel& c) {
+    if (!c.showsStored()) {
+        c.clear();
+    } else if (c.read(c.code())) {
+        g_KokyakuCode = c.code();
+        c.ps_DataShow();
+    }
+}
+
+// The same for the vehicle half: the stored vehicle as stored now, or the empty vehicle of a new one.
+void showVehicleAgain(VehiclePanel& v) {
+    if (!v.showsStored()) {
+        v.clear(defaultOffice());
+        return;
+    }
+    std::optional<typSyaryo> now;
+    try {
+        if (g_DB) now = storedVehicle(*g_DB, v.id());
+    } catch (const DbError&) {
+        return;  // the store that follows reports what it cannot read
+    }
+    if (!now) return;
+    g_Syaryo = *now;
+    g_SyaryoID = v.id();
+    if (v.reshow) v.reshow();
+    else v.show();
+}
+
+// Before the sold car (and, on a console, its purchaser) takes its boxes, asked in one place for
+// every form. Over a new card the import replaces only the boxes it fills: the clerk's typing in
+// those (the purchaser's boxes, the vehicle's named boxes) is given up only on Yes, No (the
+// default) keeping the screen as it was, and typing elsewhere stays. Over a stored customer or a
+// stored vehicle shown, the clerk says whether those records become the purchaser and the sold
+// car (Yes, each named, the vehicle's contracts too) or the sold car goes onto a new card (No, the
+// default: newCard); since a new card replaces all the screen shows, any typing is given up first.
+// The typing given up goes from every box it was in, not only from those the import fills: those
+// show the stored record again (or nothing, on a new one). Rewritten in place, a stored record
+// keeps what the import does not fill. False when the import stops.
+bool mayImportOver(const SoldCarTarget& t) {
+    CustomerPanel* c = t.customer;
     VehiclePanel& v = *t.vehicle;
     const QString doing = QStringLiteral("販売車を取り込みます");
-    const bool customerStored = c.showsStored() && !CustomerPanel::isNew();
+    const bool customerStored = c && c->showsStored() && !CustomerPanel::isNew();
     const bool vehicleStored = v.showsStored();
-    if (!customerStored && !vehicleStored)
-        return mayReplaceShown({customerPart(c, c.holdsTypingIn(c.purchaserBoxes())), vehiclePart(v, v.holdsTyping())}, doing, t.owner);
-    QList<ShownPart> parts{customerPart(c, c.holdsTyping()), vehiclePart(v, v.holdsTyping())};
-    if (t.moreParts) parts += t.moreParts();
+    const bool overStored = customerStored || vehicleStored;
+    const bool customerTyped = c && (overStored ? c->holdsTyping() : c->holdsTypingIn(c->purchaserBoxes()));
+    const bool vehicleTyped = overStored ? v.holdsTyping() : v.holdsTypingIn(boxesTheImportFills(t));
+    QList<ShownPart> parts;
+    if (c) parts << customerPart(*c, customerTyped);
+    parts << vehiclePart(v, vehicleTyped);
+    QList<ShownPart> more = overStored && t.moreParts ? t.moreParts() : QList<ShownPart>{};
+    parts += more;
     if (!mayReplaceShown(parts, doing, t.owner)) return false;
+    const int flagBefore = t.clearingFlag ? *t.clearingFlag : 0;
+    if (t.clearingFlag) *t.clearingFlag = 1;
+    if (customerTyped) showCustomerAgain(*c);
+    if (vehicleTyped) showVehicleAgain(v);
+    if (t.showMoreAgain && std::any_of(more.begin(), more.end(), [](const ShownPart& p) { return p.typed; })) t.showMoreAgain();
+    if (t.clearingFlag) *t.clearingFlag = flagBefore;
+    if (!overStored) return true;
 
     QString prompt;
     if (customerStored && vehicleStored)
@@ -269,7 +332,7 @@ bool mayImportOver(const SoldCarTarget& t, bool& inPlaceOfShown) {
     else
         prompt = QStringLiteral("表示中の車両を販売車に書き換えますか？\r\n「いいえ」のときは販売車を新しい車両として入力します。");
     QStringList names;
-    if (customerStored) names << c.shownName();
+    if (customerStored) names << c->shownName();
     if (vehicleStored) {
         names << v.shownName();
         QStringList contracts;
@@ -281,9 +344,7 @@ bool mayImportOver(const SoldCarTarget& t, bool& inPlaceOfShown) {
         if (!contracts.isEmpty())
             names << QStringLiteral("この車両の任意保険の契約（%1）は販売車の契約になります。").arg(contracts.join(QStringLiteral("、")));
     }
-    if (mayActBeyond(questionNaming(prompt, names.join(QStringLiteral("\r\n"))), vbYesNo | vbQuestion, t.owner))
-        inPlaceOfShown = vehicleStored;
-    else if (t.newCard)
+    if (!mayActBeyond(questionNaming(prompt, names.join(QStringLiteral("\r\n"))), vbYesNo | vbQuestion, t.owner) && t.newCard)
         t.newCard();
     return true;
 }
@@ -311,13 +372,9 @@ bool importSoldCar(const SoldCarTarget& t, qint32 denId) {
     }
     // The sold car as read: a new card emptied below empties the model record too.
     const typZaikoSyaryo stock = g_ZaikoSyaryo;
-    bool inPlaceOfShown = false;  // the stored vehicle shown takes the sold car's place
-    if (t.customer && !mayImportOver(t, inPlaceOfShown)) return false;
+    if (!mayImportOver(t)) return false;
     const int flagBefore = t.clearingFlag ? *t.clearingFlag : 0;
     if (t.clearingFlag) *t.clearingFlag = 1;
-    // On the consoles the vehicle half shows the sold car whole: nothing of a car shown before
-    // stays with it.
-    if (t.customer) t.vehicle->clear(defaultOffice(), inPlaceOfShown);
     g_ZaikoSyaryo = stock;
     if (t.stockInfo) t.stockInfo(vehicleId);
     ps_Zai_車両DataSet(t);

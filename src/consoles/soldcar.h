@@ -42,11 +42,14 @@ struct SoldCarTarget {
     int* clearingFlag = nullptr;
     std::function<void(qint32 stockVehicleId)> stockInfo;
     QWidget* owner = nullptr;
-    // On the consoles: empties the card as 新ｶｰﾄﾞ does, for a purchaser that is not the stored
-    // customer shown.
+    // Where a sold car that does not take the place of the stored records shown goes: on the
+    // consoles the card emptied as 新ｶｰﾄﾞ empties it, on the vehicle form a new vehicle.
     std::function<void()> newCard;
-    // What else the form shows that a new card replaces (the insurance console's contract).
+    // What else the form shows that a new card replaces (the insurance console's contract), and
+    // how it shows that again as stored (or empty, for a new one) when the clerk gives typing in
+    // it up.
     std::function<QList<ShownPart>()> moreParts;
+    std::function<void()> showMoreAgain;
 };
 
 // g_ZaikoSyaryo on the form's vehicle boxes: texts trimmed, numbers above 0 (else empty), code
@@ -59,16 +62,18 @@ void ps_Zai_車両DataSet(const SoldCarTarget& target);
 
 // The import of one contract (DenID from the picker; 0 or less: nothing happens). A contract not
 // in the file does nothing; Zaiko.mdb that cannot be read, and a stock vehicle that is missing or
-// cannot be read, stop the import with a message, the screen as it was. On a console, the clerk's
-// typing the import would replace is given up only on Yes (No, the default, keeps the screen as
-// it was); over a stored customer or vehicle shown it then asks whether those become the
-// purchaser and the sold car, naming each (and the vehicle's contracts): No (the default) takes
-// the two onto a new card (newCard). The vehicle half shows the sold car whole; the purchaser's
-// name, reading, postal code and address fill their boxes, each empty when the contract has none.
-// True when the screen was filled.
+// cannot be read, stop the import with a message, the screen as it was. On every form, over a
+// stored customer or vehicle shown it asks whether those become the purchaser and the sold car,
+// naming each (and the vehicle's contracts): No (the default) takes the sold car onto a new card
+// (newCard). The clerk's typing the import would replace (over a stored record, any: a new card
+// replaces it all) is given up only on Yes, No (the default) keeping the screen as it was; given
+// up, it goes from every box, which shows the stored record again. The import fills the boxes
+// its table names and the purchaser's name, reading, postal code and address, each empty when the
+// contract has none; every other box keeps what it showed. True when the screen was filled.
 bool importSoldCar(const SoldCarTarget& target, qint32 denId);
 
-// The button: the picker, then the import of the contract picked.
+// The button: the picker, then the import of the contract picked. A contract file that cannot be
+// read is said by the picker, and nothing opens.
 bool Command4_Click(const SoldCarTarget& target);
 
 }  // namespace tavro::consoles

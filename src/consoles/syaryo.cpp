@@ -48,6 +48,7 @@ const QString kStored = QStringLiteral("データ登録・修正を完了しま�
 const QString kNotStored = QStringLiteral("車両データ登録・修正できませんでした。");
 // A vehicle belongs to a stored customer: without one it is not stored.
 const QString kNoOwner = QStringLiteral("顧客が登録されていないので車両データは登録できません。");
+const QString kNothingToStore = QStringLiteral("車両データが入力されていないので登録できません。");
 
 }  // namespace
 
@@ -177,6 +178,10 @@ QWidget* Syaryo::field(const QString& name) const {
 
 void Syaryo::Command4_Click() {
     consoles::SoldCarTarget target{consoles::VehicleFormKind::VehicleForm, vehicle, nullptr, &clearingFlag, {}, this};
+    target.newCard = [this] {  // as 新入力 starts a new vehicle
+        ps_VehicleClear();
+        ps_GetNewSyaryoID();
+    };
     consoles::Command4_Click(target);
 }
 
@@ -332,6 +337,11 @@ bool Syaryo::vehicleGone(qint32 id) {
 
 void Syaryo::save() {
     ps_GetScreenData();
+    // A new vehicle the clerk filled nothing in is not added.
+    if (consoles::showsNoVehicle(*vehicle)) {
+        MsgBox(kNothingToStore, vbInformation, {}, this);
+        return;
+    }
     if (!vehicle->numbersFit(this)) return;
     // Nothing is stored for a customer another window deleted.
     if (customers::saysDeleted(g_KokyakuCode, this, QStringLiteral("車両は登録できません。"))) return;

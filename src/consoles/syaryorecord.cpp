@@ -238,7 +238,14 @@ qint32 writeVehicle(Database& db, qint32 vehicleId, qint32 customerCode, const V
 }
 
 int deleteVehicle(Database& db, qint32 vehicleId, qint32 customerCode) {
-    return db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {vehicleId, customerCode});
+    int deleted = 0;
+    db.transaction([&] {
+        deleted = db.execute(QStringLiteral("DELETE FROM 車両マスター WHERE ID = ? AND 顧客コード = ?"), {vehicleId, customerCode});
+        // The insurance contracts of the car go with it: no list shows a contract without its car.
+        if (deleted > 0 && db.tableExists(QStringLiteral("D_任意保険")))
+            db.execute(QStringLiteral("DELETE FROM D_任意保険 WHERE 車両ID = ?"), {vehicleId});
+    });
+    return deleted;
 }
 
 VehicleWriteRules rulesForShown(VehicleWriteRules form, VehicleRow stored) {

@@ -73,8 +73,8 @@ QList<StoredValue> vehicleValues(const typSyaryo& asShown, const typSyaryo& type
 // Collected from the boxes: shownNow.
 typSyaryo followedBaseline(const typSyaryo& asShown, const typSyaryo& shownNow, const typSyaryo& storedNow);
 
-// Deletes the vehicle of the ID stored under the customer, and no other, and announces it; the
-// number of rows deleted (0: none). Throws DbError.
+// Deletes the vehicle of the ID stored under the customer, and no other, with its insurance
+// contracts, in one transaction; the number of vehicle rows deleted (0: none). Throws DbError.
 int deleteVehicle(Database& db, qint32 vehicleId, qint32 customerCode);
 
 // The highest vehicle ID ever given (0 when none). Throws DbError.

@@ -17,6 +17,7 @@
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -179,6 +180,35 @@ void newVehicleCommand(QWidget* form, const VehiclePanel& vehicle, int& clearing
 bool mayCloseForm(bool changed, QWidget* form) {
     if (changed) return mayCloseOverTyping(true, form);
     return MsgBox(QStringLiteral("終了しますか？"), vbExclamation | vbYesNo, {}, form) == vbYes;
+}
+
+bool showsNoVehicle(const VehiclePanel& vehicle) {
+    if (vehicle.showsStored()) return false;
+    const QWidget* office = vehicle.box(QStringLiteral("Cmb_Rikuji"));
+    // The user's name and address a console copies from its customer make no vehicle, whether
+    // the customer was picked or typed.
+    const QList<const QWidget*> copied{vehicle.boxOf(QStringLiteral("txt_使用氏名")), vehicle.boxOf(QStringLiteral("txt_使用住所"))};
+    QList<const QWidget*> own;
+    for (const QWidget* w : vehicle.order())
+        if (!copied.contains(w)) own << w;
+    if (vehicle.holdsTypingIn(own)) return false;
+    for (const QWidget* w : own) {
+        if (auto* e = qobject_cast<const QLineEdit*>(w)) {
+            if (!e->text().trimmed().isEmpty()) return false;
+        } else if (auto* cb = qobject_cast<const QComboBox*>(w)) {
+            const QString shown = cb->currentText().trimmed();
+            if (!shown.isEmpty() && !(w == office && shown == defaultOffice().trimmed())) return false;
+        } else if (auto* ch = qobject_cast<const QAbstractButton*>(w)) {
+            if (ch->isChecked()) return false;
+        }
+    }
+    return true;
+}
+
+bool holdsUnstoredVehicle(const VehiclePanel& vehicle) {
+    // A new card's user boxes hold the customer's copies, the clerk's typing when copied from a
+    // typed name or address: they are the customer's, not a vehicle of its own.
+    return vehicle.showsStored() ? vehicle.holdsTyping() : !showsNoVehicle(vehicle);
 }
 
 ShownPart customerPart(const CustomerPanel& customer, bool typed) {

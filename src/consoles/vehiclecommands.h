@@ -104,6 +104,14 @@ bool mayCloseForm(bool changed, QWidget* form);
 // nothing typed, else "データが変更されていますが、終了しますか？" (No the default). True when the
 // form may close.
 bool mayCloseOverTyping(bool typed, QWidget* form);
+// A new vehicle the clerk typed nothing into whose boxes show nothing but what an emptied card
+// shows (the default office) and what a console copies from its customer (the user's name and
+// address): the clerk filled in no vehicle, so a store has none to add and asks nothing about one.
+bool showsNoVehicle(const VehiclePanel& vehicle);
+// What the vehicle half shows that no store has kept: the clerk's typing, or a new vehicle that
+// shows anything (a sold car brought in). A form that empties its customer after a store leaves
+// such a vehicle on screen.
+bool holdsUnstoredVehicle(const VehiclePanel& vehicle);
 // The customer and the vehicle a form shows, as parts a way would show anew (see ShownPart),
 // typed or not as the caller says.
 ShownPart customerPart(const CustomerPanel& customer, bool typed);

@@ -446,7 +446,7 @@ void VehiclePanel::remember() { m_record = g_Syaryo; }
 bool VehiclePanel::holdsTyping() const { return m_typed->anyTyped(); }
 
 bool VehiclePanel::holdsTypingIn(const QList<const QWidget*>& boxes) const {
-    return std::any_of(boxes.begin(), boxes.end(), [this](const QWidget* b) { return m_typed->typed(b); });
+    return std::any_of(boxes.begin(), boxes.end(), [this](const QWidget* b) { return b && m_typed->typed(b); });
 }
 
 void VehiclePanel::showStoredNow() {

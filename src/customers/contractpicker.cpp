@@ -179,6 +179,7 @@ frm見積参照::frm見積参照(QWidget* parent) : QDialog(parent) {
 
 qint32 frm見積参照::pick(QWidget* owner) {
     frm見積参照 picker(owner);
+    if (picker.listFailed()) return 0;  // said: an empty list is no choice to offer
     picker.exec();
     return picker.DenID;
 }
@@ -234,8 +235,9 @@ bool frm見積参照::pf_伝票Set(qint32& kind) {
             }
         }
     }
+    m_listFailed = !t;
     if (!t) {
-        tavro::MsgBox(u("pf_伝票Set_Err") + QStringLiteral("\r\n") + error, tavro::vbOKOnly);
+        tavro::MsgBox(u("pf_伝票Set_Err") + QStringLiteral("\r\n") + error, tavro::vbOKOnly, {}, parentWidget());
         return false;
     }
     auto col = [t](const char* name) { return t->column(u(name)); };

@@ -24,7 +24,8 @@ class frm見積参照 : public QDialog {
 public:
     explicit frm見積参照(QWidget* parent = nullptr);
 
-    // Shows a fresh picker modally over owner and returns the chosen 伝票ID (0 or less: none).
+    // Shows a fresh picker modally over owner and returns the chosen 伝票ID (0 or less: none). When
+    // the contracts cannot be read, that is said and no list opens (0).
     static qint32 pick(QWidget* owner);
 
     // The chosen slip's 伝票ID, 0 when none. Also kept as the window's "DenID" property.
@@ -38,8 +39,10 @@ public:
     QPushButton* cmdDown = nullptr;     // 1行下
     QPushButton* cmdNewLine = nullptr;  // 行追加
 
-    // Fills the list with the slips of that kind: true when at least one was listed.
+    // Fills the list with the slips of that kind: true when at least one was listed. A file that
+    // cannot be read is said, and listFailed() tells it afterwards.
     bool pf_伝票Set(qint32& kind);
+    bool listFailed() const { return m_listFailed; }
     // Lays the list out as the slip list (2 rows, 23 columns, captions and widths).
     void ps_SetFGrid(tavro::Grid* grid);
     // Lays the list out for other records: 0 customers, 1 vehicles, 2 sales; any other mode
@@ -74,4 +77,5 @@ private:
     void moveRow(int from, int to);
 
     int m_marked = 0;
+    bool m_listFailed = false;
 };

@@ -8,6 +8,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace tavro::handoff {
 
 namespace {
@@ -39,6 +41,34 @@ qsizetype firstMarker(const QString& name, const QString& fullWidth, const QStri
     if (a < 0) return b;
     if (b < 0) return a;
     return std::min(a, b);
+}
+
+// The records of TEMP.DAT as read; cut tells whether a last record cut short was left out.
+std::optional<std::vector<AddressRecord>> readAddressFile(const QString& file, bool& cut) {
+    cut = false;
+    if (!QFileInfo(file).isFile()) return std::nullopt;
+    SeqReader r;
+    if (!r.open(file)) return std::nullopt;
+    cut = r.dropCutLastRecord(5);
+    std::vector<AddressRecord> records;
+    while (!r.atEnd()) {
+        AddressRecord rec;
+        rec.postal = r.readText();
+        rec.address1 = r.readText();
+        rec.address2 = r.readText();
+        rec.samakata = r.readText();
+        rec.name = r.readText();
+        if (r.failed()) break;
+        records.push_back(rec);
+    }
+    return records;
+}
+
+// TEMP.DAT as this program wrote it last, read back, with the customers its writer gave: the file
+// cannot carry them.
+std::vector<AddressRecord>& lastWritten() {
+    static std::vector<AddressRecord> written;
+    return written;
 }
 
 }  // namespace
@@ -73,8 +103,11 @@ bool isAddressable(const AddressRecord& r) { return !trimmed(r.name).isEmpty() &
 int writeTempDat(const std::vector<AddressRecord>& records) {
     SeqWriter w(path(files::TempDat), SeqWriter::Mode::Replace, SeqWriter::Unencodable::Replace);
     int count = 0;
+    std::vector<qint32> customers;
+    lastWritten().clear();
     for (const AddressRecord& r : records) {
         if (!isAddressable(r)) continue;
+        customers.push_back(r.customer);
         w.text(fieldText(r.postal))
             .text(fieldText(r.address1))
             .text(fieldText(r.address2))
@@ -86,6 +119,13 @@ int writeTempDat(const std::vector<AddressRecord>& records) {
     if (!w.commit()) {
         reportWriteFailure(files::TempDat, w.errorString());
         return -1;
+    }
+    // The records as a reader will find them (a character replaced, a quote turned), each with
+    // the customer it was written for.
+    bool cut = false;
+    if (Addressees back = readAddressFile(path(files::TempDat), cut); back && !cut && back->size() == customers.size()) {
+        for (size_t i = 0; i < customers.size(); ++i) (*back)[i].customer = customers[i];
+        lastWritten() = std::move(*back);
     }
     warnReplaced(files::TempDat, w.unencodable());
     return count;
@@ -103,22 +143,14 @@ bool writeTempDatForPrinter(const std::vector<AddressRecord>& records) {
 
 Addressees readTempDat(bool sayCut) {
     const QString file = path(files::TempDat);
-    if (!QFileInfo(file).isFile()) return std::nullopt;
-    SeqReader r;
-    if (!r.open(file)) return std::nullopt;
-    const bool cut = r.dropCutLastRecord(5);
-    std::vector<AddressRecord> records;
-    while (!r.atEnd()) {
-        AddressRecord rec;
-        rec.postal = r.readText();
-        rec.address1 = r.readText();
-        rec.address2 = r.readText();
-        rec.samakata = r.readText();
-        rec.name = r.readText();
-        if (r.failed()) break;
-        records.push_back(rec);
-    }
-    if (cut && sayCut) MsgBox(cutFileText(file, int(records.size())), vbExclamation);
+    bool cut = false;
+    Addressees records = readAddressFile(file, cut);
+    if (!records) return std::nullopt;
+    if (cut && sayCut) MsgBox(cutFileText(file, int(records->size())), vbExclamation);
+    // The file this program wrote last: each record is the customer it was written for.
+    const std::vector<AddressRecord>& written = lastWritten();
+    if (!cut && written.size() == records->size() && std::equal(written.begin(), written.end(), records->begin()))
+        for (size_t i = 0; i < written.size(); ++i) (*records)[i].customer = written[i].customer;
     return records;
 }
 

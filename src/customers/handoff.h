@@ -28,7 +28,15 @@ struct AddressRecord {
     QString address2;
     QString samakata;  // second name line (様方)
     QString name;
-    bool operator==(const AddressRecord&) const = default;
+    // The customer the address is (0: not known). The file holds the five texts only: a record
+    // read back carries the customer its writer gave it while the file is the one this program
+    // wrote last, so that a window holding it can leave out a customer deleted since.
+    qint32 customer = 0;
+    // The same addressee: the five texts.
+    bool operator==(const AddressRecord& o) const {
+        return postal == o.postal && address1 == o.address1 && address2 == o.address2 && samakata == o.samakata &&
+               name == o.name;
+    }
 };
 
 // The title the list print editor uses when TITL.DAT does not exist.
@@ -58,6 +66,7 @@ bool writeTempDatForPrinter(const std::vector<AddressRecord>& records);
 using Addressees = std::optional<std::vector<AddressRecord>>;
 
 // The records of TEMP.DAT in file order; nullopt when the file does not exist or cannot be read.
+// Each carries the customer its writer gave it when the file is the one writeTempDat wrote last.
 // A last record cut short is said in a box (unless sayCut is false) and left out. A window reads
 // the file once, when it opens, and keeps what it took: another window writing the file
 // afterwards changes nothing it shows, prints or hands on.

@@ -8,6 +8,7 @@
 #include "platform/grid.h"
 #include "platform/inputmethod.h"
 #include "platform/keychain.h"
+#include "platform/recordcommand.h"
 #include "shell/windowregistry.h"
 #include "shell/screenlook.h"
 
@@ -47,7 +48,19 @@ bool LayoutWindowBase::Form_Load() { return editor->Form_Load(); }
 void LayoutWindowBase::Form_Unload() { editor->Form_Unload(); }
 
 void LayoutWindowBase::reject() {
+    if (m_entries && !tavro::mayGiveUpTyping(m_entries->anyTyped(), windowTitle(), {}, QStringLiteral("印刷していない"),
+                                             QStringLiteral("閉じます"), this))
+        return;
     if (editor->mayGiveUpTypingTo(QStringLiteral("閉じます"))) QDialog::reject();
+}
+
+void LayoutWindowBase::watchEntries(QWidget* root) {
+    m_entries = new tavro::ChangeWatch(this);
+    m_entries->watchAll(root);
+}
+
+void LayoutWindowBase::settleEntries() {
+    if (m_entries) m_entries->settle();
 }
 
 void LayoutWindowBase::done(int result) {
@@ -208,6 +221,7 @@ frm軽車検申請管理::frm軽車検申請管理()
     }
     el->addWidget(date, 1);
     static_cast<QVBoxLayout*>(layout())->insertWidget(0, entries);
+    watchEntries(entries);
 
     // Enter walks the date, then the fields; from the last field it goes to "印刷実行".
     QList<QWidget*> order{txt作成日[0], txt作成日[1], txt作成日[2]};
@@ -231,6 +245,7 @@ bool frm軽車検申請管理::Form_Load() {
     QStringList era;
     pus_GetEraYear(static_cast<qint16>(tavro::today().year()), era);
     lblEra->setText(era.value(0));
+    settleEntries();
     return true;
 }
 

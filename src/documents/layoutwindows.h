@@ -16,6 +16,10 @@
 #include "platform/formregistry.h"
 #include "shell/windowregistry.h"
 
+namespace tavro {
+class ChangeWatch;
+}
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -38,9 +42,17 @@ public:
 protected:
     // However the window is left ("戻る", the close box, Esc), the files are closed.
     void done(int result) override;
-    // "戻る", the close box, Esc and the frame's closing: items not saved are given up only on Yes.
+    // "戻る", the close box, Esc and the frame's closing: items not saved, and entries typed in the
+    // window around the editor and not printed, are given up only on Yes.
     void reject() override;
     virtual void Form_Unload();
+    // The window's own entry boxes around the editor (under root): the clerk's typing there is
+    // asked about as the window closes. settleEntries: what they show now is no typing.
+    void watchEntries(QWidget* root);
+    void settleEntries();
+
+private:
+    tavro::ChangeWatch* m_entries = nullptr;
 };
 
 class frmPrnHAGAKI裏 : public LayoutWindowBase {

@@ -10,6 +10,10 @@
 #include "platform/msgbox.h"
 #include "platform/recordcommand.h"
 #include "platform/typedboxes.h"
+#include "shell/recordchanges.h"
+
+#include <QCloseEvent>
+#include <QLabel>
 
 
 namespace tavro::mail {
@@ -66,20 +70,31 @@ bool loadAddressList(Grid& grid, const handoff::Addressees& records, bool hyphen
         cells[kColSamakata] = rec.samakata;
         return true;
     });
-    for (int r = 1; r < grid.rows(); ++r) grid.setCellChecked(r, kColPrint, Grid::Checked);
+    for (int r = 1; r < grid.rows(); ++r) {
+        grid.setCellChecked(r, kColPrint, Grid::Checked);
+        if (r - 1 < int(records->size())) grid.setRowData(r, (*records)[size_t(r - 1)].customer);
+    }
     grid.setRedraw(true);
     return true;
 }
 
-std::vector<int> checkedRows(const Grid& grid) {
+std::vector<int> checkedRows(const Grid& grid, const DeletedAddressees* deleted) {
     std::vector<int> rows;
     for (int r = grid.fixedRows(); r < grid.rows(); ++r)
-        if (grid.cellChecked(r, kColPrint) == Grid::Checked) rows.push_back(r);
+        if (grid.cellChecked(r, kColPrint) == Grid::Checked && !(deleted && deleted->deleted(qint32(grid.rowData(r)))))
+            rows.push_back(r);
     return rows;
 }
 
 QString takenText(int addressees) {
     return QStringLiteral("%1 に受け取った宛先 %2件").arg(now().time().toString(QStringLiteral("H:mm"))).arg(addressees);
+}
+
+QString addresseesName(const handoff::Addressees& taken) {
+    if (!taken || taken->empty()) return {};
+    QString name = taken->front().name.trimmed();
+    if (taken->size() > 1) name += QStringLiteral(" ほか%1件").arg(taken->size() - 1);
+    return name;
 }
 
 Handed handedAddressees() {
@@ -90,14 +105,47 @@ Handed handedAddressees() {
         const handoff::AddressRecord& r = (*taken)[i];
         h.values.push_back({QStringLiteral("宛先%1").arg(i + 1), recordName({r.name, r.samakata, r.postal, r.address1, r.address2})});
     }
-    h.name = taken->front().name.trimmed();
-    if (taken->size() > 1) h.name += QStringLiteral(" ほか%1件").arg(taken->size() - 1);
+    h.name = addresseesName(taken);
     return h;
+}
+
+DeletedAddressees::DeletedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said)
+    : m_said(said), m_listener(new QObject(window)) {
+    if (taken) m_taken = *taken;
+    QSet<qint32> customers;
+    for (const handoff::AddressRecord& r : m_taken)
+        if (r.customer != 0) customers.insert(r.customer);
+    if (customers.isEmpty()) return;
+    listenToChanges(m_listener, [this, customers](const RecordChanges& changes) {
+        QList<qint32> gone;
+        for (const RecordChange& c : changes)
+            if (c.kind == RecordKind::Customer && c.what == RecordChange::Deleted && customers.contains(qint32(c.key)) &&
+                !m_deleted.contains(qint32(c.key)))
+                gone << qint32(c.key);
+        if (!gone.isEmpty()) heard(gone);
+    });
+}
+
+DeletedAddressees::~DeletedAddressees() { delete m_listener; }
+
+void DeletedAddressees::heard(const QList<qint32>& customers) {
+    if (m_deleted.isEmpty()) m_takenText = m_said->text();
+    for (const qint32 c : customers) m_deleted.insert(c);
+    QStringList lines;
+    if (!m_takenText.isEmpty()) lines << m_takenText;
+    QSet<qint32> said;
+    for (const handoff::AddressRecord& r : m_taken)
+        if (deleted(r) && !said.contains(r.customer)) {
+            said.insert(r.customer);
+            lines << QStringLiteral("削除された顧客 %1 の宛先は印刷しません。").arg(r.name.trimmed());
+        }
+    m_said->setText(lines.join(u'\n'));
+    m_said->show();
 }
 
 HeldTyping::HeldTyping(QWidget* window, const layout::HeaderBoxes* header, const Grid* list, std::function<QString()> rest,
                        const std::function<bool(const QWidget*)>& leftOut)
-    : m_boxes(new ChangeWatch(window)), m_header(header), m_list(list), m_rest(std::move(rest)) {
+    : m_window(window), m_boxes(new ChangeWatch(window)), m_header(header), m_list(list), m_rest(std::move(rest)) {
     m_boxes->watchAll(window, [this, leftOut](const QWidget* w) {
         return (m_header && m_header->shows(w)) || (leftOut && leftOut(w));
     });
@@ -127,6 +175,16 @@ void HeldTyping::settleStored(const QList<QWidget*>& boxes) {
 bool HeldTyping::held() const {
     return m_boxes->anyTyped() || (m_header && m_header->changed()) || ticks() != m_settledTicks ||
            (m_rest ? m_rest() : QString()) != m_settledRest;
+}
+
+bool HeldTyping::mayClose(QCloseEvent* event, const handoff::Addressees& taken) const {
+    // What the clerk left being typed in a cell counts as the window's work.
+    finishEditsIn(m_window);
+    if (mayGiveUpTyping(held(), m_window->windowTitle(), addresseesName(taken), QStringLiteral("印刷していない"),
+                        QStringLiteral("閉じます"), m_window))
+        return true;
+    event->ignore();
+    return false;
 }
 
 }  // namespace tavro::mail

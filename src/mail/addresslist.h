@@ -6,9 +6,13 @@
 #include "customers/handoff.h"
 #include "shell/windowregistry.h"
 
+#include <QSet>
+
 #include <functional>
 #include <vector>
 
+class QCloseEvent;
+class QLabel;
 class QWidget;
 
 namespace tavro {
@@ -26,13 +30,17 @@ enum AddressColumn { kColNo = 0, kColPrint, kColName, kColPostal, kColAddress1, 
 // Shapes the grid (captions, widths, the check column); only the check column changes on a click.
 void setUpAddressList(Grid& grid);
 
-// Loads the addressees the window took from TEMP.DAT into the list, every row checked. With
-// hyphenate, a postal code without "-" of more than three characters gets "-" before its fourth.
-// Without a file taken it says so and leaves the list as it was; false then.
+// Loads the addressees the window took from TEMP.DAT into the list, every row checked, each row's
+// data the customer the addressee is (0: not known). With hyphenate, a postal code without "-" of
+// more than three characters gets "-" before its fourth. Without a file taken it says so and
+// leaves the list as it was; false then.
 bool loadAddressList(Grid& grid, const handoff::Addressees& taken, bool hyphenate, QWidget* parent);
 
-// The rows whose check is set, in list order.
-std::vector<int> checkedRows(const Grid& grid);
+class DeletedAddressees;
+
+// The rows whose check is set, in list order; with deleted, those of a customer deleted since left
+// out.
+std::vector<int> checkedRows(const Grid& grid, const DeletedAddressees* deleted = nullptr);
 
 // What the window says of the addressees it took when it opened, and prints whatever the list it
 // came from shows since: "10:42 に受け取った宛先 3件".
@@ -41,6 +49,29 @@ QString takenText(int addressees);
 // TEMP.DAT as its opener has written it now, as an address window takes it: each addressee a
 // value, named by the first of them ("山田太郎 ほか2件").
 Handed handedAddressees();
+// The addressees a window took as a question names them: "山田太郎 ほか2件" (empty for none).
+QString addresseesName(const handoff::Addressees& taken);
+
+// The addressees a window took whose customers another window deleted while it is open. The
+// window keeps the set it took, and prints only the others: each customer deleted is said on a
+// line of its own under what the label said of the addressees taken ("削除された顧客 山田太郎 の
+// 宛先は印刷しません。"). Addressees whose customer the opener did not name are kept.
+class DeletedAddressees {
+public:
+    DeletedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said);
+    ~DeletedAddressees();
+    bool deleted(qint32 customer) const { return customer != 0 && m_deleted.contains(customer); }
+    bool deleted(const handoff::AddressRecord& r) const { return deleted(r.customer); }
+
+private:
+    void heard(const QList<qint32>& customers);
+
+    std::vector<handoff::AddressRecord> m_taken;
+    QLabel* m_said;
+    QString m_takenText;  // what the label said before any customer was deleted
+    QSet<qint32> m_deleted;
+    QObject* m_listener;
+};
 
 // What the clerk made in an address window that a new hand-off would take away: what its boxes,
 // choices and options hold (those of a layout's header aside, which say themselves when they hold
@@ -56,10 +87,14 @@ public:
     // These boxes and the rest as they stand (a store has written them).
     void settleStored(const QList<QWidget*>& boxes);
     bool held() const;
+    // Closing the window (戻る, Esc, its close box): over the clerk's work it asks first, naming
+    // the window and the addressees it took, No the default; the close is refused on No.
+    bool mayClose(QCloseEvent* event, const handoff::Addressees& taken) const;
 
 private:
     QString ticks() const;
 
+    QWidget* m_window;
     ChangeWatch* m_boxes;
     const layout::HeaderBoxes* m_header;
     const Grid* m_list;

@@ -145,6 +145,7 @@ DueList::DueList(QWidget* parent, const QString& objectName, const QString& capt
                this);
     };
     source.ownerColumns = std::move(ownerColumns);
+    source.tickColumns = {0};
     source.dropped = [this](const QList<ListedRows::Dropped>& dropped) { sayDropped(dropped); };
     m_listed = new ListedRows(FGrid, this, std::move(source));
     lblNotice = new QLabel(this);
@@ -246,7 +247,6 @@ int DueList::fillGrid(const QList<ListedRows::Row>& rows) {
         ++it;
         return true;
     });
-    for (int r = 1; r < FGrid->rows(); ++r) FGrid->setCellChecked(r, 0, Grid::Checked);
     FGrid->setRedraw(true);
     return FGrid->rows() - 1;
 }
@@ -278,8 +278,11 @@ void DueList::sayDropped(const QList<ListedRows::Dropped>& dropped) {
         for (const QString& t : d.typed) typed << QStringLiteral("「%1」").arg(t);
         const QString plate = d.row > 0 ? FGrid->textMatrix(d.row, m_plateColumn).trimmed() : QString();
         const QString owner = d.row > 0 ? FGrid->textMatrix(d.row, m_addressColumns.name).trimmed() : QString();
-        lines << QStringLiteral("%1 の持ち主が %2 に変わりました。入力した%3は取り消しました。")
-                     .arg(plate.isEmpty() ? QStringLiteral("%1行目").arg(d.row) : plate, owner, typed.join(QString()));
+        QString line = QStringLiteral("%1 の持ち主が %2 に変わりました。")
+                           .arg(plate.isEmpty() ? QStringLiteral("%1行目").arg(d.row) : plate, owner);
+        if (!typed.isEmpty()) line += QStringLiteral("入力した%1は取り消しました。").arg(typed.join(QString()));
+        if (d.ticks) line += QStringLiteral("外した印刷の印は元に戻しました。");
+        lines << line;
     }
     lblNotice->setText(lines.join(u'\n'));
     lblNotice->show();
@@ -309,9 +312,12 @@ std::vector<handoff::AddressRecord> DueList::checkedAddresses(bool postcard, con
         // A postcard's 様方 place stays empty: the customer's second name line is no household
         // to address the card through. Address line 2 goes on it: without it a card may not
         // reach its addressee.
-        out.push_back(make(FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
-                           FGrid->textMatrix(r, c.address2), postcard ? QString() : FGrid->textMatrix(r, c.samakata),
-                           FGrid->textMatrix(r, c.name)));
+        handoff::AddressRecord rec = make(FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
+                                          FGrid->textMatrix(r, c.address2),
+                                          postcard ? QString() : FGrid->textMatrix(r, c.samakata), FGrid->textMatrix(r, c.name));
+        // The customer the card is for: the window it goes to leaves it out once deleted.
+        rec.customer = qint32(m_listed->ownerOf(r));
+        out.push_back(std::move(rec));
     }
     return out;
 }

@@ -68,8 +68,8 @@ struct AddressColumns {
 // The rows follow the records they show as other windows store them (ListedRows): a row whose
 // record is gone or no longer due leaves, a row whose record changed shows it as stored now, and
 // the clerk's ticks, typing, sort and chosen row stay. A record newly due waits for 検索実行. A row
-// whose car went to another customer drops what the clerk typed into its owner's columns, and the
-// line under the list says so.
+// whose car went to another customer drops what the clerk typed into its owner's columns and is
+// ticked again if the clerk took it out, and the line under the list says so.
 //
 // The ticks taken out and the names typed are the clerk's work, kept by the list alone (what is
 // handed on takes a copy): closing the list, by any way, or searching again over such work asks

@@ -126,6 +126,7 @@ FHAGAKI::FHAGAKI(QWidget* parent) : QDialog(parent) {
         },
         [this](const QWidget* w) { return w == OptM[0] || w == OptM[1]; });
     m_typing->settle();
+    m_deleted = std::make_unique<mail::DeletedAddressees>(this, m_addressees, lblTaken);
 }
 
 FHAGAKI::~FHAGAKI() = default;
@@ -802,7 +803,7 @@ void FHAGAKI::ps_HagakiPrint(tavro::PrinterObject& target) {
     const mail::CardBoxes layout = boxes();
     mail::runPrintJob(target, QStringLiteral("ps_HagakiPrint"), this, [&] {
         int cards = 0;
-        for (int r : mail::checkedRows(*FGrid)) {
+        for (int r : mail::checkedRows(*FGrid, m_deleted.get())) {
             if (cards++ > 0) target.NewPage();
             card.postal = FGrid->textMatrix(r, mail::kColPostal);
             card.address1 = FGrid->textMatrix(r, mail::kColAddress1);
@@ -818,6 +819,7 @@ void FHAGAKI::ps_HagakiPrint(tavro::PrinterObject& target) {
 // ---- closing ----
 
 void FHAGAKI::closeEvent(QCloseEvent* event) {
+    if (!m_typing->mayClose(event, m_addressees)) return;
     m_store.reset();
     event->accept();
     tavro::unload<FHAGAKI>();

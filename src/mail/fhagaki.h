@@ -33,6 +33,7 @@ class HeaderBoxes;
 class LayoutStore;
 }
 namespace mail {
+class DeletedAddressees;
 class HeldTyping;
 }
 }  // namespace tavro
@@ -130,7 +131,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Escape leaves the window as its close box does: unloaded, so the next opening reads afresh.
+    // Escape leaves the window as its close box does (asking over the clerk's work): unloaded, so
+    // the next opening reads afresh.
     void reject() override { close(); }
 
 private:
@@ -157,6 +159,7 @@ private:
     std::unique_ptr<tavro::layout::LayoutStore> m_store;  // hag97.mdb
     std::unique_ptr<tavro::layout::HeaderBoxes> m_header;  // the 基本 boxes
     std::unique_ptr<tavro::mail::HeldTyping> m_typing;
+    std::unique_ptr<tavro::mail::DeletedAddressees> m_deleted;  // addressees deleted since: not printed
     int m_mode = 0;
     int m_selected = 0;
     bool m_dragging = false;

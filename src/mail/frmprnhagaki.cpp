@@ -46,6 +46,7 @@ frmPrnHAGAKI::frmPrnHAGAKI(QWidget* parent) : QDialog(parent) {
     ps_HagakiPreviewSet();
     pus_CenterForm(this);
     m_typing = tavro::mail::settledQuickWindow(*this, c, m_addressees);
+    m_deleted = std::make_unique<tavro::mail::DeletedAddressees>(this, m_addressees, c.lblTaken);
 }
 
 frmPrnHAGAKI::~frmPrnHAGAKI() = default;
@@ -98,6 +99,7 @@ void frmPrnHAGAKI::ps_HagakiPrintFixed() {
         pus_SetPaperHagaki(QStringLiteral("tate"));
         int cards = 0;
         for (const auto& record : *records) {
+            if (m_deleted->deleted(record)) continue;
             if (cards++ > 0) prn.NewPage();
             tavro::mail::printCard(prn, record, sender, m_honorific);
         }
@@ -121,6 +123,7 @@ void frmPrnHAGAKI::Command2_Click() {
 }
 
 void frmPrnHAGAKI::closeEvent(QCloseEvent* event) {
+    if (!m_typing->mayClose(event, m_addressees)) return;
     event->accept();
     tavro::unload<frmPrnHAGAKI>();
 }

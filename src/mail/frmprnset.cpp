@@ -53,6 +53,7 @@ frmPrnSet::frmPrnSet(QWidget* parent) : QDialog(parent) {
     ps_SheetPreview();
     pus_CenterForm(this);
     m_typing = tavro::mail::settledQuickWindow(*this, c, m_addressees);
+    m_deleted = std::make_unique<tavro::mail::DeletedAddressees>(this, m_addressees, c.lblTaken);
 }
 
 frmPrnSet::~frmPrnSet() = default;
@@ -107,7 +108,8 @@ void frmPrnSet::ps_SheetPrint(tavro::PrinterObject& target, double scale, int ki
     if (!records) return;
     std::vector<labels::Label> addressees;
     for (const auto& r : *records)
-        addressees.push_back(labels::makeLabel(r.postal.trimmed(), r.address1, r.address2, r.samakata, r.name, m_honorific));
+        if (!m_deleted->deleted(r))
+            addressees.push_back(labels::makeLabel(r.postal.trimmed(), r.address1, r.address2, r.samakata, r.name, m_honorific));
     tavro::mail::runPrintJob(target, QStringLiteral("ps_SheetPrint"), this, [&] {
         return labels::printLabels(target, [&target] { target.NewPage(); }, scale, kind, 0, addressees);
     });
@@ -132,6 +134,7 @@ void frmPrnSet::Command2_Click() {
 }
 
 void frmPrnSet::closeEvent(QCloseEvent* event) {
+    if (!m_typing->mayClose(event, m_addressees)) return;
     event->accept();
     tavro::unload<frmPrnSet>();
 }

@@ -12,6 +12,7 @@ class QPushButton;
 
 namespace tavro {
 namespace mail {
+class DeletedAddressees;
 class HeldTyping;
 }
 class PictureBox;
@@ -53,7 +54,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape leaves the window as its close box does: unloaded, so the next opening reads afresh.
+    // Escape leaves the window as its close box does (asking over the clerk's work): unloaded, so
+    // the next opening reads afresh.
     void reject() override { close(); }
 
 private:
@@ -61,4 +63,5 @@ private:
     QString m_honorific = QStringLiteral("様");
     tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
     std::unique_ptr<tavro::mail::HeldTyping> m_typing;
+    std::unique_ptr<tavro::mail::DeletedAddressees> m_deleted;  // addressees deleted since: not printed
 };

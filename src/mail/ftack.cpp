@@ -185,6 +185,7 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     });
     m_typing = std::make_unique<tavro::mail::HeldTyping>(this, m_header.get(), FGrid, [this] { return QString::number(m_start); });
     m_typing->settle();
+    m_deleted = std::make_unique<tavro::mail::DeletedAddressees>(this, m_addressees, lblTaken);
 }
 
 FTACK::~FTACK() = default;
@@ -234,7 +235,10 @@ void FTACK::ps_書式Get(int did) {
     Text4->setText(QString::number(std::lround(a4.height())));
 }
 
-bool FTACK::ps_TempDatLoad() { return tavro::mail::loadAddressList(*FGrid, tavro::handoff::readTempDat(), true, this); }
+bool FTACK::ps_TempDatLoad() {
+    m_addressees = tavro::handoff::readTempDat();
+    return tavro::mail::loadAddressList(*FGrid, m_addressees, true, this);
+}
 
 // ---- start cells ----
 
@@ -315,7 +319,7 @@ void FTACK::Command2_Click() {
 
 void FTACK::ps_TackPrint(tavro::PrinterObject& target, double scale, int kind) {
     std::vector<tavro::labels::Label> addressees;
-    for (int r : tavro::mail::checkedRows(*FGrid)) {
+    for (int r : tavro::mail::checkedRows(*FGrid, m_deleted.get())) {
         auto cell = [this, r](int c) { return FGrid->textMatrix(r, c).trimmed(); };
         addressees.push_back(tavro::labels::makeLabel(cell(tavro::mail::kColPostal), cell(tavro::mail::kColAddress1),
                                                       cell(tavro::mail::kColAddress2), cell(tavro::mail::kColSamakata),
@@ -331,6 +335,7 @@ void FTACK::ps_TackPrint(tavro::PrinterObject& target, double scale, int kind) {
 void FTACK::Command3_Click() { close(); }
 
 void FTACK::closeEvent(QCloseEvent* event) {
+    if (!m_typing->mayClose(event, m_addressees)) return;
     m_layouts.reset();
     event->accept();
     tavro::unload<FTACK>();

@@ -6,6 +6,8 @@
 #include <array>
 #include <memory>
 
+#include "customers/handoff.h"
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -22,6 +24,7 @@ class HeaderBoxes;
 class LayoutStore;
 }
 namespace mail {
+class DeletedAddressees;
 class HeldTyping;
 }
 }  // namespace tavro
@@ -79,7 +82,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    // Escape leaves the window as its close box does: unloaded, so the next opening reads afresh.
+    // Escape leaves the window as its close box does (asking over the clerk's work): unloaded, so
+    // the next opening reads afresh.
     void reject() override { close(); }
 
 private:
@@ -91,6 +95,8 @@ private:
     std::unique_ptr<tavro::layout::LayoutStore> m_layouts;  // hag97.mdb
     std::unique_ptr<tavro::layout::HeaderBoxes> m_header;   // printer and margins
     std::unique_ptr<tavro::mail::HeldTyping> m_typing;
+    tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
+    std::unique_ptr<tavro::mail::DeletedAddressees> m_deleted;  // addressees deleted since: not printed
     int mDID = 1;
     int m_kind = 0;
     int m_start = 0;

@@ -75,6 +75,7 @@ struct CarList {
         source.failed = [this](const QString& d) { said << d; };
         source.ownerColumns = std::move(ownerColumns);
         source.dropped = [this](const QList<ListedRows::Dropped>& d) { dropped << d; };
+        source.tickColumns = {0};
         listed = new ListedRows(grid, window, source);
         auto it = cars.begin();
         listed->fill([&](ListedRows::Row& r) {
@@ -83,7 +84,6 @@ struct CarList {
             ++it;
             return true;
         });
-        for (int r = 1; r < grid->rows(); ++r) grid->setCellChecked(r, 0, Grid::Checked);
         window->resize(400, 300);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
@@ -194,9 +194,10 @@ TEST(ListedRows, AChangeNamingMostRowsReadsTheListOnceWholeAndKeepsWhatTheClerkM
 }
 
 // Typing belongs to the owner it was typed for: a car that went to another owner drops the name
-// typed for the former one (also one still being typed) and shows the new owner's, and the list
-// says which row and what; what was typed elsewhere in the row, or in rows whose owner stayed, stays.
-TEST(ListedRows, ACarMovedToAnotherOwnerDropsTheNameTypedForTheFormerOne) {
+// typed for the former one (also one still being typed) and shows the new owner's, its tick taken
+// out for the former owner is set again, and the list says which row and what; what was typed
+// elsewhere in the row, or in rows whose owner stayed, stays, and so does their tick.
+TEST(ListedRows, ACarMovedToAnotherOwnerDropsTheNameTypedAndTheTickTakenOutForTheFormerOne) {
     struct Case {
         const char* what;
         QList<int> ownerColumns;
@@ -218,6 +219,8 @@ TEST(ListedRows, ACarMovedToAnotherOwnerDropsTheNameTypedForTheFormerOne) {
         SCOPED_TRACE(c.what);
         CarList l(c.ownerColumns);
         const int r = l.rowOf("アクア");
+        ASSERT_EQ(l.grid->cellChecked(r, 0), Grid::Checked);  // listed ticked
+        l.grid->setCellChecked(r, 0, Grid::Unchecked);         // taken out
         l.grid->setTextMatrix(r, 1, QStringLiteral("アクア改"));  // typed over, not stored
         ASSERT_NE(l.typeInto(r, 2, QStringLiteral("山田様")), nullptr);
         if (!c.beingTyped) l.grid->finishEdit();
@@ -228,9 +231,12 @@ TEST(ListedRows, ACarMovedToAnotherOwnerDropsTheNameTypedForTheFormerOne) {
         const int now = l.rowOf("アクア") >= 0 ? l.rowOf("アクア") : l.rowOf("アクア改");
         l.grid->finishEdit();
         EXPECT_EQ((QStringList{l.grid->textMatrix(now, 1), l.grid->textMatrix(now, 2)}), c.akua);
+        const bool moved = !c.dropped.isEmpty();
+        EXPECT_EQ(l.grid->cellChecked(now, 0), moved ? Grid::Checked : Grid::Unchecked);
         QStringList said;
         for (const ListedRows::Dropped& d : l.dropped) {
             EXPECT_EQ(d.row, now);
+            EXPECT_EQ(d.ticks, moved);
             said << d.typed;
         }
         EXPECT_EQ(said, c.dropped);

@@ -25,6 +25,7 @@ const char* const kDone = "データ登録・修正を完了しました。";
 const char* const kNoNumber = "車輌番号が無いですが、データとして登録しますか？";
 const char* const kCustomerFailed = "顧客データ登録・修正できませんでした。";
 const char* const kNoOwner = "顧客が登録されていないので車両データは登録できません。";
+const char* const kVehicleLeft = "顧客データは登録しました。車両データは登録していません。";
 const char* const kAny = "*";  // the writer's own error box
 constexpr int kEnter = tavro::test::ProgramFolder::kEnter;
 
@@ -49,21 +50,23 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         std::vector<const char*> prompts;
         int vehicleOwner;      // the customer the new vehicle row belongs to; -1 none stored
         bool customerKept;     // the customer half still shows the customer
+        bool vehicleKept;      // the vehicle typed still shows
     } cases[] = {
-        {"no name, plate", 0, "", "1234", false, {}, {kNoName, kNoOwner}, -1, true},
-        {"no name, no plate", 0, "", "", false, {}, {kNoName}, -1, true},
-        {"stored customer's name emptied, plate", 1, "", "1234", false, {}, {kNoName, kDone}, 1, true},
-        {"name and plate", 0, "新しい客", "1234", false, {}, {kDone}, 11, false},
-        // A vehicle typed and not stored without its plate stays with its customer, now stored.
-        {"name, no plate, No", 0, "新しい客", "", false, {tavro::vbNo}, {kNoNumber}, -1, true},
-        {"name, no plate, Yes", 0, "新しい客", "", false, {tavro::vbYes}, {kNoNumber}, 11, false},
+        {"no name, plate", 0, "", "1234", false, {}, {kNoName, kNoOwner}, -1, true, true},
+        {"no name, no plate", 0, "", "", false, {}, {kNoName}, -1, true, true},
+        {"stored customer's name emptied, plate", 1, "", "1234", false, {}, {kNoName, kDone}, 1, true, false},
+        {"name and plate", 0, "新しい客", "1234", false, {}, {kDone}, 11, false, false},
+        // The customer is stored, so the card takes the next code; the vehicle typed and not
+        // stored without its plate stays, and that is said.
+        {"name, no plate, No", 0, "新しい客", "", false, {tavro::vbNo}, {kNoNumber, kVehicleLeft}, -1, false, true},
+        {"name, no plate, Yes", 0, "新しい客", "", false, {tavro::vbYes}, {kNoNumber}, 11, false, false},
         // Enter, as after every other question, stores no vehicle without a plate.
-        {"name, no plate, Enter", 0, "新しい客", "", false, {kEnter}, {kNoNumber}, -1, true},
-        {"stored customer, no plate, Enter", 1, nullptr, "", false, {kEnter}, {kNoNumber}, -1, true},
-        {"customer fails, plate", 0, "新しい客", "1234", true, {}, {kAny, kCustomerFailed, kNoOwner}, -1, true},
-        {"customer fails, no plate", 0, "新しい客", "", true, {}, {kAny, kCustomerFailed}, -1, true},
+        {"name, no plate, Enter", 0, "新しい客", "", false, {kEnter}, {kNoNumber, kVehicleLeft}, -1, false, true},
+        {"stored customer, no plate, Enter", 1, nullptr, "", false, {kEnter}, {kNoNumber, kVehicleLeft}, -1, false, true},
+        {"customer fails, plate", 0, "新しい客", "1234", true, {}, {kAny, kCustomerFailed, kNoOwner}, -1, true, true},
+        {"customer fails, no plate", 0, "新しい客", "", true, {}, {kAny, kCustomerFailed}, -1, true, true},
         // A stored customer is written only where it was changed: the name typed over.
-        {"stored customer fails, no plate, Yes", 1, "山田一郎", "", true, {tavro::vbYes}, {kAny, kCustomerFailed, kNoNumber}, 1, true},
+        {"stored customer fails, no plate, Yes", 1, "山田一郎", "", true, {tavro::vbYes}, {kAny, kCustomerFailed, kNoNumber}, 1, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -89,14 +92,14 @@ TEST_F(ConsoleKeysTest, F1BranchesStoreWhatTheyMayAndSayWhatHappened) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 0"), 0);
         if (c.vehicleOwner < 0) {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore);
-            // The vehicle typed and not stored stays on screen with its customer.
-            EXPECT_EQ(box("txt_車名(1)")->text(), c.customerKept ? u("トヨタ") : QString());
         } else {
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehiclesBefore + 1);
             EXPECT_EQ(count("SELECT 顧客コード FROM 車両マスター ORDER BY ID DESC"), c.vehicleOwner);
-            EXPECT_TRUE(box("txt_車名(1)")->text().isEmpty());
         }
+        EXPECT_EQ(box("txt_車名(1)")->text(), c.vehicleKept ? u("トヨタ") : QString());
         EXPECT_EQ(console->customer->Text1->text(), c.customerKept ? shownName : QString());
+        // A customer stored leaves the card on the next code: never the stored one to be typed over.
+        if (!c.customerKept) EXPECT_TRUE(tavro::consoles::CustomerPanel::isNew());
         EXPECT_EQ(console->changedFlag, 0);
         EXPECT_EQ(g_PickCode, 0);
         if (c.customerFails) {
@@ -130,9 +133,9 @@ TEST_F(ConsoleKeysTest, F1UnderAnotherProgramsLockWaitsOnceAndSaysItOnce) {
 }
 
 // F1 stores a new customer but its vehicle fails: it says both (the customer stored, the vehicle
-// not), and the form keeps both, the customer now a stored one, so that F1 again stores the
-// vehicle under it (never a second customer) and then empties the form whole.
-TEST_F(ConsoleKeysTest, AVehicleThatFailsToStoreStaysWithItsStoredCustomer) {
+// not). The card takes the next customer code and the vehicle stays as typed: the customer brought
+// back by 顧客参照, F1 stores the vehicle under it (never a second customer) and empties the form.
+TEST_F(ConsoleKeysTest, AVehicleThatFailsToStoreStaysForItsStoredCustomerToBeBroughtBack) {
     console->customer->Text1->setText(u("新しい客"));
     box("txt登録番号")->setText(u("1234"));
     box("txt_使用住所(11)")->setText(u("東京都港区芝公園"));
@@ -142,20 +145,89 @@ TEST_F(ConsoleKeysTest, AVehicleThatFailsToStoreStaysWithItsStoredCustomer) {
     console->cmdFkey[0]->click();
     expectPrompts({kAny, "顧客データは登録しました。\r\n車両データ登録・修正できませんでした。"});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customersBefore + 1);
-    EXPECT_EQ(console->customer->Text1->text(), u("新しい客"));
+    const int stored = count("SELECT MAX(顧客コード) FROM 顧客マスター");
+    EXPECT_EQ(console->customer->Text1->text(), QString());
+    EXPECT_TRUE(tavro::consoles::CustomerPanel::isNew());
+    EXPECT_EQ(console->customer->im_NO->text(), QString::number(stored + 1));
     EXPECT_EQ(box("txt_使用住所(11)")->text(), u("東京都港区芝公園"));
-    EXPECT_FALSE(tavro::consoles::CustomerPanel::isNew());
+    EXPECT_EQ(box("txt登録番号")->text(), u("1234"));
 
     folder->db().execute(u("DROP TRIGGER refuse_car"));
+    pickCustomer(stored);
     folder->clearMsgBoxes();
     console->cmdFkey[0]->click();
     expectPrompts({kDone});
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customersBefore + 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 使用者住所 = '東京都港区芝公園' AND 顧客コード = "
-                    "(SELECT MAX(顧客コード) FROM 顧客マスター)"),
-              1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 使用者住所 = '東京都港区芝公園' AND 顧客コード = ?", {stored}), 1);
     EXPECT_TRUE(console->customer->Text1->text().isEmpty());
     EXPECT_TRUE(box("txt_使用住所(11)")->text().isEmpty());
+}
+
+// F1 on a new card (a name, an address and the mileage typed, no plate), the plate question
+// answered by Enter: the customer is stored and the card empties onto the next code, saying that
+// the car was not stored; the car typed stays. The next customer typed, with a plate, is a new
+// customer with that car: the first keeps its name. The same from a stored customer picked.
+TEST_F(ConsoleKeysTest, TheNextCustomerTypedAfterF1IsANewCustomer) {
+    for (const int picked : {0, 1}) {
+        SCOPED_TRACE(picked);
+        console.reset();
+        console = std::make_unique<frm整備顧客>();
+        console->show();
+        QApplication::setActiveWindow(console.get());
+        auto* c = console->customer;
+        if (picked) {
+            pickCustomer(picked);
+        } else {
+            type(c->Text1, u("新客甲"));
+            type(c->Text4, u("東京都港区芝1-1"));
+        }
+        const int first = c->im_NO->text().toInt();
+        const QString firstName = c->Text1->text(), firstAddress = c->Text4->text();
+        type(box("txt走行距離"), u("12000"));
+        const int customers = count("SELECT COUNT(*) FROM 顧客マスター"), vehicles = count("SELECT COUNT(*) FROM 車両マスター");
+        folder->clearMsgBoxes();
+        folder->answer(kEnter);
+        console->cmdFkey[0]->click();
+        expectPrompts({kNoNumber, kVehicleLeft});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customers + (picked ? 0 : 1));
+        EXPECT_TRUE(c->Text1->text().isEmpty());
+        EXPECT_TRUE(c->Text4->text().isEmpty());
+        EXPECT_TRUE(tavro::consoles::CustomerPanel::isNew());
+        EXPECT_NE(c->im_NO->text().toInt(), first);
+        EXPECT_EQ(box("txt走行距離")->text().remove(u','), u("12000"));
+
+        type(c->Text1, u("次客乙"));
+        type(box("txt登録番号"), u("5678"));
+        folder->clearMsgBoxes();
+        folder->answer(kEnter);
+        console->cmdFkey[0]->click();
+        expectPrompts({kDone});
+        EXPECT_EQ(customerColumn(first, "顧客名").toString(), firstName);
+        EXPECT_EQ(customerColumn(first, "住所1").toString(), firstAddress);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター"), customers + (picked ? 1 : 2));
+        const int next = count("SELECT 顧客コード FROM 顧客マスター WHERE 顧客名 = '次客乙'");
+        EXPECT_NE(next, first);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles + 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = ? AND 走行距離 = 12000", {next}), 1);
+    }
+}
+
+// A customer with no car typed: F1 stores the customer and asks nothing about a car, which is
+// neither added nor asked for, however often F1 is pressed.
+TEST_F(ConsoleKeysTest, F1AddsNoCarTheClerkFilledNothingIn) {
+    const int vehicles = count("SELECT COUNT(*) FROM 車両マスター");
+    for (int i = 0; i < 2; ++i) {
+        pickCustomer(1);
+        console->customer->TEL1->setText(u("03-1111-999%1").arg(i));
+        folder->clearMsgBoxes();
+        for (int a = 0; a < 3; ++a) folder->answer(tavro::vbYes);
+        console->cmdFkey[0]->click();
+        folder->clearAnswers();
+        expectPrompts({});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles);
+        EXPECT_TRUE(console->customer->Text1->text().isEmpty());
+    }
+    EXPECT_EQ(customerColumn(1, "電話番号").toString(), u("03-1111-9991"));
 }
 
 // A vehicle picked from the register with another customer brought in after it: F1 asks before
@@ -486,16 +558,16 @@ TEST_F(ConsoleKeysTest, WhatThePickersFilledIsNoTyping) {
     EXPECT_EQ(folder->prompts(), QStringList{u("終了しますか？")});
 }
 
-// F1 on a stored customer brought in, with no plate and nothing typed for a car: answered No
-// (Enter) to the vehicle without a plate, the form still empties whole, so that the next customer
-// typed over it is a new one, never customer 1 renamed, and its car takes no user address of
-// customer 1's.
+// F1 on a stored customer brought in, with nothing typed for a car: no car is asked about, and
+// the form empties whole, so that the next customer typed over it is a new one, never customer 1
+// renamed, and its car takes no user address of customer 1's.
 TEST_F(ConsoleKeysTest, AStoredCustomerWithNoCarTypedEmptiesTheFormForTheNext) {
     pickCustomer(1);
     folder->clearMsgBoxes();
     folder->answer(kEnter);
     QTest::keyClick(console.get(), Qt::Key_F1);
-    expectPrompts({kNoNumber});
+    folder->clearAnswers();
+    expectPrompts({});
     EXPECT_TRUE(console->customer->Text1->text().isEmpty());
     EXPECT_TRUE(tavro::consoles::CustomerPanel::isNew());
     EXPECT_TRUE(box("txt_使用氏名(10)")->text().isEmpty());

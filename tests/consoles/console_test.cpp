@@ -426,6 +426,8 @@ TEST_F(ConsoleTest, NewInputAndDeleteOfTheVehicleAskAndMoveOnToTheNextId) {
     EXPECT_EQ(folder->prompts().last(), u("現在は車両の新規登録状態です！"));
     EXPECT_TRUE(vehicleColumn(12, "ID").isValid());
 
+    // The car's insurance contract goes with it; another car's stays.
+    folder->db().execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 証券番号) VALUES (8, 1, 12, 'C8'), (9, 2, 21, 'C9')"));
     pickVehicle();
     folder->answers({tavro::vbNo});
     console->Command3->click();
@@ -434,6 +436,7 @@ TEST_F(ConsoleTest, NewInputAndDeleteOfTheVehicleAskAndMoveOnToTheNextId) {
     console->Command3->click();
     EXPECT_TRUE(folder->prompts().last().startsWith(u("車輌を削除しますか？\r\n\r\n車両ID 12　")));
     EXPECT_FALSE(vehicleColumn(12, "ID").isValid());
+    EXPECT_EQ(folder->db().scalar(u("SELECT GROUP_CONCAT(ID) FROM D_任意保険 WHERE ID IN (8, 9)")).toString(), u("9"));
     EXPECT_TRUE(vehicleColumn(21, "ID").isValid());
     EXPECT_EQ(console->lblSno->text(), u("22"));
     EXPECT_TRUE(box("txt登録番号")->text().isEmpty());

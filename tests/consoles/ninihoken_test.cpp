@@ -535,7 +535,8 @@ TEST_F(InsuranceConsoleTest, AVehicleMovedToAnotherCustomerTakesItsContractsAlon
 }
 
 // A write that fails is retried: the stored customer and the stored vehicle are updated, never
-// added a second time.
+// added a second time. Once the customer is stored the card takes the next customer code, saying
+// what was not stored; what was not stored stays, for the customer brought back by 顧客参照.
 TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicle) {
     auto* c = form->customer;
     type(c->Text1, u("再試行商店"));
@@ -543,17 +544,20 @@ TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicl
     type(form->Text10, u("R-1"));
 
     // Another window stores a vehicle first: this one is stored under the next free ID, not the
-    // one shown. The contract cannot be written: its own box, the screen stays.
+    // one shown. The contract cannot be written: its own box, then what was stored.
     customers_test::addVehicle(folder->db(), 22, 5, 4321, 0, 0, "他の窓");
     folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON D_任意保険 BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     form->cmdFkey[0]->click();
-    EXPECT_EQ(folder->prompts(), QStringList{u("pf_任意保険Add_Err:データ登録ができません")});
-    EXPECT_EQ(c->Text1->text(), u("再試行商店"));
+    EXPECT_EQ(folder->prompts(), (QStringList{u("pf_任意保険Add_Err:データ登録ができません"),
+                                              u("顧客・車両データは登録しました。\r\n契約データは登録できませんでした。")}));
+    EXPECT_EQ(c->Text1->text(), QString());
+    EXPECT_EQ(c->im_NO->text(), u("12"));
     EXPECT_EQ(form->Text10->text(), u("R-1"));
-    EXPECT_EQ(c->im_NO->text(), u("11"));
     EXPECT_EQ(form->lblSno->text(), u("23"));
 
     folder->db().execute(u("DROP TRIGGER refuse"));
+    registerPicker(u("KokyakuWindow"), [] { g_PickCode = 11; });
+    form->Command2->click();
     folder->clearMsgBoxes();
     form->cmdFkey[0]->click();
     EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
@@ -561,19 +565,42 @@ TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicl
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 11"), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 11 AND 車両ID = 23"), 1);
 
-    // The vehicle cannot be written: the customer stays current and is updated on the retry.
+    // The vehicle cannot be written: the customer is stored once, the car stays for it.
     type(c->Text1, u("二度目商店"));
     type(box("txt登録番号"), u("足立300さ88"));
     folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON 車両マスター BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     folder->clearMsgBoxes();
     form->cmdFkey[0]->click();
-    EXPECT_EQ(folder->prompts(), (QStringList{u("pf_整備車両Add_Err:データ登録ができません"), u("車両データ登録・修正できませんでした。")}));
-    EXPECT_EQ(c->im_NO->text(), u("12"));
+    EXPECT_EQ(folder->prompts(), (QStringList{u("pf_整備車両Add_Err:データ登録ができません"),
+                                              u("顧客データは登録しました。\r\n車両データ登録・修正できませんでした。")}));
+    EXPECT_EQ(c->im_NO->text(), u("13"));
+    EXPECT_EQ(box("txt登録番号")->text(), u("足立300さ88"));
     folder->db().execute(u("DROP TRIGGER refuse"));
+    registerPicker(u("KokyakuWindow"), [] { g_PickCode = 12; });
+    form->Command2->click();
     form->cmdFkey[0]->click();
     EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("二度目商店")}), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = 12"), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 12"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 12"), 0);  // no contract typed for it
+}
+
+// A customer with no car: F1, every question answered Yes, stores the customer and adds neither
+// a car nor a contract the clerk filled nothing in, however often it is pressed.
+TEST_F(InsuranceConsoleTest, F1AddsNoCarOrContractTheClerkFilledNothingIn) {
+    const int vehicles = count("SELECT COUNT(*) FROM 車両マスター");
+    for (int i = 0; i < 2; ++i) {
+        registerPicker(u("KokyakuWindow"), [] { g_PickCode = 1; });
+        form->Command2->click();
+        type(form->customer->TEL1, u("03-1111-999%1").arg(i));
+        folder->clearMsgBoxes();
+        for (int a = 0; a < 3; ++a) folder->answer(tavro::vbYes);
+        form->cmdFkey[0]->click();
+        folder->clearAnswers();
+        EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 0);
+    }
+    EXPECT_EQ(folder->db().scalar(u("SELECT 電話番号 FROM 顧客マスター WHERE 顧客コード = 1")).toString(), u("03-1111-9991"));
 }
 
 TEST_F(InsuranceConsoleTest, NoNameStoresNothingAndDeleteRemovesOnlyTheContract) {
@@ -808,15 +835,16 @@ protected:
 
 // Contract 5 opened from the list, then another car picked: the fields show that car's own
 // contract (contract 6 of car 21), or a new one for a car without any (car 12); nothing is
-// asked over nothing typed, and F1 writes into the car's own contract only.
+// asked over nothing typed, and F1 writes into the car's own contract only, adding none for a
+// car only looked at.
 TEST_F(ContractOfTheCarTest, ACarPickedAfterAContractShowsItsOwnContract) {
     const struct {
         int vehicle, owner;
         const char* shownPolicy;
-        const char* carsContract;  // the picked car's contract after F1
+        const char* carsContract;  // the picked car's contract after F1 ("": none, as none was typed)
     } cases[] = {
         {21, 2, "P-6", "P-6/60,000/-/有"},
-        {12, 1, "", "-/-/-/有"},
+        {12, 1, "", ""},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.vehicle);
@@ -831,7 +859,7 @@ TEST_F(ContractOfTheCarTest, ACarPickedAfterAContractShowsItsOwnContract) {
         storeByEnter();
         EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
         EXPECT_EQ(stored("顧客ID = ? AND 車両ID = ?", {k.owner, k.vehicle}), u(k.carsContract));
-        EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 車両ID = ?", {k.vehicle}), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 車両ID = ?", {k.vehicle}), *k.carsContract ? 1 : 0);
         EXPECT_EQ(stored("ID = 5"), u("P-5/50,000/本人のみ/無"));
     }
     EXPECT_EQ(stored("ID = 6"), u("P-6/60,000/-/有"));
@@ -894,24 +922,34 @@ TEST_F(ContractOfTheCarTest, AContractDeletedElsewhereIsNotMadeAgainByF1) {
 }
 
 // A stored customer's name typed on a new card brings that customer in as the console's name
-// look-up does; F1 with no plate asks "車輌番号が無いですが…" (No the default) and, answered by
-// Enter, stores neither a second customer, a car nor a contract.
+// look-up does. F1 then stores no second customer, and neither a car nor a contract: with no car
+// filled in nothing is asked about one. A car filled in without its plate is asked for ("車輌番号が
+// 無いですが…", No the default) and, answered by Enter, stores nothing and leaves the screen.
 TEST_F(ContractOfTheCarTest, AStoredNameOnANewCardIsLookedUpAndNoPlateIsAskedFor) {
     auto* c = form->customer;
-    c->Text1->setFocus(Qt::MouseFocusReason);
-    tavro::test::typeText(c->Text1, u("山田太郎"));
-    QTest::keyClick(c->Text1, Qt::Key_Tab);
-    EXPECT_EQ(c->im_NO->text(), u("1"));
-    EXPECT_EQ(c->TEL1->text(), u("03-1111-2222"));
     const int vehicles = count("SELECT COUNT(*) FROM 車両マスター");
-    storeByEnter();
-    ASSERT_FALSE(folder->msgBoxes().isEmpty());
-    EXPECT_EQ(folder->prompts()[0], u("車輌番号が無いですが、データとして登録しますか？"));
-    EXPECT_EQ(tavro::enterAnswer(folder->msgBoxes()[0].buttons), tavro::vbNo);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("山田太郎")}), 1);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 2);
-    EXPECT_EQ(c->Text1->text(), u("山田太郎"));  // the screen stays
+    for (const bool carTyped : {false, true}) {
+        SCOPED_TRACE(carTyped);
+        c->Text1->setFocus(Qt::MouseFocusReason);
+        tavro::test::typeText(c->Text1, u("山田太郎"));
+        QTest::keyClick(c->Text1, Qt::Key_Tab);
+        EXPECT_EQ(c->im_NO->text(), u("1"));
+        EXPECT_EQ(c->TEL1->text(), u("03-1111-2222"));
+        if (carTyped) type(box("txt_車名(1)"), u("トヨタ"));
+        storeByEnter();
+        ASSERT_FALSE(folder->msgBoxes().isEmpty());
+        if (carTyped) {
+            EXPECT_EQ(folder->prompts()[0], u("車輌番号が無いですが、データとして登録しますか？"));
+            EXPECT_EQ(tavro::enterAnswer(folder->msgBoxes()[0].buttons), tavro::vbNo);
+            EXPECT_EQ(c->Text1->text(), u("山田太郎"));  // the screen stays
+        } else {
+            EXPECT_EQ(folder->prompts(), QStringList{u("データ登録・修正を完了しました。")});
+            EXPECT_EQ(c->Text1->text(), QString());
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客名 = ?", {u("山田太郎")}), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), 2);
+    }
 }
 
 }  // namespace

@@ -271,10 +271,11 @@ namespace {
 
 // Customer 1's car 11 on a console, its mileage typed over: the sold car of contract 1 imported.
 // Answered by Enter, the clerk's typing stays with car 11 and F1 stores it there; given up, and
-// the purchaser taken onto a new card, the sold car shows whole and F1 stores a new customer and
-// car beside customer 1 and car 11; given up and customer 1 and car 11 rewritten, the question
-// names the car (and its contract) as well as the customer, and car 11's row becomes the sold car
-// whole, none of the old car's typing kept.
+// the purchaser taken onto a new card, the sold car shows on the new card and F1 stores a new
+// customer and car beside customer 1 and car 11 (and no contract nobody typed); given up and
+// customer 1 and car 11 rewritten, the question names the car (and its contract) as well as the
+// customer, car 11's row takes what the import fills, and the mileage it does not fill is car
+// 11's as stored, the typing given up.
 class SoldCarOverAStoredCar : public SoldCarTest {
 protected:
     template <class Console>
@@ -328,9 +329,9 @@ protected:
                 EXPECT_EQ(mileage->text().remove(u','), u("45000"));
                 EXPECT_EQ(form.customer->Text1->text(), u("山田太郎"));
             } else {
-                // The sold car whole, with its purchaser.
+                // The sold car, with its purchaser.
                 EXPECT_EQ(form.line(u("txt_車体番号(5)"))->text(), u("ZVW30-1234567"));
-                EXPECT_EQ(mileage->text(), QString());
+                EXPECT_EQ(mileage->text().remove(u','), rewritten ? u("40000") : QString());
                 EXPECT_EQ(form.customer->Text1->text(), u("鈴木花子"));
                 EXPECT_EQ(form.lblSno->text() == u("11"), rewritten);
             }
@@ -345,13 +346,13 @@ protected:
             form.cmdFkey[0]->click();
             folder->clearAnswers();
             EXPECT_TRUE(folder->prompts().contains(u("データ登録・修正を完了しました。"))) << folder->prompts().join(u'|').toStdString();
-            EXPECT_EQ(vehicleColumn(11, "走行距離").toInt(), kept ? 45000 : rewritten ? 0 : 40000);
+            EXPECT_EQ(vehicleColumn(11, "走行距離").toInt(), kept ? 45000 : 40000);
             EXPECT_EQ(vehicleColumn(11, "車台番号").toString() == u("ZVW30-1234567"), rewritten);
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles + (kept || rewritten ? 0 : 1));
             EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 車台番号 = 'ZVW30-1234567'"), kept ? 0 : 1);
             EXPECT_EQ(customerColumn(1, "顧客名").toString(), rewritten ? u("鈴木花子") : u("山田太郎"));
             if (insurance) {
-                EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), contracts + (kept || rewritten ? 0 : 1));
+                EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険"), contracts);
                 EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE ID = 5 AND 車両ID = 11 AND 証券番号 = 'P-5'"), 1);
             }
             db.execute(u("DELETE FROM 車両マスター WHERE 車台番号 = 'ZVW30-1234567' AND ID <> 11"));
@@ -367,6 +368,175 @@ TEST_F(SoldCarOverAStoredCar, TheInsuranceConsoleKeepsTheTypingOrShowsTheSoldCar
     f.show();
     QApplication::setActiveWindow(&f);
     importOverCar11(f, true);
+}
+
+}  // namespace
+
+namespace {
+
+// Car 11 (customer 1's, contract 5 on it, 45,000 km) and the sold car of contract 1.
+class SoldCarOverTheShownRecords : public SoldCarTest {
+protected:
+    void SetUp() override {
+        SoldCarTest::SetUp();
+        folder->db().execute(u("UPDATE 車両マスター SET 走行距離 = 45000 WHERE ID = 11"));
+        folder->db().execute(u("INSERT INTO D_任意保険 (ID, 顧客ID, 車両ID, 契約対人, 契約対物, 契約搭乗者, 車両区分, 証券番号, 保険料, 変更) "
+                               "VALUES (5, 1, 11, 1, 1, 1, 0, 'P-5', '50,000', 0)"));
+    }
+    // The picker hands back contract 1; the questions get the answers given.
+    void importContract1(QPushButton* button, const QList<int>& answers) {
+        tavro::test::whenModal<frm見積参照>([](frm見積参照* p) {
+            p->DenID = 1;
+            p->reject();
+        });
+        folder->clearMsgBoxes();
+        for (int a : answers) folder->answer(a);
+        button->click();
+        folder->clearAnswers();
+    }
+    void typeOver(QLineEdit* e, const QString& text) {
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        tavro::test::typeText(e, text);
+        QTest::keyClick(e, Qt::Key_Tab);
+    }
+    // F1, every question answered by Enter.
+    template <class Form>
+    void store(Form& f) {
+        folder->clearMsgBoxes();
+        for (int i = 0; i < 5; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
+        f.cmdFkey[0]->click();
+        folder->clearAnswers();
+    }
+};
+
+// The vehicle form on car 11 (車両編集): 販売車検索 asks before the sold car takes car 11's place,
+// naming the car and its contract, No the default. Enter brings the sold car in as a new car of
+// the customer: F1 adds it, car 11 and contract 5 stay as they were. Yes rewrites car 11 with what
+// the import fills; its mileage, which the import does not fill, stays.
+TEST_F(SoldCarOverTheShownRecords, TheVehicleFormAsksBeforeTheSoldCarTakesTheStoredCarsPlace) {
+    console.reset();
+    for (const int answer : {int(tavro::test::ProgramFolder::kEnter), int(tavro::vbYes)}) {
+        SCOPED_TRACE(answer);
+        g_KokyakuCode = 1;
+        Syaryo::CarNo = 11;
+        Syaryo f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_EQ(f.lblSno->text(), u("11"));
+        const int vehicles = count("SELECT COUNT(*) FROM 車両マスター");
+        importContract1(f.Command4, {answer});
+        ASSERT_EQ(folder->msgBoxes().size(), 1) << folder->prompts().join(u'|').toStdString();
+        const tavro::MsgBoxCall asked = folder->msgBoxes().first();
+        EXPECT_TRUE(asked.prompt.contains(u("車両ID 11　")) && asked.prompt.contains(u("証券番号 P-5"))) << asked.prompt.toStdString();
+        EXPECT_EQ(tavro::enterAnswer(asked.buttons), tavro::vbNo);
+        const bool rewritten = answer == tavro::vbYes;
+        EXPECT_EQ(f.lblSno->text() == u("11"), rewritten);
+        EXPECT_EQ(f.line(u("txt_車体番号(5)"))->text(), u("ZVW30-1234567"));
+        store(f);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles + (rewritten ? 0 : 1));
+        EXPECT_EQ(vehicleColumn(11, "車台番号").toString() == u("ZVW30-1234567"), rewritten);
+        EXPECT_EQ(vehicleColumn(11, "登録番号").toString().contains(u("5678")), !rewritten);
+        EXPECT_EQ(vehicleColumn(11, "走行距離").toInt(), 45000);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 車台番号 = 'ZVW30-1234567' AND 顧客コード = 1"), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE ID = 5 AND 車両ID = 11"), 1);
+        folder->db().execute(u("DELETE FROM 車両マスター WHERE ID > 21"));
+    }
+}
+
+// Typing given up for the import goes from every box, not only from those the import fills: the
+// console on customer 1 and car 11 with the FAX typed (the insurance console also with contract 5's
+// premium typed), the sold car imported, the typing given up (Yes) and the customer and car
+// rewritten (Yes): the box shows the stored value again, and F1 stores the purchaser without it.
+TEST_F(SoldCarOverTheShownRecords, TypingGivenUpGoesFromEveryBox) {
+    const QString storedFax = customerColumn(1, "FAX番号").toString();
+    auto run = [&](auto& f, QLineEdit* typed, const QString& text, const std::function<QString()>& storedNow) {
+        registerPicker(u("SyaryoWindows"), [] {
+            g_PickSyaryoID = 11;
+            g_PickCode = 1;
+        });
+        f.Command1->click();
+        ASSERT_EQ(f.lblSno->text(), u("11"));
+        const QString shown = typed->text();
+        typeOver(typed, text);
+        importContract1(f.Command4, {tavro::vbYes, tavro::vbYes});
+        ASSERT_EQ(folder->msgBoxes().size(), 2) << folder->prompts().join(u'|').toStdString();
+        EXPECT_TRUE(folder->prompts()[0].contains(u("入力を破棄して"))) << folder->prompts()[0].toStdString();
+        EXPECT_EQ(typed->text(), shown);
+        EXPECT_EQ(f.customer->Text1->text(), u("鈴木花子"));
+        store(f);
+        EXPECT_EQ(customerColumn(1, "顧客名").toString(), u("鈴木花子"));
+        EXPECT_EQ(storedNow(), QString(shown).remove(u',').remove(u'-'));
+        folder->db().execute(u("UPDATE 顧客マスター SET 顧客名 = '山田太郎' WHERE 顧客コード = 1"));
+    };
+    auto fax = [this] { return customerColumn(1, "FAX番号").toString().remove(u'-'); };
+    {
+        SCOPED_TRACE("console, FAX");
+        run(*console, console->customer->FAX, u("0399990000"), fax);
+    }
+    console.reset();
+    {
+        SCOPED_TRACE("insurance console, FAX");
+        frm任意保険顧客 f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        run(f, f.customer->FAX, u("0399990000"), fax);
+    }
+    {
+        SCOPED_TRACE("insurance console, premium");
+        frm任意保険顧客 f;
+        f.show();
+        QApplication::setActiveWindow(&f);
+        run(f, f.text14(3), u("99999"), [this] {
+            return folder->db().scalar(u("SELECT 保険料 FROM D_任意保険 WHERE ID = 5")).toString().remove(u',');
+        });
+    }
+    EXPECT_EQ(customerColumn(1, "FAX番号").toString(), storedFax);
+}
+
+// Over a new card the import fills the boxes its table names and leaves the others as the screen
+// showed them: the mileage typed stays, nothing is asked, and F1 stores it with the sold car. The
+// chassis number typed too would be replaced: that is asked (No the default); Enter keeps both, Yes
+// gives the typing up, the mileage with it.
+TEST_F(SoldCarOverTheShownRecords, OverANewCardTheImportKeepsWhatItDoesNotFill) {
+    QLineEdit* mileage = box("txt走行距離");
+    typeOver(mileage, u("12000"));
+    importContract1(console->Command4, {});
+    EXPECT_EQ(folder->prompts(), QStringList{});
+    EXPECT_EQ(mileage->text().remove(u','), u("12000"));
+    EXPECT_EQ(box("txt_車体番号(5)")->text(), u("ZVW30-1234567"));
+    store(*console);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 車台番号 = 'ZVW30-1234567' AND 走行距離 = 12000"), 1);
+
+    for (const int answer : {int(tavro::test::ProgramFolder::kEnter), int(tavro::vbYes)}) {
+        SCOPED_TRACE(answer);
+        typeOver(mileage, u("12000"));
+        typeOver(box("txt_車体番号(5)"), u("TYPED-1"));
+        importContract1(console->Command4, {answer});
+        ASSERT_EQ(folder->msgBoxes().size(), 1);
+        EXPECT_TRUE(folder->prompts()[0].contains(u("入力を破棄して"))) << folder->prompts()[0].toStdString();
+        EXPECT_EQ(tavro::enterAnswer(folder->msgBoxes()[0].buttons), tavro::vbNo);
+        const bool givenUp = answer == tavro::vbYes;
+        EXPECT_EQ(box("txt_車体番号(5)")->text(), givenUp ? u("ZVW30-1234567") : u("TYPED-1"));
+        EXPECT_EQ(mileage->text().remove(u','), givenUp ? QString() : u("12000"));
+    }
+}
+
+// 販売車検索 with no Zaiko.mdb says the file cannot be read and opens no list.
+TEST_F(SoldCarOverTheShownRecords, WithoutTheContractFileNoListOpens) {
+    zaiko.reset();
+    ASSERT_TRUE(QFile::remove(folder->file("Zaiko.mdb")));
+    bool listed = false;
+    auto watch = tavro::test::whenModal<frm見積参照>([&listed](frm見積参照* p) {
+        listed = true;
+        p->reject();
+    });
+    console->Command4->click();
+    if (watch && watch->timer) delete watch->timer.data();
+    EXPECT_FALSE(listed);
+    ASSERT_EQ(folder->prompts().size(), 1) << folder->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(folder->prompts()[0].startsWith(u("pf_伝票Set_Err"))) << folder->prompts()[0].toStdString();
+    EXPECT_EQ(console->customer->Text1->text(), QString());
 }
 
 }  // namespace

@@ -254,7 +254,10 @@ public:
             c->line(u("txt登録番号"))->setText(u("5555"));
             f1 = c->cmdFkey[0];
         } else if (auto* i = dynamic_cast<frm任意保険顧客*>(w)) {
-            if (emptied == Emptied::All) i->customer->Text1->setText(u("鈴木一郎"));
+            if (emptied == Emptied::All) {
+                i->customer->Text1->setText(u("鈴木一郎"));
+                i->Text10->setText(u("N-1"));  // a contract filled in, so that one is stored
+            }
             i->line(u("txt登録番号"))->setText(u("品川300さ5555"));
             f1 = i->cmdFkey[0];
         }

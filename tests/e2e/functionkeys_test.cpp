@@ -214,13 +214,11 @@ const WindowRow kWindows[] = {
      },
      .box = [](QWidget* w) -> QWidget* { return as<frm整備顧客>(w)->customer->TEL1; },
      .typed = "0398765432",
-     .store = [](FunctionKeys& t, QWidget* w) {
-         t.folder->answer(tavro::vbNo);  // no vehicle without a plate
-         as<frm整備顧客>(w)->cmdFkey[0]->click();
-     },
+     // F1 stores the customer and asks nothing about the vehicle nobody filled in.
+     .store = [](FunctionKeys&, QWidget* w) { as<frm整備顧客>(w)->cmdFkey[0]->click(); },
      // F2 and F3 hand the screen to the printers, F5 finds no vehicle to open a slip on, F6 to F8
      // open the balance, the payments and the work history, F9 switches the right-hand panel.
-     .keys = {{1, {Does::Stores, {tavro::vbNo}}}, {2, opening("frm保険IN")}, {3, opening("frmPrnA4SET")}, {4, kOther},
+     .keys = {{1, {Does::Stores, {}}}, {2, opening("frm保険IN")}, {3, opening("frmPrnA4SET")}, {4, kOther},
               {5, kOther}, {6, opening("Toiawase")}, {7, opening("Nyukin")}, {8, opening("frm明細一覧")}, {9, kOther},
               {10, kCloseAnsweredNo}},
      .ruled = kTelephoneRules,

@@ -868,17 +868,22 @@ TEST_F(ShopHandOffs, TheAddressWindowsKeepTheClerksTypingOverASecondHandOff) {
             for (int i = 0; i < 5; ++i) folder->answer(answer);
             bool seen = false, typed = false;
             int rows = 0;
+            qsizetype asked = -1;
             auto watch = tavro::test::whenModalNamed(u(way.window), [&](QWidget* m) {
                 seen = true;
                 typed = way.typing.typed(m);
                 rows = way.rows(m);
+                asked = typingQuestions().size();
+                // The clerk closes it, giving up what is typed there.
+                folder->clearAnswers();
+                folder->answers({tavro::vbYes});
                 m->close();
             });
             (list->*way.listCommand)->click();
             settle();
             if (watch->timer) delete watch->timer.data();
             folder->clearAnswers();
-            EXPECT_EQ(typingQuestions().size(), 1) << folder->prompts().join(u'|').toStdString();
+            EXPECT_EQ(asked, 1) << folder->prompts().join(u'|').toStdString();
             ASSERT_TRUE(seen);
             EXPECT_EQ(typed, answer != tavro::vbYes);
             EXPECT_EQ(rows, answer == tavro::vbYes ? 2 : 1);

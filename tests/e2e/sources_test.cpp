@@ -106,6 +106,10 @@ TEST_F(BoxSources, AnAddressLookedUpFromATypedPostalCodeStaysBesideItWhileAnothe
     typeAndEnter(c->customer->YUBIN1, u("530"));
     typeAndEnter(c->customer->YUBIN2, u("0001"));
     ASSERT_EQ(c->customer->Text4->text(), u("大阪府大阪市北区梅田"));
+    // Enter moves on from the address, which the car's user takes as the customer's.
+    QTest::keyClick(c->customer->Text4, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(c->line(u("txt_使用住所(11)"))->text(), u("大阪府大阪市北区梅田"));
     ASSERT_NO_FATAL_FAILURE(editorStoresTelephone(u("0398765432")));
     EXPECT_EQ(c->customer->YUBIN1->text() + c->customer->YUBIN2->text(), u("5300001"));
     EXPECT_EQ(c->customer->Text4->text(), u("大阪府大阪市北区梅田")) << "the address went back beside the code typed";
@@ -115,6 +119,11 @@ TEST_F(BoxSources, AnAddressLookedUpFromATypedPostalCodeStaysBesideItWhileAnothe
     EXPECT_EQ(stored("顧客マスター", "住所1", "顧客コード = 1").toString(), u("大阪府大阪市北区梅田"));
     EXPECT_EQ(stored("顧客マスター", "電話番号", "顧客コード = 1").toString().remove(u'-'), u("0398765432"))
         << "the telephone stored by the editor stays";
+    // No car was filled in (the user's address is the customer's, copied as it was looked up): F1
+    // says nothing of a car and the card empties whole for the next customer.
+    EXPECT_FALSE(folder->prompts().join(u'|').contains(u("車両データは登録していません"))) << folder->prompts().join(u'|').toStdString();
+    EXPECT_TRUE(c->customer->Text1->text().isEmpty());
+    EXPECT_TRUE(c->line(u("txt_使用住所(11)"))->text().isEmpty()) << "the stored customer's address left as the next car's user's";
 }
 
 // A code and address picked in the postal list are the clerk's input: a store elsewhere keeps them,

@@ -62,6 +62,9 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QPointer>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
 #include <QLabel>
@@ -678,19 +681,25 @@ TEST_F(TypingKeptInTheWindow, AWindowThatReloadsItsOwnRecordKeepsTheTypingOrAsks
 // Typing not stored is given up only after a question whose default keeps it, by every way a
 // window can replace or close what it shows. The subjects come from the program: every
 // registered window is opened as the program opens it (a working screen in the frame, any other
-// over it), and from it are collected the boxes and grids a clerk types into, one of each kind (a
-// text, number, amount, date, code, postal-code and telephone box, a list box, a text area, a cell
-// of each grid), and its ways out: each command, the function keys, Esc, its close box, a double
-// click in each list it shows (also in one a command brings up), and, where the clerk can reach
-// the toolbar (a working screen, a window shown beside one), every key of the toolbar that does
-// not bring this very window forward. The pickers hand back customer 1 and its car 5.
+// over it, on the hand-off files its opener writes: a window that says something as it opens
+// fails), and from it are collected the boxes the
+// program follows as the clerk's (platform/typedboxes), one of each kind (a text, number, amount,
+// date, code, postal-code and telephone box, a list box, a choice in a fixed list, a check box, an
+// option, a text area), a cell of each grid and a tick in each list of ticks, and its ways out:
+// each command, the function keys, Esc, its close box, a double click in each list it shows (also
+// in one a command brings up), and, where the clerk can reach the toolbar (a working screen, a
+// window shown beside one), every key of the toolbar that does not bring this very window
+// forward. The pickers hand back customer 1 and its car 5.
 //
 // Each kind is typed and left by Tab (a grid's cell by Enter), then each way is taken with every
 // question answered by Enter: a question that gives the typing up has No as its default, and the
 // typing is still in the window, or stored (a file of the program folder written). A way that
 // asked is taken again over the same typing answered Yes (the typing is gone), and over nothing
 // typed (no such question). A window with boxes and no row fails, and so does a row for a window
-// without boxes.
+// without boxes. A row may excuse a window whose boxes hold nothing a way out could lose, but not
+// one whose typing the program itself keeps as the clerk's work: asked for again as its opener
+// asks for it, such a window comes back as it stands over the typing, where over nothing typed it
+// is made afresh; an excuse for it fails.
 
 constexpr int kWayParts = 10;  // the table runs in parts, each over every tenth window
 
@@ -704,7 +713,9 @@ public:
 struct WayRow {
     const char* window;
     const char* why = "";       // a window whose boxes hold nothing a way out could lose: why
-    QStringList leftOut = {};   // boxes that choose what is listed or searched, by name
+    // Boxes that choose what is listed, searched or handed on, or that follow another box, by name
+    // ("name*": every name so begun; a tick column: "list/caption").
+    QStringList leftOut = {};
     std::function<void(QWidget*)> prepare = nullptr;  // what the clerk does before typing
 };
 
@@ -739,10 +750,14 @@ const WayRow kWayRows[] = {
          clickNode(static_cast<frm顧客編集*>(w)->tvTreeView, keyed(frm顧客編集::KeyRole, u("M1_"), true));
      }},
     {"Nyukin", "", {u("kokyaku")}, [](QWidget* w) { tavro::test::pickFromList(nyukin(w)->kokyaku, u("山田太郎")); }},
-    {"frm工賃参照", "", {}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("車検")); }},
-    {"frm部品参照", "", {}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("油脂")); }},
-    {"frm工賃項目編集", "", {}, [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
-    {"frm部品項目編集", "", {}, [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
+    // The 転記 ticks choose the items a transfer hands on, and the insert options where it puts
+    // them: no command stores them.
+    {"frm工賃参照", "", {u("vsFGrid/転記")}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("車検")); }},
+    {"frm部品参照", "", {u("vsFGrid/転記")}, [](QWidget* w) { tavro::test::clickItem(master(w)->l_Bunrui, u("油脂")); }},
+    {"frm工賃項目編集", "", {u("vsF/転記"), u("Option1_0"), u("Option1_1")},
+     [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
+    {"frm部品項目編集", "", {u("vsFGrid/転記"), u("Option1_0"), u("Option1_1")},
+     [](QWidget* w) { clickNode(picker(w)->tvTreeView, keyed(Qt::UserRole, u("ｴ"))); }},
     {"frmBunrui"},
     {"KotinBunrui"},
     {"BuhinBunrui"},
@@ -792,10 +807,14 @@ const WayRow kWayRows[] = {
     {"Toiawase", "a balance: its boxes choose the period shown"},
     {"frm一覧請求", "a ledger: its boxes choose the period shown"},
     {"frm一覧", "a ledger: its boxes choose the period shown"},
-    {"FHAGAKI", "postcard printing of the addresses handed to it: its boxes set the print"},
-    {"FTACK", "label printing of the addresses handed to it: its boxes set the print"},
-    {"frmPrnHAGAKI", "postcard printing: its boxes set the print"},
-    {"frmPrnSet", "print settings: its boxes set the print"},
+    // The printers of the addressees handed to them: the honorific, the paper, the margins, the
+    // sender, the ticks of the list are the clerk's until printed.
+    // An item's check follows its text box: entering the box clears it, leaving it with a text
+    // sets it again.
+    {"FHAGAKI", "", {u("CHKPRN*")}},
+    {"FTACK"},
+    {"frmPrnHAGAKI"},
+    {"frmPrnSet"},
     {"InjiWIndow", "a slip's print choice: its boxes set the print"},
     {"frm軽印刷選択", "a print choice: its boxes set the print"},
     {"frmサポート", "the support information: nothing typed there is stored"},
@@ -807,10 +826,23 @@ const WayRow* wayRowFor(const QString& window) {
     return nullptr;
 }
 
-// A box's place in its window: the names of it and its parents up to the window.
+// A box's place in its window: the names of it and its parents up to the window; one without a
+// name by its class and its place among its parent's children of that class ("QComboBox#1").
 QString pathOf(const QWidget* box) {
     QStringList names;
-    for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) names.prepend(w->objectName());
+    for (const QWidget* w = box; w && !w->isWindow(); w = w->parentWidget()) {
+        QString name = w->objectName();
+        if (name.isEmpty() && w->parentWidget()) {
+            const QString cls = QString::fromLatin1(w->metaObject()->className());
+            int place = 0;
+            for (const QObject* sibling : w->parentWidget()->children()) {
+                if (sibling == w) break;
+                if (sibling->isWidgetType() && QString::fromLatin1(sibling->metaObject()->className()) == cls) ++place;
+            }
+            name = cls + u'#' + QString::number(place);
+        }
+        names.prepend(name);
+    }
     return names.join(u'/');
 }
 
@@ -820,12 +852,25 @@ struct Typing {
     QString boxName;  // the box or the grid, by its place, found again in a window opened afresh
     int row = -1, col = -1;
     QStringList texts;
+    bool tick = false;  // the tick of a row in a list of ticks
 };
 
+// The ticks of a list's column, in row order.
+QString ticksIn(QAbstractItemView* v, int col) {
+    QString out;
+    auto* g = qobject_cast<tavro::Grid*>(v);
+    for (int r = tavro::test::firstDataRow(v); r < v->model()->rowCount(); ++r)
+        out += g ? (g->cellChecked(r, col) == tavro::Grid::Checked ? u'1' : u'0')
+                 : (v->model()->data(v->model()->index(r, col), Qt::CheckStateRole).toInt() == Qt::Checked ? u'1' : u'0');
+    return out;
+}
+
 // What a box holds, whatever form it shows it in (a date box while it has the focus), or the
-// texts of a grid's column (a row may have moved).
+// texts (the ticks) of a grid's column (a row may have moved).
 QString heldIn(QWidget* box, const Typing& t) {
     if (auto* d = dynamic_cast<tavro::EraDateBox*>(box)) return QString::number(d->value());
+    if (auto* v = qobject_cast<QAbstractItemView*>(box); v && t.tick) return ticksIn(v, t.col);
+    if (auto* b = qobject_cast<QAbstractButton*>(box)) return b->isChecked() ? u("1") : u("0");
     if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
         if (auto* g = qobject_cast<tavro::Grid*>(v)) g->finishEdit();
         QStringList column;
@@ -858,6 +903,30 @@ QStringList typedTexts(const QString& kind) {
 }
 
 bool inThisWindow(QWidget* box, QWidget* w) { return box->window() == w->window() && box->isVisible() && box->isEnabled(); }
+
+// The kind of a box the program follows as the clerk's.
+QString kindOf(QWidget* box) {
+    if (auto* c = qobject_cast<QComboBox*>(box)) return c->isEditable() ? u("list box") : u("choice list");
+    if (qobject_cast<QRadioButton*>(box)) return u("option");
+    if (qobject_cast<QAbstractButton*>(box)) return u("check box");
+    if (qobject_cast<QPlainTextEdit*>(box)) return u("text area");
+    return u(tavro::test::kindName(tavro::boxKind(box))) + u(" box");
+}
+
+// The columns of ticks a clerk clicks in the lists of a window: a tick column shown in a grid with
+// a row.
+std::vector<std::pair<tavro::Grid*, int>> tickColumns(QWidget* w) {
+    std::vector<std::pair<tavro::Grid*, int>> out;
+    for (tavro::Grid* g : w->findChildren<tavro::Grid*>()) {
+        if (!inThisWindow(g, w) || g->rows() <= g->fixedRows()) continue;
+        for (int c = g->fixedCols(); c < g->cols(); ++c)
+            if (g->colDataType(c) == tavro::Grid::Boolean && !g->isColumnHidden(c) && g->columnWidth(c) >= 4 && !g->colLocked(c)) {
+                out.push_back({g, c});
+                break;
+            }
+    }
+    return out;
+}
 
 QList<QPlainTextEdit*> textAreas(QWidget* w) {
     QList<QPlainTextEdit*> out;
@@ -900,6 +969,13 @@ void doubleClickFirstRow(QAbstractItemView* v) {
 
 class TypingKeptOnEveryWay : public TypingKept, public ::testing::WithParamInterface<int> {
 protected:
+    void fill() override {
+        TypingKept::fill();
+        // The stock database the contract picker reads, as a shop has it.
+        auto zaiko = tavro::Database::open(folder->file(u("Zaiko.mdb")), false, true);
+        tavro::test::createContractTable(*zaiko);
+        tavro::test::createStockTable(*zaiko);
+    }
     void seed() override {
         TypingKept::seed();
         tavro::printer().usePdf(folder->file(u("out.pdf")));
@@ -943,6 +1019,9 @@ protected:
         s.opened.reset();
         s.watch.reset();  // the registry as it was, before another watch takes it
         s.watch = std::make_unique<tavro::test::OpeningWatch>(QStringList{name}, picking());
+        // The hand-offs as the openers write them, whatever a way taken before wrote over them.
+        tavro::test::writeOpenersHandOffs(*folder);
+        folder->clearMsgBoxes();
         const tavro::WindowEntry* e = tavro::findWindow(name);
         if (!e || !e->instance) return false;
         if (e->mdiChild) {
@@ -959,6 +1038,8 @@ protected:
         }
         if (!s.window) return false;
         s.watch->keep(s.window);
+        // What it says the first time it opens, before any way of it stored what was typed there.
+        if (m_shownOnce.insert(name).second && !folder->prompts().isEmpty()) m_saidOpening[name] = folder->prompts();
         if (row && row->prepare) row->prepare(s.window);
         settle();
         folder->clearMsgBoxes();
@@ -976,14 +1057,22 @@ protected:
     static std::vector<Typing> typingsOf(QWidget* w, const WayRow* row) {
         std::vector<Typing> out;
         std::set<QString> kinds;
-        auto add = [&](const QString& kind, QWidget* box, int r = -1, int c = -1) {
-            if (box->objectName().isEmpty() || (row && row->leftOut.contains(box->objectName()))) return;
+        auto add = [&](const QString& kind, QWidget* box, int r = -1, int c = -1, const QString& named = {}) {
+            const QString key = named.isEmpty() ? box->objectName() : named;
+            if (row && std::any_of(row->leftOut.begin(), row->leftOut.end(), [&](const QString& l) {
+                    return l.endsWith(u'*') ? key.startsWith(l.chopped(1)) : key == l;
+                }))
+                return;
             if (!kinds.insert(kind).second) return;
             out.push_back({kind, pathOf(box), r, c, typedTexts(kind)});
         };
-        for (QWidget* b : tavro::test::typedBoxes(w)) {
-            if (!inThisWindow(b, w)) continue;
-            add(qobject_cast<QComboBox*>(b) ? u("list box") : u(tavro::test::kindName(tavro::boxKind(b))) + u(" box"), b);
+        // The boxes the program follows as the clerk's; an option the clerk can choose (one not
+        // chosen already), a fixed list with another entry to choose.
+        for (QWidget* b : tavro::typedBoxesIn(w)) {
+            if (qobject_cast<tavro::Grid*>(b) || !inThisWindow(b, w) || b->focusPolicy() == Qt::NoFocus) continue;
+            if (auto* o = qobject_cast<QRadioButton*>(b); o && o->isChecked()) continue;
+            if (auto* c = qobject_cast<QComboBox*>(b); c && !c->isEditable() && c->count() < 2) continue;
+            add(kindOf(b), b);
         }
         for (QPlainTextEdit* t : textAreas(w)) add(u("text area"), t);
         std::set<const QAbstractItemView*> grids;
@@ -993,15 +1082,22 @@ protected:
             if (c.view->model()->rowCount() <= r) continue;
             add(u("a cell of ") + c.view->objectName(), c.view, r, c.col);
         }
+        for (const auto& [g, c] : tickColumns(w)) {
+            const std::size_t before = out.size();
+            add(u("a tick in ") + g->objectName(), g, g->fixedRows(), c, g->objectName() + u'/' + tavro::test::captionOf(g, c));
+            if (out.size() > before) out.back().tick = true;
+        }
         return out;
     }
     static QWidget* boxIn(QWidget* w, const Typing& t) {
-        for (QWidget* b : w->findChildren<QWidget*>(t.boxName.section(u'/', -1)))
+        for (QWidget* b : w->findChildren<QWidget*>())
             if (b->window() == w->window() && pathOf(b) == t.boxName) return b;
         return nullptr;
     }
     // What the box or cell shows.
     static QString shownIn(QWidget* box, const Typing& t) {
+        if (auto* v = qobject_cast<QAbstractItemView*>(box); v && t.tick) return ticksIn(v, t.col);
+        if (auto* b = qobject_cast<QAbstractButton*>(box)) return b->isChecked() ? u("1") : u("0");
         if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
             if (auto* g = qobject_cast<tavro::Grid*>(v)) g->finishEdit();
             return v->model()->rowCount() > t.row ? tavro::test::cellText(v, t.row, t.col) : QString();
@@ -1021,7 +1117,7 @@ protected:
         // A text never typed before: one stored by a way taken before is not found again by it.
         QString text = t.texts.first();
         if (t.kind == u("text box") || t.kind == u("text area")) text += QString::number(++m_typedTexts);
-        else if (before == text || digitsOf(before) == digitsOf(text)) text = t.texts.last();
+        else if (before == text || (!digitsOf(text).isEmpty() && digitsOf(before) == digitsOf(text))) text = t.texts.last();
         typeOnce(w, box, t, text);
         box = boxIn(w, t);
         // A part of a date (its era year, month or day, each a box of its own) refuses a whole
@@ -1038,8 +1134,14 @@ protected:
     // entered nor left.
     static void fillAsTheProgramDoes(QWidget* box, const Typing& t) {
         QString text = t.texts.first();
-        if (shownIn(box, t) == text || digitsOf(shownIn(box, t)) == digitsOf(text)) text = t.texts.last();
-        if (auto* g = qobject_cast<tavro::Grid*>(box)) {
+        if (shownIn(box, t) == text || (!digitsOf(text).isEmpty() && digitsOf(shownIn(box, t)) == digitsOf(text)))
+            text = t.texts.last();
+        if (auto* g = qobject_cast<tavro::Grid*>(box); g && t.tick) {
+            g->setCellChecked(t.row, t.col, g->cellChecked(t.row, t.col) == tavro::Grid::Checked ? tavro::Grid::Unchecked
+                                                                                                 : tavro::Grid::Checked);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(box)) {
+            b->setChecked(!b->isChecked());
+        } else if (auto* g = qobject_cast<tavro::Grid*>(box)) {
             QString cell = text;
             // A cell of a list: another of its entries ("#key;name" keeps the key).
             for (const QString& entry : g->colComboList(t.col).split(u'|')) {
@@ -1075,7 +1177,30 @@ protected:
 
     void typeOnce(QWidget* w, QWidget* box, const Typing& t, QString text) {
         QApplication::setActiveWindow(w->window());
-        if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
+        if (auto* v = qobject_cast<QAbstractItemView*>(box); v && t.tick) {
+            // The row's tick clicked, as the clerk takes a row out of the list or puts it in.
+            tavro::test::clickTick(v, t.row, t.col);
+        } else if (auto* b = qobject_cast<QAbstractButton*>(box)) {
+            // A check box or an option clicked on its mark, and left by Tab.
+            QStyleOptionButton option;
+            option.initFrom(b);
+            const bool mark = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
+            const QRect at = mark ? b->style()->subElementRect(qobject_cast<QRadioButton*>(b) ? QStyle::SE_RadioButtonIndicator
+                                                                                             : QStyle::SE_CheckBoxIndicator,
+                                                               &option, b)
+                                  : b->rect();
+            QTest::mouseClick(b, Qt::LeftButton, {}, at.center());
+            if (QWidget* at = QApplication::focusWidget(); at && at->window() == w->window()) QTest::keyClick(at, Qt::Key_Tab);
+        } else if (auto* c = qobject_cast<QComboBox*>(box); c && !c->isEditable()) {
+            // A choice in a fixed list: another entry than it shows, picked in its list with the
+            // mouse (the arrow keys walk between the boxes of many windows), and left by Tab.
+            for (int i = c->count() - 1; i >= 0; --i)
+                if (!c->itemText(i).isEmpty() && c->itemText(i) != c->currentText()) {
+                    tavro::test::pickFromList(c, c->itemText(i));
+                    break;
+                }
+            if (QWidget* at = QApplication::focusWidget(); at && at->window() == w->window()) QTest::keyClick(at, Qt::Key_Tab);
+        } else if (auto* v = qobject_cast<QAbstractItemView*>(box)) {
             // The cell chosen, F2, the text over what its editor holds (a list cell's typed text), Enter.
             tavro::test::clickCell(v, t.row, t.col);
             QTest::keyClick(v, Qt::Key_F2);
@@ -1239,6 +1364,35 @@ protected:
             hide(s);
         }
     }
+    // The first kind of typing the program keeps in the window as the clerk's work, if any: asked
+    // for again as its opener asks for it (handed the same), the window comes back as it stands
+    // over that typing, where over nothing typed it is made afresh. A window the program keeps
+    // whatever it holds tells nothing: null.
+    const Typing* typingTheProgramKeeps(const QString& name, const WayRow* row, const std::vector<Typing>& typings) {
+        const tavro::WindowEntry* e = tavro::findWindow(name);
+        auto askedAgainKeeps = [&](const Typing* t) {
+            Shown in;
+            if (!show(in, name, row)) return false;
+            if (t && type(in.window, *t).isEmpty()) {
+                hide(in);
+                return false;
+            }
+            const QPointer<QWidget> shown = in.window;
+            for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
+            const QPointer<QWidget> again = e->instance();
+            folder->clearAnswers();
+            const bool kept = shown && again == shown;
+            hide(in);
+            return kept;
+        };
+        if (askedAgainKeeps(nullptr)) return nullptr;
+        for (const Typing& t : typings)
+            if (askedAgainKeeps(&t)) return &t;
+        return nullptr;
+    }
+
+    std::set<QString> m_shownOnce;
+    std::map<QString, QStringList> m_saidOpening;
     int m_typedTexts = 0;
     std::map<QString, QStringList> m_toolbarOpens;
     std::set<QString> m_besideFrame;
@@ -1276,7 +1430,7 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
         for (const WayRow& r : kWayRows) EXPECT_TRUE(all.contains(u(r.window))) << "a row for no registered window: " << r.window;
     ASSERT_NO_FATAL_FAILURE(learnToolbar());
 
-    int windows = 0, ways = 0, subjects = 0, programFills = 0;
+    int windows = 0, ways = 0, subjects = 0, programFills = 0, kinds = 0;
     QStringList found, askedOverFills;
     for (int i = GetParam(); i < all.size(); i += kWayParts) {
         const QString name = all[i];
@@ -1300,8 +1454,15 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
             ADD_FAILURE() << "a window with boxes and no row";
             continue;
         }
-        if (*row->why) continue;
+        if (*row->why) {
+            // The excuse holds only for a window whose typing the program does not keep.
+            if (const Typing* kept = typingTheProgramKeeps(name, row, typings))
+                ADD_FAILURE() << "excused (" << row->why << "), yet the program keeps the clerk's " << kept->kind.toStdString()
+                              << " in it as the clerk's work: its ways out are subjects";
+            continue;
+        }
         ++windows;
+        kinds += int(typings.size());
         ways += int(wayList.size());
 
         // Each kind × each way, answered by Enter.
@@ -1417,12 +1578,17 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
         }
     }
     RecordProperty("windows", windows);
+    RecordProperty("kinds of typing", kinds);
     RecordProperty("ways", ways);
     RecordProperty("subjects", subjects);
     RecordProperty("program fills", programFills);
     RecordProperty("asked over program fills", askedOverFills.join(u("; ")).toStdString());
     RecordProperty("lost", found.join(u("; ")).toStdString());
     RecordProperty("lists brought up", m_broughtUp.join(u("; ")).toStdString());
+    // A window opens as its opener opens it, on what the opener hands it: one that says something
+    // as it opens (a hand-off or a file missing) is not the window the clerk works in.
+    for (const auto& [w, p] : m_saidOpening)
+        ADD_FAILURE() << w.toStdString() << " said as it opened: " << p.join(u'|').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, TypingKeptOnEveryWay, ::testing::Range(0, kWayParts));
@@ -1430,30 +1596,35 @@ INSTANTIATE_TEST_SUITE_P(Windows, TypingKeptOnEveryWay, ::testing::Range(0, kWay
 // ---- A way that shows another record, or the same anew ----
 //
 // What a window shows belongs to one record at a time, and a store writes to that record only.
-// The subjects come from the program: every registered window that shows a customer in the
-// shared customer panel is opened and each of its commands pressed (every other registered window
-// standing in, every question answered No); a command that opens another window, a command that
-// starts a new card (its caption begins with 新) and a double click in a list a command brings up
-// are its subjects. The window's row names each subject that shows another record or the same
-// anew, or says why it does not: a subject the row does not name fails, and so does a name no
-// subject reaches.
+// The subjects come from the program: every registered window that shows a customer or a vehicle
+// in the shared record panels (the boxes every pick and import fills) is opened and each of its
+// commands pressed (every other registered window standing in, every question answered No); a
+// command that opens another window, a command that starts a new card (its caption begins with
+// 新) and a double click in a list a command brings up are its subjects. The window's row names
+// each subject that shows another record or the same anew, or says why it does not: a subject the
+// row does not name fails, and so does a name no subject reaches.
 //
-// Each way is taken over customer 1's car 11 (with its contract 5 on the insurance console), as
-// the clerk brings them up (the row says how): with nothing typed, with typing in a box the way shows
-// anew, and with typing in a box it leaves as it is; bringing the same record, the same record
-// another program stored meanwhile, another record, and another with a stored row of its own
-// (customer 2's car 21 with its contract 6), each as far as the way can bring it. A question that
-// gives typing up comes only over typing in a box the way shows anew, No its default, and Enter
-// keeps the window as it was; otherwise the window shows the record brought, the contract shown
-// is that car's own, and typing in a box the way leaves stays. F1 then, every question answered
-// Yes, writes the records shown and no other row, the typing kept into the record it was typed for.
+// Each way is taken over a stored record shown (customer 1's car 11, with its contract 5 on the
+// insurance console, as the clerk brings them up: the row says how) and over a new card, with
+// nothing typed, with typing in a box the way shows anew (kept by Enter, or given up by Yes), and
+// with typing in a box it leaves as it is; bringing the same record, the same record another
+// program stored meanwhile, another record, and another with a stored row of its own (customer
+// 2's car 21 with its contract 6), each as far as the way can bring it. A question that gives
+// typing up comes only over typing in a box the way shows anew, No its default, and Enter keeps
+// the window as it was; Yes gives the typing up from the box. With nothing typed the way asks only
+// its own questions (over a stored record whose content it would replace, naming that record),
+// each with No its default. Otherwise the window shows the record brought, the contract shown is
+// that car's own, and typing in a box the way leaves stays. F1 then, every question answered Yes,
+// writes the records shown and no other row, adds no car or contract the clerk filled nothing
+// in, stores the typing kept into the record it was typed for and the typing given up nowhere.
 
 namespace {
 
 const char* const kThen = ", then a double click in ";
 
 enum class Brought { Same, SameStoredElsewhere, Another, AnotherWithItsOwnRow };
-enum class TypedIn { Nothing, ABoxItReplaces, ABoxItLeaves };
+enum class TypedIn { Nothing, ABoxItReplaces, ABoxItReplacesGivenUp, ABoxItLeaves };
+enum class Start { AStoredRecord, ANewCard };
 
 const char* nameOf(Brought b) {
     switch (b) {
@@ -1468,10 +1639,12 @@ const char* nameOf(TypedIn t) {
     switch (t) {
     case TypedIn::Nothing: return "nothing typed";
     case TypedIn::ABoxItReplaces: return "typing in a box it replaces";
+    case TypedIn::ABoxItReplacesGivenUp: return "typing in a box it replaces, given up";
     case TypedIn::ABoxItLeaves: return "typing in a box it leaves";
     }
     return "";
 }
+const char* nameOf(Start s) { return s == Start::AStoredRecord ? "over a stored record" : "over a new card"; }
 
 // One record a way brings, and what the window shows afterwards.
 struct Bringing {
@@ -1481,13 +1654,20 @@ struct Bringing {
     qint32 sold = 0;                   // the sales contract picked for the sold-car import
     std::vector<int> answers;          // the way's own questions, when no typing goes
     qint32 shownCustomer = 0, shownVehicle = 0;  // afterwards; 0: a new one
+    const char* named = "";            // what the way's first own question names
+};
+
+// What a way replaces and leaves, and the records it brings, from one start.
+struct Over {
+    const char* replaces;  // a box the way shows anew ("": none)
+    const char* leaves;    // a box it leaves as it is ("": none)
+    std::vector<Bringing> brings;
 };
 
 struct ReplacingWay {
     const char* way;
-    const char* replaces;  // a box the way shows anew
-    const char* leaves;    // a box it leaves as it is ("": none)
-    std::vector<Bringing> brings;
+    Over stored;  // over customer 1's car 11 (and its contract 5), as the row's start brings them up
+    Over fresh;   // over a new card
 };
 
 struct ReplacingRow {
@@ -1496,6 +1676,7 @@ struct ReplacingRow {
     const char* contractBox;  // the box of the contract's policy number ("": no contract shown)
     std::vector<ReplacingWay> ways;
     std::map<QString, const char*> others;  // subjects that bring no record: why
+    qint32 freshCustomer = 0;  // the customer a new card shows (0: a new one)
 };
 
 const int kNo = tavro::vbNo, kYes = tavro::vbYes;
@@ -1507,16 +1688,38 @@ const std::vector<Bringing> kCustomerPicks = {
     {Brought::Another, 3, 0, 0, 0, {}, 3, 11},
     {Brought::AnotherWithItsOwnRow, 2, 0, 0, 0, {}, 2, 11},
 };
+const std::vector<Bringing> kCustomerPicksOnANewCard = {
+    {Brought::Another, 3, 0, 0, 0, {}, 3, 0},
+    {Brought::AnotherWithItsOwnRow, 2, 0, 0, 0, {}, 2, 0},
+};
 const std::vector<Bringing> kVehiclePicks = {
     {Brought::Same, 1, 11, 0, 0, {}, 1, 11},
     {Brought::SameStoredElsewhere, 1, 11, 0, 0, {}, 1, 11},
     {Brought::Another, 1, 12, 0, 0, {}, 1, 12},
     {Brought::AnotherWithItsOwnRow, 2, 21, 0, 0, {}, 2, 21},
 };
-// The sold car rewrites the customer and car shown (Yes), or comes onto a new card (No).
+const std::vector<Bringing> kVehiclePicksOnANewCard = {
+    {Brought::Another, 1, 12, 0, 0, {}, 1, 12},
+    {Brought::AnotherWithItsOwnRow, 2, 21, 0, 0, {}, 2, 21},
+};
+// The sold car rewrites the customer and car shown (Yes), or comes onto a new card (No); the
+// question names the car.
 const std::vector<Bringing> kSoldCar = {
-    {Brought::SameStoredElsewhere, 0, 0, 0, 1, {kYes}, 1, 11},
-    {Brought::Another, 0, 0, 0, 1, {kNo}, 0, 0},
+    {Brought::SameStoredElsewhere, 0, 0, 0, 1, {kYes}, 1, 11, "車両ID 11　"},
+    {Brought::Another, 0, 0, 0, 1, {kNo}, 0, 0, "車両ID 11　"},
+};
+// On the vehicle form the customer stays; No brings the sold car in as a new car of its own.
+const std::vector<Bringing> kSoldCarOnTheVehicleForm = {
+    {Brought::SameStoredElsewhere, 0, 0, 0, 1, {kYes}, 1, 11, "車両ID 11　"},
+    {Brought::Another, 0, 0, 0, 1, {kNo}, 1, 0, "車両ID 11　"},
+};
+// Over a new card the sold car replaces nothing stored: nothing is asked.
+const std::vector<Bringing> kSoldCarOnANewCard = {{Brought::Another, 0, 0, 0, 1, {}, 0, 0}};
+
+const std::map<QString, const char*> kVehicleHelpers = {
+    {u("F2：自倍印刷 (cmdFkey_1)"), "hands the car shown to the compulsory-insurance entry"},
+    {u("F3：車検印刷 (cmdFkey_2)"), "hands the car shown to the certificate printers"},
+    {u("F8：車歴 (cmdFkey_7)"), "lists the work history of the car shown"},
 };
 
 const ReplacingRow kReplacingRows[] = {
@@ -1524,11 +1727,16 @@ const ReplacingRow kReplacingRows[] = {
      "登録車検索 (Command1)",
      "",
      {
-         {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
-         {"登録車検索 (Command1)", "FAX", "", kVehiclePicks},
-         {"販売車検索 (Command4)", "txt走行距離", "", kSoldCar},
-         {"新ｶｰﾄﾞ (CommandButton6)", "FAX", "", {{Brought::Another, 0, 0, 0, 0, {kYes}, 0, 0}}},
-         {"新入力 (cmdNew)", "txt走行距離", "FAX", {{Brought::Another, 0, 0, 0, 0, {kYes}, 1, 0}}},
+         {"顧客参照 (Command2)", {"FAX", "txt走行距離", kCustomerPicks}, {"FAX", "txt走行距離", kCustomerPicksOnANewCard}},
+         {"登録車検索 (Command1)", {"FAX", "", kVehiclePicks}, {"txt走行距離", "", kVehiclePicksOnANewCard}},
+         {"販売車検索 (Command4)", {"FAX", "", kSoldCar}, {"txt_車体番号_5", "txt走行距離", kSoldCarOnANewCard}},
+         // On a new card 新ｶｰﾄﾞ only says that it is one.
+         {"新ｶｰﾄﾞ (CommandButton6)",
+          {"FAX", "", {{Brought::Another, 0, 0, 0, 0, {kYes}, 0, 0}}},
+          {"", "FAX", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}}},
+         {"新入力 (cmdNew)",
+          {"txt走行距離", "FAX", {{Brought::Another, 0, 0, 0, 0, {kYes}, 1, 0}}},
+          {"", "txt走行距離", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}}},
      },
      {{u("F2：自倍印刷 (cmdFkey_1)"), "hands the car shown to the compulsory-insurance entry"},
       {u("F3：車検印刷 (cmdFkey_2)"), "hands the car shown to the certificate printers"},
@@ -1539,18 +1747,40 @@ const ReplacingRow kReplacingRows[] = {
      "F4：登録参照 (cmdFkey_3), then a double click in FGrid",
      "Text10",
      {
-         {"顧客参照 (Command2)", "FAX", "txt走行距離", kCustomerPicks},
-         {"登録車検索 (Command1)", "Text10", "", kVehiclePicks},
-         {"販売車検索 (Command4)", "txt走行距離", "", kSoldCar},
-         {"新入力 (cmdNew)", "Text10", "", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}},
+         {"顧客参照 (Command2)", {"FAX", "txt走行距離", kCustomerPicks}, {"FAX", "txt走行距離", kCustomerPicksOnANewCard}},
+         {"登録車検索 (Command1)", {"Text10", "", kVehiclePicks}, {"txt走行距離", "", kVehiclePicksOnANewCard}},
+         {"販売車検索 (Command4)", {"Text10", "", kSoldCar}, {"txt_車体番号_5", "txt走行距離", kSoldCarOnANewCard}},
+         {"新入力 (cmdNew)",
+          {"Text10", "", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}},
+          {"Text10", "", {{Brought::Another, 0, 0, 0, 0, {}, 0, 0}}}},
          {"F4：登録参照 (cmdFkey_3), then a double click in FGrid",
-          "Text10",
-          "",
-          {{Brought::Same, 0, 0, 5, 0, {}, 1, 11},
-           {Brought::SameStoredElsewhere, 0, 0, 5, 0, {}, 1, 11},
-           {Brought::Another, 0, 0, 6, 0, {}, 2, 21}}},
+          {"Text10",
+           "",
+           {{Brought::Same, 0, 0, 5, 0, {}, 1, 11},
+            {Brought::SameStoredElsewhere, 0, 0, 5, 0, {}, 1, 11},
+            {Brought::Another, 0, 0, 6, 0, {}, 2, 21}}},
+          {"Text10", "", {{Brought::Another, 0, 0, 5, 0, {}, 1, 11}, {Brought::AnotherWithItsOwnRow, 0, 0, 6, 0, {}, 2, 21}}}},
      },
      {{u("… (SSCommand1_1)"), "the postal lookup: fills the address the clerk looks up"}}},
+    // The vehicle form, opened for customer 1 as the customer list opens it.
+    {"Syaryo",
+     "登録車検索 (Command1)",
+     "",
+     {
+         {"登録車検索 (Command1)", {"txt走行距離", "", kVehiclePicks}, {"txt走行距離", "", kVehiclePicksOnANewCard}},
+         {"販売車検索 (Command4)", {"txt走行距離", "", kSoldCarOnTheVehicleForm},
+          {"txt_車体番号_5", "txt走行距離", {{Brought::Another, 0, 0, 0, 1, {}, 1, 0}}}},
+         {"新入力 (cmdNew)",
+          {"txt走行距離", "", {{Brought::Another, 0, 0, 0, 0, {kYes}, 1, 0}}},
+          {"", "txt走行距離", {{Brought::Another, 0, 0, 0, 0, {}, 1, 0}}}},
+     },
+     {{u("F2：自倍印刷 (cmdFkey_1)"), "hands the car shown to the compulsory-insurance entry"},
+      {u("F3：車検印刷 (cmdFkey_2)"), "hands the car shown to the certificate printers"},
+      {u("F8：車歴 (cmdFkey_7)"), "lists the work history of the car shown"},
+      {u("… (SSCommand1_0)"), "the postal lookup: fills the owner's address the clerk looks up"},
+      {u("… (SSCommand1_1)"), "the postal lookup: fills the user's address the clerk looks up"},
+      {u("… (SSCommand1_2)"), "the plate builder: fills the plate the clerk builds"}},
+     1},
 };
 
 const ReplacingRow* replacingRowFor(const QString& window) {
@@ -1559,7 +1789,7 @@ const ReplacingRow* replacingRowFor(const QString& window) {
     return nullptr;
 }
 
-// What is typed into a box, and where F1 stores it: the table, the column, and which record.
+// What is typed into a box, and where F1 stores it: the table, the column, and its key.
 struct TypedBox {
     const char* box;
     const char* text;
@@ -1569,6 +1799,7 @@ struct TypedBox {
 const TypedBox kTypedBoxes[] = {
     {"FAX", "0399990000", "顧客マスター", "FAX番号"},
     {"txt走行距離", "45678", "車両マスター", "走行距離"},
+    {"txt_車体番号_5", "TYPED0CHASSIS", "車両マスター", "車台番号"},
     {"Text10", "P-77", "D_任意保険", "証券番号"},
 };
 const TypedBox& typedBox(const char* box) {
@@ -1578,17 +1809,26 @@ const TypedBox& typedBox(const char* box) {
     return kTypedBoxes[0];
 }
 
-// The customer panel of a window, when it shows one.
-tavro::consoles::CustomerPanel* customerPanelOf(QWidget* w) {
+// Whether a window shows a customer or a vehicle in the shared record panels.
+bool showsARecordPanel(QWidget* w) {
     for (QObject* o : w->findChildren<QObject*>())
-        if (auto* p = dynamic_cast<tavro::consoles::CustomerPanel*>(o)) return p;
-    return nullptr;
+        if (dynamic_cast<tavro::consoles::CustomerPanel*>(o) || dynamic_cast<tavro::consoles::VehiclePanel*>(o)) return true;
+    return false;
 }
 
 QLineEdit* lineNamed(QWidget* w, const char* name) {
     for (QLineEdit* e : w->findChildren<QLineEdit*>(u(name)))
         if (e->window() == w->window()) return e;
     return nullptr;
+}
+
+// A value as typed or stored, its separators and formatting left out: "P-77" and "P77", "45,678"
+// and "45678" are the same.
+QString significant(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (c.isDigit() || (c >= u'A' && c <= u'Z')) out += c;
+    return out;
 }
 
 class TypingKeptOverAnotherRecord : public TypingKept {
@@ -1615,12 +1855,16 @@ protected:
     }
     static constexpr const char* kTables[] = {"顧客マスター", "車両マスター", "D_任意保険"};
 
-    // The shop as filled, for the next case.
+    // The shop as filled, for the next case; the customer list's choice (customer 1) current, as
+    // the vehicle form is opened for it.
     void restore() {
         for (const char* t : kTables) {
             g_DB->execute(u("DELETE FROM %1").arg(u(t)));
             g_DB->execute(u("INSERT INTO %1 SELECT * FROM 保存_%1").arg(u(t)));
         }
+        g_KokyakuCode = 1;
+        pus_ClearKokyaku();
+        pf_DataGet(1);
     }
     // Every row of the three tables, by table and key.
     std::map<std::pair<QString, qint64>, QString> rows() {
@@ -1637,6 +1881,7 @@ protected:
         }
         return out;
     }
+    static QString keyOf(const QString& table) { return table == u("顧客マスター") ? u("顧客コード") : u("ID"); }
 
     // The pickers hand back what the case brings.
     void standInForPickers() {
@@ -1716,8 +1961,8 @@ protected:
         settle();
     }
 
-    // The customer code and car ID a console shows, and its contract's policy number (empty on a
-    // console without one).
+    // The customer code and car ID a window shows, and its contract's policy number (empty on a
+    // window without one).
     struct Shown {
         qint32 customer = 0, vehicle = 0;
         bool customerStored = false, vehicleStored = false;
@@ -1726,6 +1971,7 @@ protected:
     static Shown shownIn(QWidget* w, const char* contractBox) {
         Shown s;
         if (QLineEdit* code = lineNamed(w, "im_NO")) s.customer = code->text().toInt();
+        else if (auto* label = w->findChild<QLabel*>(u("lbl_KID"))) s.customer = label->text().toInt();
         s.customerStored = g_DB->scalar(u("SELECT COUNT(*) FROM 顧客マスター WHERE 顧客コード = ?"), {s.customer}).toInt() > 0;
         if (auto* label = w->findChild<QLabel*>(u("lblSno"))) s.vehicle = label->text().toInt();
         s.vehicleStored = s.vehicle <= g_DB->scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
@@ -1736,19 +1982,40 @@ protected:
     static QString policyOf(qint32 vehicle) {
         return g_DB->scalar(u("SELECT 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {vehicle}).toString();
     }
+    // A car row that holds nothing the clerk could have filled in: no plate, name, chassis number
+    // or mileage.
+    static bool emptyCar(qint64 id) {
+        return g_DB->scalar(u("SELECT COUNT(*) FROM 車両マスター WHERE ID = ? AND COALESCE(TRIM(車名), '') = '' AND "
+                              "COALESCE(TRIM(車台番号), '') = '' AND COALESCE(走行距離, 0) = 0 AND COALESCE(車両番号, 0) = 0 AND "
+                              "COALESCE(TRIM(かな), '') = ''"),
+                            {id})
+                   .toInt() > 0;
+    }
 
-    void checkCase(QWidget* w, const ReplacingRow& row, const ReplacingWay& way, TypedIn typed, const Bringing& b) {
+    void checkCase(QWidget* w, const ReplacingRow& row, const ReplacingWay& way, Start start, TypedIn typed, const Bringing& b) {
         const bool insurance = *row.contractBox;
-        // Customer 1's car 11 (and its contract 5) as the clerk brings them up.
-        m_pick = {Brought::Same, 1, 11, 5};
-        ASSERT_NO_FATAL_FAILURE(take(w, u(row.start), m_pick));
+        const Over& over = start == Start::AStoredRecord ? way.stored : way.fresh;
+        if (start == Start::AStoredRecord) {
+            // Customer 1's car 11 (and its contract 5) as the clerk brings them up.
+            m_pick = {Brought::Same, 1, 11, 5};
+            ASSERT_NO_FATAL_FAILURE(take(w, u(row.start), m_pick));
+        }
         folder->clearMsgBoxes();
         const Shown before = shownIn(w, row.contractBox);
-        ASSERT_EQ(before.customer, 1);
-        ASSERT_EQ(before.vehicle, 11);
-        if (insurance) ASSERT_EQ(before.policy, u("P-5"));
+        if (start == Start::AStoredRecord) {
+            ASSERT_EQ(before.customer, 1);
+            ASSERT_EQ(before.vehicle, 11);
+            if (insurance) ASSERT_EQ(before.policy, u("P-5"));
+        } else {
+            if (row.freshCustomer) ASSERT_EQ(before.customer, row.freshCustomer);
+            else ASSERT_FALSE(before.customerStored);
+            ASSERT_FALSE(before.vehicleStored);
+        }
 
-        const char* typedInto = typed == TypedIn::ABoxItReplaces ? way.replaces : typed == TypedIn::ABoxItLeaves ? way.leaves : "";
+        const bool givenUp = typed == TypedIn::ABoxItReplacesGivenUp;
+        const char* typedInto = typed == TypedIn::ABoxItReplaces || givenUp ? over.replaces
+                                : typed == TypedIn::ABoxItLeaves         ? over.leaves
+                                                                         : "";
         QPointer<QLineEdit> box = *typedInto ? lineNamed(w, typedInto) : nullptr;
         QString typedText;
         if (*typedInto) {
@@ -1758,29 +2025,43 @@ protected:
         }
         if (b.record == Brought::SameStoredElsewhere) storeElsewhere();
 
-        // Typing in a box the way shows anew is asked for, and Enter keeps it; otherwise the way's
-        // own questions get the clerk's answers.
-        const bool asks = typed == TypedIn::ABoxItReplaces;
+        // Typing in a box the way shows anew is asked for: Enter keeps it, Yes gives it up and the
+        // way's own questions follow. Otherwise the way's own questions get the clerk's answers.
+        const bool asks = typed == TypedIn::ABoxItReplaces || givenUp;
         m_pick = b;
         folder->clearMsgBoxes();
         folder->clearAnswers();
-        if (asks) folder->answer(tavro::test::ProgramFolder::kEnter);
-        else
+        if (typed == TypedIn::ABoxItReplaces) folder->answer(tavro::test::ProgramFolder::kEnter);
+        if (givenUp) folder->answer(kYes);
+        if (typed != TypedIn::ABoxItReplaces)
             for (int a : b.answers) folder->answer(a);
         ASSERT_NO_FATAL_FAILURE(take(w, u(way.way), b));
         const bool pending = folder->pendingAnswers() > 0;
         folder->clearAnswers();
-        QList<tavro::MsgBoxCall> givingUp;
-        for (const tavro::MsgBoxCall& c : folder->msgBoxes())
+        QList<tavro::MsgBoxCall> givingUp, ownQuestions;
+        for (const tavro::MsgBoxCall& c : folder->msgBoxes()) {
             if (c.prompt.contains(u("入力を破棄"))) givingUp << c;
-        EXPECT_EQ(!givingUp.isEmpty(), asks) << "said: " << folder->prompts().join(u'|').toStdString();
+            else if ((c.buttons & 0xF) != tavro::vbOKOnly) ownQuestions << c;  // a box with a choice: a question
+        }
+        const QString said = folder->prompts().join(u'|');
+        EXPECT_EQ(!givingUp.isEmpty(), asks) << "said: " << said.toStdString();
         for (const tavro::MsgBoxCall& c : givingUp) EXPECT_EQ(tavro::enterAnswer(c.buttons), tavro::vbNo) << c.prompt.toStdString();
-        EXPECT_FALSE(pending) << "a question the way should ask was not asked; said: " << folder->prompts().join(u'|').toStdString();
+        // (Over typing given up, a way's own question may be the one that gave it up.)
+        if (!givenUp) EXPECT_FALSE(pending) << "a question the way should ask was not asked; said: " << said.toStdString();
+        if (typed == TypedIn::Nothing || typed == TypedIn::ABoxItLeaves) {
+            // The way asks its own questions only: over a stored record whose content it would
+            // replace, naming that record, with No (and Enter) replacing nothing.
+            EXPECT_EQ(ownQuestions.size(), qsizetype(b.answers.size())) << "said: " << said.toStdString();
+            for (const tavro::MsgBoxCall& c : ownQuestions) EXPECT_EQ(tavro::enterAnswer(c.buttons), tavro::vbNo) << c.prompt.toStdString();
+            if (*b.named && !ownQuestions.isEmpty())
+                EXPECT_TRUE(ownQuestions.first().prompt.contains(u(b.named))) << ownQuestions.first().prompt.toStdString();
+        }
 
         // One record shown: the one brought, or, asked and answered by Enter, the one before.
         const Shown after = shownIn(w, row.contractBox);
-        const bool kept = asks || typed == TypedIn::ABoxItLeaves;
-        if (asks) {
+        const bool keptByEnter = typed == TypedIn::ABoxItReplaces;
+        const bool kept = keptByEnter || typed == TypedIn::ABoxItLeaves;
+        if (keptByEnter) {
             EXPECT_EQ(after.customer, before.customer);
             EXPECT_EQ(after.vehicle, before.vehicle);
         } else {
@@ -1790,6 +2071,7 @@ protected:
             else EXPECT_FALSE(after.vehicleStored) << "vehicle " << after.vehicle;
         }
         if (kept) EXPECT_TRUE(box && box->text() == typedText) << "the typing is gone: " << (box ? box->text().toStdString() : "");
+        if (givenUp) EXPECT_TRUE(box && box->text() != typedText) << "the typing given up is still there";
         // The contract shown is the car's own (or a new one), unless the clerk's typing stays in it.
         if (insurance && !(kept && std::strcmp(typedInto, row.contractBox) == 0)) {
             const QString own = after.vehicleStored ? policyOf(after.vehicle) : QString();
@@ -1799,15 +2081,17 @@ protected:
         // F1, every question answered Yes: the records shown are written, no other row.
         const auto rowsBefore = rows();
         folder->clearMsgBoxes();
-        for (int i = 0; i < 10; ++i) folder->answer(tavro::vbYes);
+        for (int i = 0; i < 10; ++i) folder->answer(kYes);
         QAbstractButton* f1 = command(w, u("F1：登録 (cmdFkey_0)"));
         ASSERT_TRUE(f1);
         f1->click();
         settle();
         folder->clearAnswers();
         const auto rowsAfter = rows();
+        const QString stored = folder->prompts().join(u'|');
         const qint32 newVehicle = after.vehicleStored ? 0 : g_DB->scalar(u("SELECT MAX(ID) FROM 車両マスター")).toInt();
         const qint32 carWritten = after.vehicleStored ? after.vehicle : newVehicle;
+        const bool contractTyped = kept && insurance && std::strcmp(typedInto, row.contractBox) == 0;
         for (const auto& [key, values] : rowsAfter) {
             const auto was = rowsBefore.find(key);
             if (was != rowsBefore.end() && was->second == values) continue;
@@ -1818,45 +2102,57 @@ protected:
             else if (table == u("車両マスター")) allowed = after.vehicleStored ? key.second == after.vehicle : isNew;
             else allowed = g_DB->scalar(u("SELECT 車両ID FROM D_任意保険 WHERE ID = ?"), {key.second}).toInt() == carWritten;
             EXPECT_TRUE(allowed) << "F1 wrote a row the window does not show: " << table.toStdString() << " " << key.second
-                                 << "; said: " << folder->prompts().join(u'|').toStdString();
+                                 << "; said: " << stored.toStdString();
+            // A store adds no record the clerk filled nothing in.
+            if (isNew && table == u("車両マスター")) EXPECT_FALSE(emptyCar(key.second)) << "F1 added an empty car; said: " << stored.toStdString();
+            if (isNew && table == u("D_任意保険"))
+                EXPECT_TRUE(contractTyped) << "F1 added a contract nobody typed; said: " << stored.toStdString();
         }
         for (const auto& [key, values] : rowsBefore)
             EXPECT_TRUE(rowsAfter.count(key)) << "F1 deleted " << key.first.toStdString() << " " << key.second;
-        // The typing kept is stored into the record it was typed for.
+        if (!*typedInto) return;
+        const TypedBox& t = typedBox(typedInto);
+        const QString table = u(t.table);
         if (kept && after.customerStored) {
-            const TypedBox& t = typedBox(typedInto);
-            QVariant stored;
-            if (u(t.table) == u("顧客マスター"))
-                stored = g_DB->scalar(u("SELECT FAX番号 FROM 顧客マスター WHERE 顧客コード = ?"), {after.customer});
-            else if (u(t.table) == u("車両マスター"))
-                stored = g_DB->scalar(u("SELECT 走行距離 FROM 車両マスター WHERE ID = ?"), {carWritten});
-            else
-                stored = g_DB->scalar(u("SELECT 証券番号 FROM D_任意保険 WHERE 車両ID = ? ORDER BY rowid"), {carWritten});
-            EXPECT_EQ(digitsOf(stored.toString()), digitsOf(u(t.text))) << "not stored where it was typed: " << t.column;
+            // The typing kept is stored into the record it was typed for.
+            const qint64 record = table == u("顧客マスター") ? after.customer : carWritten;
+            const QString column = table == u("D_任意保険") ? u("車両ID") : keyOf(table);
+            const QVariant value =
+                g_DB->scalar(u("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY rowid").arg(u(t.column), table, column), {record});
+            EXPECT_EQ(significant(value.toString()), significant(u(t.text))) << "not stored where it was typed: " << t.column;
+        }
+        if (givenUp) {
+            // The typing given up is stored nowhere.
+            int found = 0;
+            tavro::Recordset rs = g_DB->query(u("SELECT %1 FROM %2").arg(u(t.column), table));
+            for (; !rs.eof(); rs.moveNext())
+                if (significant(rs.value(0).toString()) == significant(u(t.text))) ++found;
+            EXPECT_EQ(found, 0) << "the typing given up was stored: " << t.column << "; said: " << stored.toStdString();
         }
     }
 };
 
 TEST_F(TypingKeptOverAnotherRecord, AWayThatShowsAnotherRecordAsksOnlyOverTypingItWouldReplaceAndTheStoreWritesWhatItShows) {
-    // The windows that show a customer, from the program.
+    // The windows that show a customer or a vehicle, from the program.
     QStringList windows;
     tavro::test::forEachRegisteredWindow(*folder, frame, [&](const QString& name, QWidget* w) {
-        if (customerPanelOf(w)) windows << name;
+        if (showsARecordPanel(w)) windows << name;
     });
     closeAll();
     ASSERT_FALSE(windows.isEmpty());
     for (const ReplacingRow& r : kReplacingRows)
-        EXPECT_TRUE(windows.contains(u(r.window))) << "a row for a window that shows no customer: " << r.window;
+        EXPECT_TRUE(windows.contains(u(r.window))) << "a row for a window that shows no record panel: " << r.window;
 
     int ways = 0, cases = 0;
     QStringList failedCases;
     for (const QString& name : windows) {
         SCOPED_TRACE(name.toStdString());
         const ReplacingRow* row = replacingRowFor(name);
+        restore();
         const QStringList subjects = subjectsOf(name);
         RecordProperty(("subjects of " + name).toStdString(), subjects.join(u("; ")).toStdString());
         if (!row) {
-            ADD_FAILURE() << "a window that shows a customer and no row; its subjects: " << subjects.join(u("; ")).toStdString();
+            ADD_FAILURE() << "a window that shows a record panel and no row; its subjects: " << subjects.join(u("; ")).toStdString();
             continue;
         }
         for (const QString& s : subjects)
@@ -1872,16 +2168,21 @@ TEST_F(TypingKeptOverAnotherRecord, AWayThatShowsAnotherRecordAsksOnlyOverTyping
             if (!subjects.contains(u(way.way))) continue;
             SCOPED_TRACE(way.way);
             ++ways;
-            for (const TypedIn typed : {TypedIn::Nothing, TypedIn::ABoxItReplaces, TypedIn::ABoxItLeaves}) {
-                if (typed == TypedIn::ABoxItLeaves && !*way.leaves) continue;  // it leaves no box
-                for (const Bringing& b : way.brings) {
-                    SCOPED_TRACE(std::string(nameOf(typed)) + ", " + nameOf(b.record));
-                    ++cases;
-                    restore();
-                    const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
-                    ASSERT_TRUE(inWindow(name, [&](QWidget* w) { checkCase(w, *row, way, typed, b); }));
-                    if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore)
-                        failedCases << QStringLiteral("%1 / %2 / %3 / %4").arg(name, u(way.way), u(nameOf(typed)), u(nameOf(b.record)));
+            for (const Start start : {Start::AStoredRecord, Start::ANewCard}) {
+                const Over& over = start == Start::AStoredRecord ? way.stored : way.fresh;
+                for (const TypedIn typed : {TypedIn::Nothing, TypedIn::ABoxItReplaces, TypedIn::ABoxItReplacesGivenUp, TypedIn::ABoxItLeaves}) {
+                    if (typed == TypedIn::ABoxItLeaves && !*over.leaves) continue;  // it leaves no box
+                    if (typed != TypedIn::Nothing && typed != TypedIn::ABoxItLeaves && !*over.replaces) continue;
+                    for (const Bringing& b : over.brings) {
+                        SCOPED_TRACE(std::string(nameOf(start)) + ", " + nameOf(typed) + ", " + nameOf(b.record));
+                        ++cases;
+                        restore();
+                        const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+                        ASSERT_TRUE(inWindow(name, [&](QWidget* w) { checkCase(w, *row, way, start, typed, b); }));
+                        if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failuresBefore)
+                            failedCases << QStringLiteral("%1 / %2 / %3 / %4 / %5")
+                                               .arg(name, u(way.way), u(nameOf(start)), u(nameOf(typed)), u(nameOf(b.record)));
+                    }
                 }
             }
         }

@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include "support/gridclick.h"
+#include "support/gridcolumns.h"
 #include "support/typing.h"
 
 using namespace mail_test;
@@ -311,6 +312,42 @@ TEST_F(SyakenList, ACarAnotherProgramMovedDropsTheNameTypedForItsFormerOwnerBefo
     EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), cards);
     EXPECT_TRUE(w.lblNotice->isVisible());
     EXPECT_EQ(w.lblNotice->text(), u("A の持ち主が 山田太郎 に変わりました。入力した「中央自動車様」は取り消しました。"));
+}
+
+// A row the clerk took out of the cards for the car's former owner: the car goes to a new owner,
+// stored by another window (the list hears it) or by another program (read again before the cards
+// are handed on). The tick goes with the former owner: the row is ticked again, the line under the
+// list says so, and the card goes to the new owner.
+TEST_F(SyakenList, ATickTakenOutForTheFormerOwnerGoesWhenTheCarGoesToANewOwner) {
+    for (const bool heard : {true, false}) {
+        SCOPED_TRACE(heard ? "stored by another window" : "stored by another program");
+        g_DB->execute(u("DELETE FROM 車両マスター"));
+        g_DB->execute(u("DELETE FROM 顧客マスター"));
+        owners();
+        addCar({1, 1, u("A"), 20260401});
+        addCar({2, 2, u("B"), 20260401});
+        auto& w = open(20260401, 20260401);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_EQ(w.FGrid->textMatrix(1, Col::kPlate), u("A"));
+        tavro::test::clickTick(w.FGrid, 1, 0);  // A taken out of the cards
+        ASSERT_EQ(w.FGrid->cellChecked(1, 0), tavro::Grid::Unchecked);
+
+        g_DB->setWritesHeard(heard);
+        g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 3 WHERE ID = 1"));
+        g_DB->setWritesHeard(true);
+        tavro::deliverAnnouncedChanges();
+        if (heard) EXPECT_EQ(w.FGrid->cellChecked(1, 0), tavro::Grid::Checked);
+        w.Command3->click();  // ハガキ印刷
+        EXPECT_EQ(w.FGrid->cellChecked(1, 0), tavro::Grid::Checked);
+        const QString cards = u("\"600-0001\",\"京都市\",\"ハイツ三条\",\"\",\"山田太郎\"\r\n"
+                                "\"530-0001\",\"大阪市北区\",\"\",\"\",\"中央商事㈱\"\r\n");
+        EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), cards);
+        EXPECT_TRUE(w.lblNotice->isVisible());
+        EXPECT_EQ(w.lblNotice->text(), u("A の持ち主が 山田太郎 に変わりました。外した印刷の印は元に戻しました。"));
+        tavro::unload<frm車検該当一覧>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // The names typed and the ticks taken out are the clerk's, kept by the list alone: every way out

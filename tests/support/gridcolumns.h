@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTableView>
 #include <QTest>
 
@@ -63,6 +65,21 @@ inline std::vector<GridColumn> gridColumns(const QString& window, QWidget* w) {
 inline QString cellText(QAbstractItemView* v, int row, int col) {
     if (auto* g = qobject_cast<Grid*>(v)) return g->textMatrix(row, col);
     return v->model()->data(v->model()->index(row, col)).toString();
+}
+
+// A click on a row's tick, where the list draws it (the cell's check mark), as the clerk takes a
+// row out of the list or puts it back.
+inline void clickTick(QAbstractItemView* v, int row, int col) {
+    const QModelIndex i = v->model()->index(row, col);
+    v->scrollTo(i);
+    QStyleOptionViewItem option;
+    option.initFrom(v->viewport());
+    option.rect = v->visualRect(i);
+    option.features = QStyleOptionViewItem::HasCheckIndicator;
+    const QRect tick = v->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, v);
+    QApplication::setActiveWindow(v->window());
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, tick.isValid() ? tick.center() : option.rect.center());
+    QCoreApplication::processEvents();
 }
 
 inline void clickCell(QAbstractItemView* v, int row, int col) {

@@ -239,12 +239,15 @@ inline std::vector<StoringWindow> StoringWindowsTest::storingWindows() {
                  [](QWidget* c) { clicked(static_cast<frm整備顧客*>(c)->cmdFkey[0]); },
                  [this](const QString& table, const QString& column) { return ofNewCustomer(table, column); },
                  u("データ登録・修正を完了しました。"), join({customer, vehicle, {serial}})});
-    // The vehicle form: a new vehicle of customer 1.
+    // The vehicle form: a new vehicle of customer 1, its plate number filled in (a card that
+    // shows nothing but a mileage of 0 is no vehicle to add).
     w.push_back({"Syaryo",
                  [this] {
                      g_KokyakuCode = 1;
                      Syaryo::CarNo = 0;
-                     return opened("Syaryo");
+                     auto* v = static_cast<Syaryo*>(opened("Syaryo"));
+                     v->line(u("txt登録番号"))->setText(u("8001"));
+                     return static_cast<QWidget*>(v);
                  },
                  [](QWidget* v) { clicked(static_cast<Syaryo*>(v)->cmdFkey[0]); },
                  [this](const QString& table, const QString& column) {

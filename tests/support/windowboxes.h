@@ -5,6 +5,7 @@
 // number, an amount, a date, a code, a postal code, a telephone number, or text). The tables of
 // the rules about boxes take their subjects from here, so that a window or a box nobody thought
 // of is a subject too.
+#include "customers/handoff.h"
 #include "documents/jibaicontract.h"
 #include "documents/syaken_fixture.h"
 #include "platform/grid.h"
@@ -114,12 +115,34 @@ private:
 
 // The files the windows that open on their opener's hand-off read, as the openers write them:
 // the console's inspection grid (the certificate and inspection prints), the address list of the
-// postcard's back side, the customer list's table for the list print.
+// postcard's back side, the customer list's table for the list print, the addressees of the
+// postcard and label printers.
 inline void writeOpenersHandOffs(ProgramFolder& folder) {
+    // As a due list hands its ticked rows: customer 1 and another.
+    ASSERT_EQ(handoff::writeTempDat({{QStringLiteral("105-0011"), QStringLiteral("東京都港区"), {}, {}, QStringLiteral("山田太郎"), 1},
+                                     {QStringLiteral("530-0001"), QStringLiteral("大阪府大阪市北区梅田"), {}, {},
+                                      QStringLiteral("佐藤花子"), 2}}),
+              2);
     ASSERT_TRUE(layout_test::saveHandOff(folder.file(QStringLiteral("Syaken.vsg")), layout_test::syakenCaptions(),
                                          {layout_test::syakenRecord()}));
-    ASSERT_TRUE(layout_test::saveHandOff(folder.file(QStringLiteral("Temp.vsg")),
-                                         {QStringLiteral("印刷"), QStringLiteral("氏名")}, {{QStringLiteral("True"), QStringLiteral("山田")}}));
+    // The postcard backs of a due list's ticked row: its grid whole.
+    const QStringList due = QStringLiteral("印刷,保険満了日,契約氏名,郵便番号,住所,住所２,電話番号,車名・愛称,登録番号,初年度,"
+                                           "車検満了日,対人,対物,搭乗者,車両区分,保険種類,保険料,運転者条件,特約条件,限定運転者,,,")
+                                .split(u',');
+    const QStringList dueRow =
+        QStringLiteral("|R08/06/01|山田太郎|105-0011|東京都港区||03-1111-2222|カローラ|品川500あ1234|H30/04|R08/04/15|無制限|"
+                       "無制限|1,000万円|一般車両|総合自動車保険|50,000|26歳以上補償||||||")
+            .split(u'|');
+    Grid back;
+    back.setRows(2);
+    back.setCols(int(due.size()));
+    back.setColDataType(0, Grid::Boolean);
+    for (int c = 0; c < due.size(); ++c) {
+        back.setTextMatrix(0, c, due[c]);
+        if (c > 0) back.setTextMatrix(1, c, dueRow.value(c));
+    }
+    back.setCellChecked(1, 0, Grid::Checked);
+    ASSERT_TRUE(back.saveGrid(folder.file(QStringLiteral("Temp.vsg"))));
     Grid table;
     table.setRows(2);
     table.setCols(2);

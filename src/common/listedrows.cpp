@@ -40,14 +40,19 @@ void ListedRows::fill(const std::function<bool(Row& row)>& next) {
         row.cells = std::move(cells);
         row.cells.resize(n);
         if (!next(row)) return false;
-        cells = row.cells;
-        if (!typedInto) row.cells.clear();
+        // A list the clerk types into keeps each row's cells as read; another hands them back.
+        if (typedInto)
+            cells = row.cells;
+        else
+            cells = std::move(row.cells);
         made.push_back(std::move(row));
         return true;
     });
     forget();
     const int first = m_grid->fixedRows();
     const int count = std::min(static_cast<int>(made.size()), m_grid->rows() - first);
+    m_shows.reserve(count);
+    m_owners.reserve(count);
     for (int i = 0; i < count; ++i) {
         for (const int c : m_source.tickColumns) m_grid->setCellChecked(first + i, c, Grid::Checked);
         Row& m = made[static_cast<size_t>(i)];

@@ -191,7 +191,10 @@ public:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
             const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
             painter->setFont(opt.font);
-            const QString shown = QFontMetrics(opt.font).elidedText(opt.text, opt.textElideMode, textRect.width());
+            // A text that fits even in the font's widest characters is not measured to be cut.
+            const QFontMetrics metrics(opt.font);
+            const bool fits = opt.text.size() * qsizetype(metrics.maxWidth()) <= textRect.width();
+            const QString shown = fits ? opt.text : metrics.elidedText(opt.text, opt.textElideMode, textRect.width());
             painter->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
                               shown);
         }

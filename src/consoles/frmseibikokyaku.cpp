@@ -580,7 +580,11 @@ void frm整備顧客::store() {
         if (vehicleStoredNow || !consoles::holdsUnstoredVehicle(*vehicle)) {
             emptyForm();
         } else {
+            const QString name = customer->Text1->text(), address = customer->Text4->text();
             ps_CustomerClear();
+            // The user's name and address copied from the customer stored go with it: the next
+            // customer typed gives the car its own.
+            consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), name, address, {}, {}, {});
             customer->ps_GetNewCode();
             if (!vehicleWanted) MsgBox(kVehicleLeft, vbInformation, {}, this);
         }

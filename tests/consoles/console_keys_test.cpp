@@ -195,6 +195,9 @@ TEST_F(ConsoleKeysTest, TheNextCustomerTypedAfterF1IsANewCustomer) {
         EXPECT_TRUE(tavro::consoles::CustomerPanel::isNew());
         EXPECT_NE(c->im_NO->text().toInt(), first);
         EXPECT_EQ(box("txt走行距離")->text().remove(u','), u("12000"));
+        // The car's user, copied from the customer stored, goes with that customer.
+        EXPECT_TRUE(box("txt_使用氏名(10)")->text().isEmpty());
+        EXPECT_TRUE(box("txt_使用住所(11)")->text().isEmpty());
 
         type(c->Text1, u("次客乙"));
         type(box("txt登録番号"), u("5678"));
@@ -209,6 +212,8 @@ TEST_F(ConsoleKeysTest, TheNextCustomerTypedAfterF1IsANewCustomer) {
         EXPECT_NE(next, first);
         EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター"), vehicles + 1);
         EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = ? AND 走行距離 = 12000", {next}), 1);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM 車両マスター WHERE 顧客コード = ? AND (使用者 = ? OR 使用者住所 = ?)", {next, firstName, firstAddress}), 0)
+            << "the first customer left as the next one's car's user";
     }
 }
 

@@ -636,7 +636,7 @@ QString dateForm(qint32 v, const QString& format, QList<DatePart>* parts) {
         bool matched = false;
         for (const auto& t : tokens) {
             const QLatin1StringView token(t.token);
-            if (shape.mid(i, token.size()) == token) {
+            if (QStringView(shape).mid(i, token.size()) == token) {
                 if (parts) parts->push_back({t.part, out.size(), t.text.size()});
                 out += t.text;
                 i += token.size();

@@ -3,6 +3,7 @@
 #include "platform/database.h"
 #include "platform/grid.h"
 
+#include <QAbstractItemModel>
 #include <QEvent>
 #include <QWidget>
 
@@ -15,6 +16,19 @@ ListedRows::ListedRows(Grid* grid, QWidget* window, Source source)
     : QObject(window), m_grid(grid), m_window(window), m_source(std::move(source)) {
     m_window->installEventFilter(this);
     listenToChanges(this, [this](const RecordChanges& changes) { heard(changes); });
+    // The rows whose texts changed since they were read: only those can hold typing.
+    connect(m_grid->model(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole)) return;
+                constexpr int kFew = 16;  // more rows than this at once (a sort, a restyle): all are looked at
+                if (m_allChanged || bottomRight.row() - topLeft.row() >= kFew) {
+                    m_allChanged = true;
+                    return;
+                }
+                for (int r = topLeft.row(); r <= bottomRight.row(); ++r)
+                    if (const qint64 key = m_grid->rowData(r)) m_changed.insert(key);
+            });
+    connect(m_grid->model(), &QAbstractItemModel::modelReset, this, [this] { m_allChanged = true; });
 }
 
 void ListedRows::fill(const std::function<bool(Row& row)>& next) {
@@ -26,14 +40,19 @@ void ListedRows::fill(const std::function<bool(Row& row)>& next) {
         row.cells = std::move(cells);
         row.cells.resize(n);
         if (!next(row)) return false;
-        cells = row.cells;
-        if (!typedInto) row.cells.clear();
+        // A list the clerk types into keeps each row's cells as read; another hands them back.
+        if (typedInto)
+            cells = row.cells;
+        else
+            cells = std::move(row.cells);
         made.push_back(std::move(row));
         return true;
     });
     forget();
     const int first = m_grid->fixedRows();
     const int count = std::min(static_cast<int>(made.size()), m_grid->rows() - first);
+    m_shows.reserve(count);
+    m_owners.reserve(count);
     for (int i = 0; i < count; ++i) {
         for (const int c : m_source.tickColumns) m_grid->setCellChecked(first + i, c, Grid::Checked);
         Row& m = made[static_cast<size_t>(i)];
@@ -50,6 +69,8 @@ void ListedRows::forget() {
     m_asRead.clear();
     m_owners.clear();
     m_missed.clear();
+    m_changed.clear();
+    m_allChanged = false;
 }
 
 void ListedRows::remember(const Row& row, QStringList asRead) {
@@ -106,7 +127,9 @@ void ListedRows::followShown() {
 
 bool ListedRows::typed(int row, int col) const {
     if (!m_grid->editable() || row < m_grid->fixedRows() || m_source.ownColumns.contains(col)) return false;
-    const auto asRead = m_asRead.constFind(m_grid->rowData(row));
+    const qint64 key = m_grid->rowData(row);
+    if (!m_allChanged && !m_changed.contains(key)) return false;
+    const auto asRead = m_asRead.constFind(key);
     return asRead != m_asRead.constEnd() && m_grid->textMatrix(row, col) != asRead->value(col);
 }
 

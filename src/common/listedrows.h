@@ -137,6 +137,9 @@ private:
     QHash<qint64, qint64> m_owners;  // each row's key → the owner it was read with
     // Rows to read when the window is shown again (or after a failed reading).
     QSet<qint64> m_missed;
+    // The rows whose texts changed since the list was filled (all of them: m_allChanged).
+    QSet<qint64> m_changed;
+    bool m_allChanged = false;
 };
 
 }  // namespace tavro

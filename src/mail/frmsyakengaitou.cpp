@@ -35,8 +35,7 @@ QString trimmed(const QString& s) { return puf_TrimSpace(s, 2); }
 
 // A field of the current row: trimmed, or "" / " " for a Null as the column asks.
 QString fieldText(const tavro::Cursor& c, int field, const QString& ifNull) {
-    const QVariant v = c.value(field);
-    return v.isNull() ? ifNull : trimmed(v.toString());
+    return c.isNull(field) ? ifNull : trimmed(c.text(field));
 }
 
 qint64 amountOf(const tavro::Cursor& c, int field) {

@@ -4,6 +4,7 @@
 #include "platform/smallfile.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -13,12 +14,14 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 namespace tavro {
@@ -162,6 +165,51 @@ public:
         emit m_grid->afterEdit(index.row(), index.column());
     }
 
+    // A cell of text alone is drawn here: its text laid out once to be cut to the cell's width and
+    // once to be drawn (the style's own drawing lays it out again to size and to place it); what
+    // else a cell may hold (a check box, a picture, lines), and a grid under a style sheet, the
+    // style draws.
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const bool plain = !(opt.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) &&
+                           !(widget && widget->testAttribute(Qt::WA_StyleSheet)) && !opt.text.contains(u'\n') &&
+                           !opt.text.contains(QChar::LineSeparator);
+        if (!plain) {
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        painter->save();
+        painter->setClipRect(opt.rect);
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, widget);
+        if (!opt.text.isEmpty()) {
+            QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active)) group = QPalette::Inactive;
+            painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+            const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+            painter->setFont(opt.font);
+            // A text that fits even in the font's widest characters is not measured to be cut.
+            const QFontMetrics metrics(opt.font);
+            const bool fits = opt.text.size() * qsizetype(metrics.maxWidth()) <= textRect.width();
+            const QString shown = fits ? opt.text : metrics.elidedText(opt.text, opt.textElideMode, textRect.width());
+            painter->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
+                              shown);
+        }
+        if (opt.state & QStyle::State_HasFocus) {
+            QStyleOptionFocusRect focus;
+            focus.QStyleOption::operator=(opt);
+            focus.rect = style->subElementRect(QStyle::SE_ItemViewItemFocusRect, &opt, widget);
+            focus.state |= QStyle::State_KeyboardFocusChange | QStyle::State_Item;
+            const QPalette::ColorGroup group = opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            focus.backgroundColor = opt.palette.color(group, opt.state & QStyle::State_Selected ? QPalette::Highlight : QPalette::Window);
+            style->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, widget);
+        }
+        painter->restore();
+    }
+
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -183,61 +231,88 @@ private:
 
 // ---- the model -------------------------------------------------------------------------
 
-// One row of cells: the texts one after another, where each ends, and the check codes of the
-// cells when the row has any. Cells past the stored ends are empty.
+// One row of cells, packed in one text: where each cell ends (two UTF-16 units each, the high
+// half first), then the cells' texts one after another; cells past count are empty. A row a fill
+// made lies in the fill's shared block (TextBlocks) until one of its cells changes, so that a long
+// list costs no allocation of its own for each row, to make or to let go. The check codes of the
+// cells are kept only when the row has any.
 struct GridRow {
-    QString text;
-    std::vector<quint32> ends;
+    QString packed;
+    quint32 count = 0;
     std::vector<quint8> checks;  // Grid::CheckState per cell; 0 where the cell has none set
     qint64 data = 0;             // the window's own value for the row (rowData)
 
     QStringView cell(int c) const {
-        if (c < 0 || static_cast<size_t>(c) >= ends.size()) return {};
-        const quint32 b = c == 0 ? 0 : ends[static_cast<size_t>(c) - 1];
-        return QStringView(text).mid(b, ends[static_cast<size_t>(c)] - b);
+        if (c < 0 || static_cast<quint32>(c) >= count) return {};
+        const quint32 b = c == 0 ? 0 : endOf(static_cast<quint32>(c) - 1);
+        return QStringView(packed).mid(2 * count + b, endOf(static_cast<quint32>(c)) - b);
+    }
+
+    // The units the packing of n cells takes (0 when all are empty) and the cells it keeps (those
+    // after the last one with a text are left out).
+    template <class Cells>
+    static qsizetype packedSize(const Cells& cells, qsizetype n, quint32& kept) {
+        qsizetype total = 0;
+        kept = 0;
+        for (qsizetype c = 0; c < n; ++c)
+            if (const qsizetype size = QStringView(cells[c]).size()) {
+                total += size;
+                kept = static_cast<quint32>(c + 1);
+            }
+        return kept ? total + 2 * qsizetype(kept) : 0;
+    }
+    // Writes the packing of the first kept cells to out.
+    template <class Cells>
+    static void packTo(char16_t* out, const Cells& cells, quint32 kept) {
+        char16_t* text = out + 2 * kept;
+        quint32 end = 0;
+        for (quint32 c = 0; c < kept; ++c) {
+            const QStringView v(cells[c]);
+            std::copy(v.utf16(), v.utf16() + v.size(), text + end);
+            end += static_cast<quint32>(v.size());
+            out[2 * c] = static_cast<char16_t>(end >> 16);
+            out[2 * c + 1] = static_cast<char16_t>(end & 0xFFFF);
+        }
+    }
+    // Packs the first n cells into a text of the row's own.
+    template <class Cells>
+    void setCells(const Cells& cells, qsizetype n) {
+        quint32 kept = 0;
+        const qsizetype size = packedSize(cells, n, kept);
+        QString made(size, Qt::Uninitialized);
+        if (size) packTo(reinterpret_cast<char16_t*>(made.data()), cells, kept);
+        packed = std::move(made);
+        count = kept;
     }
 
     void setCell(int c, const QString& value) {
-        const size_t i = static_cast<size_t>(c);
-        if (i >= ends.size()) {
-            if (value.isEmpty()) return;
-            ends.resize(i + 1, static_cast<quint32>(text.size()));
-        }
-        const quint32 b = i == 0 ? 0 : ends[i - 1];
-        const qint64 delta = value.size() - qint64(ends[i] - b);
-        text.replace(b, ends[i] - b, value);
-        for (size_t k = i; k < ends.size(); ++k) ends[k] = static_cast<quint32>(ends[k] + delta);
-        while (!ends.empty() && ends.back() == (ends.size() > 1 ? ends[ends.size() - 2] : 0)) ends.pop_back();
-        if (ends.empty()) text.clear();
+        const quint32 i = static_cast<quint32>(c);
+        if (i >= count && value.isEmpty()) return;
+        std::vector<QStringView> cells(std::max(count, i + 1));
+        for (quint32 k = 0; k < cells.size(); ++k) cells[k] = k == i ? QStringView(value) : cell(static_cast<int>(k));
+        setCells(cells, static_cast<qsizetype>(cells.size()));
     }
 
     // Keeps the first n cells.
     void truncate(int n) {
-        if (static_cast<size_t>(n) < ends.size()) {
-            ends.resize(static_cast<size_t>(n));
-            text.truncate(ends.empty() ? 0 : ends.back());
-            text.squeeze();
+        if (static_cast<quint32>(n) < count) {
+            std::vector<QStringView> cells(static_cast<size_t>(n));
+            for (int k = 0; k < n; ++k) cells[static_cast<size_t>(k)] = cell(k);
+            setCells(cells, n);
         }
         if (static_cast<size_t>(n) < checks.size()) checks.resize(static_cast<size_t>(n));
     }
 
     // Packs texts into the row (replacing what it held).
     void pack(const QStringList& cells) {
-        qsizetype total = 0, last = -1;
-        for (qsizetype c = 0; c < cells.size(); ++c)
-            if (!cells[c].isEmpty()) {
-                total += cells[c].size();
-                last = c;
-            }
-        text.clear();
-        text.reserve(total);
-        ends.assign(static_cast<size_t>(last + 1), 0);
-        for (qsizetype c = 0; c <= last; ++c) {
-            text += cells[c];
-            ends[static_cast<size_t>(c)] = static_cast<quint32>(text.size());
-        }
+        setCells(cells, cells.size());
         checks.clear();
         data = 0;
+    }
+
+    // A row in a shared block takes a text of its own (the block is let go).
+    void own() {
+        if (!packed.isEmpty() && !packed.data_ptr().isMutable()) packed = QString(packed.constData(), packed.size());
     }
 
     quint8 check(int c) const {
@@ -250,6 +325,41 @@ struct GridRow {
         }
         checks[static_cast<size_t>(c)] = code;
     }
+
+private:
+    quint32 endOf(quint32 c) const {
+        const QChar* p = packed.constData() + 2 * c;
+        return quint32(p[0].unicode()) << 16 | p[1].unicode();
+    }
+};
+
+// The texts of the rows a fill made, in blocks that rows refer to (GridRow). Blocks are only
+// added to while a fill runs, so that what a row refers to never moves.
+class TextBlocks {
+public:
+    // Packs cells into the next room of a block: the row refers to it.
+    void pack(GridRow& row, const QStringList& cells, qsizetype n) {
+        quint32 kept = 0;
+        const qsizetype size = GridRow::packedSize(cells, n, kept);
+        row.count = kept;
+        if (!size) return;
+        if (size > m_room) {
+            const qsizetype block = std::max<qsizetype>(size, kBlock);
+            m_blocks.push_back(std::make_unique_for_overwrite<char16_t[]>(static_cast<size_t>(block)));
+            m_at = m_blocks.back().get();
+            m_room = block;
+        }
+        GridRow::packTo(m_at, cells, kept);
+        row.packed = QString::fromRawData(reinterpret_cast<const QChar*>(m_at), size);
+        m_at += size;
+        m_room -= size;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 1 << 16;  // UTF-16 units
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t* m_at = nullptr;
+    qsizetype m_room = 0;
 };
 
 class GridModel : public QAbstractTableModel {
@@ -357,6 +467,7 @@ public:
             beginRemoveRows({}, n, old - 1);
             rows.erase(rows.begin() + n, rows.end());
             rows.shrink_to_fit();
+            if (n <= m_grid->m_fixedRows) releaseBlocks();
             endRemoveRows();
         } else if (n > old) {
             beginInsertRows({}, old, n - 1);
@@ -418,7 +529,14 @@ public:
     void beginReset() { beginResetModel(); }
     void endReset() { endResetModel(); }
 
+    // The rows that are left take texts of their own, and the blocks of the last fill go.
+    void releaseBlocks() {
+        for (GridRow& row : rows) row.own();
+        blocks = TextBlocks();
+    }
+
     std::vector<GridRow> rows;
+    TextBlocks blocks;  // the texts of the rows the last fill made
     int cols = 0;
 
 private:
@@ -543,6 +661,7 @@ void Grid::clear() {
     // The records are gone: none of them stays chosen, and rows filled in afterwards are not.
     selectionModel()->clear();
     for (GridRow& row : m_model->rows) row = GridRow();
+    m_model->blocks = TextBlocks();
     m_model->rowsChanged(0, rows() - 1);
 }
 
@@ -562,6 +681,7 @@ QList<QStringList> filledRows(const Grid& grid, const QList<int>& columns) {
 
 void Grid::fillRows(const std::function<bool(QStringList& cells)>& next) {
     std::vector<GridRow> fresh;
+    TextBlocks texts;
     const int n = cols();
     QStringList cells;
     for (;;) {
@@ -569,10 +689,11 @@ void Grid::fillRows(const std::function<bool(QStringList& cells)>& next) {
         cells.resize(n);
         if (!next(cells)) break;
         if (m_fixedRows + static_cast<int>(fresh.size()) >= kMaxRows) continue;
-        if (cells.size() > n) cells.resize(n);
-        fresh.emplace_back().pack(cells);
+        texts.pack(fresh.emplace_back(), cells, std::min<qsizetype>(cells.size(), n));
     }
     setRows(m_fixedRows);
+    m_model->releaseBlocks();
+    m_model->blocks = std::move(texts);
     m_model->appendRows(std::move(fresh));
 }
 
@@ -1153,6 +1274,7 @@ bool Grid::loadGrid(const QString& path) {
     const int oldFixed = m_fixedRows;
     m_model->beginReset();
     m_model->rows = std::move(fresh);
+    m_model->blocks = TextBlocks();
     m_model->cols = nCols;
     m_fixedRows = nFixedRows;
     m_fixedCols = nFixedCols;

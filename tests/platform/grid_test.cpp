@@ -266,6 +266,20 @@ TEST(Grid, FillRowsReplacesTheRowsBelowTheCaptions) {
     g.clear();  // empties every cell, captions too, in one step
     EXPECT_EQ(g.rows(), 3);
     EXPECT_EQ(column(g, 1), (QStringList{"", "", ""}));
+
+    // A filled row made a caption row keeps its texts through the fills that follow, and so does a
+    // cell of more than 65,536 characters through columns taken away and a cell typed beside it.
+    fill({{"1", u("見出し")}, {"2", "b"}});
+    g.setFixedRows(2);
+    const QString longText(70000, QChar(u'長'));
+    fill({{"3", longText, "c"}});
+    fill({{"4", longText, "d"}});
+    EXPECT_EQ(column(g, 1), (QStringList{"", u("見出し"), longText}));
+    g.setTextMatrix(2, 0, "40");
+    g.setCols(2);
+    EXPECT_EQ(g.textMatrix(2, 0), "40");
+    EXPECT_EQ(g.textMatrix(2, 1), longText);
+    EXPECT_EQ(g.textMatrix(2, 2), "");
 }
 
 TEST(Grid, ClipReadsAndFillsTheSelectedBlock) {

@@ -225,10 +225,10 @@ void drawFittedText(QPainter& painter, const QRect& rect, Qt::Alignment alignmen
     if (alignment & Qt::AlignBottom) top = rect.bottom() + 1 - block;
     else if (!(alignment & Qt::AlignTop)) top = rect.top() + (rect.height() - block) / 2;
     for (const QString& line : fitted.lines) {
-        const qreal advance = m.horizontalAdvance(line);
+        // A line set at the left is not measured.
         qreal x = rect.left();
-        if (alignment & Qt::AlignRight) x = rect.right() + 1 - advance;
-        else if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - advance) / 2;
+        if (alignment & Qt::AlignRight) x = rect.right() + 1 - m.horizontalAdvance(line);
+        else if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - m.horizontalAdvance(line)) / 2;
         painter.drawText(QPointF(x, top + m.ascent()), line);
         top += m.lineSpacing();
     }

@@ -44,6 +44,23 @@ class Cell : public QLabel {
 public:
     using QLabel::QLabel;
 
+    // A cell for the values the window sets (the lines, the balances) is as wide as its column
+    // sets it and one line of its type high, whatever its value, which is fitted into that room:
+    // a value set is not measured to lay the window out again.
+    void sizeByWindow() {
+        m_byWindow = true;
+        updateGeometry();
+    }
+    QSize sizeHint() const override { return m_byWindow ? oneLine() : QLabel::sizeHint(); }
+    QSize minimumSizeHint() const override { return m_byWindow ? oneLine() : QLabel::minimumSizeHint(); }
+
+private:
+    QSize oneLine() const {
+        const QMargins m = contentsMargins();
+        return {minimumWidth(), fontMetrics().height() + 2 * margin() + m.top() + m.bottom()};
+    }
+    bool m_byWindow = false;
+
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
@@ -64,6 +81,7 @@ protected:
 Cell* cell(QWidget* parent, const QString& text = {}) {
     auto* l = new Cell(text, parent);
     l->setContentsMargins(1, 1, 1, 1);
+    if (text.isEmpty()) l->sizeByWindow();
     return l;
 }
 

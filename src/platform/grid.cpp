@@ -1121,7 +1121,9 @@ void Grid::followMovedRows(int r1, const std::vector<int>& order) {
 
 void Grid::setRedraw(bool on) {
     m_redraw = on;
-    setUpdatesEnabled(on);
+    // The cells wait; the captions and the scroll bars draw themselves again when they change
+    // (switching the whole grid back on would draw them all again, changed or not).
+    viewport()->setUpdatesEnabled(on);
     if (on) viewport()->update();
 }
 

@@ -142,14 +142,10 @@ QList<LedgerLine> followedSlips(Database& db, qint32 customer, LedgerKind kind) 
     QList<LedgerLine> out;
     for (qsizetype i = 0; i < last.slips.size(); ++i)
         if (last.invoices[i]) out << last.slips[i];
-    // The balance by slip keeps the order of every slip's ledger (by day, then number); the
-    // balance orders a day's slips as they were stored.
+    // The balance by slip keeps the order of every slip's ledger; the balance orders a day's
+    // slips as they were stored.
     if (kind == LedgerKind::Balance)
-        for (auto day = out.begin(); day != out.end();) {
-            auto end = std::find_if(day, out.end(), [&](const LedgerLine& l) { return compareStored(l.storedDate, day->storedDate) != 0; });
-            std::sort(day, end, [](const LedgerLine& a, const LedgerLine& b) { return a.row < b.row; });
-            day = end;
-        }
+        std::sort(out.begin(), out.end(), [kind](const LedgerLine& a, const LedgerLine& b) { return comesBefore(a, b, kind); });
     return out;
 }
 

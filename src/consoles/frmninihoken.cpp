@@ -1132,9 +1132,14 @@ void frm任意保険顧客::ps_FuncKey(int index) {
         const bool vehicleFilled = contractFilled || !consoles::showsNoVehicle(*vehicle);
         // The customer is stored and the rest is not: the customer half takes the next code, so
         // the next customer typed is a new one; the vehicle and contract stay as the clerk left them.
-        const auto customerStoredAlone = [this](const QString& said) {
+        // A car not stored gives up the user's name and address copied from the customer stored:
+        // the next customer typed gives it its own.
+        const auto customerStoredAlone = [this](const QString& said, bool carStored) {
+            const QString name = customer->Text1->text(), address = customer->Text4->text();
             clearingFlag = 1;
             customer->clear();
+            if (!carStored)
+                consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), name, address, {}, {}, {});
             clearingFlag = 0;
             customer->ps_GetNewCode();
             MsgBox(said, vbInformation, {}, this);
@@ -1156,7 +1161,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
             consoles::VehicleWriteRules rules = consoles::rulesForShown(consoles::kInsuranceVehicle, consoles::VehicleRow::Moved);
             rules.asShown = &vehicle->shownRecord();
             if (!pf_整備車両Add(g_SyaryoID, g_KokyakuCode, rules, &storedId)) {
-                customerStoredAlone(QStringLiteral("顧客データは登録しました。\r\n車両データ登録・修正できませんでした。"));
+                customerStoredAlone(QStringLiteral("顧客データは登録しました。\r\n車両データ登録・修正できませんでした。"), false);
             } else {
                 // The vehicle is stored under its real ID: a retry updates that row.
                 g_SyaryoID = storedId;
@@ -1165,7 +1170,7 @@ void frm任意保険顧客::ps_FuncKey(int index) {
                     emptyForm();
                     MsgBox(QStringLiteral("データ登録・修正を完了しました。"), vbInformation, {}, this);
                 } else {
-                    customerStoredAlone(QStringLiteral("顧客・車両データは登録しました。\r\n契約データは登録できませんでした。"));
+                    customerStoredAlone(QStringLiteral("顧客・車両データは登録しました。\r\n契約データは登録できませんでした。"), true);
                 }
             }
         }

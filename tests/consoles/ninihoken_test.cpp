@@ -566,8 +566,10 @@ TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicl
     EXPECT_EQ(count("SELECT COUNT(*) FROM D_任意保険 WHERE 顧客ID = 11 AND 車両ID = 23"), 1);
 
     // The vehicle cannot be written: the customer is stored once, the car stays for it.
+    QApplication::setActiveWindow(form.get());
     type(c->Text1, u("二度目商店"));
     type(box("txt登録番号"), u("足立300さ88"));
+    ASSERT_EQ(box("txt_使用氏名(10)")->text(), u("二度目商店"));  // the name left is the car's user's too
     folder->db().execute(u("CREATE TRIGGER refuse BEFORE INSERT ON 車両マスター BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     folder->clearMsgBoxes();
     form->cmdFkey[0]->click();
@@ -575,6 +577,8 @@ TEST_F(InsuranceConsoleTest, AFailedWriteAndItsRetryLeaveOneCustomerAndOneVehicl
                                               u("顧客データは登録しました。\r\n車両データ登録・修正できませんでした。")}));
     EXPECT_EQ(c->im_NO->text(), u("13"));
     EXPECT_EQ(box("txt登録番号")->text(), u("足立300さ88"));
+    // The user's name copied from the customer stored goes with it, not to the next customer's car.
+    EXPECT_EQ(box("txt_使用氏名(10)")->text(), QString());
     folder->db().execute(u("DROP TRIGGER refuse"));
     registerPicker(u("KokyakuWindow"), [] { g_PickCode = 12; });
     form->Command2->click();

@@ -895,28 +895,39 @@ struct Cursor::Impl {
         if (sqlite3_bind_parameter_count(stmt) != binds.size())
             throw DbError(QStringLiteral("パラメータの数が違います。"), dberr::Generic);
         for (int i = 0; i < binds.size(); ++i) {
-            const QVariant v = toStored(binds[i]);
+            // As toStored() has it, read in place: a statement of many rows binds every value of
+            // each (no copy of a value, no conversion that its type does not need).
+            const QVariant& v = binds[i];
             const int at = i + 1;
+            const void* data = v.constData();
             int rc = SQLITE_OK;
             if (!v.isValid() || v.isNull()) {
                 rc = sqlite3_bind_null(stmt, at);
             } else {
                 switch (v.typeId()) {
-                    case QMetaType::Int:
+                    case QMetaType::Bool: rc = sqlite3_bind_int64(stmt, at, *static_cast<const bool*>(data) ? -1 : 0); break;
+                    case QMetaType::Int: rc = sqlite3_bind_int64(stmt, at, *static_cast<const int*>(data)); break;
+                    case QMetaType::LongLong: rc = sqlite3_bind_int64(stmt, at, *static_cast<const qlonglong*>(data)); break;
+                    case QMetaType::Double: rc = sqlite3_bind_double(stmt, at, *static_cast<const double*>(data)); break;
                     case QMetaType::UInt:
-                    case QMetaType::LongLong:
                     case QMetaType::Short:
                     case QMetaType::UShort:
                     case QMetaType::Long:
                         rc = sqlite3_bind_int64(stmt, at, v.toLongLong());
                         break;
-                    case QMetaType::Double:
                     case QMetaType::Float:
                         rc = sqlite3_bind_double(stmt, at, v.toDouble());
                         break;
                     case QMetaType::QByteArray: {
-                        const QByteArray b = v.toByteArray();
-                        rc = sqlite3_bind_blob(stmt, at, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                        const auto* b = static_cast<const QByteArray*>(data);
+                        rc = sqlite3_bind_blob(stmt, at, b->constData(), static_cast<int>(b->size()), SQLITE_TRANSIENT);
+                        break;
+                    }
+                    case QMetaType::QString: {
+                        // A null text is stored as an empty one (only a null value is Null).
+                        const auto* t = static_cast<const QString*>(data);
+                        const void* text = t->isNull() ? static_cast<const void*>(u"") : t->utf16();
+                        rc = sqlite3_bind_text16(stmt, at, text, static_cast<int>(t->size() * 2), SQLITE_TRANSIENT);
                         break;
                     }
                     default: {

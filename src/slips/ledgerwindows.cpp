@@ -13,12 +13,18 @@
 #include "shell/windowregistry.h"
 #include "slips/slipstore.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
+#include <QPaintEvent>
+#include <QStaticText>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
 
 using tavro::slips::Ledger;
 using tavro::slips::LedgerKind;
@@ -92,7 +98,196 @@ void paint(QLabel* label, const QString& background, const QString& color = {}) 
     label->update();
 }
 
+const QColor kBorder(0xa0, 0xa0, 0xa0);
+const QColor kCaptionPaper(0xd8, 0xd8, 0xd8);
+
+// The paper and its border of one cell, as Cell draws them.
+void drawPaper(QPainter& p, const QRect& r, const QColor& paper) {
+    p.fillRect(r, kBorder);
+    p.fillRect(r.adjusted(1, 1, -1, -1), paper);
+}
+
 }  // namespace
+
+// The captions and the lines of a ledger, drawn as one: each column as wide as the longest value
+// it is sized for, each row one line of its type high; more room than that is shared out evenly.
+class LedgerTable : public QWidget {
+public:
+    static constexpr int Columns = 9;
+
+    LedgerTable(const QStringList& captions, const QStringList& longest, const QList<int>& least, int lines, QWidget* parent)
+        : QWidget(parent), m_captions(captions), m_lines(lines) {
+        m_bold = font();
+        m_bold.setBold(true);
+        const QFontMetrics plain(font()), bold(m_bold);
+        // A cell's text has a pixel of margin and one of border on each side.
+        constexpr int kFrameAndMargins = 12;
+        for (int c = 0; c < Columns; ++c) {
+            const QFontMetrics& m = c >= kFirstBold ? bold : plain;
+            m_widths << std::max({least.value(c), m.horizontalAdvance(longest.value(c)) + kFrameAndMargins,
+                                  plain.horizontalAdvance(captions.value(c)) + kFrameAndMargins});
+        }
+        m_rowHeight = std::max(plain.height(), bold.height()) + 2;
+        for (int c = 0; c < Columns; ++c)
+            for (int i = 0; i < lines; ++i) m_cells.push_back(std::make_unique<LedgerCell>(this, c, i));
+        m_fits.resize(m_cells.size());
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        layOut();
+    }
+
+    LedgerCell* cell(int column, int line) const { return m_cells[size_t(column * m_lines + line)].get(); }
+    QFont fontOf(int column) const { return column >= kFirstBold ? m_bold : font(); }
+    // Row 0 holds the captions, row 1 the first line.
+    QRect cellRect(int column, int row) const {
+        return QRect(m_x[column], m_y[row], m_x[column + 1] - m_x[column], m_y[row + 1] - m_y[row]);
+    }
+
+    QSize sizeHint() const override {
+        int w = 0;
+        for (int c : m_widths) w += c;
+        return {w, m_rowHeight * (m_lines + 1)};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    // A cell's value or look changed: it is drawn again (fitted again when its value changed).
+    void changed(const LedgerCell* c, bool refit) {
+        if (refit) m_fits[index(c)].reset();
+        update(cellRect(c->m_column, c->m_line + 1));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        layOut();
+        for (auto& f : m_fits) f.reset();
+    }
+
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        const QColor text = palette().color(QPalette::WindowText);
+        for (int c = 0; c < Columns; ++c) {
+            const QRect r = cellRect(c, 0);
+            if (!e->rect().intersects(r)) continue;
+            drawPaper(p, r, kCaptionPaper);
+            p.setPen(text);
+            const QRect room = r.adjusted(1, 1, -1, -1);
+            tavro::drawFittedText(p, room, Qt::AlignCenter, tavro::fitText(font(), m_captions.value(c), room.size()));
+        }
+        for (const auto& cell : m_cells) {
+            const QRect r = cellRect(cell->m_column, cell->m_line + 1);
+            if (!e->rect().intersects(r)) continue;
+            drawPaper(p, r, cell->m_paper);
+            if (cell->m_text.isEmpty()) continue;
+            p.setPen(cell->m_ink.isValid() ? cell->m_ink : text);
+            const QRect room = r.adjusted(1, 1, -1, -1);
+            const Shown& shown = shownAs(*cell, room.size());
+            if (!shown.fitted.asIs) {
+                tavro::drawFittedText(p, room, cell->m_alignment, shown.fitted);
+                continue;
+            }
+            // A value shown as it is, set as drawFittedText sets one line, from its text laid out
+            // once (a repaint does not lay it out again).
+            qreal x = room.left();
+            if (cell->m_alignment & Qt::AlignRight) x = room.right() + 1 - shown.width;
+            else if (cell->m_alignment & Qt::AlignHCenter) x = room.left() + (room.width() - shown.width) / 2;
+            p.setFont(shown.fitted.font);
+            p.drawStaticText(QPointF(x, room.top() + (room.height() - shown.height) / 2), shown.text);
+        }
+    }
+
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+        // The columns are sized for amounts into the billions; a larger one is fitted, and can
+        // be read whole in the tip when it is not shown as it is.
+        const auto* help = static_cast<QHelpEvent*>(e);
+        for (const auto& cell : m_cells) {
+            const QRect r = cellRect(cell->m_column, cell->m_line + 1);
+            if (!r.contains(help->pos())) continue;
+            if (!cell->m_text.isEmpty() && !shownAs(*cell, r.adjusted(1, 1, -1, -1).size()).fitted.asIs) {
+                QToolTip::showText(help->globalPos(), cell->m_text, this, r);
+                e->accept();
+                return true;
+            }
+            break;
+        }
+        QToolTip::hideText();
+        e->ignore();
+        return true;
+    }
+
+private:
+    static constexpr int kFirstBold = 7;  // the totals and the balances stand out in bold
+
+    // A cell's value as it is drawn in its room: laid out once in the cell's type; fitted
+    // (fitText) only when it is wider than its room.
+    struct Shown {
+        QStaticText text;
+        qreal width = 0, height = 0;
+        tavro::FittedText fitted;
+    };
+
+    size_t index(const LedgerCell* c) const { return size_t(c->m_column * m_lines + c->m_line); }
+    const Shown& shownAs(const LedgerCell& c, QSize room) {
+        std::optional<Shown>& s = m_fits[index(&c)];
+        if (s) return *s;
+        s.emplace();
+        const QFont font = fontOf(c.m_column);
+        s->text.setText(c.m_text);
+        s->text.setTextFormat(Qt::PlainText);
+        s->text.setPerformanceHint(QStaticText::AggressiveCaching);
+        s->text.prepare(QTransform(), font);
+        s->width = s->text.size().width();
+        s->height = QFontMetricsF(font).height();
+        s->fitted = s->width <= room.width() ? tavro::FittedText{font, {c.m_text}, true, true} : tavro::fitText(font, c.m_text, room);
+        return *s;
+    }
+    void layOut() {
+        const QSize least = sizeHint();
+        const int rows = m_lines + 1;
+        const int extraW = std::max(0, width() - least.width()), extraH = std::max(0, height() - least.height());
+        m_x = {0};
+        for (int c = 0; c < Columns; ++c) m_x << m_x.back() + m_widths[c] + extraW * (c + 1) / Columns - extraW * c / Columns;
+        m_y = {0};
+        for (int r = 0; r < rows; ++r) m_y << m_y.back() + m_rowHeight + extraH * (r + 1) / rows - extraH * r / rows;
+    }
+
+    QStringList m_captions;
+    int m_lines;
+    QFont m_bold;
+    QList<int> m_widths;
+    int m_rowHeight = 0;
+    QList<int> m_x, m_y;
+    std::vector<std::unique_ptr<LedgerCell>> m_cells;  // column by column
+    std::vector<std::optional<Shown>> m_fits;
+};
+
+void LedgerCell::setText(const QString& text) {
+    if (text == m_text) return;
+    m_text = text;
+    m_table->changed(this, true);
+}
+
+void LedgerCell::setAlignment(Qt::Alignment alignment) {
+    if (alignment == m_alignment) return;
+    m_alignment = alignment;
+    m_table->changed(this, false);
+}
+
+void LedgerCell::paint(const QColor& paper, const QColor& ink) {
+    if (paper == m_paper && ink == m_ink) return;
+    m_paper = paper;
+    m_ink = ink;
+    m_table->changed(this, false);
+}
+
+QRect LedgerCell::rect() const { return m_table->cellRect(m_column, m_line + 1); }
+QFont LedgerCell::font() const { return m_table->fontOf(m_column); }
+QPixmap LedgerCell::grab() const { return m_table->grab(rect()); }
+
+QString LedgerCell::objectName() const {
+    static const char* const names[] = {"Ddate", "Dno", "Toroku", "Kotin", "Buhin", "Syohi", "Zei", "Kei", "Zan"};
+    return QStringLiteral("%1_%2").arg(QLatin1String(names[m_column])).arg(m_line);
+}
 
 LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKind kind, const QString& bottomCaption)
     : m_kind(kind) {
@@ -130,40 +325,25 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     outer->addLayout(head);
 
     auto* body = new QHBoxLayout;
-    auto* grid = new QGridLayout;
-    grid->setSpacing(0);
     const QStringList captions = {QStringLiteral("日付"),   QStringLiteral("見積No"),   QStringLiteral("登録番号"),
                                   QStringLiteral("工賃額"), QStringLiteral("部品額"),   QStringLiteral("諸費用額"),
                                   QStringLiteral("消費税額"), QStringLiteral("合　計"), QStringLiteral("請求残額")};
-    for (int c = 0; c < captions.size(); ++c) {
-        auto* cap = cell(this, captions[c]);
-        cap->setAlignment(Qt::AlignCenter);
-        paint(cap, QStringLiteral("#d8d8d8"));
-        grid->addWidget(cap, 0, c);
-    }
-    std::array<std::array<QLabel*, Lines>*, 9> columns = {&Ddate, &Dno, &Toroku, &Kotin, &Buhin, &Syohi, &Zei, &Kei, &Zan};
-    const char* names[] = {"Ddate", "Dno", "Toroku", "Kotin", "Buhin", "Syohi", "Zei", "Kei", "Zan"};
     // The longest text of each column: a column never cuts a date, a slip number or an amount,
     // the largest its field holds included.
     const QString amount = kUsualWidestAmount;
-    const QString longest[] = {QStringLiteral("0000/00/00"), QString::number(tavro::slips::kMaxSlipNumber),
-                               QStringLiteral("品川500あ1234"), amount, amount, amount, amount, amount, amount};
+    const QStringList longest = {QStringLiteral("0000/00/00"), QString::number(tavro::slips::kMaxSlipNumber),
+                                 QStringLiteral("品川500あ1234"), amount, amount, amount, amount, amount, amount};
+    auto* table = new LedgerTable(captions, longest, {90, 90, 150, 90, 90, 90, 90, 90, 90}, Lines, this);
+    table->setObjectName(QStringLiteral("LineTable"));
+    LineTable = table;
+    std::array<std::array<LedgerCell*, Lines>*, 9> columns = {&Ddate, &Dno, &Toroku, &Kotin, &Buhin, &Syohi, &Zei, &Kei, &Zan};
     for (int c = 0; c < 9; ++c)
         for (int i = 0; i < Lines; ++i) {
-            QLabel* l = cell(this);
-            l->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(names[c])).arg(i));
-            l->setMinimumWidth(c == 2 ? 150 : 90);
+            LedgerCell* l = table->cell(c, i);
             l->setAlignment((c == 0 || c == 2 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
-            if (c >= 7) {
-                QFont b = font();
-                b.setBold(true);
-                l->setFont(b);
-            }
-            tavro::widenToText(l, longest[c]);
             (*columns[c])[i] = l;
-            grid->addWidget(l, i + 1, c);
         }
-    body->addLayout(grid, 1);
+    body->addWidget(LineTable, 1);
     Vs = new QScrollBar(Qt::Vertical, this);
     Vs->setObjectName(QStringLiteral("Vs"));
     Vs->setSingleStep(10);
@@ -235,9 +415,9 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
 
 void LedgerWindow::clearLines() {
     for (int i = 0; i < Lines; ++i)
-        for (QLabel* l : {Ddate[i], Dno[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Kei[i], Zan[i]}) {
+        for (LedgerCell* l : {Ddate[i], Dno[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Kei[i], Zan[i]}) {
             l->clear();
-            paint(l, QStringLiteral("white"));
+            l->paint(Qt::white);
         }
 }
 
@@ -355,34 +535,34 @@ void LedgerWindow::redisplay() {
     for (int i = 0; i < Lines; ++i) {
         const qsizetype k = Vs->value() + i;
         if (k >= m_ledger.lines.size()) {
-            for (QLabel* l : {Ddate[i], Dno[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Kei[i], Zan[i]}) {
+            for (LedgerCell* l : {Ddate[i], Dno[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Kei[i], Zan[i]}) {
                 l->clear();
-                paint(l, QStringLiteral("white"));
+                l->paint(Qt::white);
             }
             continue;
         }
         const LedgerLine& l = m_ledger.lines[k];
-        const QString back = l.unissued() ? QStringLiteral("yellow") : QStringLiteral("white");
-        for (QLabel* lab : {Ddate[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Zan[i]}) paint(lab, back);
+        const QColor back = l.unissued() ? QColor(Qt::yellow) : QColor(Qt::white);
+        for (LedgerCell* cell : {Ddate[i], Toroku[i], Kotin[i], Buhin[i], Syohi[i], Zei[i], Zan[i]}) cell->paint(back);
         Ddate[i]->setText(dateText(l.date));
         if (l.payment) {
             const QStringList& methods = tavro::slips::paymentMethods();
             Dno[i]->setText(l.method >= 0 && l.method < methods.size() ? methods[l.method] : QString());
             Dno[i]->setAlignment(Qt::AlignCenter);
-            paint(Dno[i], back, QStringLiteral("blue"));
+            Dno[i]->paint(back, Qt::blue);
             Kei[i]->setText(tavro::formatNumber(l.amount, amount));
-            paint(Kei[i], back, QStringLiteral("red"));
-            for (QLabel* lab : {Kotin[i], Buhin[i], Syohi[i], Zei[i]}) lab->clear();
+            Kei[i]->paint(back, Qt::red);
+            for (LedgerCell* cell : {Kotin[i], Buhin[i], Syohi[i], Zei[i]}) cell->clear();
         } else {
             Dno[i]->setText(tavro::formatNumber(static_cast<qint64>(l.slipNo), QStringLiteral("######")));
             Dno[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            paint(Dno[i], back);
+            Dno[i]->paint(back);
             Kotin[i]->setText(tavro::formatStoredNumber(l.labour, amount));
             Buhin[i]->setText(tavro::formatStoredNumber(l.parts, amount));
             Syohi[i]->setText(tavro::formatStoredNumber(l.fees, amount));
             Zei[i]->setText(tavro::formatStoredNumber(l.tax, amount));
             Kei[i]->setText(tavro::formatNumber(l.amount, amount));
-            paint(Kei[i], back);
+            Kei[i]->paint(back);
         }
         Zan[i]->setText(tavro::formatNumber(l.balance, QStringLiteral("#,###,##0")));
         Toroku[i]->setText(l.plate);

@@ -19,6 +19,42 @@ namespace tavro {
 class RecordChanges;
 }
 
+class LedgerTable;
+
+// One cell of the ledger's lines: its value, how it is set, and its paper and ink. The table that
+// holds the cells draws them all (a widget of each cell's own cost the window most of its opening
+// time); the cell says where it is drawn.
+class LedgerCell {
+public:
+    LedgerCell(LedgerTable* table, int column, int line) : m_table(table), m_column(column), m_line(line) {}
+
+    const QString& text() const { return m_text; }
+    void setText(const QString& text);
+    void clear() { setText(QString()); }
+    Qt::Alignment alignment() const { return m_alignment; }
+    void setAlignment(Qt::Alignment alignment);
+    QColor paper() const { return m_paper; }
+    QColor ink() const { return m_ink; }
+    // The cell's paper, and its ink (an invalid colour: the window's text colour).
+    void paint(const QColor& paper, const QColor& ink = QColor());
+
+    // Where the cell is drawn, in its table; where its value goes, in the cell.
+    QRect rect() const;
+    QRect contentsRect() const { return QRect(QPoint(0, 0), rect().size()).adjusted(1, 1, -1, -1); }
+    QFont font() const;
+    // The cell as it is drawn.
+    QPixmap grab() const;
+    QString objectName() const;
+
+private:
+    friend class LedgerTable;
+    LedgerTable* m_table;
+    int m_column, m_line;
+    QString m_text;
+    Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
+    QColor m_paper = Qt::white, m_ink;
+};
+
 class LedgerWindow : public QDialog {
 public:
     static constexpr int Lines = 12;
@@ -27,7 +63,8 @@ public:
     QLabel* Code = nullptr;        // hidden: the customer code as text, empty for none
     QPushButton* Command3 = nullptr;  // 検索
     QLabel* Kurikosi = nullptr;
-    std::array<QLabel*, Lines> Ddate{}, Dno{}, Toroku{}, Kotin{}, Buhin{}, Syohi{}, Zei{}, Kei{}, Zan{};
+    QWidget* LineTable = nullptr;  // the captions and the twelve lines, drawn as one (their tips too)
+    std::array<LedgerCell*, Lines> Ddate{}, Dno{}, Toroku{}, Kotin{}, Buhin{}, Syohi{}, Zei{}, Kei{}, Zan{};
     QScrollBar* Vs = nullptr;
     QLabel* Zankin = nullptr;
     QLabel* Label1 = nullptr;

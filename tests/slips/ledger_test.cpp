@@ -13,8 +13,10 @@
 #include "platform/database.h"
 #include "shell/recordchanges.h"
 
+#include <QHelpEvent>
 #include <QSqlDriver>
 #include <QTimer>
+#include <QToolTip>
 
 #include <sqlite3.h>
 
@@ -170,13 +172,13 @@ TEST_F(LedgerTest, EnquiryShowsTwelveLinesWithColoursAndScrollsToTheLastTen) {
     EXPECT_TRUE(w->PrnBtn->isEnabled());
     EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
     // Dates, plates and amounts show whole.
-    for (QLabel* l : {w->Ddate[0], w->Toroku[1], w->Kei[0]})
-        EXPECT_GE(l->contentsRect().width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
+    for (LedgerCell* l : {w->Ddate[0], w->Toroku[1], w->Kei[0]})
+        EXPECT_GE(l->contentsRect().width(), QFontMetrics(l->font()).horizontalAdvance(l->text())) << l->objectName().toStdString();
     EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
     // Payments in colour, slips not yet invoiced on yellow: as the cells are drawn.
     // The paper beside the text: the right end of a left-aligned cell.
-    auto paper = [](QLabel* l) { return l->grab().toImage().pixelColor(l->width() - 4, l->height() / 2); };
-    auto inked = [](QLabel* l, QColor ink) {
+    auto paper = [](LedgerCell* l) { return l->grab().toImage().pixelColor(l->rect().width() - 4, l->rect().height() / 2); };
+    auto inked = [](LedgerCell* l, QColor ink) {
         const QImage img = l->grab().toImage();
         for (int y = 0; y < img.height(); ++y)
             for (int x = 0; x < img.width(); ++x) {
@@ -226,7 +228,7 @@ TEST_F(LedgerTest, TheLargestSlipNumberAndAmountsShowWholeInTheBalanceWindows) {
     current(3, QStringLiteral("鈴木一郎"));
     // Drawn whole: the text, drawn as the cell draws it, leaves the cell's edges free of ink
     // (a text wider than its cell runs over the edge it starts from).
-    auto whole = [](QLabel* l) {
+    auto whole = [](auto* l) {
         const QImage img = l->grab().toImage();
         const qreal dpr = img.devicePixelRatio();
         const int inner = qRound(l->contentsRect().left() * dpr), right = qRound(l->contentsRect().right() * dpr);
@@ -245,8 +247,16 @@ TEST_F(LedgerTest, TheLargestSlipNumberAndAmountsShowWholeInTheBalanceWindows) {
     EXPECT_EQ(w->Zankin->text(), widest);
     whole(w->Kurikosi);
     whole(w->Zankin);
+    // A value drawn smaller than its type can be read whole in its tip; one shown as it is has none.
+    auto tip = [w](LedgerCell* l) {
+        QHelpEvent e(QEvent::ToolTip, l->rect().center(), w->LineTable->mapToGlobal(l->rect().center()));
+        QCoreApplication::sendEvent(w->LineTable, &e);
+        return e.isAccepted() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tip(w->Kotin[0]), QStringLiteral("922,337,203,685,477"));
+    EXPECT_EQ(tip(w->Dno[0]), QString());
     for (int i = 0; i < 2; ++i)
-        for (QLabel* l : {w->Ddate[i], w->Dno[i], w->Toroku[i], w->Kotin[i], w->Buhin[i], w->Syohi[i], w->Zei[i], w->Kei[i], w->Zan[i]})
+        for (LedgerCell* l : {w->Ddate[i], w->Dno[i], w->Toroku[i], w->Kotin[i], w->Buhin[i], w->Syohi[i], w->Zei[i], w->Kei[i], w->Zan[i]})
             whole(l);
 
     // The payment window shows the same balance.

@@ -21,6 +21,7 @@
 #include <QDate>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHash>
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -665,7 +666,26 @@ int samePlace(const QList<DatePart>& from, qsizetype at, const QList<DatePart>& 
 
 }  // namespace
 
-QString EraDateBox::display(qint32 v, const QString& format) { return dateForm(v, format, nullptr); }
+QString EraDateBox::display(qint32 v, const QString& format) {
+    // A list shows the same days again and again: each day's form is worked out once while the
+    // era table stays as it was read.
+    static quint64 revision = 0;
+    static QHash<std::pair<qint32, QString>, QString> forms;
+    try {
+        if (const quint64 now = eraTableRevision(); now != revision) {
+            forms.clear();
+            revision = now;
+        }
+    } catch (const DbError&) {
+        return dateForm(v, format, nullptr);  // no era table: the days' own years
+    }
+    const std::pair<qint32, QString> key(v, format);
+    if (const auto it = forms.constFind(key); it != forms.cend()) return *it;
+    if (forms.size() >= 4096) forms.clear();
+    const QString shown = dateForm(v, format, nullptr);
+    forms.insert(key, shown);
+    return shown;
+}
 
 qint32 EraDateBox::typedValue() const {
     const qint32 typed = parse(text(), nullptr, m_monthOnly);

@@ -149,6 +149,8 @@ EraTable readEraTable(Database& d) {
 // The era table as the database holds it now. It is read once and again only when the file has
 // changed since: while another program holds the file, so that whether it changed cannot be told,
 // the table read before serves (an era table changes once in decades), and no look-up waits.
+quint64 s_eraTableRevision = 0;
+
 const EraTable& eraTable() {
     static Database::ContentMark mark;
     static EraTable table;
@@ -160,10 +162,16 @@ const EraTable& eraTable() {
     table = readEraTable(d);
     mark = now;
     read = true;
+    ++s_eraTableRevision;
     return table;
 }
 
 }  // namespace
+
+quint64 tavro::eraTableRevision() {
+    eraTable();
+    return s_eraTableRevision;
+}
 
 int tavro::lastEraYear(const QString& eraName) {
     const QString name = eraName.trimmed();

@@ -99,4 +99,7 @@ QStringList eraNames();
 // The last era year of the era of that name: the year it ended in (終了 − 計算, 昭和 64), or for the
 // running era (and an era the table does not know) kLastEraYear.
 int lastEraYear(const QString& eraName);
+// A number that changes whenever the era table is read again (its rows may have changed since):
+// what was worked out from the table serves while it stays the same.
+quint64 eraTableRevision();
 }  // namespace tavro

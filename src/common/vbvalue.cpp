@@ -360,45 +360,53 @@ qint32 varToInt32(const QVariant& v, bool* ok) {
 
 namespace {
 
-// Lays out an unsigned decimal (integer digits and decimal digits) by a pattern.
-QString layOut(bool negative, QString intDigits, QString decDigits, const QString& pattern) {
-    int firstPh = -1, lastPh = -1;
-    for (int i = 0; i < pattern.size(); ++i) {
-        const QChar c = pattern[i];
+// Lays out an unsigned decimal (integer digits and decimal digits) by a pattern. Every list
+// writes its amounts through here, so the text is written once, into room reserved for it.
+QString layOut(bool negative, QStringView intDigits, QStringView decDigits, const QString& pattern) {
+    const QChar* p = pattern.constData();
+    const qsizetype n = pattern.size();
+    qsizetype firstPh = -1, lastPh = -1, point = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
         if (c == u'0' || c == u'#' || c == u',' || c == u'.') {
             if (firstPh < 0) firstPh = i;
             lastPh = i;
+            if (c == u'.' && point < 0) point = i;
         }
     }
     if (firstPh < 0) return pattern;
-    const QString prefix = pattern.left(firstPh);
-    const QString suffix = pattern.mid(lastPh + 1);
-    const QString body = pattern.mid(firstPh, lastPh - firstPh + 1);
-    const int point = body.indexOf(u'.');
-    const QString intPart = point < 0 ? body : body.left(point);
-    const QString decPart = point < 0 ? QString() : body.mid(point + 1);
-    const int minInt = int(intPart.count(u'0'));
-    const bool group = intPart.contains(u',');
-    const int minDec = int(decPart.count(u'0'));
-
-    while (intDigits.size() > 1 && intDigits.startsWith(u'0')) intDigits.remove(0, 1);
-    if (intDigits == QStringLiteral("0")) intDigits.clear();
-    if (intDigits.size() < minInt) intDigits = QString(minInt - intDigits.size(), u'0') + intDigits;
-    while (decDigits.size() > minDec && decDigits.endsWith(u'0')) decDigits.chop(1);
-
-    QString out;
-    if (group) {
-        for (int i = 0; i < intDigits.size(); ++i) {
-            if (i > 0 && (intDigits.size() - i) % 3 == 0) out += u',';
-            out += intDigits[i];
-        }
-    } else {
-        out = intDigits;
+    // The integer placeholders: "0" a digit always written, "," thousands separators.
+    int minInt = 0, minDec = 0;
+    bool group = false;
+    for (qsizetype i = firstPh; i < (point < 0 ? lastPh + 1 : point); ++i) {
+        if (p[i] == u'0') ++minInt;
+        else if (p[i] == u',') group = true;
     }
-    if (point >= 0) out += u'.' + decDigits;
-    const bool zero = !hasNonZero(intDigits) &&
-                      !hasNonZero(decDigits);
-    return prefix + ((negative && !zero) ? QStringLiteral("-") : QString()) + out + suffix;
+    if (point >= 0)
+        for (qsizetype i = point + 1; i <= lastPh; ++i)
+            if (p[i] == u'0') ++minDec;
+
+    while (!intDigits.isEmpty() && intDigits.front() == u'0') intDigits = intDigits.mid(1);
+    while (decDigits.size() > minDec && decDigits.back() == u'0') decDigits.chop(1);
+    bool zero = true;
+    for (QStringView digits : {intDigits, decDigits})
+        for (QChar c : digits) zero = zero && !(c >= u'1' && c <= u'9');
+
+    const qsizetype digits = std::max<qsizetype>(intDigits.size(), minInt), pad = digits - intDigits.size();
+    QString out;
+    out.reserve(n + digits + digits / 3 + decDigits.size() + 2);
+    out.append(p, firstPh);
+    if (negative && !zero) out += u'-';
+    for (qsizetype i = 0; i < digits; ++i) {
+        if (group && i > 0 && (digits - i) % 3 == 0) out += u',';
+        out += i < pad ? QChar(u'0') : intDigits[i - pad];
+    }
+    if (point >= 0) {
+        out += u'.';
+        out += decDigits;
+    }
+    out.append(p + lastPh + 1, n - lastPh - 1);
+    return out;
 }
 
 int decimalPlaces(const QString& pattern) {

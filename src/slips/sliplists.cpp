@@ -109,7 +109,11 @@ private:
     money::Decimal numberOf(const Stored& v, int i) {
         if (!v.key) return read(i);
         Slot<money::Decimal>& slot = m_numbers[slotOf(*v.key, 0)];
-        if (!slot.used || !(slot.key == *v.key)) slot = {true, *v.key, 0, read(i)};
+        if (!slot.used || !(slot.key == *v.key)) {
+            // A stored integer is its own decimal; a stored double is read as its shortest text.
+            const money::Decimal d = v.key->first == 1 ? money::Decimal::whole(static_cast<qint64>(v.key->second)) : read(i);
+            slot = {true, *v.key, 0, d};
+        }
         return slot.value;
     }
     template <class Write>

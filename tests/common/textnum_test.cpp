@@ -259,6 +259,10 @@ TEST(TextNum, NumbersFromTextsAndFormats) {
         {5, "00", "05"},
         {2003, "0000", "2003"},
         {12, "#,##0円", "12円"},
+        {-7, "(#,##0) 円", "(-7) 円"},
+        {0, "計 #,### 円", "計  円"},
+        {1234, "##-##", "1234"},  // a character among the placeholders is not written
+        {-3, "0.0#", "-3.0"},
         // Whole numbers beyond the amount type keep their value (older data can hold them).
         {1000000000000000, "###,###,###", "1,000,000,000,000,000"},
         {-922337203685478, "#,###,##0", "-922,337,203,685,478"},

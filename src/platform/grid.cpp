@@ -1,4 +1,5 @@
 #include "platform/grid.h"
+#include "platform/numbertext.h"
 
 #include "platform/clerkplace.h"
 #include "platform/smallfile.h"
@@ -191,12 +192,16 @@ public:
             const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
             const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
             painter->setFont(opt.font);
-            // A text that fits even in the font's widest characters is not measured to be cut.
-            const QFontMetrics metrics(opt.font);
-            const bool fits = opt.text.size() * qsizetype(metrics.maxWidth()) <= textRect.width();
-            const QString shown = fits ? opt.text : metrics.elidedText(opt.text, opt.textElideMode, textRect.width());
-            painter->drawText(textRect, int(QStyle::visualAlignment(opt.direction, opt.displayAlignment)) | Qt::TextSingleLine,
-                              shown);
+            const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
+            // A number that fits is set from its font's glyphs; a text that fits even in the
+            // font's widest characters is not measured to be cut.
+            const qreal number = numberWidth(opt.font, opt.text);
+            if (number < 0 || number > textRect.width() || !drawNumber(*painter, textRect, alignment, opt.text)) {
+                const QFontMetrics metrics(opt.font);
+                const bool fits = opt.text.size() * qsizetype(metrics.maxWidth()) <= textRect.width();
+                const QString shown = fits ? opt.text : metrics.elidedText(opt.text, opt.textElideMode, textRect.width());
+                painter->drawText(textRect, int(alignment) | Qt::TextSingleLine, shown);
+            }
         }
         if (opt.state & QStyle::State_HasFocus) {
             QStyleOptionFocusRect focus;

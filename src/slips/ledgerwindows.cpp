@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/formregistry.h"
 #include "platform/msgbox.h"
+#include "platform/numbertext.h"
 #include "reports/reportoutput.h"
 #include "shell/screenlook.h"
 #include "shell/globals.h"
@@ -17,7 +18,6 @@
 #include <QHelpEvent>
 #include <QPainter>
 #include <QPaintEvent>
-#include <QStaticText>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -128,6 +128,7 @@ public:
                                   plain.horizontalAdvance(captions.value(c)) + kFrameAndMargins});
         }
         m_rowHeight = std::max(plain.height(), bold.height()) + 2;
+
         for (int c = 0; c < Columns; ++c)
             for (int i = 0; i < lines; ++i) m_cells.push_back(std::make_unique<LedgerCell>(this, c, i));
         m_fits.resize(m_cells.size());
@@ -180,18 +181,14 @@ protected:
             if (cell->m_text.isEmpty()) continue;
             p.setPen(cell->m_ink.isValid() ? cell->m_ink : text);
             const QRect room = r.adjusted(1, 1, -1, -1);
-            const Shown& shown = shownAs(*cell, room.size());
-            if (!shown.fitted.asIs) {
-                tavro::drawFittedText(p, room, cell->m_alignment, shown.fitted);
+            const tavro::FittedText& fitted = fittedIn(*cell, room.size());
+            if (!fitted.asIs) {
+                tavro::drawFittedText(p, room, cell->m_alignment, fitted);
                 continue;
             }
-            // A value shown as it is, set as drawFittedText sets one line, from its text laid out
-            // once (a repaint does not lay it out again).
-            qreal x = room.left();
-            if (cell->m_alignment & Qt::AlignRight) x = room.right() + 1 - shown.width;
-            else if (cell->m_alignment & Qt::AlignHCenter) x = room.left() + (room.width() - shown.width) / 2;
-            p.setFont(shown.fitted.font);
-            p.drawStaticText(QPointF(x, room.top() + (room.height() - shown.height) / 2), shown.text);
+            p.setFont(fitted.font);
+            if (!tavro::drawNumber(p, room, cell->m_alignment, cell->m_text))
+                p.drawText(room, int(cell->m_alignment) | Qt::TextSingleLine, cell->m_text);
         }
     }
 
@@ -203,7 +200,7 @@ protected:
         for (const auto& cell : m_cells) {
             const QRect r = cellRect(cell->m_column, cell->m_line + 1);
             if (!r.contains(help->pos())) continue;
-            if (!cell->m_text.isEmpty() && !shownAs(*cell, r.adjusted(1, 1, -1, -1).size()).fitted.asIs) {
+            if (!cell->m_text.isEmpty() && !fittedIn(*cell, r.adjusted(1, 1, -1, -1).size()).asIs) {
                 QToolTip::showText(help->globalPos(), cell->m_text, this, r);
                 e->accept();
                 return true;
@@ -218,28 +215,18 @@ protected:
 private:
     static constexpr int kFirstBold = 7;  // the totals and the balances stand out in bold
 
-    // A cell's value as it is drawn in its room: laid out once in the cell's type; fitted
-    // (fitText) only when it is wider than its room.
-    struct Shown {
-        QStaticText text;
-        qreal width = 0, height = 0;
-        tavro::FittedText fitted;
-    };
-
     size_t index(const LedgerCell* c) const { return size_t(c->m_column * m_lines + c->m_line); }
-    const Shown& shownAs(const LedgerCell& c, QSize room) {
-        std::optional<Shown>& s = m_fits[index(&c)];
-        if (s) return *s;
-        s.emplace();
+    // A cell's value as it is drawn in its room, worked out when it is first drawn there: a
+    // number (a date, a slip number, an amount) that fits is set from its font's glyphs
+    // (drawNumber); any other value is fitted (fitText).
+    const tavro::FittedText& fittedIn(const LedgerCell& c, QSize room) {
+        std::optional<tavro::FittedText>& f = m_fits[index(&c)];
+        if (f) return *f;
         const QFont font = fontOf(c.m_column);
-        s->text.setText(c.m_text);
-        s->text.setTextFormat(Qt::PlainText);
-        s->text.setPerformanceHint(QStaticText::AggressiveCaching);
-        s->text.prepare(QTransform(), font);
-        s->width = s->text.size().width();
-        s->height = QFontMetricsF(font).height();
-        s->fitted = s->width <= room.width() ? tavro::FittedText{font, {c.m_text}, true, true} : tavro::fitText(font, c.m_text, room);
-        return *s;
+        const qreal number = tavro::numberWidth(font, c.m_text);
+        if (number >= 0 && number <= room.width()) f = tavro::FittedText{font, {c.m_text}, true, true};
+        else f = tavro::fitText(font, c.m_text, room);
+        return *f;
     }
     void layOut() {
         const QSize least = sizeHint();
@@ -258,7 +245,7 @@ private:
     int m_rowHeight = 0;
     QList<int> m_x, m_y;
     std::vector<std::unique_ptr<LedgerCell>> m_cells;  // column by column
-    std::vector<std::optional<Shown>> m_fits;
+    std::vector<std::optional<tavro::FittedText>> m_fits;
 };
 
 void LedgerCell::setText(const QString& text) {

@@ -1020,6 +1020,27 @@ bool Cursor::isNull(int i) const {
     return sqlite3_column_type(d->stmt, i) == SQLITE_NULL;
 }
 
+Cursor::Stored Cursor::stored(int i) const {
+    d->check(i);
+    switch (sqlite3_column_type(d->stmt, i)) {
+        case SQLITE_NULL: return Stored::Null;
+        case SQLITE_INTEGER: return Stored::Integer;
+        case SQLITE_FLOAT: return Stored::Real;
+        case SQLITE_BLOB: return Stored::Blob;
+        default: return Stored::Text;
+    }
+}
+
+qint64 Cursor::integer(int i) const {
+    d->check(i);
+    return sqlite3_column_int64(d->stmt, i);
+}
+
+double Cursor::real(int i) const {
+    d->check(i);
+    return sqlite3_column_double(d->stmt, i);
+}
+
 QVariant Cursor::value(int i) const {
     d->check(i);
     switch (sqlite3_column_type(d->stmt, i)) {

@@ -226,6 +226,12 @@ public:
     bool isNull(int i) const;
     QVariant value(int i) const;
     QString text(int i) const;
+    // How the current row holds a value, and a number held as one, read without a variant (a
+    // list reads every number of every row).
+    enum class Stored { Null, Integer, Real, Text, Blob };
+    Stored stored(int i) const;
+    qint64 integer(int i) const;  // a value stored as an integer
+    double real(int i) const;     // a value stored as a real
 
 private:
     struct Impl;

@@ -24,6 +24,9 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
+#include <iterator>
+#include <string_view>
 #include <optional>
 #include <utility>
 
@@ -94,11 +97,11 @@ private:
         std::optional<Key> key;
     };
     Stored stored(int i) const {
-        const QVariant v = m_c.value(i);
-        switch (v.typeId()) {
-        case QMetaType::LongLong: return {false, Key{1, static_cast<quint64>(v.toLongLong())}};
-        case QMetaType::Double: return {false, Key{2, std::bit_cast<quint64>(v.toDouble())}};
-        default: return {m_c.isNull(i), std::nullopt};
+        switch (m_c.stored(i)) {
+        case Cursor::Stored::Integer: return {false, Key{1, static_cast<quint64>(m_c.integer(i))}};
+        case Cursor::Stored::Real: return {false, Key{2, std::bit_cast<quint64>(m_c.real(i))}};
+        case Cursor::Stored::Null: return {true, std::nullopt};
+        default: return {false, std::nullopt};
         }
     }
     static size_t slotOf(const Key& key, int kind) {
@@ -110,8 +113,16 @@ private:
         if (!v.key) return read(i);
         Slot<money::Decimal>& slot = m_numbers[slotOf(*v.key, 0)];
         if (!slot.used || !(slot.key == *v.key)) {
-            // A stored integer is its own decimal; a stored double is read as its shortest text.
-            const money::Decimal d = v.key->first == 1 ? money::Decimal::whole(static_cast<qint64>(v.key->second)) : read(i);
+            // A stored integer is its own decimal; a stored double is the decimal of its shortest
+            // text (the one the cell's text would give).
+            money::Decimal d;
+            if (v.key->first == 1) {
+                d = money::Decimal::whole(static_cast<qint64>(v.key->second));
+            } else {
+                char digits[32];
+                const auto written = std::to_chars(std::begin(digits), std::end(digits), std::bit_cast<double>(v.key->second));
+                d = written.ec == std::errc() ? money::leadingNumber(std::string_view(digits, size_t(written.ptr - digits))) : read(i);
+            }
             slot = {true, *v.key, 0, d};
         }
         return slot.value;

@@ -186,6 +186,14 @@ TEST_F(DatabaseTest, CursorWalksOnceAndReadsByPosition) {
             EXPECT_EQ(cur.value(i), rs.value(i)) << rows << "," << i;
             EXPECT_EQ(cur.isNull(i), rs.value(i).isNull()) << rows << "," << i;
             EXPECT_EQ(cur.text(i), rs.value(i).isNull() ? QString() : rs.value(i).toString()) << rows << "," << i;
+            // The same value read without a variant.
+            const QVariant v = rs.value(i);
+            switch (cur.stored(i)) {
+            case tavro::Cursor::Stored::Null: EXPECT_TRUE(v.isNull()) << rows << "," << i; break;
+            case tavro::Cursor::Stored::Integer: EXPECT_EQ(cur.integer(i), v.toLongLong()) << rows << "," << i; break;
+            case tavro::Cursor::Stored::Real: EXPECT_EQ(cur.real(i), v.toDouble()) << rows << "," << i; break;
+            default: EXPECT_EQ(v.typeId(), QMetaType::QString) << rows << "," << i; break;
+            }
         }
     }
     EXPECT_EQ(rows, 3);

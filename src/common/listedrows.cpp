@@ -51,7 +51,6 @@ void ListedRows::fill(const std::function<bool(Row& row)>& next) {
     forget();
     const int first = m_grid->fixedRows();
     const int count = std::min(static_cast<int>(made.size()), m_grid->rows() - first);
-    m_shows.reserve(count);
     m_owners.reserve(count);
     for (int i = 0; i < count; ++i) {
         for (const int c : m_source.tickColumns) m_grid->setCellChecked(first + i, c, Grid::Checked);
@@ -74,7 +73,7 @@ void ListedRows::forget() {
 }
 
 void ListedRows::remember(const Row& row, QStringList asRead) {
-    m_shows.insert(row.key, row.shows);
+    if (!row.shows.isEmpty()) m_shows.insert(row.key, row.shows);
     for (const RecordRef& ref : row.shows) m_shownBy[ref].insert(row.key);
     if (!asRead.isEmpty()) m_asRead.insert(row.key, std::move(asRead));
     m_owners.insert(row.key, row.owner);
@@ -95,7 +94,7 @@ void ListedRows::heard(const RecordChanges& changes) {
     QSet<qint64> keys;
     for (const RecordChange& c : changes) {
         if (c.kind == RecordKind::Table || c.kind == RecordKind::File) continue;
-        if (c.kind == m_source.kind && m_shows.contains(c.key)) keys.insert(c.key);
+        if (c.kind == m_source.kind && m_owners.contains(c.key)) keys.insert(c.key);
         const auto it = m_shownBy.constFind(RecordRef{c.kind, c.key});
         if (it != m_shownBy.constEnd()) keys.unite(*it);
     }
@@ -152,7 +151,7 @@ void ListedRows::followTyped() {
 }
 
 int ListedRows::rowOf(qint64 key) const {
-    if (key == 0 || !m_shows.contains(key)) return -1;
+    if (key == 0 || !m_owners.contains(key)) return -1;
     for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r)
         if (m_grid->rowData(r) == key) return r;
     return -1;

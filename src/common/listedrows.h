@@ -131,10 +131,11 @@ private:
     Source m_source;
     // Each record shown → the keys of the rows that show it (a row's own record among them).
     QHash<RecordRef, QSet<qint64>> m_shownBy;
-    // Each row's key → the records it shows, and (in a list the clerk types into) its cells as read.
+    // Each row's key → the other records it shows (rows that show none are not kept here), and
+    // (in a list the clerk types into) its cells as read.
     QHash<qint64, QList<RecordRef>> m_shows;
     QHash<qint64, QStringList> m_asRead;
-    QHash<qint64, qint64> m_owners;  // each row's key → the owner it was read with
+    QHash<qint64, qint64> m_owners;  // each row's key → the owner it was read with: every row listed
     // Rows to read when the window is shown again (or after a failed reading).
     QSet<qint64> m_missed;
     // The rows whose texts changed since the list was filled (all of them: m_allChanged).

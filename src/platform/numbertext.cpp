@@ -41,9 +41,18 @@ int slotOf(QChar c) {
 }
 
 const NumberGlyphs& glyphsOf(const QFont& font) {
+    // Numbers come in runs of one font: the last one asked for is known without its key.
+    static QFont lastFont;
+    static const NumberGlyphs* last = nullptr;
+    if (last && font == lastFont && font.resolveMask() == lastFont.resolveMask()) return *last;
     static QHash<QString, NumberGlyphs> fonts;
     const QString key = font.key();
-    if (const auto it = fonts.constFind(key); it != fonts.cend()) return *it;
+    last = nullptr;
+    if (const auto it = fonts.constFind(key); it != fonts.cend()) {
+        lastFont = font;
+        last = &*it;
+        return *it;
+    }
     if (fonts.size() > 64) fonts.clear();
     NumberGlyphs g;
     g.raw = QRawFont::fromFont(font);
@@ -61,7 +70,10 @@ const NumberGlyphs& glyphsOf(const QFont& font) {
             g.ok = true;
         }
     }
-    return *fonts.insert(key, g);
+    const auto it = fonts.insert(key, g);
+    lastFont = font;
+    last = &*it;
+    return *it;
 }
 
 // The resolution fonts are resolved for when no device is named (QRawFont::fromFont).
@@ -86,37 +98,67 @@ qreal numberWidth(const QFont& font, QStringView text) {
     return w;
 }
 
-bool drawNumber(QPainter& painter, const QRect& rect, Qt::Alignment alignment, QStringView text) {
+namespace {
+
+// A number's glyphs placed in rect by alignment, appended to glyphs and positions (relative to
+// the baseline origin 0,0); false where it cannot be set.
+bool place(const QPaintDevice* device, const QFont& font, const QRect& rect, Qt::Alignment alignment, QStringView text,
+           QList<quint32>& glyphs, QList<QPointF>& positions) {
     if (!isNumberText(text)) return false;
     // The glyphs are taken at the screen's resolution: a printer or a picture of its own
     // resolution draws the text itself.
-    const QPaintDevice* device = painter.device();
     if (!device || device->logicalDpiY() != screenDpi()) return false;
-    const NumberGlyphs& g = glyphsOf(painter.font());
+    const NumberGlyphs& g = glyphsOf(font);
     if (!g.ok) return false;
+    qreal width = 0;
+    for (QChar c : text) width += g.advance[size_t(slotOf(c))];
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight) x = rect.right() + 1 - width;
+    else if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - width) / 2;
+    qreal top = rect.top();
+    if (alignment & Qt::AlignBottom) top = rect.bottom() + 1 - g.height;
+    else if (!(alignment & Qt::AlignTop)) top = rect.top() + (rect.height() - g.height) / 2;
+    const qreal baseline = top + g.ascent;
+    for (QChar c : text) {
+        const size_t s = size_t(slotOf(c));
+        glyphs << g.glyph[s];
+        positions << QPointF(x, baseline);
+        x += g.advance[s];
+    }
+    return true;
+}
+
+void drawGlyphs(QPainter& painter, const QFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
+    if (glyphs.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(glyphsOf(font).raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+}  // namespace
+
+bool drawNumber(QPainter& painter, const QRect& rect, Qt::Alignment alignment, QStringView text) {
     QList<quint32> glyphs;
     QList<QPointF> positions;
     glyphs.reserve(text.size());
     positions.reserve(text.size());
-    qreal x = 0;
-    for (QChar c : text) {
-        const size_t s = size_t(slotOf(c));
-        glyphs << g.glyph[s];
-        positions << QPointF(x, 0);
-        x += g.advance[s];
-    }
-    qreal left = rect.left();
-    if (alignment & Qt::AlignRight) left = rect.right() + 1 - x;
-    else if (alignment & Qt::AlignHCenter) left = rect.left() + (rect.width() - x) / 2;
-    qreal top = rect.top();
-    if (alignment & Qt::AlignBottom) top = rect.bottom() + 1 - g.height;
-    else if (!(alignment & Qt::AlignTop)) top = rect.top() + (rect.height() - g.height) / 2;
-    QGlyphRun run;
-    run.setRawFont(g.raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
-    painter.drawGlyphRun(QPointF(left, top + g.ascent), run);
+    if (!place(painter.device(), painter.font(), rect, alignment, text, glyphs, positions)) return false;
+    drawGlyphs(painter, painter.font(), glyphs, positions);
     return true;
+}
+
+bool NumberRun::add(const QPaintDevice* device, const QRect& rect, Qt::Alignment alignment, QStringView text) {
+    return place(device, m_font, rect, alignment, text, m_glyphs, m_positions);
+}
+
+void NumberRun::draw(QPainter& painter) const {
+    if (m_glyphs.isEmpty()) return;
+    const QPen pen = painter.pen();
+    painter.setPen(m_ink);
+    drawGlyphs(painter, m_font, m_glyphs, m_positions);
+    painter.setPen(pen);
 }
 
 }  // namespace tavro

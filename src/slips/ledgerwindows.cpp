@@ -174,22 +174,32 @@ protected:
             const QRect room = r.adjusted(1, 1, -1, -1);
             tavro::drawFittedText(p, room, Qt::AlignCenter, tavro::fitText(font(), m_captions.value(c), room.size()));
         }
+        // The numbers shown as they are are set in one run of glyphs for each type and ink.
+        std::vector<std::pair<std::pair<bool, QRgb>, tavro::NumberRun>> numbers;
+        auto runFor = [&](bool bold, const QColor& ink) -> tavro::NumberRun& {
+            const std::pair<bool, QRgb> key(bold, ink.rgba());
+            for (auto& run : numbers)
+                if (run.first == key) return run.second;
+            return numbers.emplace_back(key, tavro::NumberRun(bold ? m_bold : font(), ink)).second;
+        };
         for (const auto& cell : m_cells) {
             const QRect r = cellRect(cell->m_column, cell->m_line + 1);
             if (!e->rect().intersects(r)) continue;
             drawPaper(p, r, cell->m_paper);
             if (cell->m_text.isEmpty()) continue;
-            p.setPen(cell->m_ink.isValid() ? cell->m_ink : text);
+            const QColor ink = cell->m_ink.isValid() ? cell->m_ink : text;
             const QRect room = r.adjusted(1, 1, -1, -1);
             const tavro::FittedText& fitted = fittedIn(*cell, room.size());
+            if (fitted.asIs && runFor(cell->m_column >= kFirstBold, ink).add(this, room, cell->m_alignment, cell->m_text)) continue;
+            p.setPen(ink);
             if (!fitted.asIs) {
                 tavro::drawFittedText(p, room, cell->m_alignment, fitted);
                 continue;
             }
             p.setFont(fitted.font);
-            if (!tavro::drawNumber(p, room, cell->m_alignment, cell->m_text))
-                p.drawText(room, int(cell->m_alignment) | Qt::TextSingleLine, cell->m_text);
+            p.drawText(room, int(cell->m_alignment) | Qt::TextSingleLine, cell->m_text);
         }
+        for (const auto& run : numbers) run.second.draw(p);
     }
 
     bool event(QEvent* e) override {

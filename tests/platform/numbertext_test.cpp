@@ -57,6 +57,30 @@ TEST(NumberText, LandsWhereDrawnTextLands) {
             }
 }
 
+// Numbers set together in one run land as each alone would, in the run's ink; the painter's pen
+// is left as it was.
+TEST(NumberText, ARunDrawsEachNumberAsAloneInItsInk) {
+    const QRect a(3, 2, 100, 24), b(120, 2, 110, 24);
+    QImage alone = blank(), together = blank();
+    {
+        QPainter p(&alone);
+        p.setPen(Qt::red);
+        ASSERT_TRUE(tavro::drawNumber(p, a, Qt::AlignRight | Qt::AlignVCenter, u"1,500"));
+        ASSERT_TRUE(tavro::drawNumber(p, b, Qt::AlignLeft | Qt::AlignVCenter, u"2026/04/01"));
+    }
+    {
+        QPainter p(&together);
+        p.setPen(Qt::green);
+        tavro::NumberRun run(p.font(), Qt::red);
+        ASSERT_TRUE(run.add(p.device(), a, Qt::AlignRight | Qt::AlignVCenter, u"1,500"));
+        ASSERT_TRUE(run.add(p.device(), b, Qt::AlignLeft | Qt::AlignVCenter, u"2026/04/01"));
+        EXPECT_FALSE(run.add(p.device(), b, Qt::AlignLeft, u"現金"));
+        run.draw(p);
+        EXPECT_EQ(p.pen().color(), QColor(Qt::green));
+    }
+    EXPECT_EQ(alone, together);
+}
+
 // Any other text, and a device of another resolution (a printer's page), are left to the caller.
 TEST(NumberText, LeavesOtherTextsAndResolutionsToTheCaller) {
     QImage img = blank();

@@ -193,10 +193,12 @@ public:
             const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
             painter->setFont(opt.font);
             const Qt::Alignment alignment = QStyle::visualAlignment(opt.direction, opt.displayAlignment);
-            // A number that fits is set from its font's glyphs; a text that fits even in the
-            // font's widest characters is not measured to be cut.
+            // A number that fits is set from its font's glyphs, another text that fits from its
+            // layout kept since it was last drawn; one that does not is cut to the cell.
             const qreal number = numberWidth(opt.font, opt.text);
-            if (number < 0 || number > textRect.width() || !drawNumber(*painter, textRect, alignment, opt.text)) {
+            const bool drawn = number >= 0 ? number <= textRect.width() && drawNumber(*painter, textRect, alignment, opt.text)
+                                           : drawKeptText(*painter, textRect, alignment, opt.text);
+            if (!drawn) {
                 const QFontMetrics metrics(opt.font);
                 const bool fits = opt.text.size() * qsizetype(metrics.maxWidth()) <= textRect.width();
                 const QString shown = fits ? opt.text : metrics.elidedText(opt.text, opt.textElideMode, textRect.width());

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QScreen>
+#include <QStaticText>
 
 #include <algorithm>
 #include <array>
@@ -100,6 +101,18 @@ qreal numberWidth(const QFont& font, QStringView text) {
 
 namespace {
 
+// Where a line of that width and height stands in rect, placed by alignment as QPainter::drawText
+// places a line.
+QPointF topLeftIn(const QRect& rect, Qt::Alignment alignment, qreal width, qreal height) {
+    qreal x = rect.left();
+    if (alignment & Qt::AlignRight) x = rect.right() + 1 - width;
+    else if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - width) / 2;
+    qreal top = rect.top();
+    if (alignment & Qt::AlignBottom) top = rect.bottom() + 1 - height;
+    else if (!(alignment & Qt::AlignTop)) top = rect.top() + (rect.height() - height) / 2;
+    return {x, top};
+}
+
 // A number's glyphs placed in rect by alignment, appended to glyphs and positions (relative to
 // the baseline origin 0,0); false where it cannot be set.
 bool place(const QPaintDevice* device, const QFont& font, const QRect& rect, Qt::Alignment alignment, QStringView text,
@@ -112,13 +125,9 @@ bool place(const QPaintDevice* device, const QFont& font, const QRect& rect, Qt:
     if (!g.ok) return false;
     qreal width = 0;
     for (QChar c : text) width += g.advance[size_t(slotOf(c))];
-    qreal x = rect.left();
-    if (alignment & Qt::AlignRight) x = rect.right() + 1 - width;
-    else if (alignment & Qt::AlignHCenter) x = rect.left() + (rect.width() - width) / 2;
-    qreal top = rect.top();
-    if (alignment & Qt::AlignBottom) top = rect.bottom() + 1 - g.height;
-    else if (!(alignment & Qt::AlignTop)) top = rect.top() + (rect.height() - g.height) / 2;
-    const qreal baseline = top + g.ascent;
+    const QPointF at = topLeftIn(rect, alignment, width, g.height);
+    qreal x = at.x();
+    const qreal baseline = at.y() + g.ascent;
     for (QChar c : text) {
         const size_t s = size_t(slotOf(c));
         glyphs << g.glyph[s];
@@ -146,6 +155,53 @@ bool drawNumber(QPainter& painter, const QRect& rect, Qt::Alignment alignment, Q
     positions.reserve(text.size());
     if (!place(painter.device(), painter.font(), rect, alignment, text, glyphs, positions)) return false;
     drawGlyphs(painter, painter.font(), glyphs, positions);
+    return true;
+}
+
+namespace {
+
+// The texts laid out in one font, the last font drawn in first.
+struct KeptTexts {
+    QFont font;
+    qreal height = 0;
+    QHash<QString, std::pair<QStaticText, qreal>> texts;  // each with its width
+};
+
+KeptTexts& keptFor(const QFont& font) {
+    static std::vector<KeptTexts> fonts;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (!(fonts[i].font == font && fonts[i].font.resolveMask() == font.resolveMask())) continue;
+        if (i > 0) std::rotate(fonts.begin(), fonts.begin() + qsizetype(i), fonts.begin() + qsizetype(i) + 1);
+        return fonts.front();
+    }
+    if (fonts.size() >= 8) fonts.pop_back();
+    KeptTexts k;
+    k.font = font;
+    k.height = QFontMetricsF(font).height();
+    fonts.insert(fonts.begin(), std::move(k));
+    return fonts.front();
+}
+
+}  // namespace
+
+bool drawKeptText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text) {
+    if (text.isEmpty()) return true;
+    const QPaintDevice* device = painter.device();
+    if (!device || device->logicalDpiY() != screenDpi() || text.contains(u'\n') || text.contains(QChar::LineSeparator))
+        return false;
+    KeptTexts& kept = keptFor(painter.font());
+    auto it = kept.texts.find(text);
+    if (it == kept.texts.end()) {
+        // A bound on what is kept: a list of many different texts starts afresh.
+        if (kept.texts.size() >= 4096) kept.texts.clear();
+        QStaticText laid(text);
+        laid.setTextFormat(Qt::PlainText);
+        laid.prepare(QTransform(), kept.font);
+        it = kept.texts.insert(text, {laid, laid.size().width()});
+    }
+    const qreal width = it->second;
+    if (width > rect.width()) return false;
+    painter.drawStaticText(topLeftIn(rect, alignment, width, kept.height), it->first);
     return true;
 }
 

@@ -28,6 +28,13 @@ qreal numberWidth(const QFont& font, QStringView text);
 // caller draws the text itself.
 bool drawNumber(QPainter& painter, const QRect& rect, Qt::Alignment alignment, QStringView text);
 
+// Draws a one-line text in the painter's font and pen in rect, placed by alignment as
+// QPainter::drawText places it, from a layout kept since the same text was last drawn in that font
+// (a list's names and dates come back in every row and every time it is opened); false, with
+// nothing drawn, where it is wider than rect or the device is not of the screen's resolution: the
+// caller draws it itself (cut to the room).
+bool drawKeptText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text);
+
 // Numbers of one font and one colour set as drawNumber sets each, and drawn together in one run
 // of glyphs: a window that draws many at once (a ledger's lines) draws them in one call.
 class NumberRun {

@@ -197,7 +197,8 @@ protected:
                 continue;
             }
             p.setFont(fitted.font);
-            p.drawText(room, int(cell->m_alignment) | Qt::TextSingleLine, cell->m_text);
+            if (!tavro::drawKeptText(p, room, cell->m_alignment, cell->m_text))
+                p.drawText(room, int(cell->m_alignment) | Qt::TextSingleLine, cell->m_text);
         }
         for (const auto& run : numbers) run.second.draw(p);
     }

@@ -57,6 +57,36 @@ TEST(NumberText, LandsWhereDrawnTextLands) {
             }
 }
 
+// A text drawn from its kept layout lands where the painter's own text drawing puts it, the first
+// time and again; one wider than its room is left to the caller.
+TEST(NumberText, KeptTextLandsWhereDrawnTextLands) {
+    const QRect room(3, 2, 230, 24);
+    for (const QString& text : {QStringLiteral("山田太郎"), QStringLiteral("R08/04/01"), QStringLiteral("オイル交換 (5W-30)")})
+        for (const Qt::Alignment a : {Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter, Qt::Alignment(Qt::AlignCenter)})
+            for (int time = 0; time < 2; ++time) {
+                QImage ours = blank(), theirs = blank();
+                {
+                    QPainter p(&ours);
+                    ASSERT_TRUE(tavro::drawKeptText(p, room, a, text)) << text.toStdString();
+                }
+                {
+                    QPainter p(&theirs);
+                    p.drawText(room, int(a) | Qt::TextSingleLine, text);
+                }
+                const QRect o = inkOf(ours), t = inkOf(theirs);
+                const std::string what = text.toStdString() + " " + std::to_string(int(a)) + " " + std::to_string(time);
+                EXPECT_NEAR(o.left(), t.left(), 1) << what;
+                EXPECT_NEAR(o.right(), t.right(), 1) << what;
+                EXPECT_NEAR(o.top(), t.top(), 1) << what;
+                EXPECT_NEAR(o.bottom(), t.bottom(), 1) << what;
+            }
+    QImage img = blank();
+    QPainter p(&img);
+    EXPECT_FALSE(tavro::drawKeptText(p, QRect(0, 0, 20, 20), Qt::AlignLeft, QStringLiteral("山田太郎")));
+    p.end();
+    EXPECT_TRUE(inkOf(img).isNull());
+}
+
 // Numbers set together in one run land as each alone would, in the run's ink; the painter's pen
 // is left as it was.
 TEST(NumberText, ARunDrawsEachNumberAsAloneInItsInk) {

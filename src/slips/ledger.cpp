@@ -16,8 +16,6 @@ namespace {
 
 qint64 amountOf(const QVariant& v) { return v.isValid() && !v.isNull() ? v.toLongLong() : 0; }
 
-QVariant stored(const QVariant& v) { return v.isValid() && !v.isNull() ? v : QVariant(); }
-
 // The customer's payments as ledger lines (their balances come with the merge), by date.
 QList<LedgerLine> payments(Database& db, qint32 customer) {
     QList<LedgerLine> out;
@@ -56,13 +54,14 @@ LedgerLine slipLine(const Cursor& c) {
     l.slipNo = l.storedNo.toDouble();
     l.storedDate = c.value(1);
     l.date = static_cast<qint32>(amountOf(l.storedDate));
-    l.labour = stored(c.value(2));
-    l.parts = stored(c.value(3));
-    l.fees = stored(c.value(4));
-    l.subtotal = stored(c.value(5));
-    l.tax = stored(c.value(6));
-    l.slipTotal = stored(c.value(7));
-    l.issued = stored(c.value(8));
+    // (A cursor hands Null over as an invalid value already.)
+    l.labour = c.value(2);
+    l.parts = c.value(3);
+    l.fees = c.value(4);
+    l.subtotal = c.value(5);
+    l.tax = c.value(6);
+    l.slipTotal = c.value(7);
+    l.issued = c.value(8);
     l.plate = c.text(9);
     l.vehicle = amountOf(c.value(10));
     l.row = c.value(11).toLongLong();

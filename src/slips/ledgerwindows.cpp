@@ -172,7 +172,8 @@ protected:
             drawPaper(p, r, kCaptionPaper);
             p.setPen(text);
             const QRect room = r.adjusted(1, 1, -1, -1);
-            tavro::drawFittedText(p, room, Qt::AlignCenter, tavro::fitText(font(), m_captions.value(c), room.size()));
+            if (!tavro::drawKeptText(p, room, Qt::AlignCenter, m_captions.value(c)))
+                tavro::drawFittedText(p, room, Qt::AlignCenter, tavro::fitText(font(), m_captions.value(c), room.size()));
         }
         // The numbers shown as they are are set in one run of glyphs for each type and ink.
         std::vector<std::pair<std::pair<bool, QRgb>, tavro::NumberRun>> numbers;

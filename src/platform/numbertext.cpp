@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace tavro {
@@ -20,13 +21,12 @@ namespace {
 
 constexpr QStringView kChars = u"0123456789,.-/";
 
-// A font's glyphs and advances for the characters of numbers, and its line metrics.
+// A font's glyphs and advances for the characters of numbers.
 struct NumberGlyphs {
     bool ok = false;
     QRawFont raw;
     std::array<quint32, kChars.size()> glyph{};
     std::array<qreal, kChars.size()> advance{};
-    qreal ascent = 0, height = 0;
 };
 
 int slotOf(QChar c) {
@@ -41,47 +41,62 @@ int slotOf(QChar c) {
     }
 }
 
-const NumberGlyphs& glyphsOf(const QFont& font) {
-    // Numbers come in runs of one font: the last one asked for is known without its key.
-    static QFont lastFont;
-    static const NumberGlyphs* last = nullptr;
-    if (last && font == lastFont && font.resolveMask() == lastFont.resolveMask()) return *last;
-    static QHash<QString, NumberGlyphs> fonts;
-    const QString key = font.key();
-    last = nullptr;
-    if (const auto it = fonts.constFind(key); it != fonts.cend()) {
-        lastFont = font;
-        last = &*it;
-        return *it;
-    }
-    if (fonts.size() > 64) fonts.clear();
+NumberGlyphs readGlyphs(const QFont& font) {
     NumberGlyphs g;
     g.raw = QRawFont::fromFont(font);
-    if (g.raw.isValid()) {
-        const QList<quint32> glyphs = g.raw.glyphIndexesForString(kChars.toString());
-        if (glyphs.size() == kChars.size() && std::none_of(glyphs.cbegin(), glyphs.cend(), [](quint32 i) { return i == 0; })) {
-            const QList<QPointF> advances = g.raw.advancesForGlyphIndexes(glyphs);
-            for (qsizetype i = 0; i < kChars.size(); ++i) {
-                g.glyph[size_t(i)] = glyphs[i];
-                g.advance[size_t(i)] = advances.value(i).x();
-            }
-            const QFontMetricsF m(font);
-            g.ascent = m.ascent();
-            g.height = m.height();
-            g.ok = true;
-        }
+    if (!g.raw.isValid()) return g;
+    const QList<quint32> glyphs = g.raw.glyphIndexesForString(kChars.toString());
+    if (glyphs.size() != kChars.size() || std::any_of(glyphs.cbegin(), glyphs.cend(), [](quint32 i) { return i == 0; })) return g;
+    const QList<QPointF> advances = g.raw.advancesForGlyphIndexes(glyphs);
+    for (qsizetype i = 0; i < kChars.size(); ++i) {
+        g.glyph[size_t(i)] = glyphs[i];
+        g.advance[size_t(i)] = advances.value(i).x();
     }
-    const auto it = fonts.insert(key, g);
-    lastFont = font;
-    last = &*it;
-    return *it;
+    g.ok = true;
+    return g;
 }
 
-// The resolution fonts are resolved for when no device is named (QRawFont::fromFont).
-int screenDpi() {
-    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) return 96;
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) return qRound(screen->logicalDotsPerInchY());
-    return 100;
+// What is kept of one font: its line metrics, its numbers' glyphs (taken when a number is first
+// set in it) and the texts laid out in it, each with its width.
+struct FontKept {
+    QFont font;
+    qreal ascent = 0, height = 0;
+    std::optional<NumberGlyphs> numbers;
+    QHash<QString, std::pair<QStaticText, qreal>> texts;
+};
+
+// The fonts drawn in lately, the last one first (a window draws in a few).
+FontKept& keptFor(const QFont& font) {
+    static std::vector<FontKept> fonts;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (!(fonts[i].font == font && fonts[i].font.resolveMask() == font.resolveMask())) continue;
+        if (i > 0) std::rotate(fonts.begin(), fonts.begin() + qsizetype(i), fonts.begin() + qsizetype(i) + 1);
+        return fonts.front();
+    }
+    if (fonts.size() >= 8) fonts.pop_back();
+    FontKept k;
+    k.font = font;
+    const QFontMetricsF m(font);
+    k.ascent = m.ascent();
+    k.height = m.height();
+    fonts.insert(fonts.begin(), std::move(k));
+    return fonts.front();
+}
+
+const NumberGlyphs& glyphsOf(FontKept& kept) {
+    if (!kept.numbers) kept.numbers = readGlyphs(kept.font);
+    return *kept.numbers;
+}
+
+// Whether a device is of the resolution fonts are resolved for when no device is named
+// (QRawFont::fromFont, QStaticText::prepare): a printer or a picture of its own resolution draws
+// its texts itself.
+bool ofScreenResolution(const QPaintDevice* device) {
+    if (!device) return false;
+    int dpi = 100;
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi)) dpi = 96;
+    else if (const QScreen* screen = QGuiApplication::primaryScreen()) dpi = qRound(screen->logicalDotsPerInchY());
+    return device->logicalDpiY() == dpi;
 }
 
 }  // namespace
@@ -92,7 +107,7 @@ bool isNumberText(QStringView text) {
 
 qreal numberWidth(const QFont& font, QStringView text) {
     if (!isNumberText(text)) return -1;
-    const NumberGlyphs& g = glyphsOf(font);
+    const NumberGlyphs& g = glyphsOf(keptFor(font));
     if (!g.ok) return -1;
     qreal w = 0;
     for (QChar c : text) w += g.advance[size_t(slotOf(c))];
@@ -117,17 +132,15 @@ QPointF topLeftIn(const QRect& rect, Qt::Alignment alignment, qreal width, qreal
 // the baseline origin 0,0); false where it cannot be set.
 bool place(const QPaintDevice* device, const QFont& font, const QRect& rect, Qt::Alignment alignment, QStringView text,
            QList<quint32>& glyphs, QList<QPointF>& positions) {
-    if (!isNumberText(text)) return false;
-    // The glyphs are taken at the screen's resolution: a printer or a picture of its own
-    // resolution draws the text itself.
-    if (!device || device->logicalDpiY() != screenDpi()) return false;
-    const NumberGlyphs& g = glyphsOf(font);
+    if (!isNumberText(text) || !ofScreenResolution(device)) return false;
+    FontKept& kept = keptFor(font);
+    const NumberGlyphs& g = glyphsOf(kept);
     if (!g.ok) return false;
     qreal width = 0;
     for (QChar c : text) width += g.advance[size_t(slotOf(c))];
-    const QPointF at = topLeftIn(rect, alignment, width, g.height);
+    const QPointF at = topLeftIn(rect, alignment, width, kept.height);
     qreal x = at.x();
-    const qreal baseline = at.y() + g.ascent;
+    const qreal baseline = at.y() + kept.ascent;
     for (QChar c : text) {
         const size_t s = size_t(slotOf(c));
         glyphs << g.glyph[s];
@@ -140,7 +153,7 @@ bool place(const QPaintDevice* device, const QFont& font, const QRect& rect, Qt:
 void drawGlyphs(QPainter& painter, const QFont& font, const QList<quint32>& glyphs, const QList<QPointF>& positions) {
     if (glyphs.isEmpty()) return;
     QGlyphRun run;
-    run.setRawFont(glyphsOf(font).raw);
+    run.setRawFont(glyphsOf(keptFor(font)).raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
     painter.drawGlyphRun(QPointF(0, 0), run);
@@ -158,38 +171,10 @@ bool drawNumber(QPainter& painter, const QRect& rect, Qt::Alignment alignment, Q
     return true;
 }
 
-namespace {
-
-// The texts laid out in one font, the last font drawn in first.
-struct KeptTexts {
-    QFont font;
-    qreal height = 0;
-    QHash<QString, std::pair<QStaticText, qreal>> texts;  // each with its width
-};
-
-KeptTexts& keptFor(const QFont& font) {
-    static std::vector<KeptTexts> fonts;
-    for (size_t i = 0; i < fonts.size(); ++i) {
-        if (!(fonts[i].font == font && fonts[i].font.resolveMask() == font.resolveMask())) continue;
-        if (i > 0) std::rotate(fonts.begin(), fonts.begin() + qsizetype(i), fonts.begin() + qsizetype(i) + 1);
-        return fonts.front();
-    }
-    if (fonts.size() >= 8) fonts.pop_back();
-    KeptTexts k;
-    k.font = font;
-    k.height = QFontMetricsF(font).height();
-    fonts.insert(fonts.begin(), std::move(k));
-    return fonts.front();
-}
-
-}  // namespace
-
 bool drawKeptText(QPainter& painter, const QRect& rect, Qt::Alignment alignment, const QString& text) {
     if (text.isEmpty()) return true;
-    const QPaintDevice* device = painter.device();
-    if (!device || device->logicalDpiY() != screenDpi() || text.contains(u'\n') || text.contains(QChar::LineSeparator))
-        return false;
-    KeptTexts& kept = keptFor(painter.font());
+    if (!ofScreenResolution(painter.device()) || text.contains(u'\n') || text.contains(QChar::LineSeparator)) return false;
+    FontKept& kept = keptFor(painter.font());
     auto it = kept.texts.find(text);
     if (it == kept.texts.end()) {
         // A bound on what is kept: a list of many different texts starts afresh.

@@ -43,69 +43,48 @@ QString dateText(qint32 yyyymmdd) {
            tavro::formatNumber(yyyymmdd % 100, QStringLiteral("00"));
 }
 
-// A coloured cell of the ledger: drawn on its "paper" colour with a thin grey border, its text in
-// its "ink" colour (the window's text colour when none). A style sheet of each cell's own cost the
-// window most of its opening time.
+const QColor kBorder(0xa0, 0xa0, 0xa0);
+const QColor kCaptionPaper(0xd8, 0xd8, 0xd8);
+
+// The paper of a cell and its thin grey border.
+void drawPaper(QPainter& p, const QRect& r, const QColor& paper) {
+    p.fillRect(r, kBorder);
+    p.fillRect(r.adjusted(1, 1, -1, -1), paper);
+}
+
+// A balance of the window (請求繰越額, the total below, the sample of unissued paper): a coloured
+// cell as the lines' table draws its cells, as wide as the window sets it and one line of its type
+// high whatever its value, which is fitted into that room (a value set does not lay the window out
+// again) and can be read whole in the tip when it is not shown as it is.
 class Cell : public QLabel {
 public:
-    using QLabel::QLabel;
-
-    // A cell for the values the window sets (the lines, the balances) is as wide as its column
-    // sets it and one line of its type high, whatever its value, which is fitted into that room:
-    // a value set is not measured to lay the window out again.
-    void sizeByWindow() {
-        m_byWindow = true;
+    Cell(const QColor& paper, QWidget* parent) : QLabel(parent), m_paper(paper) {
+        setContentsMargins(1, 1, 1, 1);
         updateGeometry();
     }
-    QSize sizeHint() const override { return m_byWindow ? oneLine() : QLabel::sizeHint(); }
-    QSize minimumSizeHint() const override { return m_byWindow ? oneLine() : QLabel::minimumSizeHint(); }
+    QSize sizeHint() const override { return oneLine(); }
+    QSize minimumSizeHint() const override { return oneLine(); }
 
 private:
     QSize oneLine() const {
         const QMargins m = contentsMargins();
         return {minimumWidth(), fontMetrics().height() + 2 * margin() + m.top() + m.bottom()};
     }
-    bool m_byWindow = false;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        p.fillRect(rect(), QColor(property("paper").toString()));
-        p.setPen(QColor(0xa0, 0xa0, 0xa0));
-        p.drawRect(rect().adjusted(0, 0, -1, -1));
-        const QString ink = property("ink").toString();
-        p.setPen(ink.isEmpty() ? palette().color(QPalette::WindowText) : QColor(ink));
-        // The columns are sized for amounts into the billions; a larger one is fitted, and can
-        // be read whole in the tip when it is not shown as it is.
+        drawPaper(p, rect(), m_paper);
+        p.setPen(palette().color(QPalette::WindowText));
         const tavro::FittedText fitted = tavro::fitText(font(), text(), contentsRect().size());
         const QString tip = fitted.asIs ? QString() : text();
         if (toolTip() != tip) setToolTip(tip);
         tavro::drawFittedText(p, contentsRect(), alignment(), fitted);
     }
+
+private:
+    QColor m_paper;
 };
-
-Cell* cell(QWidget* parent, const QString& text = {}) {
-    auto* l = new Cell(text, parent);
-    l->setContentsMargins(1, 1, 1, 1);
-    if (text.isEmpty()) l->sizeByWindow();
-    return l;
-}
-
-void paint(QLabel* label, const QString& background, const QString& color = {}) {
-    if (label->property("paper").toString() == background && label->property("ink").toString() == color) return;
-    label->setProperty("paper", background);
-    label->setProperty("ink", color);
-    label->update();
-}
-
-const QColor kBorder(0xa0, 0xa0, 0xa0);
-const QColor kCaptionPaper(0xd8, 0xd8, 0xd8);
-
-// The paper and its border of one cell, as Cell draws them.
-void drawPaper(QPainter& p, const QRect& r, const QColor& paper) {
-    p.fillRect(r, kBorder);
-    p.fillRect(r.adjusted(1, 1, -1, -1), paper);
-}
 
 }  // namespace
 
@@ -120,7 +99,7 @@ public:
         m_bold = font();
         m_bold.setBold(true);
         const QFontMetrics plain(font()), bold(m_bold);
-        // A cell's text has a pixel of margin and one of border on each side.
+        // Room beside the text as widenToText leaves it for a box's longest text.
         constexpr int kFrameAndMargins = 12;
         for (int c = 0; c < Columns; ++c) {
             const QFontMetrics& m = c >= kFirstBold ? bold : plain;
@@ -313,13 +292,12 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     head->addWidget(kurikosiCaption);
     QFont big = font();  // the balances stand out in bold
     big.setBold(true);
-    Kurikosi = cell(this);
+    Kurikosi = new Cell(QColor(0xc0, 0xff, 0xc0), this);
     Kurikosi->setObjectName(QStringLiteral("Kurikosi"));
     Kurikosi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Kurikosi->setFont(big);
     Kurikosi->setMinimumWidth(160);
     tavro::widenToText(Kurikosi, kUsualWidestAmount);
-    paint(Kurikosi, QStringLiteral("#c0ffc0"));
     head->addWidget(Kurikosi);
     outer->addLayout(head);
 
@@ -352,10 +330,9 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     outer->addLayout(body, 1);
 
     auto* foot = new QHBoxLayout;
-    Label1 = cell(this);
+    Label1 = new Cell(Qt::yellow, this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFixedSize(24, 16);
-    paint(Label1, QStringLiteral("#ffff00"));
     Label2 = new QLabel(QStringLiteral("請求未発行"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     {
@@ -383,13 +360,12 @@ LedgerWindow::LedgerWindow(const QString& name, const QString& caption, LedgerKi
     }
     foot->addSpacing(20);
     foot->addWidget(new QLabel(bottomCaption, this));
-    Zankin = cell(this);
+    Zankin = new Cell(QColor(0xc0, 0xff, 0xff), this);
     Zankin->setObjectName(QStringLiteral("Zankin"));
     Zankin->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Zankin->setFont(big);
     Zankin->setMinimumWidth(160);
     tavro::widenToText(Zankin, kUsualWidestAmount);
-    paint(Zankin, QStringLiteral("#c0ffff"));
     foot->addWidget(Zankin);
     outer->addLayout(foot);
 

@@ -333,7 +333,7 @@ void frm明細一覧::ps_明細Set() {
                            "FROM 請求明細マスター WHERE 車両CD = ? ORDER BY 日付 DESC, 伝票番号 ASC, 明細行 ASC, rowid"),
             {g_SyaryoID});
         ListReader read(c, QStringLiteral("##,###,###"));
-        QHash<qint64, QString> eraDates;  // one era look-up per date
+        QHash<qint64, QString> eraDates;  // each date as the list shows it (its blanks taken out), once
         int i = 0;
         g.fillRows([&](QStringList& cells) {
             if (!c.next()) return false;

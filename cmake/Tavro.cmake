@@ -44,6 +44,8 @@ function(tavro_test folder)
   endif()
   string(REPLACE "/" "_" tname ${folder})
   add_executable(test_${tname} ${srcs})
+  # Its own functions named in the calls a crashed test prints.
+  set_target_properties(test_${tname} PROPERTIES ENABLE_EXPORTS ON)
   target_link_libraries(test_${tname} PRIVATE tavro_testsupport ${ARGN} GTest::gtest GTest::gmock)
   target_precompile_headers(test_${tname} PRIVATE ${TAVRO_PCH} <gtest/gtest.h>)
   gtest_discover_tests(test_${tname}

@@ -837,11 +837,11 @@ TEST_F(FilledFromTyping, AValueTakenFromAPickedRecordFollowsThatRecordNotTheOneS
         // The commands that bring up a picker: pressed in turn (a window closed by one is opened
         // again for the next).
         for (qsizetype i = 0; i < commands.size();) {
-            QWidget* w = openOnCarEleven(name);
+            const QPointer<QWidget> w = openOnCarEleven(name);  // a command may close it
             ASSERT_TRUE(w);
             tavro::test::OpeningWatch watch({name}, picks);
             watch.keep(w);
-            for (; i < commands.size() && w->isVisible(); ++i)
+            for (; i < commands.size() && w && w->isVisible(); ++i)
                 if (pickedBy(watch.openedBy([&] { press(w, commands[i]); }))) pickers << commands[i];
             folder->clearAnswers();
             closeWindows();

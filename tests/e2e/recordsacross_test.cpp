@@ -176,6 +176,7 @@ public:
     void TearDown() override {
         tavro::slips::setSlipPrinter({});
         m_listener.reset();
+        m_opened.clear();  // closed while the folder they answer from is there
         ProgramStarted::TearDown();
     }
 

@@ -347,9 +347,10 @@ protected:
     QWidget* open(const QString& name) {
         g_KokyakuCode = 1;
         g_SyaryoID = 11;
-        QWidget* w = openRegistered(name);
+        // Beside the others, not modal: the watch that closes the pickers coming up over it never
+        // takes the window itself for one (whenever its timer falls).
+        QWidget* w = openRegistered(name, true);
         if (!w) return nullptr;
-        w->setWindowModality(Qt::NonModal);
         if (auto* due = qobject_cast<QDialog*>(w); due && name == u("frm車検該当一覧")) {
             auto* list = static_cast<frm車検該当一覧*>(due);
             list->ImFDay->setValue(20260401);

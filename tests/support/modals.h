@@ -49,6 +49,9 @@ inline QWidget* readyModal(const std::function<bool(QWidget*)>& is) {
 struct ModalWatchState {
     int handled = 0;
     QPointer<QTimer> timer;
+    ~ModalWatchState() {
+        if (timer) timer->deleteLater();
+    }
 };
 
 inline std::shared_ptr<ModalWatchState> watchModals(std::function<bool(QWidget*)> is, std::function<void(QWidget*)> work,
@@ -57,7 +60,13 @@ inline std::shared_ptr<ModalWatchState> watchModals(std::function<bool(QWidget*)
     auto* timer = new QTimer(owner);
     state->timer = timer;
     timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, is = std::move(is), work = std::move(work), times, state] {
+    // A watch of a number of windows lives until its last; one of every window (0) only while its
+    // caller holds it, so that it never closes the windows of what runs after.
+    const std::shared_ptr<ModalWatchState> held = times > 0 ? state : nullptr;
+    const std::weak_ptr<ModalWatchState> watched = state;
+    QObject::connect(timer, &QTimer::timeout, [timer, is = std::move(is), work = std::move(work), times, held, watched] {
+        const std::shared_ptr<ModalWatchState> state = watched.lock();
+        if (!state) return;
         QWidget* w = readyModal(is);
         if (!w) return;
         if (++state->handled == times) {

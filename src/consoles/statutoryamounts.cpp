@@ -4,6 +4,7 @@
 #include "common/vehicle_stock.h"
 #include "common/zei.h"
 #include "consoles/vehiclepanel.h"
+#include "platform/typedboxes.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <array>
 
 namespace tavro::consoles {
+
 
 std::optional<qint16> vehicleClassOf(qint32 carClass, qint32 use) {
     if (use < 1 || use > 6) return std::nullopt;
@@ -78,6 +80,12 @@ VehicleAmounts statutoryAmounts(qint32 carClass, qint32 use, qint32 privateBusin
     return out;
 }
 
+namespace {
+// The boxes the amounts are worked out from: the car class, use, private or business use, the
+// weights and the maximum load.
+constexpr const char* kInputs[] = {"Cmb(0)", "Cmb(1)", "Cmb(2)", "txt_重量", "txt_総重量", "txt_積載"};
+}  // namespace
+
 AmountBoxes::AmountBoxes(VehiclePanel* panel, std::function<void()> collect)
     : QObject(panel), m_panel(panel), m_collect(std::move(collect)) {
     for (const char* name : {"Text6(0)", "Text6(1)", "Text6(2)"})
@@ -96,6 +104,12 @@ void AmountBoxes::fill() {
     const typZaikoSyaryo& zs = g_ZaikoSyaryo;
     const VehicleAmounts a =
         statutoryAmounts(zs.種別, zs.用途, zs.自事, number("txt_重量"), number("txt_総重量"), number("txt_積載"));
+    // The amounts are worked out from the boxes they depend on: where the clerk typed into one of
+    // them, the amounts are the clerk's typing too (kept, asked about and stored with it).
+    QList<const QWidget*> from;
+    for (const char* name : kInputs)
+        if (const QWidget* w = m_panel->boxOf(QString::fromUtf8(name))) from << w;
+    const FillFromTyping fill(premiumBox->window(), from);
     // An amount box reformats what it is given: 0 shows empty.
     if (a.premium) premiumBox->setText(QString::number(*a.premium));
     if (a.tax) taxBox->setText(QString::number(*a.tax));

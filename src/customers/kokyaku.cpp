@@ -136,8 +136,9 @@ void sayNoCustomerToDelete(QWidget* parent) { mayActOnShown(ShownRecord{}, delet
 std::optional<QString> storedCustomerName(Database& db, qint32 code) {
     Recordset rs = db.query(QStringLiteral("SELECT 顧客名, 氏名 FROM 顧客マスター WHERE 顧客コード = ? ORDER BY rowid"), {code});
     if (rs.eof()) return std::nullopt;
-    return recordName({QStringLiteral("顧客コード %1").arg(code), rs[QStringLiteral("顧客名")].toString(),
-                       rs[QStringLiteral("氏名")].toString()});
+    const QString name = rs[QStringLiteral("顧客名")].toString(), person = rs[QStringLiteral("氏名")].toString();
+    // A person's name that repeats the customer's name is said once.
+    return recordName({QStringLiteral("顧客コード %1").arg(code), name, person.trimmed() == name.trimmed() ? QString() : person});
 }
 
 }  // namespace tavro::customers

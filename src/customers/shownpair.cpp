@@ -58,7 +58,8 @@ void ShownPair::check() {
     m_notice->setVisible(!parted.isEmpty());
 }
 
-bool ShownPair::mayActOn(const QString& doing) const {
+bool ShownPair::mayActOn(const QString& doing) {
+    check();
     if (m_parted.isEmpty()) return true;
     return mayActBeyond(m_parted + QStringLiteral("\r\nこのまま%1か？").arg(doing), vbYesNo | vbExclamation, m_window);
 }

@@ -33,10 +33,11 @@ public:
     // What parted the pair, as the notice says it; empty while it holds.
     QString parted() const { return m_parted; }
 
-    // Before the window prints, logs, hands on or stores for the pair (doing: "印刷します"): with the
-    // pair parted, whether the clerk does it all the same, asked with what parted it (No the
-    // default); true at once while it holds.
-    bool mayActOn(const QString& doing) const;
+    // Before the window prints, logs, hands on or stores for the pair (doing: "印刷します"): the pair
+    // is checked against the stored rows again (another program may have moved or deleted the car
+    // without a notice this program hears); with the pair parted, whether the clerk does it all the
+    // same, asked with what parted it (No the default); true at once while it holds.
+    bool mayActOn(const QString& doing);
 
 private:
     QWidget* m_window;

@@ -125,6 +125,8 @@ const Dispatch kDispatch[] = {
 frmMDI::frmMDI() {
     setObjectName(QStringLiteral("frmMDI"));
     setWindowTitle(appTitle());
+    // The frame asks its windows itself when it ends (and asks none when the session ends).
+    closesOwnedWindowsItself(this);
     setGeometry(60 / kTwipsPerPixel, 255 / kTwipsPerPixel, 15195 / kTwipsPerPixel, 10980 / kTwipsPerPixel);
     endProcess = [] {
         pus_EndProcess();
@@ -324,15 +326,21 @@ bool frmMDI::closeWindows() {
             if (p == this) return true;
         return false;
     };
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == this || !w->isVisible() || !ownedHere(w)) continue;
+    // Each window holding typing asks in turn; one whose question was answered No stays, and so
+    // does the window that opened it (a window closes the windows it owns first).
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != this && w->isVisible() && ownedHere(w)) windows << w;
+    bool kept = false;
+    for (const QPointer<QWidget>& w : windows) {
+        if (!w || !w->isVisible()) continue;
         w->close();
-        if (w->isVisible()) return false;
+        if (w && w->isVisible()) kept = true;
     }
     mdiArea->closeAllSubWindows();
     for (QMdiSubWindow* sub : mdiArea->subWindowList())
-        if (sub->isVisible()) return false;
-    return true;
+        if (sub->isVisible()) kept = true;
+    return !kept;
 }
 
 void frmMDI::closeEvent(QCloseEvent* e) {

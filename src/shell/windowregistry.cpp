@@ -4,6 +4,8 @@
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -69,6 +71,66 @@ bool giveUpTypingForHanded(const QString& held, const QString& unsaved, const Ha
 void finishEditsIn(QWidget* window) {
     if (!window) return;
     for (Grid* g : window->findChildren<Grid*>()) g->finishEdit();
+}
+
+namespace {
+
+const char* const kClosesOwned = "tavroClosesOwnedWindows";
+
+// Before a window closes, the windows it owns close, each asking over its own work.
+class OwnedWindowsFirst : public QObject {
+public:
+    static void start() {
+        static QPointer<OwnedWindowsFirst> filter;
+        if (filter || !QCoreApplication::instance()) return;
+        filter = new OwnedWindowsFirst;
+        filter->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(filter);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Close || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        if (!w->isWindow() || w->property(kClosesOwned).toBool()) return false;
+        if (closeOwnedWindows(w)) return false;
+        event->ignore();
+        return true;  // an owned window kept the clerk's work: its opener stays as well
+    }
+};
+
+void startOwnedWindowsFirst() { OwnedWindowsFirst::start(); }
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startOwnedWindowsFirst)
+
+QList<QWidget*> ownedWindows(const QWidget* owner) {
+    QList<QWidget*> out;
+    if (!owner) return out;
+    for (QWidget* w : owner->findChildren<QWidget*>())
+        if (w->isWindow() && w->isVisible() && w->parentWidget() && w->parentWidget()->window() == owner) out << w;
+    return out;
+}
+
+bool closeOwnedWindows(QWidget* owner) {
+    OwnedWindowsFirst::start();
+    bool allClosed = true;
+    for (const QPointer<QWidget>& w : [owner] {
+             QList<QPointer<QWidget>> owned;
+             for (QWidget* o : ownedWindows(owner)) owned << o;
+             return owned;
+         }()) {
+        // Each closes its own first (through its close), then itself.
+        if (!w || !w->isVisible()) continue;
+        w->close();
+        if (w && w->isVisible()) allClosed = false;
+    }
+    return allClosed;
+}
+
+void closesOwnedWindowsItself(QWidget* window) {
+    if (window) window->setProperty(kClosesOwned, true);
 }
 
 void showModal(QWidget* window, QWidget* owner) {

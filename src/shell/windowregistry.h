@@ -109,6 +109,17 @@ WindowEntry recordEntry();
 // Shows a window modally over its owner and returns when it is hidden or destroyed.
 void showModal(QWidget* window, QWidget* owner);
 
+// A window shown beside the one that opened it (parented to it, so that it stays usable over it)
+// goes when its opener goes. So that closing the opener never takes the clerk's work in it, every
+// window closes the windows it owns before it closes itself, the deepest first, each by its own
+// close (which asks over its typing, No the default): one kept open keeps its opener open too.
+// This holds for every window of the program from its start; a window that closes its owned
+// windows in a way of its own (the main frame) opts out with closesOwnedWindowsItself.
+bool closeOwnedWindows(QWidget* owner);
+void closesOwnedWindowsItself(QWidget* window);
+// The visible windows the window owns (its own, not those they own in turn).
+QList<QWidget*> ownedWindows(const QWidget* owner);
+
 }  // namespace tavro
 
 #include "platform/formregistry.h"

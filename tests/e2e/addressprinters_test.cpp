@@ -11,6 +11,10 @@
 #include "mail/frmprnset.h"
 #include "mail/frmsyakengaitou.h"
 #include "mail/ftack.h"
+#include "documents/layouteditor.h"
+#include "documents/layoutwindows.h"
+#include "shell/frmmdi.h"
+#include "support/gridclick.h"
 #include "platform/grid.h"
 #include "print/printer.h"
 #include "program_start.h"
@@ -188,6 +192,78 @@ TEST_F(AddressPrinters, EveryWayOutOverTheClerksWorkAsksFirstAndEnterKeepsIt) {
             overTheWork(work, way);
             closeWindows();
             overNothing(work, way);
+            closeWindows();
+        }
+}
+
+// The due list's ハガキ印刷, ﾀｯｸｼｰﾙ印刷 and ﾊｶﾞｷ裏面 open their windows beside it. What the clerk
+// made there (the 敬称 typed over, a row taken out, an item edited and not saved) is not the list's
+// to give up: the list's 終了, its close box or Esc, each answered by Enter, leave the window open
+// with the work (the list too), and so does the toolbar's 終, whichever window it finds first.
+TEST_F(AddressPrinters, ClosingTheDueListOrTheProgramNeverTakesThePrinterWindowsWorkWithIt) {
+    struct Printer {
+        const char* window;
+        QPushButton* frm車検該当一覧::*command;
+        std::function<void(QWidget*)> make;
+        std::function<bool(QWidget*)> holds;
+    };
+    auto backItem = [](QWidget* w) { return dynamic_cast<frmPrnHAGAKI裏&>(*w).editor->vsFGrid; };
+    const Printer printers[] = {
+        {"FHAGAKI", &frm車検該当一覧::Command3, honorificTypedOver,
+         [](QWidget* w) { return dynamic_cast<FHAGAKI&>(*w).Text1[5]->text() == u("御中"); }},
+        {"FTACK", &frm車検該当一覧::Command4,
+         [](QWidget* w) {
+             tavro::test::clickCell(dynamic_cast<FTACK&>(*w).FGrid, 2, tavro::mail::kColPrint);
+             settle();
+         },
+         [](QWidget* w) { return dynamic_cast<FTACK&>(*w).FGrid->cellChecked(2, tavro::mail::kColPrint) == tavro::Grid::Unchecked; }},
+        {"frmPrnHAGAKI裏", &frm車検該当一覧::Command6,
+         [backItem](QWidget* w) {
+             dynamic_cast<frmPrnHAGAKI裏&>(*w).editor->Command7->click();  // 書式設定: the items
+             settle();
+             tavro::test::typeCell(backItem(w), 1, 5, u("試しの文字"));
+             settle();
+         },
+         [backItem](QWidget* w) { return backItem(w)->textMatrix(1, 5) == u("試しの文字"); }},
+    };
+    struct Way {
+        const char* name;
+        std::function<void(QWidget* list)> take;
+    };
+    const Way ways[] = {
+        {"the list's 終了", [](QWidget* list) { QTest::mouseClick(dynamic_cast<frm車検該当一覧&>(*list).Command2, Qt::LeftButton); }},
+        {"the list's close box", [](QWidget* list) { list->close(); }},
+        {"Esc in the list",
+         [](QWidget* list) {
+             QApplication::setActiveWindow(list);
+             QTest::keyClick(dynamic_cast<frm車検該当一覧&>(*list).FGrid, Qt::Key_Escape);
+         }},
+        {"the toolbar's 終", [this](QWidget*) { frame->TlbMain_ButtonClick(u("bEND")); }},
+    };
+    frame->setAttribute(Qt::WA_DeleteOnClose, false);
+    frame->endProcess = [] {};
+    for (const Printer& printer : printers)
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(printer.window) + ", then " + way.name);
+            QPointer<QWidget> w = fromTheDueList(printer.command, printer.window);
+            ASSERT_TRUE(w) << "the window did not open";
+            QPointer<QWidget> list = shownWindow(u("frm車検該当一覧"));
+            ASSERT_TRUE(list);
+            printer.make(w);
+            ASSERT_TRUE(printer.holds(w)) << "the work did not take";
+            folder->clearMsgBoxes();
+            for (int i = 0; i < 5; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
+            way.take(list);
+            settle();
+            folder->clearAnswers();
+            EXPECT_FALSE(folder->msgBoxes().isEmpty()) << "nothing asked";
+            for (const tavro::MsgBoxCall& c : folder->msgBoxes())
+                EXPECT_NE(tavro::enterAnswer(c.buttons), tavro::vbYes) << c.prompt.toStdString();
+            ASSERT_TRUE(w && w->isVisible()) << "the window went with the list; said: " << folder->prompts().join(u'|').toStdString();
+            EXPECT_TRUE(printer.holds(w)) << "the work is gone";
+            EXPECT_TRUE(list && list->isVisible()) << "the list closed over the work of the window it opened";
+            EXPECT_TRUE(frame->isVisible());
+            frame->show();
             closeWindows();
         }
 }

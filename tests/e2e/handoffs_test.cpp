@@ -26,6 +26,7 @@
 #include "support/gridclick.h"
 #include "support/listclick.h"
 #include "support/modals.h"
+#include "support/otherprogram.h"
 #include "support/pdfpages.h"
 #include "support/showntext.h"
 #include "support/stubwindows.h"
@@ -690,7 +691,8 @@ TEST_F(ShopHandOffs, TheInsuranceEntryAsksBeforeNewValuesOfItsCarReplaceTheTypin
 // 11 as フィット改 with 50,000 km (F1): the window shows and prints the car as stored. The console
 // then moves car 11 to customer 2 (顧客参照 2, F1, Yes): the window says so in place, and its print
 // asks first, naming the move, No the default: on Enter nothing is printed or logged; on Yes it
-// prints (and the entry logs the certificate).
+// prints (and the entry logs the certificate). The same when another program on the same data
+// moves the car, a write this program never hears of: the print looks at the stored pair again.
 TEST_F(ShopHandOffs, AWindowOfTheConsolesCarFollowsTheCarAsStoredAndSaysWhenItGoesToAnotherCustomer) {
     const struct {
         const char* window;
@@ -720,8 +722,9 @@ TEST_F(ShopHandOffs, AWindowOfTheConsolesCarFollowsTheCarAsStoredAndSaysWhenItGo
          [](QWidget* w) { return as<LayoutWindowBase>(w).editor->Command2; }, {tavro::vbOK}},
     };
     auto logged = [this] { return folder->openDatabase(u("JIBAIPRN97.mdb"))->scalar(u("SELECT COUNT(*) FROM D_契約")).toInt(); };
-    for (const auto& way : windows) {
-        SCOPED_TRACE(way.window);
+    for (const auto& way : windows)
+      for (const bool heard : {true, false}) {
+        SCOPED_TRACE(std::string(way.window) + (heard ? ", moved by the console" : ", moved by another program"));
         frm整備顧客* on = console();
         ASSERT_TRUE(on);
         ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
@@ -749,13 +752,19 @@ TEST_F(ShopHandOffs, AWindowOfTheConsolesCarFollowsTheCarAsStoredAndSaysWhenItGo
             EXPECT_FALSE(paper.contains(u("プリウス")) || paper.contains(u("42000"))) << paper.toStdString();
         }
 
-        // The car, picked again on the console, moved to customer 2.
-        ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
-        ASSERT_NO_FATAL_FAILURE(pick(on, 2));
-        press(on, Qt::Key_F1, tavro::vbYes);
+        // The car, picked again on the console, moved to customer 2; or moved by another program.
+        if (heard) {
+            ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
+            ASSERT_NO_FATAL_FAILURE(pick(on, 2));
+            press(on, Qt::Key_F1, tavro::vbYes);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(tavro::test::writeAsAnotherProgram(folder->file(u("Tavro.mdb")),
+                                                                       u("UPDATE 車両マスター SET 顧客コード = 2 WHERE ID = 11")));
+            settle();
+        }
         ASSERT_EQ(g_DB->scalar(u("SELECT 顧客コード FROM 車両マスター WHERE ID = 11")).toInt(), 2) << folder->prompts().join(u'|').toStdString();
         const QString moved = u("車両ID 11 は顧客コード 2　佐藤花子 の車両になっています。");
-        EXPECT_EQ(said(), moved);
+        if (heard) EXPECT_EQ(said(), moved);
 
         const int logs = logged();
         QFile::remove(pdf());
@@ -770,6 +779,7 @@ TEST_F(ShopHandOffs, AWindowOfTheConsolesCarFollowsTheCarAsStoredAndSaysWhenItGo
         EXPECT_EQ(folder->msgBoxes().size(), 1);
         EXPECT_FALSE(QFile::exists(pdf())) << "printed on Enter";
         EXPECT_EQ(logged(), logs) << "logged on Enter";
+        EXPECT_EQ(said(), moved) << "the move is not said in place";
 
         // Yes prints all the same.
         folder->clearMsgBoxes();

@@ -3,6 +3,7 @@
 // typing; a user's name copied from a customer picked follows that customer, not the car shown.
 #include "common/frmyubin.h"
 #include "consoles/customerpanel.h"
+#include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "customers/frmkokyaku.h"
 #include "program_start.h"
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -35,6 +38,7 @@ protected:
                      "'150-0043', '東京都渋谷区道玄坂1-1', '03-2222-0002')"));
         db.execute(u("INSERT INTO 車両マスター (ID, 顧客コード, 陸運支局, 数字, かな, 車両番号, 登録番号, 車名, 走行距離, 使用者, 使用者住所) "
                      "VALUES (11, 1, '品川', '500', 'あ', 11, '品川500あ11', 'プリウス', 40000, '山田太郎', '東京都港区1-2-3')"));
+        db.execute(u("UPDATE 車両マスター SET 種別 = '普通', 用途 = '乗用', 使用別 = '自家用', 自賠責 = 0, 重量税 = 0 WHERE ID = 11"));
         db.execute(u("INSERT INTO D_YUBIN (県, 市, 町村, 新郵便) VALUES ('大阪府', '大阪市北区', '梅田', '5300001')"));
         g_MaxKokyakuCode = 2;
         g_MaxSyaryoID = 11;
@@ -230,6 +234,77 @@ TEST_F(BoxSources, APickOverATypedUserAsksFirst) {
     EXPECT_FALSE(folder->prompts().isEmpty()) << "the typed user was replaced without asking";
     EXPECT_EQ(c->line(u("txt_使用氏名(10)"))->text(), u("山田花子"));
     EXPECT_EQ(c->customer->code(), 1);
+}
+
+// The two consoles on car 11 (普通 / 乗用 / 自家用, no amounts stored): 車両重量 1500 typed, then the
+// clerk goes on into the empty 自賠責 box (a click, or Tab out of 周期): 17,650 and 24,600 are
+// worked out. Car 11's 走行距離 stored elsewhere leaves them beside the weight typed, and F1 stores
+// the three together.
+TEST_F(BoxSources, AmountsWorkedOutFromATypedWeightStayWhileTheCarIsStoredElsewhere) {
+    struct Way {
+        const char* name;
+        std::function<void(QLineEdit* cycle, QLineEdit* premium)> goOn;
+    };
+    const Way ways[] = {
+        {"a click into 自賠責",
+         [](QLineEdit*, QLineEdit* premium) {
+             QTest::mouseClick(premium, Qt::LeftButton);
+             settle();
+         }},
+        {"周期 24 and Tab",
+         [](QLineEdit* cycle, QLineEdit*) {
+             cycle->setFocus(Qt::MouseFocusReason);
+             cycle->selectAll();
+             tavro::test::typeText(cycle, u("24"));
+             QTest::keyClick(cycle, Qt::Key_Tab);
+             settle();
+         }},
+    };
+    for (const char* console : {"frm整備顧客", "frm任意保険顧客"})
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(console) + ", " + way.name);
+            seed();
+            QWidget* w = QString::fromUtf8(console) == u("frm整備顧客") ? screen(console) : openRegistered(u(console), true);
+            ASSERT_TRUE(w);
+            auto line = [w](const char* name) {
+                if (auto* c = dynamic_cast<frm整備顧客*>(w)) return c->line(u(name));
+                return static_cast<frm任意保険顧客*>(w)->line(u(name));
+            };
+            tavro::test::registerStub(u("SyaryoWindows"), [](QWidget*) {
+                g_PickSyaryoID = 11;
+                g_PickCode = 1;
+            });
+            w->findChild<QPushButton*>(u("Command1"))->click();  // 登録車検索
+            settle();
+            ASSERT_EQ(line("txt_車名(1)")->text(), u("プリウス"));
+            QApplication::setActiveWindow(w->window());
+            QLineEdit* weight = line("txt_重量(21)");
+            weight->setFocus(Qt::MouseFocusReason);
+            tavro::test::typeText(weight, u("1500"));
+            way.goOn(line("Text6(0)"), line("Text6(1)"));
+            ASSERT_EQ(line("Text6(1)")->text(), u("17,650"));
+            ASSERT_EQ(line("Text6(2)")->text(), u("24,600"));
+
+            g_DB->execute(u("UPDATE 車両マスター SET 走行距離 = 31000 WHERE ID = 11"));
+            settle();
+            EXPECT_EQ(line("txt_重量(21)")->text().remove(u','), u("1500"));
+            EXPECT_EQ(line("Text6(1)")->text(), u("17,650")) << "the premium worked out from the weight typed went";
+            EXPECT_EQ(line("Text6(2)")->text(), u("24,600")) << "the tax worked out from the weight typed went";
+
+            folder->clearAnswers();
+            if (auto* c = dynamic_cast<frm整備顧客*>(w)) storeFromConsole(c);
+            else {
+                for (int i = 0; i < 3; ++i) folder->answer(kEnter);
+                static_cast<frm任意保険顧客*>(w)->ps_FuncKey(0);
+                settle();
+            }
+            EXPECT_EQ(stored("車両マスター", "車両重量", "ID = 11").toInt(), 1500);
+            EXPECT_EQ(stored("車両マスター", "自賠責", "ID = 11").toInt(), 17650);
+            EXPECT_EQ(stored("車両マスター", "重量税", "ID = 11").toInt(), 24600);
+            EXPECT_EQ(stored("車両マスター", "走行距離", "ID = 11").toInt(), 31000) << "the mileage stored elsewhere stays";
+            folder->clearAnswers();
+            closeWindows();
+        }
 }
 
 }  // namespace

@@ -140,6 +140,15 @@ bool ListedRows::tickChanged(int row) const {
 
 qint64 ListedRows::ownerOf(int row) const { return row < m_grid->fixedRows() ? 0 : m_owners.value(m_grid->rowData(row)); }
 
+qint64 ListedRows::recordOf(int row, RecordKind kind) const {
+    if (row < m_grid->fixedRows() || row >= m_grid->rows()) return 0;
+    const qint64 key = m_grid->rowData(row);
+    if (kind == m_source.kind) return key;
+    for (const RecordRef& r : m_shows.value(key))
+        if (r.kind == kind) return r.key;
+    return 0;
+}
+
 void ListedRows::followTyped() {
     QSet<qint64> keys;
     for (int r = m_grid->fixedRows(); r < m_grid->rows(); ++r) {

@@ -113,6 +113,8 @@ public:
     bool tickChanged(int row) const;
     // The owner the row's record was last read with (0: none).
     qint64 ownerOf(int row) const;
+    // The record of that kind the row is, or shows beside its own (0: none).
+    qint64 recordOf(int row, RecordKind kind) const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -155,6 +155,15 @@ std::optional<qint32> storedListKey(int kind, const QString& text) {
     return std::nullopt;
 }
 
+QString storedListText(int kind, qint32 key) {
+    const CodeList* l = codeListOfKind(kind);
+    if (!l || key == 0) return {};
+    Recordset rs = db().query(QStringLiteral("SELECT %1 AS name FROM %2 WHERE %3 = ? ORDER BY rowid")
+                                  .arg(quoteName(u8(l->nameColumn)), quoteName(u8(l->table)), quoteName(u8(l->keyColumn))),
+                              {key});
+    return rs.eof() || rs.isNull(QStringLiteral("name")) ? QString() : rs[QStringLiteral("name")].toString();
+}
+
 qint32 pf_AddListData(const QString& text, int kind, QComboBox* box) {
     const CodeList* l = codeListOfKind(kind);
     if (!l) return 0;

@@ -65,6 +65,10 @@ void selectKey(QComboBox* box, qint32 key);
 // now; none when no row holds it. Throws DbError.
 std::optional<qint32> storedListKey(int kind, const QString& text);
 
+// The name of the kind's row with the key as stored now (as its list box shows the entry); "" for
+// 0 or a key no row holds. Throws DbError.
+QString storedListText(int kind, qint32 key);
+
 // Appends a row named text to the kind's table, unless a row holds the name as stored now (its key
 // is then given, nothing added), and refills the box. Returns the key the
 // database gave the row, read back from the table; 0 when the row could not be added (reported

@@ -810,11 +810,11 @@ void frm整備顧客::Command4_Click() {
 }
 
 void frm整備顧客::CommandButton4_Click() {
-    handoff::AddressRecord r;
-    r.postal = customer->YUBIN1->text().trimmed() + customer->YUBIN2->text().trimmed();
-    r.address1 = puf_KanjiDigits(customer->Text4->text().trimmed());
-    r.address2 = puf_KanjiDigits(customer->Text3->text().trimmed());
-    r.name = customer->Text1->text().trimmed();
+    handoff::AddressRecord r = handoff::addresseeRecord(
+        handoff::AddresseeKind::Card, customer->YUBIN1->text().trimmed() + customer->YUBIN2->text().trimmed(), customer->Text4->text(),
+        customer->Text3->text(), {}, customer->Text1->text());
+    // The customer the card is for: the card window follows it (a customer not stored yet is none).
+    r.customer = customer->code();
     // The card window opens only on a written record, as the list's outputs do.
     if (!handoff::writeTempDatForPrinter({r})) return;
     openWindow(QStringLiteral("frmPrnHAGAKI"), false);

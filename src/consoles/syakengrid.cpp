@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <functional>
 #include <optional>
 
 namespace tavro::consoles {
@@ -87,26 +88,23 @@ QString eraLongDate(qint32 v) {
     return e ? QStringLiteral("%1 %2年%3月%4日").arg(e->name, two(e->year), two(v / 100 % 100), two(v % 100)) : QString();
 }
 
-void ps_SetSyakenGrid(Grid& grid, const VehiclePanel& panel, SyakenForm form) {
-    grid.setRedraw(false);
-    grid.setFixedCols(0);
-    grid.setFixedRows(1);
-    grid.setRows(2);
-    grid.setCols(kSyakenCols);
-    grid.clear();
-    auto text = [&panel](const char* name) {
-        QWidget* w = panel.box(QString::fromUtf8(name));
-        if (auto* d = dynamic_cast<EraDateBox*>(w)) return d->text();
-        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
-        if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
-        return QString();
-    };
-    auto dateOf = [&panel](const char* name) {
-        auto* d = dynamic_cast<EraDateBox*>(panel.box(QString::fromUtf8(name)));
-        return d ? d->value() : 0;
-    };
-    const typKokyaku& k = g_Kokyaku;
-    const typSyaryo& s = g_Syaryo;
+namespace {
+
+// What the hand-off is made from: the customer and the car, the mileage as the model record holds
+// it, and the vehicle boxes as they show the car (texts, and the dates of the date boxes).
+struct SyakenSource {
+    const typKokyaku& k;
+    const typSyaryo& s;
+    QString mileage;
+    std::function<QString(const char* box)> text;
+    std::function<qint32(const char* box)> dateOf;
+};
+
+QStringList syakenValues(const SyakenSource& src, SyakenForm form) {
+    const auto& text = src.text;
+    const auto& dateOf = src.dateOf;
+    const typKokyaku& k = src.k;
+    const typSyaryo& s = src.s;
     QString v[kSyakenCols];
     v[0] = trimBlanks(k.顧客名);
     v[2] = trimBlanks(k.氏名);
@@ -168,7 +166,7 @@ void ps_SetSyakenGrid(Grid& grid, const VehiclePanel& panel, SyakenForm form) {
     v[42] = userName;
     v[43] = userAddress;
     v[44] = eraLongDate(dateOf("Im車検満了日"));
-    v[45] = g_ZaikoSyaryo.走行距離;
+    v[45] = src.mileage;
     v[46] = text("Cmb(6)");
     v[47] = text("Cmb(5)");
     v[48] = text("Cmb(4)");
@@ -206,20 +204,63 @@ void ps_SetSyakenGrid(Grid& grid, const VehiclePanel& panel, SyakenForm form) {
     v[110] = numberText(leadingNumber(text("Text8")));
     v[111] = text("Text9");
 
+    QStringList out;
+    for (const QString& value : v) out << value;
+    return out;
+}
+
+}  // namespace
+
+QStringList syakenCaptions() {
     static const QString kDigits = QStringLiteral("０１２３４５６７８９");
+    QStringList out;
     for (int c = 0; c < kSyakenCols; ++c) {
-        if (c == 1) continue;  // never written
         QString name;
         if (c >= kChassisFirst && c < kChassisFirst + kChassisCols) {
             name = QStringLiteral("車台");
             for (QChar d : QString::number(c - kChassisFirst + 1)) name += kDigits.at(d.digitValue());
-        } else {
+        } else if (c != 1) {
             name = QString::fromUtf8(kNames[c]);
         }
-        grid.setTextMatrix(0, c, name);
-        grid.setTextMatrix(1, c, v[c]);
+        out << name;
+    }
+    return out;
+}
+
+void ps_SetSyakenGrid(Grid& grid, const VehiclePanel& panel, SyakenForm form) {
+    grid.setRedraw(false);
+    grid.setFixedCols(0);
+    grid.setFixedRows(1);
+    grid.setRows(2);
+    grid.setCols(kSyakenCols);
+    grid.clear();
+    const SyakenSource source{g_Kokyaku, g_Syaryo, g_ZaikoSyaryo.走行距離,
+                              [&panel](const char* name) {
+                                  QWidget* w = panel.box(QString::fromUtf8(name));
+                                  if (auto* d = dynamic_cast<EraDateBox*>(w)) return d->text();
+                                  if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+                                  if (auto* cb = qobject_cast<QComboBox*>(w)) return cb->currentText();
+                                  return QString();
+                              },
+                              [&panel](const char* name) {
+                                  auto* d = dynamic_cast<EraDateBox*>(panel.box(QString::fromUtf8(name)));
+                                  return d ? d->value() : 0;
+                              }};
+    const QStringList values = syakenValues(source, form);
+    const QStringList names = syakenCaptions();
+    for (int c = 0; c < kSyakenCols; ++c) {
+        if (c == 1) continue;  // never written
+        grid.setTextMatrix(0, c, names[c]);
+        grid.setTextMatrix(1, c, values[c]);
     }
     grid.setRedraw(true);
+}
+
+QStringList storedSyakenValues(const typKokyaku& customer, const typSyaryo& car, SyakenForm form) {
+    const SyakenSource source{customer, car, QString::number(car.走行距離),
+                              [&car](const char* name) { return VehiclePanel::shownText(QString::fromUtf8(name), car); },
+                              [&car](const char* name) { return VehiclePanel::shownDate(QString::fromUtf8(name), car); }};
+    return syakenValues(source, form);
 }
 
 bool saveSyakenGrid(Grid& grid) {

@@ -120,6 +120,15 @@ qint64 fieldNumber(const SyaryoField& f, const typSyaryo& record = g_Syaryo) {
         f);
 }
 
+// What a number box shows for its field: nothing for 0; the model-designation and class-number
+// codes with their leading zeros.
+QString numberShown(const QString& name, qint64 n) {
+    QString text = n == 0 ? QString() : QString::number(n);
+    if (n > 0 && name == u"txt_型式指定(23)") text = text.rightJustified(5, u'0');
+    if (n > 0 && name == u"txt_種別区分(24)") text = text.rightJustified(3, u'0');
+    return text;
+}
+
 // A year-month box shows its stored date as the first of its month.
 qint32 yearMonthShown(qint64 stored) { return stored > 0 ? qint32(stored / 100 * 100 + 1) : 0; }
 
@@ -510,6 +519,40 @@ bool VehiclePanel::makeCurrent() {
     return true;
 }
 
+QString VehiclePanel::shownText(const QString& name, const typSyaryo& car) {
+    for (const VehicleBox& v : consoleVehicleBoxes()) {
+        if (!v.field || QString::fromUtf8(v.name) != name) continue;
+        const SyaryoField& f = *v.field;
+        switch (v.kind) {
+        case K::Text:
+        case K::Combo:
+        case K::Plate:
+            if (auto p = std::get_if<QString typSyaryo::*>(&f)) return car.**p;
+            return v.kind == K::Plate ? numberShown(name, fieldNumber(f, car)) : QString();
+        case K::Number:
+        case K::Displacement: return numberShown(name, fieldNumber(f, car));
+        case K::Amount: return AmountBox::shown(QString::number(fieldNumber(f, car)));
+        case K::Date:
+        case K::YearMonth: return EraDateBox::display(shownDate(name, car));
+        case K::ListKey: {
+            const CodeList* l = codeListOfBox(name);
+            return l ? storedListText(l->kind, qint32(fieldNumber(f, car))) : QString();
+        }
+        case K::Check: return flagSet(fieldNumber(f, car)) ? QStringLiteral("1") : QStringLiteral("0");
+        }
+    }
+    return {};
+}
+
+qint32 VehiclePanel::shownDate(const QString& name, const typSyaryo& car) {
+    for (const VehicleBox& v : consoleVehicleBoxes()) {
+        if (!v.field || QString::fromUtf8(v.name) != name) continue;
+        if (v.kind == K::Date) return qint32(fieldNumber(*v.field, car));
+        if (v.kind == K::YearMonth) return yearMonthShown(fieldNumber(*v.field, car));
+    }
+    return 0;
+}
+
 void VehiclePanel::show() {
     for (const VehicleBox& v : m_table) {
         if (!v.field) continue;
@@ -521,14 +564,7 @@ void VehiclePanel::show() {
         switch (v.kind) {
         case K::Text: static_cast<QLineEdit*>(w)->setText(*fieldText(f)); break;
         case K::Number:
-        case K::Displacement: {
-            const qint64 n = fieldNumber(f);
-            QString text = n == 0 ? QString() : QString::number(n);
-            if (n > 0 && name == u"txt_型式指定(23)") text = text.rightJustified(5, u'0');
-            if (n > 0 && name == u"txt_種別区分(24)") text = text.rightJustified(3, u'0');
-            static_cast<QLineEdit*>(w)->setText(text);
-            break;
-        }
+        case K::Displacement: static_cast<QLineEdit*>(w)->setText(numberShown(name, fieldNumber(f))); break;
         case K::Amount: static_cast<AmountBox*>(w)->setValue(fieldNumber(f)); break;
         case K::Date: static_cast<EraDateBox*>(w)->setValue(qint32(fieldNumber(f))); break;
         case K::YearMonth: {

@@ -130,6 +130,11 @@ public:
     // through), to the nearest whole number (a half to the even neighbour), for the rules that
     // work with what is typed so far; the collection stores only a text that is one number whole.
     static qint64 numberOf(const QString& text);
+    // What a box of the console's panel shows for a car as stored, as show() puts it in (a list
+    // box of a code list the entry's name as stored now; "" for a box the record does not hold),
+    // and a date box's value. Throws DbError.
+    static QString shownText(const QString& name, const typSyaryo& car);
+    static qint32 shownDate(const QString& name, const typSyaryo& car);
 
     // The vehicle a console shows stays its current vehicle while other windows beside it (the
     // slip editor and the vehicle form it opens) read and count vehicles of their own. The form

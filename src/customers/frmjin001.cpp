@@ -981,11 +981,14 @@ bool frmJin001::highlightChosen(int col) {
 
 std::vector<tavro::handoff::AddressRecord> frmJin001::listedAddresses(bool postcard) const {
     std::vector<tavro::handoff::AddressRecord> records;
+    const auto kind = postcard ? tavro::handoff::AddresseeKind::PostcardWithHousehold : tavro::handoff::AddresseeKind::Label;
     for (int r = 1; r < FGrid->rows(); ++r) {
-        const auto make = postcard ? tavro::handoff::postcardRecord : tavro::handoff::labelRecord;
-        records.push_back(make(FGrid->textMatrix(r, kColPostal), FGrid->textMatrix(r, kColAddr1),
-                               FGrid->textMatrix(r, kColAddr2), FGrid->textMatrix(r, kColName2),
-                               FGrid->textMatrix(r, kColName)));
+        tavro::handoff::AddressRecord rec =
+            tavro::handoff::addresseeRecord(kind, FGrid->textMatrix(r, kColPostal), FGrid->textMatrix(r, kColAddr1),
+                                            FGrid->textMatrix(r, kColAddr2), FGrid->textMatrix(r, kColName2), FGrid->textMatrix(r, kColName));
+        // The customer the card is for: the window it goes to follows it.
+        rec.customer = FGrid->textMatrix(r, kColId).toInt();
+        records.push_back(std::move(rec));
     }
     return records;
 }

@@ -1107,11 +1107,11 @@ void frm顧客のみ::SSCommand1_Click() {
 }
 
 void frm顧客のみ::ps_HagakiOut() {
-    tavro::handoff::AddressRecord r;
-    r.postal = trimmedText(YUBIN1) + trimmedText(YUBIN2);
-    r.address1 = puf_KanjiDigits(trimmedText(Text4));
-    r.address2 = puf_KanjiDigits(trimmedText(Text3));
-    r.name = nameText().trimmed();
+    tavro::handoff::AddressRecord r = tavro::handoff::addresseeRecord(
+        tavro::handoff::AddresseeKind::Card, trimmedText(YUBIN1) + trimmedText(YUBIN2), trimmedText(Text4), trimmedText(Text3), {},
+        nameText());
+    // The customer the card is for: the card window follows it (a customer not stored yet is none).
+    r.customer = g_KokyakuCode;
     // The card window opens only on a written record, as the list's outputs do.
     if (!tavro::handoff::writeTempDatForPrinter({r})) return;
     openRegistered(QStringLiteral("frmPrnHAGAKI"), false);

@@ -1,6 +1,7 @@
 #include "customers/handoff.h"
 
 #include "common/textnum.h"
+#include "customers/kokyaku.h"
 #include "platform/appfolder.h"
 #include "platform/grid.h"
 #include "platform/msgbox.h"
@@ -71,6 +72,12 @@ std::vector<AddressRecord>& lastWritten() {
     return written;
 }
 
+void takeKeys(AddressRecord& to, const AddressRecord& from) {
+    to.customer = from.customer;
+    to.vehicle = from.vehicle;
+    to.kind = from.kind;
+}
+
 }  // namespace
 
 QString defaultListTitle() { return QStringLiteral("一覧表印刷"); }
@@ -98,16 +105,45 @@ AddressRecord postcardRecord(const QString& postal, const QString& address1, con
     return r;
 }
 
+AddressRecord addresseeRecord(AddresseeKind kind, const QString& postal, const QString& address1, const QString& address2,
+                              const QString& household, const QString& name) {
+    AddressRecord r;
+    switch (kind) {
+    case AddresseeKind::None:
+    case AddresseeKind::Postcard: r = postcardRecord(postal, address1, address2, {}, name); break;
+    case AddresseeKind::PostcardWithHousehold: r = postcardRecord(postal, address1, address2, household, name); break;
+    case AddresseeKind::Label: r = labelRecord(postal, address1, address2, household, name); break;
+    case AddresseeKind::Card:
+        r.postal = trimmed(postal).remove(u'-');
+        r.address1 = puf_KanjiDigits(address1.trimmed());
+        r.address2 = puf_KanjiDigits(address2.trimmed());
+        r.name = name.trimmed();
+        break;
+    }
+    r.kind = kind;
+    return r;
+}
+
+AddressRecord addresseeOf(AddresseeKind kind, const typKokyaku& k) {
+    return addresseeRecord(kind, k.郵便番号, k.住所1, k.住所2, k.氏名, k.顧客名);
+}
+
+QStringList addresseeTexts(const AddressRecord& r) { return {r.postal, r.address1, r.address2, r.samakata, r.name}; }
+
+QStringList addresseeCaptions() {
+    return {QStringLiteral("郵便番号"), QStringLiteral("住所１"), QStringLiteral("住所２"), QStringLiteral("様方"), QStringLiteral("名前")};
+}
+
 bool isAddressable(const AddressRecord& r) { return !trimmed(r.name).isEmpty() && !trimmed(r.address1).isEmpty(); }
 
 int writeTempDat(const std::vector<AddressRecord>& records) {
     SeqWriter w(path(files::TempDat), SeqWriter::Mode::Replace, SeqWriter::Unencodable::Replace);
     int count = 0;
-    std::vector<qint32> customers;
+    std::vector<const AddressRecord*> keys;
     lastWritten().clear();
     for (const AddressRecord& r : records) {
         if (!isAddressable(r)) continue;
-        customers.push_back(r.customer);
+        keys.push_back(&r);
         w.text(fieldText(r.postal))
             .text(fieldText(r.address1))
             .text(fieldText(r.address2))
@@ -121,10 +157,10 @@ int writeTempDat(const std::vector<AddressRecord>& records) {
         return -1;
     }
     // The records as a reader will find them (a character replaced, a quote turned), each with
-    // the customer it was written for.
+    // the customer and car it was written for, and how.
     bool cut = false;
-    if (Addressees back = readAddressFile(path(files::TempDat), cut); back && !cut && back->size() == customers.size()) {
-        for (size_t i = 0; i < customers.size(); ++i) (*back)[i].customer = customers[i];
+    if (Addressees back = readAddressFile(path(files::TempDat), cut); back && !cut && back->size() == keys.size()) {
+        for (size_t i = 0; i < keys.size(); ++i) takeKeys((*back)[i], *keys[i]);
         lastWritten() = std::move(*back);
     }
     warnReplaced(files::TempDat, w.unencodable());
@@ -150,7 +186,7 @@ Addressees readTempDat(bool sayCut) {
     // The file this program wrote last: each record is the customer it was written for.
     const std::vector<AddressRecord>& written = lastWritten();
     if (!cut && written.size() == records->size() && std::equal(written.begin(), written.end(), records->begin()))
-        for (size_t i = 0; i < written.size(); ++i) (*records)[i].customer = written[i].customer;
+        for (size_t i = 0; i < written.size(); ++i) takeKeys((*records)[i], written[i]);
     return records;
 }
 

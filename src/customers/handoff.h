@@ -16,11 +16,26 @@
 #include <optional>
 #include <vector>
 
+struct typKokyaku;
+
 namespace tavro {
 class Grid;
 }
 
 namespace tavro::handoff {
+
+// How an opener makes an addressee from a customer's postal code, address lines, person's name
+// (氏名) and name (顧客名), whether it reads them from its boxes or list cells or from the customer
+// as stored: the one definition of each kind of hand-off, so that a window that took the addressee
+// can tell which values the opener's clerk typed and follow the others.
+enum class AddresseeKind {
+    None,                   // no definition known: nothing is followed
+    Postcard,               // postcardRecord, no 様方 (the due lists)
+    PostcardWithHousehold,  // postcardRecord, the person's name as 様方 (the customer list)
+    Label,                  // labelRecord, the person's name as 様方
+    Card,                   // the quick card of one customer: the postal code's digits, the address lines
+                            // in kanji digits, the name as it is, no 様方
+};
 
 struct AddressRecord {
     QString postal;    // "123-4567" or "1234567"
@@ -32,6 +47,10 @@ struct AddressRecord {
     // read back carries the customer its writer gave it while the file is the one this program
     // wrote last, so that a window holding it can leave out a customer deleted since.
     qint32 customer = 0;
+    // The car the addressee was listed for (0: the customer alone), and how the opener made it;
+    // they travel beside the file as the customer does.
+    qint32 vehicle = 0;
+    AddresseeKind kind = AddresseeKind::None;
     // The same addressee: the five texts.
     bool operator==(const AddressRecord& o) const {
         return postal == o.postal && address1 == o.address1 && address2 == o.address2 && samakata == o.samakata &&
@@ -52,6 +71,16 @@ AddressRecord postcardRecord(const QString& postal, const QString& address1, con
                              const QString& samakata, const QString& name);
 AddressRecord labelRecord(const QString& postal, const QString& address1, const QString& address2,
                           const QString& samakata, const QString& name);
+// The addressee of that kind made from the texts an opener shows.
+AddressRecord addresseeRecord(AddresseeKind kind, const QString& postal, const QString& address1, const QString& address2,
+                              const QString& household, const QString& name);
+// The addressee of that kind the customer gives as stored.
+AddressRecord addresseeOf(AddresseeKind kind, const typKokyaku& customer);
+// The five texts in their order (郵便番号, 住所１, 住所２, 様方, 名前), and back.
+QStringList addresseeTexts(const AddressRecord& r);
+QStringList addresseeCaptions();
+constexpr int kAddresseeNameText = 4;
+
 // A record is written only when its name and its first address line are not empty.
 bool isAddressable(const AddressRecord& r);
 

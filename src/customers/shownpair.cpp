@@ -14,17 +14,7 @@ namespace tavro::customers {
 ShownPair::ShownPair(QWidget* window, QLabel* notice) : m_window(window), m_notice(notice) {
     if (m_notice->objectName().isEmpty()) m_notice->setObjectName(QStringLiteral("lblPair"));
     if (m_notice->styleSheet().isEmpty()) m_notice->setStyleSheet(QStringLiteral("color: red;"));
-    m_notice->setWordWrap(true);
-    // Its room is kept from the start: the notice shown later moves nothing.
-    if (m_notice->minimumHeight() != m_notice->maximumHeight()) {
-        QSizePolicy keep(QSizePolicy::Ignored, QSizePolicy::Fixed);
-        m_notice->setSizePolicy(keep);
-        m_notice->setFixedHeight(m_notice->fontMetrics().height());
-    }
-    QSizePolicy kept = m_notice->sizePolicy();
-    kept.setRetainSizeWhenHidden(true);
-    m_notice->setSizePolicy(kept);
-    m_notice->hide();
+    keepRoomFor(m_notice, 1);
     listenToChanges(m_notice, [this](const RecordChanges& changes) {
         if (changes.names(RecordKind::Vehicle, m_vehicle) || changes.names(RecordKind::Customer, m_customer)) check();
     });
@@ -62,6 +52,20 @@ bool ShownPair::mayActOn(const QString& doing) {
     check();
     if (m_parted.isEmpty()) return true;
     return mayActBeyond(m_parted + QStringLiteral("\r\nこのまま%1か？").arg(doing), vbYesNo | vbExclamation, m_window);
+}
+
+void keepRoomFor(QLabel* notice, int lines) {
+    notice->setWordWrap(true);
+    // Its room is kept from the start: the notice shown later moves nothing.
+    if (notice->minimumHeight() != notice->maximumHeight()) {
+        QSizePolicy keep(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        notice->setSizePolicy(keep);
+        notice->setFixedHeight(notice->fontMetrics().height() * lines);
+    }
+    QSizePolicy kept = notice->sizePolicy();
+    kept.setRetainSizeWhenHidden(true);
+    notice->setSizePolicy(kept);
+    notice->hide();
 }
 
 QString carMovedText(qint32 vehicle, qint32 owner) {

@@ -48,6 +48,10 @@ private:
     QString m_parted;
 };
 
+// A notice line a window shows later (what became of its records) keeps its room, lines high, from
+// the start: shown, it moves nothing under the clerk's pointer. A longer text is cut at its room.
+void keepRoomFor(QLabel* notice, int lines);
+
 // What a window says of a car stored under another customer now: "車両ID 11 は顧客コード 2　佐藤花子
 // の車両になっています。"
 QString carMovedText(qint32 vehicle, qint32 owner);

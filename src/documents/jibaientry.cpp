@@ -147,6 +147,15 @@ frm保険IN::frm保険IN() {
     // The customer and the car of the hand-off: a car gone to another customer is said, and asked
     // about before the entries are printed or handed on.
     m_pair = std::make_unique<tavro::customers::ShownPair>(this, pairNotice);
+    // The values the console handed, each following the customer or the car it came from (one
+    // typed on the console stays as handed, a stored change beside it said here).
+    auto* handedNotice = new QLabel(this);
+    handedNotice->setObjectName(QStringLiteral("lblHanded"));
+    handedNotice->setStyleSheet(QStringLiteral("color: red;"));
+    tavro::customers::keepRoomFor(handedNotice, 2);
+    static_cast<QVBoxLayout*>(layout())->insertWidget(2, handedNotice);
+    m_handed = tavro::documents::followSyakenHandOff(this, handedNotice);
+    m_handed->followed = [this](int, const QList<int>& columns) { followStored(columns); };
     m_takenBoxes = {Text8, Text9, Text7[0], Text7[1], Combo1[0], Combo1[1], Combo1[3], Text12, Text2, ImN[0],
                     Text1[0], Text1[1], Text1[2], Text1[3]};
     static_assert(std::size(kTaken) == kTakenCount);
@@ -154,8 +163,6 @@ frm保険IN::frm保険IN() {
     m_typed = new tavro::ChangeWatch(this);
     m_typed->watchAll(this, [this](const QWidget* w) { return w == Combo2 || qobject_cast<const Grid*>(w); });
     tavro::listenToChanges(this, [this](const tavro::RecordChanges& changes) {
-        // The customer and the vehicle the hand-off is for, as another window stored them.
-        if (m_records.storedIn(changes)) followStored();
         // The chosen insurer's terms as its list stores them (the insurer list follows by itself).
         if (changes.namesTable(QStringLiteral("M_保険会社"))) followInsurerTerms();
         // The application's layout as the print window stores it.
@@ -466,12 +473,10 @@ void frm保険IN::putTaken(size_t i, const QString& value) {
     }
 }
 
-void frm保険IN::followStored() {
-    const QMap<int, QString> now = m_records.followed();
+void frm保険IN::followStored(const QList<int>& columns) {
     for (size_t i = 0; i < kTakenCount; ++i) {
-        const auto stored = now.constFind(kTaken[i].column);
-        if (stored == now.cend()) continue;
-        const QString value = takenValue(kTaken[i].held, *stored);
+        if (!columns.contains(kTaken[i].column)) continue;
+        const QString value = takenValue(kTaken[i].held, m_handed->value(0, kTaken[i].column));
         if (value == m_taken[i]) continue;
         m_taken[i] = value;
         QWidget* box = m_takenBoxes[i];
@@ -561,7 +566,7 @@ bool frm保険IN::ps_SyakenDataSet() {
     const QString& address = m_taken[kTakenAddress];
     if (!address.isEmpty()) setComboText(Combo1[2], prefectureOf(address, *Combo1[2]));
     // A store of the customer or vehicle since changes what it changed.
-    m_records.take(m_customer->code(), m_chosen.vehicle);
+    tavro::documents::takeSyakenHandOff(*m_handed, *vsFl, m_customer->code(), m_chosen.vehicle);
     m_pair->show(m_customer->code(), m_chosen.vehicle);
     return true;
 }
@@ -684,6 +689,7 @@ void frm保険IN::Command1_Click() {
     // to another customer unless the clerk says so.
     if (m_customer->refuses(QStringLiteral("自賠責保険申込書は印刷できません。"))) return;
     if (!m_pair->mayActOn(QStringLiteral("印刷します"))) return;
+    if (!m_handed->mayActOn(QStringLiteral("印刷します"))) return;
     if (MsgBox(QStringLiteral("印刷しますか？"), tavro::vbYesNo + tavro::vbQuestion, QStringLiteral("自倍保険申し込み書の印刷"),
                this) != tavro::vbYes)
         return;
@@ -743,6 +749,7 @@ void frm保険IN::printApplication() {
 void frm保険IN::Command3_Click() {
     if (m_customer->refuses(QStringLiteral("自賠責保険申込書は印刷できません。"))) return;
     if (!m_pair->mayActOn(QStringLiteral("書式設定に渡します"))) return;
+    if (!m_handed->mayActOn(QStringLiteral("書式設定に渡します"))) return;
     // The layout window reads Jibai.vsg: an older file is never shown in place of these entries.
     if (!ps_JibaiGridSet()) return;
     // It prints for this entry's customer.

@@ -126,7 +126,7 @@ private:
     void putTaken(size_t i, const QString& value);
     // The customer's and vehicle's values as stored now, where a store changed them, put into the
     // boxes the clerk has not typed in.
-    void followStored();
+    void followStored(const QList<int>& columns);
 
     static constexpr size_t kTakenCount = 14;
     using Taken = std::array<QString, kTakenCount>;
@@ -136,7 +136,7 @@ private:
     std::array<QWidget*, kTakenCount> m_takenBoxes{};
     tavro::ChosenRecord m_chosen;  // the customer and vehicle of the hand-off
     Taken m_taken;                 // the values taken, as stored since where a store changed them
-    tavro::documents::HandedRecords m_records;  // those values as the customer and vehicle store them
+    std::unique_ptr<tavro::customers::HandedValues> m_handed;  // those values as the customer and vehicle store them
     tavro::jibai::Era m_era;
     tavro::KeyChain* m_chain = nullptr;
     std::unique_ptr<tavro::customers::HandedCustomer> m_customer;

@@ -103,7 +103,6 @@ LayoutEditor::LayoutEditor(const LayoutDocument& document, QWidget* parent)
     m_header->bindEvery({ComboNM, TextDBNM, TextDBDIR, TextPAPER, TextHOUKOU, TextPRNNM, Text1[0], Text1[1]});
     listenToChanges(this, [this](const RecordChanges& changes) {
         if (m_store && changes.namesFile(m_store->fileName())) followStored();
-        if (m_pair && m_records.storedIn(changes)) followHandedRecords();
         // The shop's own details as ﾕｰｻﾞｰ登録 stored them, on the row the clerk is on.
         if (changes.namesTable(QStringLiteral("自店マスター"))) {
             const int row = FGridKO->row(), col = FGridKO->col();
@@ -254,6 +253,13 @@ void LayoutEditor::build() {
         auto* notice = new QLabel(this);
         right->addWidget(notice);
         m_pair = std::make_unique<customers::ShownPair>(this, notice);
+        auto* handedNotice = new QLabel(this);
+        handedNotice->setObjectName(QStringLiteral("lblHanded"));
+        handedNotice->setStyleSheet(QStringLiteral("color: red;"));
+        customers::keepRoomFor(handedNotice, 2);
+        right->addWidget(handedNotice);
+        m_handed = documents::followSyakenHandOff(this, handedNotice);
+        m_handed->followed = [this](int, const QList<int>& columns) { followHandedRecords(columns); };
     }
     Picture1 = new QScrollArea(this);
     picMain = new PictureBox;
@@ -359,7 +365,7 @@ bool LayoutEditor::loadHandOff() {
     // window: what the hand-off took from them follows what they store.
     if (m_doc.customer == LayoutDocument::Customer::Console) {
         forCustomer(g_KokyakuCode);
-        m_records.take(g_KokyakuCode, g_SyaryoID);
+        documents::takeSyakenHandOff(*m_handed, *FGrid, g_KokyakuCode, g_SyaryoID);
         m_pair->show(g_KokyakuCode, g_SyaryoID);
     }
     for (const QString& caption : m_doc.extraHandOffColumns) {
@@ -640,11 +646,10 @@ void LayoutEditor::ps_PrnGridLoad() {
     m_settledPrint = itemRows(*PrnGrid);
 }
 
-void LayoutEditor::followHandedRecords() {
-    const QMap<int, QString> now = m_records.followed();
-    if (now.isEmpty()) return;
-    for (auto it = now.cbegin(); it != now.cend(); ++it)
-        if (it.key() < FGrid->cols() && FGrid->rows() > 1) FGrid->setTextMatrix(1, it.key(), *it);
+void LayoutEditor::followHandedRecords(const QList<int>& columns) {
+    if (columns.isEmpty()) return;
+    for (const int c : columns)
+        if (c < FGrid->cols() && FGrid->rows() > 1) FGrid->setTextMatrix(1, c, m_handed->value(0, c));
     ps_PrnPreview();
 }
 
@@ -916,6 +921,9 @@ void LayoutEditor::Command2_Click() {
     // customer unless the clerk says so.
     if (m_customer && m_customer->refuses(QStringLiteral("印刷できません。"))) return;
     if (m_pair && !m_pair->mayActOn(QStringLiteral("印刷します"))) return;
+    // The console's values as their records store them now; one the clerk typed there whose record
+    // stores something else since is asked about.
+    if (m_handed && !m_handed->mayActOn(QStringLiteral("印刷します"))) return;
     // The items printed: a place or size that is no number is refused by name before anything
     // is printed, as a save refuses it; never printed without the item.
     if (!itemNumbersFitOrSay(PrnGrid ? *PrnGrid : *vsFGrid)) return;
@@ -960,11 +968,13 @@ void LayoutEditor::Command2_Click() {
             drawLayout(prn, items, rowCells(*FGrid, r), true, top, left, rx, ry);
             ++pages;
         }
-        if (pages > 0) prn.EndDoc();
+        if (pages > 0 && !prn.EndDoc()) pages = 0;
     } catch (const PrintError& e) {
         prn.KillDoc();
         MsgBox(QStringLiteral("印刷できませんでした。") + lineBreak() + e.description(), vbExclamation, {}, this);
+        return;
     }
+    if (pages > 0 && afterPrint) afterPrint();
 }
 
 }  // namespace tavro::layout

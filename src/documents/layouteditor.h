@@ -103,6 +103,8 @@ public:
     void forCustomer(qint32 code);
     // Called by "戻る"; the window closes itself (default: closes the top-level window).
     std::function<void()> onClose;
+    // Called once a print has gone to the printer whole.
+    std::function<void()> afterPrint;
     // Whether the item grid holds typing not saved by 書式保存 since the items were last read or saved.
     bool holdsTyping() const;
     // Before items typed and not saved are given up to do something else (doing: "閉じます"): true
@@ -206,7 +208,8 @@ private:
     // clerk changed by hand kept.
     void followStored();
     // The hand-off's values of the console's customer and car as they store them now.
-    void followHandedRecords();
+    // Shows the hand-off's columns that followed their records.
+    void followHandedRecords(const QList<int>& columns);
     // The current layout after its header was not found: the first listed one, or a number
     // that no layout and no item uses yet.
     void fallBackFromMissing();
@@ -230,7 +233,7 @@ private:
     std::unique_ptr<customers::HandedCustomer> m_customer;  // none when it prints for no one customer
     // The console's customer and car, for a document of the console's hand-off (else none).
     std::unique_ptr<customers::ShownPair> m_pair;
-    documents::HandedRecords m_records;
+    std::unique_ptr<customers::HandedValues> m_handed;  // the console's hand-off, followed
 };
 
 // Makes the printer's paper what a document asks for.

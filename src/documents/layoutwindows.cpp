@@ -40,6 +40,8 @@ LayoutWindowBase::LayoutWindowBase(const LayoutDocument& document, const QString
     editor = new LayoutEditor(document, this);
     l->addWidget(editor, 1);
     editor->onClose = [this] { close(); };
+    // A print settles what it printed: the ways out ask only about typing made since.
+    editor->afterPrint = [this] { settleEntries(); };
     resize(tavro::openingSize(this, QSize(1200, 800)));
 }
 

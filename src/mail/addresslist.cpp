@@ -3,6 +3,7 @@
 #include "common/entrywidgets.h"
 #include "common/postal.h"
 #include "common/textnum.h"
+#include "customers/handedvalues.h"
 #include "customers/handoff.h"
 #include "documents/headerboxes.h"
 #include "platform/clock.h"
@@ -78,10 +79,10 @@ bool loadAddressList(Grid& grid, const handoff::Addressees& records, bool hyphen
     return true;
 }
 
-std::vector<int> checkedRows(const Grid& grid, const DeletedAddressees* deleted) {
+std::vector<int> checkedRows(const Grid& grid, const FollowedAddressees* followed) {
     std::vector<int> rows;
     for (int r = grid.fixedRows(); r < grid.rows(); ++r)
-        if (grid.cellChecked(r, kColPrint) == Grid::Checked && !(deleted && deleted->deleted(qint32(grid.rowData(r)))))
+        if (grid.cellChecked(r, kColPrint) == Grid::Checked && !(followed && followed->leftOut(r - grid.fixedRows())))
             rows.push_back(r);
     return rows;
 }
@@ -109,38 +110,49 @@ Handed handedAddressees() {
     return h;
 }
 
-DeletedAddressees::DeletedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said)
-    : m_said(said), m_listener(new QObject(window)) {
+FollowedAddressees::FollowedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said) {
     if (taken) m_taken = *taken;
-    QSet<qint32> customers;
+    // Each addressee by the definition its opener wrote it with.
+    m_values = std::make_unique<customers::HandedValues>(
+        window, said, handoff::addresseeCaptions(),
+        [this](int row, const typKokyaku& k, const typSyaryo*) {
+            return handoff::addresseeTexts(handoff::addresseeOf(m_taken[size_t(row)].kind, k));
+        },
+        customers::HandedValues::Wording{QStringLiteral("宛先"), handoff::kAddresseeNameText, true});
+    std::vector<customers::HandedValues::Row> rows;
     for (const handoff::AddressRecord& r : m_taken)
-        if (r.customer != 0) customers.insert(r.customer);
-    if (customers.isEmpty()) return;
-    listenToChanges(m_listener, [this, customers](const RecordChanges& changes) {
-        QList<qint32> gone;
-        for (const RecordChange& c : changes)
-            if (c.kind == RecordKind::Customer && c.what == RecordChange::Deleted && customers.contains(qint32(c.key)) &&
-                !m_deleted.contains(qint32(c.key)))
-                gone << qint32(c.key);
-        if (!gone.isEmpty()) heard(gone);
-    });
+        rows.push_back({r.kind == handoff::AddresseeKind::None ? 0 : r.customer, r.vehicle, handoff::addresseeTexts(r)});
+    m_values->take(std::move(rows));
+    m_values->followed = [this](int row, const QList<int>&) {
+        if (changed) changed(row);
+    };
 }
 
-DeletedAddressees::~DeletedAddressees() { delete m_listener; }
+FollowedAddressees::~FollowedAddressees() = default;
 
-void DeletedAddressees::heard(const QList<qint32>& customers) {
-    if (m_deleted.isEmpty()) m_takenText = m_said->text();
-    for (const qint32 c : customers) m_deleted.insert(c);
-    QStringList lines;
-    if (!m_takenText.isEmpty()) lines << m_takenText;
-    QSet<qint32> said;
-    for (const handoff::AddressRecord& r : m_taken)
-        if (deleted(r) && !said.contains(r.customer)) {
-            said.insert(r.customer);
-            lines << QStringLiteral("削除された顧客 %1 の宛先は印刷しません。").arg(r.name.trimmed());
-        }
-    m_said->setText(lines.join(u'\n'));
-    m_said->show();
+int FollowedAddressees::size() const { return m_values->rows(); }
+
+handoff::AddressRecord FollowedAddressees::record(int i) const {
+    handoff::AddressRecord r = m_taken[size_t(i)];
+    r.postal = m_values->value(i, 0);
+    r.address1 = m_values->value(i, 1);
+    r.address2 = m_values->value(i, 2);
+    r.samakata = m_values->value(i, 3);
+    r.name = m_values->value(i, 4);
+    return r;
+}
+
+bool FollowedAddressees::leftOut(int i) const { return i >= 0 && i < size() && m_values->leftOut(i); }
+
+bool FollowedAddressees::mayPrint() { return m_values->mayActOn(QStringLiteral("印刷します")); }
+
+void showAddressee(Grid& grid, int row, const handoff::AddressRecord& r, bool hyphenate) {
+    if (row < grid.fixedRows() || row >= grid.rows()) return;
+    grid.setTextMatrix(row, kColName, r.name);
+    grid.setTextMatrix(row, kColPostal, hyphenate ? hyphenated(r.postal) : r.postal);
+    grid.setTextMatrix(row, kColAddress1, r.address1);
+    grid.setTextMatrix(row, kColAddress2, r.address2);
+    grid.setTextMatrix(row, kColSamakata, r.samakata);
 }
 
 HeldTyping::HeldTyping(QWidget* window, const layout::HeaderBoxes* header, const Grid* list, std::function<QString()> rest,

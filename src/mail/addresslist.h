@@ -9,6 +9,7 @@
 #include <QSet>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QCloseEvent;
@@ -18,6 +19,9 @@ class QWidget;
 namespace tavro {
 class ChangeWatch;
 class Grid;
+namespace customers {
+class HandedValues;
+}
 namespace layout {
 class HeaderBoxes;
 }
@@ -36,11 +40,11 @@ void setUpAddressList(Grid& grid);
 // leaves the list as it was; false then.
 bool loadAddressList(Grid& grid, const handoff::Addressees& taken, bool hyphenate, QWidget* parent);
 
-class DeletedAddressees;
+class FollowedAddressees;
 
-// The rows whose check is set, in list order; with deleted, those of a customer deleted since left
-// out.
-std::vector<int> checkedRows(const Grid& grid, const DeletedAddressees* deleted = nullptr);
+// The rows whose check is set, in list order; with followed, those left out since (a customer
+// deleted, a car deleted or gone to another customer) left out.
+std::vector<int> checkedRows(const Grid& grid, const FollowedAddressees* followed = nullptr);
 
 // What the window says of the addressees it took when it opened, and prints whatever the list it
 // came from shows since: "10:42 に受け取った宛先 3件".
@@ -52,26 +56,35 @@ Handed handedAddressees();
 // The addressees a window took as a question names them: "山田太郎 ほか2件" (empty for none).
 QString addresseesName(const handoff::Addressees& taken);
 
-// The addressees a window took whose customers another window deleted while it is open. The
-// window keeps the set it took, and prints only the others: each customer deleted is said on a
-// line of its own under what the label said of the addressees taken ("削除された顧客 山田太郎 の
-// 宛先は印刷しません。"). Addressees whose customer the opener did not name are kept.
-class DeletedAddressees {
+// The addressees a window took follow the customers (and cars) their opener wrote them for, by the
+// opener's own definition of an addressee (handoff::addresseeRecord): a value the opener showed as
+// stored shows and prints as the customer stores it now; a value the opener's clerk typed stays as
+// handed, a stored change beside it said and asked about before the print (No the default); an
+// addressee whose customer was deleted, or whose car was deleted or went to another customer, is
+// left out of the print. Each is said on a line of its own under what the label said of the
+// addressees taken. Addressees written for no stored customer stay as they were taken.
+class FollowedAddressees {
 public:
-    DeletedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said);
-    ~DeletedAddressees();
-    bool deleted(qint32 customer) const { return customer != 0 && m_deleted.contains(customer); }
-    bool deleted(const handoff::AddressRecord& r) const { return deleted(r.customer); }
+    FollowedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said);
+    ~FollowedAddressees();
+
+    int size() const;
+    // The addressee as it prints now.
+    handoff::AddressRecord record(int i) const;
+    bool leftOut(int i) const;
+    // Told of each addressee whose shown values changed (or that was left out, or came back).
+    std::function<void(int i)> changed;
+    // Before the print: the addressees read again as stored now (a write this program did not
+    // hear), then the question over typed values beside stored changes; true when it may print.
+    bool mayPrint();
 
 private:
-    void heard(const QList<qint32>& customers);
-
+    std::unique_ptr<customers::HandedValues> m_values;
     std::vector<handoff::AddressRecord> m_taken;
-    QLabel* m_said;
-    QString m_takenText;  // what the label said before any customer was deleted
-    QSet<qint32> m_deleted;
-    QObject* m_listener;
 };
+
+// Shows an addressee's values as it prints now in its row of the address list (row: i + 1).
+void showAddressee(Grid& grid, int row, const handoff::AddressRecord& r, bool hyphenate);
 
 // What the clerk made in an address window that a new hand-off would take away: what its boxes,
 // choices and options hold (those of a layout's header aside, which say themselves when they hold

@@ -306,17 +306,18 @@ bool DueList::rowChecked(int r) const { return FGrid->cellChecked(r, 0) == Grid:
 
 std::vector<handoff::AddressRecord> DueList::checkedAddresses(bool postcard, const AddressColumns& c) const {
     std::vector<handoff::AddressRecord> out;
-    const auto make = postcard ? handoff::postcardRecord : handoff::labelRecord;
+    // A postcard's 様方 place stays empty: the customer's second name line is no household to
+    // address the card through. Address line 2 goes on it: without it a card may not reach its
+    // addressee.
+    const handoff::AddresseeKind kind = postcard ? handoff::AddresseeKind::Postcard : handoff::AddresseeKind::Label;
     for (int r = 1; r < FGrid->rows(); ++r) {
         if (!rowChecked(r)) continue;
-        // A postcard's 様方 place stays empty: the customer's second name line is no household
-        // to address the card through. Address line 2 goes on it: without it a card may not
-        // reach its addressee.
-        handoff::AddressRecord rec = make(FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
-                                          FGrid->textMatrix(r, c.address2),
-                                          postcard ? QString() : FGrid->textMatrix(r, c.samakata), FGrid->textMatrix(r, c.name));
-        // The customer the card is for: the window it goes to leaves it out once deleted.
+        handoff::AddressRecord rec = handoff::addresseeRecord(kind, FGrid->textMatrix(r, c.postal), FGrid->textMatrix(r, c.address1),
+                                                              FGrid->textMatrix(r, c.address2), FGrid->textMatrix(r, c.samakata),
+                                                              FGrid->textMatrix(r, c.name));
+        // The customer and the car the card is for: the window it goes to follows them.
         rec.customer = qint32(m_listed->ownerOf(r));
+        rec.vehicle = qint32(m_listed->recordOf(r, RecordKind::Vehicle));
         out.push_back(std::move(rec));
     }
     return out;

@@ -1,5 +1,7 @@
 #include "mail/fhagaki.h"
 
+#include "platform/typedboxes.h"
+
 #include "common/textnum.h"
 #include "common/vbvalue.h"
 #include "documents/headerboxes.h"
@@ -126,7 +128,8 @@ FHAGAKI::FHAGAKI(QWidget* parent) : QDialog(parent) {
         },
         [this](const QWidget* w) { return w == OptM[0] || w == OptM[1]; });
     m_typing->settle();
-    m_deleted = std::make_unique<mail::DeletedAddressees>(this, m_addressees, lblTaken);
+    m_followed = std::make_unique<mail::FollowedAddressees>(this, m_addressees, lblTaken);
+    m_followed->changed = [this](int i) { showFollowed(i); };
 }
 
 FHAGAKI::~FHAGAKI() = default;
@@ -700,6 +703,17 @@ void FHAGAKI::ps_TempDatLoad() {
     Text1[4]->setText(FGrid->textMatrix(1, mail::kColName));
 }
 
+void FHAGAKI::showFollowed(int i) {
+    const int row = FGrid->fixedRows() + i;
+    mail::showAddressee(*FGrid, row, m_followed->record(i), false);
+    // The first addressee is shown in the card's boxes too, where the clerk has not typed over it.
+    if (row != 1) return;
+    const int columns[] = {mail::kColPostal, mail::kColAddress1, mail::kColAddress2, mail::kColSamakata, mail::kColName};
+    for (int k = 0; k < 5; ++k)
+        if (!tavro::clerkTypedIn(Text1[k])) Text1[k]->setText(FGrid->textMatrix(1, columns[k]));
+    ps_KomokuDispAll();
+}
+
 // ---- mouse editing ----
 
 QPointF FHAGAKI::surfaceTwips(QWidget* w, QPointF local) const {
@@ -781,6 +795,8 @@ bool FHAGAKI::eventFilter(QObject* watched, QEvent* event) {
 // ---- printing ----
 
 void FHAGAKI::Command2_Click() {
+    // The addressees as their customers store them now, asked about where typing meets a change.
+    if (!m_followed->mayPrint()) return;
     if (!mail::confirmPrint(QStringLiteral("葉書を準備して下さい。\r\nＯＫで印刷を開始します。"), this)) return;
     QString name = TextPRNNM->currentText();
     if (!mail::usePrinterNamed(name, this)) {
@@ -789,10 +805,11 @@ void FHAGAKI::Command2_Click() {
     }
     // Cards print on the postcard, portrait, whatever paper an earlier print left set.
     pus_SetPaperHagaki(QStringLiteral("tate"));
-    ps_HagakiPrint(tavro::printer());
+    // A print settles what it printed: the ways out ask only about typing made since.
+    if (ps_HagakiPrint(tavro::printer())) m_typing->settle();
 }
 
-void FHAGAKI::ps_HagakiPrint(tavro::PrinterObject& target) {
+bool FHAGAKI::ps_HagakiPrint(tavro::PrinterObject& target) {
     auto mm = [](QLineEdit* box) { return static_cast<tavro::NumberEdit*>(box)->value().toDouble(); };
     const mail::CardMargins margins{mm(Text1[15]), mm(Text1[14])};
     auto sender = [this](int k) { return CHKPRN[k]->isChecked() ? Text1[k]->text().trimmed() : QString(); };
@@ -801,9 +818,9 @@ void FHAGAKI::ps_HagakiPrint(tavro::PrinterObject& target) {
     card.senderPostal = sender(13);
     card.honorific = m_honorific;
     const mail::CardBoxes layout = boxes();
-    mail::runPrintJob(target, QStringLiteral("ps_HagakiPrint"), this, [&] {
+    return mail::runPrintJob(target, QStringLiteral("ps_HagakiPrint"), this, [&] {
         int cards = 0;
-        for (int r : mail::checkedRows(*FGrid, m_deleted.get())) {
+        for (int r : mail::checkedRows(*FGrid, m_followed.get())) {
             if (cards++ > 0) target.NewPage();
             card.postal = FGrid->textMatrix(r, mail::kColPostal);
             card.address1 = FGrid->textMatrix(r, mail::kColAddress1);

@@ -33,7 +33,7 @@ class HeaderBoxes;
 class LayoutStore;
 }
 namespace mail {
-class DeletedAddressees;
+class FollowedAddressees;
 class HeldTyping;
 }
 }  // namespace tavro
@@ -109,7 +109,9 @@ public:
     bool pf_KomokuDisp(int k);
     void ps_KomokuDispAll();
     void ps_TempDatLoad();
-    void ps_HagakiPrint(tavro::PrinterObject& target);
+    bool ps_HagakiPrint(tavro::PrinterObject& target);
+    // Shows an addressee that followed its customer, in the list and in the card.
+    void showFollowed(int i);
     // Makes another layout current: its header, the address list afresh, its boxes, the surface.
     void ps_LayoutSwitch(qint32 did);
 
@@ -159,7 +161,7 @@ private:
     std::unique_ptr<tavro::layout::LayoutStore> m_store;  // hag97.mdb
     std::unique_ptr<tavro::layout::HeaderBoxes> m_header;  // the 基本 boxes
     std::unique_ptr<tavro::mail::HeldTyping> m_typing;
-    std::unique_ptr<tavro::mail::DeletedAddressees> m_deleted;  // addressees deleted since: not printed
+    std::unique_ptr<tavro::mail::FollowedAddressees> m_followed;  // the addressees as their customers store them
     int m_mode = 0;
     int m_selected = 0;
     bool m_dragging = false;

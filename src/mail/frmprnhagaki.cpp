@@ -46,7 +46,10 @@ frmPrnHAGAKI::frmPrnHAGAKI(QWidget* parent) : QDialog(parent) {
     ps_HagakiPreviewSet();
     pus_CenterForm(this);
     m_typing = tavro::mail::settledQuickWindow(*this, c, m_addressees);
-    m_deleted = std::make_unique<tavro::mail::DeletedAddressees>(this, m_addressees, c.lblTaken);
+    m_followed = std::make_unique<tavro::mail::FollowedAddressees>(this, m_addressees, c.lblTaken);
+    m_followed->changed = [this](int i) {
+        if (i == 0) ps_HagakiPreviewSet();
+    };
 }
 
 frmPrnHAGAKI::~frmPrnHAGAKI() = default;
@@ -81,27 +84,28 @@ void frmPrnHAGAKI::ps_HagakiPreview() {
         MsgBox(tavro::mail::noDataText(), tavro::vbExclamation, {}, this);
         return;
     }
-    tavro::mail::drawCardPreview(*picMain, kPreviewScale, records->front(), sender, m_honorific);
+    tavro::mail::drawCardPreview(*picMain, kPreviewScale, m_followed ? m_followed->record(0) : records->front(), sender,
+                                 m_honorific);
     picMain->update();
 }
 
-void frmPrnHAGAKI::ps_HagakiPrintFixed() {
+bool frmPrnHAGAKI::ps_HagakiPrintFixed() {
     const tavro::mail::CardSender sender = tavro::mail::readCardSender();
     const auto* records = tavro::mail::takenAddressees(m_addressees, kTempDatMissing, this);
-    if (!records) return;
+    if (!records) return false;
     if (records->empty()) {
         MsgBox(tavro::mail::noDataText(), tavro::vbExclamation, {}, this);
-        return;
+        return false;
     }
     tavro::PrinterObject& prn = tavro::printer();
-    tavro::mail::runPrintJob(prn, QStringLiteral("ps_HagakiPrintFixed"), this, [&] {
+    return tavro::mail::runPrintJob(prn, QStringLiteral("ps_HagakiPrintFixed"), this, [&] {
         // The card paper again: another window may have set its own paper since this one opened.
         pus_SetPaperHagaki(QStringLiteral("tate"));
         int cards = 0;
-        for (const auto& record : *records) {
-            if (m_deleted->deleted(record)) continue;
+        for (int i = 0; i < int(records->size()); ++i) {
+            if (m_followed->leftOut(i)) continue;
             if (cards++ > 0) prn.NewPage();
-            tavro::mail::printCard(prn, record, sender, m_honorific);
+            tavro::mail::printCard(prn, m_followed->record(i), sender, m_honorific);
         }
         return cards;
     });
@@ -118,8 +122,11 @@ void frmPrnHAGAKI::Command5_Click() {
 }
 
 void frmPrnHAGAKI::Command2_Click() {
-    if (tavro::mail::confirmPrint(QStringLiteral("葉書を準備して下さい。\r\nＯＫで印刷を開始します。"), this))
-        ps_HagakiPrintFixed();
+    // The addressee as the customer stores it now, asked about where typing meets a change.
+    if (!m_followed->mayPrint()) return;
+    // A print settles what it printed: the ways out ask only about typing made since.
+    if (tavro::mail::confirmPrint(QStringLiteral("葉書を準備して下さい。\r\nＯＫで印刷を開始します。"), this) && ps_HagakiPrintFixed())
+        m_typing->settle();
 }
 
 void frmPrnHAGAKI::closeEvent(QCloseEvent* event) {

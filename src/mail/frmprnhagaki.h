@@ -13,7 +13,7 @@ class QPushButton;
 
 namespace tavro {
 namespace mail {
-class DeletedAddressees;
+class FollowedAddressees;
 class HeldTyping;
 }
 class PictureBox;
@@ -47,7 +47,7 @@ public:
     void ps_HagakiPreviewSet();
     void ps_HagakiFrame();
     void ps_HagakiPreview();
-    void ps_HagakiPrintFixed();
+    bool ps_HagakiPrintFixed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -59,5 +59,5 @@ private:
     QString m_honorific = QStringLiteral("様");
     tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
     std::unique_ptr<tavro::mail::HeldTyping> m_typing;
-    std::unique_ptr<tavro::mail::DeletedAddressees> m_deleted;  // addressees deleted since: not printed
+    std::unique_ptr<tavro::mail::FollowedAddressees> m_followed;  // the addressees as their customers store them
 };

@@ -53,7 +53,7 @@ frmPrnSet::frmPrnSet(QWidget* parent) : QDialog(parent) {
     ps_SheetPreview();
     pus_CenterForm(this);
     m_typing = tavro::mail::settledQuickWindow(*this, c, m_addressees);
-    m_deleted = std::make_unique<tavro::mail::DeletedAddressees>(this, m_addressees, c.lblTaken);
+    m_followed = std::make_unique<tavro::mail::FollowedAddressees>(this, m_addressees, c.lblTaken);
 }
 
 frmPrnSet::~frmPrnSet() = default;
@@ -102,15 +102,17 @@ void frmPrnSet::ps_SheetPreview() {
     picMain->update();
 }
 
-void frmPrnSet::ps_SheetPrint(tavro::PrinterObject& target, double scale, int kind) {
+bool frmPrnSet::ps_SheetPrint(tavro::PrinterObject& target, double scale, int kind) {
     const auto* records = tavro::mail::takenAddressees(
         m_addressees, QStringLiteral("SYSTEMトラブルが発生しましたので、\r\nタックシール印刷が出来ません！\r\n再度実行してください！！"), this);
-    if (!records) return;
+    if (!records) return false;
     std::vector<labels::Label> addressees;
-    for (const auto& r : *records)
-        if (!m_deleted->deleted(r))
+    for (int i = 0; i < int(records->size()); ++i)
+        if (!m_followed->leftOut(i)) {
+            const tavro::handoff::AddressRecord r = m_followed->record(i);
             addressees.push_back(labels::makeLabel(r.postal.trimmed(), r.address1, r.address2, r.samakata, r.name, m_honorific));
-    tavro::mail::runPrintJob(target, QStringLiteral("ps_SheetPrint"), this, [&] {
+        }
+    return tavro::mail::runPrintJob(target, QStringLiteral("ps_SheetPrint"), this, [&] {
         return labels::printLabels(target, [&target] { target.NewPage(); }, scale, kind, 0, addressees);
     });
 }
@@ -125,12 +127,15 @@ void frmPrnSet::cmbKei_Click() { m_honorific = cmbKei->currentText().trimmed(); 
 void frmPrnSet::Command5_Click() { tavro::mail::previewFontToPrinter(*picMain, this); }
 
 void frmPrnSet::Command2_Click() {
+    // The addressees as their customers store them now, asked about where typing meets a change.
+    if (!m_followed->mayPrint()) return;
     if (!tavro::mail::confirmPrint(QStringLiteral("タックシールラベラ用紙（Ａ４）を準備して下さい。\r\nＯＫで印刷を開始します。"), this))
         return;
     tavro::PrinterObject& prn = tavro::printer();
     // The sheet paper again: another window may have set its own paper since the sample was drawn.
     pus_SetPaperA4(QStringLiteral("tate"));
-    ps_SheetPrint(prn, printScale(prn.ScaleWidth()), m_kind);
+    // A print settles what it printed: the ways out ask only about typing made since.
+    if (ps_SheetPrint(prn, printScale(prn.ScaleWidth()), m_kind)) m_typing->settle();
 }
 
 void frmPrnSet::closeEvent(QCloseEvent* event) {

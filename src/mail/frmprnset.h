@@ -12,7 +12,7 @@ class QPushButton;
 
 namespace tavro {
 namespace mail {
-class DeletedAddressees;
+class FollowedAddressees;
 class HeldTyping;
 }
 class PictureBox;
@@ -50,7 +50,7 @@ public:
     void Command5_Click();
 
     void ps_SheetPreview();
-    void ps_SheetPrint(tavro::PrinterObject& target, double scale, int kind);
+    bool ps_SheetPrint(tavro::PrinterObject& target, double scale, int kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -63,5 +63,5 @@ private:
     QString m_honorific = QStringLiteral("様");
     tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
     std::unique_ptr<tavro::mail::HeldTyping> m_typing;
-    std::unique_ptr<tavro::mail::DeletedAddressees> m_deleted;  // addressees deleted since: not printed
+    std::unique_ptr<tavro::mail::FollowedAddressees> m_followed;  // the addressees as their customers store them
 };

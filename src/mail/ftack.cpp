@@ -185,7 +185,10 @@ FTACK::FTACK(QWidget* parent) : QDialog(parent) {
     });
     m_typing = std::make_unique<tavro::mail::HeldTyping>(this, m_header.get(), FGrid, [this] { return QString::number(m_start); });
     m_typing->settle();
-    m_deleted = std::make_unique<tavro::mail::DeletedAddressees>(this, m_addressees, lblTaken);
+    m_followed = std::make_unique<tavro::mail::FollowedAddressees>(this, m_addressees, lblTaken);
+    m_followed->changed = [this](int i) {
+        tavro::mail::showAddressee(*FGrid, FGrid->fixedRows() + i, m_followed->record(i), true);
+    };
 }
 
 FTACK::~FTACK() = default;
@@ -307,6 +310,8 @@ void FTACK::Command10_Click() {
 // ---- printing ----
 
 void FTACK::Command2_Click() {
+    // The addressees as their customers store them now, asked about where typing meets a change.
+    if (!m_followed->mayPrint()) return;
     if (!tavro::mail::confirmPrint(QStringLiteral("タックシールを準備して下さい。\r\nＯＫで印刷を開始します。"), this)) return;
     QString name = TextPRNNM->currentText();
     if (!tavro::mail::usePrinterNamed(name, this)) {
@@ -314,18 +319,19 @@ void FTACK::Command2_Click() {
         return;
     }
     pus_SetPaperA4(QStringLiteral("tate"));
-    ps_TackPrint(tavro::printer(), 1, m_kind);
+    // A print settles what it printed: the ways out ask only about typing made since.
+    if (ps_TackPrint(tavro::printer(), 1, m_kind)) m_typing->settle();
 }
 
-void FTACK::ps_TackPrint(tavro::PrinterObject& target, double scale, int kind) {
+bool FTACK::ps_TackPrint(tavro::PrinterObject& target, double scale, int kind) {
     std::vector<tavro::labels::Label> addressees;
-    for (int r : tavro::mail::checkedRows(*FGrid, m_deleted.get())) {
+    for (int r : tavro::mail::checkedRows(*FGrid, m_followed.get())) {
         auto cell = [this, r](int c) { return FGrid->textMatrix(r, c).trimmed(); };
         addressees.push_back(tavro::labels::makeLabel(cell(tavro::mail::kColPostal), cell(tavro::mail::kColAddress1),
                                                       cell(tavro::mail::kColAddress2), cell(tavro::mail::kColSamakata),
                                                       cell(tavro::mail::kColName), m_honorific));
     }
-    tavro::mail::runPrintJob(target, QStringLiteral("ps_TackPrint"), this, [&] {
+    return tavro::mail::runPrintJob(target, QStringLiteral("ps_TackPrint"), this, [&] {
         return tavro::labels::printLabels(target, [&target] { target.NewPage(); }, scale, kind, m_start, addressees);
     });
 }

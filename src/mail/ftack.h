@@ -24,7 +24,7 @@ class HeaderBoxes;
 class LayoutStore;
 }
 namespace mail {
-class DeletedAddressees;
+class FollowedAddressees;
 class HeldTyping;
 }
 }  // namespace tavro
@@ -78,7 +78,7 @@ public:
     bool ps_TempDatLoad();
     // Prints the checked rows on the printer, every position times scale; the job ends after the
     // last sheet.
-    void ps_TackPrint(tavro::PrinterObject& target, double scale, int kind);
+    bool ps_TackPrint(tavro::PrinterObject& target, double scale, int kind);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,7 +96,7 @@ private:
     std::unique_ptr<tavro::layout::HeaderBoxes> m_header;   // printer and margins
     std::unique_ptr<tavro::mail::HeldTyping> m_typing;
     tavro::handoff::Addressees m_addressees;  // TEMP.DAT as taken at the opening
-    std::unique_ptr<tavro::mail::DeletedAddressees> m_deleted;  // addressees deleted since: not printed
+    std::unique_ptr<tavro::mail::FollowedAddressees> m_followed;  // the addressees as their customers store them
     int mDID = 1;
     int m_kind = 0;
     int m_start = 0;

@@ -102,17 +102,18 @@ bool confirmPrint(const QString& question, QWidget* owner) {
     return false;
 }
 
-void runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body) {
+bool runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body) {
     BusyCursor wait;
     try {
-        if (body() > 0 && !target.EndDoc())
-            MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") +
-                       QStringLiteral("プリンターが文書を受け付けませんでした。"),
-                   vbExclamation, {}, owner);
+        if (body() <= 0) return false;
+        if (target.EndDoc()) return true;
+        MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") + QStringLiteral("プリンターが文書を受け付けませんでした。"),
+               vbExclamation, {}, owner);
     } catch (const PrintError& e) {
         target.KillDoc();
         MsgBox(procedure + QStringLiteral("_Err:印刷ができません\r\n") + e.description(), vbExclamation, {}, owner);
     }
+    return false;
 }
 
 QString noDataText() { return QStringLiteral("データがありません！"); }

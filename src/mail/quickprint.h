@@ -70,8 +70,8 @@ bool confirmPrint(const QString& question, QWidget* owner);
 
 // One print job on the printer under the hourglass: body prints and returns how many pages it
 // put out; the job ends when there was one, and a printing failure (or a document the printer
-// did not take) is reported under the procedure's name.
-void runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body);
+// did not take) is reported under the procedure's name. True when pages went to the printer whole.
+bool runPrintJob(PrinterObject& target, const QString& procedure, QWidget* owner, const std::function<int()>& body);
 
 // The message for a TEMP.DAT without a record.
 QString noDataText();

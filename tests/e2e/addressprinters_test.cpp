@@ -14,6 +14,9 @@
 #include "documents/layouteditor.h"
 #include "documents/layoutwindows.h"
 #include "shell/frmmdi.h"
+#include "consoles/frmseibikokyaku.h"
+#include "support/otherprogram.h"
+#include "support/stubwindows.h"
 #include "support/gridclick.h"
 #include "platform/grid.h"
 #include "print/printer.h"
@@ -52,6 +55,8 @@ protected:
 
 public:
     QString pdf() const { return folder->file(u("cards.pdf")); }
+    QString databaseFile() const { return folder->file(u("Tavro.mdb")); }
+    QWidget* workingScreen(const char* name) { return screen(name); }
 
     // The window of that name the clerk sees now.
     static QWidget* shownWindow(const QString& name) {
@@ -265,6 +270,99 @@ TEST_F(AddressPrinters, ClosingTheDueListOrTheProgramNeverTakesThePrinterWindows
             EXPECT_TRUE(frame->isVisible());
             frame->show();
             closeWindows();
+        }
+}
+
+// The postcard and label windows print their addressees as the customers store them at the print.
+// Each window as the clerk opens it (the postcard and label windows from the due list over April:
+// customer 1's car 5 and customer 2's car 6; the quick card from the console's 葉書印刷 on customer
+// 1), then customer 1 changed elsewhere, and 印刷実行: a new postal code and address or a new
+// name stored by another window print as stored, said in the window; car 5 gone to customer 2 and
+// customer 1 deleted by another program (a write this program never hears of) leave customer 1's
+// card out. Customer 2 prints as she is.
+TEST_F(AddressPrinters, TheCardsAndLabelsPrintTheirAddresseesAsStoredAtThePrint) {
+    ASSERT_TRUE(tavro::test::havePoppler()) << "poppler-utils missing: scripts/setup-deps installs it";
+    struct Window {
+        const char* name;
+        std::function<QWidget*(AddressPrinters&)> open;
+        bool withCars;  // handed from a list of cars
+    };
+    const Window windows[] = {
+        {"FHAGAKI", [](AddressPrinters& t) { return t.fromTheDueList(&frm車検該当一覧::Command3, "FHAGAKI"); }, true},
+        {"FTACK", [](AddressPrinters& t) { return t.fromTheDueList(&frm車検該当一覧::Command4, "FTACK"); }, true},
+        {"frmPrnHAGAKI",
+         [](AddressPrinters& t) -> QWidget* {
+             auto* console = dynamic_cast<frm整備顧客*>(t.workingScreen("frm整備顧客"));
+             if (!console) return nullptr;
+             tavro::test::registerStub(u("KokyakuWindow"), [](QWidget*) { g_PickCode = 1; });
+             console->Command2->click();  // 顧客参照
+             settle();
+             console->CommandButton4->click();  // 葉書印刷
+             settle();
+             return shownWindow(u("frmPrnHAGAKI"));
+         },
+         false},
+    };
+    struct Change {
+        const char* what;
+        std::function<void(AddressPrinters&)> make;
+        QStringList printed, notPrinted;  // texts of customer 1's card
+        const char* said;
+        bool needsCar = false;
+    };
+    const Change changes[] = {
+        {"customer 1's 〒 and 住所1 stored elsewhere",
+         [](AddressPrinters&) {
+             g_DB->execute(u("UPDATE 顧客マスター SET 郵便番号 = '160-0023', 住所1 = ? WHERE 顧客コード = 1"), {u("東京都新宿区西新宿")});
+         },
+         {u("宿")}, {u("港")}, "登録どおり"},
+        {"customer 1's name stored elsewhere",
+         [](AddressPrinters&) { g_DB->execute(u("UPDATE 顧客マスター SET 顧客名 = ? WHERE 顧客コード = 1"), {u("山田一郎")}); },
+         {u("一"), u("港")}, {u("太")}, "登録どおり"},
+        {"car 5 moved to customer 2",
+         [](AddressPrinters&) { g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 2 WHERE ID = 5")); },
+         {}, {u("港"), u("太")}, "佐藤花子 の車両になりました", true},
+        {"customer 1 deleted by another program",
+         [](AddressPrinters& t) {
+             tavro::test::writeAsAnotherProgram(t.databaseFile(), u("DELETE FROM 顧客マスター WHERE 顧客コード = 1"));
+         },
+         {}, {u("港"), u("太")}, "削除された顧客 山田太郎"},
+    };
+    for (const Window& window : windows)
+        for (const Change& change : changes) {
+            if (change.needsCar && !window.withCars) continue;
+            SCOPED_TRACE(std::string(window.name) + ", " + change.what);
+            QPointer<QWidget> w = window.open(*this);
+            ASSERT_TRUE(w) << "the window did not open";
+            change.make(*this);
+            settle();
+            QFile::remove(pdf());
+            if (auto* combo = w->findChild<QComboBox*>(u("TextPRNNM"))) combo->setEditText(u("PDF"));
+            folder->clearMsgBoxes();
+            folder->answers({tavro::vbOK, tavro::vbOK});
+            for (QPushButton* b : w->findChildren<QPushButton*>())
+                if (b->text() == u("印刷実行") && b->isVisible()) b->click();
+            settle();
+            folder->clearAnswers();
+            const auto pages = tavro::test::pdfPages(pdf());
+            ASSERT_FALSE(pages.empty()) << "nothing printed; said: " << folder->prompts().join(u'|').toStdString();
+            QString text;
+            for (const auto& page : pages)
+                for (const tavro::test::Word& word : page) text += word.text;
+            for (const QString& t : change.printed) EXPECT_TRUE(text.contains(t)) << t.toStdString() << " not printed: " << text.toStdString();
+            for (const QString& t : change.notPrinted) EXPECT_FALSE(text.contains(t)) << t.toStdString() << " printed: " << text.toStdString();
+            if (window.withCars) EXPECT_TRUE(text.contains(u("梅"))) << "customer 2's card is gone: " << text.toStdString();
+            QString said;
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (l->isVisible()) said += l->text();
+            EXPECT_TRUE(said.contains(u(change.said))) << said.toStdString();
+            closeWindows();
+            // The shop as it was.
+            g_DB->execute(u("DELETE FROM 顧客マスター WHERE 顧客コード = 1"));
+            g_DB->execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1) VALUES (1, ?, ?, '105-0011', ?)"),
+                          {u("山田太郎"), u("ﾔﾏﾀﾞﾀﾛｳ"), u("東京都港区")});
+            g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 1 WHERE ID = 5"));
+            settle();
         }
 }
 

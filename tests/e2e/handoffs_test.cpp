@@ -904,7 +904,9 @@ TEST_F(ShopHandOffs, TheAddressWindowsKeepTheClerksTypingOverASecondHandOff) {
 
 // The console's 葉書印刷 opens the card window beside it; 殿 chosen. 葉書印刷 again for the same
 // customer: the card window comes back with 殿, nothing asked. For another customer: asked (No the
-// default); Enter keeps 殿 and the card of the first; Yes the card of the other with 様.
+// default); Enter keeps 殿 and the card of the first; Yes the card of the other with 様. A print
+// settles what it printed: once the card of the first printed, the card of the other comes without
+// a question.
 TEST_F(ShopHandOffs, TheConsolesCardWindowKeepsItsHonorificOverASecondHandOff) {
     frm整備顧客* on = console();
     ASSERT_TRUE(on);
@@ -950,6 +952,101 @@ TEST_F(ShopHandOffs, TheConsolesCardWindowKeepsItsHonorificOverASecondHandOff) {
             EXPECT_EQ(card->honorific(), u("殿"));
             EXPECT_TRUE(paper.contains(u("山田")) && paper.contains(u("殿"))) << paper.toStdString();
             EXPECT_FALSE(paper.contains(u("佐藤"))) << paper.toStdString();
+            // Printed: nothing is asked over it; 殿 chosen again is.
+            folder->clearMsgBoxes();
+            ASSERT_NO_FATAL_FAILURE(pick(on, 1));
+            on->CommandButton4->click();
+            settle();
+            EXPECT_EQ(typingQuestions(), QStringList{}) << "asked over what was printed";
+            ASSERT_NO_FATAL_FAILURE(pick(on, 2));
+            card = dynamic_cast<frmPrnHAGAKI*>(shownWindow(u("frmPrnHAGAKI")));
+            ASSERT_TRUE(card);
+            tavro::test::pickFromList(card->cmbKei, u("殿"));
+            settle();
         }
+    }
+}
+
+// The A4 certificate copy (F3) beside the console on car 11 follows every column its hand-off takes
+// from the car: 使用者 and 使用者住所, 所有者 and 所有者住所, 車両重量, 型式指定 and 車体番号 (with
+// the columns of its characters) stored elsewhere show as stored, and the window says so.
+TEST_F(ShopHandOffs, TheA4CopyFollowsEveryColumnItsHandOffTakesFromTheCar) {
+    frm整備顧客* on = console();
+    ASSERT_TRUE(on);
+    ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
+    press(on, Qt::Key_F3, tavro::test::ProgramFolder::kEnter);
+    QPointer<QWidget> w = shownWindow(u("frmPrnA4SET"));
+    ASSERT_TRUE(w) << "F3 opened no copy";
+    const tavro::Grid& g = *as<LayoutWindowBase>(w).editor->FGrid;
+    ASSERT_EQ(g.textMatrix(1, 28), u("ABC-11"));
+
+    g_DB->execute(u("UPDATE 車両マスター SET 使用者 = ?, 使用者住所 = ?, 所有者 = ?, 所有者住所 = ?, 車両重量 = 1500, 型式指定 = 12345, "
+                    "車台番号 = 'XYZ-9876' WHERE ID = 11"),
+                  {u("山田次郎"), u("東京都千代田区千代田"), u("山田商店"), u("東京都中央区銀座")});
+    settle();
+    const std::pair<int, const char*> columns[] = {{42, "山田次郎"}, {43, "東京都千代田区千代田"}, {40, "山田商店"}, {41, "東京都中央区銀座"},
+                                                   {26, "1500"},     {34, "12345"},              {28, "XYZ-9876"}, {69, "X"},
+                                                   {72, "-"},        {76, "6"}};
+    for (const auto& [c, value] : columns) EXPECT_EQ(g.textMatrix(1, c), u(value)) << "column " << c << " " << g.textMatrix(0, c).toStdString();
+    const auto* said = w->findChild<QLabel*>(u("lblHanded"));
+    ASSERT_TRUE(said);
+    EXPECT_TRUE(said->isVisible() && said->text().contains(u("登録どおり"))) << said->text().toStdString();
+    folder->answers({tavro::vbYes, tavro::vbYes});
+    closeWindows();
+}
+
+// A value typed on the console and handed on is the clerk's: 山田次郎 typed over the customer's
+// name (not stored), F2 or F3; customer 1 renamed 山田一郎 elsewhere. The window keeps 山田次郎 as
+// handed and says the stored name beside it; its print asks first (No the default): Enter prints
+// and logs nothing.
+TEST_F(ShopHandOffs, AValueTypedOnTheConsoleStaysAsHandedAndAStoredChangeBesideItIsAskedAbout) {
+    const struct {
+        const char* window;
+        Qt::Key key;
+        std::function<QString(QWidget*)> name;
+        std::function<QPushButton*(QWidget*)> print;
+    } windows[] = {
+        {"frm保険IN", Qt::Key_F2, [](QWidget* w) { return as<frm保険IN>(w).Text8->text(); },
+         [](QWidget* w) { return as<frm保険IN>(w).Command1; }},
+        {"frmPrnA4SET", Qt::Key_F3, [](QWidget* w) { return as<LayoutWindowBase>(w).editor->FGrid->textMatrix(1, 0); },
+         [](QWidget* w) { return as<LayoutWindowBase>(w).editor->Command2; }},
+    };
+    auto logged = [this] { return folder->openDatabase(u("JIBAIPRN97.mdb"))->scalar(u("SELECT COUNT(*) FROM D_契約")).toInt(); };
+    for (const auto& way : windows) {
+        SCOPED_TRACE(way.window);
+        frm整備顧客* on = console();
+        ASSERT_TRUE(on);
+        ASSERT_NO_FATAL_FAILURE(pick(on, 1, 11));
+        typeAndLeave(on->customer->Text1, u("山田次郎"));
+        press(on, way.key, tavro::test::ProgramFolder::kEnter);
+        QPointer<QWidget> w = shownWindow(u(way.window));
+        ASSERT_TRUE(w) << "no window opened";
+        ASSERT_EQ(way.name(w), u("山田次郎"));
+
+        g_DB->execute(u("UPDATE 顧客マスター SET 顧客名 = ? WHERE 顧客コード = 1"), {u("山田一郎")});
+        settle();
+        EXPECT_EQ(way.name(w), u("山田次郎")) << "the name handed from the console's typing went";
+        const auto* said = w->findChild<QLabel*>(u("lblHanded"));
+        ASSERT_TRUE(said);
+        EXPECT_TRUE(said->isVisible() && said->text().contains(u("「山田次郎」")) && said->text().contains(u("山田一郎")))
+            << said->text().toStdString();
+
+        const int logs = logged();
+        QFile::remove(pdf());
+        folder->clearMsgBoxes();
+        folder->answers({tavro::test::ProgramFolder::kEnter});
+        way.print(w)->click();
+        settle();
+        folder->clearAnswers();
+        ASSERT_FALSE(folder->msgBoxes().isEmpty()) << "printed without a word";
+        const tavro::MsgBoxCall asked = folder->msgBoxes().first();
+        EXPECT_TRUE(asked.prompt.contains(u("山田一郎"))) << asked.prompt.toStdString();
+        EXPECT_EQ(tavro::enterAnswer(asked.buttons), tavro::vbNo) << asked.prompt.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf())) << "printed on Enter";
+        EXPECT_EQ(logged(), logs) << "logged on Enter";
+        folder->answers({tavro::vbYes, tavro::vbYes, tavro::vbYes});
+        closeWindows();
+        g_DB->execute(u("UPDATE 顧客マスター SET 顧客名 = ? WHERE 顧客コード = 1"), {u("山田太郎")});
+        settle();
     }
 }

@@ -1411,6 +1411,14 @@ protected:
         return out;
     }
 
+    // The document printed last: its file, its size and when it was written.
+    static QString lastPrinted() {
+        const QString file = tavro::printer().outputFile();
+        struct stat st {};
+        if (file.isEmpty() || ::stat(QFile::encodeName(file).constData(), &st) != 0) return file;
+        return file + QStringLiteral("|%1|%2").arg(qint64(st.st_size)).arg(qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec);
+    }
+
     // A question that gives typing up.
     static bool givesUpTyping(const tavro::MsgBoxCall& c) {
         return (c.buttons & 7) != tavro::vbOKOnly &&
@@ -1498,12 +1506,15 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
                 typedOnce = true;
                 ++subjects;
                 const auto before = storedFiles(folder->path());
+                const QString printedBefore = lastPrinted();
                 folder->clearMsgBoxes();
                 folder->clearAnswers();
                 for (int a = 0; a < 20; ++a) folder->answer(tavro::test::ProgramFolder::kEnter);
                 way.take(in.window);
                 settle();
                 folder->clearAnswers();
+                // A print settles what it printed: the typing counts as kept, and is typed again.
+                const bool printed = lastPrinted() != printedBefore;
                 const QList<tavro::MsgBoxCall> questions = typingQuestions();
                 for (const tavro::MsgBoxCall& c : questions) {
                     const int enter = tavro::enterAnswer(c.buttons);
@@ -1511,7 +1522,7 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
                 }
                 if (!questions.isEmpty() && !asked.count(way.name)) asked[way.name] = &t;
                 const bool kept = in.window && in.window->isVisible() && box && heldIn(box, t) == typed;
-                const bool stored = storedAsTyped || storedFiles(folder->path()) != before;
+                const bool stored = storedAsTyped || storedFiles(folder->path()) != before || printed;
                 if (!kept && !stored) {
                     ADD_FAILURE() << "the typing is gone (" << (in.window && in.window->isVisible() ? "the window shows " : "the window closed")
                                   << (box && in.window && in.window->isVisible() ? heldIn(box, t).toStdString() : std::string())

@@ -441,10 +441,10 @@ void LedgerWindow::showLedger(Ledger ledger, Rebuild how) {
     Zankin->setText(tavro::formatNumber(m_ledger.closing(), total));
     const int n = static_cast<int>(m_ledger.lines.size());
     {
-        // A ledger shown afresh opens on its last lines; one followed stays where the clerk
-        // scrolled it.
+        // A ledger shown afresh opens on its last lines; one printed or followed stays where the
+        // clerk scrolled it.
         const QSignalBlocker block(Vs);
-        const int at = how == Rebuild::Followed ? Vs->value() : (n > Lines ? n - 10 : 0);
+        const int at = how == Rebuild::Afresh ? (n > Lines ? n - 10 : 0) : Vs->value();
         Vs->setRange(0, std::max(n - 1, 0));
         Vs->setValue(std::clamp(at, 0, std::max(n - 1, 0)));
     }
@@ -573,10 +573,11 @@ void LedgerWindow::Command3_Click() {
 }
 
 bool LedgerWindow::print(const QString& file) {
-    // The work table may hold another window's customer by now: rebuild it for this one first.
+    // The work table may hold another window's customer by now: rebuild it for this one first,
+    // the display left as the clerk scrolled it.
     {
         tavro::BusyCursor wait;
-        if (!rebuild()) return false;
+        if (!rebuild(Rebuild::ForPrint)) return false;
     }
     // The customer is the document, with the work table's lines: a customer whose balance is only
     // the opening balance (no lines) still gets a statement.

@@ -137,6 +137,41 @@ TEST_F(BillingPrint, ACustomerOwingOnlyAnOpeningBalanceGetsBothStatements) {
     EXPECT_FALSE(w->PrnBtn->isEnabled());
 }
 
+// Thirteen ledger lines open on line 3; the clerk scrolls back to the first: 請求残額確認's 印刷 and
+// 合計請求印刷, and the enquiry's 合計請求印刷, print and leave the lines where the clerk left them.
+TEST_F(BillingPrint, PrintingLeavesTheLedgerWhereTheClerkScrolledIt) {
+    for (int d = 1; d <= 6; ++d) payment(1, 20260500 + d, 0, 100);
+    const struct {
+        const char* what;
+        std::function<LedgerWindow*()> open;
+        QPushButton* LedgerWindow::*command;
+    } ways[] = {
+        {"請求残額確認 印刷", [] { return &tavro::form<frm一覧請求>(); }, &LedgerWindow::PrnBtn},
+        {"請求残額確認 合計請求印刷", [] { return &tavro::form<frm一覧請求>(); }, &LedgerWindow::Command4},
+        {"請求残額の問合せ 合計請求印刷", [] { return &tavro::form<Toiawase>(); }, &LedgerWindow::Command4},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        current(1, QStringLiteral("山田太郎"));
+        LedgerWindow* w = way.open();
+        activate(w);
+        ASSERT_EQ(w->ledger().lines.size(), 13);
+        ASSERT_EQ(w->Vs->value(), 3);
+        w->Vs->setValue(0);  // the clerk scrolls to the first lines
+        ASSERT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+        QFile::remove(pdf());
+        QTest::mouseClick(w->*way.command, Qt::LeftButton);
+        EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+        ASSERT_FALSE(pages().empty()) << "nothing printed";
+        EXPECT_EQ(w->Vs->value(), 0);
+        EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+        EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
+        EXPECT_EQ(w->Ddate[11]->text(), QStringLiteral("2026/05/05"));
+        EXPECT_TRUE(w->PrnBtn->isEnabled());
+        tavro::unloadAllForms();
+    }
+}
+
 TEST_F(BillingPrint, GrossProfitPrintsThePeriodAndTheStoredCostsOnLandscapePaper) {
     frm粗利計算* w = &tavro::form<frm粗利計算>();
     w->SDate->setValue(20260401);

@@ -111,8 +111,9 @@ private:
     // Shows a ledger read: afresh on its last lines, otherwise where the clerk scrolled it.
     void showLedger(tavro::slips::Ledger ledger, Rebuild how);
     void dropDeleted(qint32 code);
-    // The customer's stored name (a null text when it cannot be read or none is stored).
-    static QString storedName(qint64 code);
+    // Shows the customer's name as stored now (the name shown stays when it cannot be read or
+    // none is stored).
+    void showStoredName();
     bool print(const QString& file);
 
     tavro::slips::LedgerKind m_kind;

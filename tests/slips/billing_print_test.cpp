@@ -5,6 +5,7 @@
 #include "slips/ledgerwindows.h"
 
 #include "billing_fixture.h"
+#include "shell/recordchanges.h"
 #include "support/pdfpages.h"
 
 using namespace slips_test;
@@ -170,6 +171,35 @@ TEST_F(BillingPrint, PrintingLeavesTheLedgerWhereTheClerkScrolledIt) {
         EXPECT_TRUE(w->PrnBtn->isEnabled());
         tavro::unloadAllForms();
     }
+}
+
+// 請求残額の問合せ printed for customer 1 (its lines cleared), then the customer renamed in another
+// window: the enquiry names the customer as stored now, its 表示 brings the lines back under that
+// name, and its next 印刷 prints it.
+TEST_F(BillingPrint, TheEnquiryClearedByItsPrintFollowsTheCustomersName) {
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    activate(w);
+    QTest::mouseClick(w->PrnBtn, Qt::LeftButton);
+    ASSERT_FALSE(w->PrnBtn->isEnabled());
+    ASSERT_EQ(w->Ddate[0]->text(), QString());
+
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 顧客名 = '山田一郎' WHERE 顧客コード = 1"));
+    tavro::deliverAnnouncedChanges();
+    EXPECT_EQ(w->Kokyaku->text(), QStringLiteral("山田一郎"));
+    EXPECT_EQ(w->Ddate[0]->text(), QString()) << "the lines stay cleared until 表示";
+
+    QTest::mouseClick(w->Command2, Qt::LeftButton);  // 表示
+    EXPECT_EQ(w->Kokyaku->text(), QStringLiteral("山田一郎"));
+    EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,700"));
+
+    QTest::mouseClick(w->PrnBtn, Qt::LeftButton);
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(words(p[0]).contains(QStringLiteral("山田一郎")));
+    EXPECT_FALSE(words(p[0]).contains(QStringLiteral("山田太郎")));
+    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
 }
 
 TEST_F(BillingPrint, GrossProfitPrintsThePeriodAndTheStoredCostsOnLandscapePaper) {

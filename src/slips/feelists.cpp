@@ -69,6 +69,14 @@ QHash<Key, int> countsOf(const QList<FeeEntry>& list) {
     return n;
 }
 
+// How many lines of each whole amount a list holds.
+QHash<qint64, int> amountCountsOf(const QList<FeeEntry>& list) {
+    QHash<qint64, int> n;
+    for (const FeeEntry& e : list)
+        if (const std::optional<qint64> amount = amountOf(e.amount)) ++n[*amount];
+    return n;
+}
+
 qsizetype indexOf(const QList<FeeEntry>& list, const Key& k) {
     for (qsizetype i = 0; i < list.size(); ++i)
         if (keyOf(list[i]) == k) return i;
@@ -90,13 +98,20 @@ QList<FeeEntry> mergeCounted(const QList<FeeEntry>& base, const QList<FeeEntry>&
             out.removeAt(i);
         }
     }
+    // An amount is in a list once: an amount added elsewhere that the window brought in too (typed
+    // on a new line or over another amount), whatever the descriptions, is the window's line.
+    const QHash<qint64, int> amountsRead = amountCountsOf(base), amountsHeld = amountCountsOf(mine);
+    QHash<qint64, int> amountsMet;
     // Lines added elsewhere, each before the line it precedes in the file, last when it precedes
     // none the window holds (an amount added at the end of the file comes last).
     QHash<Key, int> seen;
     for (qsizetype j = 0; j < stored.size(); ++j) {
         const Key k = keyOf(stored[j]);
         if (++seen[k] <= read.value(k)) continue;  // read already: the window's own line
-        if (seen[k] <= held.value(k)) continue;  // the window added it too
+        const bool lineHeld = seen[k] <= held.value(k);  // the window added the same line
+        const std::optional<qint64> amount = amountOf(stored[j].amount);
+        const bool amountHeld = amount && ++amountsMet[*amount] <= amountsHeld.value(*amount) - amountsRead.value(*amount);
+        if (lineHeld || amountHeld) continue;
         qsizetype at = out.size();
         for (qsizetype p = j + 1; p < stored.size(); ++p)
             if (const qsizetype i = indexOf(out, keyOf(stored[p])); i >= 0) {

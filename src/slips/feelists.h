@@ -64,7 +64,9 @@ struct FeeMerge {
 // since comes in before the line it precedes in the file (last when it precedes none the window
 // holds), a line another writer removed since goes, unless the window holds it more often than
 // it read it, and a line another writer changed shows its change, unless the window changed it
-// too: then the window's version stays and the line is a clash.
+// too: then the window's version stays and the line is a clash. An amount is in a list once: an
+// amount another writer added that the window brought in too (on a new line or typed over
+// another), whatever either description, is the window's line as the clerk typed it.
 FeeMerge mergeFeeEntries(const QList<FeeEntry>& base, const QList<FeeEntry>& mine, const QList<FeeEntry>& stored);
 
 // The clashes of a list (caption: its tab) as the question that names them weighs them: each

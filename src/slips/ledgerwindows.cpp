@@ -441,10 +441,10 @@ void LedgerWindow::showLedger(Ledger ledger, Rebuild how) {
     Zankin->setText(tavro::formatNumber(m_ledger.closing(), total));
     const int n = static_cast<int>(m_ledger.lines.size());
     {
-        // A ledger shown afresh opens on its last lines; one followed stays where the clerk
-        // scrolled it.
+        // A ledger shown afresh opens on its last lines; one printed or followed stays where the
+        // clerk scrolled it.
         const QSignalBlocker block(Vs);
-        const int at = how == Rebuild::Followed ? Vs->value() : (n > Lines ? n - 10 : 0);
+        const int at = how == Rebuild::Afresh ? (n > Lines ? n - 10 : 0) : Vs->value();
         Vs->setRange(0, std::max(n - 1, 0));
         Vs->setValue(std::clamp(at, 0, std::max(n - 1, 0)));
     }
@@ -459,10 +459,11 @@ void LedgerWindow::followStored(const tavro::RecordChanges& changes) {
         dropDeleted(code);
         return;
     }
-    // Nothing shown (the enquiry cleared by its print): nothing to follow.
+    // The customer's name follows whatever is shown: the enquiry cleared by its print still names
+    // the customer its 表示 brings back.
+    if (changes.names(tavro::RecordKind::Customer, code)) showStoredName();
+    // No lines shown (the enquiry cleared by its print): no lines to follow.
     if (!PrnBtn->isEnabled()) return;
-    if (changes.names(tavro::RecordKind::Customer, code))
-        if (const QString name = storedName(code); !name.isNull()) Kokyaku->setText(name);
     if (m_ledger.customer != code) {
         // The ledger of this customer could not be read when it was shown: it is read whole.
         if (changes.touchesCustomer(tavro::RecordKind::Slip, code) || changes.touchesCustomer(tavro::RecordKind::Payment, code) ||
@@ -495,13 +496,14 @@ void LedgerWindow::dropDeleted(qint32 code) {
     setPrintable(false);
 }
 
-QString LedgerWindow::storedName(qint64 code) {
+void LedgerWindow::showStoredName() {
+    if (Code->text().isEmpty() || !g_DB) return;
     try {
-        if (!g_DB) return {};
-        const QVariant name = g_DB->scalar(QStringLiteral("SELECT COALESCE(顧客名, '') FROM 顧客マスター WHERE 顧客コード = ?"), {code});
-        return name.isValid() ? name.toString() : QString();
+        const QVariant name = g_DB->scalar(QStringLiteral("SELECT COALESCE(顧客名, '') FROM 顧客マスター WHERE 顧客コード = ?"),
+                                           {Code->text().toLongLong()});
+        if (name.isValid()) Kokyaku->setText(name.toString());
     } catch (const tavro::DbError&) {
-        return {};
+        // The name shown stays: the rebuild that follows says what it cannot read.
     }
 }
 
@@ -547,6 +549,7 @@ void LedgerWindow::redisplay() {
 void LedgerWindow::Command2_Click() {
     if (Code->text().isEmpty()) return;
     tavro::BusyCursor wait;
+    showStoredName();
     rebuild();
 }
 
@@ -573,10 +576,11 @@ void LedgerWindow::Command3_Click() {
 }
 
 bool LedgerWindow::print(const QString& file) {
-    // The work table may hold another window's customer by now: rebuild it for this one first.
+    // The work table may hold another window's customer by now: rebuild it for this one first,
+    // the display left as the clerk scrolled it.
     {
         tavro::BusyCursor wait;
-        if (!rebuild()) return false;
+        if (!rebuild(Rebuild::ForPrint)) return false;
     }
     // The customer is the document, with the work table's lines: a customer whose balance is only
     // the opening balance (no lines) still gets a statement.

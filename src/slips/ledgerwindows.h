@@ -103,15 +103,17 @@ protected:
 
 private:
     // The ledger read again for the customer shown and shown: afresh (written to the work table
-    // too, opened on its last lines), or followed for what another window stored (the work table
+    // too, opened on its last lines), for a print (written to the work table too, the display left
+    // where the clerk scrolled it), or followed for what another window stored (the work table
     // left to the prints, the scroll kept, the lines shown kept when it cannot be read).
-    enum class Rebuild { Afresh, Followed };
+    enum class Rebuild { Afresh, ForPrint, Followed };
     bool rebuild(Rebuild how = Rebuild::Afresh);
-    // Shows a ledger read: afresh on its last lines, or followed where the clerk scrolled it.
+    // Shows a ledger read: afresh on its last lines, otherwise where the clerk scrolled it.
     void showLedger(tavro::slips::Ledger ledger, Rebuild how);
     void dropDeleted(qint32 code);
-    // The customer's stored name (a null text when it cannot be read or none is stored).
-    static QString storedName(qint64 code);
+    // Shows the customer's name as stored now (the name shown stays when it cannot be read or
+    // none is stored).
+    void showStoredName();
     bool print(const QString& file);
 
     tavro::slips::LedgerKind m_kind;

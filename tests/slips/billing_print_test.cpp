@@ -5,6 +5,7 @@
 #include "slips/ledgerwindows.h"
 
 #include "billing_fixture.h"
+#include "shell/recordchanges.h"
 #include "support/pdfpages.h"
 
 using namespace slips_test;
@@ -135,6 +136,70 @@ TEST_F(BillingPrint, ACustomerOwingOnlyAnOpeningBalanceGetsBothStatements) {
     EXPECT_TRUE(text.contains(QStringLiteral("高橋次郎")));
     EXPECT_EQ(text.count(QStringLiteral("12,345")), 2);  // 前回繰越額 and 請求残高
     EXPECT_FALSE(w->PrnBtn->isEnabled());
+}
+
+// Thirteen ledger lines open on line 3; the clerk scrolls back to the first: 請求残額確認's 印刷 and
+// 合計請求印刷, and the enquiry's 合計請求印刷, print and leave the lines where the clerk left them.
+TEST_F(BillingPrint, PrintingLeavesTheLedgerWhereTheClerkScrolledIt) {
+    for (int d = 1; d <= 6; ++d) payment(1, 20260500 + d, 0, 100);
+    const struct {
+        const char* what;
+        std::function<LedgerWindow*()> open;
+        QPushButton* LedgerWindow::*command;
+    } ways[] = {
+        {"請求残額確認 印刷", [] { return &tavro::form<frm一覧請求>(); }, &LedgerWindow::PrnBtn},
+        {"請求残額確認 合計請求印刷", [] { return &tavro::form<frm一覧請求>(); }, &LedgerWindow::Command4},
+        {"請求残額の問合せ 合計請求印刷", [] { return &tavro::form<Toiawase>(); }, &LedgerWindow::Command4},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.what);
+        current(1, QStringLiteral("山田太郎"));
+        LedgerWindow* w = way.open();
+        activate(w);
+        ASSERT_EQ(w->ledger().lines.size(), 13);
+        ASSERT_EQ(w->Vs->value(), 3);
+        w->Vs->setValue(0);  // the clerk scrolls to the first lines
+        ASSERT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+        QFile::remove(pdf());
+        QTest::mouseClick(w->*way.command, Qt::LeftButton);
+        EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
+        ASSERT_FALSE(pages().empty()) << "nothing printed";
+        EXPECT_EQ(w->Vs->value(), 0);
+        EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+        EXPECT_EQ(w->Dno[0]->text(), QStringLiteral("現金"));
+        EXPECT_EQ(w->Ddate[11]->text(), QStringLiteral("2026/05/05"));
+        EXPECT_TRUE(w->PrnBtn->isEnabled());
+        tavro::unloadAllForms();
+    }
+}
+
+// 請求残額の問合せ printed for customer 1 (its lines cleared), then the customer renamed in another
+// window: the enquiry names the customer as stored now, its 表示 brings the lines back under that
+// name, and its next 印刷 prints it.
+TEST_F(BillingPrint, TheEnquiryClearedByItsPrintFollowsTheCustomersName) {
+    current(1, QStringLiteral("山田太郎"));
+    Toiawase* w = &tavro::form<Toiawase>();
+    activate(w);
+    QTest::mouseClick(w->PrnBtn, Qt::LeftButton);
+    ASSERT_FALSE(w->PrnBtn->isEnabled());
+    ASSERT_EQ(w->Ddate[0]->text(), QString());
+
+    folder->db().execute(QStringLiteral("UPDATE 顧客マスター SET 顧客名 = '山田一郎' WHERE 顧客コード = 1"));
+    tavro::deliverAnnouncedChanges();
+    EXPECT_EQ(w->Kokyaku->text(), QStringLiteral("山田一郎"));
+    EXPECT_EQ(w->Ddate[0]->text(), QString()) << "the lines stay cleared until 表示";
+
+    QTest::mouseClick(w->Command2, Qt::LeftButton);  // 表示
+    EXPECT_EQ(w->Kokyaku->text(), QStringLiteral("山田一郎"));
+    EXPECT_EQ(w->Ddate[0]->text(), QStringLiteral("2026/03/05"));
+    EXPECT_EQ(w->Zankin->text(), QStringLiteral("34,700"));
+
+    QTest::mouseClick(w->PrnBtn, Qt::LeftButton);
+    const auto p = pages();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(words(p[0]).contains(QStringLiteral("山田一郎")));
+    EXPECT_FALSE(words(p[0]).contains(QStringLiteral("山田太郎")));
+    EXPECT_TRUE(prompts(*folder).isEmpty()) << prompts(*folder).join(u'|').toStdString();
 }
 
 TEST_F(BillingPrint, GrossProfitPrintsThePeriodAndTheStoredCostsOnLandscapePaper) {

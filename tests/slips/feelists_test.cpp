@@ -16,6 +16,13 @@
 using slips_test::typeCell;
 using tavro::slips::FeeEntry;
 
+namespace tavro::slips {
+// A fee line as a failure shows it: "amount","description".
+inline void PrintTo(const FeeEntry& e, std::ostream* os) {
+    *os << '"' << e.amount.toStdString() << "\",\"" << e.description.toStdString() << '"';
+}
+}  // namespace tavro::slips
+
 namespace {
 
 QByteArray bytesOf(const QString& path) {
@@ -300,6 +307,14 @@ TEST(FeeListMerge, TheWindowsChangesGoOverTheFileAsStoredNow) {
         // An amount is compared by its value, as the file keeps amounts as typed.
         {"one amount added on both sides, with and without separators", {a}, {a, {"13200", ""}}, {a, {"13,200", ""}},
          {a, {"13200", ""}}},
+        // An amount is in a list once: one typed here under a description and added elsewhere is
+        // the line typed here, on a new line or over another amount.
+        {"one amount added on both sides, described here", {a}, {a, {"13200", "新"}}, {a, {"13,200", ""}},
+         {a, {"13200", "新"}}},
+        {"one amount typed here over another, added elsewhere", {a, b}, {a, {"13200", "b"}}, {a, b, {"13,200", ""}},
+         {a, {"13200", "b"}}},
+        // An amount added elsewhere that the window held already stays a line of its own.
+        {"an amount held here and added elsewhere", {a}, {a}, {a, {"1", ""}}, {a, {"1", ""}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -357,24 +372,49 @@ TEST_F(FeeListBesideSlip, AnAmountTheSlipAddsStaysThroughTheFeeWindowsSave) {
     EXPECT_FALSE(fees.holdsTyping(0));
 }
 
-// The fee window holds 13200 typed on a new line, not saved; the slip editor adds the same amount
-// to 自賠責 (Yes to 「13,200 を追加しますか？」): the fee window shows it once, and its 保存 keeps it once.
+// The fee window holds 13200 typed on a new line, not saved, with or without a description; the
+// slip editor adds the same amount to 自賠責 (Yes to 「13,200 を追加しますか？」): the fee window shows
+// it once, its 保存 keeps it once, with the description the clerk typed, and the slip offers it once.
 TEST_F(FeeListBesideSlip, AnAmountTheSlipAddsWhileTheFeeWindowHoldsItTypedIsKeptOnce) {
     const QString path = folder->file("JIBAI.TXT");
     const QList<FeeEntry> before = tavro::slips::readFeeList(path);
     auto& fees = openFeeWindow();
-    fees.Command7_Click(5);  // 追加
-    typeCell(fees.vsFGrid[0], fees.vsFGrid[0]->rows() - 1, 1, "13200");
-    addInSlip("13200");
-    EXPECT_EQ(folder->prompts().back(), QString::fromUtf8("13,200 を追加しますか？"));
+    auto thirteenTwoHundreds = [](const QStringList& amounts) {
+        int n = 0;
+        for (const QString& a : amounts) n += a == "13200" || a == "13,200";
+        return n;
+    };
+    for (const char* description : {"", "新しい区分 13か月"}) {
+        SCOPED_TRACE(description);
+        fees.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fees));
+        tavro::Grid* grid = fees.vsFGrid[0];
+        fees.Command7_Click(5);  // 追加
+        const int typedRow = grid->rows() - 1;
+        typeCell(grid, typedRow, 1, "13200");
+        if (*description) typeCell(grid, typedRow, 2, description);
+        addInSlip("13200");
+        EXPECT_EQ(folder->prompts().back(), QString::fromUtf8("13,200 を追加しますか？"));
 
-    EXPECT_EQ(fees.vsFGrid[0]->rows() - 1, before.size() + 1);
-    QTest::mouseClick(fees.Command2[0], Qt::LeftButton);
-    const QList<FeeEntry> saved = tavro::slips::readFeeList(path);
-    int held = 0;
-    for (const FeeEntry& e : saved) held += e.amount == "13200" || e.amount == "13,200";
-    EXPECT_EQ(held, 1);
-    EXPECT_EQ(saved.size(), before.size() + 1);
+        QStringList shown;
+        for (int r = 1; r < grid->rows(); ++r) shown << grid->textMatrix(r, 1);
+        EXPECT_EQ(thirteenTwoHundreds(shown), 1) << shown.join(u' ').toStdString();
+        EXPECT_EQ(grid->rows() - 1, before.size() + 1);
+        QTest::mouseClick(fees.Command2[0], Qt::LeftButton);
+        tavro::deliverAnnouncedChanges();
+        const QList<FeeEntry> kept = before + QList<FeeEntry>{FeeEntry{"13200", QString::fromUtf8(description)}};
+        EXPECT_EQ(tavro::slips::readFeeList(path), kept);
+        EXPECT_FALSE(fees.holdsTyping(0));
+        QComboBox* offered = tavro::form<frm整備伝票>().Combo1[0];
+        QStringList items;
+        for (int i = 0; i < offered->count(); ++i) items << offered->itemText(i);
+        EXPECT_EQ(thirteenTwoHundreds(items), 1) << items.join(u' ').toStdString();
+
+        // The list as it was for the next way.
+        ASSERT_TRUE(tavro::slips::writeFeeList(path, before));
+        tavro::deliverAnnouncedChanges();
+        folder->clearMsgBoxes();
+    }
 }
 
 namespace {

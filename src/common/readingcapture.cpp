@@ -2,6 +2,7 @@
 
 #include "common/bytetext.h"
 #include "common/kanareading.h"
+#include "platform/typedboxes.h"
 
 #include <QEvent>
 #include <QInputMethodEvent>
@@ -36,7 +37,8 @@ void ReadingCapture::nameChanged(const QString& text) {
     const QString reading = m_yomi.YomiCapture.trimmed().isEmpty() ? QStringLiteral(" ") : m_yomi.YomiCapture;
     const bool show = m_yomi.followEdit(m_lastName, text, m_name->cursorPosition(), reading);
     m_lastName = text;
-    if (show) m_reading->setText(m_yomi.join());
+    // The reading is worked out from the name as the clerk types it: the clerk's typing too.
+    if (show) fillFromTyping(m_reading, m_yomi.join(), {m_name});
 }
 
 bool ReadingCapture::eventFilter(QObject* watched, QEvent* event) {

@@ -357,8 +357,9 @@ void frm整備顧客::nameLeft() {
         if (const QString addressBefore = customer->Text4->text(); customer->bringInNamed(name, this)) {
             consoles::followCustomer(line(QStringLiteral("txt_使用氏名(10)")), line(QStringLiteral("txt_使用住所(11)")), {},
                                      addressBefore, customer->Text1->text(), customer->Text4->text(), customer->recordName());
-            // The customer found is shown as stored, his name his user's and billing party's.
-            customer->txt請求先[0]->setText(name);
+            // The customer found is shown as stored, the name typed his user's and billing party's:
+            // a copy of the clerk's typing, kept and stored with it.
+            fillFromTyping(customer->txt請求先[0], name, {customer->Text1});
             return;
         }
     }

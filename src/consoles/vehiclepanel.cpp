@@ -5,6 +5,7 @@
 #include "common/vehicle_master.h"
 #include "common/vehicle_stock.h"
 #include "consoles/codelists.h"
+#include "platform/typedboxes.h"
 #include "common/vbvalue.h"
 #include "platform/database.h"
 #include "platform/msgbox.h"
@@ -688,9 +689,12 @@ void VehiclePanel::collectModel() {
     };
     auto number = [&](const char* name) { return qint32(std::clamp<qint64>(numberOf(text(name)), INT32_MIN, INT32_MAX)); };
     if (auto* maker = qobject_cast<QComboBox*>(box(QStringLiteral("cmbメーカー名")))) {
-        // The maker box takes the certificate's car name; its key is the car-name key.
+        // The maker box takes the certificate's car name; its key is the car-name key. A name the
+        // clerk typed there is the clerk's typing in the maker box too.
+        const QString before = maker->currentText();
         z.車名CD = pf_GetListID(g_Syaryo.車名, maker);
         z.車名 = blanksTrimmed(maker->currentText());
+        if (maker->currentText() != before) carryTyping(maker, {box(QStringLiteral("txt_車名(1)"))});
     }
     z.型式1 = g_Syaryo.型式;
     z.定員1 = number("txt_定員(13)");

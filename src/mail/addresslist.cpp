@@ -110,7 +110,7 @@ Handed handedAddressees() {
     return h;
 }
 
-FollowedAddressees::FollowedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said) {
+FollowedAddressees::FollowedAddressees(QWidget* window, const handoff::Addressees& taken, QLabel* said) : m_window(window) {
     if (taken) m_taken = *taken;
     // Each addressee by the definition its opener wrote it with.
     m_values = std::make_unique<customers::HandedValues>(
@@ -144,7 +144,16 @@ handoff::AddressRecord FollowedAddressees::record(int i) const {
 
 bool FollowedAddressees::leftOut(int i) const { return i >= 0 && i < size() && m_values->leftOut(i); }
 
-bool FollowedAddressees::mayPrint() { return m_values->mayActOn(QStringLiteral("印刷します")); }
+bool FollowedAddressees::mayPrint() {
+    if (!m_values->mayActOn(QStringLiteral("印刷します"))) return false;
+    if (size() == 0) return true;
+    for (int i = 0; i < size(); ++i)
+        if (!leftOut(i)) return true;
+    // Every addressee is left out: nothing to print, and why.
+    MsgBox(QStringLiteral("印刷する宛先がありません。\r\n") + m_values->said().join(QStringLiteral("\r\n")), vbExclamation, {},
+           m_window);
+    return false;
+}
 
 void showAddressee(Grid& grid, int row, const handoff::AddressRecord& r, bool hyphenate) {
     if (row < grid.fixedRows() || row >= grid.rows()) return;

@@ -79,6 +79,7 @@ public:
     bool mayPrint();
 
 private:
+    QWidget* m_window;
     std::unique_ptr<customers::HandedValues> m_values;
     std::vector<handoff::AddressRecord> m_taken;
 };

@@ -747,8 +747,15 @@ bool FHAGAKI::eventFilter(QObject* watched, QEvent* event) {
     // Entering an item's box clears its check; leaving it with a text checks it again.
     for (int k = 0; k < 14; ++k) {
         if (watched != Text1[k]) continue;
-        if (t == QEvent::FocusIn) CHKPRN[k]->setChecked(false);
-        if (t == QEvent::FocusOut && !Text1[k]->text().isEmpty()) CHKPRN[k]->setChecked(true);
+        // The check follows the box: what the clerk typed there, it carries as the clerk's.
+        if (t == QEvent::FocusIn) {
+            CHKPRN[k]->setChecked(false);
+            tavro::carryTyping(CHKPRN[k], {Text1[k]});
+        }
+        if (t == QEvent::FocusOut && !Text1[k]->text().isEmpty()) {
+            CHKPRN[k]->setChecked(true);
+            tavro::carryTyping(CHKPRN[k], {Text1[k]});
+        }
         return QDialog::eventFilter(watched, event);
     }
     for (int k = 0; k < 3; ++k)

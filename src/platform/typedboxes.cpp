@@ -296,6 +296,8 @@ void markSettled(const QWidget* box) {
     if (box) const_cast<QWidget*>(box)->setProperty(kSettledStamp, ++g_settles);
 }
 
+quint64 settledStamp(const QWidget* box) { return box ? box->property(kSettledStamp).toULongLong() : 0; }
+
 FillFromTyping::FillFromTyping(const QWidget* root, const QList<const QWidget*>& from) {
     for (const QWidget* f : from) m_from << QPointer<const QWidget>(f);
     if (!root) return;

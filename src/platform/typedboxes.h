@@ -89,6 +89,10 @@ private:
 };
 // A window settled the box: it shows the window's record as it brought it in or stored it.
 void markSettled(const QWidget* box);
+// A number that moves on each time a window settles the box (0: never), for the checks of the
+// rule: a box a rule changed that neither carries the clerk's marks, nor holds a value taken from
+// a record, nor was settled by its window, was filled past this piece.
+quint64 settledStamp(const QWidget* box);
 
 // Puts the text into the box as taken from a stored record ("顧客 2"; recordSource names one).
 void fillFromRecord(QLineEdit* box, const QString& text, const QString& record);

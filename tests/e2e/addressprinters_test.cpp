@@ -344,8 +344,14 @@ TEST_F(AddressPrinters, TheCardsAndLabelsPrintTheirAddresseesAsStoredAtThePrint)
                 if (b->text() == u("印刷実行") && b->isVisible()) b->click();
             settle();
             folder->clearAnswers();
-            const auto pages = tavro::test::pdfPages(pdf());
-            ASSERT_FALSE(pages.empty()) << "nothing printed; said: " << folder->prompts().join(u'|').toStdString();
+            const auto pages = QFile::exists(pdf()) ? tavro::test::pdfPages(pdf()) : decltype(tavro::test::pdfPages(pdf())){};
+            if (!window.withCars && change.printed.isEmpty()) {
+                // Its one addressee left out: nothing printed, and said why.
+                EXPECT_TRUE(pages.empty());
+                EXPECT_TRUE(folder->prompts().join(u'|').contains(u("印刷する宛先がありません"))) << folder->prompts().join(u'|').toStdString();
+            } else {
+                ASSERT_FALSE(pages.empty()) << "nothing printed; said: " << folder->prompts().join(u'|').toStdString();
+            }
             QString text;
             for (const auto& page : pages)
                 for (const tavro::test::Word& word : page) text += word.text;

@@ -580,6 +580,8 @@ protected:
         tavro::Database& db = *g_DB;
         db.execute(u("DELETE FROM D_YUBIN WHERE 新郵便 = '5300001'"));
         db.execute(u("INSERT INTO D_YUBIN (県, 市, 町村, 新郵便) VALUES ('大阪府', '大阪市北区', '梅田', '5300001')"));
+        // Car 11 a private passenger car: its statutory amounts are worked out from a weight typed.
+        db.execute(u("UPDATE 車両マスター SET 種別 = '普通', 用途 = '乗用', 使用別 = '自家用' WHERE ID = 11"));
         db.execute(u("DELETE FROM T_型式通称グレード WHERE 型式番号 = '15039'"));
         db.execute(u("INSERT INTO T_型式通称グレード (型式番号, 類別番号, 型式, 通称名, 車両重量, 排気量) VALUES ('15039', '0001', "
                      "'DAA-ZVW30', 'プリウス', 1350, 1797)"));
@@ -683,6 +685,17 @@ QList<QPointer<QWidget>> typeAsTheClerk(QWidget* w, QWidget* box) {
     return typed;
 }
 
+// The same ways through a box as typeAsTheClerk, without typing: entered, Enter, Tab.
+void passAsTheClerk(QWidget* w, QWidget* box) {
+    QApplication::setActiveWindow(w->window());
+    box->setFocus(Qt::MouseFocusReason);
+    settle();
+    if (QWidget* f = QApplication::focusWidget(); f && f->window() == w->window()) QTest::keyClick(f, Qt::Key_Return);
+    settle();
+    if (QWidget* f = QApplication::focusWidget(); f && f->window() == w->window()) QTest::keyClick(f, Qt::Key_Tab);
+    settle();
+}
+
 // The boxes of a window by their place, and what each holds.
 std::map<QString, QString> boxesHeld(QWidget* w) {
     std::map<QString, QString> out;
@@ -698,6 +711,51 @@ std::map<QString, QString> boxesHeld(QWidget* w) {
     return out;
 }
 
+// A box's place in its window: the names of it and of its parents up to the window.
+QString placeIn(const QWidget* box, const QWidget* w) {
+    QString p;
+    for (const QWidget* q = box; q && q != w; q = q->parentWidget()) p.prepend(q->objectName() + u'/');
+    return p;
+}
+QWidget* boxAt(QWidget* w, const QString& place) {
+    for (QWidget* b : tavro::typedBoxesIn(w))
+        if (placeIn(b, w) == place) return b;
+    return nullptr;
+}
+
+// The clerk goes on from the box typed into the other boxes of the window, a click into each (as
+// into an empty 自賠責 box): a rule that works a value out as the focus enters a box does it then.
+// only: just these places, in this order. The places whose entering changed what the window shows.
+QStringList enterTheBoxes(QWidget* w, const QStringList& only = {}) {
+    QList<QPointer<QWidget>> boxes;
+    if (only.isEmpty()) {
+        for (QWidget* b : tavro::typedBoxesIn(w))
+            if ((qobject_cast<QLineEdit*>(b) || qobject_cast<QComboBox*>(b)) && b->window() == w->window()) boxes << b;
+    } else {
+        for (const QString& place : only) boxes << boxAt(w, place);
+    }
+    QStringList changedBy;
+    for (const QPointer<QWidget>& b : boxes) {
+        if (!w->isVisible()) break;
+        if (!b || !b->isVisible() || !b->isEnabled() || b->focusPolicy() == Qt::NoFocus) continue;
+        const auto before = boxesHeld(w);
+        QApplication::setActiveWindow(w->window());
+        b->setFocus(Qt::MouseFocusReason);
+        settle();
+        if (b && w->isVisible() && boxesHeld(w) != before) changedBy << placeIn(b, w);
+    }
+    return changedBy;
+}
+
+// A value a window works out from the clerk's typing goes through the one fill-from-typing piece:
+// it carries the marks of the boxes it came from, and stays beside them while another window
+// stores. The subjects come from the program: every registered window that listens to the change
+// notice, opened on customer 1 and car 11, each box typed as the clerk types it (confirmed by
+// Enter, left by Tab), then every other box entered in turn by a click; the boxes that changed,
+// and that the same clicks without the typing leave otherwise, are the fills. A fill neither
+// carrying the typing's marks, nor taken from a record, nor brought in as the window's own record
+// went past the piece; each fill must hold its value through a store of customer 1, of car 11, and
+// a move of car 11.
 TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnotherWindowStores) {
     const auto pickers = tavro::test::watchModals([](QWidget* m) { return qobject_cast<QDialog*>(m) != nullptr; },
                                                   [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
@@ -715,7 +773,7 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
     const Store stores[] = {{"customer 1 stored", [this] { storeAllOfCustomerOne(); }},
                             {"car 11 stored", [this] { storeAllOfCarEleven(); }},
                             {"car 11 moved to customer 2", [this] { moveCarEleven(); }}};
-    int typedBoxes = 0, fills = 0, runs = 0;
+    int typedBoxes = 0, fills = 0, runs = 0, pastThePiece = 0;
     QStringList failed, subjects;
     for (const QString& name : windows) {
         SCOPED_TRACE(name.toStdString());
@@ -725,20 +783,31 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
         }
         closeWindows();
         for (const QString& place : places) {
+            QStringList entered;  // the boxes whose entering filled, found in the first run
+            // The same ways through the window without the typing: the box passed through, then
+            // the clicks. What they fill is not the typing's.
+            std::map<QString, QString> passedOnly;
+            if (QWidget* w = openOnCarEleven(name)) {
+                if (QWidget* box = boxAt(w, place); box && box->isVisible() && box->isEnabled() && box->focusPolicy() != Qt::NoFocus) {
+                    passAsTheClerk(w, box);
+                    if (w->isVisible()) enterTheBoxes(w);
+                    if (w->isVisible()) passedOnly = boxesHeld(w);
+                }
+            }
+            folder->clearAnswers();
+            closeWindows();
+            seed();
             for (int s = 0; s < int(std::size(stores)); ++s) {
                 QWidget* w = openOnCarEleven(name);
                 ASSERT_TRUE(w);
-                QWidget* box = nullptr;
-                for (QWidget* b : tavro::typedBoxesIn(w)) {
-                    QString p;
-                    for (const QWidget* q = b; q && q != w; q = q->parentWidget()) p.prepend(q->objectName() + u'/');
-                    if (p == place) box = b;
-                }
+                QWidget* box = boxAt(w, place);
                 if (!box || !box->isVisible() || !box->isEnabled() || box->focusPolicy() == Qt::NoFocus) {
                     closeWindows();
                     break;
                 }
                 const auto before = boxesHeld(w);
+                std::map<QString, std::pair<quint64, quint64>> marksBefore;  // the clerk's marks, the window's settling
+                for (QWidget* b : tavro::typedBoxesIn(w)) marksBefore[placeIn(b, w)] = {tavro::clerkEdits(b), tavro::settledStamp(b)};
                 const QList<QPointer<QWidget>> typed = typeAsTheClerk(w, box);
                 if (typed.isEmpty() || !w->isVisible()) {
                     closeWindows();
@@ -748,12 +817,20 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
                 for (const auto& [p, held] : boxesHeld(w))
                     for (const QPointer<QWidget>& t : typed)
                         if (t && p.endsWith(t->objectName() + u'/') && !t->objectName().isEmpty()) typedPlaces << p;
+                if (s == 0) entered = enterTheBoxes(w);
+                else enterTheBoxes(w, entered);
+                if (!w->isVisible()) {
+                    closeWindows();
+                    break;
+                }
                 const auto after = boxesHeld(w);
                 std::map<QString, QString> kept;  // the typed box and the boxes filled from it
                 QStringList filled;
                 for (const auto& [p, held] : after) {
                     const auto was = before.find(p);
                     if (was == before.end() || was->second == held) continue;
+                    // Changed as the same ways without the typing change it: not the typing's.
+                    if (const auto only = passedOnly.find(p); only != passedOnly.end() && only->second == held) continue;
                     kept[p] = held;
                     if (!typedPlaces.contains(p)) filled << p;
                 }
@@ -765,6 +842,14 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
                     ++typedBoxes;
                     fills += int(filled.size());
                     subjects << name + u(": ") + place + u(" → ") + filled.join(u(", "));
+                    for (const QString& p : filled) {
+                        QWidget* b = boxAt(w, p);
+                        if (!b) continue;
+                        const auto& [edits, settled] = marksBefore[p];
+                        if (tavro::clerkEdits(b) != edits || !tavro::recordOf(b).isEmpty() || tavro::settledStamp(b) != settled) continue;
+                        ++pastThePiece;
+                        failed << name + u(": ") + place + u(" typed, ") + p + u(" filled past the fill-from-typing piece");
+                    }
                 }
                 ++runs;
                 stores[s].store();
@@ -781,7 +866,8 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
             }
         }
     }
-    std::cout << windows.size() << " windows, " << typedBoxes << " typed boxes filling " << fills << " boxes, " << runs << " runs\n"
+    std::cout << windows.size() << " windows, " << typedBoxes << " typed boxes filling " << fills << " boxes (" << pastThePiece
+              << " past the piece), " << runs << " runs\n"
               << subjects.join(u'\n').toStdString() << "\n";
     EXPECT_GT(fills, 0);
     EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();

@@ -40,7 +40,9 @@ protected:
                      "VALUES (11, 1, '品川', '500', 'あ', 11, '品川500あ11', 'プリウス', 40000, '山田太郎', '東京都港区1-2-3')"));
         db.execute(u("UPDATE 車両マスター SET 種別 = '普通', 用途 = '乗用', 使用別 = '自家用', 自賠責 = 0, 重量税 = 0 WHERE ID = 11"));
         db.execute(u("INSERT INTO D_YUBIN (県, 市, 町村, 新郵便) VALUES ('大阪府', '大阪市北区', '梅田', '5300001')"));
-        g_MaxKokyakuCode = 2;
+        db.execute(u("INSERT INTO 顧客マスター (顧客コード, 顧客名, カナ呼び名, 郵便番号, 住所1, 電話番号, FAX番号, 請求先氏名) VALUES (3, '加藤一郎', "
+                     "'ｶﾄｳｲﾁﾛｳ', '100-0001', '東京都千代田区千代田', '03-3333-0003', '03-3333-0004', '加藤商事')"));
+        g_MaxKokyakuCode = 3;
         g_MaxSyaryoID = 11;
     }
 
@@ -305,6 +307,29 @@ TEST_F(BoxSources, AmountsWorkedOutFromATypedWeightStayWhileTheCarIsStoredElsewh
             folder->clearAnswers();
             closeWindows();
         }
+}
+
+// The console on a new card: 加藤一郎 typed into the name and left (a stored customer whose 請求先氏名
+// is 加藤商事): the look-up brings her in, the name typed going to 請求先氏名. Her FAX stored
+// elsewhere: 請求先氏名 stays 加藤一郎, and F1 stores it.
+TEST_F(BoxSources, TheBillingNameTheNameLookUpCopiesStaysWhileTheCustomerIsStoredElsewhere) {
+    frm整備顧客* c = console();
+    ASSERT_TRUE(c);
+    QApplication::setActiveWindow(c->window());
+    c->customer->Text1->setFocus(Qt::MouseFocusReason);
+    tavro::test::typeText(c->customer->Text1, u("加藤一郎"));
+    QTest::keyClick(c->customer->Text1, Qt::Key_Tab);
+    settle();
+    ASSERT_EQ(c->customer->code(), 3) << "the look-up did not bring her in";
+    ASSERT_EQ(c->customer->txt請求先[0]->text(), u("加藤一郎"));
+    g_DB->execute(u("UPDATE 顧客マスター SET FAX番号 = '03-3333-9999' WHERE 顧客コード = 3"));
+    settle();
+    EXPECT_EQ(c->customer->FAX->text(), u("03-3333-9999")) << "the FAX stored elsewhere shows";
+    EXPECT_EQ(c->customer->txt請求先[0]->text(), u("加藤一郎")) << "the billing name copied from the name typed went back";
+    folder->clearAnswers();
+    storeFromConsole(c);
+    EXPECT_EQ(stored("顧客マスター", "請求先氏名", "顧客コード = 3").toString(), u("加藤一郎"));
+    EXPECT_EQ(stored("顧客マスター", "FAX番号", "顧客コード = 3").toString(), u("03-3333-9999"));
 }
 
 }  // namespace

@@ -1411,6 +1411,40 @@ protected:
         return out;
     }
 
+    // The commands of a window that open another registered window beside it, owned by it (it goes
+    // when its opener goes): {command, window}. Each command is pressed in the window as the clerk
+    // prepares it, every question answered No, any modal window it brings up closed.
+    std::vector<std::pair<QString, QString>> opensOwned(const QString& name, const WayRow* row) {
+        std::vector<std::pair<QString, QString>> out;
+        QStringList commands;
+        inWindow(name, [&](QWidget* w) {
+            if (row && row->prepare) row->prepare(w);
+            for (const QPointer<QAbstractButton>& b : tavro::test::commandsOf(w)) commands << tavro::test::commandName(b);
+        });
+        for (const QString& c : commands) {
+            if (std::any_of(kByName.begin(), kByName.end(), [&](const QString& n) { return c.startsWith(n + u' '); })) continue;
+            inWindow(name, [&](QWidget* w) {
+                if (row && row->prepare) row->prepare(w);
+                settle();
+                QAbstractButton* b = command(w, c);
+                if (!b) return;
+                const QPointer<QWidget> own = w->window();
+                const auto modals = tavro::test::watchModals(
+                    [own](QWidget* m) { return m != own && qobject_cast<QDialog*>(m) && !own->isAncestorOf(m); },
+                    [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
+                for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
+                QApplication::setActiveWindow(own);
+                b->click();
+                settle();
+                folder->clearAnswers();
+                if (!own) return;
+                for (QWidget* o : tavro::ownedWindows(own))
+                    if (tavro::findWindow(o->objectName())) out.push_back({c, o->objectName()});
+            });
+        }
+        return out;
+    }
+
     // The document printed last: its file, its size and when it was written.
     static QString lastPrinted() {
         const QString file = tavro::printer().outputFile();
@@ -1438,7 +1472,7 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
         for (const WayRow& r : kWayRows) EXPECT_TRUE(all.contains(u(r.window))) << "a row for no registered window: " << r.window;
     ASSERT_NO_FATAL_FAILURE(learnToolbar());
 
-    int windows = 0, ways = 0, subjects = 0, programFills = 0, kinds = 0;
+    int windows = 0, ways = 0, subjects = 0, programFills = 0, kinds = 0, ownedSubjects = 0;
     QStringList found, askedOverFills;
     for (int i = GetParam(); i < all.size(); i += kWayParts) {
         const QString name = all[i];
@@ -1513,8 +1547,12 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
                 way.take(in.window);
                 settle();
                 folder->clearAnswers();
-                // A print settles what it printed: the typing counts as kept, and is typed again.
-                const bool printed = lastPrinted() != printedBefore;
+                // A print settles what it printed: the typing counts as kept, and is typed again. A
+                // print went out when a document was written, or the print's own question ("ＯＫで
+                // 印刷を開始します") was answered without the print being called off.
+                const QString said = folder->prompts().join(u'|');
+                const bool printed = lastPrinted() != printedBefore ||
+                                     (said.contains(u("印刷を開始します")) && !said.contains(u("印刷を中止します")));
                 const QList<tavro::MsgBoxCall> questions = typingQuestions();
                 for (const tavro::MsgBoxCall& c : questions) {
                     const int enter = tavro::enterAnswer(c.buttons);
@@ -1532,6 +1570,56 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
                 if (!kept || stored) fresh = false;
             }
             hide(in);
+        }
+
+        // The windows it opens beside itself go when it goes: the clerk's work in each (its first
+        // kind of typing) is kept, or asked about (Enter keeping it), whichever way this one is left.
+        for (const auto& [opening, owned] : opensOwned(name, row)) {
+            SCOPED_TRACE((u("the ") + owned + u(" its ") + opening + u(" opens beside it")).toStdString());
+            const WayRow* ownedRow = wayRowFor(owned);
+            std::vector<Typing> ownedTypings;
+            inWindow(name, [&](QWidget* w) {
+                if (row->prepare) row->prepare(w);
+                if (QAbstractButton* b = command(w, opening)) b->click();
+                settle();
+                if (QWidget* o = shownWindow(owned)) ownedTypings = typingsOf(o, ownedRow);
+            });
+            if (ownedTypings.empty()) continue;
+            const Typing& t = ownedTypings.front();
+            ++ownedSubjects;
+            for (const Way& way : wayList) {
+                SCOPED_TRACE(way.name.toStdString());
+                inWindow(name, [&](QWidget* w) {
+                    if (row->prepare) row->prepare(w);
+                    if (QAbstractButton* b = command(w, opening)) b->click();
+                    settle();
+                    QPointer<QWidget> o = shownWindow(owned);
+                    ASSERT_TRUE(o) << "not opened again";
+                    const QString typed = type(o, t);
+                    if (typed.isEmpty()) return;
+                    QPointer<QWidget> box = boxIn(o, t);
+                    const auto before = storedFiles(folder->path());
+                    folder->clearMsgBoxes();
+                    for (int a = 0; a < 20; ++a) folder->answer(tavro::test::ProgramFolder::kEnter);
+                    // A window the way brings up over them (a picker, a printer's dialog) is closed.
+                    const QPointer<QWidget> own = w->window();
+                    const auto others = tavro::test::watchModals(
+                        [own, o](QWidget* m) { return qobject_cast<QDialog*>(m) && m != own && m != o; },
+                        [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
+                    if (command(w, way.name) || !way.command) way.take(w);
+                    settle();
+                    folder->clearAnswers();
+                    for (const tavro::MsgBoxCall& c : typingQuestions()) {
+                        const int enter = tavro::enterAnswer(c.buttons);
+                        EXPECT_TRUE(enter == tavro::vbNo || enter == tavro::vbCancel) << "Enter gives the typing up: " << c.prompt.toStdString();
+                    }
+                    const bool kept = o && o->isVisible() && box && heldIn(box, t) == typed;
+                    if (!kept && storedFiles(folder->path()) == before) {
+                        ADD_FAILURE() << "the work in " << owned.toStdString() << " is gone; said: " << folder->prompts().join(u'|').toStdString();
+                        found << name + u'/' + way.name + u(" took ") + owned;
+                    }
+                });
+            }
         }
 
         // The ways that asked: answered Yes they give the typing up; over nothing typed they ask nothing.
@@ -1592,6 +1680,7 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
     RecordProperty("kinds of typing", kinds);
     RecordProperty("ways", ways);
     RecordProperty("subjects", subjects);
+    RecordProperty("windows opened beside their opener", ownedSubjects);
     RecordProperty("program fills", programFills);
     RecordProperty("asked over program fills", askedOverFills.join(u("; ")).toStdString());
     RecordProperty("lost", found.join(u("; ")).toStdString());

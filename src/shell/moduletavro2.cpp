@@ -63,6 +63,7 @@ bool databaseWritable(const QString& path) {
 frmMDI* mainWindow() { return frame().data(); }
 
 void pus_EndProcess() {
+    Database::hearFailures({});
     g_DB.reset();
     instanceLock().reset();
 }
@@ -111,6 +112,7 @@ int Main(const StartupHooks& hooks, bool* running) {
         if (!QFileInfo::exists(dbPath))
             throw DbError(QStringLiteral("ファイル '%1' が見つかりません。").arg(QDir::toNativeSeparators(dbPath)), 3024);
         g_DB = Database::open(dbPath);
+        pus_LogDatabaseFailures();
         // 5. Settings.
         pus_Get基本設定();
     } catch (const DbError& e) {

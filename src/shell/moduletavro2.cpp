@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/listcompletion.h"
 #include "platform/msgbox.h"
+#include "platform/rowsandfile.h"
 #include "platform/runninglock.h"
 #include "platform/smallfile.h"
 #include "shell/frmmdi.h"
@@ -113,6 +114,9 @@ int Main(const StartupHooks& hooks, bool* running) {
             throw DbError(QStringLiteral("ファイル '%1' が見つかりません。").arg(QDir::toNativeSeparators(dbPath)), 3024);
         g_DB = Database::open(dbPath);
         pus_LogDatabaseFailures();
+        // The shop's details and USER.DAT as one: a store the last run left half way is finished
+        // (both put in place) or undone (both as they were) before anything reads them.
+        finishRowsAndFile(*g_DB, frmUser::storedTogether());
         // 5. Settings.
         pus_Get基本設定();
     } catch (const DbError& e) {

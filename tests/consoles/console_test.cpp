@@ -481,7 +481,7 @@ TEST_F(ConsoleTest, ACarDeleteThatFailsSaysWhyOnceInJapanese) {
         folder->clearAnswers();
         const QStringList said = folder->prompts();
         ASSERT_FALSE(said.isEmpty());
-        EXPECT_EQ(said.last(), heading + c.reason);
+        EXPECT_EQ(said.last().toStdString(), (heading + c.reason).toStdString());
         EXPECT_FALSE(said.last().mid(heading.size()).contains(latin)) << said.last().toStdString();
         EXPECT_EQ(said.filter(c.reason).size(), 1) << said.join(u" | ").toStdString();
         EXPECT_TRUE(vehicleColumn(12, "ID").isValid());

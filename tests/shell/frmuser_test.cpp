@@ -146,7 +146,7 @@ TEST_F(FrmUserTest, HeldByAnotherProgramTheFailureIsSaidInOneBoxAndNothingIsName
         QCoreApplication::processEvents();  // the command has finished
         const QStringList said = folder->prompts();
         ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
-        EXPECT_EQ(said[0], QStringLiteral("ps_SaveSetting_Err:データ登録ができません\r\n") + heldByAnotherText());
+        EXPECT_EQ(said[0].toStdString(), (QStringLiteral("ps_SaveSetting_Err:データ登録ができません\r\n") + heldByAnotherText()).toStdString());
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(folder->db().scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).isNull());
         EXPECT_TRUE(folder->db().scalar(QStringLiteral("SELECT 会社名 FROM T_基本設定")).isNull());

@@ -396,11 +396,11 @@ TEST_F(StartupTest, AShopStoreKilledHalfWayIsUndoneOrFinishedByTheNextStart) {
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=UserStoreKilled.Child")});
         ASSERT_TRUE(child.waitForFinished(kCap)) << "the child did not end";
         ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
-        EXPECT_EQ(shopAsStored(*pf).mid(1), QStringList(2, QString::fromUtf8(c.rowsAfterKill)));
+        EXPECT_EQ(shopAsStored(*pf).mid(1).join(u'|').toStdString(), QStringList(2, QString::fromUtf8(c.rowsAfterKill)).join(u'|').toStdString());
 
         frmMDI* w = start();
         ASSERT_NE(w, nullptr);
-        EXPECT_EQ(shopAsStored(*pf), QStringList(3, QString::fromUtf8(c.agreed)));
+        EXPECT_EQ(shopAsStored(*pf).join(u'|').toStdString(), QStringList(3, QString::fromUtf8(c.agreed)).join(u'|').toStdString());
         EXPECT_TRUE(QDir(pf->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("USER.DAT.")).isEmpty());
         delete w;
         unloadAllForms();

@@ -173,8 +173,11 @@ std::function<void(const DbError&)>& failuresHeard() {
 
 // The failure of a statement as the engine reported it: the clerk's reason, the classic number,
 // and the engine's own words for the log. The engine's codes are taken from its handle where it
-// still holds them for this failure (the extended code and the system's error number).
-DbError engineError(sqlite3* engine, int code, const QString& engineText, const QString& statement) {
+// still holds them for this failure (the extended code and the system's error number). heldAgain:
+// the database was found held by another program before in the same command, which its first
+// failure explains; the later ones say only that it is in use.
+DbError engineError(sqlite3* engine, int code, const QString& engineText, const QString& statement,
+                    bool heldAgain = false) {
     int systemError = 0;
     if (engine && (sqlite3_extended_errcode(engine) & 0xff) == (code & 0xff)) {
         code = sqlite3_extended_errcode(engine);
@@ -187,7 +190,10 @@ DbError engineError(sqlite3* engine, int code, const QString& engineText, const 
     const QString sql = statement.simplified();
     if (!sql.isEmpty()) detail += u' ' + (sql.size() > 200 ? sql.left(200) + QStringLiteral("…") : sql);
     const int number = numberFor(QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(code)));
-    DbError e(reasonFor(code, systemError), number, detail);
+    const QString reason = isBusy(code) && heldAgain
+                               ? QStringLiteral("データベースが使用中のため、読み書きできませんでした。")
+                               : reasonFor(code, systemError);
+    DbError e(reason, number, detail);
     if (!isBusy(code))
         if (const auto& heard = failuresHeard()) heard(e);
     return e;
@@ -201,7 +207,8 @@ sqlite3* engineOf(const QSqlDatabase& db);
 // event loop turns again), is tried once and fails at once when it is still held. The look-ups,
 // checks and writes of one command then fail at once instead of each waiting, each as its caller
 // reports it, and the clerk is told why once: by the command's own box when it gives the reason
-// (heldByAnotherText), or else by a box of its own once the command has finished.
+// (heldByAnotherText, the reason of the command's first such failure), or else by a box of its own
+// once the command has finished. True when the connection found it held before in this command.
 struct HeldNotice {
     QSet<QString> waited;  // the connections that have waited in this command
     bool due = false;      // no box has said it yet
@@ -211,9 +218,10 @@ HeldNotice& heldNotice() {
     return n;
 }
 
-void heldByAnother(sqlite3* engine, const QString& connection) {
+bool heldByAnother(sqlite3* engine, const QString& connection) {
     HeldNotice& n = heldNotice();
-    if (!engine || n.waited.contains(connection) || !QCoreApplication::instance()) return;  // (no command to end)
+    if (n.waited.contains(connection)) return true;
+    if (!engine || !QCoreApplication::instance()) return false;  // (no command to end)
     static const bool hearing = [] {
         hearMsgBoxes([](const QString& prompt) {
             if (prompt.contains(heldByAnotherText())) heldNotice().due = false;
@@ -231,6 +239,7 @@ void heldByAnother(sqlite3* engine, const QString& connection) {
         if (sqlite3* e = db.isOpen() ? engineOf(db) : nullptr) sqlite3_busy_timeout(e, kBusyTimeoutMs);
         if (std::exchange(n.due, false)) MsgBox(heldByAnotherText(), vbExclamation);
     });
+    return false;
 }
 
 [[noreturn]] void fail(const QSqlError& e, const QString& what = {}, QSqlDatabase* db = nullptr) {
@@ -240,8 +249,8 @@ void heldByAnother(sqlite3* engine, const QString& connection) {
     int code = e.nativeErrorCode().toInt(&ok);
     if (!ok) code = SQLITE_ERROR;
     sqlite3* engine = db ? engineOf(*db) : nullptr;
-    if (isBusy(code) && db) heldByAnother(engine, db->connectionName());
-    throw engineError(engine, code, text, what);
+    const bool heldAgain = isBusy(code) && db && heldByAnother(engine, db->connectionName());
+    throw engineError(engine, code, text, what, heldAgain);
 }
 
 // A value as it goes to the database: booleans as -1/0 (the stored True), a text that is empty
@@ -967,9 +976,10 @@ struct Cursor::Impl {
     }
     DbError errorHere(int rc, const QString& statement = {}) const {
         const int code = sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc;
-        if (isBusy(code) && conn) heldByAnother(db, conn->name);
+        const bool heldAgain = isBusy(code) && conn && heldByAnother(db, conn->name);
         const char* sql = stmt ? sqlite3_sql(stmt) : nullptr;
-        return engineError(db, code, QString::fromUtf8(sqlite3_errmsg(db)), sql ? QString::fromUtf8(sql) : statement);
+        return engineError(db, code, QString::fromUtf8(sqlite3_errmsg(db)), sql ? QString::fromUtf8(sql) : statement,
+                           heldAgain);
     }
     [[noreturn]] void failHere(int rc, const QString& statement = {}) const { throw errorHere(rc, statement); }
     void check(int i) const {

@@ -619,10 +619,22 @@ TEST(DatabaseFailures, AreSaidInJapaneseWithTheEnginesWordsKeptForTheLog) {
     other = Database::open(path);
     other->execute("BEGIN EXCLUSIVE");
     boxes.clear();
-    for (int i = 0; i < 3; ++i) EXPECT_THROW(db->scalar("SELECT COUNT(*) FROM t"), DbError);
+    QStringList reasons;
+    for (int i = 0; i < 3; ++i) {
+        try {
+            db->scalar("SELECT COUNT(*) FROM t");
+        } catch (const DbError& e) {
+            reasons << e.description();
+        }
+    }
     QCoreApplication::processEvents();
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes[0].prompt, tavro::heldByAnotherText());
+    // The command's first failure explains it; the ones after it say only that it is in use, so
+    // that a command showing each of them says the explanation once.
+    ASSERT_EQ(reasons.size(), 3);
+    EXPECT_EQ(reasons[0], tavro::heldByAnotherText());
+    EXPECT_EQ(reasons.mid(1), QStringList(2, QStringLiteral("データベースが使用中のため、読み書きできませんでした。")));
     other.reset();
 }
 

@@ -268,14 +268,20 @@ bool stageSmallFile(const QString& path, const QString& tag, const QByteArray& b
         return false;
     }
     for (const QString& earlier : stagedTags(path)) discardStaged(path, earlier);
+    // The target must be a file that may be replaced, as the writer asks of any target; the
+    // staged file takes its permissions.
+    const QByteArray target = QFile::encodeName(followLinks(path));
     SmallFileWriter file(stagedPath(path, tag));
     struct stat st {};
-    if (::stat(QFile::encodeName(followLinks(path)).constData(), &st) == 0) {
-        // The target may be replaced at all, and keeps its permissions.
-        if (!S_ISREG(st.st_mode) || ::faccessat(AT_FDCWD, QFile::encodeName(followLinks(path)).constData(), W_OK, AT_EACCESS) != 0) {
-            if (error)
-                *error = QStringLiteral("'%1' に書き込めません").arg(QDir::toNativeSeparators(path)) +
-                         (S_ISREG(st.st_mode) ? QStringLiteral("：") + reasonText(errno) : QString());
+    if (::stat(target.constData(), &st) == 0) {
+        QString refused;
+        if (!S_ISREG(st.st_mode))
+            refused = QStringLiteral("'%1' はファイルではありません").arg(QDir::toNativeSeparators(path));
+        else if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            refused = QStringLiteral("'%1' に書き込めません").arg(QDir::toNativeSeparators(path)) + QStringLiteral("：") +
+                      reasonText(errno);
+        if (!refused.isEmpty()) {
+            if (error) *error = refused;
             return false;
         }
         file.setPermissions(st.st_mode);

@@ -20,6 +20,8 @@
 
 #include <QApplication>
 
+#include <csignal>
+
 namespace tavro {
 
 inline StartupHooks programHooks() {
@@ -51,6 +53,9 @@ inline StartupHooks programHooks() {
 
 // Starts the program in the application the caller made and runs it until it ends.
 inline int runProgram(QApplication& app) {
+    // A file-size limit (ulimit -f) refuses a write as a full disk does: the write fails and the
+    // command says why, instead of the signal ending the program with the clerk's typing.
+    std::signal(SIGXFSZ, SIG_IGN);
     app.setApplicationName(QStringLiteral("Tavro"));
     loadJapaneseTranslations();
     bool running = false;

@@ -18,6 +18,7 @@
 #define SQLITE_ENABLE_PREUPDATE_HOOK 1
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -116,10 +117,87 @@ int numberFor(const QSqlError& e) {
     }
 }
 
-// Why a statement failed while another program held the database, in place of the engine's words.
-QString busyText() { return QStringLiteral("データベースを読み書きできませんでした（使用中）。"); }
-
 bool isBusy(int code) { return (code & 0xff) == SQLITE_BUSY || (code & 0xff) == SQLITE_LOCKED; }
+
+// Why the engine refused, in words a clerk reads: the one wording of every failure the engine
+// reports (its own English goes to the error log only). code is the engine's result code
+// (extended where known), systemError the system's error number of a failed read or write.
+QString reasonFor(int code, int systemError) {
+    const QString full = QStringLiteral("ディスクがいっぱいのため、データを書き込めませんでした。");
+    const QString notAllowed = QStringLiteral("データベースのファイルへの書き込みが許可されていません。");
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return heldByAnotherText();
+    case SQLITE_FULL: return full;
+    case SQLITE_IOERR:
+        switch (systemError) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return full;  // a file at the size the system allows takes no more, as a full disk
+        case EACCES:
+        case EPERM: return notAllowed;
+        case EROFS: return QStringLiteral("ディスクが読み取り専用のため、データを書き込めませんでした。");
+        default: return QStringLiteral("ディスクの読み書きに失敗しました。ディスクがいっぱいか、書き込めない状態です。");
+        }
+    case SQLITE_READONLY: return QStringLiteral("データベースが読み取り専用のため、データを書き込めませんでした。");
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return notAllowed;
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("データベースのファイルを開けませんでした（ファイルがないか、読み書きが許可されていません）。");
+    case SQLITE_PROTOCOL: return QStringLiteral("データベースのファイルをロックできませんでした。");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB: return QStringLiteral("データベースのファイルが壊れているか、データベースのファイルではありません。");
+    case SQLITE_NOMEM: return QStringLiteral("メモリが足りません。");
+    case SQLITE_TOOBIG: return QStringLiteral("データが大きすぎるため、登録できませんでした。");
+    case SQLITE_MISMATCH: return QStringLiteral("値の種類が合わないため、登録できませんでした。");
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT: return QStringLiteral("データベースの処理が中断されました。");
+    case SQLITE_SCHEMA: return QStringLiteral("データベースの構成が変わりました。やり直して下さい。");
+    case SQLITE_CONSTRAINT:
+        switch (code) {
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_ROWID: return QStringLiteral("同じ番号のデータがすでに登録されています。");
+        case SQLITE_CONSTRAINT_NOTNULL: return QStringLiteral("必要な項目が空のため、登録できませんでした。");
+        case SQLITE_CONSTRAINT_FOREIGNKEY: return QStringLiteral("関連するデータがないため、登録できませんでした。");
+        default: return QStringLiteral("登録できない値が含まれています。");
+        }
+    default: return QStringLiteral("データベースの処理に失敗しました。");
+    }
+}
+
+std::function<void(const DbError&)>& failuresHeard() {
+    static std::function<void(const DbError&)> heard;
+    return heard;
+}
+
+// The failure of a statement as the engine reported it: the clerk's reason, the classic number,
+// and the engine's own words for the log. The engine's codes are taken from its handle where it
+// still holds them for this failure (the extended code and the system's error number). heldAgain:
+// the database was found held by another program before in the same command, which its first
+// failure explains; the later ones say only that it is in use.
+DbError engineError(sqlite3* engine, int code, const QString& engineText, const QString& statement,
+                    bool heldAgain = false) {
+    int systemError = 0;
+    if (engine && (sqlite3_extended_errcode(engine) & 0xff) == (code & 0xff)) {
+        code = sqlite3_extended_errcode(engine);
+        systemError = sqlite3_system_errno(engine);
+    }
+    QString detail = engineText.isEmpty() ? QStringLiteral("(no text)") : engineText;
+    detail += QStringLiteral(" [%1").arg(code);
+    if (systemError) detail += QStringLiteral(", errno %1 %2").arg(systemError).arg(QString::fromLocal8Bit(std::strerror(systemError)));
+    detail += u']';
+    const QString sql = statement.simplified();
+    if (!sql.isEmpty()) detail += u' ' + (sql.size() > 200 ? sql.left(200) + QStringLiteral("…") : sql);
+    const int number = numberFor(QSqlError(QString(), QString(), QSqlError::StatementError, QString::number(code)));
+    const QString reason = isBusy(code) && heldAgain
+                               ? QStringLiteral("データベースが使用中のため、読み書きできませんでした。")
+                               : reasonFor(code, systemError);
+    DbError e(reason, number, detail);
+    if (!isBusy(code))
+        if (const auto& heard = failuresHeard()) heard(e);
+    return e;
+}
 
 // The engine's own handle of an open connection; nullptr when it is closed.
 sqlite3* engineOf(const QSqlDatabase& db);
@@ -128,33 +206,51 @@ sqlite3* engineOf(const QSqlDatabase& db);
 // finds it held waits the busy timeout; every one after it, until the command has finished (the
 // event loop turns again), is tried once and fails at once when it is still held. The look-ups,
 // checks and writes of one command then fail at once instead of each waiting, each as its caller
-// reports it, and once the command has finished the clerk is told why, once.
-void heldByAnother(sqlite3* engine, const QString& connection) {
-    static QSet<QString> waited;
-    if (!engine || waited.contains(connection) || !QCoreApplication::instance()) return;  // (no command to end)
-    waited.insert(connection);
+// reports it, and the clerk is told why once: by the command's own box when it gives the reason
+// (heldByAnotherText, the reason of the command's first such failure), or else by a box of its own
+// once the command has finished. True when the connection found it held before in this command.
+struct HeldNotice {
+    QSet<QString> waited;  // the connections that have waited in this command
+    bool due = false;      // no box has said it yet
+};
+HeldNotice& heldNotice() {
+    static HeldNotice n;
+    return n;
+}
+
+bool heldByAnother(sqlite3* engine, const QString& connection) {
+    HeldNotice& n = heldNotice();
+    if (n.waited.contains(connection)) return true;
+    if (!engine || !QCoreApplication::instance()) return false;  // (no command to end)
+    static const bool hearing = [] {
+        hearMsgBoxes([](const QString& prompt) {
+            if (prompt.contains(heldByAnotherText())) heldNotice().due = false;
+        });
+        return true;
+    }();
+    (void)hearing;
+    n.waited.insert(connection);
+    n.due = true;
     sqlite3_busy_timeout(engine, 0);
     QTimer::singleShot(0, [connection] {
-        waited.remove(connection);
+        HeldNotice& n = heldNotice();
+        n.waited.remove(connection);
         const QSqlDatabase db = QSqlDatabase::database(connection, false);
         if (sqlite3* e = db.isOpen() ? engineOf(db) : nullptr) sqlite3_busy_timeout(e, kBusyTimeoutMs);
-        MsgBox(QStringLiteral("ほかのプログラムがデータベースを使用中のため、読み書きできませんでした。\r\n"
-                              "しばらくしてからやり直して下さい。"),
-               vbExclamation);
+        if (std::exchange(n.due, false)) MsgBox(heldByAnotherText(), vbExclamation);
     });
+    return false;
 }
 
 [[noreturn]] void fail(const QSqlError& e, const QString& what = {}, QSqlDatabase* db = nullptr) {
     QString text = e.databaseText();
     if (text.isEmpty()) text = e.driverText();
-    if (text.isEmpty()) text = what;
     bool ok = false;
-    const int code = e.nativeErrorCode().toInt(&ok);
-    if (ok && isBusy(code)) {
-        if (db) heldByAnother(engineOf(*db), db->connectionName());
-        text = busyText();
-    }
-    throw DbError(text, numberFor(e));
+    int code = e.nativeErrorCode().toInt(&ok);
+    if (!ok) code = SQLITE_ERROR;
+    sqlite3* engine = db ? engineOf(*db) : nullptr;
+    const bool heldAgain = isBusy(code) && db && heldByAnother(engine, db->connectionName());
+    throw engineError(engine, code, text, what, heldAgain);
 }
 
 // A value as it goes to the database: booleans as -1/0 (the stored True), a text that is empty
@@ -393,8 +489,11 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
     if (!c->db.open()) {
         const QSqlError e = c->db.lastError();
         cleanup();
-        QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
-        throw DbError(QStringLiteral("'%1' を開けません: %2").arg(full, text), numberFor(e));
+        bool known = false;
+        const int code = e.nativeErrorCode().toInt(&known);
+        const QString text = e.databaseText().isEmpty() ? e.driverText() : e.databaseText();
+        throw DbError(QStringLiteral("'%1' を開けません: %2").arg(full, reasonFor(known ? code : SQLITE_CANTOPEN, 0)),
+                      numberFor(e), QStringLiteral("%1 [%2]").arg(text, e.nativeErrorCode()));
     }
     c->engine = engineOf(c->db);
     hookWrites(*c);
@@ -413,8 +512,8 @@ std::unique_ptr<Database> Database::open(const QString& path, bool readOnly, boo
         cleanup();
         if (e.number() == dberr::BadFormat || e.number() == dberr::Generic)
             throw DbError(QStringLiteral("'%1' は認識できないデータベース形式です: %2").arg(full, e.description()),
-                          dberr::BadFormat);
-        throw DbError(QStringLiteral("'%1' を開けません: %2").arg(full, e.description()), e.number());
+                          dberr::BadFormat, e.detail());
+        throw DbError(QStringLiteral("'%1' を開けません: %2").arg(full, e.description()), e.number(), e.detail());
     }
 
     std::unique_ptr<Database> out(new Database());
@@ -450,6 +549,13 @@ void Database::watchWrites(QList<WatchedTable> tables, std::function<void(const 
     w.tables = std::move(tables);
     w.heard = std::move(heard);
     ++w.generation;
+}
+
+void Database::hearFailures(std::function<void(const DbError&)> heard) { failuresHeard() = std::move(heard); }
+
+QString heldByAnotherText() {
+    return QStringLiteral("ほかのプログラムがデータベースを使用中のため、読み書きできませんでした。\r\n"
+                          "しばらくしてからやり直して下さい。");
 }
 
 void Database::setWritesHeard(bool heard) {
@@ -868,15 +974,14 @@ struct Cursor::Impl {
     ~Impl() {
         if (stmt) sqlite3_finalize(stmt);
     }
-    DbError errorHere(int rc) const {
-        const int code = sqlite3_extended_errcode(db);
-        const bool busy = isBusy(code ? code : rc);
-        if (busy && conn) heldByAnother(db, conn->name);
-        return DbError(busy ? busyText() : QString::fromUtf8(sqlite3_errmsg(db)),
-                       numberFor(QSqlError(QString(), QString(), QSqlError::StatementError,
-                                           QString::number(code ? code : rc))));
+    DbError errorHere(int rc, const QString& statement = {}) const {
+        const int code = sqlite3_extended_errcode(db) ? sqlite3_extended_errcode(db) : rc;
+        const bool heldAgain = isBusy(code) && conn && heldByAnother(db, conn->name);
+        const char* sql = stmt ? sqlite3_sql(stmt) : nullptr;
+        return engineError(db, code, QString::fromUtf8(sqlite3_errmsg(db)), sql ? QString::fromUtf8(sql) : statement,
+                           heldAgain);
     }
-    [[noreturn]] void failHere(int rc) const { throw errorHere(rc); }
+    [[noreturn]] void failHere(int rc, const QString& statement = {}) const { throw errorHere(rc, statement); }
     void check(int i) const {
         if (!onRow) throw DbError(QStringLiteral("カレント レコードがありません。"), dberr::NoCurrentRecord);
         if (i < 0 || i >= fields.size())
@@ -956,7 +1061,7 @@ Cursor Database::prepare(const QString& statement) {
     if (!c.db) throw DbError(QStringLiteral("データベースが閉じられています。"), dberr::Generic);
     const QByteArray sql = statement.toUtf8();
     const int rc = sqlite3_prepare_v2(c.db, sql.constData(), static_cast<int>(sql.size()), &c.stmt, nullptr);
-    if (rc != SQLITE_OK) c.failHere(rc);
+    if (rc != SQLITE_OK) c.failHere(rc, statement);
     if (!c.stmt) throw DbError(QStringLiteral("SQL 文がありません。"), dberr::Generic);
     c.changesSchema = changesSchema(statement);
     const int n = sqlite3_column_count(c.stmt);

@@ -3,7 +3,10 @@
 // record sets that walk rows, and add, edit and delete rows of one table.
 //
 // Failures throw DbError; the procedure that starts a database step catches it and reports
-// with its own message, exactly where the classic code had its error handler.
+// with its own message, exactly where the classic code had its error handler. A failure the
+// engine reports is described in words a clerk reads (the disk is full, another program uses
+// the database, ...), worded here once for every window; the engine's own text and code are kept
+// apart (DbError::detail) for the error log and never shown.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -18,14 +21,20 @@ namespace tavro {
 
 class DbError : public std::runtime_error {
 public:
-    DbError(const QString& description, int number = 3000)
-        : std::runtime_error(description.toStdString()), m_description(description), m_number(number) {}
+    DbError(const QString& description, int number = 3000, const QString& detail = {})
+        : std::runtime_error(description.toStdString()), m_description(description), m_number(number),
+          m_detail(detail) {}
+    // Why it failed, in Japanese a clerk reads: what a window's box says after its own heading.
     const QString& description() const { return m_description; }
     int number() const { return m_number; }
+    // What the engine itself said (its text, its result code, the system's error number and the
+    // statement), for the error log; empty for a failure the layer found itself.
+    const QString& detail() const { return m_detail; }
 
 private:
     QString m_description;
     int m_number;
+    QString m_detail;
 };
 
 class Recordset;
@@ -114,6 +123,10 @@ public:
         QStringList tables;      // the other tables written, each once
     };
     static void watchWrites(QList<WatchedTable> tables, std::function<void(const Written&)> heard);
+    // Called with every failure the engine reports on a statement, as it is thrown (replaces the
+    // call set before): the program logs its detail. A database held by another program is not
+    // called: the clerk is told of it as it is (below), and it holds nothing more to log.
+    static void hearFailures(std::function<void(const DbError&)> heard);
     // Whether what this connection writes is told (by default it is). A connection that stands
     // for another program in a test is not: its writes reach the windows only as a program's
     // outside this one do.
@@ -138,6 +151,11 @@ inline constexpr const char* LikeEscape = " ESCAPE '\\'";
 // A table or column name quoted for SQL ("name", inner quotes doubled). Only for names from the
 // program's own fixed lists; values always go in as bound parameters.
 QString quoteName(const QString& name);
+
+// The reason a failure gives when another program holds the database: a box that says it (after
+// a window's own heading) is the one report of it; otherwise, once the command has finished, a
+// box of its own says it, once for the command however many statements found the database held.
+QString heldByAnotherText();
 
 // Error numbers carried by DbError (the classic engine's numbers where callers test them).
 namespace dberr {

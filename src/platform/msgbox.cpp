@@ -17,6 +17,10 @@ MsgBoxHandler& handler() {
     static MsgBoxHandler h;
     return h;
 }
+std::function<void(const QString&)>& boxesHeard() {
+    static std::function<void(const QString&)> heard;
+    return heard;
+}
 bool& pendingBeep() {
     static bool b = false;
     return b;
@@ -109,6 +113,8 @@ QString buttonCaption(int result) {
     }
 }
 
+void hearMsgBoxes(std::function<void(const QString& prompt)> heard) { boxesHeard() = std::move(heard); }
+
 void setMsgBoxHandler(MsgBoxHandler h) { handler() = std::move(h); }
 bool hasMsgBoxHandler() { return static_cast<bool>(handler()); }
 
@@ -123,6 +129,7 @@ void Beep() {
 int MsgBox(const QString& prompt, int buttons, const QString& title, QWidget* parent) {
     const QString caption = title.isEmpty() ? appTitle() : title;
     const CursorsLifted noHourglass;
+    if (const auto& heard = boxesHeard()) heard(prompt);
     if (handler()) {
         MsgBoxCall call{prompt, buttons, caption, pendingBeep()};
         pendingBeep() = false;

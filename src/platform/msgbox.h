@@ -49,6 +49,11 @@ struct MsgBoxCall {
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = {},
            QWidget* parent = nullptr);
 
+// Called with the text of every box as it is asked for, before it is shown, the boxes tests
+// answer included (replaces the call set before). The database layer hears there whether a
+// command's own box gave the reason a database could not be used, so that it is said once.
+void hearMsgBoxes(std::function<void(const QString& prompt)> heard);
+
 // The result Enter gives on a box of these buttons: its default button's, the first unless
 // vbDefaultButton2 or vbDefaultButton3 names another.
 int enterAnswer(int buttons);

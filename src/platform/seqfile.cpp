@@ -129,14 +129,14 @@ QByteArray SeqWriter::data() const {
     return sjis::encode(text);
 }
 
-bool SeqWriter::commit() {
+bool SeqWriter::takeBytes(QByteArray& bytes) {
     if (m_inRecord) endRecord();
     m_error.clear();
 
     // Note every character without a CP932 form (each once).
     const QString normalized = sjis::normalize(m_text);
     bool allEncodable = true;
-    const QByteArray bytes = sjis::encode(normalized, &allEncodable);
+    bytes = sjis::encode(normalized, &allEncodable);
     if (!allEncodable) {
         for (char32_t cp : normalized.toUcs4()) {
             const QString ch = QString::fromUcs4(&cp, 1);
@@ -145,11 +145,17 @@ bool SeqWriter::commit() {
         if (m_policy == Unencodable::Refuse) {
             m_error = QStringLiteral("Shift-JIS で書けない文字があります: ") + m_unencodable;
             m_text.clear();
+            bytes.clear();
             return false;
         }
     }
     m_text.clear();
+    return true;
+}
 
+bool SeqWriter::commit() {
+    QByteArray bytes;
+    if (!takeBytes(bytes)) return false;
     if (m_mode == Mode::Replace) return writeSmallFile(m_path, bytes, &m_error);
 
     QFile file(m_path);

@@ -52,6 +52,11 @@ public:
     // errorString() says why. The writer is empty afterwards and can be used again.
     bool commit();
     QString errorString() const { return m_error; }
+    // Ends the file as commit does (an unfinished record ended, the characters without a CP932
+    // form noted, the file refused under Unencodable::Refuse) and hands over the bytes commit
+    // would write instead of writing them: for a file stored together with something else
+    // (storeRowsAndFile). False, with errorString, when refused. The writer is empty afterwards.
+    bool takeBytes(QByteArray& bytes);
 
     // The characters without a CP932 form met so far (each once, in order of first use).
     QString unencodable() const { return m_unencodable; }

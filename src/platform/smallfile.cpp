@@ -58,7 +58,8 @@ QString stepText(Step step) {
     case Step::Write: return QStringLiteral("書き込みに失敗しました");
     case Step::Sync: return QStringLiteral("ディスクへの保存に失敗しました");
     case Step::Close: return QStringLiteral("ファイルを閉じられません");
-    case Step::Rename: return QStringLiteral("ファイルを置き換えられません");
+    case Step::Rename:
+    case Step::Publish: return QStringLiteral("ファイルを置き換えられません");
     case Step::None: break;
     }
     return {};
@@ -162,6 +163,8 @@ std::function<void(const QString&)>& writtenHeard() {
     static std::function<void(const QString&)> heard;
     return heard;
 }
+// A staged file is not a file the program keeps: writing it names nothing.
+bool s_staging = false;
 }  // namespace
 
 void hearSmallFilesWritten(std::function<void(const QString& path)> heard) { writtenHeard() = std::move(heard); }
@@ -182,7 +185,7 @@ bool SmallFileWriter::commit() {
     if (err) return fail(stepText(Step::Rename), err);
     m_temp.clear();
     syncFolder(m_target);
-    if (const auto& heard = writtenHeard()) heard(m_path);
+    if (const auto& heard = writtenHeard(); heard && !s_staging) heard(m_path);
     return true;
 }
 
@@ -231,6 +234,81 @@ bool copyFileThroughWriter(const QString& from, const QString& to, QString* erro
     }
     if (!out.commit()) return failed(out.errorString());
     return true;
+}
+
+namespace {
+QString stagedMark() { return QStringLiteral(".tavro-new-"); }
+
+// The staged file of a target with a tag: beside the file the target really names.
+QString stagedPath(const QString& path, const QString& tag) {
+    const QFileInfo target(followLinks(path));
+    return target.path() + QStringLiteral("/.") + target.fileName() + stagedMark() + tag;
+}
+
+bool isTag(const QString& tag) {
+    static const QRegularExpression letters(QStringLiteral("^[A-Za-z0-9]{1,64}$"));
+    return letters.match(tag).hasMatch();
+}
+}  // namespace
+
+QStringList stagedTags(const QString& path) {
+    if (path.isEmpty()) return {};
+    const QFileInfo target(followLinks(path));
+    const QString prefix = QStringLiteral(".") + target.fileName() + stagedMark();
+    QStringList tags;
+    const QStringList found = QDir(target.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::CaseSensitive);
+    for (const QString& f : found)
+        if (f.startsWith(prefix) && isTag(f.mid(prefix.size()))) tags << f.mid(prefix.size());
+    return tags;
+}
+
+bool stageSmallFile(const QString& path, const QString& tag, const QByteArray& bytes, QString* error) {
+    if (path.isEmpty() || !isTag(tag)) {
+        if (error) *error = stepText(Step::Create) + QStringLiteral("：") + reasonText(ENOENT);
+        return false;
+    }
+    for (const QString& earlier : stagedTags(path)) discardStaged(path, earlier);
+    // The target must be a file that may be replaced, as the writer asks of any target; the
+    // staged file takes its permissions.
+    const QByteArray target = QFile::encodeName(followLinks(path));
+    SmallFileWriter file(stagedPath(path, tag));
+    struct stat st {};
+    if (::stat(target.constData(), &st) == 0) {
+        QString refused;
+        if (!S_ISREG(st.st_mode))
+            refused = QStringLiteral("'%1' はファイルではありません").arg(QDir::toNativeSeparators(path));
+        else if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
+            refused = QStringLiteral("'%1' に書き込めません").arg(QDir::toNativeSeparators(path)) + QStringLiteral("：") +
+                      reasonText(errno);
+        if (!refused.isEmpty()) {
+            if (error) *error = refused;
+            return false;
+        }
+        file.setPermissions(st.st_mode);
+    }
+    s_staging = true;
+    const bool written = file.open() && file.write(bytes) && file.commit();
+    s_staging = false;
+    if (!written && error) *error = file.errorString();
+    return written;
+}
+
+bool publishStaged(const QString& path, const QString& tag, QString* error) {
+    const QString target = followLinks(path);
+    int err = injected(Step::Publish);
+    if (!err && ::rename(QFile::encodeName(stagedPath(path, tag)).constData(), QFile::encodeName(target).constData()) != 0)
+        err = errno;
+    if (err) {
+        if (error) *error = stepText(Step::Publish) + QStringLiteral("：") + reasonText(err);
+        return false;
+    }
+    syncFolder(target);
+    if (const auto& heard = writtenHeard()) heard(path);
+    return true;
+}
+
+void discardStaged(const QString& path, const QString& tag) {
+    if (isTag(tag)) ::unlink(QFile::encodeName(stagedPath(path, tag)).constData());
 }
 
 bool isWriterTemporary(const QString& fileName) {

@@ -66,6 +66,19 @@ QString smallFileFailureText(const QString& path, const QString& reason);
 bool copyFileThroughWriter(const QString& from, const QString& to, QString* error = nullptr,
                            bool sourcePermissions = false);
 
+// A replacement in two steps, for a file that changes together with rows of the database (see
+// rowsandfile.h). stageSmallFile writes the new contents, whole and synced as above, beside the
+// target under a name of its own that carries a tag of letters and digits (".USER.DAT.tavro-new-"
+// and the tag), with the target's permissions, and leaves the target as it is; a file staged
+// earlier for the same target goes. publishStaged then renames it over the target, and only then
+// is the file named as written; discardStaged removes it. A process ended between the two leaves
+// the staged file: start-up publishes or discards it (stagedTags).
+bool stageSmallFile(const QString& path, const QString& tag, const QByteArray& bytes, QString* error = nullptr);
+bool publishStaged(const QString& path, const QString& tag, QString* error = nullptr);
+void discardStaged(const QString& path, const QString& tag);
+// The tags of the files staged for the target and not yet published or discarded.
+QStringList stagedTags(const QString& path);
+
 // Called with the target's path after each file the writer replaced (replaces the call set before).
 void hearSmallFilesWritten(std::function<void(const QString& path)> heard);
 
@@ -79,7 +92,7 @@ int removeLeftoverTemporaries(const QString& folder);
 // Test seam: the step at which the next write fails, as if the system had refused it with the
 // error number (ENOSPC: the disk is full). Each failure fires once.
 namespace smallfile_test {
-enum class Step { None, Create, Write, Sync, Close, Rename };
+enum class Step { None, Create, Write, Sync, Close, Rename, Publish };
 void failAt(Step step, int err);
 }  // namespace smallfile_test
 

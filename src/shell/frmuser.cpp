@@ -253,14 +253,21 @@ void frmUser::ps_FormToSetting(double rate, bool rateTyped) {
     take(s.口座番号, Num);
 }
 
+RowsAndFile frmUser::storedTogether() {
+    return {appFile(QString::fromUtf8(files::UserDat)), {QStringLiteral("T_基本設定"), QStringLiteral("自店マスター")}};
+}
+
 bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
     // The shop's details are stored in the two tables and in USER.DAT as one: a part that cannot
     // be stored keeps the other from being stored, and the clerk is told once.
-    const QString userDat = appFile(QString::fromUtf8(files::UserDat));
+    const RowsAndFile pair = storedTogether();
+    const QString& userDat = pair.path;
     SeqWriter w(userDat, SeqWriter::Mode::Replace, SeqWriter::Unencodable::Replace);
     for (QLineEdit* box : {JitenMei, Daihyo, Mail, Add1, Add2, Tel})
         w.text(box == Mail ? mailToStore() : box->text().trimmed());
     w.endRecord();
+    QByteArray contents;
+    w.takeBytes(contents);  // never refused: a character CP932 cannot hold is written as 〓
     const auto writeRows = [&] {
         struct Field { const char* column; QString text; };
         // The first row of a table: added when there is none; empty boxes keep what is stored.
@@ -295,13 +302,17 @@ bool frmUser::ps_SaveSetting(double rate, bool rateTyped) {
                      if (Rikuun->currentIndex() >= 0) rs.setValue(QStringLiteral("陸運支局"), Rikuun->currentIndex());
                  });
     };
-    const RowsAndFileStore stored = g_DB ? storeRowsAndFile(*g_DB, writeRows, userDat, [&w](QString* reason) {
-        if (w.commit()) return true;
-        *reason = w.errorString();
-        return false;
-    }) : RowsAndFileStore{RowsAndFileStore::RowsFailed, QStringLiteral("データベースが開かれていません")};
+    const RowsAndFileStore stored =
+        g_DB ? storeRowsAndFile(*g_DB, pair, writeRows, contents)
+             : RowsAndFileStore{RowsAndFileStore::RowsFailed, QStringLiteral("データベースが開かれていません。")};
     switch (stored.outcome) {
     case RowsAndFileStore::Stored: break;
+    case RowsAndFileStore::FileAtStart:
+        // The tables are stored: the dialog is done, and the next start puts USER.DAT in place.
+        MsgBox(smallFileFailureText(userDat, stored.reason) +
+                   QStringLiteral("\r\n自社情報は登録しました。USER.DAT は次回の起動時に書き換えます。"),
+               vbExclamation);
+        break;
     case RowsAndFileStore::FileFailed:
         MsgBox(smallFileFailureText(userDat, stored.reason) +
                    QStringLiteral("\r\n自社情報は登録していません。"),

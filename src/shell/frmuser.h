@@ -1,5 +1,6 @@
 #pragma once
 // The own-shop dialog: the shop's name, address, tax rate, office and bank account.
+#include "platform/rowsandfile.h"
 #include "shell/postalcode.h"
 
 #include <QDialog>
@@ -38,6 +39,10 @@ public:
     // The tax box as a percent: half- or full-width digits with at most one decimal point,
     // from 0 to 100. False for an empty or malformed box.
     static bool parseTaxRate(const QString& text, double& percent);
+
+    // USER.DAT and the two tables the dialog stores with it, as one (see rowsandfile.h); start-up
+    // finishes a store of them that the program left half way.
+    static tavro::RowsAndFile storedTogether();
 
     // Closing the dialog (OK, Cancel, close box) unloads it: the next opening loads afresh.
     void done(int r) override;

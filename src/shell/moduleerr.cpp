@@ -2,6 +2,7 @@
 
 #include "platform/appfolder.h"
 #include "platform/clock.h"
+#include "platform/database.h"
 #include "platform/msgbox.h"
 #include "platform/seqfile.h"
 
@@ -17,4 +18,10 @@ bool puf_AppendErrLog(const QString& procedure, const QVariant& number, const QV
 void pus_SaveLog(const QString& procedure, const QVariant& number, const QVariant& description) {
     if (!puf_AppendErrLog(procedure, number, description))
         tavro::MsgBox(QStringLiteral("MODULE SAVELOG ERR！"), tavro::vbExclamation);
+}
+
+void pus_LogDatabaseFailures() {
+    tavro::Database::hearFailures([](const tavro::DbError& e) {
+        if (!e.detail().isEmpty()) puf_AppendErrLog(QStringLiteral("Database"), e.number(), e.detail());
+    });
 }

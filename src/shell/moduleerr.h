@@ -12,3 +12,8 @@ void pus_SaveLog(const QString& procedure, const QVariant& number, const QVarian
 // The same line without the box: false when the log cannot be written. For callers that have
 // already told the user about the failure they log.
 bool puf_AppendErrLog(const QString& procedure, const QVariant& number, const QVariant& description);
+
+// From now on every failure the database engine reports (but a database another program holds)
+// adds a line "Database" with its number and the engine's own words (DbError::detail): the clerk's
+// box gives the reason in Japanese, the log keeps what the engine said.
+void pus_LogDatabaseFailures();

@@ -5,6 +5,7 @@
 #include "platform/database.h"
 #include "platform/listcompletion.h"
 #include "platform/msgbox.h"
+#include "platform/rowsandfile.h"
 #include "platform/runninglock.h"
 #include "platform/smallfile.h"
 #include "shell/frmmdi.h"
@@ -63,6 +64,7 @@ bool databaseWritable(const QString& path) {
 frmMDI* mainWindow() { return frame().data(); }
 
 void pus_EndProcess() {
+    Database::hearFailures({});
     g_DB.reset();
     instanceLock().reset();
 }
@@ -111,6 +113,10 @@ int Main(const StartupHooks& hooks, bool* running) {
         if (!QFileInfo::exists(dbPath))
             throw DbError(QStringLiteral("ファイル '%1' が見つかりません。").arg(QDir::toNativeSeparators(dbPath)), 3024);
         g_DB = Database::open(dbPath);
+        pus_LogDatabaseFailures();
+        // The shop's details and USER.DAT as one: a store the last run left half way is finished
+        // (both put in place) or undone (both as they were) before anything reads them.
+        finishRowsAndFile(*g_DB, frmUser::storedTogether());
         // 5. Settings.
         pus_Get基本設定();
     } catch (const DbError& e) {

@@ -14,6 +14,8 @@
 #include "platform/appfolder.h"
 #include "shell/vehicle.h"
 #include "shell/windowregistry.h"
+#include "support/filesizelimit.h"
+#include "support/heldbyanother.h"
 #include "support/storedelsewhere.h"
 #include "support/typing.h"
 
@@ -27,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -440,6 +443,50 @@ TEST_F(ConsoleTest, NewInputAndDeleteOfTheVehicleAskAndMoveOnToTheNextId) {
     EXPECT_TRUE(vehicleColumn(21, "ID").isValid());
     EXPECT_EQ(console->lblSno->text(), u("22"));
     EXPECT_TRUE(box("txt登録番号")->text().isEmpty());
+}
+
+// 削除 of a car that cannot be deleted says why once, in Japanese a clerk reads, after the
+// procedure's heading: never the database's own English. The car stays, on the screen and stored.
+TEST_F(ConsoleTest, ACarDeleteThatFailsSaysWhyOnceInJapanese) {
+    const QString heading = u("Command3_Click_Err:データ削除ができません\r\n");
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<void>()> makeFail;  // the condition, held while the command runs
+        QString reason;
+    };
+    const Case cases[] = {
+        {"a full disk",
+         [] { return std::make_shared<tavro::test::FileSizeLimit>(4096); },
+         u("ディスクがいっぱいのため、データを書き込めませんでした。")},
+        {"another program holds the database",
+         [this] { return std::make_shared<tavro::test::HeldByAnother>(folder->file(u("Tavro.mdb"))); },
+         tavro::heldByAnotherText()},
+    };
+    static const QRegularExpression latin(u("[A-Za-z]"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        registerPicker(u("SyaryoWindows"), [] {
+            g_PickSyaryoID = 12;
+            g_PickCode = 1;
+        });
+        console->Command1->click();
+        ASSERT_EQ(console->lblSno->text(), u("12"));
+        folder->clearMsgBoxes();
+        folder->answers({tavro::vbYes});
+        {
+            const std::shared_ptr<void> failing = c.makeFail();
+            console->Command3->click();
+        }
+        QCoreApplication::processEvents();  // the command has finished
+        folder->clearAnswers();
+        const QStringList said = folder->prompts();
+        ASSERT_FALSE(said.isEmpty());
+        EXPECT_EQ(said.last().toStdString(), (heading + c.reason).toStdString());
+        EXPECT_FALSE(said.last().mid(heading.size()).contains(latin)) << said.last().toStdString();
+        EXPECT_EQ(said.filter(c.reason).size(), 1) << said.join(u" | ").toStdString();
+        EXPECT_TRUE(vehicleColumn(12, "ID").isValid());
+        EXPECT_EQ(console->lblSno->text(), u("12"));
+    }
 }
 
 }  // namespace

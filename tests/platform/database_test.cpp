@@ -1,13 +1,22 @@
 #include "platform/database.h"
+#include "platform/msgbox.h"
+#include "support/filesizelimit.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <gtest/gtest.h>
 
 using tavro::Database;
 using tavro::DbError;
+using tavro::MsgBoxCall;
 using tavro::Recordset;
 
 namespace {
@@ -511,3 +520,122 @@ TEST_F(WrittenTold, ToldOnceCommittedAndNeverForAnotherProgram) {
     other->execute("INSERT INTO 色 VALUES ('緑')");
     EXPECT_TRUE(told.empty());
 }
+
+namespace {
+
+// Every failure the engine reports is said in Japanese a clerk reads, the same for every window
+// (after its own heading); the engine's own words are kept beside it for the error log, never in
+// what is said. A database held by another program is said once for a command: by the command's
+// own box when it gives that reason, or else by a box of its own once the command has finished.
+TEST(DatabaseFailures, AreSaidInJapaneseWithTheEnginesWordsKeptForTheLog) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("t.mdb");
+    {
+        auto db = Database::open(path, false, true);
+        db->execute("CREATE TABLE t (k INTEGER PRIMARY KEY, v BLOB)");
+        db->execute("INSERT INTO t VALUES (1, NULL)");
+    }
+    QList<MsgBoxCall> boxes;
+    tavro::setMsgBoxHandler([&boxes](const MsgBoxCall& c) {
+        boxes << c;
+        return tavro::vbOK;
+    });
+    QStringList logged;
+    Database::hearFailures([&logged](const DbError& e) { logged << e.detail(); });
+    const std::shared_ptr<void> heardUntilTheEnd(nullptr, [](void*) {
+        Database::hearFailures({});
+        tavro::setMsgBoxHandler({});
+    });
+    QCoreApplication::processEvents();  // what earlier tests left to say
+    auto engineOf = [](Database& db) { return *static_cast<sqlite3* const*>(db.sql().driver()->handle().constData()); };
+    struct Case {
+        const char* what;
+        std::function<void(Database&)> fail;  // a statement that fails (throws DbError)
+        const char* reason;                  // what is said
+        const char* engine;                  // what the engine said, kept for the log only
+        bool logged;
+    };
+    std::unique_ptr<Database> other;
+    const Case cases[] = {
+        {"a full disk",
+         [](Database& db) {
+             tavro::test::FileSizeLimit disk(QFileInfo(db.path()).size());
+             ASSERT_TRUE(disk.ok());
+             db.execute("INSERT INTO t VALUES (2, ?)", {QByteArray(64 * 1024, 'x')});
+         },
+         "ディスクがいっぱいのため、データを書き込めませんでした。", "disk I/O error", true},
+        {"another program holds the database",
+         [&](Database& db) {
+             sqlite3_busy_handler(engineOf(db), [](void*, int) { return 0; }, nullptr);  // no waiting in a test
+             other = Database::open(db.path());
+             other->execute("BEGIN EXCLUSIVE");
+             db.scalar("SELECT COUNT(*) FROM t");
+         },
+         "ほかのプログラムがデータベースを使用中のため、読み書きできませんでした。\r\nしばらくしてからやり直して下さい。",
+         "database is locked", false},
+        {"the same key twice",
+         [](Database& db) { db.execute("INSERT INTO t VALUES (1, NULL)"); },
+         "同じ番号のデータがすでに登録されています。", "UNIQUE constraint failed", true},
+        {"the same key twice, through a prepared statement",
+         [](Database& db) { db.prepare("INSERT INTO t VALUES (?, NULL)").exec({1}); },
+         "同じ番号のデータがすでに登録されています。", "UNIQUE constraint failed", true},
+        {"a database opened to be read only",
+         [](Database& db) {
+             auto ro = Database::open(db.path(), true);
+             ro->execute("DELETE FROM t");
+         },
+         "データベースが読み取り専用のため、データを書き込めませんでした。", "readonly database", true},
+    };
+    static const QRegularExpression latin("[A-Za-z]");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = Database::open(path);
+        boxes.clear();
+        logged.clear();
+        try {
+            c.fail(*db);
+            ADD_FAILURE() << "no failure";
+            continue;
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.description().toStdString(), c.reason);
+            EXPECT_FALSE(e.description().contains(latin)) << e.description().toStdString();
+            EXPECT_TRUE(e.detail().contains(QString::fromUtf8(c.engine))) << e.detail().toStdString();
+            EXPECT_EQ(logged, c.logged ? QStringList{e.detail()} : QStringList{});
+            // The window's own box gives the reason: it is the one box of the command.
+            tavro::MsgBox(QStringLiteral("Command3_Click_Err:データ削除ができません\r\n") + e.description());
+        }
+        QCoreApplication::processEvents();  // the command has finished
+        ASSERT_EQ(boxes.size(), 1);
+        EXPECT_TRUE(boxes[0].prompt.startsWith("Command3_Click_Err:"));
+        other.reset();
+        EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM t").toInt(), 1);  // nothing was stored
+    }
+
+    // A command whose failure shows no box of its own: the clerk is told once it has finished,
+    // however many of its statements found the database held.
+    auto db = Database::open(path);
+    sqlite3_busy_handler(engineOf(*db), [](void*, int) { return 0; }, nullptr);
+    other = Database::open(path);
+    other->execute("BEGIN EXCLUSIVE");
+    boxes.clear();
+    QStringList reasons;
+    for (int i = 0; i < 3; ++i) {
+        try {
+            db->scalar("SELECT COUNT(*) FROM t");
+        } catch (const DbError& e) {
+            reasons << e.description();
+        }
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].prompt, tavro::heldByAnotherText());
+    // The command's first failure explains it; the ones after it say only that it is in use, so
+    // that a command showing each of them says the explanation once.
+    ASSERT_EQ(reasons.size(), 3);
+    EXPECT_EQ(reasons[0], tavro::heldByAnotherText());
+    EXPECT_EQ(reasons.mid(1), QStringList(2, QStringLiteral("データベースが使用中のため、読み書きできませんでした。")));
+    other.reset();
+}
+
+}  // namespace

@@ -162,3 +162,35 @@ TEST(SmallFile, ACopyIsWholeOrNothingAndCanTakeTheSourcesPermissions) {
     EXPECT_FALSE(copyFileThroughWriter(dir.filePath("missing"), target, &error));
     EXPECT_EQ(entries(dir.path()), (QStringList{"Tavro", "installed"}));
 }
+
+// A file staged for a store of two parts stands beside its target, which it leaves as it is and
+// does not name; put in place it replaces the file its link names, with that file's permissions,
+// and only then is it named. A second staging replaces the first; one dropped leaves nothing.
+TEST(SmallFile, AStagedFileLeavesItsTargetUntilPutInPlaceKeepingItsPermissionsAndLink) {
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.dat");
+    put(real, "old");
+    QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QString link = dir.filePath("USER.DAT");
+    ASSERT_TRUE(QFile::link(real, link));
+    QStringList named;
+    hearSmallFilesWritten([&named](const QString& path) { named << QFileInfo(path).fileName(); });
+
+    ASSERT_TRUE(stageSmallFile(link, "a1", "first"));
+    ASSERT_TRUE(stageSmallFile(link, "b2", "new"));
+    EXPECT_EQ(stagedTags(link), QStringList{"b2"});
+    EXPECT_EQ(readAll(link), QByteArray("old"));
+    EXPECT_TRUE(named.isEmpty());
+
+    ASSERT_TRUE(publishStaged(link, "b2"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(readAll(real), QByteArray("new"));
+    EXPECT_EQ(int(QFile::permissions(real) & 0x7077), int(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(named, QStringList{"USER.DAT"});
+
+    ASSERT_TRUE(stageSmallFile(link, "c3", "dropped"));
+    discardStaged(link, "c3");
+    EXPECT_EQ(readAll(real), QByteArray("new"));
+    EXPECT_EQ(entries(dir.path()), (QStringList{"USER.DAT", "real.dat"}));
+    hearSmallFilesWritten({});
+}

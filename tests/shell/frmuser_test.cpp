@@ -7,6 +7,8 @@
 #include "shell/moduleuser.h"
 #include "shell/offices.h"
 #include "shell/postalcode.h"
+#include "shell/recordchanges.h"
+#include "support/heldbyanother.h"
 #include "support/programfolder_fixture.h"
 #include "support/typing.h"
 
@@ -118,6 +120,41 @@ TEST_F(FrmUserTest, AUserDatThatCannotBeWrittenStoresNoTableEither) {
     EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).toString(), QStringLiteral("山田モータース"));
     EXPECT_EQ(folder->db().scalar(QStringLiteral("SELECT 会社名 FROM T_基本設定")).toString(), QStringLiteral("山田モータース"));
     EXPECT_TRUE(userDat().startsWith(sjis::encode(QStringLiteral("\"山田モータース\""))));
+}
+
+// Another program holds the shop's database while OK stores: it is said once, in OK's own box with
+// its reason (no second, general box for the same command), and nothing is stored or named as
+// stored: neither table, nor USER.DAT. The other program writing holds the database from the
+// first look-up; the other program reading lets the rows be written and refuses only the commit,
+// after the new USER.DAT was made ready.
+TEST_F(FrmUserTest, HeldByAnotherProgramTheFailureIsSaidInOneBoxAndNothingIsNamedAsStored) {
+    ASSERT_TRUE(writeSmallFile(folder->file("USER.DAT"), "\"旧店\"\r\n"));
+    std::vector<RecordChange> heard;
+    QObject listener;
+    listenToChanges(&listener, [&heard](const RecordChanges& c) { heard.insert(heard.end(), c.begin(), c.end()); });
+    for (const auto kind : {test::HeldByAnother::Kind::Writing, test::HeldByAnother::Kind::Reading}) {
+        SCOPED_TRACE(kind == test::HeldByAnother::Kind::Writing ? "writing" : "reading");
+        frmUser& f = open();
+        type(f.JitenMei, QStringLiteral("山田モータース"));
+        QCoreApplication::processEvents();
+        heard.clear();
+        folder->clearMsgBoxes();
+        {
+            test::HeldByAnother held(folder->file("Tavro.mdb"), kind);
+            QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();  // the command has finished
+        const QStringList said = folder->prompts();
+        ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+        EXPECT_EQ(said[0].toStdString(), (QStringLiteral("ps_SaveSetting_Err:データ登録ができません\r\n") + heldByAnotherText()).toStdString());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(folder->db().scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).isNull());
+        EXPECT_TRUE(folder->db().scalar(QStringLiteral("SELECT 会社名 FROM T_基本設定")).isNull());
+        EXPECT_EQ(userDat(), QByteArray("\"旧店\"\r\n"));
+        EXPECT_TRUE(heard.empty()) << heard.size() << " changes named";
+        unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(FrmUserTest, BadTaxBoxKeepsTheDialogOpenAndStoresNothing) {

@@ -26,9 +26,18 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QToolBar>
 
+#include "platform/rowsandfile.h"
+
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
 #include <csignal>
+#include <unistd.h>
 
 using namespace tavro;
 using tavro::test::ProgramFolder;
@@ -340,6 +349,65 @@ TEST_F(StartupTest, TemporaryFilesOfAnInterruptedWriteAreClearedAwayAndTheShopsF
     EXPECT_FALSE(left.contains(QStringLiteral(".Tavro.ini.tavro-tmp-000000")));
 }
 
+// The shop's details as stored: USER.DAT's shop name, then the two tables'.
+QStringList shopAsStored(const ProgramFolder& pf) {
+    QStringList out;
+    SeqReader r;
+    out << (r.open(pf.file(QStringLiteral("USER.DAT"))) ? r.readRecord().value(0) : QStringLiteral("(no USER.DAT)"));
+    auto db = pf.openDatabase(QStringLiteral("Tavro.mdb"));
+    out << db->scalar(QStringLiteral("SELECT 自店名 FROM 自店マスター")).toString()
+        << db->scalar(QStringLiteral("SELECT 会社名 FROM T_基本設定")).toString();
+    return out;
+}
+
+// ユーザー登録 killed half way through storing the shop's details, in a process of its own: the
+// parts may disagree as the kill left them, and the next start puts them in agreement, both as
+// they were or both new. Killed as the rows were about to be committed (the new USER.DAT made
+// ready), both are as they were; killed once the rows were committed, before USER.DAT was put in
+// place, both are new.
+TEST_F(StartupTest, AShopStoreKilledHalfWayIsUndoneOrFinishedByTheNextStart) {
+    constexpr int kCap = 120000;  // ms: only a cap on waiting for the child to end
+    const struct {
+        const char* at;
+        const char* rowsAfterKill;  // the tables as the kill left them
+        const char* agreed;         // both parts after the next start
+    } cases[] = {
+        {"commit", "旧店", "旧店"},
+        {"committed", "新店", "新店"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.at);
+        // The shop stored as 旧店 in both parts, and the program ended.
+        pf->reopenDb();
+        frmUser& f = form<frmUser>();
+        f.show();
+        f.JitenMei->setText(QStringLiteral("旧店"));
+        QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+        unloadAllForms();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pf->closeDb();
+        ASSERT_EQ(shopAsStored(*pf), QStringList(3, QStringLiteral("旧店")));
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TAVRO_KILLED_FOLDER"), pf->path());
+        env.insert(QStringLiteral("TAVRO_KILLED_AT"), QString::fromLatin1(c.at));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=UserStoreKilled.Child")});
+        ASSERT_TRUE(child.waitForFinished(kCap)) << "the child did not end";
+        ASSERT_EQ(child.exitStatus(), QProcess::CrashExit) << child.readAll().toStdString();
+        EXPECT_EQ(shopAsStored(*pf).mid(1).join(u'|').toStdString(), QStringList(2, QString::fromUtf8(c.rowsAfterKill)).join(u'|').toStdString());
+
+        frmMDI* w = start();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(shopAsStored(*pf).join(u'|').toStdString(), QStringList(3, QString::fromUtf8(c.agreed)).join(u'|').toStdString());
+        EXPECT_TRUE(QDir(pf->path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("USER.DAT.")).isEmpty());
+        delete w;
+        unloadAllForms();
+        pus_EndProcess();
+    }
+}
+
 TEST_F(StartupTest, ToolbarHasItsEntriesInOrder) {
     frmMDI* w = start();
     ASSERT_NE(w, nullptr);
@@ -502,3 +570,27 @@ TEST_F(StartupTest, PlacementReadsBackWithDefaults) {
 }
 
 }  // namespace
+
+// The child of the test above: ユーザー登録 stores 新店 in the program folder it is given and is
+// killed at the step it is given. Skipped when run on its own.
+TEST(UserStoreKilled, Child) {
+    const QString folder = qEnvironmentVariable("TAVRO_KILLED_FOLDER");
+    if (folder.isEmpty()) GTEST_SKIP() << "the child of StartupTest.AShopStoreKilledHalfWayIsUndoneOrFinishedByTheNextStart";
+    setAppFolder(folder);
+    setMsgBoxHandler([](const MsgBoxCall&) { return vbOK; });
+    g_DB = Database::open(appFile(QStringLiteral("Tavro.mdb")));
+    frmUser& f = form<frmUser>();
+    f.show();
+    f.JitenMei->setText(QStringLiteral("新店"));
+    if (qgetenv("TAVRO_KILLED_AT") == "commit") {
+        // As the engine is about to commit the rows.
+        sqlite3* engine = *static_cast<sqlite3* const*>(g_DB->sql().driver()->handle().constData());
+        sqlite3_commit_hook(engine, [](void*) { return ::kill(::getpid(), SIGKILL); }, nullptr);
+    } else {
+        rowsandfile_test::onStep([](rowsandfile_test::Step s) {
+            if (s == rowsandfile_test::Step::Committed) ::kill(::getpid(), SIGKILL);
+        });
+    }
+    QTest::mouseClick(f.cmdOK, Qt::LeftButton);
+    ADD_FAILURE() << "not killed";
+}

@@ -7,6 +7,9 @@
 //   ... a command ...
 //   held.release();
 //   EXPECT_EQ(held.waits(), 1);
+//
+// Reading: the other program only reads, in a transaction of its own. The program's connection
+// then reads and writes inside its transaction, and only its commit finds the database held.
 #include "platform/database.h"
 #include "shell/globals.h"
 
@@ -20,14 +23,20 @@ namespace tavro::test {
 
 class HeldByAnother {
 public:
-    explicit HeldByAnother(const QString& file) {
+    enum class Kind { Writing, Reading };
+    explicit HeldByAnother(const QString& file, Kind kind = Kind::Writing) {
         m_engine = *static_cast<sqlite3* const*>(g_DB->sql().driver()->handle().constData());
         sqlite3_busy_handler(m_engine, [](void* n, int tries) {
             if (tries == 0) ++*static_cast<int*>(n);
             return 0;
         }, &m_waits);
         m_other = Database::open(file);
-        m_other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        if (kind == Kind::Writing) {
+            m_other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        } else {
+            m_other->execute(QStringLiteral("BEGIN"));
+            m_other->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master"));
+        }
     }
     ~HeldByAnother() {
         release();

@@ -64,6 +64,14 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     im_NO->setAlignment(Qt::AlignCenter);
     im_NO->setReadOnly(true);
     SSidou = label("SSidou");
+    lblGone = new QLabel(form);
+    lblGone->setObjectName(QStringLiteral("lblGone"));
+    lblGone->setStyleSheet(QStringLiteral("color: red;"));
+    // It takes the room the bar leaves free: shown or hidden, it moves nothing.
+    QSizePolicy room(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    room.setRetainSizeWhenHidden(true);
+    lblGone->setSizePolicy(room);
+    lblGone->hide();
     KYOU = new EraDateBox(form);
     KYOU->setObjectName(QStringLiteral("KYOU"));
     KYOU->setReadOnly(true);
@@ -144,6 +152,12 @@ CustomerPanel::CustomerPanel(QWidget* form) : QObject(form) {
     listenToChanges(this, [this](const RecordChanges& changes) {
         const auto c = changes.last(RecordKind::Customer, m_code);
         if (c && c->what == RecordChange::Stored && m_stored) showStoredNow();
+        // The customer shown deleted elsewhere: said in place (its store refuses it by name).
+        if (c && c->what == RecordChange::Deleted && m_stored) {
+            lblGone->setText(goneText(RecordKind::Customer, m_code) + QStringLiteral("（他の画面で削除されました）"));
+            lblGone->setToolTip(lblGone->text());
+            lblGone->show();
+        }
     });
 }
 
@@ -394,6 +408,7 @@ void CustomerPanel::showCode() {
 }
 
 void CustomerPanel::remember() {
+    if (g_KokyakuCode != m_code) lblGone->hide();
     m_code = g_KokyakuCode;
     m_stored = !isNew();
     m_record = g_Kokyaku;

@@ -35,6 +35,7 @@ public:
 
     QLineEdit* im_NO = nullptr;  // current code (written only)
     QLabel* SSidou = nullptr;    // highest stored code
+    QLabel* lblGone = nullptr;   // says so when the customer shown was deleted elsewhere (in the top bar's free room)
     EraDateBox* KYOU = nullptr;  // today
     QLineEdit* Text1 = nullptr;  // 顧客名
     QLineEdit* txt氏名2 = nullptr;

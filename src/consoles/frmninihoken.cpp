@@ -337,7 +337,7 @@ void frm任意保険顧客::buildUi() {
     // Layout: top bar; customer on the left, vehicle and contract on the right; function keys.
     auto* outer = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
-    top->addStretch();
+    top->addWidget(c->lblGone, 1);
     top->addWidget(caption(QStringLiteral("登録件数")));
     top->addWidget(c->SSidou);
     top->addWidget(caption(QStringLiteral("登録番号")));

@@ -148,7 +148,7 @@ void frm整備顧客::buildUi() {
     outer->setSpacing(4);
     auto* top = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{cmd_Itiran, cmd_Add, CommandButton3, CommandButton4}) top->addWidget(w);
-    top->addStretch();
+    top->addWidget(c->lblGone, 1);
     top->addWidget(caption(QStringLiteral("登録件数")));
     top->addWidget(c->SSidou);
     top->addWidget(caption(QStringLiteral("登録番号")));

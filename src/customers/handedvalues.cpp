@@ -20,6 +20,8 @@ QString same(const QString& s) { return trimBlanks(s); }
 HandedValues::HandedValues(QWidget* window, QLabel* notice, QStringList captions, Definition definition, Wording wording)
     : m_window(window), m_notice(notice), m_captions(std::move(captions)), m_definition(std::move(definition)),
       m_wording(std::move(wording)), m_listener(new QObject(window)) {
+    m_listener->setObjectName(QStringLiteral("tavroHandedValues"));
+    m_listener->setProperty("tavroHandedValues", QVariant::fromValue(quintptr(this)));
     listenToChanges(m_listener, [this](const RecordChanges& changes) { heard(changes); });
 }
 
@@ -49,6 +51,27 @@ void HandedValues::take(std::vector<Row> rows) {
         h.given = given;
         for (qsizetype c = 0; c < h.now.values.size(); ++c) h.typed[c] = c >= given->size() || same(h.now.values[c]) != same((*given)[c]);
     }
+}
+
+QStringList HandedValues::storedNow(int row) const {
+    const Row& r = m_rows[size_t(row)].now;
+    if (r.customer <= 0 || !g_DB || !m_definition) return {};
+    try {
+        const std::optional<typKokyaku> k = storedCustomer(*g_DB, r.customer);
+        if (!k) return {};
+        const std::optional<typSyaryo> car = r.vehicle > 0 ? storedVehicle(*g_DB, r.vehicle) : std::nullopt;
+        return m_definition(row, *k, car ? &*car : nullptr);
+    } catch (const DbError&) {
+        return {};
+    }
+}
+
+QList<HandedValues*> handedValuesIn(const QWidget* window) {
+    QList<HandedValues*> out;
+    if (!window) return out;
+    for (QObject* o : window->findChildren<QObject*>(QStringLiteral("tavroHandedValues")))
+        if (const quintptr p = o->property("tavroHandedValues").value<quintptr>()) out << reinterpret_cast<HandedValues*>(p);
+    return out;
 }
 
 QString HandedValues::value(int row, int column) const {

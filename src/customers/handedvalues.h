@@ -81,6 +81,11 @@ public:
     // The lines the window says, in order (empty: nothing became of what it took).
     QStringList said() const;
 
+    // Each column as the window names it, and the values the hand-off's definition gives a row
+    // from its records as stored now (empty when its customer is not stored or cannot be read).
+    const QStringList& captions() const { return m_captions; }
+    QStringList storedNow(int row) const;
+
 private:
     enum class Gone { None, Customer, Car, Moved };
     struct Held {
@@ -112,5 +117,8 @@ private:
     std::vector<Held> m_rows;
     QObject* m_listener = nullptr;
 };
+
+// The hand-offs a window follows.
+QList<HandedValues*> handedValuesIn(const QWidget* window);
 
 }  // namespace tavro::customers

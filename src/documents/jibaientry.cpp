@@ -474,6 +474,9 @@ void frm保険IN::putTaken(size_t i, const QString& value) {
 }
 
 void frm保険IN::followStored(const QList<int>& columns) {
+    // The hand-off as taken, its followed columns as stored now.
+    for (const int c : columns)
+        if (vsFl->rows() > 1 && c < vsFl->cols()) vsFl->setTextMatrix(1, c, m_handed->value(0, c));
     for (size_t i = 0; i < kTakenCount; ++i) {
         if (!columns.contains(kTaken[i].column)) continue;
         const QString value = takenValue(kTaken[i].held, m_handed->value(0, kTaken[i].column));

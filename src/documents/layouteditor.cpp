@@ -650,6 +650,7 @@ void LayoutEditor::followHandedRecords(const QList<int>& columns) {
     if (columns.isEmpty()) return;
     for (const int c : columns)
         if (c < FGrid->cols() && FGrid->rows() > 1) FGrid->setTextMatrix(1, c, m_handed->value(0, c));
+    if (afterFollow) afterFollow(columns);
     ps_PrnPreview();
 }
 

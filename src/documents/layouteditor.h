@@ -105,6 +105,8 @@ public:
     std::function<void()> onClose;
     // Called once a print has gone to the printer whole.
     std::function<void()> afterPrint;
+    // Called after columns of the hand-off followed their records (the window's own boxes follow).
+    std::function<void(const QList<int>& columns)> afterFollow;
     // Whether the item grid holds typing not saved by 書式保存 since the items were last read or saved.
     bool holdsTyping() const;
     // Before items typed and not saved are given up to do something else (doing: "閉じます"): true

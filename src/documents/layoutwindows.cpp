@@ -65,6 +65,12 @@ void LayoutWindowBase::settleEntries() {
     if (m_entries) m_entries->settle();
 }
 
+void LayoutWindowBase::followEntry(QLineEdit* box, const QString& value) {
+    if (!m_entries || m_entries->changed(box)) return;
+    box->setText(value);
+    m_entries->settle(box);
+}
+
 void LayoutWindowBase::done(int result) {
     QDialog::done(result);
     Form_Unload();
@@ -239,11 +245,21 @@ frm軽車検申請管理::frm軽車検申請管理()
 
 frm軽車検申請管理::~frm軽車検申請管理() = default;
 
+namespace {
+// The entry boxes that show a column of the hand-off: {entry, column}.
+constexpr std::pair<int, int> kHandedEntries[] = {{7, 3}, {8, 42}, {9, 43}, {11, 40}, {12, 41}};
+}  // namespace
+
 bool frm軽車検申請管理::Form_Load() {
     if (!LayoutWindowBase::Form_Load()) return false;
     const Grid& g = *editor->FGrid;
-    const std::pair<int, int> fill[] = {{7, 3}, {8, 42}, {9, 43}, {11, 40}, {12, 41}};
-    for (auto [i, c] : fill) Text2[i]->setText(g.textMatrix(1, c));
+    for (auto [i, c] : kHandedEntries) Text2[i]->setText(g.textMatrix(1, c));
+    // A column the console's customer or car stores anew shows in its entry, unless typed there.
+    editor->afterFollow = [this](const QList<int>& columns) {
+        for (auto [i, c] : kHandedEntries)
+            if (columns.contains(c)) followEntry(Text2[i], editor->FGrid->textMatrix(1, c));
+        ps_EntryApply();
+    };
     QStringList era;
     pus_GetEraYear(static_cast<qint16>(tavro::today().year()), era);
     lblEra->setText(era.value(0));

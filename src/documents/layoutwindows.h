@@ -50,6 +50,8 @@ protected:
     // asked about as the window closes. settleEntries: what they show now is no typing.
     void watchEntries(QWidget* root);
     void settleEntries();
+    // An entry box that shows a value of the hand-off follows it where the clerk has not typed there.
+    void followEntry(QLineEdit* box, const QString& value);
 
 private:
     tavro::ChangeWatch* m_entries = nullptr;

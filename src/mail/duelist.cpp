@@ -278,8 +278,10 @@ void DueList::sayDropped(const QList<ListedRows::Dropped>& dropped) {
         for (const QString& t : d.typed) typed << QStringLiteral("「%1」").arg(t);
         const QString plate = d.row > 0 ? FGrid->textMatrix(d.row, m_plateColumn).trimmed() : QString();
         const QString owner = d.row > 0 ? FGrid->textMatrix(d.row, m_addressColumns.name).trimmed() : QString();
-        QString line = QStringLiteral("%1 の持ち主が %2 に変わりました。")
-                           .arg(plate.isEmpty() ? QStringLiteral("%1行目").arg(d.row) : plate, owner);
+        const QString car = plate.isEmpty() ? QStringLiteral("%1行目").arg(d.row) : plate;
+        // A car whose owner was cleared has no one to name.
+        QString line = owner.isEmpty() ? QStringLiteral("%1 の持ち主がいなくなりました。").arg(car)
+                                       : QStringLiteral("%1 の持ち主が %2 に変わりました。").arg(car, owner);
         if (!typed.isEmpty()) line += QStringLiteral("入力した%1は取り消しました。").arg(typed.join(QString()));
         if (d.ticks) line += QStringLiteral("外した印刷の印は元に戻しました。");
         lines << line;

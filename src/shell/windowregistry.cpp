@@ -4,6 +4,7 @@
 #include "platform/recordcommand.h"
 #include "shell/globals.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -90,12 +91,36 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::Close || !watched->isWidgetType()) return false;
+        const QEvent::Type type = event->type();
+        if ((type != QEvent::Close && type != QEvent::Hide) || !watched->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(watched);
         if (!w->isWindow() || w->property(kClosesOwned).toBool()) return false;
+        if (type == QEvent::Hide) {
+            // Gone some other way than by closing (a dialog's Esc or its answer, an unload): the
+            // windows it owns stay open on their own.
+            if (!event->spontaneous()) leaveOwnedWindows(w);
+            return false;
+        }
         if (closeOwnedWindows(w)) return false;
         event->ignore();
         return true;  // an owned window kept the clerk's work: its opener stays as well
+    }
+
+private:
+    static void leaveOwnedWindows(QWidget* owner) {
+        const QList<QWidget*> owned = ownedWindows(owner);
+        if (owned.isEmpty()) return;
+        // They go to the window that owns their opener, or to the main frame.
+        QWidget* keeper = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+        if (!keeper)
+            for (QWidget* t : QApplication::topLevelWidgets())
+                if (t != owner && t->property(kClosesOwned).toBool()) keeper = t;
+        for (QWidget* o : owned) {
+            const QRect at = o->geometry();
+            o->setParent(keeper, o->windowFlags());
+            o->setGeometry(at);
+            o->show();
+        }
     }
 };
 

@@ -112,7 +112,9 @@ void showModal(QWidget* window, QWidget* owner);
 // A window shown beside the one that opened it (parented to it, so that it stays usable over it)
 // goes when its opener goes. So that closing the opener never takes the clerk's work in it, every
 // window closes the windows it owns before it closes itself, the deepest first, each by its own
-// close (which asks over its typing, No the default): one kept open keeps its opener open too.
+// close (which asks over its typing, No the default): one kept open keeps its opener open too. An
+// opener that goes another way than by closing (a dialog's Esc or answer, an unload) leaves the
+// windows it owns open on their own, with the window that owns it (or the main frame).
 // This holds for every window of the program from its start; a window that closes its owned
 // windows in a way of its own (the main frame) opts out with closesOwnedWindowsItself.
 bool closeOwnedWindows(QWidget* owner);

@@ -16,6 +16,7 @@
 #include "common/frmyubin.h"
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
+#include "customers/handedvalues.h"
 #include "mail/frmsyakengaitou.h"
 #include "platform/database.h"
 #include "platform/grid.h"
@@ -30,6 +31,7 @@
 #include "support/gridclick.h"
 #include "support/modals.h"
 #include "support/openings.h"
+#include "support/otherprogram.h"
 #include "programhooks.h"
 #include "support/pdfpages.h"
 #include "support/stubwindows.h"
@@ -42,6 +44,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
+#include <QLabel>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -54,6 +58,7 @@
 #include <algorithm>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <map>
 #include <set>
@@ -756,7 +761,11 @@ QStringList enterTheBoxes(QWidget* w, const QStringList& only = {}) {
 // carrying the typing's marks, nor taken from a record, nor brought in as the window's own record
 // went past the piece; each fill must hold its value through a store of customer 1, of car 11, and
 // a move of car 11.
-TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnotherWindowStores) {
+// The table runs in parts, each over every sixth box of the windows.
+constexpr int kFillParts = 6;
+class FilledFromTypingInParts : public FilledFromTyping, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FilledFromTypingInParts, AValueFilledFromTheClerksTypingStaysBesideItWhileAnotherWindowStores) {
     const auto pickers = tavro::test::watchModals([](QWidget* m) { return qobject_cast<QDialog*>(m) != nullptr; },
                                                   [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
     QStringList windows;
@@ -773,7 +782,7 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
     const Store stores[] = {{"customer 1 stored", [this] { storeAllOfCustomerOne(); }},
                             {"car 11 stored", [this] { storeAllOfCarEleven(); }},
                             {"car 11 moved to customer 2", [this] { moveCarEleven(); }}};
-    int typedBoxes = 0, fills = 0, runs = 0, pastThePiece = 0;
+    int typedBoxes = 0, fills = 0, runs = 0, pastThePiece = 0, placesTried = 0, placeIndex = 0;
     QStringList failed, subjects;
     for (const QString& name : windows) {
         SCOPED_TRACE(name.toStdString());
@@ -783,6 +792,8 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
         }
         closeWindows();
         for (const QString& place : places) {
+            if (placeIndex++ % kFillParts != GetParam()) continue;
+            ++placesTried;
             QStringList entered;  // the boxes whose entering filled, found in the first run
             // The same ways through the window without the typing: the box passed through, then
             // the clicks. What they fill is not the typing's.
@@ -866,10 +877,198 @@ TEST_F(FilledFromTyping, AValueFilledFromTheClerksTypingStaysBesideItWhileAnothe
             }
         }
     }
-    std::cout << windows.size() << " windows, " << typedBoxes << " typed boxes filling " << fills << " boxes (" << pastThePiece
-              << " past the piece), " << runs << " runs\n"
+    std::cout << windows.size() << " windows, " << placesTried << " boxes typed, " << typedBoxes << " of them filling " << fills
+              << " boxes (" << pastThePiece << " past the piece), " << runs << " runs\n"
               << subjects.join(u'\n').toStdString() << "\n";
-    EXPECT_GT(fills, 0);
+    EXPECT_GT(placesTried, 0);
+    EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, FilledFromTypingInParts, ::testing::Range(0, kFillParts));
+
+// A window that prints or hands on what another window handed it (the cards and labels, the A4
+// copy, the 自賠責 entry) follows the records each value came from. The subjects come from the
+// program: every command of every registered window that listens to the change notice, opened on
+// customer 1 and car 11, that writes a hand-off (TEMP.DAT, Syaken.vsg) and opens a window, every
+// other window standing in; the window it opens, made for real, must follow its hand-off, and its
+// columns are the hand-off's own, those the window shows. Another window then stores every field
+// of customer 1, or of car 11; moves car 11 to customer 2; deletes customer 1; or another program
+// writes customer 1's address, a write this program never hears of, and the clerk presses the
+// window's print (every question answered by Enter). A column the opener showed as stored shows
+// the value stored now; a move or a delete of a record a row came from is said in the window.
+TEST_F(FilledFromTyping, APrintingWindowFollowsTheRecordsItsValuesCameFrom) {
+    // The window a run waits for is left to it, whether it comes up beside its opener or over it.
+    auto awaited = std::make_shared<QString>();
+    const auto pickers = tavro::test::watchModals(
+        [awaited](QWidget* m) { return qobject_cast<QDialog*>(m) != nullptr && m->objectName() != *awaited; },
+        [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
+    auto handOffs = [this] {
+        QString stamp;
+        for (const char* f : {"TEMP.DAT", "Syaken.vsg"}) {
+            const QFileInfo i(folder->file(u(f)));
+            stamp += QStringLiteral("%1:%2:%3|").arg(u(f)).arg(i.size()).arg(i.exists() ? i.lastModified().toMSecsSinceEpoch() : 0);
+        }
+        return stamp;
+    };
+    struct Subject {
+        QString opener, command, window;
+    };
+    QList<Subject> subjects;
+    for (const QString& name : tavro::registeredWindowNames()) {
+        QStringList commands;
+        if (QWidget* w = openOnCarEleven(name); w && listens(w))
+            for (const auto& b : tavro::test::commandsOf(w)) commands << tavro::test::commandName(b);
+        closeWindows();
+        for (const QString& command : commands) {
+            QWidget* w = openOnCarEleven(name);
+            if (!w) break;
+            tavro::test::OpeningWatch watch({name});
+            watch.keep(w);
+            const QString before = handOffs();
+            QList<tavro::test::Opened> opened;
+            for (const auto& b : tavro::test::commandsOf(w))
+                if (tavro::test::commandName(b) == command) {
+                    for (int i = 0; i < 10; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
+                    QApplication::setActiveWindow(w->window());
+                    opened = watch.openedBy([&] { b->click(); });
+                    break;
+                }
+            if (handOffs() != before)
+                for (const auto& o : opened)
+                    if (o.registered) subjects << Subject{name, command, o.window};
+            folder->clearAnswers();
+            closeWindows();
+            seed();
+        }
+    }
+    ASSERT_FALSE(subjects.isEmpty());
+
+    struct Store {
+        const char* name;
+        std::function<void()> make;
+        const char* said = nullptr;  // what the window says of a row it came from (null: it shows the values)
+        bool unheard = false;         // a write this program never hears of: found at the print
+    };
+    const Store stores[] = {
+        {"customer 1 stored", [this] { storeAllOfCustomerOne(); }},
+        {"car 11 stored", [this] { storeAllOfCarEleven(); }},
+        {"car 11 moved to customer 2", [this] { moveCarEleven(); }, "佐藤花子"},
+        {"customer 1 deleted", [] { g_DB->execute(u("DELETE FROM 顧客マスター WHERE 顧客コード = 1")); }, "削除"},
+        {"customer 1's address written by another program",
+         [this] {
+             tavro::test::writeAsAnotherProgram(folder->file(u("Tavro.mdb")),
+                                                u("UPDATE 顧客マスター SET 住所1 = '東京都新宿区西新宿' WHERE 顧客コード = 1"));
+         },
+         nullptr, true},
+    };
+    int covered = 0;
+    QStringList failed, named;
+    for (const Subject& subject : subjects) {
+        const QString what = subject.opener + QChar(u'/') + subject.command + u(" → ") + subject.window;
+        SCOPED_TRACE(what.toStdString());
+        for (const Store& store : stores) {
+            QWidget* w = openOnCarEleven(subject.opener);
+            ASSERT_TRUE(w);
+            bool ran = false, followsNothing = false;
+            // The run, on the window as it shows what it took.
+            auto run = [&](QWidget* printing) {
+                ran = true;
+                const QList<tavro::customers::HandedValues*> pieces = tavro::customers::handedValuesIn(printing);
+                if (pieces.isEmpty()) {
+                    followsNothing = true;
+                    return;
+                }
+                // The columns the window shows, as the opener handed them from the stored records.
+                const QString shownBefore = tavro::test::everythingShown(printing, {.hiddenToo = true});
+                struct Column {
+                    tavro::customers::HandedValues* piece;
+                    int row, col;
+                    QString was;
+                };
+                QList<Column> columns;
+                bool rowOfCarEleven = false, rowOfCustomerOne = false;
+                for (auto* piece : pieces)
+                    for (int r = 0; r < piece->rows(); ++r) {
+                        rowOfCarEleven |= piece->row(r).vehicle == 11;
+                        rowOfCustomerOne |= piece->row(r).customer == 1;
+                        for (int c = 0; c < piece->row(r).values.size(); ++c) {
+                            const QString v = piece->value(r, c).trimmed();
+                            if (!piece->typed(r, c) && v.size() > 1 && shownBefore.contains(v)) columns << Column{piece, r, c, v};
+                        }
+                    }
+                QPointer<QWidget> window = printing;
+                store.make();
+                settle();
+                if (store.unheard && window) {
+                    // The clerk prints: the window looks at the stored records again first.
+                    folder->clearMsgBoxes();
+                    for (int i = 0; i < 10; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
+                    for (QPushButton* b : window->findChildren<QPushButton*>())
+                        if ((b->text() == u("印刷実行") || b->text() == u("印刷")) && b->isVisible()) {
+                            b->click();
+                            break;
+                        }
+                    settle();
+                    folder->clearAnswers();
+                }
+                if (!window) {
+                    failed << what + u(", ") + u(store.name) + u(": the window went");
+                    return;
+                }
+                const QString shown = tavro::test::everythingShown(window, {.hiddenToo = true});
+                if (store.said) {
+                    if ((QString::fromUtf8(store.said) == u("削除") ? rowOfCustomerOne : rowOfCarEleven) && !shown.contains(u(store.said)))
+                        failed << what + u(", ") + u(store.name) + u(": not said in the window");
+                    return;
+                }
+                for (const Column& c : columns) {
+                    const QStringList now = c.piece->storedNow(c.row);
+                    if (c.col >= now.size() || now[c.col].trimmed() == c.was) continue;
+                    ++covered;
+                    const QString caption = c.piece->captions().value(c.col);
+                    if (named.size() < 400) named << subject.window + QChar(u'/') + caption + QChar(u'/') + u(store.name);
+                    if (!now[c.col].trimmed().isEmpty() && !shown.contains(now[c.col].trimmed()))
+                        failed << what + u(", ") + u(store.name) + u(": ") + caption + u(" shows ") + c.was + u(", stored ") + now[c.col];
+                }
+            };
+            // Over its opener: the run while it is up, then the clerk closes it.
+            *awaited = subject.window;
+            const auto over = tavro::test::whenModalNamed(subject.window, [&](QWidget* m) {
+                run(m);
+                folder->answers({tavro::vbYes, tavro::vbYes, tavro::vbYes});
+                if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                else m->close();
+            });
+            for (const auto& b : tavro::test::commandsOf(w))
+                if (tavro::test::commandName(b) == subject.command) {
+                    for (int i = 0; i < 10; ++i) folder->answer(tavro::test::ProgramFolder::kEnter);
+                    QApplication::setActiveWindow(w->window());
+                    b->click();
+                    break;
+                }
+            settle();
+            folder->clearAnswers();
+            if (!ran) {
+                // Beside its opener.
+                delete over->timer.data();
+                for (QWidget* t : QApplication::allWidgets())
+                    if (t->objectName() == subject.window && t->isVisible() && t->isWindow()) {
+                        run(t);
+                        break;
+                    }
+            }
+            *awaited = QString();
+            if (!ran) failed << what + u(": did not open for real");
+            if (followsNothing) failed << what + u(": follows nothing of what it was handed");
+            folder->answers({tavro::vbYes, tavro::vbYes, tavro::vbYes});
+            closeWindows();
+            seed();
+            if (!ran || followsNothing) break;
+        }
+    }
+    std::cout << subjects.size() << " printing windows opened by their openers; " << covered
+              << " columns × sources followed\n" << named.join(u(", ")).toStdString() << "\n";
+    EXPECT_GT(covered, 0);
     EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
 }
 

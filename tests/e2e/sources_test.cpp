@@ -6,6 +6,7 @@
 #include "consoles/frmninihoken.h"
 #include "consoles/frmseibikokyaku.h"
 #include "customers/frmkokyaku.h"
+#include "customers/shownpair.h"
 #include "program_start.h"
 #include "shell/globals.h"
 #include "support/modals.h"
@@ -13,6 +14,7 @@
 #include "support/typing.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -330,6 +332,23 @@ TEST_F(BoxSources, TheBillingNameTheNameLookUpCopiesStaysWhileTheCustomerIsStore
     storeFromConsole(c);
     EXPECT_EQ(stored("顧客マスター", "請求先氏名", "顧客コード = 3").toString(), u("加藤一郎"));
     EXPECT_EQ(stored("顧客マスター", "FAX番号", "顧客コード = 3").toString(), u("03-3333-9999"));
+}
+
+// Said in place: the console on customer 1, deleted by another window, says so at once beside its
+// commands (its F1 refuses it by name); a car gone to a customer whose 氏名 repeats her 顧客名 names
+// her once.
+TEST_F(BoxSources, TheConsoleSaysInPlaceWhenItsCustomerIsDeletedAndAMoveNamesTheNewOwnerOnce) {
+    frm整備顧客* c = console();
+    ASSERT_TRUE(c);
+    pickCustomer(c, 1);
+    ASSERT_FALSE(c->customer->lblGone->isVisible());
+    g_DB->execute(u("DELETE FROM 顧客マスター WHERE 顧客コード = 1"));
+    settle();
+    EXPECT_TRUE(c->customer->lblGone->isVisible());
+    EXPECT_TRUE(c->customer->lblGone->text().startsWith(u("顧客コード 1 は削除されています。"))) << c->customer->lblGone->text().toStdString();
+
+    g_DB->execute(u("UPDATE 顧客マスター SET 氏名 = '佐藤花子' WHERE 顧客コード = 2"));
+    EXPECT_EQ(tavro::customers::carMovedText(11, 2), u("車両ID 11 は顧客コード 2　佐藤花子 の車両になっています。"));
 }
 
 }  // namespace

@@ -1429,9 +1429,12 @@ protected:
                 QAbstractButton* b = command(w, c);
                 if (!b) return;
                 const QPointer<QWidget> own = w->window();
-                const auto modals = tavro::test::watchModals(
-                    [own](QWidget* m) { return m != own && qobject_cast<QDialog*>(m) && !own->isAncestorOf(m); },
-                    [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
+                const auto modals = tavro::test::watchModals([own](QWidget* m) { return m != own; },
+                                                             [](QWidget* m) {
+                                                                 if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                                                                 else m->close();
+                                                             },
+                                                             0);
                 for (int i = 0; i < 20; ++i) folder->answer(tavro::vbNo);
                 QApplication::setActiveWindow(own);
                 b->click();
@@ -1595,17 +1598,24 @@ TEST_P(TypingKeptOnEveryWay, EveryWayOutKeepsTheTypingOrAsksWithNoAsDefault) {
                     settle();
                     QPointer<QWidget> o = shownWindow(owned);
                     ASSERT_TRUE(o) << "not opened again";
+                    const auto beforeTyping = storedFiles(folder->path());
+                    folder->clearMsgBoxes();
                     const QString typed = type(o, t);
                     if (typed.isEmpty()) return;
+                    // A bound list stores each cell as it is typed: nothing of it is left to lose.
+                    if (folder->msgBoxes().isEmpty() && storedFiles(folder->path()) != beforeTyping) return;
                     QPointer<QWidget> box = boxIn(o, t);
                     const auto before = storedFiles(folder->path());
                     folder->clearMsgBoxes();
                     for (int a = 0; a < 20; ++a) folder->answer(tavro::test::ProgramFolder::kEnter);
                     // A window the way brings up over them (a picker, a printer's dialog) is closed.
                     const QPointer<QWidget> own = w->window();
-                    const auto others = tavro::test::watchModals(
-                        [own, o](QWidget* m) { return qobject_cast<QDialog*>(m) && m != own && m != o; },
-                        [](QWidget* m) { static_cast<QDialog*>(m)->reject(); }, 0);
+                    const auto others = tavro::test::watchModals([own, o](QWidget* m) { return m != own && m != o; },
+                                                                 [](QWidget* m) {
+                                                                     if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+                                                                     else m->close();
+                                                                 },
+                                                                 0);
                     if (command(w, way.name) || !way.command) way.take(w);
                     settle();
                     folder->clearAnswers();

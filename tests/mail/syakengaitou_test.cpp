@@ -295,23 +295,38 @@ TEST_F(SyakenList, AStoreElsewhereKeepsTheTicksAndTheTypingAndTheCardsGoToTheTic
 
 // A car another program moved to another customer (no notice reaches the list): before the cards
 // are handed on the rows typed into are read again, and the name typed for the former owner goes,
-// said under the list; the card goes to the new owner under the new owner's name.
+// said under the list; the card goes to the new owner under the new owner's name. A car whose owner
+// was cleared drops the name the same way, said without naming anyone.
 TEST_F(SyakenList, ACarAnotherProgramMovedDropsTheNameTypedForItsFormerOwnerBeforeTheCards) {
-    owners();
-    addCar({1, 1, u("A"), 20260401});
-    addCar({2, 2, u("B"), 20260401});
-    auto& w = open(20260401, 20260401);
-    w.show();
-    w.FGrid->setTextMatrix(1, Col::kName, u("中央自動車様"));  // typed over, not stored
-    g_DB->setWritesHeard(false);  // written as another program writes it
-    g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = 3 WHERE ID = 1"));
-    g_DB->setWritesHeard(true);
-    w.Command3->click();
-    const QString cards = u("\"600-0001\",\"京都市\",\"ハイツ三条\",\"\",\"山田太郎\"\r\n"
-                            "\"530-0001\",\"大阪市北区\",\"\",\"\",\"中央商事㈱\"\r\n");
-    EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), cards);
-    EXPECT_TRUE(w.lblNotice->isVisible());
-    EXPECT_EQ(w.lblNotice->text(), u("A の持ち主が 山田太郎 に変わりました。入力した「中央自動車様」は取り消しました。"));
+    const struct {
+        int owner;
+        const char* said;
+        const char* cards;  // TEMP.DAT as handed on (null: not looked at)
+    } cases[] = {
+        {3, "A の持ち主が 山田太郎 に変わりました。入力した「中央自動車様」は取り消しました。",
+         "\"600-0001\",\"京都市\",\"ハイツ三条\",\"\",\"山田太郎\"\r\n\"530-0001\",\"大阪市北区\",\"\",\"\",\"中央商事㈱\"\r\n"},
+        {0, "A の持ち主がいなくなりました。入力した「中央自動車様」は取り消しました。", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.owner);
+        g_DB->execute(u("DELETE FROM 車両マスター"));
+        g_DB->execute(u("DELETE FROM 顧客マスター"));
+        owners();
+        addCar({1, 1, u("A"), 20260401});
+        addCar({2, 2, u("B"), 20260401});
+        auto& w = open(20260401, 20260401);
+        w.show();
+        w.FGrid->setTextMatrix(1, Col::kName, u("中央自動車様"));  // typed over, not stored
+        g_DB->setWritesHeard(false);  // written as another program writes it
+        g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = ? WHERE ID = 1"), {c.owner});
+        g_DB->setWritesHeard(true);
+        w.Command3->click();
+        if (c.cards) EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), u(c.cards));
+        EXPECT_TRUE(w.lblNotice->isVisible());
+        EXPECT_EQ(w.lblNotice->text(), u(c.said));
+        tavro::unload<frm車検該当一覧>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // A row the clerk took out of the cards for the car's former owner: the car goes to a new owner,

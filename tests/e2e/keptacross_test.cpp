@@ -587,6 +587,9 @@ protected:
         db.execute(u("INSERT INTO D_YUBIN (県, 市, 町村, 新郵便) VALUES ('大阪府', '大阪市北区', '梅田', '5300001')"));
         // Car 11 a private passenger car: its statutory amounts are worked out from a weight typed.
         db.execute(u("UPDATE 車両マスター SET 種別 = '普通', 用途 = '乗用', 使用別 = '自家用' WHERE ID = 11"));
+        // Its certificate as the console shows it: every column a store elsewhere changes holds a value.
+        db.execute(u("UPDATE 車両マスター SET 型式 = 'DAA-ZVW30', 使用者 = '山田花子', 使用者住所 = '東京都港区芝', 所有者 = '山田商会', "
+                     "所有者住所 = '東京都港区芝公園', 型式指定 = 15039 WHERE ID = 11"));
         db.execute(u("DELETE FROM T_型式通称グレード WHERE 型式番号 = '15039'"));
         db.execute(u("INSERT INTO T_型式通称グレード (型式番号, 類別番号, 型式, 通称名, 車両重量, 排気量) VALUES ('15039', '0001', "
                      "'DAA-ZVW30', 'プリウス', 1350, 1797)"));
@@ -621,7 +624,7 @@ protected:
     }
     void storeAllOfCarEleven() {
         g_DB->execute(u("UPDATE 車両マスター SET 走行距離 = 51000, 車名 = 'フィット', 型式 = 'DBA-GK3', 使用者 = '山田次郎', "
-                        "使用者住所 = '東京都千代田区千代田', 所有者 = '山田次郎', 所有者住所 = '東京都千代田区千代田', 型式指定 = '99999' "
+                        "使用者住所 = '東京都千代田区千代田', 所有者 = '山田次郎', 所有者住所 = '東京都千代田区千代田', 型式指定 = '12345' "
                         "WHERE ID = 11"));
         settle();
     }
@@ -962,7 +965,8 @@ TEST_F(FilledFromTyping, APrintingWindowFollowsTheRecordsItsValuesCameFrom) {
          nullptr, true},
     };
     int covered = 0;
-    QStringList failed, named;
+    QStringList failed;
+    std::set<QString> named;  // window / column / source
     for (const Subject& subject : subjects) {
         const QString what = subject.opener + QChar(u'/') + subject.command + u(" → ") + subject.window;
         SCOPED_TRACE(what.toStdString());
@@ -1026,7 +1030,7 @@ TEST_F(FilledFromTyping, APrintingWindowFollowsTheRecordsItsValuesCameFrom) {
                     if (c.col >= now.size() || now[c.col].trimmed() == c.was) continue;
                     ++covered;
                     const QString caption = c.piece->captions().value(c.col);
-                    if (named.size() < 400) named << subject.window + QChar(u'/') + caption + QChar(u'/') + u(store.name);
+                    named.insert(subject.window + QChar(u'/') + caption + QChar(u'/') + u(store.name));
                     if (!now[c.col].trimmed().isEmpty() && !shown.contains(now[c.col].trimmed()))
                         failed << what + u(", ") + u(store.name) + u(": ") + caption + u(" shows ") + c.was + u(", stored ") + now[c.col];
                 }
@@ -1066,8 +1070,9 @@ TEST_F(FilledFromTyping, APrintingWindowFollowsTheRecordsItsValuesCameFrom) {
             if (!ran || followsNothing) break;
         }
     }
-    std::cout << subjects.size() << " printing windows opened by their openers; " << covered
-              << " columns × sources followed\n" << named.join(u(", ")).toStdString() << "\n";
+    std::cout << subjects.size() << " printing windows opened by their openers; " << named.size()
+              << " windows × columns × sources followed (" << covered << " runs of a column)\n";
+    for (const QString& n : named) std::cout << "  " << n.toStdString() << "\n";
     EXPECT_GT(covered, 0);
     EXPECT_TRUE(failed.isEmpty()) << failed.join(u'\n').toStdString();
 }

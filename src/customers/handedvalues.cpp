@@ -15,6 +15,19 @@ namespace {
 
 QString same(const QString& s) { return trimBlanks(s); }
 
+// A row's customer and car as stored now (none: not stored). Throws DbError.
+struct Stored {
+    std::optional<typKokyaku> customer;
+    std::optional<typSyaryo> car;
+};
+Stored readStored(const HandedValues::Row& r) {
+    Stored s;
+    if (r.customer <= 0 || !g_DB) return s;
+    s.customer = storedCustomer(*g_DB, r.customer);
+    if (s.customer && r.vehicle > 0) s.car = storedVehicle(*g_DB, r.vehicle);
+    return s;
+}
+
 }  // namespace
 
 HandedValues::HandedValues(QWidget* window, QLabel* notice, QStringList captions, Definition definition, Wording wording)
@@ -54,13 +67,10 @@ void HandedValues::take(std::vector<Row> rows) {
 }
 
 QStringList HandedValues::storedNow(int row) const {
-    const Row& r = m_rows[size_t(row)].now;
-    if (r.customer <= 0 || !g_DB || !m_definition) return {};
+    if (!m_definition) return {};
     try {
-        const std::optional<typKokyaku> k = storedCustomer(*g_DB, r.customer);
-        if (!k) return {};
-        const std::optional<typSyaryo> car = r.vehicle > 0 ? storedVehicle(*g_DB, r.vehicle) : std::nullopt;
-        return m_definition(row, *k, car ? &*car : nullptr);
+        const Stored s = readStored(m_rows[size_t(row)].now);
+        return s.customer ? m_definition(row, *s.customer, s.car ? &*s.car : nullptr) : QStringList{};
     } catch (const DbError&) {
         return {};
     }
@@ -87,36 +97,31 @@ bool HandedValues::typed(int row, int column) const {
 std::optional<QStringList> HandedValues::storedValues(Held& h) {
     if (h.now.customer <= 0 || !g_DB || !m_definition) return std::nullopt;
     try {
-        const std::optional<typKokyaku> k = storedCustomer(*g_DB, h.now.customer);
+        const Stored s = readStored(h.now);
+        const std::optional<typKokyaku>& k = s.customer;
+        const std::optional<typSyaryo>& car = s.car;
         if (!k) {
             h.goneWhy = Gone::Customer;
             h.gone = QStringLiteral("削除された顧客 %1 の%2は印刷しません。").arg(nameOf(h), m_wording.what);
             return std::nullopt;
         }
         h.goneWhy = Gone::None;
-        std::optional<typSyaryo> car;
-        if (h.now.vehicle > 0) {
-            car = storedVehicle(*g_DB, h.now.vehicle);
-            if (!car) {
-                h.goneWhy = Gone::Car;
-                h.gone = QStringLiteral("%1 の車両（車両ID %2）は削除されました。%1 の%3は印刷しません。")
-                             .arg(nameOf(h))
-                             .arg(h.now.vehicle)
-                             .arg(m_wording.what);
-            } else if (car->顧客コード > 0 && car->顧客コード != h.now.customer) {
-                QString owner = QStringLiteral("顧客コード %1").arg(car->顧客コード);
-                if (const std::optional<typKokyaku> o = storedCustomer(*g_DB, car->顧客コード); o && !same(o->顧客名).isEmpty())
-                    owner = same(o->顧客名);
-                h.goneWhy = Gone::Moved;
-                h.gone = QStringLiteral("%1 の車両（車両ID %2）は %3 の車両になりました。%1 の%4は印刷しません。")
-                             .arg(nameOf(h))
-                             .arg(h.now.vehicle)
-                             .arg(owner, m_wording.what);
-            } else {
-                h.gone.clear();
-            }
-        } else {
-            h.gone.clear();
+        h.gone.clear();
+        if (h.now.vehicle > 0 && !car) {
+            h.goneWhy = Gone::Car;
+            h.gone = QStringLiteral("%1 の車両（車両ID %2）は削除されました。%1 の%3は印刷しません。")
+                         .arg(nameOf(h))
+                         .arg(h.now.vehicle)
+                         .arg(m_wording.what);
+        } else if (car && car->顧客コード > 0 && car->顧客コード != h.now.customer) {
+            QString owner = QStringLiteral("顧客コード %1").arg(car->顧客コード);
+            if (const std::optional<typKokyaku> o = storedCustomer(*g_DB, car->顧客コード); o && !same(o->顧客名).isEmpty())
+                owner = same(o->顧客名);
+            h.goneWhy = Gone::Moved;
+            h.gone = QStringLiteral("%1 の車両（車両ID %2）は %3 の車両になりました。%1 の%4は印刷しません。")
+                         .arg(nameOf(h))
+                         .arg(h.now.vehicle)
+                         .arg(owner, m_wording.what);
         }
         return m_definition(int(&h - m_rows.data()), *k, car ? &*car : nullptr);
     } catch (const DbError&) {
@@ -146,28 +151,26 @@ bool HandedValues::readAgain(Held& h, QList<int>& columns) {
     return !columns.isEmpty() || h.gone != goneBefore || h.typedBeside != besideBefore;
 }
 
-void HandedValues::heard(const RecordChanges& changes) {
+void HandedValues::followRows(const std::function<bool(const Row&)>& which) {
     bool any = false;
     for (size_t i = 0; i < m_rows.size(); ++i) {
-        Held& h = m_rows[i];
-        if (!changes.names(RecordKind::Customer, h.now.customer) && !changes.names(RecordKind::Vehicle, h.now.vehicle)) continue;
-        QList<int> columns;
-        if (!readAgain(h, columns)) continue;
-        any = true;
-        if (followed) followed(int(i), columns);
-    }
-    if (any) show();
-}
-
-bool HandedValues::mayActOn(const QString& doing) {
-    bool any = false;
-    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (!which(m_rows[i].now)) continue;
         QList<int> columns;
         if (!readAgain(m_rows[i], columns)) continue;
         any = true;
         if (followed) followed(int(i), columns);
     }
     if (any) show();
+}
+
+void HandedValues::heard(const RecordChanges& changes) {
+    followRows([&changes](const Row& r) {
+        return changes.names(RecordKind::Customer, r.customer) || changes.names(RecordKind::Vehicle, r.vehicle);
+    });
+}
+
+bool HandedValues::mayActOn(const QString& doing) {
+    followRows([](const Row&) { return true; });
     QStringList beside;
     for (const Held& h : m_rows)
         if (h.gone.isEmpty())

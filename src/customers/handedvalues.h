@@ -98,6 +98,8 @@ private:
         QStringList followedNow;          // captions of the columns that followed a store
     };
     void heard(const RecordChanges& changes);
+    // Reads again the rows `which` takes, tells what followed and shows what the window says.
+    void followRows(const std::function<bool(const Row&)>& which);
     // What the row's records give as stored now (none: the customer is not stored, or cannot be
     // read now); says why the row is left out, if it is.
     std::optional<QStringList> storedValues(Held& h);

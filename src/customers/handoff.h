@@ -45,7 +45,7 @@ struct AddressRecord {
     QString name;
     // The customer the address is (0: not known). The file holds the five texts only: a record
     // read back carries the customer its writer gave it while the file is the one this program
-    // wrote last, so that a window holding it can leave out a customer deleted since.
+    // wrote last, so that a window holding it can follow the customer as stored since.
     qint32 customer = 0;
     // The car the addressee was listed for (0: the customer alone), and how the opener made it;
     // they travel beside the file as the customer does.

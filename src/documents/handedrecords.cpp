@@ -2,10 +2,21 @@
 
 #include "consoles/syakengrid.h"
 #include "customers/kokyaku.h"
+#include "customers/shownpair.h"
 #include "platform/grid.h"
 #include "shell/vehicle.h"
 
+#include <QLabel>
+
 namespace tavro::documents {
+
+QLabel* handedNotice(QWidget* window) {
+    auto* notice = new QLabel(window);
+    notice->setObjectName(QStringLiteral("lblHanded"));
+    notice->setStyleSheet(QStringLiteral("color: red;"));
+    customers::keepRoomFor(notice, 2);
+    return notice;
+}
 
 std::unique_ptr<customers::HandedValues> followSyakenHandOff(QWidget* window, QLabel* notice) {
     return std::make_unique<customers::HandedValues>(

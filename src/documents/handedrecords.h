@@ -17,6 +17,8 @@ class Grid;
 
 namespace tavro::documents {
 
+// The line where the window says what became of the values it took (room kept for two lines).
+QLabel* handedNotice(QWidget* window);
 // Follows the hand-off's columns for the window; the window says a delete or a move of the pair
 // itself (customers::ShownPair). Nothing is taken until take().
 std::unique_ptr<customers::HandedValues> followSyakenHandOff(QWidget* window, QLabel* notice);

@@ -149,10 +149,7 @@ frm保険IN::frm保険IN() {
     m_pair = std::make_unique<tavro::customers::ShownPair>(this, pairNotice);
     // The values the console handed, each following the customer or the car it came from (one
     // typed on the console stays as handed, a stored change beside it said here).
-    auto* handedNotice = new QLabel(this);
-    handedNotice->setObjectName(QStringLiteral("lblHanded"));
-    handedNotice->setStyleSheet(QStringLiteral("color: red;"));
-    tavro::customers::keepRoomFor(handedNotice, 2);
+    QLabel* handedNotice = tavro::documents::handedNotice(this);
     static_cast<QVBoxLayout*>(layout())->insertWidget(2, handedNotice);
     m_handed = tavro::documents::followSyakenHandOff(this, handedNotice);
     m_handed->followed = [this](int, const QList<int>& columns) { followStored(columns); };

@@ -253,10 +253,7 @@ void LayoutEditor::build() {
         auto* notice = new QLabel(this);
         right->addWidget(notice);
         m_pair = std::make_unique<customers::ShownPair>(this, notice);
-        auto* handedNotice = new QLabel(this);
-        handedNotice->setObjectName(QStringLiteral("lblHanded"));
-        handedNotice->setStyleSheet(QStringLiteral("color: red;"));
-        customers::keepRoomFor(handedNotice, 2);
+        QLabel* handedNotice = documents::handedNotice(this);
         right->addWidget(handedNotice);
         m_handed = documents::followSyakenHandOff(this, handedNotice);
         m_handed->followed = [this](int, const QList<int>& columns) { followHandedRecords(columns); };

@@ -16,6 +16,9 @@
 #include <QCloseEvent>
 #include <QLabel>
 
+#include <array>
+#include <utility>
+
 
 namespace tavro::mail {
 
@@ -25,6 +28,15 @@ QString hyphenated(const QString& postal) {
     // A code with a dash of any width already has its "-".
     if (postal::halfWidthCode(postal).contains(u'-') || postal.size() <= 3) return postal;
     return puf_StrInsert(postal, 4, QStringLiteral("-"));
+}
+
+// An addressee's texts by the list's columns.
+std::array<std::pair<int, QString>, 5> addresseeCells(const handoff::AddressRecord& r, bool hyphenate) {
+    return {{{kColName, r.name},
+             {kColPostal, hyphenate ? hyphenated(r.postal) : r.postal},
+             {kColAddress1, r.address1},
+             {kColAddress2, r.address2},
+             {kColSamakata, r.samakata}}};
 }
 
 }  // namespace
@@ -64,17 +76,10 @@ bool loadAddressList(Grid& grid, const handoff::Addressees& records, bool hyphen
         if (n == records->size()) return false;
         const handoff::AddressRecord& rec = (*records)[n++];
         cells[kColNo] = QString::number(n);
-        cells[kColName] = rec.name;
-        cells[kColPostal] = hyphenate ? hyphenated(rec.postal) : rec.postal;
-        cells[kColAddress1] = rec.address1;
-        cells[kColAddress2] = rec.address2;
-        cells[kColSamakata] = rec.samakata;
+        for (const auto& [col, text] : addresseeCells(rec, hyphenate)) cells[col] = text;
         return true;
     });
-    for (int r = 1; r < grid.rows(); ++r) {
-        grid.setCellChecked(r, kColPrint, Grid::Checked);
-        if (r - 1 < int(records->size())) grid.setRowData(r, (*records)[size_t(r - 1)].customer);
-    }
+    for (int r = 1; r < grid.rows(); ++r) grid.setCellChecked(r, kColPrint, Grid::Checked);
     grid.setRedraw(true);
     return true;
 }
@@ -157,11 +162,7 @@ bool FollowedAddressees::mayPrint() {
 
 void showAddressee(Grid& grid, int row, const handoff::AddressRecord& r, bool hyphenate) {
     if (row < grid.fixedRows() || row >= grid.rows()) return;
-    grid.setTextMatrix(row, kColName, r.name);
-    grid.setTextMatrix(row, kColPostal, hyphenate ? hyphenated(r.postal) : r.postal);
-    grid.setTextMatrix(row, kColAddress1, r.address1);
-    grid.setTextMatrix(row, kColAddress2, r.address2);
-    grid.setTextMatrix(row, kColSamakata, r.samakata);
+    for (const auto& [col, text] : addresseeCells(r, hyphenate)) grid.setTextMatrix(row, col, text);
 }
 
 HeldTyping::HeldTyping(QWidget* window, const layout::HeaderBoxes* header, const Grid* list, std::function<QString()> rest,

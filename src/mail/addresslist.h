@@ -34,8 +34,8 @@ enum AddressColumn { kColNo = 0, kColPrint, kColName, kColPostal, kColAddress1, 
 // Shapes the grid (captions, widths, the check column); only the check column changes on a click.
 void setUpAddressList(Grid& grid);
 
-// Loads the addressees the window took from TEMP.DAT into the list, every row checked, each row's
-// data the customer the addressee is (0: not known). With hyphenate, a postal code without "-" of
+// Loads the addressees the window took from TEMP.DAT into the list, every row checked, row i + 1
+// the addressee i. With hyphenate, a postal code without "-" of
 // more than three characters gets "-" before its fourth. Without a file taken it says so and
 // leaves the list as it was; false then.
 bool loadAddressList(Grid& grid, const handoff::Addressees& taken, bool hyphenate, QWidget* parent);

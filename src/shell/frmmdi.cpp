@@ -328,15 +328,10 @@ bool frmMDI::closeWindows() {
     };
     // Each window holding typing asks in turn; one whose question was answered No stays, and so
     // does the window that opened it (a window closes the windows it owns first).
-    QList<QPointer<QWidget>> windows;
+    QList<QWidget*> windows;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w != this && w->isVisible() && ownedHere(w)) windows << w;
-    bool kept = false;
-    for (const QPointer<QWidget>& w : windows) {
-        if (!w || !w->isVisible()) continue;
-        w->close();
-        if (w && w->isVisible()) kept = true;
-    }
+    bool kept = !closeEach(windows);
     mdiArea->closeAllSubWindows();
     for (QMdiSubWindow* sub : mdiArea->subWindowList())
         if (sub->isVisible()) kept = true;

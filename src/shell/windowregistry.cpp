@@ -138,21 +138,21 @@ QList<QWidget*> ownedWindows(const QWidget* owner) {
     return out;
 }
 
-bool closeOwnedWindows(QWidget* owner) {
+bool closeEach(const QList<QWidget*>& windows) {
     OwnedWindowsFirst::start();
+    QList<QPointer<QWidget>> toClose;
+    for (QWidget* w : windows) toClose << w;
     bool allClosed = true;
-    for (const QPointer<QWidget>& w : [owner] {
-             QList<QPointer<QWidget>> owned;
-             for (QWidget* o : ownedWindows(owner)) owned << o;
-             return owned;
-         }()) {
-        // Each closes its own first (through its close), then itself.
+    for (const QPointer<QWidget>& w : toClose) {
+        // A window closed with the one before it (one it owned) is gone already.
         if (!w || !w->isVisible()) continue;
         w->close();
         if (w && w->isVisible()) allClosed = false;
     }
     return allClosed;
 }
+
+bool closeOwnedWindows(QWidget* owner) { return closeEach(ownedWindows(owner)); }
 
 void closesOwnedWindowsItself(QWidget* window) {
     if (window) window->setProperty(kClosesOwned, true);

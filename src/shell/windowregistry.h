@@ -118,6 +118,9 @@ void showModal(QWidget* window, QWidget* owner);
 // This holds for every window of the program from its start; a window that closes its owned
 // windows in a way of its own (the main frame) opts out with closesOwnedWindowsItself.
 bool closeOwnedWindows(QWidget* owner);
+// Closes each of the windows in turn, each by its own close (which closes the windows it owns
+// first); true when none stayed open. Every window is asked, whatever the others answered.
+bool closeEach(const QList<QWidget*>& windows);
 void closesOwnedWindowsItself(QWidget* window);
 // The visible windows the window owns (its own, not those they own in turn).
 QList<QWidget*> ownedWindows(const QWidget* owner);

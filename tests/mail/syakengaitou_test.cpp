@@ -60,6 +60,22 @@ protected:
         w.ImTDay->setSelection(int(month) + 1, 1);
         tavro::test::typeText(w.ImTDay, u("4"));
     }
+    // Afresh: the owners, car A of customer 1 and car B of customer 2, both due on 2026-04-01,
+    // listed and shown.
+    frm車検該当一覧& listedCarsAAndB() {
+        g_DB->execute(u("DELETE FROM 車両マスター"));
+        g_DB->execute(u("DELETE FROM 顧客マスター"));
+        owners();
+        addCar({1, 1, u("A"), 20260401});
+        addCar({2, 2, u("B"), 20260401});
+        auto& w = open(20260401, 20260401);
+        w.show();
+        return w;
+    }
+    static void closeList() {
+        tavro::unload<frm車検該当一覧>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     void owners() {
         addOwner({1, u("（有）中央自動車"), u("100-0001"), u("東京都千代田区"), u("中央ビル"), u("総務部"), u("03-1111-2222")});
         addOwner({2, u("中央商事(株)"), u(" 530-0001 "), u("大阪市北区"), {}, {}, {}});
@@ -309,13 +325,7 @@ TEST_F(SyakenList, ACarAnotherProgramMovedDropsTheNameTypedForItsFormerOwnerBefo
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.owner);
-        g_DB->execute(u("DELETE FROM 車両マスター"));
-        g_DB->execute(u("DELETE FROM 顧客マスター"));
-        owners();
-        addCar({1, 1, u("A"), 20260401});
-        addCar({2, 2, u("B"), 20260401});
-        auto& w = open(20260401, 20260401);
-        w.show();
+        auto& w = listedCarsAAndB();
         w.FGrid->setTextMatrix(1, Col::kName, u("中央自動車様"));  // typed over, not stored
         g_DB->setWritesHeard(false);  // written as another program writes it
         g_DB->execute(u("UPDATE 車両マスター SET 顧客コード = ? WHERE ID = 1"), {c.owner});
@@ -324,8 +334,7 @@ TEST_F(SyakenList, ACarAnotherProgramMovedDropsTheNameTypedForItsFormerOwnerBefo
         if (c.cards) EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), u(c.cards));
         EXPECT_TRUE(w.lblNotice->isVisible());
         EXPECT_EQ(w.lblNotice->text(), u(c.said));
-        tavro::unload<frm車検該当一覧>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeList();
     }
 }
 
@@ -336,13 +345,7 @@ TEST_F(SyakenList, ACarAnotherProgramMovedDropsTheNameTypedForItsFormerOwnerBefo
 TEST_F(SyakenList, ATickTakenOutForTheFormerOwnerGoesWhenTheCarGoesToANewOwner) {
     for (const bool heard : {true, false}) {
         SCOPED_TRACE(heard ? "stored by another window" : "stored by another program");
-        g_DB->execute(u("DELETE FROM 車両マスター"));
-        g_DB->execute(u("DELETE FROM 顧客マスター"));
-        owners();
-        addCar({1, 1, u("A"), 20260401});
-        addCar({2, 2, u("B"), 20260401});
-        auto& w = open(20260401, 20260401);
-        w.show();
+        auto& w = listedCarsAAndB();
         QApplication::setActiveWindow(&w);
         ASSERT_EQ(w.FGrid->textMatrix(1, Col::kPlate), u("A"));
         tavro::test::clickTick(w.FGrid, 1, 0);  // A taken out of the cards
@@ -360,8 +363,7 @@ TEST_F(SyakenList, ATickTakenOutForTheFormerOwnerGoesWhenTheCarGoesToANewOwner) 
         EXPECT_EQ(tavro::sjis::decode(fileBytes("TEMP.DAT")), cards);
         EXPECT_TRUE(w.lblNotice->isVisible());
         EXPECT_EQ(w.lblNotice->text(), u("A の持ち主が 山田太郎 に変わりました。外した印刷の印は元に戻しました。"));
-        tavro::unload<frm車検該当一覧>();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        closeList();
     }
 }
 

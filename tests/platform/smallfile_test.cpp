@@ -28,6 +28,13 @@ void put(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+// A file holding "old", readable and writable by its owner only, and a link to it.
+void linkedFile(const QString& real, const QString& link) {
+    put(real, "old");
+    QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    ASSERT_TRUE(QFile::link(real, link));
+}
+
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -84,10 +91,8 @@ TEST(SmallFile, ARealWriteBeyondWhatTheDiskTakesFailsWithoutTheSeam) {
 TEST(SmallFile, ReplacesTheFileKeepingItsPermissionsAndItsLink) {
     QTemporaryDir dir;
     const QString real = dir.filePath("real.ini");
-    put(real, "old");
-    QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString link = dir.filePath("Tavro.ini");
-    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_NO_FATAL_FAILURE(linkedFile(real, link));
 
     EXPECT_TRUE(writeSmallFile(link, "new"));
     EXPECT_TRUE(QFileInfo(link).isSymLink());
@@ -169,10 +174,8 @@ TEST(SmallFile, ACopyIsWholeOrNothingAndCanTakeTheSourcesPermissions) {
 TEST(SmallFile, AStagedFileLeavesItsTargetUntilPutInPlaceKeepingItsPermissionsAndLink) {
     QTemporaryDir dir;
     const QString real = dir.filePath("real.dat");
-    put(real, "old");
-    QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString link = dir.filePath("USER.DAT");
-    ASSERT_TRUE(QFile::link(real, link));
+    ASSERT_NO_FATAL_FAILURE(linkedFile(real, link));
     QStringList named;
     hearSmallFilesWritten([&named](const QString& path) { named << QFileInfo(path).fileName(); });
 
